@@ -1,0 +1,215 @@
+#include "DataSet.h"
+
+#include "Money.h"
+#include "db/Database.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+
+DataSet::DataSet(const QString &name, QObject *parent) : QAbstractTableModel(parent)
+{
+    setObjectName(name);
+}
+
+void DataSet::setCalculatedFields(const QStringList &fields, Calculation calc)
+{
+    m_calcFields = fields;
+    m_calc = std::move(calc);
+}
+
+void DataSet::setMoneyFields(const QStringList &fields)
+{
+    for (const QString &f : fields)
+        m_money.insert(f.toLower());
+}
+
+bool DataSet::isMoneyField(int column) const
+{
+    return column >= 0 && column < m_header.count() && m_money.contains(m_header.fieldName(column).toLower());
+}
+
+void DataSet::setTitle(const QString &field, const QString &title)
+{
+    m_titles.insert(field.toLower(), title);
+}
+
+void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_open = false;
+    m_cursor = -1;
+    m_db = db;
+    m_sql = sql;
+    m_binds = binds;
+    try {
+        QSqlQuery q = Db::exec(db, sql, binds);
+        m_header = q.record();
+        for (const QString &f : m_calcFields)
+            if (m_header.indexOf(f) < 0)
+                m_header.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
+        while (q.next()) {
+            QSqlRecord r = q.record();
+            for (const QString &f : m_calcFields)
+                if (r.indexOf(f) < 0)
+                    r.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
+            m_rows.append(r);
+        }
+    } catch (...) {
+        m_header = QSqlRecord();
+        endResetModel();
+        throw;
+    }
+    m_open = true;
+    if (!m_rows.isEmpty())
+        m_cursor = 0;
+    calculate();
+    endResetModel();
+    emit opened();
+}
+
+void DataSet::calculate()
+{
+    if (m_calc && !m_rows.isEmpty())
+        m_calc(*this);
+}
+
+void DataSet::refresh()
+{
+    if (!m_open)
+        return;
+    const int keep = m_cursor;
+    open(m_db, m_sql, m_binds);
+    if (keep >= 0 && keep < m_rows.size())
+        m_cursor = keep;
+}
+
+void DataSet::close()
+{
+    if (!m_open && m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_open = false;
+    m_cursor = -1;
+    endResetModel();
+    emit closed();
+}
+
+int DataSet::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int DataSet::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_header.count();
+}
+
+QVariant DataSet::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const QVariant v = m_rows.at(index.row()).value(index.column());
+    if (role == Qt::DisplayRole) {
+        if (isMoneyField(index.column())) {
+            if (v.isNull())
+                return {};
+            return Money::fromDb(v).roundedHalfEven().toGroupedString();
+        }
+        return v;
+    }
+    if (role == Qt::EditRole)
+        return v;
+    if (role == Qt::TextAlignmentRole && isMoneyField(index.column()))
+        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant DataSet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal && section < m_header.count()) {
+        const QString f = m_header.fieldName(section);
+        return m_titles.value(f.toLower(), f);
+    }
+    return section + 1;
+}
+
+QStringList DataSet::fieldNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_header.count(); ++i)
+        names << m_header.fieldName(i);
+    return names;
+}
+
+int DataSet::fieldIndex(const QString &field) const
+{
+    return m_header.indexOf(field);
+}
+
+QVariant DataSet::value(int row, const QString &field) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows.at(row).value(field);
+}
+
+QVariant DataSet::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows.at(row).value(column);
+}
+
+void DataSet::setValue(int row, const QString &field, const QVariant &value)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    const int col = m_rows[row].indexOf(field);
+    if (col < 0)
+        return;
+    m_rows[row].setValue(col, value);
+    emit dataChanged(index(row, col), index(row, col));
+}
+
+void DataSet::next()
+{
+    if (m_cursor >= 0 && m_cursor < m_rows.size())
+        ++m_cursor;
+}
+
+void DataSet::moveTo(int row)
+{
+    m_cursor = (row >= 0 && row < m_rows.size()) ? row : -1;
+}
+
+QVariant DataSet::field(const QString &field) const
+{
+    return value(m_cursor, field);
+}
+
+int DataSet::find(const QString &field, const QVariant &value) const
+{
+    const int col = m_header.indexOf(field);
+    if (col < 0)
+        return -1;
+    const QString wanted = value.toString();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QVariant v = m_rows.at(i).value(col);
+        if (v == value || (!v.isNull() && v.toString() == wanted))
+            return i;
+    }
+    return -1;
+}
+
+bool DataSet::locate(const QString &field, const QVariant &value)
+{
+    const int row = find(field, value);
+    if (row < 0)
+        return false;
+    m_cursor = row;
+    return true;
+}

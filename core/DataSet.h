@@ -1,0 +1,89 @@
+#pragma once
+// A data set: the rows of one statement held in memory as a table model that
+// views bind to, with a cursor for code that walks it row by row, calculated
+// fields, and money fields shown with grouped digits.
+
+#include <QAbstractTableModel>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantList>
+#include <QVector>
+#include <functional>
+
+class DataSet : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    /// Fills the calculated fields of every row at once (one grouped query
+    /// for a whole set instead of one per row). The rows already hold the
+    /// calculated fields, null.
+    using Calculation = std::function<void(DataSet &)>;
+
+    explicit DataSet(const QString &name = {}, QObject *parent = nullptr);
+
+    QString name() const { return objectName(); }
+
+    void setCalculatedFields(const QStringList &fields, Calculation calc);
+    /// Fields holding money (BIGINT ten-thousandths): shown grouped, whole rials.
+    void setMoneyFields(const QStringList &fields);
+    bool isMoneyField(int column) const;
+    /// Column titles for views; fields without one show their name.
+    void setTitle(const QString &field, const QString &title);
+
+    /// Runs the statement and loads every row. Throws DbError.
+    void open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+    /// Runs the statement it was last opened with again, keeping the cursor row.
+    void refresh();
+    void close();
+    bool isOpen() const { return m_open; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    QString sql() const { return m_sql; }
+    QVariantList binds() const { return m_binds; }
+    QSqlDatabase database() const { return m_db; }
+
+    // model
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // fields and rows
+    QStringList fieldNames() const;
+    int fieldIndex(const QString &field) const;
+    const QSqlRecord &record(int row) const { return m_rows.at(row); }
+    QVariant value(int row, const QString &field) const;
+    QVariant value(int row, int column) const;
+    /// Sets a value in the loaded row (calculated fields, not written back).
+    void setValue(int row, const QString &field, const QVariant &value);
+
+    // cursor
+    int recNo() const { return m_cursor; }
+    bool eof() const { return m_cursor < 0 || m_cursor >= m_rows.size(); }
+    void first() { m_cursor = m_rows.isEmpty() ? -1 : 0; }
+    void next();
+    void moveTo(int row);
+    QVariant field(const QString &field) const;
+    /// Moves to the first row whose field equals the value; false when none.
+    bool locate(const QString &field, const QVariant &value);
+    int find(const QString &field, const QVariant &value) const;
+
+signals:
+    void opened();
+    void closed();
+
+private:
+    void calculate();
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantList m_binds;
+    bool m_open = false;
+    QVector<QSqlRecord> m_rows;
+    QSqlRecord m_header;
+    int m_cursor = -1;
+    QStringList m_calcFields;
+    Calculation m_calc;
+    QSet<QString> m_money;
+    QHash<QString, QString> m_titles;
+};

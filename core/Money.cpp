@@ -1,0 +1,214 @@
+#include "Money.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+qint64 pow10(int n)
+{
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// Rounds raw to a multiple of unit.
+qint64 roundTo(qint64 raw, qint64 unit, bool halfEven)
+{
+    if (unit <= 1)
+        return raw;
+    qint64 q = raw / unit;
+    qint64 r = raw % unit; // same sign as raw
+    const qint64 twice = (r < 0 ? -r : r) * 2;
+    bool up = false;
+    if (twice > unit)
+        up = true;
+    else if (twice == unit)
+        up = halfEven ? (q % 2 != 0) : true;
+    if (up)
+        q += raw < 0 ? -1 : 1;
+    qint64 result = 0;
+    if (__builtin_mul_overflow(q, unit, &result))
+        throw MoneyOverflow();
+    return result;
+}
+
+qint64 roundLongDouble(long double v, bool halfEven)
+{
+    long double r;
+    if (halfEven) {
+        r = std::nearbyint(v); // current rounding mode: to nearest, ties to even
+    } else {
+        r = std::round(v);
+    }
+    if (!(r >= static_cast<long double>(std::numeric_limits<qint64>::min())
+          && r <= static_cast<long double>(std::numeric_limits<qint64>::max())))
+        throw MoneyOverflow();
+    return static_cast<qint64>(r);
+}
+
+} // namespace
+
+Money Money::fromRials(qint64 rials)
+{
+    qint64 raw = 0;
+    if (__builtin_mul_overflow(rials, Scale, &raw))
+        throw MoneyOverflow();
+    return Money(raw);
+}
+
+Money Money::fromDouble(double rials)
+{
+    return Money(roundLongDouble(static_cast<long double>(rials) * Scale, false));
+}
+
+std::optional<Money> Money::parse(const QString &input)
+{
+    QString text = input.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QChar(0x2212))) {
+        negative = true;
+        text = text.mid(1).trimmed();
+    }
+    qint64 whole = 0;
+    qint64 frac = 0;
+    int fracDigits = 0;
+    bool inFraction = false;
+    bool anyDigit = false;
+    for (const QChar c : text) {
+        int digit = -1;
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9')
+            digit = u - '0';
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            digit = u - 0x06F0;
+        else if (u >= 0x0660 && u <= 0x0669)
+            digit = u - 0x0660;
+        if (digit >= 0) {
+            anyDigit = true;
+            if (inFraction) {
+                if (++fracDigits > 4)
+                    return std::nullopt;
+                frac = frac * 10 + digit;
+            } else {
+                if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, digit, &whole))
+                    return std::nullopt;
+            }
+            continue;
+        }
+        if (!inFraction && (u == ',' || u == 0x066C || u == 0x060C))
+            continue;
+        if (!inFraction && (u == '.' || u == 0x066B || u == '/')) {
+            inFraction = true;
+            continue;
+        }
+        return std::nullopt;
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    frac *= pow10(4 - fracDigits);
+    qint64 raw = 0;
+    if (__builtin_mul_overflow(whole, Scale, &raw) || __builtin_add_overflow(raw, frac, &raw))
+        return std::nullopt;
+    return Money(negative ? -raw : raw);
+}
+
+Money Money::fromDb(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return Money();
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    if (ok)
+        return Money(n);
+    const QString s = value.toString();
+    const qint64 m = s.toLongLong(&ok);
+    if (ok)
+        return Money(m);
+    return Money(roundLongDouble(static_cast<long double>(s.toDouble()), false));
+}
+
+Money Money::roundedHalfEven(int decimals) const
+{
+    return Money(roundTo(m_raw, pow10(4 - qBound(0, decimals, 4)), true));
+}
+
+Money Money::roundedHalfAwayFromZero(int decimals) const
+{
+    return Money(roundTo(m_raw, pow10(4 - qBound(0, decimals, 4)), false));
+}
+
+Money Money::multipliedHalfEven(double factor) const
+{
+    return Money(roundLongDouble(static_cast<long double>(m_raw) * factor, true));
+}
+
+Money Money::multipliedHalfAwayFromZero(double factor) const
+{
+    return Money(roundLongDouble(static_cast<long double>(m_raw) * factor, false));
+}
+
+Money Money::operator-() const
+{
+    if (m_raw == std::numeric_limits<qint64>::min())
+        throw MoneyOverflow();
+    return Money(-m_raw);
+}
+
+Money Money::operator+(Money o) const
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+        throw MoneyOverflow();
+    return Money(r);
+}
+
+Money Money::operator-(Money o) const
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+        throw MoneyOverflow();
+    return Money(r);
+}
+
+Money Money::operator*(qint64 n) const
+{
+    qint64 r = 0;
+    if (__builtin_mul_overflow(m_raw, n, &r))
+        throw MoneyOverflow();
+    return Money(r);
+}
+
+static QString fractionPart(qint64 absRaw)
+{
+    qint64 frac = absRaw % Money::Scale;
+    if (frac == 0)
+        return {};
+    QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
+    while (f.endsWith(QLatin1Char('0')))
+        f.chop(1);
+    return QLatin1Char('.') + f;
+}
+
+QString Money::toPlainString() const
+{
+    const bool neg = m_raw < 0;
+    // unsigned arithmetic keeps the minimum value printable
+    const quint64 absRaw = neg ? quint64(0) - quint64(m_raw) : quint64(m_raw);
+    QString s = QString::number(absRaw / Scale) + fractionPart(qint64(absRaw % Scale));
+    return neg ? QLatin1Char('-') + s : s;
+}
+
+QString Money::toGroupedString() const
+{
+    const bool neg = m_raw < 0;
+    const quint64 absRaw = neg ? quint64(0) - quint64(m_raw) : quint64(m_raw);
+    QString digits = QString::number(absRaw / Scale);
+    for (int i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    QString s = digits + fractionPart(qint64(absRaw % Scale));
+    return neg ? QLatin1Char('-') + s : s;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The database layer every subsystem uses: connections opened from data-link
+// files, statements with bound values that throw on failure, the dialect
+// helper for the few places where SQLite and PostgreSQL differ, and the
+// transaction guard.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+class DataLink;
+
+/// A database error: carries the database's own text.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &text, const QString &statement = {})
+        : std::runtime_error(text.toStdString()), m_text(text), m_statement(statement) {}
+    QString text() const { return m_text; }
+    QString statement() const { return m_statement; }
+
+private:
+    QString m_text;
+    QString m_statement;
+};
+
+enum class SqlDialect { SQLite, PostgreSQL };
+
+namespace Db {
+
+/// Opens (and, for SQLite, creates) the database a data link names, under
+/// the given connection name. Throws DbError with a Persian message.
+QSqlDatabase open(const DataLink &link, const QString &connectionName);
+/// Closes and removes a named connection.
+void close(const QString &connectionName);
+
+SqlDialect dialect(const QSqlDatabase &db);
+inline bool isPostgres(const QSqlDatabase &db) { return dialect(db) == SqlDialect::PostgreSQL; }
+
+/// Prepares, binds (positional `?` values in order) and runs a statement.
+/// Throws DbError when preparing or running fails. The query is forward-only.
+QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// The same with named `:name` values.
+QSqlQuery execNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds);
+/// The first column of the first row, or an invalid QVariant when there is no row.
+QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// Runs a statement and returns the number of rows it changed.
+int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+
+bool tableExists(const QSqlDatabase &db, const QString &table);
+
+// ---- dialect fragments -------------------------------------------------
+/// Expression for the server's local date and time.
+QString nowExpr(const QSqlDatabase &db);
+/// Escapes % _ and \ for a LIKE pattern; use with `LIKE ? ESCAPE '\'`.
+QString escapeLike(const QString &text);
+/// Sum of a money column as a 64-bit integer (0 when no rows).
+QString sumMoney(const QString &expr);
+
+/// Reads a 64-bit integer whatever numeric type the driver returned.
+qint64 toInt64(const QVariant &v);
+/// Reads a boolean column (SQLite 0/1, PostgreSQL true/false).
+bool toBool(const QVariant &v);
+
+} // namespace Db
+
+/// Guards a write transaction. The transaction is rolled back unless commit()
+/// is called. SQLite takes the write lock at once (BEGIN IMMEDIATE), so a
+/// "largest plus one" number read inside is safe; on PostgreSQL call
+/// lockNumbering() with a key naming the numbering before reading the largest
+/// number. Guards nest: an inner guard joins the outer transaction.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(const QSqlDatabase &db);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard &) = delete;
+    TransactionGuard &operator=(const TransactionGuard &) = delete;
+
+    /// Serialises this transaction with every other one that takes the same
+    /// key (PostgreSQL transaction-scoped advisory lock; nothing on SQLite,
+    /// where the immediate transaction already holds the write lock).
+    void lockNumbering(const QString &key);
+    void commit();
+    bool isOuter() const { return m_outer; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_outer = false;
+    bool m_done = false;
+};
