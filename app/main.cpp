@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScreen>
 #include <QTranslator>
 
 static void applyPersianFont(QApplication &app)
@@ -40,7 +41,12 @@ int main(int argc, char *argv[])
     applyPersianFont(app);
 
     TForm_main window;
-    if (window.FormCreate())
+    if (window.FormCreate()) {
+        // Without a window manager "maximized" means nothing: start with the
+        // whole screen.
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            window.setGeometry(screen->availableGeometry());
         window.showMaximized();
+    }
     return app.exec();
 }

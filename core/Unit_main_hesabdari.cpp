@@ -108,11 +108,15 @@ void TForm_main::buildStatusBar()
     for (int i = 0; i < 13; ++i) {
         auto *label = new QLabel(QString::fromUtf16(kPanels[i].text), bar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        label->setFixedWidth(kPanels[i].width);
+        // Panels keep their designed widths where the screen allows and
+        // shrink in proportion where it does not.
+        label->setMaximumWidth(kPanels[i].width);
+        label->setMinimumWidth(qMin(kPanels[i].width, 36));
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
-        row->addWidget(label);
+        row->addWidget(label, kPanels[i].width);
         m_panels << label;
     }
     row->addStretch(1);

@@ -45,7 +45,7 @@ TEST(Money, RoundsBothWaysByName)
         EXPECT_EQ(Money::fromRaw(c.raw).roundedHalfEven().raw(), c.even) << c.raw;
         EXPECT_EQ(Money::fromRaw(c.raw).roundedHalfAwayFromZero().raw(), c.away) << c.raw;
     }
-    EXPECT_EQ(Money::fromRaw(12345).roundedHalfEven(2).raw(), 12400);
+    EXPECT_EQ(Money::fromRaw(12350).roundedHalfEven(2).raw(), 12400);
     EXPECT_EQ(Money::fromRials(3).multipliedHalfEven(0.5).raw(), 15000);
 }
 
