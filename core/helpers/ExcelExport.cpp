@@ -1,0 +1,251 @@
+#include "helpers/ExcelExport.h"
+
+#include "DataSet.h"
+#include "Money.h"
+#include "Session.h"
+#include "helpers/GridHelpers.h"
+#include "launch/Launch.h"
+#include "ui/MessageService.h"
+#include "xlsx/XlsxWriter.h"
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTableView>
+
+namespace {
+
+using Xlsx::CellStyle;
+
+const QString FiscalYearHeading = QStringLiteral(" سال مالي: ");
+const QString ExcelSaved = QStringLiteral("فايل اکسل در اين مسير ذخيره شد:\n%1");
+const QString ExcelFailed = QStringLiteral("ساختن فايل اکسل ممکن نشد:\n%1\n%2");
+const QString TooManyRows = QStringLiteral("تعداد سطرها بيش از گنجايش يک برگه اکسل است");
+const QString NoVisibleColumn = QStringLiteral("جدول ستوني براي ارسال به اکسل ندارد");
+
+const QColor BandColour(79, 129, 189);
+const QColor TitleFill(220, 230, 241);
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+CellStyle headingStyle()
+{
+    CellStyle s;
+    s.bold = true;
+    return s;
+}
+
+CellStyle columnTitleStyle()
+{
+    CellStyle s;
+    s.bold = true;
+    s.hAlign = CellStyle::HAlign::Center;
+    s.vAlign = CellStyle::VAlign::Center;
+    s.fill = TitleFill;
+    s.border = true;
+    return s;
+}
+
+CellStyle valueStyle()
+{
+    CellStyle s;
+    s.hAlign = CellStyle::HAlign::Right;
+    s.vAlign = CellStyle::VAlign::Center;
+    s.border = true;
+    return s;
+}
+
+const DataSet *dataSetOf(const QAbstractItemModel *model)
+{
+    while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    return qobject_cast<const DataSet *>(model);
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One cell: money fields in rials and other numbers as numbers, the rest as
+// the text the grid shows. Returns the length of what is shown, for widths.
+int writeCell(Xlsx::Workbook &book, int row, int column, const QModelIndex &index)
+{
+    CellStyle style = valueStyle();
+    const DataSet *dataset = dataSetOf(index.model());
+    const QVariant raw = index.data(Qt::EditRole);
+    if (dataset && dataset->isMoneyField(index.column())) {
+        if (raw.isNull()) {
+            book.writeBlank(row, column, style);
+            return 0;
+        }
+        const Money amount = Money::fromDb(raw);
+        style.numberFormat = amount.hasFraction() ? QStringLiteral("#,##0.00##") : QStringLiteral("#,##0");
+        book.writeNumber(row, column, amount.toDouble(), style);
+        return int(amount.toGroupedString().size());
+    }
+    if (!raw.isNull() && isNumber(raw)) {
+        book.writeNumber(row, column, raw.toDouble(), style);
+        return int(raw.toString().size());
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    book.writeText(row, column, text, style);
+    return int(text.size());
+}
+
+QString targetPath(const QString &filePath, const QString &title)
+{
+    return filePath.isEmpty() ? ExcelExportPath(title) : filePath;
+}
+
+// Runs one export; every failure is shown, none escapes.
+template <typename Write>
+QString runExport(const QString &path, Write write)
+{
+    try {
+        WaitCursor wait;
+        Xlsx::Workbook book(path);
+        book.setRightToLeft();
+        write(book);
+        book.close();
+    } catch (const Xlsx::XlsxError &e) {
+        ShowError(ExcelFailed.arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+        return {};
+    } catch (const UserError &e) {
+        MessageService::instance().show(e.kind(), e.message(), QString());
+        return {};
+    }
+    if (!LaunchFile(path))
+        ShowMessage(ExcelSaved.arg(QDir::toNativeSeparators(path)));
+    return path;
+}
+
+} // namespace
+
+QString ExcelExportPath(const QString &title)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
+        folder = QDir::tempPath();
+    // The title as a file name: letters, digits, spaces, "-" and "_" only.
+    QString base;
+    for (const QChar c : title.trimmed())
+        if (c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_')
+            base += c;
+    base = base.simplified().left(60);
+    if (base.isEmpty())
+        base = QStringLiteral("Excel");
+    base += QDateTime::currentDateTime().toString(QStringLiteral("-yyyyMMdd-HHmmss"));
+    const QDir dir(folder);
+    QString path = dir.filePath(base + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(base + QStringLiteral("-%1.xlsx").arg(n));
+    return path;
+}
+
+QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &firstHeading,
+                          const QString &secondHeading, const QString &title, const QString &rightHeading,
+                          const QString &filePath)
+{
+    Q_UNUSED(owner);
+    QAbstractItemModel *model = grid ? grid->model() : nullptr;
+    if (!model)
+        return {};
+    const QList<int> columns = VisibleGridColumns(grid);
+    if (columns.isEmpty()) {
+        ShowMessage(NoVisibleColumn);
+        return {};
+    }
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QList<int> rows;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (!grid->isRowHidden(r))
+            rows.append(r);
+    if (rows.size() + 4 > Xlsx::Workbook::MaxRows || columns.size() > Xlsx::Workbook::MaxColumns) {
+        ShowMessage(TooManyRows);
+        return {};
+    }
+
+    return runExport(targetPath(filePath, title), [&](Xlsx::Workbook &book) {
+        const int n = int(columns.size());
+        const int last = n - 1;
+        book.writeText(0, 0, firstHeading, headingStyle());
+        book.writeText(1, 0, secondHeading, headingStyle());
+        if (n > 2) {
+            book.writeText(0, last, rightHeading, headingStyle());
+            book.writeText(1, last, FiscalYearHeading + GetFiscalYear(), headingStyle());
+            CellStyle titleStyle;
+            titleStyle.fontName = QStringLiteral("B Jadid");
+            titleStyle.fontSize = 16;
+            titleStyle.italic = true;
+            titleStyle.hAlign = CellStyle::HAlign::Center;
+            titleStyle.vAlign = CellStyle::VAlign::Top;
+            book.merge(1, 1, 1, last - 1, title, titleStyle);
+        }
+        CellStyle band;
+        band.fontSize = 4;
+        band.fill = BandColour;
+        book.merge(2, 0, 2, last, QString(), band);
+
+        QList<int> widths(n, 0);
+        for (int k = 0; k < n; ++k) {
+            const QString caption = model->headerData(columns[k], Qt::Horizontal, Qt::DisplayRole).toString();
+            book.writeText(3, k, caption, columnTitleStyle());
+            widths[k] = int(caption.size());
+        }
+        int row = 4;
+        for (int r : rows) {
+            for (int k = 0; k < n; ++k)
+                widths[k] = qMax(widths[k], writeCell(book, row, k, model->index(r, columns[k])));
+            ++row;
+        }
+        for (int k = 0; k < n; ++k)
+            book.setColumnWidth(k, qBound(8, widths[k] + 2, 60));
+    });
+}
+
+QString ExportQueryToExcel(DataSet *dataset, QWidget *owner, const QString &filePath)
+{
+    Q_UNUSED(owner);
+    if (!dataset)
+        return {};
+    if (dataset->rowCount() + 1 > Xlsx::Workbook::MaxRows || dataset->columnCount() > Xlsx::Workbook::MaxColumns) {
+        ShowMessage(TooManyRows);
+        return {};
+    }
+    return runExport(targetPath(filePath, dataset->name()), [&](Xlsx::Workbook &book) {
+        const QStringList fields = dataset->fieldNames();
+        QList<int> widths(fields.size(), 0);
+        for (int c = 0; c < fields.size(); ++c) {
+            book.writeText(0, c, fields[c], columnTitleStyle());
+            widths[c] = int(fields[c].size());
+        }
+        for (int r = 0; r < dataset->rowCount(); ++r)
+            for (int c = 0; c < fields.size(); ++c)
+                widths[c] = qMax(widths[c], writeCell(book, r + 1, c, dataset->index(r, c)));
+        for (int c = 0; c < fields.size(); ++c)
+            book.setColumnWidth(c, qBound(8, widths[c] + 2, 60));
+    });
+}

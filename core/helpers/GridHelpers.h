@@ -1,0 +1,102 @@
+#pragma once
+// Grid helpers shared by the windows: column titles and visibility by field
+// name, sizing columns to their contents, painting amount columns digit group
+// by digit group, combo boxes filled from a data set, balloon hints, the
+// message of menu items without work yet, and records written as text lines.
+//
+// A grid is a QTableView over a DataSet (or a QSqlQueryModel, possibly behind
+// a proxy that keeps the columns); a column's field is the model's field name.
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+class DataSet;
+class QAbstractItemModel;
+class QComboBox;
+class QTableView;
+
+/// The field name a column of the model shows.
+QString GridColumnField(const QAbstractItemModel *model, int column);
+/// The grid's columns that are not hidden, in the order the grid shows them.
+QList<int> VisibleGridColumns(const QTableView *grid);
+
+/// Sets the title of every column bound to the field.
+void SetColumnTitle(QTableView *grid, const QString &field, const QString &caption);
+/// Shows or hides every column bound to the field.
+void SetColumnVisible(QTableView *grid, const QString &field, bool visible);
+/// Sizes every visible column to the larger of its title and its widest cell
+/// (the first AutoSizeRowLimit rows are measured).
+void AutoSizeGridColumns(QTableView *grid);
+inline constexpr int AutoSizeRowLimit = 5000;
+
+/// One digit group of an amount as the amount painter draws it, the units
+/// group first: three digits (the highest group without leading zeros), a
+/// "," behind every group but the highest, and the group's colour.
+struct AmountGroup {
+    QString text;
+    QColor color;
+};
+struct AmountLayout {
+    bool valid = false;     // false: the text is not an amount, drawn plain
+    bool negative = false;  // drawn in parentheses
+    QList<AmountGroup> groups;
+};
+/// The groups of an amount's display text ("1,234,567", "-1000", "12.5";
+/// empty is 0). A fraction stays with the units group.
+AmountLayout AmountGroups(const QString &displayText);
+
+/// Paints the rows of a grid striped (odd records light blue, even white)
+/// and the amount fields digit group by digit group in their colours, right
+/// aligned, negatives in parentheses. The field list is "name," repeated;
+/// names compare without regard to case (the databases differ in how they
+/// fold unquoted names).
+class AmountColumnsDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    AmountColumnsDelegate(const QString &fieldList, bool except, QObject *parent = nullptr);
+    bool isAmountField(const QString &field) const;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    QStringList m_fields;
+    bool m_except;
+};
+
+/// Installs the painter on the grid: the listed fields are amounts.
+AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList);
+/// The same with the list inverted: every field not listed is an amount.
+AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList);
+
+/// Opens the data set when it is closed (on the statement it was last opened
+/// with), replaces the combo's items by the field's text of every row and
+/// selects the first item, or the last when `selectFirst` is false. The
+/// combo's signals are held back while it is filled; the data set's cursor
+/// does not move. A null data set does nothing. Throws DbError.
+void FillComboFromDataSet(DataSet *dataset, const QString &field, QComboBox *combo, bool selectFirst);
+
+/// A balloon hint over the control, shown centred on it while the mouse
+/// rests over it. Icon modulo 4: 0 none, 1 information, 2 warning, 3 error.
+/// A later call for the same control replaces the earlier balloon.
+void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QString &text,
+                    const QColor &background, const QColor &textColor);
+
+/// The message of the menu items that have no work behind them yet.
+void ShowNextUpdateMessage();
+extern const QString NextUpdateMessage;
+
+/// The current record as a line: every field's plain value followed by ";"
+/// (amounts of money fields in rials, null as nothing, booleans as "True" or
+/// "False"). A ";", "\", carriage return or line feed inside a value is
+/// written with a backslash ("\;", "\\", "\r", "\n") so that the line always
+/// splits back into the same fields (LineToFields).
+QString RecordToLine(const DataSet &dataset);
+/// The fields of a line written by RecordToLine.
+QStringList LineToFields(const QString &line);
+
+/// Writes the header line and one RecordToLine line per record from the
+/// first, each ended by CR LF, in UTF-8, replacing the file only once it is
+/// complete. The data set's cursor ends after its last record. Throws
+/// UserError when the file cannot be written.
+void SaveQueryToTextFile(DataSet &dataset, const QString &fileName, const QString &header);

@@ -1,0 +1,190 @@
+// Grid and query workbooks read back from the .xlsx, and launching without a
+// desktop.
+
+#include "../platform/xlsx_readback.h"
+#include "DataSet.h"
+#include "Session.h"
+#include "TestDatabase.h"
+#include "helpers/ExcelExport.h"
+#include "launch/Launch.h"
+#include "ui/MessageService.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+RecordingMessageService &recorder()
+{
+    return static_cast<RecordingMessageService &>(MessageService::instance());
+}
+
+class ExportTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        savedYear = Session().fiscalYear;
+        Session().fiscalYear = QStringLiteral("1403");
+        const QString insert = QStringLiteral(
+            "INSERT INTO mas_doc (r_year, sanad_no, radif, moein, tafsily, name, bedehkar, bestankar) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        Db::exec(db, insert,
+                 {QStringLiteral("1403"), 7, 1, QStringLiteral("1101"), QStringLiteral("00012"),
+                  QStringLiteral("\u0634\u0631\u062D"), qlonglong(15000000), qlonglong(0)});
+        Db::exec(db, insert,
+                 {QStringLiteral("1403"), 7, 2, QStringLiteral("2101"), QStringLiteral("00000"), QStringLiteral("x"),
+                  QVariant(), qlonglong(-12345)});
+    }
+    void TearDown() override
+    {
+        Session().fiscalYear = savedYear;
+        DbTest::TearDown();
+    }
+
+    void open(DataSet &ds, const QString &columns, const QString &where = QStringLiteral("1=1"))
+    {
+        ds.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+        ds.open(db, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM mas_doc WHERE ") + where +
+                        QStringLiteral(" ORDER BY radif"));
+    }
+
+    QTemporaryDir dir;
+    QString savedYear;
+};
+
+} // namespace
+
+TEST(Launch, StartsNothingWithoutADesktop)
+{
+    ASSERT_FALSE(CanLaunchPrograms()); // the tests run offscreen
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.xlsx"));
+    QFile(file).open(QIODevice::WriteOnly);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(LaunchFile(file));
+    EXPECT_FALSE(LaunchFile(QStringLiteral("calc.exe")));
+    EXPECT_FALSE(LaunchFile(QStringLiteral("; rm -rf /tmp/x")));
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
+TEST_F(ExportTest, GridWithTwoColumnsHasNoTitleBlock)
+{
+    DataSet ds;
+    open(ds, QStringLiteral("moein, name, bedehkar"));
+    QTableView grid;
+    grid.setModel(&ds);
+    grid.setColumnHidden(1, true);
+    recorder().clear();
+    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
+                                           QStringLiteral("Title"), QStringLiteral(" date"),
+                                           dir.filePath(QStringLiteral("two.xlsx")));
+    ASSERT_EQ(path, dir.filePath(QStringLiteral("two.xlsx")));
+    // no desktop: the file's place is reported instead of opening it
+    EXPECT_TRUE(recorder().last().contains(QFileInfo(path).fileName())) << recorder().last().toStdString();
+
+    const XlsxReadback back = readXlsx(path);
+    if (!back.available)
+        GTEST_SKIP() << "unzip is not installed";
+    EXPECT_TRUE(back.rightToLeft);
+    EXPECT_EQ(back.text(QStringLiteral("A1")), QStringLiteral("Co"));
+    EXPECT_EQ(back.text(QStringLiteral("A2")), QStringLiteral("Last"));
+    EXPECT_FALSE(back.cells.contains(QStringLiteral("B1")));
+    EXPECT_FALSE(back.cells.contains(QStringLiteral("B2")));
+    EXPECT_EQ(back.merges, QStringList{QStringLiteral("A3:B3")});
+    EXPECT_EQ(back.text(QStringLiteral("A4")), QStringLiteral("moein"));
+    EXPECT_EQ(back.text(QStringLiteral("B4")), QStringLiteral("bedehkar"));
+    EXPECT_EQ(back.text(QStringLiteral("A5")), QStringLiteral("1101"));
+    EXPECT_FALSE(back.isNumber(QStringLiteral("A5"))); // codes stay text
+    EXPECT_TRUE(back.isNumber(QStringLiteral("B5")));  // amounts are numbers, in rials
+    EXPECT_EQ(back.text(QStringLiteral("B5")), QStringLiteral("1500"));
+    EXPECT_FALSE(back.cells.contains(QStringLiteral("B6"))); // a null amount stays empty
+    EXPECT_FALSE(back.cells.contains(QStringLiteral("A7")));
+}
+
+TEST_F(ExportTest, WideGridPutsHeadingsAboveTheLastColumn)
+{
+    QStringList columns;
+    for (int i = 1; i <= 27; ++i)
+        columns << QStringLiteral("radif AS c%1").arg(i);
+    DataSet ds;
+    open(ds, columns.join(QStringLiteral(", ")));
+    QTableView grid;
+    grid.setModel(&ds);
+    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
+                                           QStringLiteral("Title"), QStringLiteral(" date"),
+                                           dir.filePath(QStringLiteral("wide.xlsx")));
+    ASSERT_FALSE(path.isEmpty());
+    const XlsxReadback back = readXlsx(path);
+    if (!back.available)
+        GTEST_SKIP() << "unzip is not installed";
+    EXPECT_EQ(back.text(QStringLiteral("AA1")), QStringLiteral(" date"));
+    EXPECT_EQ(back.text(QStringLiteral("AA2")), QStringLiteral(" سال مالي: 1403"));
+    EXPECT_EQ(back.text(QStringLiteral("B2")), QStringLiteral("Title"));
+    EXPECT_TRUE(back.merges.contains(QStringLiteral("B2:Z2")));
+    EXPECT_TRUE(back.merges.contains(QStringLiteral("A3:AA3")));
+    EXPECT_EQ(back.text(QStringLiteral("AA4")), QStringLiteral("c27"));
+    EXPECT_EQ(back.text(QStringLiteral("AA6")), QStringLiteral("2"));
+    EXPECT_TRUE(back.isNumber(QStringLiteral("AA6")));
+}
+
+TEST_F(ExportTest, EmptyGridGivesHeadingsOnly)
+{
+    DataSet ds;
+    open(ds, QStringLiteral("moein, name, bedehkar"), QStringLiteral("1=0"));
+    QTableView grid;
+    grid.setModel(&ds);
+    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
+                                           QStringLiteral("Title"), QStringLiteral(" date"),
+                                           dir.filePath(QStringLiteral("empty.xlsx")));
+    ASSERT_FALSE(path.isEmpty());
+    const XlsxReadback back = readXlsx(path);
+    if (!back.available)
+        GTEST_SKIP() << "unzip is not installed";
+    EXPECT_EQ(back.text(QStringLiteral("C4")), QStringLiteral("bedehkar"));
+    for (const QString &cell : back.cells.keys())
+        EXPECT_LE(cell.mid(1).toInt(), 4) << cell.toStdString();
+}
+
+TEST_F(ExportTest, QueryWorkbookAndFailures)
+{
+    DataSet ds;
+    open(ds, QStringLiteral("moein, tafsily, bestankar"));
+    const QString path = ExportQueryToExcel(&ds, nullptr, dir.filePath(QStringLiteral("query.xlsx")));
+    ASSERT_FALSE(path.isEmpty());
+    const XlsxReadback back = readXlsx(path);
+    if (back.available) {
+        EXPECT_TRUE(back.rightToLeft);
+        EXPECT_EQ(back.text(QStringLiteral("A1")), QStringLiteral("moein"));
+        EXPECT_EQ(back.text(QStringLiteral("B2")), QStringLiteral("00012"));
+        EXPECT_TRUE(back.isNumber(QStringLiteral("C3")));
+        EXPECT_DOUBLE_EQ(back.text(QStringLiteral("C3")).toDouble(), -1.2345);
+    }
+
+    // a folder that does not exist: the failure is shown, nothing thrown
+    recorder().clear();
+    EXPECT_TRUE(ExportQueryToExcel(&ds, nullptr, dir.filePath(QStringLiteral("no/such/q.xlsx"))).isEmpty());
+    ASSERT_EQ(recorder().shown.size(), 1);
+    EXPECT_EQ(recorder().shown.first().kind, MessageService::Kind::Error);
+}
+
+TEST(ExcelExportPath, NeverReusesAFileAndKeepsTheTitleInItsFolder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString first = ExcelExportPath(QStringLiteral("../a/b\\c:d"));
+    const QString folder = QFileInfo(first).absolutePath();
+    EXPECT_FALSE(QFileInfo(first).fileName().contains(u'/'));
+    EXPECT_TRUE(first.endsWith(QStringLiteral(".xlsx")));
+    QFile(first).open(QIODevice::WriteOnly);
+    const QString second = ExcelExportPath(QStringLiteral("../a/b\\c:d"));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QFileInfo(second).absolutePath(), folder);
+    QFile::remove(first);
+    QStandardPaths::setTestModeEnabled(false);
+}
