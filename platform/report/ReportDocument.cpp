@@ -1,0 +1,524 @@
+#include "report/ReportDocument.h"
+
+#include "ui/MessageService.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Report {
+
+namespace {
+
+constexpr double kPadX = 1.0;        // mm inside a cell, left and right
+constexpr double kTextPadY = 0.5;    // mm above and below wrapped text
+constexpr double kBorderWidth = 0.2; // mm
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+constexpr double kTextCharMm = 2.0; // plain text: one character per 2 mm
+
+const QChar kLre(0x202A); // left-to-right embedding ...
+const QChar kPdf(0x202C); // ... and its end
+const QChar kRlm(0x200F); // right-to-left mark
+
+qreal layoutLines(QTextLayout &layout, const Cell &cell, qreal width)
+{
+    QTextOption option;
+    option.setTextDirection(cell.leftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+    Qt::Alignment a = Qt::AlignAbsolute;
+    switch (cell.align) {
+    case Align::Left: a |= Qt::AlignLeft; break;
+    case Align::Center: a |= Qt::AlignHCenter; break;
+    default: a |= Qt::AlignRight; break;
+    }
+    option.setAlignment(a);
+    option.setWrapMode(cell.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    qreal y = 0;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(qMax<qreal>(1, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+/// A device at 720 dots an inch on which text is measured for the layout.
+const QPaintDevice *measuringDevice()
+{
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        const int dpm = qRound(720 / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return &image;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(QDir::toNativeSeparators(path), f.errorString()),
+                        MessageService::Kind::Error);
+}
+
+/// The cells of a band grouped into lines by their top edge, each line from
+/// right to left; rules come back as lines of their own.
+struct Line {
+    double top = 0;
+    double height = 0;
+    bool rule = false;
+    QVector<const Cell *> cells;
+};
+
+QVector<Line> linesOf(const PlacedBand &band)
+{
+    std::map<qint64, Line> byTop;
+    QVector<Line> rules;
+    for (const Cell &c : band.cells) {
+        if (c.kind == Item::Kind::Rule) {
+            Line l;
+            l.top = c.rect.top();
+            l.rule = true;
+            l.cells << &c;
+            rules << l;
+            continue;
+        }
+        Line &l = byTop[qRound64(c.rect.top() * 100)];
+        l.top = c.rect.top();
+        l.height = qMax(l.height, c.rect.height());
+        l.cells << &c;
+    }
+    QVector<Line> out = rules;
+    for (auto &[k, l] : byTop) {
+        std::sort(l.cells.begin(), l.cells.end(),
+                  [](const Cell *a, const Cell *b) { return a->rect.right() > b->rect.right(); });
+        out << l;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Line &a, const Line &b) { return a.top < b.top; });
+    return out;
+}
+
+QString oneLine(QString s)
+{
+    s.replace(QChar(QChar::LineSeparator), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+QString mm(double v)
+{
+    return QString::number(v, 'f', 2) + QLatin1String("mm");
+}
+
+QString cssColor(const QColor &c)
+{
+    return c.name(QColor::HexRgb);
+}
+
+QString escapeRtf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() * 2);
+    for (QChar ch : text) {
+        const ushort u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += QLatin1Char('\\');
+            out += ch;
+        } else if (u == '\n' || u == QChar::LineSeparator) {
+            out += QLatin1String("\\line ");
+        } else if (u == '\t') {
+            out += QLatin1String("\\tab ");
+        } else if (u >= 0x20 && u < 0x80) {
+            out += ch;
+        } else if (u < 0x20) {
+            continue;
+        } else {
+            out += QStringLiteral("\\u%1?").arg(qint16(u));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QFont reportFont(const QString &family, double pointSize, bool bold)
+{
+    QFont f;
+    QStringList families;
+    if (!family.isEmpty())
+        families << family;
+    families << QStringLiteral("Tahoma") << QStringLiteral("DejaVu Sans") << QStringLiteral("Nazli");
+    f.setFamilies(families);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double measureTextHeight(const Cell &cell, double widthMm)
+{
+    const QPaintDevice *dev = measuringDevice();
+    const qreal pxPerMm = dev->logicalDpiY() / 25.4;
+    QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), const_cast<QPaintDevice *>(dev));
+    const qreal h = layoutLines(layout, cell, (widthMm - 2 * kPadX) * dev->logicalDpiX() / 25.4);
+    return h / pxPerMm + 2 * kTextPadY;
+}
+
+QPageLayout Document::pageLayout() const
+{
+    QSizeF portrait = paperSize;
+    if (portrait.width() > portrait.height())
+        portrait.transpose();
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter), orientation, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+}
+
+void Document::paintPage(QPainter &painter, int index) const
+{
+    if (index < 0 || index >= pages.size())
+        return;
+    QPaintDevice *dev = painter.device();
+    const qreal sx = dev->logicalDpiX() / 25.4;
+    const qreal sy = dev->logicalDpiY() / 25.4;
+    const auto px = [&](const QRectF &r) { return QRectF(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy); };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    QPen pen(Qt::black);
+    pen.setWidthF(kBorderWidth * sx);
+    pen.setCapStyle(Qt::SquareCap);
+
+    for (const PlacedBand &band : pages.at(index).bands) {
+        for (const Cell &cell : band.cells) {
+            const QRectF r = px(cell.rect);
+            if (cell.kind == Item::Kind::Rule) {
+                painter.fillRect(QRectF(r.x(), r.y(), r.width(), qMax<qreal>(1, cell.thickness * sy)), Qt::black);
+                continue;
+            }
+            if (cell.fill.isValid())
+                painter.fillRect(r, cell.fill);
+            if (cell.kind == Item::Kind::Image) {
+                if (!cell.image.isNull()) {
+                    QSizeF s = cell.image.size();
+                    s.scale(r.size(), Qt::KeepAspectRatio);
+                    const QRectF target(r.center().x() - s.width() / 2, r.center().y() - s.height() / 2, s.width(),
+                                        s.height());
+                    painter.drawImage(target, cell.image);
+                }
+            } else if (!cell.text.isEmpty()) {
+                QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), dev);
+                const qreal h = layoutLines(layout, cell, r.width() - 2 * kPadX * sx);
+                painter.save();
+                painter.setClipRect(r);
+                painter.setPen(Qt::black);
+                const qreal top = r.y() + qMax<qreal>(kTextPadY * sy, (r.height() - h) / 2);
+                layout.draw(&painter, QPointF(r.x() + kPadX * sx, top));
+                painter.restore();
+            }
+            if (cell.borders != NoBorder) {
+                painter.setPen(pen);
+                if (cell.borders & TopBorder)
+                    painter.drawLine(r.topLeft(), r.topRight());
+                if (cell.borders & BottomBorder)
+                    painter.drawLine(r.bottomLeft(), r.bottomRight());
+                if (cell.borders & RightBorder)
+                    painter.drawLine(r.topRight(), r.bottomRight());
+                if (cell.borders & LeftBorder)
+                    painter.drawLine(r.topLeft(), r.bottomLeft());
+            }
+        }
+    }
+    painter.restore();
+}
+
+bool Document::paint(QPagedPaintDevice &device, int from, int to) const
+{
+    const int first = from > 0 ? from - 1 : 0;
+    const int last = to > 0 ? qMin(to, pageCount()) - 1 : pageCount() - 1;
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int i = first; i <= last; ++i) {
+        if (i != first)
+            device.newPage();
+        paintPage(painter, i);
+    }
+    return painter.end();
+}
+
+bool Document::print(QPrinter &printer) const
+{
+    printer.setFullPage(true);
+    return paint(printer, printer.fromPage(), printer.toPage());
+}
+
+static bool writePdfTo(const Document &doc, QIODevice *io)
+{
+    QPdfWriter writer(io);
+    writer.setPageLayout(doc.pageLayout());
+    writer.setResolution(600);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Lodrin"));
+    return doc.paint(writer);
+}
+
+void Document::writePdf(const QString &path) const
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !writePdfTo(*this, &f) || !f.commit())
+        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(QDir::toNativeSeparators(path), f.errorString()),
+                        MessageService::Kind::Error);
+}
+
+QString Document::toHtml() const
+{
+    const double width = paperSize.width() - margins.left() - margins.right();
+    const double right = paperSize.width() - margins.right();
+    QString h;
+    h += QLatin1String("<!DOCTYPE html>\n<html dir=\"rtl\" lang=\"fa\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    h += title.toHtmlEscaped();
+    h += QLatin1String("</title>\n<style>\n");
+    h += QStringLiteral("body { font-family: %1Tahoma, 'DejaVu Sans', sans-serif; font-size: %2pt; }\n")
+             .arg(family.isEmpty() ? QString() : QLatin1Char('\'') + family.toHtmlEscaped() + QLatin1String("', "))
+             .arg(fontSize);
+    h += QStringLiteral(".page { width: %1; margin: 0 auto 8mm auto; }\n").arg(mm(width));
+    h += QLatin1String(".break { page-break-after: always; }\n"
+                       "table { border-collapse: collapse; table-layout: fixed; margin: 0; }\n"
+                       "td { box-sizing: border-box; padding: 0 1mm; overflow: hidden; vertical-align: middle; }\n"
+                       "</style>\n</head>\n<body>\n");
+    for (int p = 0; p < pages.size(); ++p) {
+        h += p + 1 < pages.size() ? QLatin1String("<div class=\"page break\">\n") : QLatin1String("<div class=\"page\">\n");
+        for (const PlacedBand &band : pages.at(p).bands) {
+            for (const Line &line : linesOf(band)) {
+                if (line.rule) {
+                    const Cell &c = *line.cells.first();
+                    h += QStringLiteral("<div style=\"border-top: %1 solid #000; width: %2; margin-right: %3;\"></div>\n")
+                             .arg(mm(c.thickness), mm(c.rect.width()), mm(right - c.rect.right()));
+                    continue;
+                }
+                h += QStringLiteral("<table style=\"width: %1;\"><tr style=\"height: %2;\">").arg(mm(width), mm(line.height));
+                double edge = right;
+                for (const Cell *c : line.cells) {
+                    const double gap = edge - c->rect.right();
+                    if (gap > 0.05)
+                        h += QStringLiteral("<td style=\"width: %1;\"></td>").arg(mm(gap));
+                    edge = c->rect.left();
+                    QString style = QStringLiteral("width: %1;").arg(mm(c->rect.width()));
+                    style += c->align == Align::Left     ? QLatin1String(" text-align: left;")
+                             : c->align == Align::Center ? QLatin1String(" text-align: center;")
+                                                         : QLatin1String(" text-align: right;");
+                    if (c->bold)
+                        style += QLatin1String(" font-weight: bold;");
+                    if (!qFuzzyCompare(c->size, fontSize))
+                        style += QStringLiteral(" font-size: %1pt;").arg(c->size);
+                    if (!c->family.isEmpty() && c->family != family)
+                        style += QStringLiteral(" font-family: '%1';").arg(c->family.toHtmlEscaped());
+                    if (c->fill.isValid())
+                        style += QStringLiteral(" background: %1;").arg(cssColor(c->fill));
+                    const QString border = QStringLiteral("%1 solid #000;").arg(mm(kBorderWidth));
+                    if (c->borders & TopBorder)
+                        style += QLatin1String(" border-top: ") + border;
+                    if (c->borders & BottomBorder)
+                        style += QLatin1String(" border-bottom: ") + border;
+                    if (c->borders & RightBorder)
+                        style += QLatin1String(" border-right: ") + border;
+                    if (c->borders & LeftBorder)
+                        style += QLatin1String(" border-left: ") + border;
+                    if (!c->wrap)
+                        style += QLatin1String(" white-space: nowrap;");
+                    h += QStringLiteral("<td%1 style=\"%2\">").arg(c->leftToRight ? QStringLiteral(" dir=\"ltr\"") : QString(), style);
+                    if (c->kind == Item::Kind::Image) {
+                        if (!c->image.isNull()) {
+                            QByteArray png;
+                            QBuffer buf(&png);
+                            buf.open(QIODevice::WriteOnly);
+                            c->image.save(&buf, "PNG");
+                            h += QStringLiteral("<img alt=\"\" style=\"max-width: 100%; max-height: %1;\" src=\"data:image/png;base64,%2\">")
+                                     .arg(mm(c->rect.height()), QString::fromLatin1(png.toBase64()));
+                        }
+                    } else {
+                        QString t = c->text.toHtmlEscaped();
+                        t.replace(QChar(QChar::LineSeparator), QLatin1String("<br>"));
+                        h += t;
+                    }
+                    h += QLatin1String("</td>");
+                }
+                h += QLatin1String("</tr></table>\n");
+            }
+        }
+        h += QLatin1String("</div>\n");
+    }
+    h += QLatin1String("</body>\n</html>\n");
+    return h;
+}
+
+QByteArray Document::toRtf() const
+{
+    const double right = paperSize.width() - margins.right();
+    const auto tw = [](double v) { return QString::number(qRound(v * kTwipsPerMm)); };
+
+    // colour table: 1 is black, fills follow
+    QVector<QColor> colours{QColor(Qt::black)};
+    const auto colourIndex = [&](const QColor &c) {
+        for (int i = 0; i < colours.size(); ++i)
+            if (colours.at(i).rgb() == c.rgb())
+                return i + 1;
+        colours << c;
+        return int(colours.size());
+    };
+    for (const Page &page : pages)
+        for (const PlacedBand &band : page.bands)
+            for (const Cell &c : band.cells)
+                if (c.fill.isValid())
+                    colourIndex(c.fill);
+
+    QString r;
+    r += QLatin1String("{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1\n{\\fonttbl{\\f0\\fnil\\fcharset178 ");
+    r += escapeRtf(family.isEmpty() ? QStringLiteral("Tahoma") : family);
+    r += QLatin1String(";}}\n{\\colortbl;");
+    for (const QColor &c : colours)
+        r += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
+    r += QLatin1String("}\n");
+    r += QStringLiteral("\\paperw%1\\paperh%2\\margl%3\\margr%4\\margt%5\\margb%6%7\\rtldoc\n")
+             .arg(tw(paperSize.width()), tw(paperSize.height()), tw(margins.left()), tw(margins.right()),
+                  tw(margins.top()), tw(margins.bottom()),
+                  orientation == QPageLayout::Landscape ? QStringLiteral("\\landscape") : QString());
+
+    const QString border = QStringLiteral("\\brdrs\\brdrw%1").arg(qRound(kBorderWidth * kTwipsPerMm));
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            r += QLatin1String("\\pard\\plain\\fs2\\page\\par\n");
+        for (const PlacedBand &band : pages.at(p).bands) {
+            for (const Line &line : linesOf(band)) {
+                if (line.rule) {
+                    r += QStringLiteral("\\pard\\plain\\rtlpar\\brdrb%1\\fs2\\par\n").arg(border);
+                    continue;
+                }
+                r += QStringLiteral("\\trowd\\trgaph57\\trleft0\\rtlrow\\trrh%1\n").arg(tw(line.height));
+                QString defs;
+                QString cells;
+                double edge = right;
+                double cum = 0;
+                for (const Cell *c : line.cells) {
+                    const double gap = edge - c->rect.right();
+                    if (gap > 0.05) {
+                        cum += gap;
+                        defs += QStringLiteral("\\cellx%1\n").arg(tw(cum));
+                        cells += QLatin1String("\\pard\\intbl\\rtlpar\\cell\n");
+                    }
+                    edge = c->rect.left();
+                    cum += c->rect.width();
+                    if (c->fill.isValid())
+                        defs += QStringLiteral("\\clcbpat%1").arg(colourIndex(c->fill));
+                    if (c->borders & TopBorder)
+                        defs += QLatin1String("\\clbrdrt") + border;
+                    if (c->borders & BottomBorder)
+                        defs += QLatin1String("\\clbrdrb") + border;
+                    if (c->borders & RightBorder)
+                        defs += QLatin1String("\\clbrdrr") + border;
+                    if (c->borders & LeftBorder)
+                        defs += QLatin1String("\\clbrdrl") + border;
+                    defs += QStringLiteral("\\clvertalc\\cellx%1\n").arg(tw(cum));
+                    const QString q = c->align == Align::Left ? QStringLiteral("\\ql") : c->align == Align::Center ? QStringLiteral("\\qc") : QStringLiteral("\\qr");
+                    cells += QStringLiteral("\\pard\\intbl%1%2{%3\\f0\\fs%4%5 %6}\\cell\n")
+                                 .arg(c->leftToRight ? QStringLiteral("\\ltrpar") : QStringLiteral("\\rtlpar"), q,
+                                      c->leftToRight ? QStringLiteral("\\ltrch") : QStringLiteral("\\rtlch"))
+                                 .arg(qRound(c->size * 2))
+                                 .arg(c->bold ? QStringLiteral("\\b") : QString(),
+                                      c->kind == Item::Kind::Text ? escapeRtf(c->text) : QString());
+                }
+                r += defs;
+                r += cells;
+                r += QLatin1String("\\row\n");
+            }
+        }
+    }
+    r += QLatin1String("\\pard\\plain\\par\n}\n");
+    return r.toLatin1();
+}
+
+QString Document::toText() const
+{
+    const double right = paperSize.width() - margins.right();
+    const double width = paperSize.width() - margins.left() - margins.right();
+    const auto chars = [](double mmValue) { return qMax(1, int(std::lround(mmValue / kTextCharMm))); };
+    QString out;
+    for (int p = 0; p < pages.size(); ++p) {
+        if (p > 0)
+            out += QLatin1Char('\f');
+        for (const PlacedBand &band : pages.at(p).bands) {
+            for (const Line &line : linesOf(band)) {
+                QString text;
+                if (line.rule) {
+                    const Cell &c = *line.cells.first();
+                    text = QString(chars(right - c.rect.right()), QLatin1Char(' ')) +
+                           QString(chars(qMin(width, c.rect.width())), QLatin1Char('-'));
+                } else {
+                    for (const Cell *c : line.cells) {
+                        if (c->kind != Item::Kind::Text)
+                            continue;
+                        const int column = int(std::lround((right - c->rect.right()) / kTextCharMm));
+                        if (text.size() < column)
+                            text += QString(column - text.size(), QLatin1Char(' '));
+                        else if (!text.isEmpty())
+                            text += QLatin1Char(' ');
+                        QString t = oneLine(c->text);
+                        const int room = chars(c->rect.width());
+                        const int pad = qMax(0, room - int(t.size()));
+                        if (c->leftToRight && t.startsWith(QLatin1Char('-')))
+                            t = kLre + t + kPdf;
+                        // the line reads right to left: the start of a cell is its right side
+                        if (c->align == Align::Left)
+                            t = QString(pad, QLatin1Char(' ')) + t;
+                        else if (c->align == Align::Center)
+                            t = QString(pad / 2, QLatin1Char(' ')) + t + QString(pad - pad / 2, QLatin1Char(' '));
+                        else
+                            t += QString(pad, QLatin1Char(' '));
+                        text += t;
+                    }
+                }
+                while (text.endsWith(QLatin1Char(' ')))
+                    text.chop(1);
+                out += kRlm + text + QLatin1String("\r\n");
+            }
+        }
+    }
+    return out;
+}
+
+void Document::writeHtml(const QString &path) const
+{
+    writeFile(path, toHtml().toUtf8());
+}
+
+void Document::writeRtf(const QString &path) const
+{
+    writeFile(path, toRtf());
+}
+
+void Document::writeText(const QString &path) const
+{
+    writeFile(path, QByteArray("\xEF\xBB\xBF") + toText().toUtf8());
+}
+
+} // namespace Report

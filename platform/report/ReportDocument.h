@@ -1,0 +1,88 @@
+#pragma once
+// A laid-out report: its pages, each a list of bands with their cells placed
+// in millimetres, every placeholder already replaced by its text. The
+// document no longer needs the datasets it was made from; it paints itself
+// on a printer, a preview or a PDF writer, and writes HTML, RTF and plain
+// text, all right-to-left.
+
+#include "report/ReportTemplate.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace Report {
+
+struct Cell {
+    Item::Kind kind = Item::Kind::Text;
+    QRectF rect; // mm from the paper's top-left corner
+    QString text;
+    QImage image;
+    QString family;
+    double size = 9;
+    bool bold = false;
+    Align align = Align::Right; // never Auto here
+    bool leftToRight = false;   // numbers
+    bool wrap = false;
+    quint8 borders = NoBorder;
+    QColor fill;
+    double thickness = 0.3;
+};
+
+struct PlacedBand {
+    double top = 0;
+    double height = 0;
+    QVector<Cell> cells;
+};
+
+struct Page {
+    QVector<PlacedBand> bands;
+};
+
+class Document {
+public:
+    QString title;
+    QString family; // the report's font
+    double fontSize = 9;
+    QSizeF paperSize{210, 297};
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{10, 10, 10, 10};
+    QVector<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+    /// Paper and orientation with zero margins (the cells carry the margins).
+    QPageLayout pageLayout() const;
+
+    /// Paints one page; the painter's device decides the resolution.
+    void paintPage(QPainter &painter, int index) const;
+    /// Paints the pages `from`..`to` (1-based, 0 = all) on a paged device.
+    /// False when painting could not start on the device.
+    bool paint(QPagedPaintDevice &device, int from = 0, int to = 0) const;
+    /// Prints on a printer set up by a print dialog (its page range counts).
+    bool print(QPrinter &printer) const;
+
+    QString toHtml() const;
+    QByteArray toRtf() const;
+    QString toText() const;
+
+    /// Write the file in one piece (nothing half-written is left behind).
+    /// Throw UserError with a Persian message when writing fails.
+    void writePdf(const QString &path) const;
+    void writeHtml(const QString &path) const;
+    void writeRtf(const QString &path) const;
+    void writeText(const QString &path) const;
+};
+
+/// The height in millimetres that a cell's text needs in a cell `widthMm` wide.
+double measureTextHeight(const Cell &cell, double widthMm);
+
+/// The font a cell or a report is drawn with: the named family first, then
+/// fonts that carry Persian letters.
+QFont reportFont(const QString &family, double pointSize, bool bold);
+
+} // namespace Report
