@@ -2,6 +2,7 @@
 
 #include "Money.h"
 #include "db/Database.h"
+#include "report/ReportEngine.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -128,6 +129,9 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
 
 QVariant DataSet::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Reports find columns by field name whatever title a window gave them.
+    if (role == Report::FieldNameRole && orientation == Qt::Horizontal && section < m_header.count())
+        return m_header.fieldName(section);
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal && section < m_header.count()) {
