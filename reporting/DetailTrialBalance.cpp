@@ -1,0 +1,332 @@
+#include "DetailTrialBalance.h"
+
+#include "JalaliDate.h"
+#include "ReportInput.h"
+#include "ReportingTexts.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace DetailTrialBalance {
+namespace {
+
+const QString RunTable = QStringLiteral("teraze_tafsily_run");
+
+QString noOpening()
+{
+    return QStringLiteral(" AND COALESCE(type_sanad,0) <> 98");
+}
+
+// The three column pairs of a layout as conditions over one line (state
+// included); an empty text: the pair is not written.
+struct Pair {
+    QString sql;
+    QVariantList binds;
+};
+struct Pairs {
+    Pair p1, p2, eft;
+};
+
+Pairs pairs(const Request &r)
+{
+    const QString o = r.withOpening ? QString() : noOpening();
+    const QString before = yesterday(r.fromDate);
+    Pairs p;
+    switch (r.layout) {
+    case Layout::Four:
+        p.p1 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + o, {r.fromDate, r.toDate}};
+        break;
+    case Layout::Six:
+        p.p1 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + o, {r.yearStart, before}};
+        p.p2 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + o, {r.fromDate, r.toDate}};
+        break;
+    case Layout::Eight:
+        p.p1 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + noOpening(), {r.yearStart, before}};
+        p.p2 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + noOpening(), {r.fromDate, r.toDate}};
+        p.eft = {QStringLiteral("flag > '1' AND type_sanad = 98"), {}};
+        break;
+    }
+    return p;
+}
+
+QStringList rowFields(Layout layout)
+{
+    QStringList f{QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("tafsil"), QStringLiteral("bed_1"),
+                  QStringLiteral("bes_1")};
+    if (layout != Layout::Four)
+        f << QStringLiteral("bed_2") << QStringLiteral("bes_2");
+    if (layout == Layout::Eight)
+        f << QStringLiteral("bed_eft") << QStringLiteral("bes_eft");
+    f << QStringLiteral("m_bed") << QStringLiteral("m_bes") << QStringLiteral("hesab") << QStringLiteral("sharh_moein")
+      << QStringLiteral("sharh_tafsil");
+    return f;
+}
+
+QStringList moneyFields()
+{
+    return {QStringLiteral("bed_1"), QStringLiteral("bes_1"), QStringLiteral("bed_2"), QStringLiteral("bes_2"),
+            QStringLiteral("bed_eft"), QStringLiteral("bes_eft"), QStringLiteral("m_bed"), QStringLiteral("m_bes")};
+}
+
+} // namespace
+
+Request check(const Input &in, const QString &year, const QString &yearStart)
+{
+    using namespace ReportingTexts;
+    Request r;
+    r.year = year;
+    r.yearStart = yearStart;
+    r.layout = in.layout;
+    r.withOpening = in.withOpening;
+    r.period = in.layout == Layout::Four ? in.period : Period::ToDate;
+    r.grouping = in.grouping;
+    r.fromDetail = ReportInput::code(in.fromDetail, 5, FromDetail);
+    r.toDetail = ReportInput::code(in.toDetail, 5, ToDetail);
+    r.fromMoein = ReportInput::code(in.fromMoein, 4, FromMoein);
+    r.toMoein = ReportInput::code(in.toMoein, 4, ToMoein);
+    r.fromDate = r.layout == Layout::Four ? yearStart : ReportInput::date(in.fromDate, FromDate);
+    r.toDate = ReportInput::date(in.toDate, ToDate);
+    // The voucher numbers are only shown on the report; still only numbers.
+    if (!in.fromVoucher.trimmed().isEmpty())
+        r.fromVoucher = QString::number(ReportInput::voucherNumber(in.fromVoucher, FromVoucher));
+    if (!in.toVoucher.trimmed().isEmpty() || r.period == Period::ToVoucher)
+        r.toVoucher = QString::number(ReportInput::voucherNumber(in.toVoucher, ToVoucher));
+    return r;
+}
+
+QString yesterday(const QString &date)
+{
+    const auto d = Jalali::toDate(date);
+    return d ? Jalali::fromDate(d->addDays(-1)) : QString();
+}
+
+qint64 sum_bed_bes_for_moein_tafsily(const QSqlDatabase &db, const QString &year, const QString &path,
+                                     const QString &kind, const QString &date1, const QString &date2,
+                                     const QString &option)
+{
+    const QString column = kind == QLatin1String("bes") ? QStringLiteral("bestankar") : QStringLiteral("bedehkar");
+    QString sql = QStringLiteral("SELECT %1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND flag > '1' "
+                                 "AND r_date >= ? AND r_date <= ?")
+                      .arg(Db::sumMoney(column));
+    if (option == QLatin1String("be"))
+        sql += noOpening();
+    return Db::toInt64(Db::scalar(db, sql, {year, path.left(4), path.mid(4, 5), date1, date2}));
+}
+
+VoucherBounds voucherBounds(const QSqlDatabase &db, const QString &year, const QString &fromDate, const QString &toDate)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT (SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ? AND r_date <= ?), "
+                                          "(SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ? AND r_date >= ?)"),
+                           {year, toDate, year, fromDate});
+    VoucherBounds b;
+    if (q.next()) {
+        b.maxSanad = q.value(0);
+        b.minSanad = q.value(1);
+    }
+    return b;
+}
+
+QVariant lastDateUpToVoucher(const QSqlDatabase &db, const QString &year, int voucher)
+{
+    return Db::scalar(db, QStringLiteral("SELECT MAX(r_date) FROM list_asnad WHERE r_year = ? AND sanad_no <= ?"), {year, voucher});
+}
+
+CodeBounds initialBounds(const QSqlDatabase &db, const QString &year)
+{
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT MAX(tafsily), MIN(tafsily), MAX(moein), MIN(moein) FROM mas_doc WHERE r_year = ?"),
+                           {year});
+    CodeBounds b{QStringLiteral("00000"), QStringLiteral("99999"), QStringLiteral("1001"), QStringLiteral("9999")};
+    if (q.next()) {
+        auto text = [&](int i, const QString &fallback, int width) {
+            const QString v = q.value(i).toString().trimmed();
+            return v.isEmpty() ? fallback : PadWithZeros(v, width);
+        };
+        b.toDetail = text(0, b.toDetail, 5);
+        b.fromDetail = text(1, b.fromDetail, 5);
+        b.toMoein = text(2, b.toMoein, 4);
+        b.fromMoein = text(3, b.fromMoein, 4);
+    }
+    return b;
+}
+
+int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progress &progress,
+            const std::function<void()> &inside)
+{
+    constexpr int Steps = 5;
+    auto step = [&](int n) {
+        if (progress)
+            progress(n, Steps);
+    };
+    TransactionGuard guard(db);
+    // The rows are shared by the year's users: one run of the year at a time.
+    guard.lockNumbering(QStringLiteral("tafsily:%1").arg(r.year));
+
+    // The paths of the run with their amounts, on this connection only.
+    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
+                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
+                     .arg(RunTable));
+    Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
+
+    const Pairs p = pairs(r);
+    QString select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT moein || tafsily").arg(RunTable);
+    QVariantList binds;
+    for (const Pair *pair : {&p.p1, &p.p2, &p.eft}) {
+        if (pair->sql.isEmpty()) {
+            select += QStringLiteral(", 0, 0");
+            continue;
+        }
+        select += QStringLiteral(", %1, %2")
+                      .arg(Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bedehkar END").arg(pair->sql)),
+                           Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bestankar END").arg(pair->sql)));
+        binds += pair->binds;
+        binds += pair->binds;
+    }
+    // A path is listed when it has a line of any state within the period.
+    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND tafsily >= ? AND tafsily <= ? "
+                             "GROUP BY moein, tafsily "
+                             "HAVING SUM(CASE WHEN r_date >= ? AND r_date <= ? THEN 1 ELSE 0 END) > 0");
+    binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail << r.fromDate << r.toDate;
+    Db::exec(db, select, binds);
+    step(1);
+
+    Db::exec(db,
+             QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
+                            "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
+                 .arg(RunTable),
+             {r.year, r.year});
+    step(2);
+
+    QString debit = QStringLiteral("p.b1"), credit = QStringLiteral("p.s1");
+    QString sets = QStringLiteral("bed_1 = p.b1, bes_1 = p.s1");
+    if (r.layout != Layout::Four) {
+        sets += QStringLiteral(", bed_2 = p.b2, bes_2 = p.s2");
+        debit += QStringLiteral(" + p.b2");
+        credit += QStringLiteral(" + p.s2");
+    }
+    if (r.layout == Layout::Eight) {
+        sets += QStringLiteral(", bed_eft = p.be, bes_eft = p.se");
+        debit += QStringLiteral(" + p.be");
+        credit += QStringLiteral(" + p.se");
+    }
+    sets += QStringLiteral(", m_bed = CASE WHEN %2 >= %1 THEN 0 ELSE (%1) - (%2) END"
+                           ", m_bes = CASE WHEN %2 >= %1 THEN (%2) - (%1) ELSE 0 END")
+                .arg(QStringLiteral("(") + debit + QLatin1Char(')'), QStringLiteral("(") + credit + QLatin1Char(')'));
+    Db::exec(db, QStringLiteral("UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code").arg(sets, RunTable),
+             {r.year});
+    step(3);
+
+    // The report rows, read back inside the transaction.
+    const QStringList fields = rowFields(r.layout);
+    out.rows.setObjectName(rowsName(r.layout));
+    out.rows.reset(fields);
+    out.rows.setMoneyFields(moneyFields());
+    QStringList columns;
+    for (const QString &f : fields) {
+        if (f == QLatin1String("moein"))
+            columns << QStringLiteral("substr(t.code,1,4) AS moein");
+        else if (f == QLatin1String("tafsily"))
+            columns << QStringLiteral("substr(t.code,5,5) AS tafsily");
+        else if (!f.startsWith(QLatin1String("sharh_")) && f != QLatin1String("hesab"))
+            columns << QStringLiteral("t.") + f;
+    }
+    const QString order = r.grouping == Grouping::ByAccount ? QStringLiteral("t.code")
+                                                             : QStringLiteral("substr(t.code,5,5), substr(t.code,1,4)");
+    {
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
+                                   .arg(columns.join(QStringLiteral(", ")), RunTable, order),
+                               {r.year});
+        out.rows.appendQuery(q);
+    }
+    step(4);
+
+    // Names of the accounts in the rows; the lists the rows group under.
+    QHash<QString, QString> moeinNames;
+    {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code >= ? AND code <= ?"),
+                               {r.year, r.fromMoein, r.toMoein});
+        while (q.next())
+            moeinNames.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    }
+    QHash<int, QString> detailNames;
+    {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ?"),
+                               {r.year, r.fromDetail.toInt(), r.toDetail.toInt()});
+        while (q.next())
+            detailNames.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+    }
+    out.m.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("hesab")});
+    out.a.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("hesab")});
+    const int cMoein = out.rows.fieldIndex(QStringLiteral("moein"));
+    const int cTafsily = out.rows.fieldIndex(QStringLiteral("tafsily"));
+    const int cHesab = out.rows.fieldIndex(QStringLiteral("hesab"));
+    const int cSharhMoein = out.rows.fieldIndex(QStringLiteral("sharh_moein"));
+    const int cSharhTafsil = out.rows.fieldIndex(QStringLiteral("sharh_tafsil"));
+    QString lastMaster;
+    QSet<QString> listed;
+    for (int i = 0; i < out.rows.rowCount(); ++i) {
+        const QString moein = out.rows.value(i, cMoein).toString();
+        const QString tafsily = out.rows.value(i, cTafsily).toString();
+        const int detail = tafsily.toInt();
+        out.rows.setValue(i, cSharhMoein, moeinNames.value(moein));
+        out.rows.setValue(i, cSharhTafsil, detailNames.value(detail));
+        if (r.grouping == Grouping::ByAccount) {
+            out.rows.setValue(i, cHesab, moein.toInt());
+            if (!listed.contains(moein)) {
+                listed.insert(moein);
+                const int row = out.m.appendRow();
+                out.m.setValue(row, 0, moein);
+                out.m.setValue(row, 1, moeinNames.value(moein));
+                out.m.setValue(row, 2, moein.toInt());
+            }
+        } else {
+            out.rows.setValue(i, cHesab, detail);
+            if (!listed.contains(tafsily)) {
+                listed.insert(tafsily);
+                const int row = out.a.appendRow();
+                out.a.setValue(row, 0, detail);
+                out.a.setValue(row, 1, detailNames.value(detail));
+                out.a.setValue(row, 2, detail);
+            }
+        }
+    }
+    out.rows.notifyChanged();
+    if (inside)
+        inside();
+    guard.commit();
+    step(5);
+    return out.rows.rowCount();
+}
+
+QVariantMap handOver(const Request &r, const QString &today)
+{
+    using namespace ReportingTexts;
+    const bool toVoucher = r.layout == Layout::Four && r.period == Period::ToVoucher;
+    QVariantMap v;
+    v.insert(QStringLiteral("a"), toVoucher ? HandToVoucherEnd + r.toVoucher : HandToDate + r.toDate);
+    v.insert(QStringLiteral("b"), toVoucher ? QString() : HandAndVoucherEnd + r.toVoucher);
+    v.insert(QStringLiteral("g"), r.fromVoucher);
+    v.insert(QStringLiteral("h"), r.toVoucher);
+    v.insert(QStringLiteral("m"), r.fromDate);
+    v.insert(QStringLiteral("n"), r.toDate);
+    v.insert(QStringLiteral("i"), today);
+    v.insert(QStringLiteral("j"), yesterday(r.fromDate));
+    v.insert(QStringLiteral("k"), r.layout == Layout::Eight ? QString() : (r.withOpening ? WithLastYear : WithoutLastYear));
+    return v;
+}
+
+QString templateName(Grouping grouping, Layout layout)
+{
+    return QStringLiteral("%1%2.rav").arg(grouping == Grouping::ByAccount ? QStringLiteral("traztafsily") : QStringLiteral("t")).arg(int(layout));
+}
+
+QString rowsName(Layout layout)
+{
+    return QStringLiteral("m%1").arg(int(layout));
+}
+
+} // namespace DetailTrialBalance

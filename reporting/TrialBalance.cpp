@@ -1,0 +1,319 @@
+#include "TrialBalance.h"
+
+#include "DataSet.h"
+#include "ReportInput.h"
+#include "ReportingTexts.h"
+#include "db/Database.h"
+#include "ui/MessageService.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace TrialBalance {
+namespace {
+
+struct Sums {
+    qint64 bede = 0, bese = 0, bedg = 0, besg = 0, bedt = 0, best = 0;
+    qint64 turnover = 0; // lines dated up to the to-date
+
+    Sums &operator+=(const Sums &o)
+    {
+        bede += o.bede, bese += o.bese, bedg += o.bedg, besg += o.besg, bedt += o.bedt, best += o.best;
+        turnover += o.turnover;
+        return *this;
+    }
+    Sums &operator-=(const Sums &o)
+    {
+        bede -= o.bede, bese -= o.bese, bedg -= o.bedg, besg -= o.besg, bedt -= o.bedt, best -= o.best;
+        turnover -= o.turnover;
+        return *this;
+    }
+};
+
+// A condition with its values, in the order they appear in the text.
+struct Cond {
+    QString sql;
+    QVariantList binds;
+};
+
+// The conditions of the three column pairs for the layout and option; an
+// empty text means the pair stays 0.
+struct PairConds {
+    Cond e, g, t;
+};
+
+PairConds pairConditions(const Request &r)
+{
+    const QString n99 = r.opening == Opening::AfterClosing ? QString() : QStringLiteral(" AND COALESCE(type_sanad,0) <> 99");
+    const QString n98 = r.opening == Opening::WithoutOpening ? QStringLiteral(" AND COALESCE(type_sanad,0) <> 98") : QString();
+    PairConds c;
+    switch (r.layout) {
+    case Layout::Four:
+        c.t = {QStringLiteral("r_date <= ?") + n98 + n99, {r.toDate}};
+        break;
+    case Layout::Six:
+        c.g = {QStringLiteral("r_date < ?") + n98 + n99, {r.fromDate}};
+        c.t = {QStringLiteral("r_date >= ? AND r_date <= ?") + n98 + n99, {r.fromDate, r.toDate}};
+        break;
+    case Layout::Eight:
+        c.e = {QStringLiteral("type_sanad = 98"), {}};
+        c.g = {QStringLiteral("r_date < ? AND COALESCE(type_sanad,0) <> 98") + n99, {r.fromDate}};
+        c.t = {QStringLiteral("r_date >= ? AND r_date <= ? AND COALESCE(type_sanad,0) <> 98") + n99, {r.fromDate, r.toDate}};
+        break;
+    }
+    return c;
+}
+
+// Sums per subsidiary code over the lines past the issued state: of the
+// whole year, or of the listed vouchers only. `range` limits the subsidiary
+// codes to a general-account range (a range on moein, which the index
+// serves).
+QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const QList<int> &vouchers, bool range)
+{
+    const PairConds pc = pairConditions(r);
+    QString select = QStringLiteral("SELECT moein");
+    QVariantList binds;
+    for (const Cond *c : {&pc.e, &pc.g, &pc.t}) {
+        if (c->sql.isEmpty()) {
+            select += QStringLiteral(", 0, 0");
+            continue;
+        }
+        select += QStringLiteral(", %1, %2")
+                      .arg(Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bedehkar END").arg(c->sql)),
+                           Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bestankar END").arg(c->sql)));
+        binds += c->binds;
+        binds += c->binds;
+    }
+    select += QStringLiteral(", SUM(CASE WHEN r_date <= ? THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND flag > '1'");
+    binds << r.toDate << r.year;
+    if (range) {
+        select += QStringLiteral(" AND moein >= ?");
+        binds << QStringLiteral("%1").arg(r.fromKol, 2, 10, QLatin1Char('0'));
+        if (r.toKol < 99) {
+            select += QStringLiteral(" AND moein < ?");
+            binds << QStringLiteral("%1").arg(r.toKol + 1, 2, 10, QLatin1Char('0'));
+        }
+    }
+    QHash<QString, Sums> out;
+    auto run = [&](const QString &extra, const QVariantList &extraBinds) {
+        QSqlQuery q = Db::exec(db, select + extra + QStringLiteral(" GROUP BY moein"), binds + extraBinds);
+        while (q.next()) {
+            Sums s;
+            s.bede = Db::toInt64(q.value(1));
+            s.bese = Db::toInt64(q.value(2));
+            s.bedg = Db::toInt64(q.value(3));
+            s.besg = Db::toInt64(q.value(4));
+            s.bedt = Db::toInt64(q.value(5));
+            s.best = Db::toInt64(q.value(6));
+            s.turnover = Db::toInt64(q.value(7));
+            out[q.value(0).toString().trimmed()] += s;
+        }
+    };
+    if (vouchers.isEmpty()) {
+        run({}, {});
+        return out;
+    }
+    // The listed vouchers, a few hundred numbers a statement.
+    for (qsizetype i = 0; i < vouchers.size(); i += 500) {
+        const QList<int> part = vouchers.mid(i, 500);
+        QStringList marks;
+        QVariantList values;
+        for (int n : part) {
+            marks << QStringLiteral("?");
+            values << n;
+        }
+        run(QStringLiteral(" AND sanad_no IN (%1)").arg(marks.join(QLatin1Char(','))), values);
+    }
+    return out;
+}
+
+void applySums(Row &row, const Sums &s)
+{
+    row.bede = s.bede, row.bese = s.bese, row.bedg = s.bedg, row.besg = s.besg, row.bedt = s.bedt, row.best = s.best;
+    balance(row);
+}
+
+// Whole number of a code text; -1 when it is not one.
+int codeNumber(const QString &code)
+{
+    bool ok = false;
+    const int n = code.trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+void insertRows(const QSqlDatabase &db, const QString &table, const QString &nameColumn, qint64 user,
+                const QList<Row> &rows, const std::function<void(int)> &advanced)
+{
+    constexpr int PerStatement = 100;
+    const QString head = QStringLiteral("INSERT INTO %1 (personal, code, %2, mahiat, bede, bese, bedg, besg, bedt, best, bedm, besm) VALUES ")
+                             .arg(table, nameColumn);
+    const QString one = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?)");
+    for (qsizetype i = 0; i < rows.size(); i += PerStatement) {
+        const qsizetype n = qMin<qsizetype>(PerStatement, rows.size() - i);
+        QStringList marks;
+        QVariantList binds;
+        for (qsizetype k = 0; k < n; ++k) {
+            const Row &r = rows.at(i + k);
+            marks << one;
+            binds << QVariant::fromValue<qlonglong>(user) << r.code << r.name
+                  << (r.mahiat.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.mahiat.toInt()));
+            for (qint64 v : {r.bede, r.bese, r.bedg, r.besg, r.bedt, r.best, r.bedm, r.besm})
+                binds << QVariant::fromValue<qlonglong>(v);
+        }
+        Db::exec(db, head + marks.join(QLatin1Char(',')), binds);
+        if (advanced)
+            advanced(int(n));
+    }
+}
+
+} // namespace
+
+Request check(const Input &in, const QString &year, qint64 userCode, const QString &yearStart)
+{
+    using namespace ReportingTexts;
+    Request r;
+    r.year = year;
+    r.userCode = userCode;
+    r.mode = in.mode == 2 ? 2 : 1;
+    r.layout = in.layout;
+    r.opening = in.opening;
+    // Eight columns always show the opening voucher apart.
+    if (r.layout == Layout::Eight && r.opening == Opening::WithoutOpening)
+        r.opening = Opening::WithOpening;
+    r.fromDate = r.layout == Layout::Four ? yearStart : ReportInput::date(in.fromDate, FromDate);
+    r.toDate = ReportInput::date(in.toDate, ToDate);
+    r.fromKol = ReportInput::code(in.fromKol, 2, QStringLiteral("از حساب کل")).toInt();
+    r.toKol = ReportInput::code(in.toKol, 2, QStringLiteral("تا حساب کل")).toInt();
+    r.excluded = ReportInput::voucherList(in.excluded, ExceptVouchers);
+    r.onlyWithTurnover = in.onlyWithTurnover;
+    return r;
+}
+
+void balance(Row &row)
+{
+    const qint64 d = row.bede + row.bedg + row.bedt;
+    const qint64 k = row.bese + row.besg + row.best;
+    const int nature = row.mahiat.isNull() ? 1 : row.mahiat.toInt();
+    if (nature == 3 || nature == 5) {
+        row.besm = k - d;
+        row.bedm = 0;
+    } else {
+        row.bedm = d - k;
+        row.besm = 0;
+    }
+}
+
+Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progress, const std::function<void()> &inside)
+{
+    TransactionGuard guard(db);
+    // Two runs of one user (two workstations) take turns.
+    guard.lockNumbering(QStringLiteral("kol_:%1").arg(r.userCode));
+    const QVariant user = QVariant::fromValue<qlonglong>(r.userCode);
+    Db::exec(db, QStringLiteral("DELETE FROM kol_ WHERE personal = ?"), {user});
+    Db::exec(db, QStringLiteral("DELETE FROM moein_ WHERE personal = ?"), {user});
+
+    // In mode 1 with only the accounts that moved, nothing outside the
+    // general-account range is needed.
+    const bool range = r.mode == 1 && r.onlyWithTurnover;
+    QHash<QString, Sums> byMoein = sumsByMoein(db, r, {}, range);
+    if (!r.excluded.isEmpty()) {
+        const QHash<QString, Sums> off = sumsByMoein(db, r, r.excluded, range);
+        for (auto it = off.cbegin(); it != off.cend(); ++it)
+            byMoein[it.key()] -= it.value();
+    }
+    int done = 1;
+    if (progress)
+        progress(done, 100);
+
+    // General accounts add up their subsidiaries (the first two digits).
+    QHash<int, Sums> byKol;
+    for (auto it = byMoein.cbegin(); it != byMoein.cend(); ++it) {
+        const int k = codeNumber(it.key().left(2));
+        if (k >= 0)
+            byKol[k] += it.value();
+    }
+
+    Result result;
+    QHash<QString, QVariant> kolNature;
+    {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, kol, mahiat FROM kol WHERE r_year = ? ORDER BY code"), {r.year});
+        while (q.next()) {
+            const QString code = q.value(0).toString().trimmed();
+            kolNature.insert(code, q.value(2));
+            const int n = codeNumber(code);
+            if (n < 0)
+                continue;
+            if (r.onlyWithTurnover && (n < r.fromKol || n > r.toKol || byKol.value(n).turnover <= 0))
+                continue;
+            Row row;
+            row.code = n;
+            row.name = q.value(1).toString().trimmed();
+            row.mahiat = q.value(2);
+            applySums(row, byKol.value(n));
+            result.kol.append(row);
+        }
+    }
+    if (r.mode == 2) {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {r.year});
+        while (q.next()) {
+            const QString code = q.value(0).toString().trimmed();
+            const int n = codeNumber(code);
+            if (n < 0)
+                continue;
+            const Sums s = byMoein.value(code);
+            if (r.onlyWithTurnover && s.turnover <= 0)
+                continue;
+            Row row;
+            row.code = n;
+            row.name = q.value(1).toString().trimmed();
+            row.mahiat = kolNature.value(code.left(2));
+            applySums(row, s);
+            result.moein.append(row);
+        }
+    }
+
+    const int total = int(result.kol.size() + result.moein.size()) + 1;
+    auto advanced = [&](int n) {
+        done += n;
+        if (progress)
+            progress(done, total);
+    };
+    if (progress)
+        progress(done, total);
+    insertRows(db, QStringLiteral("kol_"), QStringLiteral("kol"), r.userCode, result.kol, advanced);
+    insertRows(db, QStringLiteral("moein_"), QStringLiteral("moein"), r.userCode, result.moein, advanced);
+    if (inside)
+        inside();
+    guard.commit();
+    return result;
+}
+
+void openKolRows(DataSet &kol, const QSqlDatabase &db, qint64 userCode)
+{
+    kol.setMoneyFields({QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"),
+                        QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")});
+    kol.open(db, QStringLiteral("SELECT * FROM kol_ WHERE personal = ? ORDER BY code"), {QVariant::fromValue<qlonglong>(userCode)});
+}
+
+void openMoeinRows(DataSet &moein, const QSqlDatabase &db, qint64 userCode)
+{
+    moein.setMoneyFields({QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"),
+                          QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")});
+    // hesab: the general account of the row, by which templates group.
+    moein.setCalculatedFields({QStringLiteral("hesab")}, [](DataSet &set) {
+        for (int i = 0; i < set.rowCount(); ++i) {
+            const QVariant code = set.value(i, QStringLiteral("code"));
+            set.setValue(i, QStringLiteral("hesab"), code.isNull() ? QVariant() : QVariant(code.toInt() / 100));
+        }
+    });
+    moein.open(db, QStringLiteral("SELECT * FROM moein_ WHERE personal = ? ORDER BY code"), {QVariant::fromValue<qlonglong>(userCode)});
+}
+
+QString templateName(int mode, Layout layout)
+{
+    return QStringLiteral("%1%2.rav").arg(mode == 2 ? QStringLiteral("trazmoein") : QStringLiteral("trazkol")).arg(int(layout));
+}
+
+} // namespace TrialBalance

@@ -1,0 +1,231 @@
+// The general and subsidiary trial balance over the small year: every
+// layout and option against figures computed by hand, the bounds, the
+// excluded vouchers, the natures, and the checks of what is typed.
+
+#include "../ledger/inquiry_fixture.h"
+#include "DataSet.h"
+#include "TestDatabase.h"
+#include "TrialBalance.h"
+#include "ui/MessageService.h"
+
+#include <QSqlQuery>
+#include <array>
+#include <gtest/gtest.h>
+
+using namespace TrialBalance;
+using SmallYear::rials;
+
+namespace {
+
+// code, then bede bese bedg besg bedt best bedm besm in rials.
+struct Expected {
+    int code;
+    std::array<qint64, 8> amounts;
+};
+
+struct Case {
+    const char *name;
+    int mode;
+    Layout layout;
+    Opening opening;
+    const char *from, *to, *kol1, *kol2, *excluded;
+    bool onlyWithTurnover;
+    std::vector<Expected> kol;
+    std::vector<Expected> moein; // mode 2 only
+};
+
+const Opening With = Opening::WithOpening, Without = Opening::WithoutOpening, After = Opening::AfterClosing;
+
+const std::vector<Case> &cases()
+{
+    static const std::vector<Case> c = {
+        {"four columns with the opening voucher", 1, Layout::Four, With, "1403/04/01", "1403/12/29", "11", "99", "", true,
+         {{11, {0, 0, 0, 0, 1870, 750, 1120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 0, 0, 1000, 0, 1000}},
+          {41, {0, 0, 0, 0, 0, 570, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        {"four columns without the opening voucher", 1, Layout::Four, Without, "1403/01/01", "1403/12/29", "11", "99", "", true,
+         {{11, {0, 0, 0, 0, 870, 750, 120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 0, 0, 0, 0, 0}},
+          {41, {0, 0, 0, 0, 0, 570, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        {"four columns after closing", 1, Layout::Four, After, "1403/01/01", "1403/12/29", "11", "99", "", true,
+         {{11, {0, 0, 0, 0, 1870, 750, 1120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 0, 0, 1300, 0, 1300}},
+          {41, {0, 0, 0, 0, 500, 570, 0, 70}}, {51, {0, 0, 0, 0, 200, 200, 0, 0}}},
+         {}},
+        {"four columns to a date in the year", 1, Layout::Four, With, "1403/01/01", "1403/05/20", "11", "99", "", true,
+         {{11, {0, 0, 0, 0, 1870, 300, 1570, 0}}, {21, {0, 0, 0, 0, 0, 200, 0, 200}}, {31, {0, 0, 0, 0, 0, 1000, 0, 1000}},
+          {41, {0, 0, 0, 0, 0, 570, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        {"six columns with the opening voucher", 1, Layout::Six, With, "1403/04/01", "1403/12/29", "11", "99", "", true,
+         {{11, {0, 0, 1800, 300, 70, 450, 1120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 1000, 0, 0, 0, 1000}},
+          {41, {0, 0, 0, 500, 0, 70, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        {"six columns without the opening voucher", 1, Layout::Six, Without, "1403/04/01", "1403/12/29", "11", "99", "", true,
+         {{11, {0, 0, 800, 300, 70, 450, 120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 0, 0, 0, 0, 0}},
+          {41, {0, 0, 0, 500, 0, 70, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        {"eight columns", 1, Layout::Eight, With, "1403/04/01", "1403/12/29", "11", "99", "", true,
+         {{11, {1000, 0, 800, 300, 70, 450, 1120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 1000, 0, 0, 0, 0, 0, 1000}},
+          {41, {0, 0, 0, 500, 0, 70, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        // The opening voucher stays apart whatever is asked; the closing
+        // voucher is past the to-date.
+        {"eight columns without the opening voucher asked", 1, Layout::Eight, Without, "1403/04/01", "1403/06/30", "11", "99", "",
+         true,
+         {{11, {1000, 0, 800, 300, 70, 50, 1520, 0}}, {21, {0, 0, 0, 0, 50, 200, 0, 150}}, {31, {0, 1000, 0, 0, 0, 0, 0, 1000}},
+          {41, {0, 0, 0, 500, 0, 70, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        {"general-account bounds", 1, Layout::Four, With, "1403/01/01", "1403/12/29", "11", "21", "", true,
+         {{11, {0, 0, 0, 0, 1870, 750, 1120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}},
+         {}},
+        {"all accounts ignore the bounds", 1, Layout::Four, With, "1403/01/01", "1403/12/29", "11", "21", "", false,
+         {{11, {0, 0, 0, 0, 1870, 750, 1120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 0, 0, 1000, 0, 1000}},
+          {41, {0, 0, 0, 0, 0, 570, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}, {99, {0, 0, 0, 0, 0, 0, 0, 0}}},
+         {}},
+        {"excluded vouchers", 1, Layout::Four, With, "1403/01/01", "1403/12/29", "11", "99", " 8 ,4", true,
+         {{11, {0, 0, 0, 0, 1800, 750, 1050, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 0, 0, 1000, 0, 1000}},
+          {41, {0, 0, 0, 0, 0, 500, 0, 500}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}},
+         {}},
+        {"excluding every line of an account drops it", 1, Layout::Four, With, "1403/01/01", "1403/12/29", "11", "99", "5,7", true,
+         {{11, {0, 0, 0, 0, 1870, 750, 1120, 0}}, {21, {0, 0, 0, 0, 450, 0, 0, -450}}, {31, {0, 0, 0, 0, 0, 1000, 0, 1000}},
+          {41, {0, 0, 0, 0, 0, 570, 0, 570}}},
+         {}},
+        {"subsidiary accounts ignore the general bounds", 2, Layout::Four, With, "1403/01/01", "1403/12/29", "41", "41", "", true,
+         {{41, {0, 0, 0, 0, 0, 570, 0, 570}}},
+         {{1101, {0, 0, 0, 0, 1300, 450, 850, 0}}, {1102, {0, 0, 0, 0, 570, 300, 270, 0}}, {2101, {0, 0, 0, 0, 450, 200, 0, -250}},
+          {3101, {0, 0, 0, 0, 0, 1000, 0, 1000}}, {4101, {0, 0, 0, 0, 0, 570, 0, 570}}, {5101, {0, 0, 0, 0, 200, 0, 200, 0}}}},
+        {"all subsidiary accounts, six columns", 2, Layout::Six, With, "1403/04/01", "1403/12/29", "11", "99", "", false,
+         {{11, {0, 0, 1800, 300, 70, 450, 1120, 0}}, {21, {0, 0, 0, 0, 450, 200, 0, -250}}, {31, {0, 0, 0, 1000, 0, 0, 0, 1000}},
+          {41, {0, 0, 0, 500, 0, 70, 0, 570}}, {51, {0, 0, 0, 0, 200, 0, 200, 0}}, {99, {0, 0, 0, 0, 0, 0, 0, 0}}},
+         {{1101, {0, 0, 1300, 0, 0, 450, 850, 0}}, {1102, {0, 0, 500, 300, 70, 0, 270, 0}}, {1103, {0, 0, 0, 0, 0, 0, 0, 0}},
+          {1104, {0, 0, 0, 0, 0, 0, 0, 0}}, {2101, {0, 0, 0, 0, 450, 200, 0, -250}}, {3101, {0, 0, 0, 1000, 0, 0, 0, 1000}},
+          {4101, {0, 0, 0, 500, 0, 70, 0, 570}}, {5101, {0, 0, 0, 0, 200, 0, 200, 0}}}},
+    };
+    return c;
+}
+
+class TrialBalanceTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        SmallYear::fill(db);
+    }
+
+    Request request(const Case &c, qint64 user = 7)
+    {
+        Input in;
+        in.mode = c.mode;
+        in.layout = c.layout;
+        in.opening = c.opening;
+        in.fromDate = QString::fromUtf8(c.from);
+        in.toDate = QString::fromUtf8(c.to);
+        in.fromKol = QString::fromUtf8(c.kol1);
+        in.toKol = QString::fromUtf8(c.kol2);
+        in.excluded = QString::fromUtf8(c.excluded);
+        in.onlyWithTurnover = c.onlyWithTurnover;
+        return check(in, SmallYear::Year, user, SmallYear::Start);
+    }
+
+    // The user's rows as stored in kol_ or moein_.
+    std::vector<Expected> stored(const QString &table, qint64 user)
+    {
+        std::vector<Expected> rows;
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT code, bede, bese, bedg, besg, bedt, best, bedm, besm FROM %1 "
+                                              "WHERE personal = ? ORDER BY code")
+                                   .arg(table),
+                               {user});
+        while (q.next()) {
+            Expected e{q.value(0).toInt(), {}};
+            for (int i = 0; i < 8; ++i)
+                e.amounts[i] = Db::toInt64(q.value(i + 1)) / 10000;
+            rows.push_back(e);
+        }
+        return rows;
+    }
+};
+
+void expectRows(const std::vector<Expected> &got, const std::vector<Expected> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(want[i].code);
+        EXPECT_EQ(got[i].code, want[i].code);
+        EXPECT_EQ(got[i].amounts, want[i].amounts);
+    }
+}
+
+} // namespace
+
+TEST_F(TrialBalanceTest, EveryLayoutAndOptionMatchesTheHandComputedFigures)
+{
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.name);
+        mohasebeh(db, request(c));
+        expectRows(stored(QStringLiteral("kol_"), 7), c.kol);
+        // Mode 1 leaves no subsidiary rows behind.
+        expectRows(stored(QStringLiteral("moein_"), 7), c.moein);
+    }
+}
+
+TEST_F(TrialBalanceTest, RowsCarryNamesNaturesAndTheGroupingField)
+{
+    const Case &c = cases().at(12); // subsidiary mode
+    DataSet kol, moein;
+    mohasebeh(db, request(c), {}, [&] {
+        openKolRows(kol, db, 7);
+        openMoeinRows(moein, db, 7);
+    });
+    ASSERT_EQ(kol.rowCount(), 1);
+    EXPECT_EQ(kol.value(0, QStringLiteral("kol")).toString(), QStringLiteral("فروش"));
+    EXPECT_EQ(kol.value(0, QStringLiteral("mahiat")).toInt(), 3);
+    ASSERT_EQ(moein.rowCount(), 6);
+    // 5101 belongs to a general account without a nature: kept null, counted as 1.
+    EXPECT_TRUE(moein.value(5, QStringLiteral("mahiat")).isNull());
+    EXPECT_EQ(moein.value(5, QStringLiteral("hesab")).toInt(), 51);
+    EXPECT_EQ(moein.value(1, QStringLiteral("moein")).toString(), QStringLiteral("حسابهاي دريافتني"));
+    EXPECT_EQ(Db::toInt64(moein.value(0, QStringLiteral("bedm"))), rials(850));
+}
+
+TEST_F(TrialBalanceTest, EachUsersRowsAreTheirOwn)
+{
+    mohasebeh(db, request(cases().at(0), 7));
+    mohasebeh(db, request(cases().at(8), 8));
+    EXPECT_EQ(stored(QStringLiteral("kol_"), 7).size(), 5u);
+    EXPECT_EQ(stored(QStringLiteral("kol_"), 8).size(), 2u);
+}
+
+TEST_F(TrialBalanceTest, TypedValuesAreCheckedBeforeAnythingRuns)
+{
+    struct Bad {
+        const char *from, *to, *kol1, *kol2, *excluded;
+        Layout layout;
+    };
+    const Bad bad[] = {
+        {"1403/04/01", "1403/13/01", "11", "99", "", Layout::Four},          // month 13
+        {"1403/07/31", "1403/12/29", "11", "99", "", Layout::Six},           // the seventh month has 30 days
+        {"1403/01/01", "", "11", "99", "", Layout::Four},                    // empty date
+        {"1403/01/01", "1403/12/29", "1a", "99", "", Layout::Four},          // letter in a code
+        {"1403/01/01", "1403/12/29", "11", "", "", Layout::Four},            // empty bound
+        {"1403/01/01", "1403/12/29", "11", "199", "", Layout::Four},         // too long
+        {"1403/01/01", "1403/12/29", "11", "99", "1,,2", Layout::Four},      // empty item
+        {"1403/01/01", "1403/12/29", "11", "99", "1) or (1=1", Layout::Four}, // not a number
+        {"1403/01/01", "1403/12/29", "11", "99", "-3", Layout::Four},        // sign
+        {"1403/01/01", "1403/12/29", "11", "99", "1;2", Layout::Four},       // other separator
+    };
+    for (const Bad &b : bad) {
+        Case c = cases().at(0);
+        c.from = b.from, c.to = b.to, c.kol1 = b.kol1, c.kol2 = b.kol2, c.excluded = b.excluded, c.layout = b.layout;
+        SCOPED_TRACE(std::string(b.from) + " " + b.to + " " + b.kol1 + " " + b.kol2 + " " + b.excluded);
+        try {
+            request(c);
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    // Persian digits and the Persian comma are read as numbers.
+    Case c = cases().at(0);
+    c.excluded = "۸،۴";
+    EXPECT_EQ(request(c).excluded, (QList<int>{8, 4}));
+}
