@@ -1,0 +1,207 @@
+#include "control/FinalRegistration.h"
+
+#include "control/ControlTexts.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+
+#include <QSqlQuery>
+#include <QSet>
+#include <QVector>
+#include <algorithm>
+
+namespace {
+
+// The counts changed between preparing and finalizing.
+const QString CountsNotZero = QStringLiteral("تا اين تاريخ اسناد در وضعيت صدور يا کنترل نشده وجود دارد");
+// A voucher of the list changed state meanwhile (another workstation).
+const QString StateChanged = QStringLiteral("وضعيت سند %1 در اين فاصله تغيير کرده است؛ دوباره مرتب نماييد");
+
+bool isBlank(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// The number a voucher had before, kept in sanad2 / sanad_2 when it is
+// readable, else its present number.
+int previousNumber(const QVariant &sanad2, int present)
+{
+    if (isBlank(sanad2))
+        return present;
+    bool ok = false;
+    const int n = sanad2.toString().trimmed().toInt(&ok);
+    return ok ? n : present;
+}
+
+// The last final voucher of the year (largest final number).
+// TODO(vouchers): list_asnad_for_asnad_gatei of the voucher entry procedures
+// once they are in; the same row, asked here directly.
+std::optional<VoucherStamp> lastFinalVoucher(const QSqlDatabase &db, const QString &year)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT sanad_no, r_date FROM list_asnad WHERE r_year = ? AND flag = '4' "
+                                          "ORDER BY sanad_no DESC LIMIT 1"),
+                           {year});
+    if (!q.next())
+        return std::nullopt;
+    return VoucherStamp{q.value(0).toInt(), q.value(1).toString()};
+}
+
+// Moves a voucher number, head and lines, to another number; the old
+// number is kept in sanad2 / sanad_2.
+void moveAside(const QSqlDatabase &db, const QString &year, int from, int to)
+{
+    const QString old = QString::number(from);
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad_no = ?, sanad2 = ? WHERE r_year = ? AND sanad_no = ?"),
+             {to, old, year, from});
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET sanad_no = ?, sanad_2 = ? WHERE r_year = ? AND sanad_no = ?"),
+             {to, old, year, from});
+}
+
+} // namespace
+
+FinalRegistration::FinalRegistration(const QSqlDatabase &db, const QString &year) : m_db(db), m_year(year) {}
+
+FinalRegistration::Info FinalRegistration::info() const
+{
+    Info i;
+    i.lastFinal = lastFinalVoucher(m_db, m_year);
+    i.lastTemporary = small_date_sanad(m_db, m_year, 9999999999LL);
+    return i;
+}
+
+FinalRegistration::Counts FinalRegistration::counts(const QString &date) const
+{
+    Counts c;
+    c.issued = tedad_asnad_for_year(m_db, m_year, QStringLiteral("1"), date);
+    c.temporary = tedad_asnad_for_year(m_db, m_year, QStringLiteral("2"), date);
+    return c;
+}
+
+FinalRegistration::Counts FinalRegistration::prepare(const QString &date) const
+{
+    if (list_asnad_for_asnad_taeid(m_db, m_year, date).isEmpty())
+        throw UserError(ControlText::NothingToFinalize);
+    return counts(date);
+}
+
+FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, const Progress &progress)
+{
+    const QString message = DateValidationMessage(date);
+    if (!message.isEmpty())
+        throw UserError(message);
+
+    TransactionGuard tx(m_db);
+    // The same lock as drawing voucher numbers: nobody takes a number of the
+    // year while it is being renumbered.
+    tx.lockNumbering(QStringLiteral("list_asnad:") + m_year);
+
+    if (!counts(date).allowFinal())
+        throw UserError(CountsNotZero);
+    const QVector<ConfirmedHead> list = list_asnad_for_asnad_taeid(m_db, m_year, date);
+    if (list.isEmpty())
+        throw UserError(ControlText::NothingToFinalize);
+
+    const int last = lastFinalVoucher(m_db, m_year).value_or(VoucherStamp{}).number;
+    const int total = int(list.size());
+    const int firstTarget = last + 1;
+    const int lastTarget = last + total;
+
+    // A voucher of the list whose number an earlier one of the list takes
+    // is moved aside first: it keeps that number in sanad2 / sanad_2.
+    QVector<bool> movedByEarlier(total, false);
+    {
+        QSet<int> taken;
+        for (int i = 0; i < total; ++i) {
+            movedByEarlier[i] = taken.contains(list.at(i).number);
+            taken.insert(last + 1 + i);
+        }
+    }
+
+    auto largestNumber = [&] {
+        return std::max(
+            Db::scalar(m_db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ?"), {m_year}).toInt(),
+            Db::scalar(m_db, QStringLiteral("SELECT MAX(sanad_no) FROM mas_doc WHERE r_year = ?"), {m_year}).toInt());
+    };
+    // Numbers a voucher moved aside may take: above every number of the
+    // year as it stood (a number the list just left is not handed on).
+    int nextFree = std::max(largestNumber(), lastTarget) + 1;
+
+    // 1. The list steps aside to numbers below every number of the year.
+    const int lowest = std::min(
+        {0, Db::scalar(m_db, QStringLiteral("SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ?"), {m_year}).toInt(),
+         Db::scalar(m_db, QStringLiteral("SELECT MIN(sanad_no) FROM mas_doc WHERE r_year = ?"), {m_year}).toInt()});
+    auto parked = [&](int i) { return lowest - 1 - i; };
+    for (int i = 0; i < total; ++i) {
+        const int number = list.at(i).number;
+        const QString old = QString::number(number);
+        const int moved = Db::execCount(
+            m_db,
+            movedByEarlier[i]
+                ? QStringLiteral("UPDATE list_asnad SET sanad_no = ?, sanad2 = ? WHERE r_year = ? AND sanad_no = ? "
+                                 "AND flag = '3'")
+                : QStringLiteral("UPDATE list_asnad SET sanad_no = ? WHERE r_year = ? AND sanad_no = ? AND flag = '3'"),
+            movedByEarlier[i] ? QVariantList{parked(i), old, m_year, number} : QVariantList{parked(i), m_year, number});
+        if (moved != 1)
+            throw UserError(StateChanged.arg(number));
+        if (movedByEarlier[i])
+            Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET sanad_no = ?, sanad_2 = ? WHERE r_year = ? AND sanad_no = ?"),
+                     {parked(i), old, m_year, number});
+        else
+            Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET sanad_no = ? WHERE r_year = ? AND sanad_no = ?"),
+                     {parked(i), m_year, number});
+    }
+
+    // 2. Any other voucher on a number about to be given moves after the
+    //    largest number of the year (and after the numbers given).
+    Outcome out;
+    QVector<int> holders;
+    {
+        QSqlQuery q = Db::exec(m_db,
+                               QStringLiteral("SELECT sanad_no FROM list_asnad WHERE r_year = ? AND sanad_no >= ? "
+                                              "AND sanad_no <= ? UNION SELECT sanad_no FROM mas_doc WHERE r_year = ? "
+                                              "AND sanad_no >= ? AND sanad_no <= ? ORDER BY 1"),
+                               {m_year, firstTarget, lastTarget, m_year, firstTarget, lastTarget});
+        while (q.next())
+            holders.append(q.value(0).toInt());
+    }
+    for (int number : std::as_const(holders)) {
+        const QVariant holder = Db::scalar(
+            m_db, QStringLiteral("SELECT personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {m_year, number});
+        if (holder.isValid() && !isBlank(holder))
+            throw UserError(ControlText::UsersEditing);
+        nextFree = std::max(nextFree, largestNumber() + 1);
+        moveAside(m_db, m_year, number, nextFree++);
+        ++out.movedAside;
+    }
+
+    // 3. Each voucher of the list takes its number and becomes final.
+    for (int i = 0; i < total; ++i) {
+        const ConfirmedHead &h = list.at(i);
+        const int target = firstTarget + i;
+        const QVariant headSanad2 =
+            movedByEarlier[i] ? QVariant(QString::number(h.number)) : h.sanad2;
+        // Lines without an earlier number in one statement, the others one by one.
+        Db::exec(m_db,
+                 QStringLiteral("UPDATE mas_doc SET flag = '4', sanad_1 = ?, sanad_no = ? WHERE r_year = ? "
+                                "AND sanad_no = ? AND (sanad_2 IS NULL OR TRIM(sanad_2) = '')"),
+                 {h.number, target, m_year, parked(i)});
+        for (const FinalLine &line : mas_doc_for_sanad_taeid(m_db, m_year, parked(i)))
+            Db::exec(m_db,
+                     QStringLiteral("UPDATE mas_doc SET flag = '4', sanad_1 = ?, sanad_no = ? WHERE r_year = ? "
+                                    "AND sanad_no = ? AND radif = ?"),
+                     {previousNumber(line.sanad2, h.number), target, m_year, parked(i), line.radif});
+        const int moved = Db::execCount(m_db,
+                                        QStringLiteral("UPDATE list_asnad SET sanad1 = ?, sanad_no = ?, flag = '4', "
+                                                       "date_gatei_kardan = ? WHERE r_year = ? AND sanad_no = ? "
+                                                       "AND flag = '3'"),
+                                        {previousNumber(headSanad2, h.number), target, date, m_year, parked(i)});
+        if (moved != 1)
+            throw UserError(StateChanged.arg(h.number));
+        if (progress)
+            progress(i + 1, total);
+    }
+    tx.commit();
+
+    out.vouchers = total;
+    out.firstNumber = firstTarget;
+    out.lastNumber = lastTarget;
+    return out;
+}

@@ -1,0 +1,196 @@
+// The voucher review: browsing the reviewable vouchers, confirming and
+// returning with their refusals, the transfer marks, the access code of the
+// hidden edit mode, and the print of a range through the report layer.
+
+#include "DataSet.h"
+#include "control/ControlTexts.h"
+#include "control/VoucherReview.h"
+#include "control_fixture.h"
+#include "report/ReportEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace ControlText;
+
+class ControlReviewTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        voucher(2, QStringLiteral("2"), QStringLiteral("1403/01/05"), pair());
+        voucher(3, QStringLiteral("1"), QStringLiteral("1403/01/01"), pair());
+        voucher(5, QStringLiteral("3"), QStringLiteral("1403/01/02"), pair());
+        voucher(7, QStringLiteral("4"), QStringLiteral("1403/01/09"), pair());
+    }
+    VoucherReview review() const { return VoucherReview(db, Year); }
+};
+
+TEST_F(ControlReviewTest, BrowsingSkipsIssuedVouchers)
+{
+    const VoucherReview r = review();
+    using O = std::optional<int>;
+    EXPECT_EQ(r.firstByDate(), O(5));
+    EXPECT_EQ(r.firstByNumber(), O(2));
+    EXPECT_EQ(r.lastByNumber(), O(7));
+    const struct {
+        O current, up, down;
+    } cases[] = {
+        {O(5), O(2), O(7)}, {O(2), O(7), O(5)}, {O(7), O(5), O(7)}, {O(3), O(2), O(5)}, {std::nullopt, O(7), O(7)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.current.value_or(-1));
+        EXPECT_EQ(r.up(c.current), c.up);
+        EXPECT_EQ(r.down(c.current), c.down);
+    }
+    EXPECT_FALSE(r.isReviewable(3));
+    EXPECT_TRUE(r.isReviewable(7));
+
+    DataSet head;
+    r.loadHead(head, 3);
+    EXPECT_TRUE(head.isEmpty()) << "an issued voucher is not found";
+    r.loadHead(head, 5);
+    ASSERT_EQ(head.rowCount(), 1);
+    EXPECT_EQ(head.value(0, QStringLiteral("sharh_type_sanad")).toString(), QStringLiteral("سند عادي"));
+    DataSet lines;
+    r.loadLines(lines, 5);
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(lines.value(0, QStringLiteral("tafsily_name")).toString(), QStringLiteral("شخص الف"));
+    EXPECT_EQ(lines.value(0, QStringLiteral("sharh")).toString(), QStringLiteral("شخص الف"));
+    EXPECT_EQ(lines.value(1, QStringLiteral("sharh")).toString(), QStringLiteral("معين 2101"));
+    EXPECT_EQ(lines.value(1, QStringLiteral("mdes")).toString(), QStringLiteral("شماره چک"));
+    r.loadLines(lines, 5, QStringLiteral("bestankar; DROP TABLE mas_doc"));
+    EXPECT_EQ(lines.rowCount(), 2) << "an unknown order field orders by line";
+    EXPECT_EQ(r.totals(5).debit, Money::fromRials(1000));
+    EXPECT_EQ(r.totals(3).debit, Money()) << "issued lines do not count";
+
+    // A year without reviewable vouchers shows nothing wherever one moves.
+    const VoucherReview empty(db, QStringLiteral("1402"));
+    EXPECT_EQ(empty.up(std::nullopt), std::nullopt);
+    EXPECT_EQ(empty.down(4), std::nullopt);
+    EXPECT_EQ(empty.firstByDate(), std::nullopt);
+}
+
+TEST_F(ControlReviewTest, ConfirmAndReturnMoveTheStatesOrRefuse)
+{
+    VoucherReview r = review();
+    struct Case {
+        int number;
+        bool confirm; // else return
+        QString refusal; // empty: allowed
+        QString after;
+    };
+    const QString returnRefusal = ReturnFinalRefused1 + QLatin1Char('\n') + ReturnFinalRefused2;
+    const Case cases[] = {
+        {2, true, {}, QStringLiteral("3")},          // temporary -> confirmed
+        {2, true, {}, QStringLiteral("3")},          // confirmed again, unchanged
+        {7, true, ConfirmFinalRefused, QStringLiteral("4")},
+        {3, true, VoucherMissing, QStringLiteral("1")}, // issued: not under review
+        {99, true, VoucherMissing, QString()},
+        {7, false, returnRefusal, QStringLiteral("4")},
+        {2, false, {}, QStringLiteral("1")},         // confirmed -> issued
+        {2, false, VoucherMissing, QStringLiteral("1")},
+        {5, false, {}, QStringLiteral("1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.number).arg(c.confirm).toStdString());
+        try {
+            if (c.confirm)
+                r.confirm(c.number);
+            else
+                r.returnToIssued(c.number);
+            EXPECT_TRUE(c.refusal.isEmpty()) << "not refused";
+        } catch (const UserError &e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_EQ(headFlag(c.number), c.after);
+        if (!c.after.isEmpty()) {
+            EXPECT_EQ(lineFlags(c.number), c.after + c.after);
+        }
+    }
+}
+
+TEST_F(ControlReviewTest, ConfirmRollsBackWhenTheLinesCannotBeWritten)
+{
+    failUpdates(QStringLiteral("mas_doc"), QStringLiteral("NEW.flag = '3'"));
+    VoucherReview r = review();
+    EXPECT_THROW(r.confirm(2), DbError);
+    EXPECT_EQ(headFlag(2), QStringLiteral("2"));
+}
+
+TEST_F(ControlReviewTest, TransferMarksNeverTouchTransferredLines)
+{
+    voucher(9, QStringLiteral("2"), QStringLiteral("1403/01/05"),
+            {{"1101", "00000", 10, 0}, {"1101", "00000", 20, 0}, {"2101", "00000", 0, 30}});
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET T220 = 2 WHERE r_year = ? AND sanad_no = 9 AND radif = 3"), {Year});
+    VoucherReview r = review();
+    using O = std::optional<int>;
+    const struct {
+        O radif;
+        bool selected;
+        QString after;
+    } steps[] = {
+        {O(1), true, QStringLiteral("1-2")},   {O(1), true, QStringLiteral("1-2")},
+        {std::nullopt, true, QStringLiteral("112")}, {std::nullopt, true, QStringLiteral("112")},
+        {O(2), false, QStringLiteral("1-2")},  {O(3), false, QStringLiteral("1-2")},
+        {std::nullopt, false, QStringLiteral("--2")}, {O(3), true, QStringLiteral("--2")},
+    };
+    for (const auto &s : steps) {
+        r.setMark(9, s.radif, s.selected);
+        EXPECT_EQ(marks(9), s.after) << s.radif.value_or(0) << " " << s.selected;
+    }
+}
+
+TEST_F(ControlReviewTest, HiddenEditNeedsTheStoredAccessCode)
+{
+    VoucherReview r = review();
+    EXPECT_TRUE(r.accessCodeMatches(QStringLiteral("36079945831")));
+    EXPECT_FALSE(r.accessCodeMatches(QStringLiteral("3607994583")));
+    Db::exec(db, QStringLiteral("UPDATE setting SET access_code = '555'"));
+    EXPECT_FALSE(r.accessCodeMatches(QStringLiteral("36079945831")));
+    EXPECT_TRUE(r.accessCodeMatches(QStringLiteral("555")));
+    Db::exec(db, QStringLiteral("UPDATE setting SET access_code = NULL"));
+    EXPECT_FALSE(r.accessCodeMatches(QString()));
+
+    r.writeLineField(5, 1, QStringLiteral("bedehkar"), QStringLiteral("1,250"));
+    r.writeLineField(5, 1, QStringLiteral("name"), QStringLiteral("شرح نو"));
+    EXPECT_EQ(r.totals(5).debit, Money::fromRials(1250));
+    EXPECT_EQ(text(QStringLiteral("SELECT name FROM mas_doc WHERE r_year = ? AND sanad_no = 5 AND radif = 1"), {Year}),
+              QStringLiteral("شرح نو"));
+    EXPECT_THROW(r.writeLineField(5, 1, QStringLiteral("radif"), 9), UserError);
+    EXPECT_THROW(r.writeLineField(5, 1, QStringLiteral("bedehkar"), QStringLiteral("x")), UserError);
+    EXPECT_THROW(r.writeLineField(3, 1, QStringLiteral("name"), QStringLiteral("x")), UserError) << "issued line";
+}
+
+TEST_F(ControlReviewTest, PrintHandsTheRangeToTheTemplate)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name) VALUES (77, ?, 'حسابدار')"), {Year});
+    VoucherReview r = review();
+    DataSet heads(QStringLiteral("p_list_asnad_residegi"));
+    DataSet lines(QStringLiteral("p_mas_doc_residegi"));
+    EXPECT_THROW(r.preparePrint(heads, lines, QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("77"),
+                                QStringLiteral("5"), QString()),
+                 UserError);
+    EXPECT_THROW(r.preparePrint(heads, lines, QStringLiteral("x"), QStringLiteral("4"), QStringLiteral("77"),
+                                QStringLiteral("5"), QString()),
+                 UserError);
+    r.preparePrint(heads, lines, QStringLiteral("1"), QStringLiteral("6"), QStringLiteral("77"), QStringLiteral("5"),
+                   QStringLiteral("1403/01/02"));
+    EXPECT_EQ(heads.rowCount(), 2);
+    EXPECT_EQ(lines.rowCount(), 4);
+    EXPECT_EQ(text(QStringLiteral("SELECT a || '|' || b || '|' || z || '|' || f FROM entegal WHERE personel = 77")),
+              QStringLiteral("5|1403/01/02|حسابدار|4"));
+
+    DataSet entegal(QStringLiteral("p_entegal"));
+    entegal.open(db, QStringLiteral("SELECT * FROM entegal WHERE personel = 77"));
+    const QString tpl = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/print_sanad.rav"));
+    try {
+        const ReportDocument doc = ReportEngine::build(
+            tpl, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")}, {QStringLiteral("Today"), QStringLiteral("1403/01/10")}},
+            {{QStringLiteral("p_list_asnad_residegi"), &heads}, {QStringLiteral("p_mas_doc_residegi"), &lines},
+             {QStringLiteral("p_entegal"), &entegal}});
+        EXPECT_EQ(doc.pageCount(), 2) << "a page per voucher";
+    } catch (const UserError &e) {
+        ADD_FAILURE() << e.message().toStdString();
+    }
+}
