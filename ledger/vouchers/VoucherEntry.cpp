@@ -1,0 +1,769 @@
+#include "vouchers/VoucherEntry.h"
+
+#include "DataSet.h"
+#include "Session.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+#include "vouchers/DeletedVoucherCopy.h"
+#include "vouchers/VoucherTexts.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace Vouchers {
+
+const QString AmountTooLarge = QStringLiteral("مبلغ بيش از حد مجاز مي باشد");
+const QString DetailUndefined = QStringLiteral("تفصيلي تعريف شده نمي باشد");
+
+namespace {
+
+const QString LockFree = QStringLiteral("(personal IS NULL OR TRIM(personal) = '' OR personal = ?)");
+
+bool isBlank(const QVariant &v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
+
+QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+std::optional<int> optionalInt(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+QString sideColumn(Side side) { return side == Side::Credit ? QStringLiteral("bestankar") : QStringLiteral("bedehkar"); }
+
+/// Whole-number text (digits only) or nullopt.
+std::optional<int> wholeNumber(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+bool allDigits(const QString &t)
+{
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+EntryContext EntryContext::fromSession(const QSqlDatabase &db)
+{
+    EntryContext c;
+    c.db = db;
+    c.year = Session().fiscalYear;
+    c.userCode = Session().userCode;
+    c.yearStart = Session().fiscalYearStart;
+    c.yearEnd = Session().fiscalYearEnd;
+    return c;
+}
+
+QString LockMessage(const QString &holder, bool deleting)
+{
+    return VoucherText::LockPart1 + holder + VoucherText::LockPart2 + QLatin1Char('\n')
+           + (deleting ? VoucherText::LockPart3Delete : VoucherText::LockPart3Edit);
+}
+
+QString FinalVoucherMessage(const FinalVoucher &last)
+{
+    const QString br = QStringLiteral("\n\n");
+    return VoucherText::FinalPart1 + br + VoucherText::FinalDatePrefix + last.date + br
+           + VoucherText::FinalTempNoPrefix + text(last.sanad1) + br + VoucherText::FinalNoPrefix
+           + QString::number(last.number);
+}
+
+bool ManagerIsControlling(const QSqlDatabase &db)
+{
+    return Db::toBool(Db::scalar(db, QStringLiteral("SELECT sanad FROM setting ORDER BY k LIMIT 1")));
+}
+
+QString sideCaption(Side side)
+{
+    switch (side) {
+    case Side::Debit: return VoucherText::Debit;
+    case Side::Credit: return VoucherText::Credit;
+    case Side::None: break;
+    }
+    return {};
+}
+
+Side sideFromCaption(const QString &caption)
+{
+    if (caption == VoucherText::Debit)
+        return Side::Debit;
+    if (caption == VoucherText::Credit)
+        return Side::Credit;
+    return Side::None;
+}
+
+bool Subsidiary::levelShown(int level) const
+{
+    for (int l = 1; l <= level; ++l)
+        if (l < 1 || l > 3 || groups[l - 1].isEmpty())
+            return false;
+    return true;
+}
+
+Side Subsidiary::natureSide() const
+{
+    return (mahiat == 1 || mahiat == 3 || mahiat == 5) ? Side::Credit : Side::Debit;
+}
+
+VoucherEntry::VoucherEntry(EntryContext ctx) : m_ctx(std::move(ctx)), m_service(m_ctx.db, m_ctx.userCode) {}
+
+// ---- navigation ------------------------------------------------------------
+
+std::optional<int> VoucherEntry::firstIssued() const
+{
+    return optionalInt(Db::scalar(m_ctx.db, QStringLiteral("SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ?"),
+                                  {m_ctx.year, FlagIssued}));
+}
+
+std::optional<int> VoucherEntry::lastIssued() const
+{
+    return optionalInt(Db::scalar(m_ctx.db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ?"),
+                                  {m_ctx.year, FlagIssued}));
+}
+
+std::optional<int> VoucherEntry::issuedBelow(int number) const
+{
+    const auto below = optionalInt(Db::scalar(
+        m_ctx.db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ? AND sanad_no < ?"),
+        {m_ctx.year, FlagIssued, number}));
+    return below ? below : lastIssued();
+}
+
+std::optional<int> VoucherEntry::issuedAbove(int number) const
+{
+    const auto above = optionalInt(Db::scalar(
+        m_ctx.db, QStringLiteral("SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ? AND sanad_no > ?"),
+        {m_ctx.year, FlagIssued, number}));
+    return above ? above : lastIssued();
+}
+
+std::optional<Head> VoucherEntry::issuedHead(int number) const
+{
+    auto h = m_service.head(m_ctx.year, number);
+    if (!h || h->flag != FlagIssued)
+        return std::nullopt;
+    return h;
+}
+
+// ---- head ------------------------------------------------------------------
+
+void VoucherEntry::checkManagerLock() const
+{
+    if (ManagerIsControlling(m_ctx.db))
+        throw UserError(VoucherText::ManagerControlling);
+}
+
+void VoucherEntry::checkNotHeldByOther(int number, bool deleting) const
+{
+    const QVariant holder = Db::scalar(
+        m_ctx.db, QStringLiteral("SELECT personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {m_ctx.year, number});
+    if (!isBlank(holder) && holder.toString().trimmed() != m_ctx.userCode)
+        throw UserError(LockMessage(holder.toString().trimmed(), deleting));
+}
+
+void VoucherEntry::checkHeadDate(const QString &date) const
+{
+    const QString message = DateValidationMessage(date);
+    if (!message.isEmpty())
+        throw UserError(message);
+    if (date < m_ctx.yearStart || date > m_ctx.yearEnd)
+        throw UserError(VoucherText::DateOutsideYear);
+    if (const auto last = list_asnad_for_asnad_gatei(m_ctx.db, m_ctx.year); last && date < last->date)
+        throw UserError(FinalVoucherMessage(*last));
+}
+
+void VoucherEntry::takeEditLock(int number)
+{
+    TransactionGuard tx(m_ctx.db);
+    checkManagerLock();
+    const int n = Db::execCount(m_ctx.db,
+                                QStringLiteral("UPDATE list_asnad SET personal = ? WHERE r_year = ? AND sanad_no = ? "
+                                               "AND flag = ? AND ")
+                                    + LockFree,
+                                {m_ctx.userCode, m_ctx.year, number, FlagIssued, m_ctx.userCode});
+    if (n != 1) {
+        if (!issuedHead(number))
+            throw UserError(VoucherText::VoucherNotFound);
+        checkNotHeldByOther(number);
+        throw UserError(VoucherText::VoucherNotFound);
+    }
+    tx.commit();
+}
+
+void VoucherEntry::releaseEditLock(int number)
+{
+    TransactionGuard tx(m_ctx.db);
+    Db::exec(m_ctx.db,
+             QStringLiteral("UPDATE list_asnad SET personal = NULL WHERE r_year = ? AND sanad_no = ? AND flag = ? AND ")
+                 + LockFree,
+             {m_ctx.year, number, FlagIssued, m_ctx.userCode});
+    tx.commit();
+}
+
+void VoucherEntry::checkNumberFree(int number, std::optional<int> currentNumber) const
+{
+    if (jabejaei_sanad(m_ctx.db, m_ctx.year, number, currentNumber, {}).taken())
+        throw UserError(VoucherText::DuplicateNumber);
+}
+
+int VoucherEntry::appendHead(int proposedNumber, const QString &date, int type, const QString &description)
+{
+    TransactionGuard tx(m_ctx.db);
+    m_service.lockNumbering(m_ctx.year);
+    checkManagerLock();
+    int number = proposedNumber;
+    if (number <= 0 || m_service.exists(m_ctx.year, number)) {
+        number = new_sanad(m_ctx.db, m_ctx.year);
+        if (m_service.exists(m_ctx.year, number))
+            throw UserError(VoucherText::NumberJustTaken);
+    }
+    Head h;
+    h.year = m_ctx.year;
+    h.number = number;
+    h.flag = FlagIssued;
+    h.date = date;
+    h.createdBy = m_ctx.userCode;
+    h.lockedBy = m_ctx.userCode; // a new voucher is born locked by its creator
+    h.type = type;
+    h.description = NormalizeKafYeh(description);
+    try {
+        m_service.appendHead(h);
+    } catch (const NumberTaken &) {
+        throw UserError(VoucherText::NumberJustTaken);
+    }
+    tx.commit();
+    return number;
+}
+
+void VoucherEntry::changeHead(int oldNumber, int newNumber, const QString &date, int type, const QString &description)
+{
+    TransactionGuard tx(m_ctx.db);
+    m_service.lockNumbering(m_ctx.year);
+    checkManagerLock();
+    lockedHeadForWrite(oldNumber, false);
+    if (newNumber != oldNumber && m_service.exists(m_ctx.year, newNumber))
+        throw UserError(VoucherText::DuplicateNumber);
+    Db::exec(m_ctx.db,
+             QStringLiteral("UPDATE list_asnad SET sanad_no = ?, r_date = ?, sharh = ?, type_sanad = ? "
+                            "WHERE r_year = ? AND sanad_no = ?"),
+             {newNumber, date, NormalizeKafYeh(description).left(DescriptionWidth), type, m_ctx.year, oldNumber});
+    Db::exec(m_ctx.db,
+             QStringLiteral("UPDATE mas_doc SET sanad_no = ?, type_sanad = ?, r_date = ? WHERE r_year = ? AND sanad_no = ?"),
+             {newNumber, type, date, m_ctx.year, oldNumber});
+    tx.commit();
+}
+
+int VoucherEntry::typeCode(const QString &description) const
+{
+    const QVariant v = Db::scalar(m_ctx.db, QStringLiteral("SELECT code FROM type_sanad WHERE sharh = ? ORDER BY code LIMIT 1"),
+                                  {description});
+    return v.isValid() ? v.toInt() : TypeOrdinary;
+}
+
+Head VoucherEntry::lockedHeadForWrite(int number, bool deleting) const
+{
+    // The head row stays locked to this transaction (PostgreSQL; SQLite's
+    // immediate transaction holds the whole database) until it ends.
+    QSqlQuery q = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT flag, personal, r_date, type_sanad FROM list_asnad "
+                                          "WHERE r_year = ? AND sanad_no = ?")
+                               + (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                           {m_ctx.year, number});
+    if (!q.next() || q.value(0).toString().trimmed() != FlagIssued)
+        throw UserError(VoucherText::VoucherNotFound);
+    const QVariant holder = q.value(1);
+    if (!isBlank(holder) && holder.toString().trimmed() != m_ctx.userCode)
+        throw UserError(LockMessage(holder.toString().trimmed(), deleting));
+    Head h;
+    h.year = m_ctx.year;
+    h.number = number;
+    h.flag = FlagIssued;
+    h.lockedBy = holder;
+    h.date = q.value(2).toString();
+    h.type = q.value(3).toInt();
+    return h;
+}
+
+// ---- lines -----------------------------------------------------------------
+
+std::optional<Subsidiary> VoucherEntry::subsidiary(const QString &code) const
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return std::nullopt;
+    QSqlQuery q = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT code, moein, mdes, mdes2, qty_bed, sarresid, engheza, checked, mahiat "
+                                          "FROM moein WHERE r_year = ? AND code = ?"),
+                           {m_ctx.year, c});
+    if (!q.next())
+        return std::nullopt;
+    Subsidiary s;
+    s.code = q.value(0).toString().trimmed();
+    s.name = q.value(1).toString();
+    s.mdes = text(q.value(2));
+    s.mdes2 = text(q.value(3));
+    s.qtyLabel = text(q.value(4));
+    s.sarresid = text(q.value(5));
+    s.engheza = Db::toBool(q.value(6));
+    s.checked = Db::toBool(q.value(7));
+    s.mahiat = q.value(8).toInt();
+    q.finish();
+    QSqlQuery g = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT sath, tafsily FROM tafsily_for_moein WHERE r_year = ? AND moein = ? "
+                                          "ORDER BY sath, tafsily"),
+                           {m_ctx.year.toInt(), s.code});
+    while (g.next()) {
+        const int level = g.value(0).toInt();
+        if (level >= 1 && level <= 3)
+            s.groups[level - 1].append(g.value(1).toString().trimmed());
+    }
+    return s;
+}
+
+std::optional<QString> VoucherEntry::detailName(const Subsidiary &sub, int level, const QString &code) const
+{
+    const auto padded = detailCode(code);
+    if (!padded || !hasDetail(*padded) || level < 1 || level > 3)
+        return std::nullopt;
+    QSqlQuery q = Db::exec(m_ctx.db, QStringLiteral("SELECT name, tafgroup FROM accountent WHERE r_year = ? AND code = ?"),
+                           {m_ctx.year, padded->toInt()});
+    if (!q.next() || !sub.groups[level - 1].contains(q.value(1).toString().trimmed()))
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+QVector<OpenItem> VoucherEntry::openItems(const Subsidiary &sub, const QString &detail1,
+                                          const std::optional<QString> &editedReference) const
+{
+    const QString column = sideColumn(sub.natureSide());
+    QString sql = QStringLiteral("SELECT sanad_no, radif, most_no, bedehkar, bestankar, r_date, sarresid, engheza, checked "
+                                 "FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND ")
+                  + column + QStringLiteral(" > 0 AND (COALESCE(checked, FALSE) = FALSE");
+    QVariantList binds{m_ctx.year, sub.code, detailCode(detail1).value_or(NoDetail)};
+    if (editedReference) {
+        sql += QStringLiteral(" OR most_no = ?");
+        binds << *editedReference;
+    }
+    sql += QStringLiteral(") ORDER BY most_no, sanad_no, radif");
+    QVector<OpenItem> items;
+    QSqlQuery q = Db::exec(m_ctx.db, sql, binds);
+    while (q.next()) {
+        OpenItem i;
+        i.number = q.value(0).toInt();
+        i.radif = q.value(1).toInt();
+        i.mostNo = text(q.value(2));
+        i.debit = Money::fromDb(q.value(3));
+        i.credit = Money::fromDb(q.value(4));
+        i.date = text(q.value(5));
+        i.dueDate = text(q.value(6));
+        i.expiry = text(q.value(7));
+        i.checked = Db::toBool(q.value(8));
+        items.append(i);
+    }
+    return items;
+}
+
+Money VoucherEntry::runningBalance(const QString &moein, const QString &d1, const QString &d2, const QString &d3) const
+{
+    QString sql = QStringLiteral("SELECT %1 - %2 FROM mas_doc WHERE r_year = ?")
+                      .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+    QVariantList binds{m_ctx.year};
+    if (!moein.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND moein = ?");
+        binds << moein.trimmed();
+    }
+    const QString columns[] = {QStringLiteral("tafsily"), QStringLiteral("tafsily2"), QStringLiteral("tafsily3")};
+    const QString values[] = {d1, d2, d3};
+    for (int i = 0; i < 3; ++i) {
+        if (values[i].trimmed().isEmpty())
+            continue;
+        sql += QStringLiteral(" AND ") + columns[i] + QStringLiteral(" = ?");
+        binds << detailCode(values[i]).value_or(values[i].trimmed());
+    }
+    return Money::fromDb(Db::scalar(m_ctx.db, sql, binds));
+}
+
+void VoucherEntry::saveLine(const LineInput &in)
+{
+    const auto sub = subsidiary(in.moein);
+    QStringList failures;
+    auto fail = [&failures](const QString &m) {
+        if (failures.isEmpty())
+            failures << m;
+    };
+    if (const QString m = DateValidationMessage(in.voucherDate); !m.isEmpty())
+        fail(m);
+    if (failures.isEmpty() && sub && sub->referenceShown() && in.reference.trimmed().isEmpty())
+        fail(VoucherText::IncompleteData);
+    if (failures.isEmpty() && sub && sub->dueShown())
+        if (const QString m = DateValidationMessage(in.dueDate); !m.isEmpty())
+            fail(m);
+    if (failures.isEmpty() && sub && sub->expiryShown())
+        if (const QString m = DateValidationMessage(in.expiry); !m.isEmpty())
+            fail(m);
+    bool quantityOk = true;
+    const double quantity = in.quantity.trimmed().toDouble(&quantityOk);
+    if (failures.isEmpty() && sub && sub->quantityShown() && (in.quantity.trimmed().isEmpty() || !quantityOk))
+        fail(sub->qtyLabel + VoucherText::EnterCorrectlySuffix);
+    const QString amountText = RemoveThousandSeparators(in.amount.trimmed());
+    if (failures.isEmpty()
+        && (in.number <= 0 || (sub && sub->levelShown(1) && in.detail1.trimmed().isEmpty()) || in.moein.trimmed().isEmpty()
+            || in.description.trimmed().isEmpty() || amountText.isEmpty() || in.side == Side::None))
+        fail(VoucherText::IncompleteData);
+    // The amount check runs whatever failed before it.
+    Money amount;
+    if (!amountText.isEmpty()) {
+        const auto parsed = Money::parse(amountText);
+        if (!parsed && allDigits(amountText))
+            failures << AmountTooLarge; // digits, but more than the money type holds
+        else if (!parsed || *parsed <= Money())
+            failures << VoucherText::AmountNotPositive;
+        else if (parsed->roundedHalfEven() > Money::fromRials(MaxLineRials))
+            failures << AmountTooLarge;
+        else
+            amount = *parsed;
+    } else if (failures.isEmpty()) {
+        failures << VoucherText::IncompleteData;
+    }
+    if (!failures.isEmpty()) {
+        for (int i = 0; i + 1 < failures.size(); ++i)
+            ShowMessage(failures.at(i));
+        throw UserError(failures.last());
+    }
+    if (!sub)
+        throw UserError(VoucherText::MoeinIncorrect);
+
+    // Detail codes: a level without groups is "00000"; a shown level must
+    // name an account of one of its groups (levels 2 and 3 may stay empty).
+    QString details[3] = {NoDetail, NoDetail, NoDetail};
+    const QString typed[3] = {in.detail1, in.detail2, in.detail3};
+    for (int level = 1; level <= 3; ++level) {
+        if (!sub->levelShown(level) || (level > 1 && typed[level - 1].trimmed().isEmpty()))
+            continue;
+        const auto code = detailCode(typed[level - 1]);
+        if (!code || !detailName(*sub, level, *code))
+            throw UserError(DetailUndefined);
+        details[level - 1] = *code;
+    }
+    const QString reference = in.reference.trimmed().left(ReferenceWidth);
+    const QString dueDate = sub->dueShown() ? in.dueDate.trimmed() : QString();
+    const QString expiry = sub->expiryShown() ? in.expiry.trimmed() : QString();
+    const bool matching = sub->checked && sub->referenceShown() && in.side != sub->natureSide();
+
+    TransactionGuard tx(m_ctx.db);
+    const Head head = lockedHeadForWrite(in.number, false);
+
+    struct OldLine {
+        QString moein, t1, t2, t3, mostNo;
+    };
+    std::optional<OldLine> old;
+    if (in.editRadif) {
+        QSqlQuery q = Db::exec(m_ctx.db,
+                               QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, most_no FROM mas_doc "
+                                              "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                               {m_ctx.year, in.number, *in.editRadif});
+        if (!q.next())
+            throw UserError(VoucherText::LineNotFound);
+        old = OldLine{text(q.value(0)).trimmed(), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
+    }
+
+    if (matching) {
+        // The chosen open item, read again now: one item is settled once.
+        if (!in.candidate)
+            throw UserError(VoucherText::ReferenceNotRegistered);
+        const QString column = sideColumn(sub->natureSide());
+        QSqlQuery q = Db::exec(m_ctx.db,
+                               QStringLiteral("SELECT most_no, ") + column
+                                   + QStringLiteral(", sarresid, engheza, checked FROM mas_doc WHERE r_year = ? AND "
+                                                    "sanad_no = ? AND radif = ? AND moein = ? AND tafsily = ?")
+                                   + (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                               {m_ctx.year, in.candidate->first, in.candidate->second, sub->code, details[0]});
+        if (!q.next())
+            throw UserError(VoucherText::ReferenceNotRegistered);
+        const QString itemRef = text(q.value(0));
+        const bool settled = Db::toBool(q.value(4));
+        if (settled && !(old && itemRef == old->mostNo))
+            throw UserError(VoucherText::ReferenceNotRegistered);
+        if (Money::fromDb(q.value(1)) != amount)
+            throw UserError(VoucherText::AmountMismatch);
+        if (itemRef.trimmed() != reference)
+            throw UserError(VoucherText::ReferenceNotRegistered);
+        if (text(q.value(2)).trimmed() != dueDate)
+            throw UserError(VoucherText::DueDateMismatch);
+        if (text(q.value(3)).trimmed() != expiry)
+            throw UserError(VoucherText::ExpiryMismatch);
+    }
+
+    const Money debit = in.side == Side::Debit ? amount : Money();
+    const Money credit = in.side == Side::Credit ? amount : Money();
+    const QVariant qty = in.quantity.trimmed().isEmpty() ? QVariant() : QVariant(quantity);
+    const QString description = NormalizeKafYeh(in.description).left(DescriptionWidth);
+    const QVariant sheet = in.documentsSheet.trimmed().isEmpty() ? QVariant() : QVariant(in.documentsSheet.trimmed());
+    auto textValue = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+
+    if (old) {
+        QString sql = QStringLiteral(
+            "UPDATE mas_doc SET tafsily = ?, moein = ?, sarresid = ?, engheza = ?, name = ?, type_sanad = ?, most_no = ?, "
+            "bedehkar = ?, bestankar = ?, personal_sabt = ?, date_sabt = %1, tafsily2 = ?, tafsily3 = ?, checked = ?")
+                          .arg(Db::nowExpr(m_ctx.db));
+        QVariantList binds{details[0], sub->code, textValue(dueDate), textValue(expiry), description, head.type,
+                           reference.isEmpty() ? QStringLiteral("0") : reference, debit.toDb(), credit.toDb(),
+                           m_ctx.userCode, details[1], details[2], matching};
+        if (qty.isValid()) {
+            // The quantity belongs to the line's side only.
+            sql += in.side == Side::Credit ? QStringLiteral(", qty_bes = ?, qty_bed = NULL")
+                                           : QStringLiteral(", qty_bed = ?, qty_bes = NULL");
+            binds << qty;
+        }
+        if (sheet.isValid()) {
+            sql += QStringLiteral(", note = ?");
+            binds << sheet.toString().left(NoteWidth);
+        }
+        sql += QStringLiteral(" WHERE r_year = ? AND sanad_no = ? AND radif = ?");
+        binds << m_ctx.year << in.number << *in.editRadif;
+        Db::exec(m_ctx.db, sql, binds);
+    } else {
+        Line l;
+        l.date = head.date;
+        l.moein = sub->code;
+        l.tafsily = details[0];
+        l.tafsily2 = details[1];
+        l.tafsily3 = details[2];
+        l.name = description;
+        l.debit = debit;
+        l.credit = credit;
+        l.mostNo = reference;
+        l.flag = FlagIssued;
+        l.type = head.type;
+        l.dueDate = textValue(dueDate);
+        l.expiry = textValue(expiry);
+        if (qty.isValid())
+            (in.side == Side::Credit ? l.qtyOut : l.qtyIn) = qty;
+        l.note = sheet;
+        l.checked = matching;
+        l.writtenBy = m_ctx.userCode;
+        m_service.appendLine(m_ctx.year, in.number, l);
+    }
+    if (matching)
+        Db::exec(m_ctx.db, QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                 {true, m_ctx.year, in.candidate->first, in.candidate->second});
+    m_service.renumber(m_ctx.year, in.number);
+    if (old && hasDetail(old->t1))
+        m_service.dropUnusedPath(m_ctx.year, old->moein, old->t1, old->t2, old->t3);
+    m_service.addPathToTree(m_ctx.year, sub->code, details[0], details[1], details[2]);
+    tx.commit();
+}
+
+void VoucherEntry::deleteLine(int number, int radif)
+{
+    TransactionGuard tx(m_ctx.db);
+    lockedHeadForWrite(number, false);
+    QSqlQuery q = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, most_no, checked FROM mas_doc "
+                                          "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                           {m_ctx.year, number, radif});
+    if (!q.next())
+        throw UserError(VoucherText::LineNotFound);
+    const QString moein = text(q.value(0)).trimmed();
+    const QString t1 = text(q.value(1)), t2 = text(q.value(2)), t3 = text(q.value(3));
+    const QString mostNo = text(q.value(4));
+    const bool checked = Db::toBool(q.value(5));
+    q.finish();
+    if (checked)
+        Db::exec(m_ctx.db,
+                 QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND moein = ? AND tafsily = ? "
+                                "AND COALESCE(most_no, '') = ?"),
+                 {false, m_ctx.year, moein, t1, mostNo});
+    Db::exec(m_ctx.db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+             {m_ctx.year, number, radif});
+    m_service.dropUnusedPath(m_ctx.year, moein, t1, t2, t3);
+    m_service.renumber(m_ctx.year, number);
+    tx.commit();
+}
+
+void VoucherEntry::swapSides(int number, int radif)
+{
+    TransactionGuard tx(m_ctx.db);
+    lockedHeadForWrite(number, false);
+    const int n = Db::execCount(m_ctx.db,
+                                QStringLiteral("UPDATE mas_doc SET bedehkar = bestankar, bestankar = bedehkar "
+                                               "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                                {m_ctx.year, number, radif});
+    if (n != 1)
+        throw UserError(VoucherText::LineNotFound);
+    tx.commit();
+}
+
+void VoucherEntry::setCorrection(int number, int radif, const QString &sanadEslah, const QString &radifEslah,
+                                 const QString &dateEslah)
+{
+    const QString s = sanadEslah.trimmed(), r = radifEslah.trimmed(), d = dateEslah.trimmed();
+    const auto sn = wholeNumber(s), rn = wholeNumber(r);
+    if ((!s.isEmpty() && !sn) || (!r.isEmpty() && !rn))
+        throw UserError(VoucherText::IncompleteData);
+    if (!d.isEmpty())
+        if (const QString m = DateValidationMessage(d); !m.isEmpty())
+            throw UserError(m);
+    TransactionGuard tx(m_ctx.db);
+    lockedHeadForWrite(number, false);
+    const int n = Db::execCount(m_ctx.db,
+                                QStringLiteral("UPDATE mas_doc SET sanad_eslah = ?, radif_eslah = ?, date_eslah = ? "
+                                               "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                                {sn ? QVariant(*sn) : QVariant(QMetaType(QMetaType::Int)),
+                                 rn ? QVariant(*rn) : QVariant(QMetaType(QMetaType::Int)),
+                                 d.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d), m_ctx.year, number,
+                                 radif});
+    if (n != 1)
+        throw UserError(VoucherText::LineNotFound);
+    tx.commit();
+}
+
+void VoucherEntry::setLineField(int number, int radif, const QString &field, const QString &value)
+{
+    TransactionGuard tx(m_ctx.db);
+    lockedHeadForWrite(number, false);
+    QSqlQuery q = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3 FROM mas_doc "
+                                          "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                           {m_ctx.year, number, radif});
+    if (!q.next())
+        throw UserError(VoucherText::LineNotFound);
+    const QString moein = text(q.value(0)).trimmed();
+    const QString t1 = text(q.value(1)), t2 = text(q.value(2)), t3 = text(q.value(3));
+    q.finish();
+    const QString f = field.toLower();
+    auto update = [&](const QString &column, const QVariant &v) {
+        Db::exec(m_ctx.db,
+                 QStringLiteral("UPDATE mas_doc SET ") + column
+                     + QStringLiteral(" = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                 {v, m_ctx.year, number, radif});
+    };
+    if (f == QLatin1String("moein") || f == QLatin1String("tafsily")) {
+        const QString newMoein = f == QLatin1String("moein") ? value.trimmed() : moein;
+        const auto sub = subsidiary(newMoein);
+        if (!sub)
+            throw UserError(VoucherText::MoeinIncorrect);
+        QString newT1 = t1;
+        if (f == QLatin1String("tafsily")) {
+            const auto code = detailCode(value);
+            if (!code || (hasDetail(*code) && !detailName(*sub, 1, *code)) || (!hasDetail(*code) && sub->levelShown(1)))
+                throw UserError(DetailUndefined);
+            newT1 = *code;
+            update(QStringLiteral("tafsily"), newT1);
+        } else {
+            update(QStringLiteral("moein"), sub->code);
+        }
+        m_service.dropUnusedPath(m_ctx.year, moein, t1, t2, t3);
+        m_service.addPathToTree(m_ctx.year, sub->code, newT1, t2, t3);
+        m_service.renumber(m_ctx.year, number);
+    } else if (f == QLatin1String("name")) {
+        update(QStringLiteral("name"), NormalizeKafYeh(value).left(DescriptionWidth));
+    } else if (f == QLatin1String("note")) {
+        update(QStringLiteral("note"), value.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                 : QVariant(value.trimmed().left(NoteWidth)));
+    } else {
+        return;
+    }
+    tx.commit();
+}
+
+// ---- the whole voucher ------------------------------------------------------
+
+QString VoucherEntry::deleteVoucher(int number, const QString &copyFolder)
+{
+    checkNotHeldByOther(number, true);
+    TransactionGuard tx(m_ctx.db);
+    const Head head = lockedHeadForWrite(number, true);
+    // The copy is taken inside the transaction, so it holds exactly what is
+    // deleted; a copy that cannot be written stops the deletion.
+    const QString path = DeletedVoucherFile(copyFolder, number);
+    WriteDeletedVoucherCopy(path, ReadVoucherForCopy(m_ctx.db, m_ctx.year, number));
+    const QDateTime timeOfDay(QDate(1899, 12, 30), QTime::currentTime());
+    Db::exec(m_ctx.db,
+             QStringLiteral("INSERT INTO sanadDelete (personal, dateDelete, r_year, sanad_no, r_date) VALUES (?, ?, ?, ?, ?)"),
+             {m_ctx.userCode, timeOfDay, m_ctx.year.toInt(), number, head.date});
+    m_service.deleteVoucherRows(m_ctx.year, number);
+    tx.commit();
+    return path;
+}
+
+bool VoucherEntry::isSortableColumn(const QString &column)
+{
+    static const QSet<QString> columns{
+        QStringLiteral("radif"),    QStringLiteral("moein"),     QStringLiteral("tafsily"),   QStringLiteral("name"),
+        QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("sarresid"),  QStringLiteral("tafsily2"),
+        QStringLiteral("tafsily3"), QStringLiteral("qty_bed"),   QStringLiteral("qty_bes"),   QStringLiteral("note"),
+        QStringLiteral("atf1"),     QStringLiteral("engheza"),   QStringLiteral("most_no"),   QStringLiteral("r_date")};
+    return columns.contains(column.toLower());
+}
+
+void VoucherEntry::openLines(DataSet &into, const QSqlDatabase &db, const QString &year, int number,
+                             const QString &orderBy)
+{
+    const QString order = isSortableColumn(orderBy) ? orderBy.toLower() : QStringLiteral("radif");
+    into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    into.setCalculatedFields({QStringLiteral("tafsily_name"), QStringLiteral("sharh")}, [](DataSet &ds) {
+        // One look-up for all detail names of the voucher.
+        QSet<int> codes;
+        for (int row = 0; row < ds.rowCount(); ++row) {
+            bool ok = false;
+            const int c = ds.value(row, QStringLiteral("tafsily")).toString().toInt(&ok);
+            if (ok && c != 0)
+                codes.insert(c);
+        }
+        QHash<int, QString> names;
+        if (!codes.isEmpty()) {
+            QString in;
+            QVariantList binds{ds.value(0, QStringLiteral("r_year"))};
+            for (const int c : codes) {
+                in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+                binds << c;
+            }
+            QSqlQuery q = Db::exec(ds.database(),
+                                   QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (") + in
+                                       + QStringLiteral(")"),
+                                   binds);
+            while (q.next())
+                names.insert(q.value(0).toInt(), q.value(1).toString());
+        }
+        for (int row = 0; row < ds.rowCount(); ++row) {
+            const QString t = ds.value(row, QStringLiteral("tafsily")).toString();
+            const QString name = names.value(t.toInt());
+            ds.setValue(row, QStringLiteral("tafsily_name"), names.contains(t.toInt()) ? QVariant(name) : QVariant());
+            ds.setValue(row, QStringLiteral("sharh"),
+                        t.trimmed() != NoDetail && hasDetail(t) ? name.trimmed()
+                                                                : ds.value(row, QStringLiteral("moein_name")).toString().trimmed());
+        }
+    });
+    into.open(db,
+              QStringLiteral(
+                  "SELECT m.r_year, m.sanad_no, m.radif, m.r_date, m.tafsily, m.moein, m.name, m.bedehkar, m.bestankar, "
+                  "m.most_no, m.flag, m.type_sanad, m.sanad_1, m.sanad_2, m.personal_sabt, m.date_sabt, m.sarresid, "
+                  "m.kind, m.sanad_eslah, m.radif_eslah, m.date_eslah, m.tafsily2, m.tafsily3, m.qty_bed, m.qty_bes, "
+                  "m.engheza, m.checked, mo.mdes AS mdes, m.note, mo.moein AS moein_name, "
+                  "CAST(NULL AS VARCHAR(100)) AS tafsily_name, CAST(NULL AS VARCHAR(150)) AS sharh, mo.mdes2 AS mdes2, "
+                  "mo.moein AS sharhMoein, m.atf1, m.id "
+                  "FROM mas_doc m LEFT JOIN moein mo ON mo.r_year = m.r_year AND mo.code = m.moein "
+                  "WHERE m.r_year = ? AND m.sanad_no = ? ORDER BY m.")
+                  + order + QStringLiteral(", m.radif"),
+              {year, number});
+}
+
+} // namespace Vouchers

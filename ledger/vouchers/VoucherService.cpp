@@ -1,0 +1,580 @@
+#include "vouchers/VoucherService.h"
+
+#include "db/Database.h"
+#include "ui/MessageService.h"
+#include "vouchers/VoucherTexts.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
+
+namespace Vouchers {
+
+namespace {
+
+QVariant textOrNull(const QVariant &v, int width)
+{
+    if (v.isNull() || !v.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    const QString t = v.toString().left(width);
+    return t.isNull() ? QStringLiteral("") : t; // an empty text stays empty, not Null
+}
+
+QVariant nullable(const QVariant &v, QMetaType::Type type)
+{
+    if (v.isNull() || !v.isValid())
+        return QVariant(QMetaType(type));
+    return v;
+}
+
+QString numberingKey(const QString &year) { return QStringLiteral("list_asnad:") + year; }
+QString voucherKey(const QString &year, int number)
+{
+    return QStringLiteral("mas_doc:%1:%2").arg(year).arg(number);
+}
+
+void takeLock(const QSqlDatabase &db, const QString &key)
+{
+    TransactionGuard g(db);
+    g.lockNumbering(key);
+    g.commit();
+}
+
+Head headFrom(const QSqlQuery &q)
+{
+    Head h;
+    h.year = q.value(0).toString();
+    h.number = q.value(1).toInt();
+    h.flag = q.value(2).toString().trimmed();
+    h.date = q.value(3).toString();
+    h.createdBy = q.value(4).toString();
+    h.sanad1 = q.value(5);
+    h.sanad2 = q.value(6);
+    h.lockedBy = q.value(7);
+    h.finalDate = q.value(8);
+    h.type = q.value(9).toInt();
+    h.description = q.value(10).toString();
+    h.premission = q.value(11);
+    return h;
+}
+
+const QString HeadColumns = QStringLiteral(
+    "r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, date_gatei_kardan, type_sanad, "
+    "sharh, premission");
+
+} // namespace
+
+QString stateName(const QString &flag)
+{
+    const QString f = flag.trimmed();
+    if (f == FlagIssued)
+        return VoucherText::StateIssued;
+    if (f == FlagTemporary)
+        return VoucherText::StateTemporary;
+    if (f == FlagConfirmed)
+        return VoucherText::StateConfirmed;
+    if (f == FlagFinal)
+        return VoucherText::StateFinal;
+    return {};
+}
+
+std::optional<QString> detailCode(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return NoDetail;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (!ok || n > 99999)
+        return std::nullopt;
+    return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+}
+
+bool hasDetail(const QString &code)
+{
+    const QString t = code.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    return ok && n != 0;
+}
+
+VoucherService::VoucherService(const QSqlDatabase &db, const QString &userCode) : m_db(db), m_user(userCode) {}
+
+// ---- numbers ---------------------------------------------------------------
+
+int VoucherService::nextNumber(const QString &year) const
+{
+    return Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?"),
+                      {year})
+        .toInt();
+}
+
+int VoucherService::largestNumber(const QString &year) const
+{
+    return Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 0) FROM list_asnad WHERE r_year = ?"),
+                      {year})
+        .toInt();
+}
+
+void VoucherService::lockNumbering(const QString &year) const { takeLock(m_db, numberingKey(year)); }
+
+// ---- heads -----------------------------------------------------------------
+
+void VoucherService::appendHead(const Head &h)
+{
+    TransactionGuard tx(m_db);
+    tx.lockNumbering(numberingKey(h.year));
+    if (exists(h.year, h.number))
+        throw NumberTaken(h.number);
+    Db::exec(m_db,
+             QStringLiteral("INSERT INTO list_asnad (") + HeadColumns
+                 + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {h.year, h.number, h.flag, h.date, h.createdBy.isEmpty() ? m_user : h.createdBy,
+              nullable(h.sanad1, QMetaType::Int), textOrNull(h.sanad2, 6), textOrNull(h.lockedBy, 20),
+              textOrNull(h.finalDate, 10), h.type, h.description.left(DescriptionWidth),
+              nullable(h.premission, QMetaType::Int)});
+    tx.commit();
+}
+
+int VoucherService::appendHeadNumbered(Head h)
+{
+    TransactionGuard tx(m_db);
+    tx.lockNumbering(numberingKey(h.year));
+    h.number = nextNumber(h.year);
+    appendHead(h);
+    tx.commit();
+    return h.number;
+}
+
+std::optional<Head> VoucherService::head(const QString &year, int number) const
+{
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("SELECT ") + HeadColumns
+                               + QStringLiteral(" FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                           {year, number});
+    if (!q.next())
+        return std::nullopt;
+    return headFrom(q);
+}
+
+bool VoucherService::exists(const QString &year, int number) const
+{
+    return Db::scalar(m_db, QStringLiteral("SELECT 1 FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                      {year, number})
+        .isValid();
+}
+
+std::optional<QString> VoucherService::flagOf(const QString &year, int number) const
+{
+    const QVariant v =
+        Db::scalar(m_db, QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {year, number});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString().trimmed();
+}
+
+std::optional<QString> VoucherService::flagOfOldNumber(const QString &year, int sanad1) const
+{
+    const QVariant v = Db::scalar(
+        m_db, QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad1 = ? ORDER BY sanad_no LIMIT 1"),
+        {year, sanad1});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toString().trimmed();
+}
+
+std::optional<int> VoucherService::temporaryVoucherOfDate(const QString &year, const QString &date) const
+{
+    const QVariant v = Db::scalar(m_db,
+                                  QStringLiteral("SELECT MIN(sanad_no) FROM list_asnad "
+                                                 "WHERE r_year = ? AND r_date = ? AND flag = ?"),
+                                  {year, date, FlagTemporary});
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+int VoucherService::dayVoucher(const QString &year, const QString &date, const QString &description)
+{
+    TransactionGuard tx(m_db);
+    tx.lockNumbering(numberingKey(year));
+    if (const auto found = temporaryVoucherOfDate(year, date)) {
+        tx.commit();
+        return *found;
+    }
+    Head h;
+    h.year = year;
+    h.flag = FlagTemporary;
+    h.date = date;
+    h.type = TypeSubLedger;
+    h.description = description;
+    const int number = appendHeadNumbered(h);
+    tx.commit();
+    return number;
+}
+
+// ---- lines -----------------------------------------------------------------
+
+QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines)
+{
+    QVector<int> radifs;
+    if (lines.isEmpty())
+        return radifs;
+    takeLock(m_db, voucherKey(h.year, number));
+    takeLock(m_db, QStringLiteral("mas_doc.id"));
+    int radif = Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
+                           {h.year, number})
+                    .toInt();
+    qint64 id = Db::toInt64(Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM mas_doc")));
+
+    static const QString columns = QStringLiteral(
+        "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
+        "flag, type_sanad, sanad_1, sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, "
+        "tafsily2, tafsily3, qty_bed, qty_bes, engheza, checked, note, atf1, T220, id, date_sabt) VALUES "
+        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ");
+    const QString withTime = columns + QStringLiteral("?)");
+    const QString withNow = columns + Db::nowExpr(m_db) + QStringLiteral(")");
+
+    for (const Line &l : lines) {
+        int r = l.radif;
+        if (r <= 0)
+            r = ++radif;
+        else
+            radif = std::max(radif, r);
+        ++id;
+        QVariantList binds{h.year,
+                           number,
+                           r,
+                           l.date.isEmpty() ? h.date : l.date,
+                           l.tafsily,
+                           l.moein,
+                           l.name.left(DescriptionWidth),
+                           l.debit.toDb(),
+                           l.credit.toDb(),
+                           textOrNull(l.mostNo, ReferenceWidth),
+                           l.flag.isEmpty() ? h.flag : l.flag,
+                           l.type.value_or(h.type),
+                           nullable(l.sanad_1, QMetaType::Int),
+                           textOrNull(l.sanad_2, 6),
+                           l.writtenBy.isEmpty() ? m_user : l.writtenBy,
+                           textOrNull(l.dueDate, 10),
+                           nullable(l.kind, QMetaType::Int),
+                           nullable(l.sanadEslah, QMetaType::Int),
+                           nullable(l.radifEslah, QMetaType::Int),
+                           textOrNull(l.dateEslah, 10),
+                           l.tafsily2,
+                           l.tafsily3,
+                           nullable(l.qtyIn, QMetaType::Double),
+                           nullable(l.qtyOut, QMetaType::Double),
+                           textOrNull(l.expiry, 10),
+                           l.checked,
+                           textOrNull(l.note, NoteWidth),
+                           textOrNull(l.sourceTag, SourceTagWidth),
+                           nullable(l.t220, QMetaType::Int),
+                           QVariant::fromValue<qlonglong>(id)};
+        const bool now = l.writtenAt.isNull() || !l.writtenAt.isValid();
+        if (!now)
+            binds << l.writtenAt;
+        Db::exec(m_db, now ? withNow : withTime, binds);
+        radifs << r;
+    }
+    return radifs;
+}
+
+QVector<int> VoucherService::appendLines(const QString &year, int number, const QVector<Line> &lines)
+{
+    TransactionGuard tx(m_db);
+    Head h;
+    h.year = year;
+    h.number = number;
+    const bool needHead = std::any_of(lines.cbegin(), lines.cend(), [](const Line &l) {
+        return l.date.isEmpty() || l.flag.isEmpty() || !l.type.has_value();
+    });
+    if (needHead) {
+        const auto found = head(year, number);
+        if (!found)
+            throw UserError(VoucherText::VoucherNotFound);
+        h = *found;
+    }
+    const QVector<int> radifs = insertLines(h, number, lines);
+    tx.commit();
+    return radifs;
+}
+
+int VoucherService::appendLine(const QString &year, int number, const Line &line)
+{
+    return appendLines(year, number, {line}).value(0);
+}
+
+int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
+{
+    TransactionGuard tx(m_db);
+    if (h.number <= 0)
+        h.number = appendHeadNumbered(h);
+    else
+        appendHead(h);
+    insertLines(h, h.number, lines);
+    tx.commit();
+    return h.number;
+}
+
+void VoucherService::setLineAmounts(const QString &year, int number, int radif, Money debit, Money credit)
+{
+    const int n = Db::execCount(
+        m_db, QStringLiteral("UPDATE mas_doc SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+        {debit.toDb(), credit.toDb(), year, number, radif});
+    if (n != 1)
+        throw UserError(VoucherText::LineNotFound);
+}
+
+void VoucherService::addToLineAmounts(const QString &year, int number, int radif, Money debit, Money credit)
+{
+    TransactionGuard tx(m_db);
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("SELECT bedehkar, bestankar FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                           {year, number, radif});
+    if (!q.next())
+        throw UserError(VoucherText::LineNotFound);
+    const Money d = Money::fromDb(q.value(0)) + debit;
+    const Money c = Money::fromDb(q.value(1)) + credit;
+    q.finish();
+    setLineAmounts(year, number, radif, d, c);
+    tx.commit();
+}
+
+std::optional<int> VoucherService::findLine(const QString &year, int number, const QString &moein,
+                                            const QString &tafsily) const
+{
+    const QVariant v = Db::scalar(m_db,
+                                  QStringLiteral("SELECT MIN(radif) FROM mas_doc WHERE r_year = ? AND sanad_no = ? "
+                                                 "AND moein = ? AND tafsily = ?"),
+                                  {year, number, moein, tafsily});
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter &f)
+{
+    QString sql = QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND atf1 = ?");
+    QVariantList binds{year, f.sourceTag};
+    if (f.number) {
+        sql += QStringLiteral(" AND sanad_no = ?");
+        binds << *f.number;
+    }
+    if (f.mostNo) {
+        sql += QStringLiteral(" AND most_no = ?");
+        binds << *f.mostNo;
+    }
+    if (f.note) {
+        sql += QStringLiteral(" AND note = ?");
+        binds << *f.note;
+    }
+    TransactionGuard tx(m_db);
+    const int n = Db::execCount(m_db, sql, binds);
+    tx.commit();
+    return n;
+}
+
+void VoucherService::deleteVoucherRows(const QString &year, int number)
+{
+    TransactionGuard tx(m_db);
+    Db::exec(m_db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND sanad_no = ?"), {year, number});
+    Db::exec(m_db, QStringLiteral("DELETE FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {year, number});
+    tx.commit();
+}
+
+void VoucherService::renumber(const QString &year, int number)
+{
+    TransactionGuard tx(m_db);
+    takeLock(m_db, voucherKey(year, number));
+    struct Row {
+        int radif;
+        bool debit;
+        bool credit;
+    };
+    QVector<Row> rows;
+    {
+        QSqlQuery q = Db::exec(m_db,
+                               QStringLiteral("SELECT radif, bedehkar, bestankar FROM mas_doc "
+                                              "WHERE r_year = ? AND sanad_no = ? ORDER BY moein, tafsily, radif"),
+                               {year, number});
+        while (q.next()) {
+            const bool d = Db::toInt64(q.value(1)) > 0;
+            rows.append({q.value(0).toInt(), d, !d && Db::toInt64(q.value(2)) > 0});
+        }
+    }
+    QVector<QPair<int, int>> changes; // old -> new
+    int counter = 0;
+    for (const bool debitPass : {true, false})
+        for (const Row &r : rows)
+            if (debitPass ? r.debit : r.credit) {
+                ++counter;
+                if (r.radif != counter)
+                    changes.append({r.radif, counter});
+            }
+    const int numbered = counter;
+    for (const Row &r : rows) {
+        if (r.debit || r.credit)
+            continue;
+        // A line without amounts keeps its number unless it is needed.
+        if (r.radif > numbered)
+            counter = std::max(counter, r.radif);
+    }
+    for (const Row &r : rows)
+        if (!r.debit && !r.credit && r.radif <= numbered)
+            changes.append({r.radif, ++counter});
+    if (changes.isEmpty()) {
+        tx.commit();
+        return;
+    }
+    // Every line that moves first takes the negative of its new number (the
+    // key stays unique at every row), then all turn positive together.
+    constexpr int Chunk = 400;
+    for (int start = 0; start < changes.size(); start += Chunk) {
+        const int end = std::min<int>(changes.size(), start + Chunk);
+        QString cases;
+        QString in;
+        QVariantList binds;
+        for (int i = start; i < end; ++i) {
+            cases += QStringLiteral(" WHEN ? THEN CAST(? AS INTEGER)");
+            binds << changes[i].first << -changes[i].second;
+        }
+        binds << year << number;
+        for (int i = start; i < end; ++i) {
+            in += i == start ? QStringLiteral("?") : QStringLiteral(", ?");
+            binds << changes[i].first;
+        }
+        Db::exec(m_db,
+                 QStringLiteral("UPDATE mas_doc SET radif = CASE radif") + cases
+                     + QStringLiteral(" END WHERE r_year = ? AND sanad_no = ? AND radif IN (") + in + QStringLiteral(")"),
+                 binds);
+    }
+    Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET radif = -radif WHERE r_year = ? AND sanad_no = ? AND radif < 0"),
+             {year, number});
+    tx.commit();
+}
+
+// ---- sums ------------------------------------------------------------------
+
+Totals VoucherService::totals(const QString &year, int number) const
+{
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
+                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                           {year, number});
+    Totals t;
+    if (q.next()) {
+        t.debit = Money::fromDb(q.value(0));
+        t.credit = Money::fromDb(q.value(1));
+        t.lines = q.value(2).toInt();
+    }
+    return t;
+}
+
+int VoucherService::lineCount(const QString &year, int number) const
+{
+    return Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
+                      {year, number})
+        .toInt();
+}
+
+Totals VoucherService::accountSums(const QString &year, const QString &moein, const QString &tafsily,
+                                   const QString &fromFlag) const
+{
+    QString sql = QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND moein = ?")
+                      .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+    QVariantList binds{year, moein};
+    if (!tafsily.isEmpty()) {
+        sql += QStringLiteral(" AND tafsily = ?");
+        binds << tafsily;
+    }
+    sql += QStringLiteral(" AND flag >= ?");
+    binds << fromFlag;
+    QSqlQuery q = Db::exec(m_db, sql, binds);
+    Totals t;
+    if (q.next()) {
+        t.debit = Money::fromDb(q.value(0));
+        t.credit = Money::fromDb(q.value(1));
+        t.lines = q.value(2).toInt();
+    }
+    return t;
+}
+
+// ---- account tree cache ----------------------------------------------------
+// TODO(accounts): the chart-of-accounts code owns TreeHesabyear (general and
+// subsidiary nodes, the rebuild); these two keep only the detail paths of
+// voucher lines and should move onto its helpers once they exist.
+
+void VoucherService::addPathToTree(const QString &year, const QString &moein, const QString &t1, const QString &t2,
+                                   const QString &t3)
+{
+    QStringList levels;
+    for (const QString &t : {t1, t2, t3}) {
+        if (!hasDetail(t))
+            break;
+        levels << t;
+    }
+    if (levels.isEmpty())
+        return;
+    QHash<int, QString> names;
+    {
+        QString in;
+        QVariantList binds{year};
+        for (const QString &t : levels) {
+            in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            binds << t.toInt();
+        }
+        QSqlQuery q = Db::exec(m_db,
+                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (") + in
+                                   + QStringLiteral(")"),
+                               binds);
+        while (q.next())
+            names.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    TransactionGuard tx(m_db);
+    QString parent = moein;
+    for (const QString &t : levels) {
+        const QString child = parent + t;
+        const QVariant name = names.contains(t.toInt()) ? QVariant(names.value(t.toInt()).left(100))
+                                                        : QVariant(QMetaType(QMetaType::QString));
+        Db::exec(m_db,
+                 QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (?, ?, ?, ?) "
+                                "ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"),
+                 {year.toInt(), child, parent, name});
+        parent = child;
+    }
+    tx.commit();
+}
+
+void VoucherService::dropUnusedPath(const QString &year, const QString &moein, const QString &t1, const QString &t2,
+                                    const QString &t3)
+{
+    if (!hasDetail(t1))
+        return;
+    TransactionGuard tx(m_db);
+    Db::exec(m_db,
+             QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND NOT EXISTS "
+                            "(SELECT 1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ?)"),
+             {year.toInt(), moein + t1, year, moein, t1});
+    if (hasDetail(t2)) {
+        Db::exec(m_db,
+                 QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND NOT EXISTS "
+                                "(SELECT 1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND tafsily2 = ?)"),
+                 {year.toInt(), moein + t1 + t2, year, moein, t1, t2});
+        if (hasDetail(t3))
+            Db::exec(m_db,
+                     QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND NOT EXISTS "
+                                    "(SELECT 1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? "
+                                    "AND tafsily2 = ? AND tafsily3 = ?)"),
+                     {year.toInt(), moein + t1 + t2 + t3, year, moein, t1, t2, t3});
+    }
+    tx.commit();
+}
+
+} // namespace Vouchers

@@ -1,0 +1,226 @@
+#pragma once
+// The voucher-writing service: the one way into the voucher tables
+// `list_asnad` (heads) and `mas_doc` (lines). The voucher window, the
+// valuation run, the building complex's charges, the opening voucher, the
+// restore of a deleted voucher, the import and the postings of receipts,
+// payments, invoices, weighbridge tickets and stock documents all write
+// vouchers through it, so that numbering, line numbers, ids and the account
+// tree cache stay right whoever writes.
+//
+// Every call runs on the caller's connection. A call that writes opens a
+// TransactionGuard; inside a caller's own guard it joins that transaction
+// (so a caller that writes a head and its lines gets all or nothing by
+// wrapping the calls in one guard). Values are always bound.
+//
+// Numbers:
+//  - a voucher number is "largest of the year plus one" (2 in a year
+//    without vouchers), drawn inside the write transaction under the
+//    numbering lock of the year; the key (r_year, sanad_no) is the last
+//    guard, so nothing is ever stored twice under one number;
+//  - a new line takes the voucher's largest line number plus one unless the
+//    caller gives one; renumber() then puts debit lines first;
+//  - `mas_doc.id` is the largest id plus one, under its own lock.
+
+#include "core/Money.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace Vouchers {
+
+/// Voucher states (`flag` of heads and lines).
+inline const QString FlagIssued = QStringLiteral("1");
+inline const QString FlagTemporary = QStringLiteral("2");
+inline const QString FlagConfirmed = QStringLiteral("3");
+inline const QString FlagFinal = QStringLiteral("4");
+/// The state's name as the windows show it ("صدور", "موقت", "تاييد", "قطعي").
+QString stateName(const QString &flag);
+
+/// Voucher types that ship with the database.
+inline constexpr int TypeOrdinary = 0;
+inline constexpr int TypeSubLedger = 1;
+inline constexpr int TypeOpening = 98;
+inline constexpr int TypeClosing = 99;
+
+/// "00000": no detail account.
+inline const QString NoDetail = QStringLiteral("00000");
+/// A detail code as stored: the number zero-padded to five digits; empty or
+/// zero text gives "00000". Nullopt when the text is not a whole number or
+/// does not fit five digits.
+std::optional<QString> detailCode(const QString &typed);
+/// True for a stored detail code that names an account (not "00000").
+bool hasDetail(const QString &code);
+
+/// Width limits of the text columns; longer texts are cut by the service.
+inline constexpr int DescriptionWidth = 100; // list_asnad.sharh, mas_doc.name
+inline constexpr int ReferenceWidth = 53;    // mas_doc.most_no
+inline constexpr int NoteWidth = 50;         // mas_doc.note
+inline constexpr int SourceTagWidth = 50;    // mas_doc.atf1
+/// The largest amount one line may carry, in whole rials: the voucher's
+/// sums must still fit the money type with room to spare.
+inline constexpr qint64 MaxLineRials = 99'999'999'999'999LL;
+
+/// A voucher head (`list_asnad`).
+struct Head {
+    QString year;                       // r_year
+    int number = 0;                     // sanad_no
+    QString flag = FlagIssued;          // "1".."4"
+    QString date;                       // r_date, "yyyy/mm/dd"
+    QString createdBy;                  // personal_sabt; empty: the service's user
+    QVariant sanad1;                    // number before final registration (int)
+    QVariant sanad2;                    // an earlier number (text)
+    QVariant lockedBy;                  // personal: the edit lock
+    QVariant finalDate;                 // date_gatei_kardan
+    int type = TypeOrdinary;            // type_sanad
+    QString description;                // sharh
+    QVariant premission;
+};
+
+/// A voucher line (`mas_doc`). Unset optional values are stored as Null.
+struct Line {
+    int radif = 0;                      // 0: the voucher's largest plus one
+    QString date;                       // r_date; empty: the head's date
+    QString moein;                      // subsidiary code
+    QString tafsily = NoDetail;         // detail codes, five digits
+    QString tafsily2 = NoDetail;
+    QString tafsily3 = NoDetail;
+    QString name;                       // description
+    Money debit;                        // bedehkar
+    Money credit;                       // bestankar
+    QVariant mostNo;                    // reference number (text)
+    QVariant note;                      // documents-sheet number / warehouse
+    QVariant dueDate;                   // sarresid
+    QVariant expiry;                    // engheza
+    QVariant qtyIn;                     // qty_bed (double)
+    QVariant qtyOut;                    // qty_bes (double)
+    bool checked = false;               // takes part in a reference match
+    QVariant sourceTag;                 // atf1: the posting document's tag
+    QString flag;                       // empty: the head's state
+    std::optional<int> type;            // unset: the head's type
+    QVariant sanad_1, sanad_2, kind;    // kept as given (restore, import)
+    QVariant sanadEslah, radifEslah, dateEslah;
+    QVariant t220;
+    QString writtenBy;                  // personal_sabt; empty: the service's user
+    QVariant writtenAt;                 // date_sabt; null: the server's clock
+};
+
+/// A voucher's totals.
+struct Totals {
+    Money debit;
+    Money credit;
+    int lines = 0;
+    Money difference() const { return debit - credit; }
+};
+
+/// Which lines a source-tag deletion removes: always the year and the tag,
+/// and the other conditions where given.
+struct SourceFilter {
+    QString sourceTag;                  // atf1
+    std::optional<int> number;          // sanad_no
+    std::optional<QString> mostNo;      // most_no
+    std::optional<QString> note;        // note
+};
+
+class VoucherService {
+public:
+    /// `userCode` goes into personal_sabt where a head or line gives none.
+    VoucherService(const QSqlDatabase &db, const QString &userCode);
+
+    QSqlDatabase database() const { return m_db; }
+
+    // ---- numbers ----------------------------------------------------------
+    /// The number the next voucher of the year gets: largest plus one, 2
+    /// for a year without vouchers. Only a proposal outside a transaction;
+    /// appendHeadNumbered() draws it under the lock.
+    int nextNumber(const QString &year) const;
+    /// The largest voucher number of the year (0 without vouchers).
+    int largestNumber(const QString &year) const;
+    /// Takes the numbering lock of the year in the current transaction
+    /// (the caller must hold a TransactionGuard).
+    void lockNumbering(const QString &year) const;
+
+    // ---- heads ------------------------------------------------------------
+    /// Appends a head with its own number. Throws NumberTaken when the year
+    /// already has that number (nothing is written).
+    void appendHead(const Head &head);
+    /// Appends a head under the next free number of its year, drawn inside
+    /// the transaction; returns that number.
+    int appendHeadNumbered(Head head);
+    /// The head of a voucher, or nullopt.
+    std::optional<Head> head(const QString &year, int number) const;
+    bool exists(const QString &year, int number) const;
+    /// The state of a voucher by its number, or by its number before final
+    /// registration (`sanad1`); nullopt when there is none.
+    std::optional<QString> flagOf(const QString &year, int number) const;
+    std::optional<QString> flagOfOldNumber(const QString &year, int sanad1) const;
+    /// The day's voucher of the sub-ledgers: the first temporary voucher of
+    /// the date in the year, whatever its type; when the date has none, a new
+    /// temporary head of type 1 under the next number. Safe between
+    /// workstations (found or made under the numbering lock).
+    int dayVoucher(const QString &year, const QString &date, const QString &description = {});
+    /// The first temporary voucher of the date, without making one.
+    std::optional<int> temporaryVoucherOfDate(const QString &year, const QString &date) const;
+
+    // ---- lines ------------------------------------------------------------
+    /// Appends lines to a voucher; returns their line numbers. Lines without
+    /// date, state or type take the head's (the head must then exist).
+    QVector<int> appendLines(const QString &year, int number, const QVector<Line> &lines);
+    int appendLine(const QString &year, int number, const Line &line);
+    /// Appends a head and its lines in one transaction; numbered when
+    /// `head.number` is 0. Returns the number.
+    int appendVoucher(Head head, const QVector<Line> &lines);
+    /// Changes the amounts of one line (both sides are written).
+    void setLineAmounts(const QString &year, int number, int radif, Money debit, Money credit);
+    /// Adds to the amounts of one line.
+    void addToLineAmounts(const QString &year, int number, int radif, Money debit, Money credit);
+    /// The first line of a voucher with this subsidiary and first detail.
+    std::optional<int> findLine(const QString &year, int number, const QString &moein, const QString &tafsily) const;
+    /// Deletes the lines a posting document wrote; returns how many.
+    int deleteLinesBySource(const QString &year, const SourceFilter &filter);
+    /// Deletes a voucher's head and every line (no copy, no log).
+    void deleteVoucherRows(const QString &year, int number);
+
+    /// Debit lines first: the lines with a debit amount, ordered by
+    /// subsidiary and first detail, take 1, 2, ...; the credit lines follow
+    /// in the same order. A line with neither amount keeps its number unless
+    /// a debit or credit line takes it; it then moves after the last.
+    void renumber(const QString &year, int number);
+
+    // ---- sums -------------------------------------------------------------
+    Totals totals(const QString &year, int number) const;
+    int lineCount(const QString &year, int number) const;
+    /// Debit and credit of every line of the year on a subsidiary (and first
+    /// detail when given), in the states from `fromFlag` on ("1": all).
+    Totals accountSums(const QString &year, const QString &moein, const QString &tafsily = {},
+                       const QString &fromFlag = FlagIssued) const;
+
+    // ---- account tree cache ----------------------------------------------
+    /// Adds (or renames) the cache nodes of an account path: subsidiary +
+    /// detail 1, + detail 2, + detail 3, for each level that names an account.
+    void addPathToTree(const QString &year, const QString &moein, const QString &t1, const QString &t2,
+                       const QString &t3);
+    /// Deletes the nodes of a path that no line of the year uses any more.
+    void dropUnusedPath(const QString &year, const QString &moein, const QString &t1, const QString &t2,
+                        const QString &t3);
+
+private:
+    QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines);
+
+    QSqlDatabase m_db;
+    QString m_user;
+};
+
+/// The voucher number is already taken in the year.
+class NumberTaken : public std::runtime_error {
+public:
+    explicit NumberTaken(int number) : std::runtime_error("voucher number taken"), m_number(number) {}
+    int number() const { return m_number; }
+
+private:
+    int m_number;
+};
+
+} // namespace Vouchers

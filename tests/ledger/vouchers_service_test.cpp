@@ -1,0 +1,221 @@
+// The voucher-writing service and the procedures of voucher entry: numbers,
+// line numbers, ids, renumbering, the day's voucher of the sub-ledgers,
+// source tags, sums and the account tree cache.
+
+#include "vouchers_fixture.h"
+
+#include "vouchers/VoucherProcedures.h"
+
+#include <QMutex>
+#include <QThread>
+
+using namespace Vouchers;
+
+namespace {
+Line line(const QString &moein, qint64 debit, qint64 credit, const QString &tafsily = NoDetail)
+{
+    Line l;
+    l.moein = moein;
+    l.tafsily = tafsily;
+    l.name = QStringLiteral("رديف");
+    l.debit = Money::fromRials(debit);
+    l.credit = Money::fromRials(credit);
+    return l;
+}
+Head head(int number, const QString &date = QStringLiteral("1402/02/01"), const QString &flag = FlagIssued)
+{
+    Head h;
+    h.year = QStringLiteral("1402");
+    h.number = number;
+    h.flag = flag;
+    h.date = date;
+    return h;
+}
+} // namespace
+
+class VoucherServiceTest : public VoucherTest {};
+
+TEST_F(VoucherServiceTest, NumbersStartAtTwoAndFollowTheLargest)
+{
+    VoucherService s(db, User);
+    EXPECT_EQ(new_sanad(db, Year), 2);
+    EXPECT_EQ(s.appendHeadNumbered(head(0)), 2);
+    s.appendHead(head(10));
+    EXPECT_EQ(new_sanad(db, Year), 11);
+    EXPECT_THROW(s.appendHead(head(10)), NumberTaken);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 2);
+    // another year has its own numbers
+    EXPECT_EQ(new_sanad(db, QStringLiteral("1403")), 2);
+}
+
+TEST_F(VoucherServiceTest, LinesTakeNextNumbersAndIdsAndTheHeadsStateAndType)
+{
+    VoucherService s(db, User);
+    Head h = head(5, QStringLiteral("1402/02/01"), FlagTemporary);
+    h.type = TypeSubLedger;
+    s.appendVoucher(h, {line(QStringLiteral("1101"), 100, 0), line(QStringLiteral("2101"), 0, 100)});
+    Line tagged = line(QStringLiteral("1101"), 5, 0);
+    tagged.sourceTag = QStringLiteral("factor12");
+    tagged.mostNo = QStringLiteral("12");
+    EXPECT_EQ(s.appendLine(Year, 5, tagged), 3);
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, id, flag, type_sanad, r_date, personal_sabt, date_sabt "
+                                              "FROM mas_doc ORDER BY radif"));
+    QList<qint64> ids;
+    while (q.next()) {
+        ids << Db::toInt64(q.value(1));
+        EXPECT_EQ(q.value(2).toString(), FlagTemporary);
+        EXPECT_EQ(q.value(3).toInt(), TypeSubLedger);
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("1402/02/01"));
+        EXPECT_EQ(q.value(5).toString(), User);
+        EXPECT_FALSE(q.value(6).isNull());
+    }
+    EXPECT_EQ(ids, (QList<qint64>{1, 2, 3}));
+    EXPECT_EQ(s.lineCount(Year, 5), 3);
+    EXPECT_EQ(s.totals(Year, 5).difference(), Money::fromRials(5));
+
+    // reposting the document replaces exactly its lines
+    EXPECT_EQ(s.deleteLinesBySource(Year, {QStringLiteral("factor12"), 5, QStringLiteral("12"), std::nullopt}), 1);
+    EXPECT_EQ(s.deleteLinesBySource(Year, {QStringLiteral("factor12"), std::nullopt, std::nullopt, std::nullopt}), 0);
+    EXPECT_EQ(s.lineCount(Year, 5), 2);
+    // a line is found by its path and its amounts change in place
+    const auto found = s.findLine(Year, 5, QStringLiteral("1101"), NoDetail);
+    ASSERT_TRUE(found);
+    s.addToLineAmounts(Year, 5, *found, Money::fromRials(50), Money());
+    EXPECT_EQ(s.accountSums(Year, QStringLiteral("1101")).debit, Money::fromRials(150));
+    EXPECT_EQ(s.accountSums(Year, QStringLiteral("1101"), {}, FlagConfirmed).lines, 0);
+}
+
+TEST_F(VoucherServiceTest, RenumberPutsDebitLinesFirstInAccountOrder)
+{
+    VoucherService s(db, User);
+    s.appendHead(head(3));
+    // entered: a credit, then two debits in descending subsidiary order, and
+    // a line without amounts that sits on a number a debit line needs
+    s.appendLines(Year, 3, {line(QStringLiteral("2101"), 0, 300), line(QStringLiteral("1103"), 200, 0),
+                            line(QStringLiteral("1101"), 100, 0)});
+    Line empty = line(QStringLiteral("1102"), 0, 0);
+    empty.radif = 2;
+    EXPECT_THROW(s.appendLine(Year, 3, empty), DbError); // the key guards line numbers
+    empty.radif = 9;
+    s.appendLine(Year, 3, empty);
+    s.renumber(Year, 3);
+    EXPECT_EQ(lines(3), "1:1101:100:0 2:1103:200:0 3:2101:0:300 9:1102:0:0");
+    // a line without amounts that stands in the way moves after the last
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET radif = 0 WHERE radif = 9"));
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bedehkar = 0, bestankar = 500000 WHERE radif = 1"));
+    s.renumber(Year, 3);
+    EXPECT_EQ(lines(3), "1:1103:200:0 2:1101:0:50 3:2101:0:300 4:1102:0:0");
+}
+
+TEST_F(VoucherServiceTest, DayVoucherIsTheFirstTemporaryVoucherOfTheDate)
+{
+    VoucherService s(db, User);
+    s.appendHead(head(4, QStringLiteral("1402/03/01"))); // issued: not the day's voucher
+    const int first = s.dayVoucher(Year, QStringLiteral("1402/03/01"));
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(s.dayVoucher(Year, QStringLiteral("1402/03/01")), first);
+    const auto h = s.head(Year, first);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->flag, FlagTemporary);
+    EXPECT_EQ(h->type, TypeSubLedger);
+    EXPECT_EQ(s.flagOf(Year, first), FlagTemporary);
+    EXPECT_FALSE(s.flagOf(Year, 99));
+    EXPECT_EQ(s.dayVoucher(Year, QStringLiteral("1402/03/02")), 6);
+}
+
+TEST_F(VoucherServiceTest, ProceduresOfVoucherEntry)
+{
+    VoucherService s(db, User);
+    s.appendVoucher(head(2, QStringLiteral("1402/02/01")), {line(QStringLiteral("1101"), 70, 0), line(QStringLiteral("2101"), 0, 50)});
+    s.appendHead(head(4, QStringLiteral("1402/04/01")));
+    EXPECT_EQ(sum_sanad_sodoor(db, Year, 2, QStringLiteral("1")), Money::fromRials(70));
+    EXPECT_EQ(sum_sanad_sodoor(db, Year, 2, QStringLiteral("2")), Money::fromRials(50));
+    EXPECT_EQ(sum_mas_doc_for_sanad_sodor(db, Year, 2), Money::fromRials(20));
+    EXPECT_FALSE(sum_sanad_sodoor(db, Year, 4, QStringLiteral("1")));
+    EXPECT_FALSE(sum_mas_doc_for_sanad_sodor(db, Year, 4));
+
+    EXPECT_TRUE(jabejaei_sanad(db, Year, 4, 2, {}).taken());
+    EXPECT_FALSE(jabejaei_sanad(db, Year, 4, 4, {}).taken());
+    EXPECT_FALSE(jabejaei_sanad(db, Year, 3, std::nullopt, {}).taken());
+    EXPECT_EQ(jabejaei_sanad(db, Year, 3, std::nullopt, QStringLiteral("1402/03/01")).jabejaei, 0);
+    EXPECT_EQ(jabejaei_sanad(db, Year, 3, std::nullopt, QStringLiteral("1402/05/01")).jabejaei, 1);
+    EXPECT_EQ(jabejaei_sanad(db, Year, 3, std::nullopt, QStringLiteral("1402/01/15")).jabejaei, 1);
+
+    EXPECT_FALSE(list_asnad_for_asnad_gatei(db, Year));
+    Head f1 = head(1, QStringLiteral("1402/01/20"), FlagFinal);
+    f1.sanad1 = 8;
+    s.appendHead(f1);
+    const auto last = list_asnad_for_asnad_gatei(db, Year);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->number, 1);
+    EXPECT_EQ(last->date, QStringLiteral("1402/01/20"));
+    EXPECT_EQ(last->sanad1.toInt(), 8);
+}
+
+TEST_F(VoucherServiceTest, TreeCacheKeepsThePathsOfTheLines)
+{
+    VoucherService s(db, User);
+    auto nodes = [this] {
+        QStringList out;
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
+        return out;
+    };
+    s.addPathToTree(Year, QStringLiteral("1102"), QStringLiteral("00012"), QStringLiteral("10001"), NoDetail);
+    EXPECT_EQ(nodes(), (QStringList{"110200012|1102|علي", "11020001210001|110200012|پروژه الف"}));
+    s.addPathToTree(Year, QStringLiteral("1101"), NoDetail, QStringLiteral("00012"), NoDetail); // no level 1: nothing
+    EXPECT_EQ(nodes().size(), 2);
+    // a line still uses level 1: only level 2 goes
+    s.appendHead(head(2));
+    s.appendLine(Year, 2, line(QStringLiteral("1102"), 1, 0, QStringLiteral("00012")));
+    s.dropUnusedPath(Year, QStringLiteral("1102"), QStringLiteral("00012"), QStringLiteral("10001"), NoDetail);
+    EXPECT_EQ(nodes(), (QStringList{"110200012|1102|علي"}));
+    s.deleteVoucherRows(Year, 2);
+    s.dropUnusedPath(Year, QStringLiteral("1102"), QStringLiteral("00012"), NoDetail, NoDetail);
+    EXPECT_TRUE(nodes().isEmpty());
+}
+
+// Several workstations drawing numbers at once never store one number twice.
+TEST_F(VoucherServiceTest, WorkstationsDrawingAtOnceGetDistinctNumbers)
+{
+    constexpr int PerThread = 15;
+    QMutex openLock;
+    QList<int> drawn;
+    QMutex drawnLock;
+    QList<QThread *> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads << QThread::create([&, t] {
+            const QString name = connectionName + QStringLiteral("_w%1").arg(t);
+            QSqlDatabase own;
+            {
+                QMutexLocker l(&openLock);
+                own = TestDb::openSecond(connectionName, name);
+            }
+            {
+                VoucherService s(own, QString::number(t));
+                for (int i = 0; i < PerThread; ++i) {
+                    Head h;
+                    h.year = Year;
+                    h.date = QStringLiteral("1402/02/02");
+                    const int n = s.appendHeadNumbered(h);
+                    QMutexLocker l(&drawnLock);
+                    drawn << n;
+                }
+            }
+            own = QSqlDatabase();
+            QMutexLocker l(&openLock);
+            Db::close(name);
+        });
+    }
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        t->wait();
+        delete t;
+    }
+    ASSERT_EQ(drawn.size(), 3 * PerThread);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT sanad_no) FROM list_asnad")), 3 * PerThread);
+}
