@@ -236,15 +236,15 @@ Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progr
     }
 
     Result result;
-    QHash<QString, QVariant> kolNature;
+    QHash<int, QVariant> kolNature; // by the general code as a number ("1" and "01" alike)
     {
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, kol, mahiat FROM kol WHERE r_year = ? ORDER BY code"), {r.year});
         while (q.next()) {
             const QString code = q.value(0).toString().trimmed();
-            kolNature.insert(code, q.value(2));
             const int n = codeNumber(code);
             if (n < 0)
                 continue;
+            kolNature.insert(n, q.value(2));
             if (r.onlyWithTurnover && (n < r.fromKol || n > r.toKol || byKol.value(n).turnover <= 0))
                 continue;
             Row row;
@@ -268,7 +268,7 @@ Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progr
             Row row;
             row.code = n;
             row.name = q.value(1).toString().trimmed();
-            row.mahiat = kolNature.value(code.left(2));
+            row.mahiat = kolNature.value(codeNumber(code.left(2)));
             applySums(row, s);
             result.moein.append(row);
         }
