@@ -11,6 +11,11 @@ Settings &instance()
     static Settings s;
     return s;
 }
+Settings &savedInstance()
+{
+    static Settings s;
+    return s;
+}
 } // namespace
 
 void Settings::load(const QSqlDatabase &db)
@@ -26,14 +31,28 @@ void Settings::load(const QSqlDatabase &db)
     }
     s.m_loaded = true;
     instance() = s;
+    savedInstance() = s;
 }
 
 const Settings &Settings::current() { return instance(); }
+
+const Settings &Settings::saved() { return savedInstance(); }
 
 void Settings::setCurrent(const Settings &settings)
 {
     instance() = settings;
     instance().m_loaded = true;
+}
+
+void Settings::setSaved(const Settings &settings)
+{
+    savedInstance() = settings;
+    savedInstance().m_loaded = true;
+}
+
+void Settings::setCurrentValue(const QString &column, const QVariant &value)
+{
+    instance().setValue(column, value);
 }
 
 QVariant Settings::value(const QString &column) const { return m_values.value(column.toLower()); }
@@ -55,6 +74,10 @@ bool Settings::flag(const QString &column) const { return Db::toBool(value(colum
 
 QList<int> Settings::intList(const QString &column) const
 {
+    const QString key = column.toLower();
+    const auto cached = m_intLists.constFind(key);
+    if (cached != m_intLists.constEnd())
+        return *cached;
     QList<int> out;
     for (const QString &part : text(column).split(QLatin1Char(','))) {
         bool ok = false;
@@ -62,18 +85,62 @@ QList<int> Settings::intList(const QString &column) const
         if (ok)
             out << n;
     }
+    m_intLists.insert(key, out);
     return out;
 }
 
 QStringList Settings::textList(const QString &column) const
 {
+    const QString key = column.toLower();
+    const auto cached = m_textLists.constFind(key);
+    if (cached != m_textLists.constEnd())
+        return *cached;
     QStringList out;
     for (const QString &part : text(column).split(QLatin1Char(','))) {
         const QString t = part.trimmed();
         if (!t.isEmpty())
             out << t;
     }
+    m_textLists.insert(key, out);
     return out;
 }
 
-void Settings::setValue(const QString &column, const QVariant &value) { m_values.insert(column.toLower(), value); }
+SqlInList Settings::makeInList(const QVariantList &values)
+{
+    SqlInList in;
+    in.binds = values;
+    if (values.isEmpty()) {
+        in.placeholders = QStringLiteral("NULL");
+        return in;
+    }
+    QStringList marks;
+    marks.reserve(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    in.placeholders = marks.join(QStringLiteral(", "));
+    return in;
+}
+
+SqlInList Settings::intInList(const QString &column) const
+{
+    QVariantList values;
+    for (int n : intList(column))
+        values << n;
+    return makeInList(values);
+}
+
+SqlInList Settings::textInList(const QString &column) const
+{
+    QVariantList values;
+    for (const QString &t : textList(column))
+        values << t;
+    return makeInList(values);
+}
+
+void Settings::setValue(const QString &column, const QVariant &value)
+{
+    const QString key = column.toLower();
+    m_values.insert(key, value);
+    m_intLists.remove(key);
+    m_textLists.remove(key);
+}

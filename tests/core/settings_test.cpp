@@ -1,0 +1,186 @@
+#include "Settings.h"
+#include "TestDatabase.h"
+#include "settings/SettingsRules.h"
+#include "keyboard/KeyboardLayout.h"
+#include "settings/Unit_setting.h"
+#include "ui/MessageService.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
+
+QVariant column(const QSqlDatabase &db, const QString &name)
+{
+    return Db::scalar(db, QStringLiteral("SELECT ") + name + QStringLiteral(" FROM setting WHERE k = '1'"));
+}
+
+class SettingsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        messages().clear();
+        Settings::load(db);
+    }
+};
+
+} // namespace
+
+TEST_F(SettingsTest, EveryControlNamesOneColumnOfTheRowOnceAndEveryPageHasItsCaption)
+{
+    EXPECT_EQ(SettingTabCaptions().size(), 12);
+    QStringList columns;
+    for (const SettingControl &c : SettingControls())
+        if (c.kind != SettingKind::Mirror) {
+            EXPECT_FALSE(columns.contains(c.columnName(), Qt::CaseInsensitive)) << c.column;
+            columns << c.columnName();
+        }
+    // Every column exists (the row has 64: k, time_entegal, month_end and
+    // access_code are not shown).
+    EXPECT_EQ(columns.size(), 60);
+    Db::exec(db, "SELECT " + columns.join(", ") + " FROM setting");
+    // The group save writes all 42 columns of the eight update buttons.
+    EXPECT_EQ(SettingSaveColumns(SettingSave::Group).size(), 42);
+    EXPECT_EQ(SettingSaveColumns(SettingSave::Books),
+              (QStringList{"pagedaftarroznameh", "pagedaftarkol", "typedaftarnevisi", "paygiri"}));
+}
+
+TEST_F(SettingsTest, TypedValuesRoundTripThroughEachSave)
+{
+    Settings::setCurrentValue("daryafti", "1101,1102");
+    Settings::setCurrentValue("Edit10-bank", {}); // unknown keys are harmless
+    Settings::setCurrentValue("bank", "4");
+    Settings::setCurrentValue("mahsooltafsilygroup", " 7 ");
+    Settings::setCurrentValue("tax", "9.5");
+    Settings::setCurrentValue("factorForosh", 1);
+    Settings::setCurrentValue("tt220Select", true);
+    Settings::setCurrentValue("Daramad", "");
+    Settings::setCurrentValue("m_bank", "1105, 1106");
+    Settings::setCurrentValue("pagedaftarkol", "۳۰"); // Persian digits
+    Settings::setCurrentValue("typedaftarnevisi", 2);
+    Settings::setCurrentValue("paygiri", "2101");
+
+    SaveSettings(db, SettingSave::Group);
+    // Only the group's columns are written by the group save.
+    EXPECT_TRUE(column(db, "m_bank").isNull());
+    EXPECT_EQ(column(db, "pagedaftarkol").toInt(), 26);
+    SaveSettings(db, SettingSave::AccountLists);
+    SaveSettings(db, SettingSave::Books);
+
+    Settings::load(db);
+    const Settings &s = Settings::current();
+    EXPECT_EQ(s.text("daryafti"), "1101,1102");
+    EXPECT_EQ(s.text("bank"), "4");
+    EXPECT_EQ(s.integer("mahsooltafsilygroup"), 7);
+    EXPECT_DOUBLE_EQ(s.value("tax").toDouble(), 9.5);
+    EXPECT_EQ(s.text("factorForosh"), "1");
+    EXPECT_TRUE(s.flag("tt220Select"));
+    EXPECT_TRUE(s.value("Daramad").isNull()); // an empty box stores null in an int column
+    EXPECT_EQ(s.intList("m_bank"), (QList<int>{1105, 1106}));
+    EXPECT_EQ(s.integer("pagedaftarkol"), 30);
+    EXPECT_EQ(s.integer("typedaftarnevisi"), 2);
+    EXPECT_EQ(s.text("paygiri"), "2101");
+    EXPECT_EQ(s.text("access_code"), "36079945831");
+}
+
+TEST_F(SettingsTest, ABadValueRefusesTheWholeSaveAndLeavesTheRowAsItWas)
+{
+    struct Case {
+        const char *column;
+        QString typed;
+        const char *messagePart;
+    } cases[] = {
+        {"sandoghDaryaft", "11x", "عدد صحيح"},
+        {"takfifkharid", "99999999999", "عدد صحيح"},
+        {"tax", "نه", "عدد نمي باشد"},
+        {"bank", "123", "حداکثر 2 حرف"},
+    };
+    for (const Case &c : cases) {
+        Settings::load(db);
+        Settings::setCurrentValue("daryafti", "5555"); // assigned before the bad one in the same save
+        Settings::setCurrentValue(c.column, c.typed);
+        try {
+            SaveSettings(db, SettingSave::Group);
+            ADD_FAILURE() << c.column << " was saved";
+        } catch (const UserError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(column(db, "daryafti").isNull()) << c.column;
+        EXPECT_TRUE(Settings::saved().value("daryafti").isNull()) << c.column;
+    }
+}
+
+TEST_F(SettingsTest, ListsAreParsedOnceAndBoundNeverPasted)
+{
+    Settings s = Settings::current();
+    s.setValue("m_hazineh", "8101, 8102,,x;1 ,8103");
+    EXPECT_EQ(s.intList("m_hazineh"), (QList<int>{8101, 8102, 8103}));
+    s.setValue("m_hazineh", "8104"); // a new value is parsed again
+    EXPECT_EQ(s.intList("m_hazineh"), (QList<int>{8104}));
+
+    s.setValue("bank", "3') OR 1=1 --");
+    const SqlInList in = s.textInList("bank");
+    EXPECT_EQ(in.placeholders, "?");
+    Db::exec(db, "INSERT INTO tafgroup (code, name) VALUES ('3', 'bank')");
+    EXPECT_EQ(Db::scalar(db, "SELECT COUNT(*) FROM tafgroup WHERE code IN (" + in.placeholders + ")", in.binds).toInt(), 0);
+
+    s.setValue("m_bank", "");
+    const SqlInList none = s.intInList("m_bank");
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(Db::scalar(db, "SELECT COUNT(*) FROM tafgroup WHERE 1 IN (" + none.placeholders + ")").toInt(), 0);
+}
+
+TEST_F(SettingsTest, WindowPutsTypedValuesInEffectMirrorsPairsAndSavesSwitchesAtOnce)
+{
+    TForm_setting form;
+    form.setDatabase(db);
+    form.loadFromSettings();
+    // Without X11 the layout switch does nothing and stops nothing.
+    EXPECT_FALSE(KeyboardLayout::activateLatin());
+    form.show();
+    form.close();
+    EXPECT_EQ(form.comboBox("ComboBox1")->currentIndex(), 0);
+
+    // Typing in either box of a pair copies into the other.
+    QLineEdit *e42 = form.edit("Edit42");
+    QLineEdit *e48 = form.edit("Edit48");
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(e48, &in);
+    e48->setText("2105");
+    EXPECT_EQ(e42->text(), "2105");
+    QApplication::sendEvent(e42, &in);
+    e42->setText("2106");
+    EXPECT_EQ(e48->text(), "2106");
+    // In effect before it is saved; the group save writes it from Edit42.
+    EXPECT_EQ(Settings::current().integer("hesabPardakht"), 2106);
+    EXPECT_TRUE(column(db, "hesabPardakht").isNull());
+    ASSERT_TRUE(form.GroupSave());
+    EXPECT_EQ(column(db, "hesabPardakht").toInt(), 2106);
+
+    // Only digits reach the person group box.
+    QLineEdit *e4 = form.edit("Edit4");
+    e4->clear();
+    for (const QString &key : {QString("1"), QString("a"), QString("۲"), QString("2")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(e4, &press);
+    }
+    EXPECT_EQ(e4->text(), "12");
+
+    // The voucher-control lock is written by its click alone.
+    form.checkBox("CheckBox2")->click();
+    EXPECT_TRUE(Db::toBool(column(db, "sanad")));
+    EXPECT_TRUE(Settings::current().flag("sanad"));
+
+    // A bad value: the message is shown and the row keeps its value.
+    form.edit("Edit37")->setText("بانک");
+    EXPECT_FALSE(form.GroupSave());
+    EXPECT_TRUE(messages().last().contains("بانک"));
+    EXPECT_EQ(column(db, "hesabPardakht").toInt(), 2106);
+}
