@@ -35,7 +35,7 @@ namespace {
 using K = MenuItemKind;
 
 // The designed menu, in menu order: name, parent, kind, window, shortcut.
-const MenuItemSpec kItems[] = {
+const MenuItemDef kItems[] = {
     {"N59", nullptr, K::Submenu, nullptr, nullptr},
     {"N60", "N59", K::Modal, "Form_new_sanad", "Ctrl+N"},
     {"N62", "N59", K::Command, nullptr, "Ctrl+R"},
@@ -441,15 +441,15 @@ void openTransferPanel(QWidget *owner)
 
 } // namespace
 
-const QVector<MenuItemSpec> &MainMenuItems()
+const QVector<MenuItemDef> &MainMenuItems()
 {
-    static const QVector<MenuItemSpec> all(std::begin(kItems), std::end(kItems));
+    static const QVector<MenuItemDef> all(std::begin(kItems), std::end(kItems));
     return all;
 }
 
-const MenuItemSpec *FindMainMenuItem(const QString &name)
+const MenuItemDef *FindMainMenuItem(const QString &name)
 {
-    for (const MenuItemSpec &s : MainMenuItems())
+    for (const MenuItemDef &s : MainMenuItems())
         if (name.compare(QLatin1String(s.name), Qt::CaseInsensitive) == 0)
             return &s;
     return nullptr;
@@ -466,7 +466,7 @@ QString MainMenuCaption(const QString &name)
     return {};
 }
 
-bool MenuItemAvailable(const MenuItemSpec &item)
+bool MenuItemAvailable(const MenuItemDef &item)
 {
     const QString name = item.itemName();
     switch (item.kind) {
@@ -545,7 +545,7 @@ void RegisterCoreMenuCommands()
 
 bool RunMenuCommand(QWidget *owner, const QString &name, const QString &caption)
 {
-    const MenuItemSpec *item = FindMainMenuItem(name);
+    const MenuItemDef *item = FindMainMenuItem(name);
     MenuCommandContext context{name, caption.isEmpty() ? MainMenuCaption(name) : caption, owner};
     bool ran = false;
     runAction([&] {
@@ -585,7 +585,7 @@ QMenuBar *CreateMainMenu1(QWidget *owner)
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu *> menus;
     QPointer<QWidget> guard(owner);
-    for (const MenuItemSpec &item : MainMenuItems()) {
+    for (const MenuItemDef &item : MainMenuItems()) {
         const QString name = item.itemName();
         const QString caption = MainMenuCaption(name);
         QMenu *parent = item.parent ? menus.value(QLatin1String(item.parent)) : nullptr;
@@ -653,8 +653,8 @@ void CreateToolbar(QWidget *owner)
             button->setObjectName(QLatin1String(b.button));
             button->setMinimumWidth(qMax(96, button->sizeHint().width()));
             const QString item = QLatin1String(b.item);
-            if (const MenuItemSpec *spec = FindMainMenuItem(item))
-                button->setEnabled(MenuItemAvailable(*spec));
+            if (const MenuItemDef *def = FindMainMenuItem(item))
+                button->setEnabled(MenuItemAvailable(*def));
             QObject::connect(button, &QPushButton::clicked, panel, [guard, item, button] {
                 RunMenuCommand(guard.data(), item, button->text());
             });

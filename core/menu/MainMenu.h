@@ -25,7 +25,7 @@ enum class MenuItemKind {
     Nothing,    // no work behind it
 };
 
-struct MenuItemSpec {
+struct MenuItemDef {
     const char *name;
     const char *parent; // nullptr: an item of the menu bar
     MenuItemKind kind;
@@ -37,13 +37,13 @@ struct MenuItemSpec {
 };
 
 /// Every designed item in menu order.
-const QVector<MenuItemSpec> &MainMenuItems();
-const MenuItemSpec *FindMainMenuItem(const QString &name);
+const QVector<MenuItemDef> &MainMenuItems();
+const MenuItemDef *FindMainMenuItem(const QString &name);
 /// The caption of a designed item.
 QString MainMenuCaption(const QString &name);
 
 /// Whether the item's window or command is offered now.
-bool MenuItemAvailable(const MenuItemSpec &item);
+bool MenuItemAvailable(const MenuItemDef &item);
 
 /// Registers the commands the core runs itself (about box, exit, the
 /// building-complex tables, the price-list access code, the turnover

@@ -45,20 +45,20 @@ TEST(MainMenu, EveryItemIsBuiltUnderItsNameWithItsCaptionPlaceAndShortcut)
     std::unique_ptr<QMenuBar> bar(CreateMainMenu1(&shell.window));
     EXPECT_EQ(bar->objectName(), "MainMenu1");
     int count = 0;
-    for (const MenuItemSpec &spec : MainMenuItems()) {
-        const QString name = spec.itemName();
+    for (const MenuItemDef &def : MainMenuItems()) {
+        const QString name = def.itemName();
         const QList<QAction *> found = bar->findChildren<QAction *>(name);
-        ASSERT_EQ(found.size(), 1) << spec.name;
+        ASSERT_EQ(found.size(), 1) << def.name;
         QAction *a = found.first();
-        EXPECT_FALSE(MainMenuCaption(name).isEmpty()) << spec.name;
-        EXPECT_EQ(a->text(), MainMenuCaption(name)) << spec.name;
-        if (spec.kind == MenuItemKind::Submenu) {
+        EXPECT_FALSE(MainMenuCaption(name).isEmpty()) << def.name;
+        EXPECT_EQ(a->text(), MainMenuCaption(name)) << def.name;
+        if (def.kind == MenuItemKind::Submenu) {
             EXPECT_EQ(a->menu()->objectName(), name);
         }
         // The item sits in its parent's menu (or on the bar).
-        QMenu *parent = spec.parent ? bar->findChild<QMenu *>(QLatin1String(spec.parent)) : nullptr;
+        QMenu *parent = def.parent ? bar->findChild<QMenu *>(QLatin1String(def.parent)) : nullptr;
         const QList<QAction *> siblings = parent ? parent->actions() : bar->actions();
-        EXPECT_TRUE(siblings.contains(a)) << spec.name;
+        EXPECT_TRUE(siblings.contains(a)) << def.name;
         ++count;
     }
     EXPECT_EQ(count, 160);
