@@ -6,6 +6,8 @@
 #include "db/DataLink.h"
 #include "db/Database.h"
 #include "db/Migrator.h"
+#include "credentials/Credentials.h"
+#include "login/LoginRules.h"
 
 #include <QDir>
 #include <QSqlQuery>
@@ -77,7 +79,8 @@ int Tbank::execCommand(const QString &sql, const QVariantList &binds)
 
 void Tbank::openStartupDatasets()
 {
-    q_user.open(m_db, QStringLiteral("SELECT * FROM T110 WHERE 1=1"));
+    // Never the password hash: the user record is shown and bound by windows.
+    q_user.open(m_db, LoginRules::UsersStatement());
     t_setting.open(m_db, QStringLiteral("SELECT * FROM setting"));
     t_type_sanad.open(m_db, QStringLiteral("SELECT * FROM type_sanad ORDER BY code"));
     type_hesab.open(m_db, QStringLiteral("SELECT * FROM type_hesab ORDER BY code"));
@@ -216,6 +219,20 @@ void Tbank::setUpCalculatedFields()
             }
         });
     }
+
+    // The plain names of a user; the password has no plain form to show.
+    q_user.setCalculatedFields({QStringLiteral("name"), QStringLiteral("LastName"), QStringLiteral("username")},
+                               [](DataSet &ds) {
+                                   const std::pair<const char *, const char *> fields[] = {
+                                       {"ffname", "name"}, {"llname", "LastName"}, {"Fname", "username"}};
+                                   for (int row = 0; row < ds.rowCount(); ++row) {
+                                       for (const auto &[stored, plain] : fields) {
+                                           const QVariant v = ds.value(row, QLatin1String(stored));
+                                           if (!v.isNull())
+                                               ds.setValue(row, QLatin1String(plain), UnscrambleText(v.toString()));
+                                       }
+                                   }
+                               });
 
     t_company.setCalculatedFields({QStringLiteral("sharh")}, [](DataSet &ds) {
         for (int row = 0; row < ds.rowCount(); ++row)

@@ -2,14 +2,22 @@
 // The main window: the shell of the whole system. It reads the preferences
 // file, checks the data-link files, opens the shared connection from a
 // one-shot start-up step, shows today's date in its status bar and then the
-// login; closing it ends the program.
+// login; after the login it holds the session in its status bar and caption,
+// carries the full menu and the toolbar tabs, runs the session timers and
+// offers the fiscal-year switch; closing it ends the program.
 
 #include "Preferences.h"
+#include "login/AccountTreeLoader.h"
+#include "workstation/Workstation.h"
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QVector>
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -17,6 +25,7 @@ class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class TForm_password;
 
 /// 0 while the program starts, 1 from the end of the main window's creation,
 /// 2 once the exit clean-up has run (or the restore was chosen).
@@ -51,19 +60,90 @@ public:
 
     static QString missingFileMessage(const QString &detail);
 
+    // ---- login -----------------------------------------------------------
+    /// The login window while it is shown (null before and after).
+    TForm_password *loginWindow() const { return m_login.get(); }
+
+    /// What the login window has settled: rows of bank()->q_user,
+    /// bank()->t_company and bank()->r_year.
+    struct LoginChoice {
+        QSqlRecord userRecord;
+        int userRow = -1;
+        int companyRow = -1;
+        int companyId = 0;
+        int yearRow = -1;
+    };
+    enum class LoginOutcome { Done, Refused, Failed };
+    /// The rest of the login once user, company and year are known: the
+    /// session context, the year's datasets, the full menu with the
+    /// generated items and the user's rights, the session registered in one
+    /// transaction, the toolbar tabs, the timers and the account-tree loader.
+    /// Failed: a database error was reported and nothing was registered.
+    LoginOutcome completeLogin(const LoginChoice &choice);
+
+    /// This computer's identity in the session table.
+    const WorkstationIdentity &workstation();
+
+    /// The full menu once the login has set it (null before).
+    QMenuBar *MainMenu1() const { return m_mainMenu1; }
+
+    /// The account tree of the login's year, loaded on a thread of its own;
+    /// the voucher window takes nodes() and connects to loaded().
+    AccountTreeLoader *accountTreeLoader() const { return m_treeLoader; }
+
+    // ---- fiscal-year switch ------------------------------------------------
+    QComboBox *yearCombo() const { return m_yearCombo; }   // ComboBox1 of Panel9
+    QComboBox *monthCombo() const { return m_monthCombo; } // ComboBox2 of Panel10
+    QFrame *yearPanel() const { return m_panel9; }          // Panel9
+    /// Opens the year panel with the years of the session's company (the
+    /// command of menu item N45).
+    void showYearPanel();
+    /// The switch to the year chosen in ComboBox1 ("ورود").
+    void BitBtn2Click();
+    /// Next year ("سال مالي بعد") and previous year ("سال مالي قبل").
+    void Button4Click();
+    void Button5Click();
+
+    // ---- session timers ----------------------------------------------------
+    /// The remote-close poll; returns true when it closed the window.
+    bool Timer3Timer();
+    /// The heartbeat of this workstation's session row.
+    void Timer_refresh_cient_timeTimer();
+    QTimer &remoteCloseTimer() { return m_timer3; }
+    QTimer &heartbeatTimer() { return m_refreshTimer; }
+
+    /// The exit backup, run by the closing while the exit clean-up is armed
+    /// (after the session row has been deleted). Set by the backup module.
+    std::function<void(TForm_main &)> exitBackup;
+
 signals:
     /// The start-up step reached the login.
     void loginReached();
+    /// The login has finished and the main window is enabled.
+    void loggedIn();
+    /// A generated menu item or toolbar button was used: the name of the
+    /// menu item it stands for and the caption of what was used.
+    void generatedCommand(const QString &itemName, const QString &caption);
+    /// The fiscal-year switch changed the session's year.
+    void fiscalYearChanged(const QString &fiscalYear);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildStatusBar();
     void buildWorkArea();
+    void buildYearPanel();
     void endProgram();
     void writePreferences();
     void showLogin();
+    void setSessionCaption();
+    void fillMonthCombo();
+    void showCompanyLogo(int companyId);
+    void centrePanels();
+    void startAccountTreeLoader();
 
     QString m_currentDirectory;
     Preferences m_prefs;
@@ -72,9 +152,20 @@ private:
     QTabWidget *m_pages = nullptr;
     QProgressBar *m_gauge = nullptr;
     QMenuBar *m_mainMenu2 = nullptr;
+    QMenuBar *m_mainMenu1 = nullptr;
+    QLabel *m_image1 = nullptr;
+    QFrame *m_panel9 = nullptr;
+    QComboBox *m_yearCombo = nullptr;
+    QFrame *m_panel10 = nullptr;
+    QComboBox *m_monthCombo = nullptr;
+    QPushButton *m_button4 = nullptr;
+    QPushButton *m_button5 = nullptr;
     QTimer m_timer1;
     QTimer m_timer3;
     QTimer m_refreshTimer;
+    std::unique_ptr<TForm_password> m_login;
+    AccountTreeLoader *m_treeLoader = nullptr;
+    std::optional<WorkstationIdentity> m_workstation;
     bool m_closing = false;
 };
 
