@@ -1,0 +1,101 @@
+#include "AccountSearch.h"
+
+#include "AccountCodes.h"
+#include "AccountTexts.h"
+#include "DataSet.h"
+#include "Money.h"
+#include "QueryExec.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+using namespace AccountTexts;
+
+namespace AccountSearch {
+
+void search(DataSet &into, const QSqlDatabase &db, const QString &year, Kind kind, const QString &text)
+{
+    const QString pattern = QStringLiteral("%") + Db::escapeLike(RemoveSpaces(text)) + QStringLiteral("%");
+    if (kind == Kind::Detail) {
+        into.setTitle(QStringLiteral("code"), ColSearchDetailCode);
+        into.setTitle(QStringLiteral("name"), ColSearchDetailName);
+        OpenQuery(into, db,
+                  QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? "
+                                 "AND replace(name, ' ', '') LIKE ? ESCAPE '\\' ORDER BY name"),
+                  {year, pattern});
+    } else {
+        into.setTitle(QStringLiteral("code"), ColSearchMoeinCode);
+        into.setTitle(QStringLiteral("moein"), ColSearchMoeinName);
+        OpenQuery(into, db,
+                  QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? "
+                                 "AND replace(moein, ' ', '') LIKE ? ESCAPE '\\' ORDER BY moein"),
+                  {year, pattern});
+    }
+}
+
+void list_asnad_residegi(DataSet &into, const QSqlDatabase &db, const QString &year)
+{
+    OpenQuery(into, db,
+              QStringLiteral("SELECT r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, "
+                             "date_gatei_kardan FROM list_asnad WHERE r_year = ? AND flag > '1' "
+                             "ORDER BY r_date, sanad_no"),
+              {year});
+}
+
+void mas_doc_for_sanad(DataSet &into, const QSqlDatabase &db, const QString &year, int sanad)
+{
+    // Look-ups by the stored types: detail names by the number of the
+    // five-digit text, subsidiary names and labels by the code text.
+    into.setCalculatedFields({QStringLiteral("tafsily_name"), QStringLiteral("moein_name"), QStringLiteral("mdes")},
+                             [db, year](DataSet &ds) {
+                                 if (ds.rowCount() == 0)
+                                     return;
+                                 QHash<qint64, QString> details;
+                                 QSqlQuery all = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+                                 while (all.next())
+                                     details.insert(Db::toInt64(all.value(0)), all.value(1).toString());
+                                 QHash<QString, QPair<QString, QString>> subsidiaries;
+                                 QSqlQuery m = Db::exec(db, QStringLiteral("SELECT code, moein, mdes FROM moein WHERE r_year = ?"), {year});
+                                 while (m.next())
+                                     subsidiaries.insert(m.value(0).toString().trimmed(),
+                                                         {m.value(1).toString(), m.value(2).toString()});
+                                 for (int row = 0; row < ds.rowCount(); ++row) {
+                                     const QString t = ds.value(row, QStringLiteral("tafsily")).toString().trimmed();
+                                     if (AccountCodes::isDigits(t) && t.size() <= 9)
+                                         ds.setValue(row, QStringLiteral("tafsily_name"), details.value(t.toLongLong()));
+                                     const auto s = subsidiaries.value(ds.value(row, QStringLiteral("moein")).toString().trimmed());
+                                     ds.setValue(row, QStringLiteral("moein_name"), s.first);
+                                     ds.setValue(row, QStringLiteral("mdes"), s.second);
+                                 }
+                             });
+    into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    OpenQuery(into, db,
+              QStringLiteral("SELECT r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
+                             "flag, sanad_1, sanad_2, personal_sabt, date_sabt FROM mas_doc "
+                             "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+              {year, sanad});
+}
+
+Money sum_sanad(const QSqlDatabase &db, const QString &year, int sanad, const QString &type)
+{
+    const QString column = type == QStringLiteral("2") ? QStringLiteral("bestankar") : QStringLiteral("bedehkar");
+    return Money::fromDb(Db::scalar(
+        db, QStringLiteral("SELECT %1 FROM mas_doc WHERE r_year = ? AND sanad_no = ?").arg(Db::sumMoney(column)),
+        {year, sanad}));
+}
+
+void voucherExportQuery(DataSet &into, const QSqlDatabase &db, const QString &year, int sanad)
+{
+    const QString sql = QStringLiteral("SELECT sanad_no AS \"%1\", r_date AS \"%2\", radif AS \"%3\", "
+                                       "COALESCE(moein, '') || COALESCE(tafsily, '') AS \"%4\", name AS \"%5\", "
+                                       "bedehkar AS \"%6\", bestankar AS \"%7\", most_no AS \"%8\" "
+                                       "FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif")
+                            .arg(XlsVoucherNo, XlsDate, XlsRadif, XlsAccount, XlsDescription, XlsDebit, XlsCredit,
+                                 XlsDocuments);
+    into.setMoneyFields({XlsDebit, XlsCredit});
+    OpenQuery(into, db, sql, {year, sanad});
+}
+
+} // namespace AccountSearch

@@ -1,0 +1,137 @@
+// What only the windows do: the picker's typed call and its write-back into
+// a caller's named box, and the detail-level boxes of the subsidiary window.
+
+#include "accounts_fixture.h"
+
+#include "FormRegistry.h"
+#include "Session.h"
+#include "Unit_bank_hesabdari.h"
+#include "accounts/LedgerAccountForms.h"
+#include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
+#include "accounts/Unit_sarfasle_moein.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+class AccountWindowsTest : public AccountsTest {
+protected:
+    void SetUp() override
+    {
+        AccountsTest::SetUp();
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, nullptr);
+        savedYear = Session().fiscalYear;
+        Session().fiscalYear = Year;
+        RegisterLedgerAccountForms();
+        FormRegistry::registerForm(QStringLiteral("Formdaryaft"), [] {
+            auto *w = new QWidget;
+            (new QLineEdit(w))->setObjectName(QStringLiteral("Edit4"));
+            return w;
+        });
+        group(QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("199"), QStringLiteral("اشخاص"));
+        group(QStringLiteral("2"), QStringLiteral("200"), QStringLiteral("299"), QStringLiteral("بانکها"));
+        detail(101, QStringLiteral("1"), QStringLiteral("الف"));
+        detail(102, QStringLiteral("1"), QStringLiteral("ب"));
+        detail(201, QStringLiteral("2"), QStringLiteral("ج"));
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Session().fiscalYear = savedYear;
+        AccountsTest::TearDown();
+    }
+    static TForm_fehreste_hesabhaye_tafsily *picker()
+    {
+        return FormRegistry::get<TForm_fehreste_hesabhaye_tafsily>(QStringLiteral("Form_fehreste_hesabhaye_tafsily"));
+    }
+    /// Opens the picker modally; `choose` runs once it is shown, then it closes.
+    QString pick(const DetailPickRequest &request, std::function<void(TForm_fehreste_hesabhaye_tafsily *)> choose)
+    {
+        QTimer::singleShot(0, [choose] {
+            choose(picker());
+            picker()->close();
+        });
+        return PickDetailAccount(request);
+    }
+    QLineEdit *daryaftEdit() const
+    {
+        return FormRegistry::form(QStringLiteral("Formdaryaft"))->findChild<QLineEdit *>(QStringLiteral("Edit4"));
+    }
+    Tbank *module = nullptr;
+    QString savedYear;
+};
+
+TEST_F(AccountWindowsTest, PickerReturnsTheCurrentRowAndWritesItBack)
+{
+    daryaftEdit()->setText(QStringLiteral("old"));
+    DetailPickRequest r;
+    r.tag = QStringLiteral("Daryaft");
+    r.target = QStringLiteral("Edit4");
+    const QString code = pick(r, [](TForm_fehreste_hesabhaye_tafsily *p) {
+        EXPECT_EQ(p->ComboBox1->count(), 2);
+        p->DBGrid1->moveTo(1);
+    });
+    EXPECT_EQ(code, QStringLiteral("102"));
+    EXPECT_EQ(daryaftEdit()->text(), QStringLiteral("102"));
+
+    // tag "main" writes nothing back; a missing box receives nothing
+    r.tag = QStringLiteral("main");
+    EXPECT_EQ(pick(r, [](TForm_fehreste_hesabhaye_tafsily *) {}), QStringLiteral("101"));
+    EXPECT_EQ(daryaftEdit()->text(), QStringLiteral("102"));
+    r.tag = QStringLiteral("Daryaft");
+    r.target = QStringLiteral("Edit99");
+    pick(r, [](TForm_fehreste_hesabhaye_tafsily *) {});
+    EXPECT_EQ(daryaftEdit()->text(), QStringLiteral("102"));
+}
+
+TEST_F(AccountWindowsTest, PickerOffersTheCallersGroupsAndEmptiesTheBoxOnAnEmptyList)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 2, 2, 1403)"));
+    DetailPickRequest r;
+    r.moein = QStringLiteral("0101");
+    r.level = 2;
+    r.tag = QStringLiteral("Daryaft");
+    r.target = QStringLiteral("Edit4");
+    EXPECT_EQ(pick(r, [](TForm_fehreste_hesabhaye_tafsily *p) {
+                  ASSERT_EQ(p->ComboBox1->count(), 1);
+                  EXPECT_EQ(p->groupCode(), QStringLiteral("2"));
+              }),
+              QStringLiteral("201"));
+
+    r.moein.clear();
+    r.tag = QStringLiteral("operation");
+    r.moein = QStringLiteral("1");
+    Db::exec(db, QStringLiteral("DELETE FROM accountent WHERE tafgroup = '1'"));
+    daryaftEdit()->setText(QStringLiteral("x"));
+    r.tag = QStringLiteral("Daryaft");
+    r.moein.clear();
+    EXPECT_EQ(pick(r, [](TForm_fehreste_hesabhaye_tafsily *p) { EXPECT_EQ(p->accounts.rowCount(), 0); }), QString());
+    EXPECT_EQ(daryaftEdit()->text(), QString());
+}
+
+TEST_F(AccountWindowsTest, HiddenLevelBoxesKeepTheirChecks)
+{
+    auto *form = FormRegistry::get<TForm_sarfasle_moein>(QStringLiteral("Form_sarfasle_moein"));
+    ASSERT_TRUE(form);
+    form->show();
+    QCheckBox *level1 = form->levelBox(1, 1);
+    QCheckBox *level2 = form->levelBox(2, 2);
+    QCheckBox *level3 = form->levelBox(3, 1);
+    ASSERT_TRUE(level1 && level2 && level3);
+    EXPECT_TRUE(level2->isHidden());
+    level1->setChecked(true);
+    level2->setChecked(true);
+    level3->setChecked(true);
+    EXPECT_FALSE(level2->isHidden());
+    EXPECT_FALSE(level3->isHidden());
+    level1->setChecked(false);
+    EXPECT_TRUE(level2->isHidden());
+    EXPECT_TRUE(level3->isHidden());
+    EXPECT_EQ(form->checkedLevels(), (QList<SubsidiaryAccounts::Level>{{2, 2}, {3, 1}}));
+    form->hide();
+}
