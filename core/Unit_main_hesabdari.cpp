@@ -12,6 +12,7 @@
 #include "login/LoginTexts.h"
 #include "login/Unit_password_hesabdari.h"
 #include "menu/MainMenu.h"
+#include "menu/MenuCommands.h"
 #include "rights/MenuRights.h"
 #include "ui/MessageService.h"
 
@@ -72,6 +73,17 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
 
     m_treeLoader = new AccountTreeLoader(this);
     m_treeLoader->setObjectName(QStringLiteral("AccountTreeLoader"));
+
+    // The year panel is the command of N45; the generated items run the
+    // commands their subsystems register, and stay disabled until then.
+    MenuCommands::registerDefault(QStringLiteral("N45"), [](const MenuCommandContext &) {
+        if (TForm_main *main = Form_main())
+            main->showYearPanel();
+    });
+    if (!GeneratedItemAvailable())
+        GeneratedItemAvailable() = [](const QString &item) { return GeneratedCommandAvailable(item); };
+    connect(this, &TForm_main::generatedCommand, this,
+            [this](const QString &item, const QString &caption) { RunGeneratedCommand(this, item, caption); });
 
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setSingleShot(true);

@@ -189,6 +189,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        GeneratedItemAvailable() = nullptr; // every generated item offered
         for (const auto &[code, name] : {std::pair{1, QStringLiteral("انبار مرکزی")}, std::pair{2, QStringLiteral("انبار دو")},
                                          std::pair{12, QStringLiteral("بی نام")}})
             Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name) VALUES (?, ?)"), {code, name});
