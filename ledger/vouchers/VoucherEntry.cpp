@@ -349,8 +349,8 @@ std::optional<QString> VoucherEntry::detailName(const Subsidiary &sub, int level
     return q.value(0).toString();
 }
 
-QVector<OpenItem> VoucherEntry::openItems(const Subsidiary &sub, const QString &detail1,
-                                          const std::optional<QString> &editedReference) const
+void VoucherEntry::openItems(DataSet &into, const Subsidiary &sub, const QString &detail1,
+                             const std::optional<QString> &editedReference) const
 {
     const QString column = sideColumn(sub.natureSide());
     QString sql = QStringLiteral("SELECT sanad_no, radif, most_no, bedehkar, bestankar, r_date, sarresid, engheza, checked "
@@ -362,22 +362,49 @@ QVector<OpenItem> VoucherEntry::openItems(const Subsidiary &sub, const QString &
         binds << *editedReference;
     }
     sql += QStringLiteral(") ORDER BY most_no, sanad_no, radif");
+    into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    into.open(m_ctx.db, sql, binds);
+}
+
+QVector<OpenItem> VoucherEntry::openItems(const Subsidiary &sub, const QString &detail1,
+                                          const std::optional<QString> &editedReference) const
+{
+    DataSet set;
+    openItems(set, sub, detail1, editedReference);
     QVector<OpenItem> items;
-    QSqlQuery q = Db::exec(m_ctx.db, sql, binds);
-    while (q.next()) {
+    for (int row = 0; row < set.rowCount(); ++row) {
         OpenItem i;
-        i.number = q.value(0).toInt();
-        i.radif = q.value(1).toInt();
-        i.mostNo = text(q.value(2));
-        i.debit = Money::fromDb(q.value(3));
-        i.credit = Money::fromDb(q.value(4));
-        i.date = text(q.value(5));
-        i.dueDate = text(q.value(6));
-        i.expiry = text(q.value(7));
-        i.checked = Db::toBool(q.value(8));
+        i.number = set.value(row, QStringLiteral("sanad_no")).toInt();
+        i.radif = set.value(row, QStringLiteral("radif")).toInt();
+        i.mostNo = text(set.value(row, QStringLiteral("most_no")));
+        i.debit = Money::fromDb(set.value(row, QStringLiteral("bedehkar")));
+        i.credit = Money::fromDb(set.value(row, QStringLiteral("bestankar")));
+        i.date = text(set.value(row, QStringLiteral("r_date")));
+        i.dueDate = text(set.value(row, QStringLiteral("sarresid")));
+        i.expiry = text(set.value(row, QStringLiteral("engheza")));
+        i.checked = Db::toBool(set.value(row, QStringLiteral("checked")));
         items.append(i);
     }
     return items;
+}
+
+void VoucherEntry::openLevelAccounts(DataSet &into, const Subsidiary &sub, int level) const
+{
+    QString in;
+    QVariantList binds{m_ctx.year};
+    if (level >= 1 && level <= 3)
+        for (const QString &g : sub.groups[level - 1]) {
+            in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            binds << g;
+        }
+    if (in.isEmpty()) {
+        into.open(m_ctx.db, QStringLiteral("SELECT code, name, tafgroup FROM accountent WHERE 1 = 0"));
+        return;
+    }
+    into.open(m_ctx.db,
+              QStringLiteral("SELECT code, name, tafgroup FROM accountent WHERE r_year = ? AND tafgroup IN (") + in
+                  + QStringLiteral(") ORDER BY code"),
+              binds);
 }
 
 Money VoucherEntry::runningBalance(const QString &moein, const QString &d1, const QString &d2, const QString &d3) const

@@ -162,6 +162,12 @@ public:
     /// that reference. Ordered by reference.
     QVector<OpenItem> openItems(const Subsidiary &sub, const QString &detail1,
                                 const std::optional<QString> &editedReference) const;
+    /// The same into a data set (fields sanad_no, radif, most_no, bedehkar,
+    /// bestankar, r_date, sarresid, engheza, checked) for the matching list.
+    void openItems(DataSet &into, const Subsidiary &sub, const QString &detail1,
+                   const std::optional<QString> &editedReference) const;
+    /// Detail accounts of one level of a subsidiary (code, name, tafgroup).
+    void openLevelAccounts(DataSet &into, const Subsidiary &sub, int level) const;
     /// Debit minus credit of the year's lines (every state) narrowed by each
     /// non-empty field.
     Money runningBalance(const QString &moein, const QString &d1, const QString &d2, const QString &d3) const;

@@ -1,0 +1,219 @@
+#pragma once
+// The voucher window: issued vouchers of the fiscal year are created,
+// numbered, dated, edited, deleted, printed and filled with lines here. The
+// number field drives the window: F2 edit, F3 search, Insert new, F4
+// register, F10 print, Home/End/Up/Down move between issued vouchers. Enter
+// in the date saves the head and opens the line area; lines are saved with
+// "ثبت رديف"; Escape leaves the stage and frees the edit lock.
+//
+// The rules live in VoucherEntry; the window binds its controls to them.
+
+#include "DataSet.h"
+#include "vouchers/VoucherEntry.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTableView;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class TForm_new_sanad : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm_new_sanad(QWidget *parent = nullptr);
+    ~TForm_new_sanad() override;
+
+    // ---- head ---------------------------------------------------------------
+    QLabel *Label1 = nullptr;        // title
+    QLineEdit *Edit1 = nullptr;      // voucher number
+    QComboBox *ComboBox2 = nullptr;  // voucher type
+    QLineEdit *Edit19 = nullptr;     // head description
+    QLineEdit *Edit2 = nullptr;      // voucher date
+    QLabel *Label21 = nullptr;       // mode
+    QLineEdit *Edit7 = nullptr;      // difference
+    QLabel *Label15 = nullptr;       // "اختلاف"
+    QLabel *Label14 = nullptr;       // total debit
+    QLabel *Label17 = nullptr;       // total credit
+    QLabel *Label11 = nullptr;       // line count
+    QPushButton *Button1 = nullptr;  // new
+    QPushButton *Button2 = nullptr;  // delete
+    QPushButton *Button3 = nullptr;  // search
+    QPushButton *Button4 = nullptr;  // register
+    QPushButton *Button5 = nullptr;  // close
+    QPushButton *Button6 = nullptr;  // print
+    QPushButton *Button7 = nullptr;  // edit
+
+    // ---- line area ---------------------------------------------------------
+    QWidget *Panel2 = nullptr;
+    QLineEdit *Edit4 = nullptr;      // subsidiary
+    QLineEdit *Edit3 = nullptr;      // detail level 1
+    QLineEdit *Edit15 = nullptr;     // detail level 2
+    QLineEdit *Edit16 = nullptr;     // detail level 3
+    QLabel *Label3 = nullptr, *Label24 = nullptr, *Label25 = nullptr; // their captions
+    QLineEdit *Edit5 = nullptr;      // description
+    QLineEdit *Edit6 = nullptr;      // amount
+    QComboBox *ComboBox1 = nullptr;  // debit / credit
+    QLineEdit *Edit10 = nullptr;     // documents-sheet number
+    QLabel *Label40 = nullptr;
+    QLineEdit *Edit8 = nullptr;      // reference
+    QLabel *Label7 = nullptr, *Label8 = nullptr;
+    QLineEdit *Edit11 = nullptr;     // due date
+    QLabel *Label12 = nullptr;
+    QLineEdit *Edit17 = nullptr;     // quantity
+    QLabel *Label35 = nullptr;
+    QLineEdit *Edit18 = nullptr;     // expiry
+    QLabel *Label36 = nullptr;
+    QLabel *Label9 = nullptr;        // running balance
+    QPushButton *BitBtn1 = nullptr;  // save line
+    QPushButton *Button8 = nullptr;  // correcting-voucher link
+    QToolButton *Image1 = nullptr;   // account lines
+    QToolButton *Image2 = nullptr;   // subsidiaries of the detail
+    QTableView *DBGrid1 = nullptr;   // lines
+    QLabel *LabelLineInfo = nullptr; // under the grid
+    QStatusBar *StatusBar1 = nullptr;
+
+    // ---- pop-up panels -----------------------------------------------------
+    QWidget *Panel5 = nullptr;       // subsidiary picker
+    QTableView *DBGrid2 = nullptr;
+    QTreeWidget *TreeView1 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
+    QWidget *Panel6 = nullptr;       // detail accounts of the level
+    QTableView *DBGrid3 = nullptr;
+    QWidget *Panel4 = nullptr;       // look-up list
+    QTableView *DBGrid4 = nullptr;
+    QWidget *Panel7 = nullptr;       // line to edit
+    QLineEdit *radif_ = nullptr;
+    QWidget *Panel12 = nullptr;      // open items
+    QTableView *DBGrid5 = nullptr;
+    QWidget *Panel11 = nullptr;      // subsidiaries of a detail
+    QTableView *DBGrid6 = nullptr;
+    QWidget *Panel10 = nullptr;      // correcting-voucher link
+    QLineEdit *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr;
+    QLabel *Label45 = nullptr;
+
+    // ---- data sets ---------------------------------------------------------
+    DataSet t_list_asnad{QStringLiteral("t_list_asnad")};
+    DataSet t_mas_doc{QStringLiteral("t_mas_doc")};
+    DataSet acountent{QStringLiteral("acountent")};
+    DataSet A_q{QStringLiteral("A_q")};
+    DataSet check{QStringLiteral("check")};
+    DataSet moein_for_tafsil{QStringLiteral("moein_for_tafsil")};
+
+    // ---- operations other windows call --------------------------------------
+    /// Shows the voucher `t_list_asnad` holds (head, lines, totals).
+    void namayesh();
+    /// Opens `t_list_asnad` on an issued voucher of the year and shows it.
+    bool showIssued(int number);
+    /// Puts a voucher of the year into the window for its next showing.
+    void setVoucher(const QString &year, int number);
+    /// Renumbers the lines of the voucher in Edit1, debit lines first.
+    void radif();
+    /// Draws the next number and prepares an empty voucher.
+    void newVoucher();
+    void ShowVoucherTotals();
+    void ShowVoucherDifference();
+    /// Ends the line stage and frees the edit lock.
+    void ReleaseVoucherLock();
+    void moein_control();
+    void mandehHesab();
+
+    // ---- commands ----------------------------------------------------------
+    void Button1Click(); // new
+    void Button2Click(); // delete a line or the voucher
+    void Button3Click(); // search
+    void Button4Click(); // register
+    void Button6Click(); // print
+    void Button7Click(); // edit
+    void BitBtn1Click(); // save line
+    void numberEntered();  // Enter in Edit1
+    void headSaved();      // Enter in Edit2
+    void editLineChosen(); // Enter in radif_
+    void swapSides();      // the lines grid's "تغییر ماهیت"
+
+    enum class Mode { Idle, Search, Edit, New };
+    Mode mode() const { return m_mode; }
+    bool lineStage() const;
+    /// The folder the deleted-voucher copies go to (tests point it elsewhere).
+    void setProgramFolder(const QString &folder) { m_programFolder = folder; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Vouchers::VoucherEntry entry() const;
+    QSqlDatabase db() const;
+    QString year() const;
+    int shownNumber() const;
+    int typedNumber() const;
+    void setMode(Mode mode);
+    void showButtons(bool shown);
+    void enterLineStage();
+    void clearLineFields();
+    void openHead(int number);
+    void openLines(const QString &orderBy = {});
+    void fillTypes();
+    void loadTree();
+    void setStatus(const QString &text);
+    void leaveNumberField();
+
+    // line area helpers
+    void subsidiaryChanged(const QString &text);
+    void detailEntered(int level);
+    void detailChanged(int level, const QString &text);
+    bool detailLeft(int level);
+    void openDetails(int level);
+    void showLookup(QLineEdit *target, const QString &sql, const QVariantList &binds, const QString &codeTitle);
+    void lookupWordSearch(QLineEdit *target, int level);
+    void closeLookup(bool write);
+    void referenceEntered();
+    void fillFromCandidate(int row);
+    void referenceLeft();
+    QLineEdit *nextOptionalField(QLineEdit *after) const;
+    void focusNextAfterSide();
+    bool keyInNumber(QKeyEvent *key);
+    bool keyInLineField(QObject *watched, QKeyEvent *key);
+    void stepSubsidiary(int delta);
+    void stepDataSet(DataSet &set, QLineEdit *field, const QString &codeField, int key);
+    void chooseSubsidiary(const QString &code);
+    void updateLineInfo();
+    void sortLines(int column);
+    void showMoeinsOfDetail();
+    void saveCorrection();
+
+    Mode m_mode = Mode::Idle;
+    bool m_firstShowing = true;
+    bool m_pickerInUse = false;
+    QString m_lastDescription;
+    QString m_lastReference;
+    Vouchers::Side m_matchingSide = Vouchers::Side::None;
+    std::optional<Vouchers::Subsidiary> m_subsidiary;
+    QString m_controlledMoein; // the code the subsidiary check last ran for
+    std::optional<int> m_editRadif;
+    QString m_orderBy = QStringLiteral("radif");
+    QString m_year;           // the year of a voucher handed over by ShowVoucher
+    int m_pendingNumber = 0;  // shown at the next showing
+    QString m_programFolder;
+    QPointer<QLineEdit> m_lookupTarget;
+    QTimer *m_moeinTimer = nullptr;
+    QMenu *m_gridMenu = nullptr;
+};
+
+/// How ShowVoucher opens the window.
+enum class VoucherShowMode { Modal, Modeless };
+/// Shows an issued voucher of the year in the voucher window (a voucher in a
+/// later state is not shown; the window then opens on no voucher).
+void ShowVoucher(const QString &year, int number, VoucherShowMode mode = VoucherShowMode::Modal);

@@ -1,0 +1,264 @@
+// What only the voucher windows do: the number field's keys and modes, the
+// head save into the line stage, a line saved from the line area, the lock
+// freed by Escape, and the types and numbering-list windows.
+
+#include "vouchers_fixture.h"
+
+#include "FormRegistry.h"
+#include "Unit_bank_hesabdari.h"
+#include "vouchers/Unit_list_asnad_koli.h"
+#include "vouchers/Unit_new_sanad.h"
+#include "vouchers/Unit_type_sanad.h"
+#include "vouchers/VoucherTexts.h"
+#include "vouchers/VoucherTypes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace Vouchers;
+
+class VoucherWindowTest : public VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        saved = Session();
+        Session().fiscalYear = Year;
+        Session().fiscalYearStart = QStringLiteral("1402/01/01");
+        Session().fiscalYearEnd = QStringLiteral("1402/12/29");
+        Session().fiscalYearTitle = QStringLiteral("1402");
+        Session().userCode = User;
+        Session().userGrade = 0;
+        Session().todayDate = QStringLiteral("1402/05/10");
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, nullptr);
+        module->openStartupDatasets();
+        form = new TForm_new_sanad;
+        form->setProgramFolder(dir.path());
+    }
+    void TearDown() override
+    {
+        delete form;
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Session() = saved;
+        VoucherTest::TearDown();
+    }
+    static void key(QWidget *w, int k, const QString &text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+        QApplication::sendEvent(w, &press);
+    }
+    int issued(int number, const QString &date = QStringLiteral("1402/03/01"))
+    {
+        Head h;
+        h.year = Year;
+        h.number = number;
+        h.date = date;
+        VoucherService(db, User).appendHead(h);
+        return number;
+    }
+
+    SessionContext saved;
+    Tbank *module = nullptr;
+    TForm_new_sanad *form = nullptr;
+    QTemporaryDir dir;
+};
+
+TEST_F(VoucherWindowTest, NumberFieldMovesBetweenIssuedVouchersOnly)
+{
+    for (int n : {2, 5, 9})
+        issued(n);
+    VoucherService(db, User).appendVoucher([] {
+        Head h;
+        h.year = QStringLiteral("1402");
+        h.number = 7;
+        h.flag = FlagTemporary;
+        h.date = QStringLiteral("1402/03/01");
+        return h;
+    }(), {});
+    form->show();
+    EXPECT_TRUE(form->t_mas_doc.rowCount() == 0);
+    const QList<QPair<int, int>> steps{{Qt::Key_Home, 2}, {Qt::Key_Down, 5}, {Qt::Key_Down, 9}, {Qt::Key_Down, 9},
+                                       {Qt::Key_Up, 5},   {Qt::Key_End, 9},  {Qt::Key_Home, 2}, {Qt::Key_Up, 9}};
+    for (const auto &[k, expected] : steps) {
+        key(form->Edit1, k);
+        EXPECT_EQ(form->Edit1->text().toInt(), expected) << k;
+    }
+    // outside a mode nothing is typed into the number
+    key(form->Edit1, Qt::Key_7, QStringLiteral("7"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("9"));
+    // search: a temporary voucher is not shown
+    key(form->Edit1, Qt::Key_F3);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Search);
+    form->Edit1->setText(QStringLiteral("7"));
+    key(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(recorder().last(), VoucherText::VoucherNotFound);
+    form->Edit1->setText(QStringLiteral("5"));
+    key(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1402/03/01"));
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Idle);
+}
+
+TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)
+{
+    form->show();
+    key(form->Edit1, Qt::Key_Insert);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::New);
+    EXPECT_EQ(form->Label21->text(), VoucherText::ModeNew);
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1402/05/10"));
+    form->Edit19->setText(QStringLiteral("خريد"));
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
+    EXPECT_FALSE(form->Edit1->isEnabled());
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = 2")).toString(), User);
+
+    // a line from the line area
+    form->Edit4->setText(QStringLiteral("1101"));
+    form->moein_control();
+    EXPECT_EQ(form->Edit3->text(), NoDetail); // no detail levels
+    EXPECT_FALSE(form->Edit5->text().isEmpty()); // the subsidiary's name as description
+    form->Edit6->setText(QStringLiteral("2,500"));
+    form->ComboBox1->setCurrentIndex(0);
+    form->BitBtn1Click();
+    EXPECT_EQ(lines(2), "1:1101:2500:0");
+    EXPECT_EQ(form->t_mas_doc.rowCount(), 1);
+    EXPECT_EQ(form->Label14->text(), QStringLiteral("2,500"));
+    EXPECT_TRUE(form->Edit7->isVisibleTo(form));
+    EXPECT_EQ(form->Edit7->text(), QStringLiteral("2500"));
+
+    // Insert in the amount offers the difference on the other side
+    key(form->Edit6, Qt::Key_Insert);
+    EXPECT_EQ(form->Edit6->text(), QStringLiteral("2,500"));
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+
+    // Escape frees the lock and leaves the line stage
+    key(form->Edit5, Qt::Key_Escape);
+    EXPECT_FALSE(form->lineStage());
+    EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = 2")).isNull());
+    EXPECT_TRUE(form->Edit1->isEnabled());
+}
+
+TEST_F(VoucherWindowTest, ManagersLockAndEditedVoucherAndDeletion)
+{
+    issued(3);
+    form->show();
+    key(form->Edit1, Qt::Key_End);
+    Db::exec(db, QStringLiteral("UPDATE setting SET sanad = TRUE"));
+    key(form->Edit1, Qt::Key_Insert);
+    EXPECT_EQ(recorder().last(), VoucherText::ManagerControlling);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Idle);
+    // the edit passes its checks up to the lock, then stops and leaves edit mode
+    key(form->Edit1, Qt::Key_F2);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Edit);
+    form->Button1Click();
+    EXPECT_EQ(recorder().last(), VoucherText::VoucherInEditMode);
+    key(form->Edit2, Qt::Key_Return);
+    EXPECT_EQ(recorder().last(), VoucherText::ManagerControlling);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Idle);
+    Db::exec(db, QStringLiteral("UPDATE setting SET sanad = FALSE"));
+
+    // deletion of the whole voucher writes its copy
+    recorder().answers = {true};
+    form->Button2Click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("backup/1402/03.txt"))));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sanadDelete")), 1);
+}
+
+TEST_F(VoucherWindowTest, TypesWindowKeepsTheShippedTypes)
+{
+    TForm_type_sanad types;
+    types.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&types, &activate);
+    struct Case {
+        const char *code;
+        const char *text;
+        QString message;
+    };
+    const QList<Case> cases{{"98", "x", VoucherText::TypesReserved},
+                            {"1", "x", VoucherText::TypesReserved},
+                            {"", "x", VoucherText::TypesIncomplete},
+                            {"ab", "x", VoucherText::TypesCodeIncorrect},
+                            {"5", "", VoucherText::TypesIncomplete}};
+    for (const Case &c : cases) {
+        types.Edit1->setText(QString::fromUtf8(c.code));
+        types.Edit2->setText(QString::fromUtf8(c.text));
+        recorder().clear();
+        types.BitBtn1Click();
+        EXPECT_EQ(recorder().last(), c.message) << c.code;
+    }
+    types.Edit1->setText(QStringLiteral("5"));
+    types.Edit2->setText(QStringLiteral("اصلاحي"));
+    recorder().clear();
+    types.BitBtn1Click();
+    EXPECT_TRUE(recorder().shown.isEmpty());
+    EXPECT_TRUE(types.Edit1->text().isEmpty());
+    EXPECT_EQ(VoucherTypes::description(db, 5), QStringLiteral("اصلاحي"));
+
+    // a type used by a voucher of an earlier year stays
+    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, type_sanad) VALUES ('1401', 2, '4', 5)"));
+    const int row = module->t_type_sanad.find(QStringLiteral("code"), 5);
+    ASSERT_GE(row, 0);
+    types.DBGrid1->setCurrentIndex(module->t_type_sanad.index(row, 0));
+    types.BitBtn2Click();
+    EXPECT_EQ(recorder().last(), VoucherText::TypesInUse);
+    Db::exec(db, QStringLiteral("DELETE FROM list_asnad"));
+    recorder().answers = {true};
+    types.BitBtn2Click();
+    EXPECT_TRUE(VoucherTypes::description(db, 5).isEmpty());
+    // a shipped row is refused before any count
+    types.DBGrid1->setCurrentIndex(module->t_type_sanad.index(module->t_type_sanad.find(QStringLiteral("code"), 99), 0));
+    types.BitBtn2Click();
+    EXPECT_EQ(recorder().last(), VoucherText::TypesReserved);
+}
+
+TEST_F(VoucherWindowTest, NumberingListFiltersSortsAndExports)
+{
+    VoucherEntry e(context());
+    const int balanced = e.appendHead(0, QStringLiteral("1402/04/01"), TypeOrdinary, QStringLiteral("ب"));
+    e.saveLine(input(balanced, QStringLiteral("1101"), QStringLiteral("100"), Side::Debit));
+    e.saveLine(input(balanced, QStringLiteral("2101"), QStringLiteral("100"), Side::Credit, QStringLiteral("12")));
+    const int oneSided = e.appendHead(0, QStringLiteral("1402/02/01"), TypeClosing, QStringLiteral("الف"));
+    e.saveLine(input(oneSided, QStringLiteral("1101"), QStringLiteral("40"), Side::Debit));
+    e.appendHead(0, QStringLiteral("1402/03/01"), TypeOrdinary, QStringLiteral("ج")); // no lines
+
+    Tform_list_asnad_koli list;
+    list.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&list, &activate);
+    EXPECT_EQ(list.ComboBox1->currentText(), QString());
+    EXPECT_EQ(list.list_asnad.rowCount(), 3);
+    list.RadioButton6->click();
+    ASSERT_EQ(list.list_asnad.rowCount(), 1);
+    EXPECT_EQ(list.list_asnad.value(0, QStringLiteral("sanad_no")).toInt(), oneSided);
+    EXPECT_EQ(Money::fromDb(list.list_asnad.value(0, QStringLiteral("mandeh"))), Money::fromRials(40));
+    EXPECT_EQ(list.list_asnad.value(0, QStringLiteral("vaziat")).toString(), VoucherText::StateIssued);
+
+    list.RadioButton1->click();
+    list.ComboBox1->setCurrentIndex(list.ComboBox1->findText(QStringLiteral("سند اختتاميه")));
+    EXPECT_EQ(list.list_asnad.rowCount(), 1);
+    list.ComboBox1->setCurrentIndex(list.ComboBox1->count() - 1);
+    // ordering by date survives a change of filter
+    list.DBGrid1->horizontalHeader()->sectionClicked(list.list_asnad.fieldIndex(QStringLiteral("r_date")));
+    list.RadioButton2->click();
+    QStringList dates;
+    for (int r = 0; r < list.list_asnad.rowCount(); ++r)
+        dates << list.list_asnad.value(r, QStringLiteral("r_date")).toString();
+    EXPECT_EQ(dates.join(QLatin1Char(' ')).toStdString(), "1402/02/01 1402/03/01 1402/04/01");
+
+    const QString written = list.Button1Click(dir.filePath(QStringLiteral("list.xlsx")));
+    EXPECT_TRUE(QFile::exists(written)) << recorder().last().toStdString();
+}
