@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
+#include "vouchers/VoucherProcedures.h"
 
 #include <QSqlQuery>
 #include <QSet>
@@ -30,18 +31,13 @@ int previousNumber(const QVariant &sanad2, int present)
     return ok ? n : present;
 }
 
-// The last final voucher of the year (largest final number).
-// TODO(vouchers): list_asnad_for_asnad_gatei of the voucher entry procedures
-// once they are in; the same row, asked here directly.
+// The last final voucher of the year.
 std::optional<VoucherStamp> lastFinalVoucher(const QSqlDatabase &db, const QString &year)
 {
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT sanad_no, r_date FROM list_asnad WHERE r_year = ? AND flag = '4' "
-                                          "ORDER BY sanad_no DESC LIMIT 1"),
-                           {year});
-    if (!q.next())
+    const auto last = list_asnad_for_asnad_gatei(db, year);
+    if (!last)
         return std::nullopt;
-    return VoucherStamp{q.value(0).toInt(), q.value(1).toString()};
+    return VoucherStamp{last->number, last->date};
 }
 
 // Moves a voucher number, head and lines, to another number; the old

@@ -1,6 +1,7 @@
 #include "control/VoucherControl.h"
 
 #include "control/ControlTexts.h"
+#include "vouchers/VoucherProcedures.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 
@@ -144,18 +145,7 @@ ControlResult VoucherControl::check(int number)
     }
     for (int sanadNo : heads) {
         ++r.counters.vouchers;
-        // TODO(vouchers): sum_mas_doc_for_sanad_sodor of the voucher entry
-        // procedures once they are in; the same sum, asked here directly.
-        Money difference;
-        {
-            QSqlQuery sum = Db::exec(m_db,
-                                     QStringLiteral("SELECT %1, %2 FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
-                                         .arg(Db::sumMoney(QStringLiteral("bedehkar")),
-                                              Db::sumMoney(QStringLiteral("bestankar"))),
-                                     {m_year, sanadNo});
-            if (sum.next())
-                difference = Money::fromDb(sum.value(0)) - Money::fromDb(sum.value(1));
-        }
+        const Money difference = sum_mas_doc_for_sanad_sodor(m_db, m_year, sanadNo).value_or(Money());
         if (!difference.roundedHalfEven().isZero()) {
             addError(sanadNo, {}, ControlText::Unbalanced);
             ++r.counters.unbalanced;

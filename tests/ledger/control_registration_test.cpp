@@ -7,6 +7,7 @@
 #include "control_fixture.h"
 
 #include "Unit_bank_hesabdari.h"
+#include "vouchers/VoucherEntry.h"
 
 using namespace ControlText;
 
@@ -154,15 +155,23 @@ TEST_F(ControlRegistrationTest, SecondWorkstationIsRefusedWhileTheControlRuns)
         QSqlDatabase other = TestDb::openSecond(connectionName, otherName);
         VoucherControl first(db, Year);
         VoucherControl second(other, Year);
+        Vouchers::VoucherEntry entry(
+            {other, Year, QStringLiteral("9"), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")});
         {
             ManagerLock mine(db);
             first.enter(7, mine);
             ASSERT_TRUE(mine.held());
 
-            // The other workstation sees the lock: its voucher window refuses
-            // new and edited vouchers (it asks ManagerLock::isSet), and its
-            // own control is refused.
+            // The other workstation's voucher entry refuses new and edited
+            // vouchers, and its own control is refused.
             EXPECT_TRUE(ManagerLock::isSet(other));
+            try {
+                entry.checkManagerLock();
+                ADD_FAILURE() << "new voucher not refused";
+            } catch (const UserError &e) {
+                EXPECT_EQ(e.message(), ManagerControlling);
+            }
+            EXPECT_THROW(entry.takeEditLock(7), UserError);
             ManagerLock theirs(other);
             EXPECT_FALSE(theirs.take());
             try {
@@ -176,6 +185,9 @@ TEST_F(ControlRegistrationTest, SecondWorkstationIsRefusedWhileTheControlRuns)
             EXPECT_TRUE(ManagerLock::isSet(other));
         }
         EXPECT_FALSE(ManagerLock::isSet(other));
+        EXPECT_NO_THROW(entry.checkManagerLock());
+        EXPECT_NO_THROW(entry.takeEditLock(7));
+        entry.releaseEditLock(7);
         ManagerLock theirs(other);
         EXPECT_TRUE(theirs.take());
     }

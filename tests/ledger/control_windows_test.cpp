@@ -1,0 +1,174 @@
+// What only the windows do: the control runs on opening and releases the
+// lock when it closes, the review in view mode changes nothing, and the
+// final registration reports its end only after the commit.
+
+#include "control_fixture.h"
+
+#include "FormRegistry.h"
+#include "Session.h"
+#include "Settings.h"
+#include "Unit_bank_hesabdari.h"
+#include "control/ControlTexts.h"
+#include "control/LedgerControlForms.h"
+#include "control/Unit_residegi_asnad.h"
+#include "control/Unit_sabte_ghatei_asnad.h"
+#include "control/unit_control_asnad_movaghat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableView>
+
+using namespace ControlText;
+
+namespace {
+void keyClick(QWidget *w, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+} // namespace
+
+class ControlWindowsTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, nullptr);
+        savedYear = Session().fiscalYear;
+        Session().fiscalYear = Year;
+        Settings::load(db);
+        RegisterLedgerControlForms();
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Session().fiscalYear = savedYear;
+        ControlTest::TearDown();
+    }
+    template <class T>
+    static T *form(const char *name)
+    {
+        return FormRegistry::get<T>(QLatin1String(name));
+    }
+    Tbank *module = nullptr;
+    QString savedYear;
+};
+
+TEST_F(ControlWindowsTest, ControlRunsOnOpeningRegistersAndReleasesTheLock)
+{
+    voucher(3, QStringLiteral("1"), QStringLiteral("1403/02/01"), pair());
+    voucher(4, QStringLiteral("1"), QStringLiteral("1403/02/01"), {{"1101", "00000", 10, 0}});
+    auto *control = form<TForm_control_asnad_movaghat>("Form_control_asnad_movaghat");
+    ASSERT_TRUE(control);
+
+    // A voucher that fails: the check list is offered, not registration.
+    control->setVoucher(4);
+    control->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(control->holdsLock());
+    EXPECT_TRUE(control->Button1->isVisible());
+    EXPECT_FALSE(control->Button2->isVisible());
+    EXPECT_EQ(control->Edit3->text(), QStringLiteral("1"));
+    keyClick(control->Edit2, Qt::Key_F2);
+    EXPECT_TRUE(control->Panel6->isVisible());
+    EXPECT_EQ(control->t_error.rowCount(), 1);
+    control->reject();
+    EXPECT_FALSE(lockSet(db)) << "closing releases the lock";
+
+    // A sound voucher: registered, the lock released, the next one offered.
+    int registered = 0;
+    QObject::connect(control, &TForm_control_asnad_movaghat::voucherRegistered, control,
+                     [&](int number, int) { registered = number; });
+    control->setVoucher(3);
+    control->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(control->Button2->isVisible());
+    control->Button2->click();
+    EXPECT_FALSE(control->isVisible());
+    EXPECT_EQ(registered, 3);
+    EXPECT_EQ(control->nextIssued(), std::optional<int>(4));
+    EXPECT_EQ(headFlag(3), QStringLiteral("2"));
+    EXPECT_FALSE(lockSet(db));
+}
+
+TEST_F(ControlWindowsTest, ViewModeChangesNothing)
+{
+    voucher(5, QStringLiteral("2"), QStringLiteral("1403/02/01"), pair());
+    Settings::setCurrentValue(QStringLiteral("residegi"), false);
+    ShowVoucherReview(5, QStringLiteral("N"));
+    auto *review = form<TForm_residegi_asnad>("Form_residegi_asnad");
+    ASSERT_TRUE(review);
+    review->loadOnActivation();
+    EXPECT_EQ(review->titr->text(), ViewTitle);
+    EXPECT_FALSE(review->Button1->isVisible());
+    EXPECT_EQ(review->Edit7->text(), StateTemporary);
+    keyClick(review->Edit1, Qt::Key_Insert);
+    review->DBGrid1->selectRow(0);
+    review->N3->trigger();
+    review->ConfirmReviewedVoucher();
+    messages().textAnswers = {QStringLiteral("36079945831")};
+    review->titrClick();
+    EXPECT_FALSE(review->hiddenMode());
+    messages().textAnswers.clear();
+    EXPECT_EQ(headFlag(5), QStringLiteral("2"));
+    EXPECT_EQ(marks(5), QStringLiteral("--"));
+
+    // Review mode: Insert confirms after the question, the marks work.
+    ShowVoucherReview(5, QStringLiteral("R"));
+    EXPECT_EQ(review->titr->text(), ReviewTitle);
+    EXPECT_TRUE(review->Button1->isVisible());
+    messages().answers = {true};
+    keyClick(review->Edit1, Qt::Key_Insert);
+    EXPECT_EQ(headFlag(5), QStringLiteral("3"));
+    EXPECT_EQ(review->Edit7->text(), StateConfirmed);
+    review->N3->trigger();
+    EXPECT_EQ(marks(5), QStringLiteral("11"));
+    review->close();
+}
+
+TEST_F(ControlWindowsTest, FinalRegistrationReportsOnlyWhatWasCommitted)
+{
+    voucher(7, QStringLiteral("3"), QStringLiteral("1403/01/10"), pair());
+    voucher(2, QStringLiteral("2"), QStringLiteral("1403/01/20"), pair());
+    auto *final = form<TForm_sabte_ghatei_asnad>("Form_sabte_ghatei_asnad");
+    ASSERT_TRUE(final);
+    final->show();
+    final->Edit1->setText(QStringLiteral("1403/01/31"));
+    final->BitBtn1Click();
+    EXPECT_FALSE(final->Panel3->isVisible()) << "a temporary voucher up to the day";
+    EXPECT_EQ(final->LabelUncontrolled->text(), QStringLiteral("1"));
+
+    final->Edit1->setText(QStringLiteral("1403/01/15"));
+    final->BitBtn1Click();
+    ASSERT_TRUE(final->Panel3->isVisible());
+
+    // The day changed after preparing: counted again, refused, nothing said of success.
+    final->Edit1->setText(QStringLiteral("1403/01/31"));
+    messages().clear();
+    messages().answers = {true};
+    final->BitBtn2Click();
+    EXPECT_FALSE(messages().texts().contains(FinalizeDone));
+    EXPECT_EQ(headFlag(7), QStringLiteral("3"));
+    EXPECT_FALSE(final->Panel3->isVisible());
+
+    final->Edit1->setText(QStringLiteral("1403/01/15"));
+    final->BitBtn1Click();
+    messages().clear();
+    messages().answers = {true};
+    final->BitBtn2Click();
+    EXPECT_EQ(messages().last(), FinalizeDone);
+    EXPECT_EQ(headFlag(1), QStringLiteral("4"));
+    EXPECT_EQ(final->Gauge1->value(), final->Gauge1->maximum());
+    EXPECT_EQ(final->LabelLastFinalNo->text(), QStringLiteral("1"));
+    final->close();
+}
