@@ -46,8 +46,9 @@ public:
     DataSet list{QStringLiteral("moein_for_kol")};
 
     /// Fills the type and expense-kind boxes from their tables (done at
-    /// login), each with its last entry chosen.
-    void FillTypeCombos();
+    /// login), each with its last entry chosen. Invokable by name, so that the
+    /// login can call it through the window registry.
+    Q_INVOKABLE void FillTypeCombos();
     /// Shows the general account with this code (one or two characters).
     void ShowGeneralAccount(const QString &code);
     /// What leaving the own code box does.
