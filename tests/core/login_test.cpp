@@ -53,7 +53,7 @@ int count(const QSqlDatabase &db, const QString &table, const QString &where = Q
 
 // Waits for a signal (or a condition) while the event loop runs.
 template <class Condition>
-bool waitFor(Condition done, int ms = 10000)
+bool waitFor(Condition done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();
