@@ -3,6 +3,11 @@
 // query log are found there.
 
 #include "Unit_main_hesabdari.h"
+#include "accounts/LedgerAccountForms.h"
+#include "control/LedgerControlForms.h"
+#include "keyboard/KeyboardLayout.h"
+#include "menu/MainMenu.h"
+#include "vouchers/LedgerVoucherForms.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -39,6 +44,14 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslator);
     applyPersianFont(app);
+    // Right-to-left fields take the Persian keyboard layout when entered.
+    KeyboardLayout::installFocusSwitcher(&app);
+
+    // Each subsystem offers its windows and menu commands to the main menu.
+    RegisterCoreMenuCommands();
+    RegisterLedgerAccountForms();
+    RegisterLedgerVoucherForms();
+    RegisterLedgerControlForms();
 
     TForm_main window;
     if (window.FormCreate()) {

@@ -5,6 +5,7 @@
 #include "QueryExec.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
+#include "settings/Unit_setting.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
 #include "login/LoginMenus.h"
@@ -337,6 +338,8 @@ bool TForm_main::Timer1Timer()
         module->openConnection();
         module->t_company.open(module->connection(), QStringLiteral("SELECT * FROM company ORDER BY CoId"));
         module->openStartupDatasets();
+        // Every window reads the settings: they are loaded before any is used.
+        LoadSettingsIntoForm(module->connection());
         module->TYPE_KOL.open(module->connection(), QStringLiteral("SELECT * FROM type_kol ORDER BY code"));
 
         const ShamsiInfo info = GetShamsiInfo(module->connection());
