@@ -399,7 +399,11 @@ std::optional<int> TForm_residegi_asnad::shownNumber() const
 
 bool TForm_residegi_asnad::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && !m_activating && isVisible()) {
+    if (e->type() == QEvent::Show)
+        m_loadFailed = false;
+    // A load that failed is not repeated when its message box hands the
+    // activation back; showing the window again tries anew.
+    if (e->type() == QEvent::WindowActivate && !m_activating && !m_loadFailed && isVisible()) {
         m_activating = true;
         FormCode(this);
         loadOnActivation();
@@ -437,19 +441,20 @@ void TForm_residegi_asnad::loadOnActivation()
     Button2->setVisible(buttons);
     if (!buttons && m_hidden)
         setHiddenMode(false);
-    runAction([&] {
+    m_loadFailed = !runAction([&] {
         const VoucherReview r = rules();
         const auto number = shownNumber();
         r.loadHead(t_list_asnad, number ? number : r.firstByDate());
-        ShowReviewedVoucher();
     });
+    if (!m_loadFailed)
+        m_loadFailed = !ShowReviewedVoucher();
 }
 
-void TForm_residegi_asnad::ShowReviewedVoucher()
+bool TForm_residegi_asnad::ShowReviewedVoucher()
 {
     if (!connected())
-        return;
-    runAction([&] {
+        return false;
+    return runAction([&] {
         const VoucherReview r = rules();
         if (t_list_asnad.isEmpty()) {
             Label6->setText(TotalDebitPrefix + QStringLiteral("0"));

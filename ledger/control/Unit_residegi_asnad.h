@@ -75,8 +75,9 @@ public:
 
     /// Loads the head (Edit1's number, or the first voucher) and shows it.
     void loadOnActivation();
-    /// Shows the head in t_list_asnad with its totals and lines.
-    void ShowReviewedVoucher();
+    /// Shows the head in t_list_asnad with its totals and lines; false when
+    /// the database failed (its message has been shown).
+    bool ShowReviewedVoucher();
     /// Shows a voucher by number (none: the empty form).
     void showNumber(std::optional<int> number);
 
@@ -108,6 +109,7 @@ private:
     bool m_browse = true;
     bool m_hidden = false;
     bool m_activating = false;
+    bool m_loadFailed = false;
     QIdentityProxyModel *m_lines = nullptr;
 };
 

@@ -181,6 +181,13 @@ void TForm_control_asnad_movaghat::setVoucher(int number)
 void TForm_control_asnad_movaghat::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A caller that opens the window through the registry hands the number
+    // over as a property (ShowVoucherControl sets it directly).
+    const QVariant handed = property("voucherNumber");
+    if (handed.isValid()) {
+        setVoucher(handed.toInt());
+        setProperty("voucherNumber", QVariant());
+    }
     m_registered = false;
     m_next.reset();
     Button1->hide();
