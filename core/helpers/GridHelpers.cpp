@@ -202,31 +202,37 @@ void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->save();
     painter->fillRect(option.rect, background);
     painter->setFont(option.font);
+    // Digits always read left to right, whatever the grid's direction: the
+    // pieces are placed at computed positions so that nothing is mirrored.
+    painter->setLayoutDirection(Qt::LeftToRight);
     const QFontMetrics metrics(option.font);
-    QTextOption textOption(Qt::AlignRight | Qt::AlignVCenter);
-    textOption.setTextDirection(Qt::LeftToRight);
     const QRect cell = option.rect.adjusted(0, 1, 0, 0);
-    // From the right edge leftwards: units group first; each group is drawn
-    // with its separator on its left, so that the groups read 1,234,567.
-    int right = cell.right() - 10;
-    if (amount.negative) {
-        painter->setPen(Qt::black);
-        painter->drawText(QRectF(cell.right() - 9, cell.top(), 7, cell.height()), QStringLiteral(")"), textOption);
-    }
-    for (const AmountGroup &group : amount.groups) {
+    struct Piece {
+        QString text;
+        QColor color;
+    };
+    QList<Piece> pieces; // left to right
+    if (amount.negative)
+        pieces.append({QStringLiteral("("), Qt::black});
+    for (qsizetype i = amount.groups.size() - 1; i >= 0; --i) {
+        const AmountGroup &group = amount.groups.at(i);
         QString shown = group.text;
         if (shown.endsWith(u','))
             shown = u',' + shown.chopped(1);
-        const int width = qMax(35, metrics.horizontalAdvance(shown) + 4);
-        painter->setPen(group.color);
-        painter->drawText(QRectF(right - width, cell.top(), width, cell.height()), shown, textOption);
-        if (&group == &amount.groups.last() && amount.negative) {
-            const int used = metrics.horizontalAdvance(shown);
-            painter->setPen(Qt::black);
-            painter->drawText(QRectF(right - used - 10, cell.top(), 8, cell.height()), QStringLiteral("("),
-                              textOption);
-        }
-        right -= width;
+        pieces.append({shown, group.color});
+    }
+    if (amount.negative)
+        pieces.append({QStringLiteral(")"), Qt::black});
+    int total = 0;
+    for (const Piece &p : pieces)
+        total += metrics.horizontalAdvance(p.text);
+    qreal x = cell.right() - 6 - total;
+    const qreal baseline = cell.top() + (cell.height() + metrics.ascent() - metrics.descent()) / 2.0;
+    painter->setClipRect(option.rect);
+    for (const Piece &p : pieces) {
+        painter->setPen(selected && p.color == QColor(Qt::black) ? option.palette.color(QPalette::HighlightedText) : p.color);
+        painter->drawText(QPointF(x, baseline), p.text);
+        x += metrics.horizontalAdvance(p.text);
     }
     painter->restore();
 }
