@@ -83,13 +83,16 @@ QString pathText(const QString &moein, const QString &tafsily)
 // balance, into the fields every card shares (plus quantities and r_year
 // where the card has them). Returns nothing; the caller adds its display
 // columns.
-void runCard(ReportRows &into, const QStringList &fields, Kind kind, const QSqlDatabase &db, const QString &year,
+void runCard(ReportRows &into, const QStringList &fields, const QStringList &derived, Kind kind, const QSqlDatabase &db, const QString &year,
              const QString &from, const QString &to, const QString &date1, const QString &date2, const QString &index,
              bool fromZero)
 {
     const bool qty = fields.contains(QStringLiteral("qty_bed"));
-    into.reset(fields);
+    into.reset(fields, derived);
     into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("mandeh")});
+    // The year of every line is the card's year.
+    const QVariant yearValue = year.toInt();
+    into.setDerived(QStringLiteral("r_year"), [yearValue](const ReportRows &, int) { return yearValue; });
     const Range range = accountRange(kind, from, to);
 
     QMap<QString, Forward> forward; // ordered by account like the lines
@@ -100,7 +103,7 @@ void runCard(ReportRows &into, const QStringList &fields, Kind kind, const QSqlD
                                                     : QStringLiteral("tafsily");
         QSqlQuery q = Db::exec(db,
                                QStringLiteral("SELECT %1, %2, %3, SUM(qty_bed), SUM(qty_bes) FROM mas_doc "
-                                              "WHERE r_year = ? AND flag > '1' AND r_date < ?%4 GROUP BY %1")
+                                              "WHERE r_year = ? AND flag IN ('2','3','4') AND r_date < ?%4 GROUP BY %1")
                                    .arg(group, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range.sql),
                                QVariantList{year, date1} + range.binds);
         const int n = kind == Kind::Path ? 2 : 1;
@@ -117,13 +120,12 @@ void runCard(ReportRows &into, const QStringList &fields, Kind kind, const QSqlD
     }
 
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
-                                          "qty_bed, qty_bes FROM mas_doc WHERE r_year = ? AND flag > '1' AND r_date >= ? AND r_date <= ?%1 "
+                           QStringLiteral("SELECT sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
+                                          "qty_bed, qty_bes FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date >= ? AND r_date <= ?%1 "
                                           "ORDER BY %2")
                                .arg(range.sql, orderBy(kind, index)),
                            QVariantList{year, date1, date2} + range.binds);
 
-    const int cYear = into.fieldIndex(QStringLiteral("r_year"));
     const int cSanad = into.fieldIndex(QStringLiteral("sanad_no"));
     const int cRadif = into.fieldIndex(QStringLiteral("radif"));
     const int cDate = into.fieldIndex(QStringLiteral("r_date"));
@@ -146,8 +148,6 @@ void runCard(ReportRows &into, const QStringList &fields, Kind kind, const QSqlD
         const Forward f = forward.take(k);
         const auto codes = forwardCodes.value(k);
         const int row = into.appendRow();
-        if (cYear >= 0)
-            into.setValue(row, cYear, year.toInt());
         into.setValue(row, cDate, date1);
         into.setValue(row, cMoein, codes.first.isEmpty() ? QVariant() : QVariant(codes.first));
         into.setValue(row, cTafsily, codes.second.isEmpty() ? QVariant() : QVariant(codes.second));
@@ -168,9 +168,11 @@ void runCard(ReportRows &into, const QStringList &fields, Kind kind, const QSqlD
         while (!forward.isEmpty() && (!key || forward.firstKey() < *key))
             emitForward(forward.firstKey());
     };
+    into.beginAppend();
     while (q.next()) {
-        const QString moein = q.value(5).toString();
-        const QString tafsily = q.value(4).toString();
+        QVariant moeinValue = q.value(4), tafsilyValue = q.value(3);
+        const QString moein = moeinValue.toString();
+        const QString tafsily = tafsilyValue.toString();
         const QString key = accountKey(kind, moein, tafsily);
         if (!started || key != current) {
             started = true;
@@ -184,38 +186,34 @@ void runCard(ReportRows &into, const QStringList &fields, Kind kind, const QSqlD
                 qtyBalance = f.qtyBed - f.qtyBes;
             }
         }
-        const qint64 bed = Db::toInt64(q.value(7));
-        const qint64 bes = Db::toInt64(q.value(8));
-        balance += bed - bes;
+        QVariant bed = q.value(6), bes = q.value(7);
+        balance += Db::toInt64(bed) - Db::toInt64(bes);
         const int row = into.appendRow();
-        if (cYear >= 0)
-            into.setValue(row, cYear, q.value(0).toInt());
-        into.setValue(row, cSanad, q.value(1));
-        into.setValue(row, cRadif, q.value(2));
-        into.setValue(row, cDate, q.value(3));
-        into.setValue(row, cTafsily, q.value(4));
-        into.setValue(row, cMoein, q.value(5));
-        into.setValue(row, cName, q.value(6));
-        into.setValue(row, cBed, q.value(7));
-        into.setValue(row, cBes, q.value(8));
-        into.setValue(row, cMost, q.value(9));
+        into.setValue(row, cSanad, q.value(0));
+        into.setValue(row, cRadif, q.value(1));
+        into.setValue(row, cDate, q.value(2));
+        into.setValue(row, cTafsily, std::move(tafsilyValue));
+        into.setValue(row, cMoein, std::move(moeinValue));
+        into.setValue(row, cName, q.value(5));
+        into.setValue(row, cBed, std::move(bed));
+        into.setValue(row, cBes, std::move(bes));
+        into.setValue(row, cMost, q.value(8));
         into.setValue(row, cMandeh, QVariant::fromValue<qlonglong>(balance));
         if (qty) {
-            const double in = q.value(10).toDouble(), out = q.value(11).toDouble();
-            qtyBalance += in - out;
-            into.setValue(row, cQtyBed, q.value(10));
-            into.setValue(row, cQtyBes, q.value(11));
+            QVariant in = q.value(9), out = q.value(10);
+            qtyBalance += in.toDouble() - out.toDouble();
+            into.setValue(row, cQtyBed, std::move(in));
+            into.setValue(row, cQtyBes, std::move(out));
             into.setValue(row, cQtyMand, qtyBalance);
         }
     }
     emitForwardBefore(nullptr);
+    into.endAppend();
 }
 
-QStringList cardFields(bool withYear, bool withQty)
+QStringList cardFields(bool withQty)
 {
     QStringList f;
-    if (withYear)
-        f << QStringLiteral("r_year");
     f << QStringLiteral("sanad_no") << QStringLiteral("radif") << QStringLiteral("r_date") << QStringLiteral("tafsily")
       << QStringLiteral("moein") << QStringLiteral("name") << QStringLiteral("bedehkar") << QStringLiteral("bestankar")
       << QStringLiteral("most_no") << QStringLiteral("mandeh");
@@ -273,90 +271,87 @@ QVariant startParameter(const QString &date1, const QString &yearStart)
 void print_hesab(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1,
                  const QString &hesab2, const QString &date1, const QString &date2, const QString &index)
 {
-    QStringList fields = cardFields(false, false);
-    fields << QStringLiteral("hesab") << QStringLiteral("bed") << QStringLiteral("bes");
+    const QStringList derived{QStringLiteral("hesab"), QStringLiteral("bed"), QStringLiteral("bes")};
     // The balance of an account path is its balance since the start of the
     // year: what lies before the first date is brought forward.
-    runCard(into, fields, Kind::Path, db, year, hesab1, hesab2, date1, date2, index, false);
+    runCard(into, cardFields(false), derived, Kind::Path, db, year, hesab1, hesab2, date1, date2, index, false);
     into.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes")});
-    const int cHesab = into.fieldIndex(QStringLiteral("hesab")), cBed = into.fieldIndex(QStringLiteral("bed")),
-              cBes = into.fieldIndex(QStringLiteral("bes")), cMandeh = into.fieldIndex(QStringLiteral("mandeh")),
-              cMoein = into.fieldIndex(QStringLiteral("moein")), cTafsily = into.fieldIndex(QStringLiteral("tafsily"));
-    for (int i = 0; i < into.rowCount(); ++i) {
-        const QString path = pathText(into.value(i, cMoein).toString(), into.value(i, cTafsily).toString());
-        into.setValue(i, cHesab, QString::number(path.toLongLong()));
-        const QVariant m = into.value(i, cMandeh);
-        if (m.isNull())
-            continue;
-        const qint64 v = Db::toInt64(m);
-        if (v > 0)
-            into.setValue(i, cBed, QVariant::fromValue<qlonglong>(v));
-        else
-            into.setValue(i, cBes, QVariant::fromValue<qlonglong>(-v));
-    }
-    into.notifyChanged();
+    const int cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
+              cTafsily = into.fieldIndex(QStringLiteral("tafsily"));
+    into.setDerived(QStringLiteral("hesab"), [=](const ReportRows &r, int i) -> QVariant {
+        return QString::number(pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString()).toLongLong());
+    });
+    // The running balance by its side; a zero balance goes to bes.
+    into.setDerived(QStringLiteral("bed"), [=](const ReportRows &r, int i) -> QVariant {
+        const QVariant m = r.value(i, cMandeh);
+        return !m.isNull() && Db::toInt64(m) > 0 ? m : QVariant();
+    });
+    into.setDerived(QStringLiteral("bes"), [=](const ReportRows &r, int i) -> QVariant {
+        const QVariant m = r.value(i, cMandeh);
+        return !m.isNull() && Db::toInt64(m) <= 0 ? QVariant::fromValue<qlonglong>(-Db::toInt64(m)) : QVariant();
+    });
 }
 
 void print_moein(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &moein1,
                  const QString &moein2, const QString &date1, const QString &date2, const QString &index,
                  const QVariant &start)
 {
-    QStringList fields = cardFields(true, true);
-    fields << QStringLiteral("man") << QStringLiteral("hesab") << QStringLiteral("tashkis") << QStringLiteral("mand")
-           << QStringLiteral("bed") << QStringLiteral("bes") << QStringLiteral("qty") << QStringLiteral("qty_n");
-    runCard(into, fields, Kind::Moein, db, year, moein1, moein2, date1, date2, index, !start.isNull());
+    const QStringList derived{QStringLiteral("r_year"), QStringLiteral("man"),  QStringLiteral("hesab"),
+                              QStringLiteral("tashkis"), QStringLiteral("mand"), QStringLiteral("bed"),
+                              QStringLiteral("bes"), QStringLiteral("qty"), QStringLiteral("qty_n")};
+    runCard(into, cardFields(true), derived, Kind::Moein, db, year, moein1, moein2, date1, date2, index, !start.isNull());
     const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")), cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
               cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
-              cTafsily = into.fieldIndex(QStringLiteral("tafsily")), cMan = into.fieldIndex(QStringLiteral("man")),
-              cHesab = into.fieldIndex(QStringLiteral("hesab")), cTashkis = into.fieldIndex(QStringLiteral("tashkis")),
-              cMand = into.fieldIndex(QStringLiteral("mand")), cBed = into.fieldIndex(QStringLiteral("bed")),
-              cBes = into.fieldIndex(QStringLiteral("bes")), cQty = into.fieldIndex(QStringLiteral("qty")),
-              cQtyN = into.fieldIndex(QStringLiteral("qty_n")), cQtyBed = into.fieldIndex(QStringLiteral("qty_bed")),
+              cTafsily = into.fieldIndex(QStringLiteral("tafsily")), cQtyBed = into.fieldIndex(QStringLiteral("qty_bed")),
               cQtyBes = into.fieldIndex(QStringLiteral("qty_bes"));
-    for (int i = 0; i < into.rowCount(); ++i) {
-        const qint64 bed = Db::toInt64(into.value(i, cBedehkar)), bes = Db::toInt64(into.value(i, cBestankar));
-        into.setValue(i, cMan, wholeText(bed - bes));
-        into.setValue(i, cHesab, pathText(into.value(i, cMoein).toString(), into.value(i, cTafsily).toString()));
-        const SideText side = sideText(Db::toInt64(into.value(i, cMandeh)));
-        into.setValue(i, cTashkis, side.tashkis);
-        into.setValue(i, cMand, side.mand);
-        into.setValue(i, cBed, GroupDigits(wholeText(bed)));
-        into.setValue(i, cBes, GroupDigits(wholeText(bes)));
-        const double qtyN = into.value(i, cQtyBed).toDouble() - into.value(i, cQtyBes).toDouble();
-        into.setValue(i, cQtyN, qtyN);
-        into.setValue(i, cQty, qtyN >= 0 ? numberText(qtyN) : QStringLiteral("(%1)").arg(numberText(-qtyN)));
-    }
-    into.notifyChanged();
+    auto amount = [](const ReportRows &r, int i, int c) { return Db::toInt64(r.value(i, c)); };
+    auto qtyN = [=](const ReportRows &r, int i) { return r.value(i, cQtyBed).toDouble() - r.value(i, cQtyBes).toDouble(); };
+    into.setDerived(QStringLiteral("man"), [=](const ReportRows &r, int i) -> QVariant {
+        return wholeText(amount(r, i, cBedehkar) - amount(r, i, cBestankar));
+    });
+    into.setDerived(QStringLiteral("hesab"), [=](const ReportRows &r, int i) -> QVariant {
+        return pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString());
+    });
+    into.setDerived(QStringLiteral("tashkis"), [=](const ReportRows &r, int i) -> QVariant { return sideText(amount(r, i, cMandeh)).tashkis; });
+    into.setDerived(QStringLiteral("mand"), [=](const ReportRows &r, int i) -> QVariant { return sideText(amount(r, i, cMandeh)).mand; });
+    into.setDerived(QStringLiteral("bed"), [=](const ReportRows &r, int i) -> QVariant { return GroupDigits(wholeText(amount(r, i, cBedehkar))); });
+    into.setDerived(QStringLiteral("bes"), [=](const ReportRows &r, int i) -> QVariant { return GroupDigits(wholeText(amount(r, i, cBestankar))); });
+    into.setDerived(QStringLiteral("qty_n"), [=](const ReportRows &r, int i) -> QVariant { return qtyN(r, i); });
+    into.setDerived(QStringLiteral("qty"), [=](const ReportRows &r, int i) -> QVariant {
+        const double n = qtyN(r, i);
+        return n >= 0 ? numberText(n) : QStringLiteral("(%1)").arg(numberText(-n));
+    });
 }
 
 void print_tafsil(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &tafsil1,
                   const QString &tafsil2, const QString &date1, const QString &date2, const QString &index,
                   const QVariant &start)
 {
-    QStringList fields = cardFields(true, false);
-    fields << QStringLiteral("mand") << QStringLiteral("tashkis") << QStringLiteral("hes") << QStringLiteral("taf")
-           << QStringLiteral("bed") << QStringLiteral("bes");
-    runCard(into, fields, Kind::Tafsil, db, year, tafsil1, tafsil2, date1, date2, index, !start.isNull());
+    const QStringList derived{QStringLiteral("r_year"), QStringLiteral("mand"), QStringLiteral("tashkis"),
+                              QStringLiteral("hes"), QStringLiteral("taf"), QStringLiteral("bed"), QStringLiteral("bes")};
+    runCard(into, cardFields(false), derived, Kind::Tafsil, db, year, tafsil1, tafsil2, date1, date2, index, !start.isNull());
     const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")), cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
               cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
-              cTafsily = into.fieldIndex(QStringLiteral("tafsily")), cTashkis = into.fieldIndex(QStringLiteral("tashkis")),
-              cMand = into.fieldIndex(QStringLiteral("mand")), cHes = into.fieldIndex(QStringLiteral("hes")),
-              cTaf = into.fieldIndex(QStringLiteral("taf")), cBed = into.fieldIndex(QStringLiteral("bed")),
-              cBes = into.fieldIndex(QStringLiteral("bes"));
-    for (int i = 0; i < into.rowCount(); ++i) {
-        const SideText side = sideText(Db::toInt64(into.value(i, cMandeh)));
-        into.setValue(i, cTashkis, side.tashkis);
-        into.setValue(i, cMand, side.mand);
-        const QString tafsily = into.value(i, cTafsily).toString();
-        into.setValue(i, cHes, QVariant::fromValue<qlonglong>(pathText(into.value(i, cMoein).toString(), tafsily).toLongLong()));
-        into.setValue(i, cTaf, toInt(into.value(i, cTafsily)));
-        const QVariant bed = into.value(i, cBedehkar), bes = into.value(i, cBestankar);
-        if (!bed.isNull())
-            into.setValue(i, cBed, GroupDigits(wholeText(Db::toInt64(bed))));
-        if (!bes.isNull())
-            into.setValue(i, cBes, GroupDigits(wholeText(Db::toInt64(bes))));
-    }
-    into.notifyChanged();
+              cTafsily = into.fieldIndex(QStringLiteral("tafsily"));
+    into.setDerived(QStringLiteral("tashkis"), [=](const ReportRows &r, int i) -> QVariant {
+        return sideText(Db::toInt64(r.value(i, cMandeh))).tashkis;
+    });
+    into.setDerived(QStringLiteral("mand"), [=](const ReportRows &r, int i) -> QVariant {
+        return sideText(Db::toInt64(r.value(i, cMandeh))).mand;
+    });
+    into.setDerived(QStringLiteral("hes"), [=](const ReportRows &r, int i) -> QVariant {
+        return QVariant::fromValue<qlonglong>(pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString()).toLongLong());
+    });
+    into.setDerived(QStringLiteral("taf"), [=](const ReportRows &r, int i) -> QVariant { return toInt(r.value(i, cTafsily)); });
+    // Left unset where the amount is null.
+    into.setDerived(QStringLiteral("bed"), [=](const ReportRows &r, int i) -> QVariant {
+        const QVariant v = r.value(i, cBedehkar);
+        return v.isNull() ? QVariant() : QVariant(GroupDigits(wholeText(Db::toInt64(v))));
+    });
+    into.setDerived(QStringLiteral("bes"), [=](const ReportRows &r, int i) -> QVariant {
+        const QVariant v = r.value(i, cBestankar);
+        return v.isNull() ? QVariant() : QVariant(GroupDigits(wholeText(Db::toInt64(v))));
+    });
 }
 
 void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &moein1,
@@ -364,7 +359,7 @@ void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &yea
 {
     into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("hesab"), QStringLiteral("sharh_tafsily")});
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag > '1' AND moein >= ? "
+                           QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ? "
                                           "AND moein <= ? AND r_date >= ? AND r_date <= ? ORDER BY moein, tafsily"),
                            {year, moein1, moein2, date1, date2});
     into.appendQuery(q);
@@ -383,7 +378,7 @@ void tafsily_moein_(ReportRows &into, const QSqlDatabase &db, const QString &yea
     into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("sharh_tafsily"), QStringLiteral("sharh_moein"),
                 QStringLiteral("hes"), QStringLiteral("taf")});
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag > '1' AND tafsily >= ? "
+                           QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND tafsily >= ? "
                                           "AND tafsily <= ? AND r_date >= ? AND r_date <= ? ORDER BY tafsily, moein"),
                            {year, tafsil1, tafsil2, date1, date2});
     into.appendQuery(q);
@@ -408,7 +403,7 @@ void q_moein(ReportRows &into, const QSqlDatabase &db, const QString &year, cons
     QHash<QString, qint64> balances;
     {
         QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag > '1' AND r_date <= ? "
+                               QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date <= ? "
                                               "AND moein >= ? AND moein <= ? GROUP BY moein")
                                    .arg(Db::sumMoney(QStringLiteral("COALESCE(bedehkar,0) - COALESCE(bestankar,0)"))),
                                {year, date2, moein1, moein2});

@@ -5,6 +5,7 @@
 #include "ReportingTexts.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "inquiry/LedgerSql.h"
 
 #include <QHash>
 #include <QSet>
@@ -30,23 +31,24 @@ struct Pairs {
     Pair p1, p2, eft;
 };
 
-Pairs pairs(const Request &r)
+Pairs pairs(const QSqlDatabase &db, const Request &r)
 {
+    const QString within = LedgerSql::pastIssued() + QStringLiteral(" AND %1 >= ? AND %1 <= ?").arg(LedgerSql::plain(db, QStringLiteral("r_date")));
     const QString o = r.withOpening ? QString() : noOpening();
     const QString before = yesterday(r.fromDate);
     Pairs p;
     switch (r.layout) {
     case Layout::Four:
-        p.p1 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + o, {r.fromDate, r.toDate}};
+        p.p1 = {within + o, {r.fromDate, r.toDate}};
         break;
     case Layout::Six:
-        p.p1 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + o, {r.yearStart, before}};
-        p.p2 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + o, {r.fromDate, r.toDate}};
+        p.p1 = {within + o, {r.yearStart, before}};
+        p.p2 = {within + o, {r.fromDate, r.toDate}};
         break;
     case Layout::Eight:
-        p.p1 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + noOpening(), {r.yearStart, before}};
-        p.p2 = {QStringLiteral("flag > '1' AND r_date >= ? AND r_date <= ?") + noOpening(), {r.fromDate, r.toDate}};
-        p.eft = {QStringLiteral("flag > '1' AND type_sanad = 98"), {}};
+        p.p1 = {within + noOpening(), {r.yearStart, before}};
+        p.p2 = {within + noOpening(), {r.fromDate, r.toDate}};
+        p.eft = {LedgerSql::pastIssued() + QStringLiteral(" AND type_sanad = 98"), {}};
         break;
     }
     return p;
@@ -108,9 +110,9 @@ qint64 sum_bed_bes_for_moein_tafsily(const QSqlDatabase &db, const QString &year
                                      const QString &option)
 {
     const QString column = kind == QLatin1String("bes") ? QStringLiteral("bestankar") : QStringLiteral("bedehkar");
-    QString sql = QStringLiteral("SELECT %1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND flag > '1' "
+    QString sql = QStringLiteral("SELECT %1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND %2 "
                                  "AND r_date >= ? AND r_date <= ?")
-                      .arg(Db::sumMoney(column));
+                      .arg(Db::sumMoney(column), LedgerSql::pastIssued());
     if (option == QLatin1String("be"))
         sql += noOpening();
     return Db::toInt64(Db::scalar(db, sql, {year, path.left(4), path.mid(4, 5), date1, date2}));
@@ -171,7 +173,7 @@ int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progr
                      .arg(RunTable));
     Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
 
-    const Pairs p = pairs(r);
+    const Pairs p = pairs(db, r);
     QString select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT moein || tafsily").arg(RunTable);
     QVariantList binds;
     for (const Pair *pair : {&p.p1, &p.p2, &p.eft}) {
@@ -188,7 +190,8 @@ int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progr
     // A path is listed when it has a line of any state within the period.
     select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND tafsily >= ? AND tafsily <= ? "
                              "GROUP BY moein, tafsily "
-                             "HAVING SUM(CASE WHEN r_date >= ? AND r_date <= ? THEN 1 ELSE 0 END) > 0");
+                             "HAVING SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END) > 0")
+                  .arg(LedgerSql::plain(db, QStringLiteral("r_date")));
     binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail << r.fromDate << r.toDate;
     Db::exec(db, select, binds);
     step(1);

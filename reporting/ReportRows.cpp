@@ -11,15 +11,20 @@ ReportRows::ReportRows(const QString &name, QObject *parent) : QAbstractTableMod
     setObjectName(name);
 }
 
-void ReportRows::reset(const QStringList &fields)
+void ReportRows::reset(const QStringList &fields, const QStringList &derived)
 {
     beginResetModel();
-    m_fields = fields;
+    m_fields = fields + derived;
     m_index.clear();
-    for (int i = 0; i < fields.size(); ++i)
-        m_index.insert(fields.at(i).toLower(), i);
+    m_slot.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_index.insert(m_fields.at(i).toLower(), i);
+        m_slot.append(i < fields.size() ? i : -1);
+    }
+    m_width = int(fields.size());
     m_money.clear();
     m_titles.clear();
+    m_derive = QVector<Derive>(m_fields.size());
     m_cells.clear();
     m_rows = 0;
     endResetModel();
@@ -41,32 +46,66 @@ void ReportRows::setTitle(const QString &field, const QString &title)
         m_titles.insert(c, title);
 }
 
+void ReportRows::setDerived(const QString &field, Derive derive)
+{
+    const int c = fieldIndex(field);
+    if (c >= 0 && m_slot.at(c) < 0)
+        m_derive[c] = std::move(derive);
+}
+
 void ReportRows::appendQuery(QSqlQuery &query)
 {
     const QSqlRecord rec = query.record();
     QVector<int> map(rec.count(), -1);
-    for (int i = 0; i < rec.count(); ++i)
-        map[i] = fieldIndex(rec.fieldName(i));
-    const int width = int(m_fields.size());
-    beginResetModel();
+    for (int i = 0; i < rec.count(); ++i) {
+        const int c = fieldIndex(rec.fieldName(i));
+        map[i] = c >= 0 ? m_slot.at(c) : -1;
+    }
+    const bool outer = !m_appending;
+    if (outer)
+        beginResetModel();
     while (query.next()) {
         const qsizetype base = m_cells.size();
-        m_cells.resize(base + width);
+        if (base + m_width > m_cells.capacity())
+            m_cells.reserve(qMax<qsizetype>(base + m_width, m_cells.capacity() * 2));
+        m_cells.resize(base + m_width);
         for (int i = 0; i < map.size(); ++i)
             if (map[i] >= 0)
                 m_cells[base + map[i]] = query.value(i);
         ++m_rows;
     }
-    endResetModel();
+    if (outer)
+        endResetModel();
 }
 
 int ReportRows::appendRow()
 {
-    beginInsertRows({}, m_rows, m_rows);
-    m_cells.resize(m_cells.size() + m_fields.size());
+    const qsizetype need = m_cells.size() + m_width;
+    if (need > m_cells.capacity())
+        m_cells.reserve(qMax<qsizetype>(need, m_cells.capacity() * 2));
+    if (!m_appending)
+        beginInsertRows({}, m_rows, m_rows);
+    m_cells.resize(need);
     ++m_rows;
-    endInsertRows();
+    if (!m_appending)
+        endInsertRows();
     return m_rows - 1;
+}
+
+void ReportRows::beginAppend()
+{
+    if (m_appending)
+        return;
+    beginResetModel();
+    m_appending = true;
+}
+
+void ReportRows::endAppend()
+{
+    if (!m_appending)
+        return;
+    m_appending = false;
+    endResetModel();
 }
 
 void ReportRows::clear()
@@ -112,14 +151,15 @@ QVariant ReportRows::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_fields.size())
         return {};
-    const QVariant v = value(index.row(), index.column());
     switch (role) {
     case Qt::EditRole:
-        return v;
-    case Qt::DisplayRole:
+        return value(index.row(), index.column());
+    case Qt::DisplayRole: {
+        const QVariant v = value(index.row(), index.column());
         if (isMoneyField(index.column()))
             return v.isNull() ? QVariant() : QVariant(Money::fromDb(v).roundedHalfEven().toGroupedString());
         return v;
+    }
     case Qt::TextAlignmentRole:
         if (isMoneyField(index.column()))
             return QVariant(Qt::AlignLeft | Qt::AlignVCenter);

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class QSqlQuery;
 
@@ -22,24 +23,47 @@ public:
 
     QString name() const { return objectName(); }
 
-    /// Empties the rows and sets the fields.
-    void reset(const QStringList &fields);
+    /// Empties the rows and sets the fields: the stored ones, then the
+    /// derived ones (see setDerived), which keep no value of their own.
+    void reset(const QStringList &fields, const QStringList &derived = {});
     void setMoneyFields(const QStringList &fields);
     bool isMoneyField(int column) const { return m_money.contains(column); }
     void setTitle(const QString &field, const QString &title);
+
+    /// A display column worked out from the other columns of its row each
+    /// time it is read (the texts of amounts, sides and paths), so that a
+    /// card of many lines keeps only its own values. The field must have
+    /// been named as derived in reset().
+    using Derive = std::function<QVariant(const ReportRows &rows, int row)>;
+    void setDerived(const QString &field, Derive derive);
 
     /// Appends every row of an executed query; the query's columns are taken
     /// by name, fields the query lacks stay null. Fields must be set first.
     void appendQuery(QSqlQuery &query);
     /// Appends an empty row and returns its number.
     int appendRow();
+    /// Many rows at once: views are told once, at the end.
+    void beginAppend();
+    void endAppend();
     void clear();
 
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString &field) const { return m_index.value(field.toLower(), -1); }
-    QVariant value(int row, int column) const { return m_cells.at(qsizetype(row) * m_fields.size() + column); }
+    QVariant value(int row, int column) const
+    {
+        const int slot = m_slot.at(column);
+        if (slot < 0)
+            return m_derive.at(column) ? m_derive.at(column)(*this, row) : QVariant();
+        return m_cells.at(qsizetype(row) * m_width + slot);
+    }
     QVariant value(int row, const QString &field) const;
-    void setValue(int row, int column, const QVariant &value) { m_cells[qsizetype(row) * m_fields.size() + column] = value; }
+    /// Sets a stored value (derived fields ignore it).
+    void setValue(int row, int column, QVariant value)
+    {
+        const int slot = m_slot.at(column);
+        if (slot >= 0)
+            m_cells[qsizetype(row) * m_width + slot] = std::move(value);
+    }
     void setValue(int row, const QString &field, const QVariant &value);
     /// Tells views that the values changed (after a batch of setValue).
     void notifyChanged();
@@ -52,8 +76,12 @@ public:
 private:
     QStringList m_fields;
     QHash<QString, int> m_index; // lower-case name -> column
+    QVector<int> m_slot;         // column -> place in a stored row, -1 derived
+    int m_width = 0;             // stored values a row
     QSet<int> m_money;
     QHash<int, QString> m_titles;
     QVector<QVariant> m_cells;
+    QVector<Derive> m_derive;
     int m_rows = 0;
+    bool m_appending = false;
 };

@@ -4,6 +4,7 @@
 #include "ReportInput.h"
 #include "ReportingTexts.h"
 #include "db/Database.h"
+#include "inquiry/LedgerSql.h"
 #include "ui/MessageService.h"
 
 #include <QHash>
@@ -44,23 +45,25 @@ struct PairConds {
     Cond e, g, t;
 };
 
-PairConds pairConditions(const Request &r)
+PairConds pairConditions(const QSqlDatabase &db, const Request &r)
 {
+    const QString d = LedgerSql::plain(db, QStringLiteral("r_date"));
     const QString n99 = r.opening == Opening::AfterClosing ? QString() : QStringLiteral(" AND COALESCE(type_sanad,0) <> 99");
     const QString n98 = r.opening == Opening::WithoutOpening ? QStringLiteral(" AND COALESCE(type_sanad,0) <> 98") : QString();
     PairConds c;
     switch (r.layout) {
     case Layout::Four:
-        c.t = {QStringLiteral("r_date <= ?") + n98 + n99, {r.toDate}};
+        c.t = {d + QStringLiteral(" <= ?") + n98 + n99, {r.toDate}};
         break;
     case Layout::Six:
-        c.g = {QStringLiteral("r_date < ?") + n98 + n99, {r.fromDate}};
-        c.t = {QStringLiteral("r_date >= ? AND r_date <= ?") + n98 + n99, {r.fromDate, r.toDate}};
+        c.g = {d + QStringLiteral(" < ?") + n98 + n99, {r.fromDate}};
+        c.t = {d + QStringLiteral(" >= ? AND ") + d + QStringLiteral(" <= ?") + n98 + n99, {r.fromDate, r.toDate}};
         break;
     case Layout::Eight:
         c.e = {QStringLiteral("type_sanad = 98"), {}};
-        c.g = {QStringLiteral("r_date < ? AND COALESCE(type_sanad,0) <> 98") + n99, {r.fromDate}};
-        c.t = {QStringLiteral("r_date >= ? AND r_date <= ? AND COALESCE(type_sanad,0) <> 98") + n99, {r.fromDate, r.toDate}};
+        c.g = {d + QStringLiteral(" < ? AND COALESCE(type_sanad,0) <> 98") + n99, {r.fromDate}};
+        c.t = {d + QStringLiteral(" >= ? AND ") + d + QStringLiteral(" <= ? AND COALESCE(type_sanad,0) <> 98") + n99,
+               {r.fromDate, r.toDate}};
         break;
     }
     return c;
@@ -72,7 +75,7 @@ PairConds pairConditions(const Request &r)
 // serves).
 QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const QList<int> &vouchers, bool range)
 {
-    const PairConds pc = pairConditions(r);
+    const PairConds pc = pairConditions(db, r);
     QString select = QStringLiteral("SELECT moein");
     QVariantList binds;
     for (const Cond *c : {&pc.e, &pc.g, &pc.t}) {
@@ -86,7 +89,8 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         binds += c->binds;
         binds += c->binds;
     }
-    select += QStringLiteral(", SUM(CASE WHEN r_date <= ? THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND flag > '1'");
+    select += QStringLiteral(", SUM(CASE WHEN %1 <= ? THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2")
+                  .arg(LedgerSql::plain(db, QStringLiteral("r_date")), LedgerSql::pastIssued());
     binds << r.toDate << r.year;
     if (range) {
         select += QStringLiteral(" AND moein >= ?");

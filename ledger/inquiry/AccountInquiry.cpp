@@ -52,7 +52,7 @@ QHash<int, Sums> generalSums(const QSqlDatabase &db, const QString &year)
 {
     QHash<int, Sums> out;
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND flag > '1' GROUP BY moein")
+                           QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') GROUP BY moein")
                                .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
                            {year});
     while (q.next()) {
@@ -71,7 +71,7 @@ QHash<QString, Sums> subsidiarySums(const QSqlDatabase &db, const QString &year,
     QHash<QString, Sums> out;
     // A range on moein: every code that begins with the general code.
     const int k = codeNumber(kol2);
-    QString sql = QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag > '1' AND moein >= ?").arg(sumsSelect());
+    QString sql = QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ?").arg(sumsSelect());
     QVariantList binds{year, kol2};
     if (k >= 0 && k < 99) {
         sql += QStringLiteral(" AND moein < ?");
@@ -147,7 +147,7 @@ void openDetailLevel(DataSet &list, const QSqlDatabase &db, const QString &year,
         sql += QStringLiteral(" AND tafsily2 = ?");
         binds << tafsily2;
     }
-    sql += QStringLiteral(" AND flag > '1' GROUP BY %1 ORDER BY %1").arg(column);
+    sql += QStringLiteral(" AND flag IN ('2','3','4') GROUP BY %1 ORDER BY %1").arg(column);
 
     QStringList calc{QStringLiteral("name"), QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
                      QStringLiteral("qtybd"), QStringLiteral("qty_bes"), QStringLiteral("qtyman")};

@@ -1,0 +1,27 @@
+#pragma once
+// Fragments shared by the statements of the ledger's inquiries and reports.
+
+#include "db/Database.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace LedgerSql {
+
+/// Lines that have left the issued state (temporary, confirmed, final);
+/// statements that cannot take the function write the same text.
+inline QString pastIssued()
+{
+    return QStringLiteral("flag IN ('2','3','4')");
+}
+
+/// A text column of digits and "/" (dates, codes) compared character by
+/// character. PostgreSQL otherwise compares through the database's locale,
+/// several times slower over a year of lines; the order of such texts is
+/// the same either way. Only for conditions that no index range serves.
+inline QString plain(const QSqlDatabase &db, const QString &column)
+{
+    return Db::isPostgres(db) ? column + QStringLiteral(" COLLATE \"C\"") : column;
+}
+
+} // namespace LedgerSql
