@@ -1,6 +1,8 @@
 #include "vouchers/Unit_new_sanad.h"
 
 #include "FormRegistry.h"
+#include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
+#include "control/unit_control_asnad_movaghat.h"
 #include "Procedures.h"
 #include "QueryExec.h"
 #include "Session.h"
@@ -594,10 +596,22 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
         Edit12->setFocus();
     });
     connect(Image1, &QToolButton::clicked, this, [this] {
-        // TODO(inquiry): open the account-lines window (ShowAccountLines)
-        // with Edit4, Edit3, Edit15, Edit16 once it is in.
-        if (QWidget *w = FormRegistry::form(QStringLiteral("Form_list_moshahedeh_etelaate")))
-            w->show();
+        // ShowAccountLines: the path goes into the lines window's Edit1 to
+        // Edit4 and "1" into its Label4, and it is shown without waiting.
+        // TODO(inquiry): a typed call once the inquiry windows offer one.
+        if (Edit4->text().trimmed().isEmpty())
+            return;
+        QWidget *w = FormRegistry::form(QStringLiteral("Form_mas_doc_for_moein_tafsily"));
+        if (!w)
+            return;
+        const QList<QLineEdit *> from{Edit4, Edit3, Edit15, Edit16};
+        for (int i = 0; i < from.size(); ++i)
+            if (auto *target = w->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(i + 1)))
+                target->setText(from[i]->isHidden() || from[i]->text() == NoDetail ? QString() : from[i]->text().trimmed());
+        if (auto *flag = w->findChild<QLabel *>(QStringLiteral("Label4")))
+            flag->setText(QStringLiteral("1"));
+        w->show();
+        w->raise();
     });
     connect(Image2, &QToolButton::clicked, this, &TForm_new_sanad::showMoeinsOfDetail);
     connect(Edit4, &QLineEdit::textChanged, this, &TForm_new_sanad::subsidiaryChanged);
@@ -901,13 +915,15 @@ void TForm_new_sanad::Button4Click()
         return;
     }
     namayesh();
-    // TODO(control): open the control through ShowVoucherControl(number)
-    // once the control window is in; until then through the registry.
-    if (auto *control = qobject_cast<QDialog *>(FormRegistry::form(QStringLiteral("Form_control_asnad_movaghat")))) {
-        control->setProperty("voucherNumber", number);
-        control->exec();
-        const auto next = entry().issuedAbove(number);
-        showIssued(next.value_or(0));
+    const ControlOutcome outcome = ShowVoucherControl(number, this);
+    if (!outcome.registered)
+        return;
+    if (outcome.nextIssued) {
+        showIssued(*outcome.nextIssued);
+    } else {
+        Edit1->clear();
+        t_list_asnad.close();
+        namayesh();
     }
 }
 
@@ -1857,10 +1873,16 @@ bool TForm_new_sanad::keyInLineField(QObject *watched, QKeyEvent *k)
             return true;
         }
         if (key == Qt::Key_Insert) {
-            // TODO(accounts): PickDetailAccount with the subsidiary, the
-            // level and this field once the picker is in.
-            if (QWidget *picker = FormRegistry::form(QStringLiteral("Form_fehreste_hesabhaye_tafsily")))
-                picker->show();
+            DetailPickRequest request;
+            request.moein = Edit4->text().trimmed();
+            request.level = level;
+            request.tag = QStringLiteral("new_sanad");
+            request.target = field->objectName();
+            const QString code = PickDetailAccount(request);
+            runAction([&] { openDetails(1); });
+            if (!code.isEmpty())
+                field->setText(code);
+            field->setFocus();
             return true;
         }
         if (key == Qt::Key_F10) {
@@ -2061,10 +2083,10 @@ bool TForm_new_sanad::keyInLineField(QObject *watched, QKeyEvent *k)
     }
     if (watched == DBGrid1) {
         if (key == Qt::Key_F1) {
-            // TODO(accounts): the account search window of the one-voucher
-            // view, once it is in.
-            if (QWidget *w = FormRegistry::form(QStringLiteral("Form_search_hesab")))
+            if (QWidget *w = FormRegistry::form(QStringLiteral("Form_serch"))) {
                 w->show();
+                w->raise();
+            }
             return true;
         }
         if (escape) {

@@ -9,6 +9,8 @@
 #include "vouchers/VoucherTexts.h"
 
 #include <QDateTime>
+#include <numeric>
+#include <tuple>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -303,38 +305,79 @@ Head VoucherEntry::lockedHeadForWrite(int number, bool deleting) const
 
 // ---- lines -----------------------------------------------------------------
 
+QHash<QString, Subsidiary> VoucherEntry::subsidiaries(const QStringList &codes) const
+{
+    QHash<QString, Subsidiary> out;
+    QStringList wanted;
+    for (const QString &c : codes)
+        if (!c.trimmed().isEmpty() && !wanted.contains(c.trimmed()))
+            wanted << c.trimmed();
+    if (wanted.isEmpty())
+        return out;
+    QVariantList binds{m_ctx.year.toInt(), m_ctx.year};
+    QStringList marks;
+    for (const QString &c : wanted) {
+        marks << QStringLiteral("?");
+        binds << c;
+    }
+    QSqlQuery q = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT m.code, m.moein, m.mdes, m.mdes2, m.qty_bed, m.sarresid, m.engheza, "
+                                          "m.checked, m.mahiat, f.sath, f.tafsily FROM moein m "
+                                          "LEFT JOIN tafsily_for_moein f ON f.r_year = ? AND f.moein = m.code "
+                                          "WHERE m.r_year = ? AND m.code IN (")
+                               + marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY m.code, f.sath, f.tafsily"),
+                           binds);
+    while (q.next()) {
+        const QString code = q.value(0).toString().trimmed();
+        auto it = out.find(code);
+        if (it == out.end()) {
+            Subsidiary s;
+            s.code = code;
+            s.name = q.value(1).toString();
+            s.mdes = text(q.value(2));
+            s.mdes2 = text(q.value(3));
+            s.qtyLabel = text(q.value(4));
+            s.sarresid = text(q.value(5));
+            s.engheza = Db::toBool(q.value(6));
+            s.checked = Db::toBool(q.value(7));
+            s.mahiat = q.value(8).toInt();
+            it = out.insert(code, s);
+        }
+        const int level = q.value(9).toInt();
+        if (!q.value(9).isNull() && level >= 1 && level <= 3)
+            it->groups[level - 1].append(q.value(10).toString().trimmed());
+    }
+    return out;
+}
+
 std::optional<Subsidiary> VoucherEntry::subsidiary(const QString &code) const
 {
-    const QString c = code.trimmed();
-    if (c.isEmpty())
+    const QHash<QString, Subsidiary> found = subsidiaries({code});
+    if (found.isEmpty())
         return std::nullopt;
-    QSqlQuery q = Db::exec(m_ctx.db,
-                           QStringLiteral("SELECT code, moein, mdes, mdes2, qty_bed, sarresid, engheza, checked, mahiat "
-                                          "FROM moein WHERE r_year = ? AND code = ?"),
-                           {m_ctx.year, c});
-    if (!q.next())
-        return std::nullopt;
-    Subsidiary s;
-    s.code = q.value(0).toString().trimmed();
-    s.name = q.value(1).toString();
-    s.mdes = text(q.value(2));
-    s.mdes2 = text(q.value(3));
-    s.qtyLabel = text(q.value(4));
-    s.sarresid = text(q.value(5));
-    s.engheza = Db::toBool(q.value(6));
-    s.checked = Db::toBool(q.value(7));
-    s.mahiat = q.value(8).toInt();
-    q.finish();
-    QSqlQuery g = Db::exec(m_ctx.db,
-                           QStringLiteral("SELECT sath, tafsily FROM tafsily_for_moein WHERE r_year = ? AND moein = ? "
-                                          "ORDER BY sath, tafsily"),
-                           {m_ctx.year.toInt(), s.code});
-    while (g.next()) {
-        const int level = g.value(0).toInt();
-        if (level >= 1 && level <= 3)
-            s.groups[level - 1].append(g.value(1).toString().trimmed());
+    return found.cbegin().value();
+}
+
+QHash<int, VoucherEntry::DetailAccount> VoucherEntry::detailAccounts(const QList<int> &codes) const
+{
+    QHash<int, DetailAccount> out;
+    QVariantList binds{m_ctx.year};
+    QStringList marks;
+    for (const int c : codes) {
+        if (c == 0 || binds.contains(c))
+            continue;
+        marks << QStringLiteral("?");
+        binds << c;
     }
-    return s;
+    if (marks.isEmpty())
+        return out;
+    QSqlQuery q = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT code, name, tafgroup FROM accountent WHERE r_year = ? AND code IN (")
+                               + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                           binds);
+    while (q.next())
+        out.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2).toString().trimmed()});
+    return out;
 }
 
 std::optional<QString> VoucherEntry::detailName(const Subsidiary &sub, int level, const QString &code) const
@@ -342,11 +385,11 @@ std::optional<QString> VoucherEntry::detailName(const Subsidiary &sub, int level
     const auto padded = detailCode(code);
     if (!padded || !hasDetail(*padded) || level < 1 || level > 3)
         return std::nullopt;
-    QSqlQuery q = Db::exec(m_ctx.db, QStringLiteral("SELECT name, tafgroup FROM accountent WHERE r_year = ? AND code = ?"),
-                           {m_ctx.year, padded->toInt()});
-    if (!q.next() || !sub.groups[level - 1].contains(q.value(1).toString().trimmed()))
+    const auto found = detailAccounts({padded->toInt()});
+    const auto it = found.constFind(padded->toInt());
+    if (it == found.cend() || !sub.groups[level - 1].contains(it->group))
         return std::nullopt;
-    return q.value(0).toString();
+    return it->name;
 }
 
 void VoucherEntry::openItems(DataSet &into, const Subsidiary &sub, const QString &detail1,
@@ -427,9 +470,11 @@ Money VoucherEntry::runningBalance(const QString &moein, const QString &d1, cons
     return Money::fromDb(Db::scalar(m_ctx.db, sql, binds));
 }
 
-void VoucherEntry::saveLine(const LineInput &in)
+VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHash<QString, Subsidiary> &subs,
+                                                 const QHash<int, DetailAccount> &accounts) const
 {
-    const auto sub = subsidiary(in.moein);
+    const auto found = subs.constFind(in.moein.trimmed());
+    const Subsidiary *sub = found == subs.cend() ? nullptr : &found.value();
     QStringList failures;
     auto fail = [&failures](const QString &m) {
         if (failures.isEmpty())
@@ -455,7 +500,7 @@ void VoucherEntry::saveLine(const LineInput &in)
             || in.description.trimmed().isEmpty() || amountText.isEmpty() || in.side == Side::None))
         fail(VoucherText::IncompleteData);
     // The amount check runs whatever failed before it.
-    Money amount;
+    CheckedLine c;
     if (!amountText.isEmpty()) {
         const auto parsed = Money::parse(amountText);
         if (!parsed && allDigits(amountText))
@@ -465,7 +510,7 @@ void VoucherEntry::saveLine(const LineInput &in)
         else if (parsed->roundedHalfEven() > Money::fromRials(MaxLineRials))
             failures << AmountTooLarge;
         else
-            amount = *parsed;
+            c.amount = *parsed;
     } else if (failures.isEmpty()) {
         failures << VoucherText::IncompleteData;
     }
@@ -476,23 +521,105 @@ void VoucherEntry::saveLine(const LineInput &in)
     }
     if (!sub)
         throw UserError(VoucherText::MoeinIncorrect);
+    c.sub = *sub;
 
     // Detail codes: a level without groups is "00000"; a shown level must
     // name an account of one of its groups (levels 2 and 3 may stay empty).
-    QString details[3] = {NoDetail, NoDetail, NoDetail};
     const QString typed[3] = {in.detail1, in.detail2, in.detail3};
     for (int level = 1; level <= 3; ++level) {
+        c.details[level - 1] = NoDetail;
         if (!sub->levelShown(level) || (level > 1 && typed[level - 1].trimmed().isEmpty()))
             continue;
         const auto code = detailCode(typed[level - 1]);
-        if (!code || !detailName(*sub, level, *code))
+        const auto account = code ? accounts.constFind(code->toInt()) : accounts.cend();
+        if (!code || !hasDetail(*code) || account == accounts.cend() || !sub->groups[level - 1].contains(account->group))
             throw UserError(DetailUndefined);
-        details[level - 1] = *code;
+        c.details[level - 1] = *code;
     }
-    const QString reference = in.reference.trimmed().left(ReferenceWidth);
-    const QString dueDate = sub->dueShown() ? in.dueDate.trimmed() : QString();
-    const QString expiry = sub->expiryShown() ? in.expiry.trimmed() : QString();
-    const bool matching = sub->checked && sub->referenceShown() && in.side != sub->natureSide();
+    c.reference = in.reference.trimmed().left(ReferenceWidth);
+    c.dueDate = sub->dueShown() ? in.dueDate.trimmed() : QString();
+    c.expiry = sub->expiryShown() ? in.expiry.trimmed() : QString();
+    c.matching = sub->checked && sub->referenceShown() && in.side != sub->natureSide();
+    c.side = in.side;
+    c.quantity = in.quantity.trimmed().isEmpty() ? QVariant() : QVariant(quantity);
+    c.description = NormalizeKafYeh(in.description).left(DescriptionWidth);
+    c.sheet = in.documentsSheet.trimmed().isEmpty() ? QVariant() : QVariant(in.documentsSheet.trimmed().left(NoteWidth));
+    c.candidate = in.candidate;
+    return c;
+}
+
+QList<int> VoucherEntry::detailCodesOf(const LineInput &in)
+{
+    QList<int> codes;
+    for (const QString &t : {in.detail1, in.detail2, in.detail3})
+        if (const auto code = detailCode(t); code && hasDetail(*code))
+            codes << code->toInt();
+    return codes;
+}
+
+void VoucherEntry::verifyCandidate(const CheckedLine &c, const std::optional<QString> &editedReference) const
+{
+    // The chosen open item, read again now: one item is settled once.
+    if (!c.candidate)
+        throw UserError(VoucherText::ReferenceNotRegistered);
+    const QString column = sideColumn(c.sub.natureSide());
+    QSqlQuery q = Db::exec(m_ctx.db,
+                           QStringLiteral("SELECT most_no, ") + column
+                               + QStringLiteral(", sarresid, engheza, checked FROM mas_doc WHERE r_year = ? AND "
+                                                "sanad_no = ? AND radif = ? AND moein = ? AND tafsily = ?")
+                               + (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                           {m_ctx.year, c.candidate->first, c.candidate->second, c.sub.code, c.details[0]});
+    if (!q.next())
+        throw UserError(VoucherText::ReferenceNotRegistered);
+    const QString itemRef = text(q.value(0));
+    const bool settled = Db::toBool(q.value(4));
+    if (settled && !(editedReference && itemRef == *editedReference))
+        throw UserError(VoucherText::ReferenceNotRegistered);
+    if (Money::fromDb(q.value(1)) != c.amount)
+        throw UserError(VoucherText::AmountMismatch);
+    if (itemRef.trimmed() != c.reference)
+        throw UserError(VoucherText::ReferenceNotRegistered);
+    if (text(q.value(2)).trimmed() != c.dueDate)
+        throw UserError(VoucherText::DueDateMismatch);
+    if (text(q.value(3)).trimmed() != c.expiry)
+        throw UserError(VoucherText::ExpiryMismatch);
+}
+
+Line VoucherEntry::lineFrom(const CheckedLine &c, const Head &head) const
+{
+    auto textValue = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+    Line l;
+    l.date = head.date;
+    l.moein = c.sub.code;
+    l.tafsily = c.details[0];
+    l.tafsily2 = c.details[1];
+    l.tafsily3 = c.details[2];
+    l.name = c.description;
+    l.debit = c.side == Side::Debit ? c.amount : Money();
+    l.credit = c.side == Side::Credit ? c.amount : Money();
+    l.mostNo = c.reference;
+    l.flag = FlagIssued;
+    l.type = head.type;
+    l.dueDate = textValue(c.dueDate);
+    l.expiry = textValue(c.expiry);
+    if (c.quantity.isValid())
+        (c.side == Side::Credit ? l.qtyOut : l.qtyIn) = c.quantity;
+    l.note = c.sheet;
+    l.checked = c.matching;
+    l.writtenBy = m_ctx.userCode;
+    return l;
+}
+
+void VoucherEntry::markSettled(const CheckedLine &c)
+{
+    if (c.matching)
+        Db::exec(m_ctx.db, QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                 {true, m_ctx.year, c.candidate->first, c.candidate->second});
+}
+
+void VoucherEntry::saveLine(const LineInput &in)
+{
+    const CheckedLine c = checkLine(in, subsidiaries({in.moein}), detailAccounts(detailCodesOf(in)));
 
     TransactionGuard tx(m_ctx.db);
     const Head head = lockedHeadForWrite(in.number, false);
@@ -510,92 +637,107 @@ void VoucherEntry::saveLine(const LineInput &in)
             throw UserError(VoucherText::LineNotFound);
         old = OldLine{text(q.value(0)).trimmed(), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
     }
-
-    if (matching) {
-        // The chosen open item, read again now: one item is settled once.
-        if (!in.candidate)
-            throw UserError(VoucherText::ReferenceNotRegistered);
-        const QString column = sideColumn(sub->natureSide());
-        QSqlQuery q = Db::exec(m_ctx.db,
-                               QStringLiteral("SELECT most_no, ") + column
-                                   + QStringLiteral(", sarresid, engheza, checked FROM mas_doc WHERE r_year = ? AND "
-                                                    "sanad_no = ? AND radif = ? AND moein = ? AND tafsily = ?")
-                                   + (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
-                               {m_ctx.year, in.candidate->first, in.candidate->second, sub->code, details[0]});
-        if (!q.next())
-            throw UserError(VoucherText::ReferenceNotRegistered);
-        const QString itemRef = text(q.value(0));
-        const bool settled = Db::toBool(q.value(4));
-        if (settled && !(old && itemRef == old->mostNo))
-            throw UserError(VoucherText::ReferenceNotRegistered);
-        if (Money::fromDb(q.value(1)) != amount)
-            throw UserError(VoucherText::AmountMismatch);
-        if (itemRef.trimmed() != reference)
-            throw UserError(VoucherText::ReferenceNotRegistered);
-        if (text(q.value(2)).trimmed() != dueDate)
-            throw UserError(VoucherText::DueDateMismatch);
-        if (text(q.value(3)).trimmed() != expiry)
-            throw UserError(VoucherText::ExpiryMismatch);
-    }
-
-    const Money debit = in.side == Side::Debit ? amount : Money();
-    const Money credit = in.side == Side::Credit ? amount : Money();
-    const QVariant qty = in.quantity.trimmed().isEmpty() ? QVariant() : QVariant(quantity);
-    const QString description = NormalizeKafYeh(in.description).left(DescriptionWidth);
-    const QVariant sheet = in.documentsSheet.trimmed().isEmpty() ? QVariant() : QVariant(in.documentsSheet.trimmed());
-    auto textValue = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+    if (c.matching)
+        verifyCandidate(c, old ? std::optional<QString>(old->mostNo) : std::nullopt);
 
     if (old) {
+        m_service.lockVoucher(m_ctx.year, in.number);
+        const Line l = lineFrom(c, head);
         QString sql = QStringLiteral(
             "UPDATE mas_doc SET tafsily = ?, moein = ?, sarresid = ?, engheza = ?, name = ?, type_sanad = ?, most_no = ?, "
             "bedehkar = ?, bestankar = ?, personal_sabt = ?, date_sabt = %1, tafsily2 = ?, tafsily3 = ?, checked = ?")
                           .arg(Db::nowExpr(m_ctx.db));
-        QVariantList binds{details[0], sub->code, textValue(dueDate), textValue(expiry), description, head.type,
-                           reference.isEmpty() ? QStringLiteral("0") : reference, debit.toDb(), credit.toDb(),
-                           m_ctx.userCode, details[1], details[2], matching};
-        if (qty.isValid()) {
+        QVariantList binds{l.tafsily, l.moein, l.dueDate, l.expiry, l.name, head.type,
+                           c.reference.isEmpty() ? QStringLiteral("0") : c.reference, l.debit.toDb(), l.credit.toDb(),
+                           m_ctx.userCode, l.tafsily2, l.tafsily3, c.matching};
+        if (c.quantity.isValid()) {
             // The quantity belongs to the line's side only.
-            sql += in.side == Side::Credit ? QStringLiteral(", qty_bes = ?, qty_bed = NULL")
-                                           : QStringLiteral(", qty_bed = ?, qty_bes = NULL");
-            binds << qty;
+            sql += c.side == Side::Credit ? QStringLiteral(", qty_bes = ?, qty_bed = NULL")
+                                          : QStringLiteral(", qty_bed = ?, qty_bes = NULL");
+            binds << c.quantity;
         }
-        if (sheet.isValid()) {
+        if (c.sheet.isValid()) {
             sql += QStringLiteral(", note = ?");
-            binds << sheet.toString().left(NoteWidth);
+            binds << c.sheet;
         }
         sql += QStringLiteral(" WHERE r_year = ? AND sanad_no = ? AND radif = ?");
         binds << m_ctx.year << in.number << *in.editRadif;
         Db::exec(m_ctx.db, sql, binds);
     } else {
-        Line l;
-        l.date = head.date;
-        l.moein = sub->code;
-        l.tafsily = details[0];
-        l.tafsily2 = details[1];
-        l.tafsily3 = details[2];
-        l.name = description;
-        l.debit = debit;
-        l.credit = credit;
-        l.mostNo = reference;
-        l.flag = FlagIssued;
-        l.type = head.type;
-        l.dueDate = textValue(dueDate);
-        l.expiry = textValue(expiry);
-        if (qty.isValid())
-            (in.side == Side::Credit ? l.qtyOut : l.qtyIn) = qty;
-        l.note = sheet;
-        l.checked = matching;
-        l.writtenBy = m_ctx.userCode;
-        m_service.appendLine(m_ctx.year, in.number, l);
+        m_service.appendLine(m_ctx.year, in.number, lineFrom(c, head));
     }
-    if (matching)
-        Db::exec(m_ctx.db, QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                 {true, m_ctx.year, in.candidate->first, in.candidate->second});
-    m_service.renumber(m_ctx.year, in.number);
+    markSettled(c);
+    m_service.renumberLocked(m_ctx.year, in.number);
     if (old && hasDetail(old->t1))
         m_service.dropUnusedPath(m_ctx.year, old->moein, old->t1, old->t2, old->t3);
-    m_service.addPathToTree(m_ctx.year, sub->code, details[0], details[1], details[2]);
+    m_service.addPathToTree(m_ctx.year, c.sub.code, c.details[0], c.details[1], c.details[2]);
     tx.commit();
+}
+
+int VoucherEntry::saveVoucher(const VoucherInput &v)
+{
+    checkManagerLock();
+    checkHeadDate(v.date);
+    QStringList codes;
+    QList<int> details;
+    for (const LineInput &in : v.lines) {
+        codes << in.moein;
+        details << detailCodesOf(in);
+    }
+    const QHash<QString, Subsidiary> subs = subsidiaries(codes);
+    const QHash<int, DetailAccount> accounts = detailAccounts(details);
+    QVector<CheckedLine> checked;
+    for (LineInput in : v.lines) {
+        in.number = std::max(in.number, 1); // the number is drawn below
+        in.voucherDate = v.date;
+        checked << checkLine(in, subs, accounts);
+    }
+
+    TransactionGuard tx(m_ctx.db);
+    Head head;
+    head.year = m_ctx.year;
+    head.number = v.number;
+    head.flag = FlagIssued;
+    head.date = v.date;
+    head.createdBy = m_ctx.userCode;
+    head.type = v.type;
+    head.description = NormalizeKafYeh(v.description);
+    try {
+        if (head.number > 0)
+            m_service.appendHead(head);
+    } catch (const NumberTaken &) {
+        head.number = 0; // taken meanwhile: the next number instead
+    }
+    if (head.number <= 0)
+        head.number = m_service.appendHeadNumbered(head);
+    for (const CheckedLine &c : checked)
+        if (c.matching)
+            verifyCandidate(c, std::nullopt);
+    // Debit lines first, each side by subsidiary and detail: the lines go in
+    // already numbered.
+    QVector<int> order(checked.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&checked](int a, int b) {
+        const CheckedLine &x = checked[a], &y = checked[b];
+        const bool dx = x.side == Side::Debit, dy = y.side == Side::Debit;
+        if (dx != dy)
+            return dx;
+        return std::tie(x.sub.code, x.details[0]) < std::tie(y.sub.code, y.details[0]);
+    });
+    QVector<Line> lines;
+    QVector<VoucherService::AccountPath> paths;
+    for (int i : order) {
+        Line l = lineFrom(checked[i], head);
+        l.radif = int(lines.size()) + 1;
+        lines << l;
+        paths.append({checked[i].sub.code, checked[i].details[0], checked[i].details[1], checked[i].details[2]});
+    }
+    m_service.appendLines(m_ctx.year, head.number, lines);
+    for (const CheckedLine &c : checked)
+        markSettled(c);
+    m_service.addPathsToTree(m_ctx.year, paths);
+    tx.commit();
+    return head.number;
 }
 
 void VoucherEntry::deleteLine(int number, int radif)

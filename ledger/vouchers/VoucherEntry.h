@@ -13,6 +13,7 @@
 #include "vouchers/VoucherService.h"
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -111,6 +112,15 @@ struct LineInput {
     std::optional<QPair<int, int>> candidate;
 };
 
+/// A whole voucher handed over at once (saveVoucher).
+struct VoucherInput {
+    int number = 0; // 0 (or a number taken meanwhile): the next number
+    QString date;
+    int type = TypeOrdinary;
+    QString description;
+    QVector<LineInput> lines; // their number and date are the voucher's
+};
+
 class VoucherEntry {
 public:
     explicit VoucherEntry(EntryContext ctx);
@@ -154,6 +164,14 @@ public:
 
     // ---- lines ------------------------------------------------------------
     std::optional<Subsidiary> subsidiary(const QString &code) const;
+    /// Several subsidiary accounts at once, by code.
+    QHash<QString, Subsidiary> subsidiaries(const QStringList &codes) const;
+    struct DetailAccount {
+        QString name;
+        QString group;
+    };
+    /// Detail accounts of the year by code.
+    QHash<int, DetailAccount> detailAccounts(const QList<int> &codes) const;
     /// The detail account's name when it is an account of that level of the
     /// subsidiary.
     std::optional<QString> detailName(const Subsidiary &sub, int level, const QString &code) const;
@@ -177,6 +195,10 @@ public:
     /// the first failed check (the amount check's message is shown first
     /// when it fails as well).
     void saveLine(const LineInput &in);
+    /// Checks a whole voucher as the window checks its head and each line,
+    /// then writes the head (unlocked) and its lines, numbered debit first,
+    /// in one transaction. Returns the voucher's number.
+    int saveVoucher(const VoucherInput &voucher);
     /// Deletes a line (releasing its matching partner) and renumbers.
     void deleteLine(int number, int radif);
     /// Exchanges a line's debit and credit.
@@ -205,6 +227,24 @@ private:
     /// Re-reads an issued head inside a transaction; refuses one that is
     /// gone, no longer issued or held by another user.
     Head lockedHeadForWrite(int number, bool deleting) const;
+
+    /// A line that passed its checks, ready to be written.
+    struct CheckedLine {
+        Subsidiary sub;
+        QString details[3];
+        Money amount;
+        Side side = Side::None;
+        QString reference, dueDate, expiry, description;
+        QVariant quantity, sheet;
+        bool matching = false;
+        std::optional<QPair<int, int>> candidate;
+    };
+    CheckedLine checkLine(const LineInput &in, const QHash<QString, Subsidiary> &subs,
+                          const QHash<int, DetailAccount> &accounts) const;
+    static QList<int> detailCodesOf(const LineInput &in);
+    void verifyCandidate(const CheckedLine &c, const std::optional<QString> &editedReference) const;
+    Line lineFrom(const CheckedLine &c, const Head &head) const;
+    void markSettled(const CheckedLine &c);
 
     EntryContext m_ctx;
     VoucherService m_service;

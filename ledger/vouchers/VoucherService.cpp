@@ -1,12 +1,16 @@
 #include "vouchers/VoucherService.h"
 
+#include "accounts/AccountTreeCache.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace Vouchers {
 
@@ -38,6 +42,21 @@ void takeLock(const QSqlDatabase &db, const QString &key)
     TransactionGuard g(db);
     g.lockNumbering(key);
     g.commit();
+}
+
+/// Takes several numbering locks of the current transaction at once
+/// (PostgreSQL; SQLite's immediate transaction already holds the database).
+void takeLocks(const QSqlDatabase &db, const QStringList &keys)
+{
+    if (!Db::isPostgres(db) || keys.isEmpty())
+        return;
+    QStringList calls;
+    QVariantList binds;
+    for (const QString &k : keys) {
+        calls << QStringLiteral("pg_advisory_xact_lock(hashtext(?))");
+        binds << k;
+    }
+    Db::exec(db, QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), binds);
 }
 
 Head headFrom(const QSqlQuery &q)
@@ -123,14 +142,12 @@ int VoucherService::largestNumber(const QString &year) const
 
 void VoucherService::lockNumbering(const QString &year) const { takeLock(m_db, numberingKey(year)); }
 
+void VoucherService::lockVoucher(const QString &year, int number) const { takeLocks(m_db, {voucherKey(year, number)}); }
+
 // ---- heads -----------------------------------------------------------------
 
-void VoucherService::appendHead(const Head &h)
+void VoucherService::insertHead(const Head &h)
 {
-    TransactionGuard tx(m_db);
-    tx.lockNumbering(numberingKey(h.year));
-    if (exists(h.year, h.number))
-        throw NumberTaken(h.number);
     Db::exec(m_db,
              QStringLiteral("INSERT INTO list_asnad (") + HeadColumns
                  + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -138,6 +155,15 @@ void VoucherService::appendHead(const Head &h)
               nullable(h.sanad1, QMetaType::Int), textOrNull(h.sanad2, 6), textOrNull(h.lockedBy, 20),
               textOrNull(h.finalDate, 10), h.type, h.description.left(DescriptionWidth),
               nullable(h.premission, QMetaType::Int)});
+}
+
+void VoucherService::appendHead(const Head &h)
+{
+    TransactionGuard tx(m_db);
+    tx.lockNumbering(numberingKey(h.year));
+    if (exists(h.year, h.number))
+        throw NumberTaken(h.number);
+    insertHead(h);
     tx.commit();
 }
 
@@ -145,8 +171,8 @@ int VoucherService::appendHeadNumbered(Head h)
 {
     TransactionGuard tx(m_db);
     tx.lockNumbering(numberingKey(h.year));
-    h.number = nextNumber(h.year);
-    appendHead(h);
+    h.number = nextNumber(h.year); // free: drawn under the lock
+    insertHead(h);
     tx.commit();
     return h.number;
 }
@@ -225,21 +251,40 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
     QVector<int> radifs;
     if (lines.isEmpty())
         return radifs;
-    takeLock(m_db, voucherKey(h.year, number));
-    takeLock(m_db, QStringLiteral("mas_doc.id"));
-    int radif = Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
-                           {h.year, number})
-                    .toInt();
-    qint64 id = Db::toInt64(Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM mas_doc")));
+    takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
+    int radif = 0;
+    qint64 id = 0;
+    {
+        QSqlQuery q = Db::exec(m_db,
+                               QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
+                                              "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                               {h.year, number});
+        if (q.next()) {
+            radif = q.value(0).toInt();
+            id = Db::toInt64(q.value(1));
+        }
+    }
 
-    static const QString columns = QStringLiteral(
+    static const QString head = QStringLiteral(
         "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
         "flag, type_sanad, sanad_1, sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, "
-        "tafsily2, tafsily3, qty_bed, qty_bes, engheza, checked, note, atf1, T220, id, date_sabt) VALUES "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ");
-    const QString withTime = columns + QStringLiteral("?)");
-    const QString withNow = columns + Db::nowExpr(m_db) + QStringLiteral(")");
-
+        "tafsily2, tafsily3, qty_bed, qty_bes, engheza, checked, note, atf1, T220, id, date_sabt) VALUES ");
+    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                       "?, ?, ?, COALESCE(?, %1))")
+                            .arg(Db::nowExpr(m_db));
+    constexpr int RowsPerStatement = 50;
+    QVariantList binds;
+    int pending = 0;
+    auto flush = [&] {
+        if (pending == 0)
+            return;
+        QStringList rows;
+        for (int i = 0; i < pending; ++i)
+            rows << row;
+        Db::exec(m_db, head + rows.join(QStringLiteral(", ")), binds);
+        binds.clear();
+        pending = 0;
+    };
     for (const Line &l : lines) {
         int r = l.radif;
         if (r <= 0)
@@ -247,42 +292,21 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
         else
             radif = std::max(radif, r);
         ++id;
-        QVariantList binds{h.year,
-                           number,
-                           r,
-                           l.date.isEmpty() ? h.date : l.date,
-                           l.tafsily,
-                           l.moein,
-                           l.name.left(DescriptionWidth),
-                           l.debit.toDb(),
-                           l.credit.toDb(),
-                           textOrNull(l.mostNo, ReferenceWidth),
-                           l.flag.isEmpty() ? h.flag : l.flag,
-                           l.type.value_or(h.type),
-                           nullable(l.sanad_1, QMetaType::Int),
-                           textOrNull(l.sanad_2, 6),
-                           l.writtenBy.isEmpty() ? m_user : l.writtenBy,
-                           textOrNull(l.dueDate, 10),
-                           nullable(l.kind, QMetaType::Int),
-                           nullable(l.sanadEslah, QMetaType::Int),
-                           nullable(l.radifEslah, QMetaType::Int),
-                           textOrNull(l.dateEslah, 10),
-                           l.tafsily2,
-                           l.tafsily3,
-                           nullable(l.qtyIn, QMetaType::Double),
-                           nullable(l.qtyOut, QMetaType::Double),
-                           textOrNull(l.expiry, 10),
-                           l.checked,
-                           textOrNull(l.note, NoteWidth),
-                           textOrNull(l.sourceTag, SourceTagWidth),
-                           nullable(l.t220, QMetaType::Int),
-                           QVariant::fromValue<qlonglong>(id)};
-        const bool now = l.writtenAt.isNull() || !l.writtenAt.isValid();
-        if (!now)
-            binds << l.writtenAt;
-        Db::exec(m_db, now ? withNow : withTime, binds);
+        binds << h.year << number << r << (l.date.isEmpty() ? h.date : l.date) << l.tafsily << l.moein
+              << l.name.left(DescriptionWidth) << l.debit.toDb() << l.credit.toDb() << textOrNull(l.mostNo, ReferenceWidth)
+              << (l.flag.isEmpty() ? h.flag : l.flag) << l.type.value_or(h.type) << nullable(l.sanad_1, QMetaType::Int)
+              << textOrNull(l.sanad_2, 6) << (l.writtenBy.isEmpty() ? m_user : l.writtenBy) << textOrNull(l.dueDate, 10)
+              << nullable(l.kind, QMetaType::Int) << nullable(l.sanadEslah, QMetaType::Int)
+              << nullable(l.radifEslah, QMetaType::Int) << textOrNull(l.dateEslah, 10) << l.tafsily2 << l.tafsily3
+              << nullable(l.qtyIn, QMetaType::Double) << nullable(l.qtyOut, QMetaType::Double) << textOrNull(l.expiry, 10)
+              << l.checked << textOrNull(l.note, NoteWidth) << textOrNull(l.sourceTag, SourceTagWidth)
+              << nullable(l.t220, QMetaType::Int) << QVariant::fromValue<qlonglong>(id)
+              << nullable(l.writtenAt, QMetaType::QDateTime);
         radifs << r;
+        if (++pending == RowsPerStatement)
+            flush();
     }
+    flush();
     return radifs;
 }
 
@@ -392,7 +416,14 @@ void VoucherService::deleteVoucherRows(const QString &year, int number)
 void VoucherService::renumber(const QString &year, int number)
 {
     TransactionGuard tx(m_db);
-    takeLock(m_db, voucherKey(year, number));
+    takeLocks(m_db, {voucherKey(year, number)});
+    renumberLocked(year, number);
+    tx.commit();
+}
+
+void VoucherService::renumberLocked(const QString &year, int number)
+{
+    TransactionGuard tx(m_db);
     struct Row {
         int radif;
         bool debit;
@@ -507,73 +538,57 @@ Totals VoucherService::accountSums(const QString &year, const QString &moein, co
 }
 
 // ---- account tree cache ----------------------------------------------------
-// TODO(accounts): the chart-of-accounts code owns TreeHesabyear (general and
-// subsidiary nodes, the rebuild); these two keep only the detail paths of
-// voucher lines and should move onto its helpers once they exist.
+// The nodes are the ones AccountTreeCache keeps (child = path, parent = the
+// path one level shorter); single paths go through it, several paths of one
+// voucher in one statement.
 
 void VoucherService::addPathToTree(const QString &year, const QString &moein, const QString &t1, const QString &t2,
                                    const QString &t3)
 {
-    QStringList levels;
-    for (const QString &t : {t1, t2, t3}) {
-        if (!hasDetail(t))
-            break;
-        levels << t;
-    }
-    if (levels.isEmpty())
-        return;
-    QHash<int, QString> names;
-    {
-        QString in;
-        QVariantList binds{year};
-        for (const QString &t : levels) {
-            in += in.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-            binds << t.toInt();
+    TransactionGuard tx(m_db);
+    AccountTreeCache::touchPath(m_db, year, moein, t1, t2, t3);
+    tx.commit();
+}
+
+void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPath> &paths)
+{
+    // Every node once: (child, parent, detail code).
+    QVector<std::tuple<QString, QString, int>> nodes;
+    QSet<QString> seen;
+    for (const AccountPath &p : paths) {
+        QString parent = p.moein;
+        for (const QString &t : {p.t1, p.t2, p.t3}) {
+            if (!hasDetail(t))
+                break;
+            const QString child = parent + t;
+            if (!seen.contains(child)) {
+                seen.insert(child);
+                nodes.append({child, parent, t.toInt()});
+            }
+            parent = child;
         }
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (") + in
-                                   + QStringLiteral(")"),
-                               binds);
-        while (q.next())
-            names.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    if (nodes.isEmpty())
+        return;
+    QStringList rows;
+    QVariantList binds;
+    for (const auto &[child, parent, code] : nodes) {
+        rows << QStringLiteral("(?, ?, ?, (SELECT name FROM accountent WHERE r_year = ? AND code = ?))");
+        binds << year.toInt() << child << parent << year << code;
     }
     TransactionGuard tx(m_db);
-    QString parent = moein;
-    for (const QString &t : levels) {
-        const QString child = parent + t;
-        const QVariant name = names.contains(t.toInt()) ? QVariant(names.value(t.toInt()).left(100))
-                                                        : QVariant(QMetaType(QMetaType::QString));
-        Db::exec(m_db,
-                 QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (?, ?, ?, ?) "
-                                "ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"),
-                 {year.toInt(), child, parent, name});
-        parent = child;
-    }
+    Db::exec(m_db,
+             QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES ") + rows.join(QStringLiteral(", "))
+                 + QStringLiteral(" ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"),
+             binds);
     tx.commit();
 }
 
 void VoucherService::dropUnusedPath(const QString &year, const QString &moein, const QString &t1, const QString &t2,
                                     const QString &t3)
 {
-    if (!hasDetail(t1))
-        return;
     TransactionGuard tx(m_db);
-    Db::exec(m_db,
-             QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND NOT EXISTS "
-                            "(SELECT 1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ?)"),
-             {year.toInt(), moein + t1, year, moein, t1});
-    if (hasDetail(t2)) {
-        Db::exec(m_db,
-                 QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND NOT EXISTS "
-                                "(SELECT 1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND tafsily2 = ?)"),
-                 {year.toInt(), moein + t1 + t2, year, moein, t1, t2});
-        if (hasDetail(t3))
-            Db::exec(m_db,
-                     QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND NOT EXISTS "
-                                    "(SELECT 1 FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? "
-                                    "AND tafsily2 = ? AND tafsily3 = ?)"),
-                     {year.toInt(), moein + t1 + t2 + t3, year, moein, t1, t2, t3});
-    }
+    AccountTreeCache::prunePath(m_db, year, moein, t1, t2, t3);
     tx.commit();
 }
 

@@ -141,6 +141,9 @@ public:
     /// Takes the numbering lock of the year in the current transaction
     /// (the caller must hold a TransactionGuard).
     void lockNumbering(const QString &year) const;
+    /// Takes the lock of one voucher's lines (line numbers, renumbering) in
+    /// the current transaction.
+    void lockVoucher(const QString &year, int number) const;
 
     // ---- heads ------------------------------------------------------------
     /// Appends a head with its own number. Throws NumberTaken when the year
@@ -202,12 +205,22 @@ public:
     /// detail 1, + detail 2, + detail 3, for each level that names an account.
     void addPathToTree(const QString &year, const QString &moein, const QString &t1, const QString &t2,
                        const QString &t3);
+    /// The same for several paths at once.
+    struct AccountPath {
+        QString moein, t1, t2, t3;
+    };
+    void addPathsToTree(const QString &year, const QVector<AccountPath> &paths);
     /// Deletes the nodes of a path that no line of the year uses any more.
     void dropUnusedPath(const QString &year, const QString &moein, const QString &t1, const QString &t2,
                         const QString &t3);
 
+    /// Renumbering inside a transaction that already holds the voucher's
+    /// lock (appendLines and appendVoucher take it).
+    void renumberLocked(const QString &year, int number);
+
 private:
     QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines);
+    void insertHead(const Head &head);
 
     QSqlDatabase m_db;
     QString m_user;

@@ -344,6 +344,38 @@ TEST_F(VoucherEntryTest, DeletingALineRenumbersAndCleansTheCache)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child = '210100012'")), 1);
 }
 
+TEST_F(VoucherEntryTest, WholeVoucherIsCheckedFirstThenWrittenAtOnce)
+{
+    VoucherEntry e(context());
+    VoucherInput v;
+    v.date = QStringLiteral("1402/05/10");
+    v.description = QStringLiteral("يکجا");
+    v.lines << input(0, QStringLiteral("2101"), QStringLiteral("300"), Side::Credit, QStringLiteral("13"))
+            << input(0, QStringLiteral("1103"), QStringLiteral("200"), Side::Debit)
+            << input(0, QStringLiteral("1101"), QStringLiteral("100"), Side::Debit);
+    v.lines[1].quantity = QStringLiteral("1");
+    v.lines[1].expiry = QStringLiteral("1403/01/01");
+    // one bad line: nothing at all is written
+    VoucherInput bad = v;
+    bad.lines[2].moein = QStringLiteral("9999");
+    EXPECT_EQ(thrown([&] { e.saveVoucher(bad); }), VoucherText::MoeinIncorrect);
+    bad = v;
+    bad.date = QStringLiteral("1403/01/01");
+    EXPECT_EQ(thrown([&] { e.saveVoucher(bad); }), VoucherText::DateOutsideYear);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
+
+    const int n = e.saveVoucher(v);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(lines(n), "1:1101:100:0 2:1103:200:0 3:2101:0:300");
+    EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad")).isNull()); // nobody holds it
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child = '210100013'")), 1);
+    // a number that is taken gives way to the next one
+    v.number = n;
+    EXPECT_EQ(e.saveVoucher(v), n + 1);
+    setManagerLock(true);
+    EXPECT_EQ(thrown([&] { e.saveVoucher(v); }), VoucherText::ManagerControlling);
+}
+
 // A database failure in the middle of a save leaves the voucher as it was.
 TEST_F(VoucherEntryTest, FailureInTheMiddleOfASaveLeavesTheVoucherAsItWas)
 {
