@@ -702,14 +702,6 @@ int VoucherEntry::saveVoucher(const VoucherInput &v)
     head.createdBy = m_ctx.userCode;
     head.type = v.type;
     head.description = NormalizeKafYeh(v.description);
-    try {
-        if (head.number > 0)
-            m_service.appendHead(head);
-    } catch (const NumberTaken &) {
-        head.number = 0; // taken meanwhile: the next number instead
-    }
-    if (head.number <= 0)
-        head.number = m_service.appendHeadNumbered(head);
     for (const CheckedLine &c : checked)
         if (c.matching)
             verifyCandidate(c, std::nullopt);
@@ -732,7 +724,12 @@ int VoucherEntry::saveVoucher(const VoucherInput &v)
         lines << l;
         paths.append({checked[i].sub.code, checked[i].details[0], checked[i].details[1], checked[i].details[2]});
     }
-    m_service.appendLines(m_ctx.year, head.number, lines);
+    try {
+        head.number = m_service.appendVoucher(head, lines);
+    } catch (const NumberTaken &) {
+        head.number = 0; // taken meanwhile: the next number instead
+        head.number = m_service.appendVoucher(head, lines);
+    }
     for (const CheckedLine &c : checked)
         markSettled(c);
     m_service.addPathsToTree(m_ctx.year, paths);

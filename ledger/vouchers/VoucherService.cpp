@@ -246,15 +246,16 @@ int VoucherService::dayVoucher(const QString &year, const QString &date, const Q
 
 // ---- lines -----------------------------------------------------------------
 
-QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines)
+QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines,
+                                        std::optional<qint64> largestId)
 {
     QVector<int> radifs;
     if (lines.isEmpty())
         return radifs;
-    takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
     int radif = 0;
-    qint64 id = 0;
-    {
+    qint64 id = largestId.value_or(0);
+    if (!largestId) {
+        takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
         QSqlQuery q = Db::exec(m_db,
                                QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
                                               "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
@@ -338,11 +339,24 @@ int VoucherService::appendLine(const QString &year, int number, const Line &line
 int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
 {
     TransactionGuard tx(m_db);
-    if (h.number <= 0)
-        h.number = appendHeadNumbered(h);
-    else
+    if (h.number > 0) {
         appendHead(h);
-    insertLines(h, h.number, lines);
+        insertLines(h, h.number, lines);
+    } else {
+        // A new number and the line ids under their locks, read at once; the
+        // new voucher has no lines yet.
+        takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
+        QSqlQuery q = Db::exec(m_db,
+                               QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
+                                              "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                               {h.year});
+        q.next();
+        h.number = q.value(0).toInt();
+        const qint64 largestId = Db::toInt64(q.value(1));
+        q.finish();
+        insertHead(h);
+        insertLines(h, h.number, lines, largestId);
+    }
     tx.commit();
     return h.number;
 }

@@ -219,7 +219,10 @@ public:
     void renumberLocked(const QString &year, int number);
 
 private:
-    QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines);
+    /// Inserts lines; with `largestId` the caller holds the locks and knows
+    /// the largest id (a new voucher has no lines to number after).
+    QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines,
+                             std::optional<qint64> largestId = std::nullopt);
     void insertHead(const Head &head);
 
     QSqlDatabase m_db;
