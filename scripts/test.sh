@@ -13,22 +13,7 @@ echo "== tests on SQLite"
 (cd "$build" && LODRIN_TEST_DB=sqlite ctest --output-on-failure -j "$jobs")
 
 echo "== tests on PostgreSQL"
-pgbin=/usr/lib/postgresql/15/bin
-tmp="$(mktemp -d /tmp/lodrin-pg.XXXXXX)"
-port="${LODRIN_PG_PORT:-$((20000 + RANDOM % 20000))}"
-as_pg=()
-if [[ $(id -u) -eq 0 ]]; then
-  # initdb refuses to run as root: the cluster belongs to the postgres user.
-  chown postgres "$tmp"
-  as_pg=(runuser -u postgres --)
-fi
-cleanup() {
-  "${as_pg[@]}" "$pgbin/pg_ctl" -D "$tmp/data" -m immediate stop >/dev/null 2>&1 || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-"${as_pg[@]}" "$pgbin/initdb" -D "$tmp/data" -A trust -U postgres -E UTF8 --locale=C.UTF-8 >/dev/null
-"${as_pg[@]}" "$pgbin/pg_ctl" -D "$tmp/data" -l "$tmp/log" -w \
-  -o "-p $port -k $tmp -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
-(cd "$build" && LODRIN_TEST_DB=postgres PGHOST=127.0.0.1 PGPORT="$port" PGUSER=postgres \
-  ctest --output-on-failure -j "$jobs")
+source "$root/scripts/pg-cluster.sh"
+# Durability is not what the tests measure: the cluster skips fsync.
+pg_cluster_start -c fsync=off -c synchronous_commit=off -c full_page_writes=off
+(cd "$build" && LODRIN_TEST_DB=postgres ctest --output-on-failure -j "$jobs")
