@@ -361,7 +361,7 @@ void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &yea
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ? "
                                           "AND moein <= ? AND r_date >= ? AND r_date <= ? ORDER BY moein, tafsily"),
-                           {year, moein1, moein2, date1, date2});
+                           {year, PadWithZeros(moein1.trimmed(), 4), PadWithZeros(moein2.trimmed(), 4), date1, date2});
     into.appendQuery(q);
     const QHash<int, QString> names = detailNames(db, year, 0, 99999);
     for (int i = 0; i < into.rowCount(); ++i) {
@@ -380,7 +380,7 @@ void tafsily_moein_(ReportRows &into, const QSqlDatabase &db, const QString &yea
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND tafsily >= ? "
                                           "AND tafsily <= ? AND r_date >= ? AND r_date <= ? ORDER BY tafsily, moein"),
-                           {year, tafsil1, tafsil2, date1, date2});
+                           {year, PadWithZeros(tafsil1.trimmed(), 5), PadWithZeros(tafsil2.trimmed(), 5), date1, date2});
     into.appendQuery(q);
     const QHash<int, QString> details = detailNames(db, year, tafsil1.toInt(), tafsil2.toInt());
     const QHash<QString, QString> moeins = moeinNames(db, year);

@@ -48,7 +48,8 @@ void print_tafsil(ReportRows &into, const QSqlDatabase &db, const QString &year,
                   const QVariant &start);
 
 /// moein_tafsily_: the (moein, tafsily) pairs of a subsidiary card, with
-/// the computed hesab and the looked-up sharh_tafsily.
+/// the computed hesab and the looked-up sharh_tafsily. Codes as typed
+/// ("12" is subsidiary 0012, detail 00012).
 void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &moein1,
                     const QString &moein2, const QString &date1, const QString &date2);
 /// tafsily_moein_: the pairs of a detail card, with sharh_tafsily,

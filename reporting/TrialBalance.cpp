@@ -188,8 +188,8 @@ Request check(const Input &in, const QString &year, qint64 userCode, const QStri
         r.opening = Opening::WithOpening;
     r.fromDate = r.layout == Layout::Four ? yearStart : ReportInput::date(in.fromDate, FromDate);
     r.toDate = ReportInput::date(in.toDate, ToDate);
-    r.fromKol = ReportInput::code(in.fromKol, 2, QStringLiteral("از حساب کل")).toInt();
-    r.toKol = ReportInput::code(in.toKol, 2, QStringLiteral("تا حساب کل")).toInt();
+    r.fromKol = ReportInput::code(in.fromKol, 2, FromAccount).toInt();
+    r.toKol = ReportInput::code(in.toKol, 2, UpTo).toInt();
     r.excluded = ReportInput::voucherList(in.excluded, ExceptVouchers);
     r.onlyWithTurnover = in.onlyWithTurnover;
     return r;

@@ -50,5 +50,7 @@ inline const QString QtyStock = QStringLiteral("موجودي");
 inline const QString UnitPriceIn = QStringLiteral("في وارده");
 inline const QString UnitPriceOut = QStringLiteral("في صادره");
 inline const QString SearchCode = QStringLiteral("کد حساب");
+inline const QString LabelMoein = QStringLiteral("معين");
+inline const QString LabelTafsil = QStringLiteral("تفصيل");
 
 } // namespace InquiryTexts

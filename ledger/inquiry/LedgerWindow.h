@@ -1,0 +1,91 @@
+#pragma once
+// The window base of the inquiry and report windows: a right-to-left
+// top-level window that registers itself for access rights on its first
+// activation, can be shown modally (returning when it is closed), and a grid
+// over a data set that shows chosen fields under their titles with amounts
+// painted digit group by digit group.
+
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+
+class DataSet;
+class QAbstractButton;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+
+class LedgerWindow : public QWidget {
+    Q_OBJECT
+public:
+    LedgerWindow(const QString &instanceName, const QString &caption, QWidget *parent = nullptr);
+
+    /// The form code (registering the window on first use); empty while
+    /// no shared connection is open (tests of the rules alone).
+    QString formCode();
+    /// CheckAccess for a control of this window; true without a connection.
+    bool allowed(QAbstractButton *button);
+    bool allowed(const QString &name, const QString &caption);
+    /// Shows the window modally; returns when it is closed or hidden.
+    void execModal();
+
+signals:
+    void closed();
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    /// Each activation, after the first-time registration.
+    virtual void activated() {}
+};
+
+/// A read-only grid over a data set: the fields named, in that order, under
+/// their titles; every other field hidden. Amount fields are painted by
+/// DrawAmountColumns.
+class LedgerGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title;
+    };
+    LedgerGrid(const QString &name, QWidget *parent = nullptr);
+
+    /// Binds the grid to a data set (again after each open, when its fields
+    /// may have changed) and shows the columns; `stretch` names the field
+    /// that takes the width left over (a description).
+    void bind(DataSet *dataSet, const QList<Column> &columns, const QString &amountFields, const QString &stretch = {});
+    DataSet *dataSet() const { return m_dataSet; }
+    /// The row the grid stands on, -1 when it is empty.
+    int current() const;
+    void moveTo(int row);
+    /// Shows or hides a field's column.
+    void setFieldVisible(const QString &field, bool visible);
+    /// Sizes the columns to their contents; the stretching one takes the rest.
+    void fitColumns();
+
+signals:
+    /// Enter or a double-click on a row.
+    void chosen(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QPointer<DataSet> m_dataSet;
+    QString m_stretch;
+};
+
+namespace LedgerUi {
+/// Calls `handler` for key presses on the widget; a true result eats the key.
+void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler);
+bool IsEnter(const QKeyEvent *event);
+/// A caption label for a field.
+QLabel *Caption(const QString &text, QWidget *parent);
+/// Amounts of a total or a head as the inquiry shows them.
+QString Grouped(qint64 raw);
+/// A quantity as text ("12.5", "3").
+QString Quantity(double value);
+} // namespace LedgerUi

@@ -1,0 +1,42 @@
+#pragma once
+// What the card and trial-balance windows share: the progress gauge of a
+// long run, the destination of their reports (a preview unless told
+// otherwise), the session values they print, and the typing aids of their
+// date and code fields.
+
+#include "inquiry/LedgerWindow.h"
+#include "report/RunReport.h"
+
+#include <QSqlDatabase>
+
+class QLineEdit;
+class QProgressBar;
+
+class ReportWindow : public LedgerWindow {
+    Q_OBJECT
+public:
+    ReportWindow(const QString &instanceName, const QString &caption, QWidget *parent = nullptr);
+
+    /// Where the next reports go (a preview by default; a file for tests).
+    void setOutput(const ReportOutput &output) { m_output = output; }
+    const ReportOutput &output() const { return m_output; }
+
+    /// The shared connection; throws DbError when there is none.
+    static QSqlDatabase database();
+    static qint64 userCode();
+
+protected:
+    /// Shows the gauge from 0 to `total`, redrawn while the run goes on.
+    void progress(QProgressBar *gauge, int done, int total);
+    /// A date field: "/" typed for the user, Insert puts today's date;
+    /// `strict` accepts only digits and "/".
+    static void makeDateField(QLineEdit *edit, bool strict = false);
+    /// A code field: digits only, at most `length`.
+    static void makeCodeField(QLineEdit *edit, int length);
+    /// Enter in each widget moves the focus to the next one of the list that
+    /// is visible and enabled.
+    void chainEnter(const QList<QWidget *> &chain);
+
+private:
+    ReportOutput m_output = ReportOutput::preview();
+};

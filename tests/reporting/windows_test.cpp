@@ -1,0 +1,308 @@
+// The report windows over the small year: every template of the trial
+// balances and cards laid out to PDF from the window's own action, the
+// hand-over row, the refusal of a bad entry before anything runs, the
+// defaults and switches of the windows, the name search of the range cards,
+// the Excel export, and the inquiry's windows.
+
+#include "../ledger/inquiry_fixture.h"
+#include "FormRegistry.h"
+#include "ReportingForms.h"
+#include "Session.h"
+#include "TestDatabase.h"
+#include "Unit_bank_hesabdari.h"
+#include "Unit_kart_moin.h"
+#include "Unit_kart_tafzil.h"
+#include "Unit_print_hesab.h"
+#include "Unit_teraze_kol.h"
+#include "Unit_teraze_tafsily.h"
+#include "inquiry/AccountInquiryForms.h"
+#include "inquiry/Unit_hesab_kol.h"
+#include "inquiry/Unit_mas_doc_for_moein_tafsily.h"
+#include "menu/MenuCommands.h"
+#include "ui/MessageService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QEvent>
+#include <QPushButton>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The offscreen platform does not activate windows: what the window
+// system would send.
+void activate(QWidget *w)
+{
+    QEvent e(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+RecordingMessageService &messages()
+{
+    return static_cast<RecordingMessageService &>(MessageService::instance());
+}
+
+class ReportWindowsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        SmallYear::fill(db);
+        Db::exec(db, QStringLiteral("INSERT INTO entegal (personel, z) VALUES (7, 'x')"));
+        m_bank = new Tbank;
+        m_bank->useConnection(db);
+        setDataModules(m_bank, nullptr);
+        m_session = Session();
+        SessionContext &s = Session();
+        s.fiscalYear = SmallYear::Year;
+        s.fiscalYearTitle = QStringLiteral("سال 1403");
+        s.fiscalYearStart = SmallYear::Start;
+        s.fiscalYearEnd = SmallYear::End;
+        s.todayDate = QStringLiteral("1403/08/15");
+        s.userCode = QStringLiteral("7");
+        QSqlRecord company;
+        company.append(QSqlField(QStringLiteral("name"), QMetaType(QMetaType::QString)));
+        company.append(QSqlField(QStringLiteral("last_name"), QMetaType(QMetaType::QString)));
+        company.setValue(0, QStringLiteral("شرکت"));
+        s.companyRecord = company;
+        FormRegistry::reset();
+        RegisterReportingForms();
+        // The program folder: the templates, and the query log written there.
+        m_cwd = QDir::currentPath();
+        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        for (const QString &f : shipped.entryList({QStringLiteral("*.rav")}))
+            QFile::copy(shipped.filePath(f), m_folder.filePath(f));
+        QDir::setCurrent(m_folder.path());
+        messages().clear();
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        QDir::setCurrent(m_cwd);
+        setDataModules(nullptr, nullptr);
+        delete m_bank;
+        Session() = m_session;
+        DbTest::TearDown();
+    }
+    QString pdf(const QString &name) const { return m_out.filePath(name + QStringLiteral(".pdf")); }
+    static bool written(const QString &path) { return QFileInfo(path).size() > 1000; }
+    QString entegal(const char *column)
+    {
+        return Db::scalar(db, QStringLiteral("SELECT %1 FROM entegal WHERE personel = 7").arg(QString::fromLatin1(column))).toString();
+    }
+
+    Tbank *m_bank = nullptr;
+    SessionContext m_session;
+    QString m_cwd;
+    QTemporaryDir m_folder;
+    QTemporaryDir m_out;
+};
+
+} // namespace
+
+TEST_F(ReportWindowsTest, TrialBalancePrintsEveryLayoutOfBothModes)
+{
+    auto *form = FormRegistry::get<TForm_teraze_kol>(QStringLiteral("Form_teraze_kol"));
+    ASSERT_NE(form, nullptr);
+    for (const QString &mode : {QStringLiteral("1"), QStringLiteral("2")}) {
+        ASSERT_TRUE(MenuCommands::run(mode == QLatin1String("1") ? QStringLiteral("N85") : QStringLiteral("N86"), {}));
+        EXPECT_EQ(form->mode(), mode);
+        activate(form);
+        for (QRadioButton *layout : {form->RadioButton1, form->RadioButton2, form->RadioButton3}) {
+            layout->click();
+            form->Edit1->setText(QStringLiteral("1403/04/01"));
+            const QString name = QStringLiteral("tb%1_%2").arg(mode, layout->objectName());
+            SCOPED_TRACE(name.toStdString());
+            form->setOutput(ReportOutput::pdf(pdf(name)));
+            EXPECT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+            EXPECT_TRUE(written(pdf(name)));
+        }
+        EXPECT_EQ(form->moein.rowCount(), mode == QLatin1String("2") ? 6 : 0);
+    }
+    form->close();
+    EXPECT_EQ(entegal("a"), QStringLiteral("منتهي به : 1403/08/15"));
+    EXPECT_EQ(entegal("b20"), QStringLiteral(" سال مالي: سال 1403"));
+    EXPECT_EQ(entegal("m"), QStringLiteral("1403/04/01"));
+    EXPECT_EQ(entegal("z"), QStringLiteral("x")); // other columns stay
+}
+
+TEST_F(ReportWindowsTest, TrialBalanceDefaultsSwitchesAndRefusals)
+{
+    auto *form = FormRegistry::get<TForm_teraze_kol>(QStringLiteral("Form_teraze_kol"));
+    form->show();
+    activate(form);
+    EXPECT_EQ(form->Edit1->text(), SmallYear::Start);
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1403/08/15"));
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("11"));
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("99"));
+    EXPECT_FALSE(form->Edit1->isEnabled());
+
+    form->RadioButton4->setChecked(true);
+    form->RadioButton3->click(); // eight columns: the opening voucher stays apart
+    EXPECT_TRUE(form->RadioButton5->isChecked());
+    EXPECT_FALSE(form->RadioButton4->isEnabled());
+    EXPECT_TRUE(form->Edit1->isEnabled());
+
+    // A bad exclusion list stops the action before anything is written.
+    form->Edit5->setText(QStringLiteral("3) or (1=1"));
+    EXPECT_FALSE(runAction([&] { form->BitBtn1Click(); }));
+    EXPECT_TRUE(messages().last().contains(QStringLiteral("به استثنا اسناد")));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM kol_")).toInt(), 0);
+    form->close();
+}
+
+TEST_F(ReportWindowsTest, TrialBalanceExportsToExcel)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    auto *form = FormRegistry::get<TForm_teraze_kol>(QStringLiteral("Form_teraze_kol"));
+    form->setMode(QStringLiteral("تراز معين"), QStringLiteral("2"));
+    form->Edit2->setText(SmallYear::End);
+    form->Edit3->setText(QStringLiteral("11"));
+    form->Edit4->setText(QStringLiteral("99"));
+    EXPECT_TRUE(runAction([&] { form->Button1Click(); }));
+    qputenv("HOME", oldHome);
+    // Without a desktop the path of the workbook is shown.
+    ASSERT_FALSE(messages().shown.isEmpty());
+    const QString shown = messages().last();
+    const QString path = shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed();
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 6);
+}
+
+TEST_F(ReportWindowsTest, DetailTrialBalancePrintsEveryTemplate)
+{
+    auto *form = FormRegistry::get<TForm_teraze_tafsily>(QStringLiteral("Form_teraze_tafsily"));
+    form->Edit7->setText(QStringLiteral("0"));
+    form->Edit8->setText(QStringLiteral("99999"));
+    form->Edit3->setText(QStringLiteral("1001"));
+    form->Edit4->setText(QStringLiteral("9999"));
+    for (QRadioButton *grouping : {form->RadioButton9, form->RadioButton10})
+        for (QRadioButton *layout : {form->RadioButton1, form->RadioButton2, form->RadioButton3}) {
+            grouping->click();
+            layout->click();
+            form->Edit1->setText(QStringLiteral("1403/04/01"));
+            form->Edit2->setText(SmallYear::End);
+            const QString name = grouping->objectName() + layout->objectName();
+            SCOPED_TRACE(name.toStdString());
+            form->setOutput(ReportOutput::pdf(pdf(name)));
+            EXPECT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+            EXPECT_TRUE(written(pdf(name)));
+        }
+    EXPECT_EQ(entegal("k"), QString()); // eight columns last
+    EXPECT_EQ(entegal("j"), QStringLiteral("1403/03/31"));
+
+    // Up to a voucher: the to-date follows the voucher number.
+    form->RadioButton1->click();
+    form->RadioButton8->click();
+    EXPECT_TRUE(form->Edit6->isEnabled());
+    form->Edit6->setText(QStringLiteral("3"));
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1403/03/15"));
+}
+
+TEST_F(ReportWindowsTest, CardsPrintContinuousAndOneAccountAPage)
+{
+    auto *hesab = FormRegistry::get<TForm_print_hesab>(QStringLiteral("Form_print_hesab"));
+    auto *moein = FormRegistry::get<TForm_kart_moin>(QStringLiteral("Form_kart_moin"));
+    auto *tafzil = FormRegistry::get<TForm_kart_tafzil>(QStringLiteral("Form_kart_tafzil"));
+    hesab->Edit3->setText(QStringLiteral("110100000"));
+    hesab->Edit4->setText(QStringLiteral("210199999"));
+    hesab->Edit1->setText(SmallYear::Start);
+    hesab->Edit2->setText(SmallYear::End);
+    moein->Edit1->setText(QStringLiteral("1101"));
+    moein->Edit2->setText(QStringLiteral("5101"));
+    tafzil->Edit1->setText(QStringLiteral("12"));
+    tafzil->Edit2->setText(QStringLiteral("30001"));
+    for (RangeCardWindow *w : {static_cast<RangeCardWindow *>(moein), static_cast<RangeCardWindow *>(tafzil)}) {
+        w->Edit3->setText(QStringLiteral("1403/03/01"));
+        w->Edit4->setText(SmallYear::End);
+    }
+    struct Run {
+        ReportWindow *form;
+        QRadioButton *continuous, *separate;
+        std::function<void()> action;
+        const char *name;
+    };
+    const Run runs[] = {{hesab, hesab->RadioButton1, hesab->RadioButton2, [&] { hesab->BitBtn1Click(); }, "hesab"},
+                        {moein, moein->RadioButton1, moein->RadioButton2, [&] { moein->BitBtn1Click(); }, "moein"},
+                        {tafzil, tafzil->RadioButton1, tafzil->RadioButton2, [&] { tafzil->BitBtn1Click(); }, "tafzil"}};
+    for (const Run &r : runs)
+        for (QRadioButton *kind : {r.continuous, r.separate}) {
+            kind->setChecked(true);
+            const QString name = QString::fromLatin1(r.name) + kind->objectName();
+            SCOPED_TRACE(name.toStdString());
+            r.form->setOutput(ReportOutput::pdf(pdf(name)));
+            EXPECT_TRUE(runAction(r.action)) << messages().last().toStdString();
+            EXPECT_TRUE(written(pdf(name)));
+        }
+    EXPECT_EQ(hesab->entegal.value(0, QStringLiteral("b")).toString(), SmallYear::Start);
+    // "12" is detail account 00012 for the card and for its pair list.
+    EXPECT_EQ(tafzil->print.value(0, QStringLiteral("tafsily")).toString(), QStringLiteral("10001"));
+    EXPECT_EQ(tafzil->pairs.rowCount(), 3);
+    // The due-date order is the reference order.
+    moein->RadioButton7->setChecked(true);
+    EXPECT_EQ(moein->index(), QStringLiteral("M"));
+}
+
+TEST_F(ReportWindowsTest, NameSearchOpensAPickListUnderTheField)
+{
+    auto *form = FormRegistry::get<TForm_kart_moin>(QStringLiteral("Form_kart_moin"));
+    form->Edit1->setText(QStringLiteral("1101"));
+    form->fieldLeft(form->Edit1);
+    EXPECT_EQ(form->Label6->text(), QStringLiteral("صندوق"));
+    form->Edit2->setText(QStringLiteral("حسابهاي   دريافتني"));
+    form->fieldLeft(form->Edit2);
+    EXPECT_FALSE(form->Panel4->isHidden());
+    ASSERT_EQ(form->q.rowCount(), 1);
+    form->pickChosen();
+    EXPECT_TRUE(form->Panel4->isHidden());
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1102"));
+    // Wildcards typed are only letters.
+    form->Edit2->setText(QStringLiteral("%"));
+    form->fieldLeft(form->Edit2);
+    EXPECT_EQ(form->q.rowCount(), 0);
+}
+
+TEST_F(ReportWindowsTest, LinesWindowTotalsStoresCellsAndPrintsItsCard)
+{
+    auto *kol = FormRegistry::get<TForm_hesab_kol>(QStringLiteral("Form_hesab_kol"));
+    kol->reload();
+    EXPECT_EQ(kol->kol.rowCount(), 6);
+
+    ShowAccountLines(QStringLiteral("1102"), QStringLiteral("10001"), {}, {});
+    auto *lines = FormRegistry::get<TForm_mas_doc_for_moein_tafsily>(QStringLiteral("Form_mas_doc_for_moein_tafsily"));
+    ASSERT_EQ(lines->lines.rowCount(), 2);
+    EXPECT_EQ(lines->bed->text(), QStringLiteral("500"));
+    EXPECT_EQ(lines->bes->text(), QStringLiteral("300"));
+    EXPECT_EQ(lines->tashkis->text(), QStringLiteral("بد"));
+    EXPECT_EQ(lines->mandeh->text(), QStringLiteral("200"));
+    EXPECT_FALSE(lines->Panel2->isHidden()); // 1102 is kept in quantities
+    EXPECT_EQ(lines->priceIn->text(), QStringLiteral("100"));
+
+    // A corrected quantity is stored when the line is left.
+    auto *model = lines->DBGrid1->model();
+    const int column = lines->lines.fieldIndex(QStringLiteral("qty_bed"));
+    ASSERT_TRUE(model->setData(model->index(0, column), QStringLiteral("6")));
+    lines->DBGrid1->moveTo(1);
+    EXPECT_DOUBLE_EQ(Db::scalar(db, QStringLiteral("SELECT qty_bed FROM mas_doc WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1")).toDouble(), 6);
+    EXPECT_EQ(lines->qtyIn->text(), QStringLiteral("6"));
+
+    // The card of the path over the whole year, printed at once.
+    auto *card = FormRegistry::get<TForm_print_hesab>(QStringLiteral("Form_print_hesab"));
+    card->setOutput(ReportOutput::pdf(pdf(QStringLiteral("card"))));
+    lines->BitBtn1->click();
+    EXPECT_TRUE(written(pdf(QStringLiteral("card"))));
+    EXPECT_EQ(card->Edit3->text(), QStringLiteral("110210001"));
+    EXPECT_EQ(card->Edit2->text(), SmallYear::End);
+    lines->close();
+}
