@@ -107,8 +107,9 @@ void generate(const QSqlDatabase &db)
     say("generating the year (once) ...");
     QElapsedTimer t;
     t.start();
+    // Emptied whole (PostgreSQL would otherwise keep the old rows' space).
     for (const char *table : {"mas_doc", "list_asnad", "kol", "moein", "accountent", "tafsily", "tafsily_for_moein", "r_year"})
-        Db::exec(db, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1")).arg(QString::fromLatin1(table)));
 
     const QDate first = *Jalali::toDate(QStringLiteral("1403/01/01"));
     const QString end = Jalali::toDate(QStringLiteral("1403/12/30")) ? QStringLiteral("1403/12/30") : QStringLiteral("1403/12/29");

@@ -167,12 +167,12 @@ int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progr
     // The rows are shared by the year's users: one run of the year at a time.
     guard.lockNumbering(QStringLiteral("tafsily:%1").arg(r.year));
 
-    // The paths of the run with their amounts, on this connection only.
+    // The paths of the run with their amounts, in a table of this
+    // connection only.
     Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
                                 "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
                      .arg(RunTable));
     Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
-
     const Pairs p = pairs(db, r);
     QString select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT moein || tafsily").arg(RunTable);
     QVariantList binds;
@@ -188,10 +188,12 @@ int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progr
         binds += pair->binds;
     }
     // A path is listed when it has a line of any state within the period.
-    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND tafsily >= ? AND tafsily <= ? "
+    // The subsidiary range drives the index; the detail range is a filter.
+    const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
+    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %1 >= ? AND %1 <= ? "
                              "GROUP BY moein, tafsily "
-                             "HAVING SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END) > 0")
-                  .arg(LedgerSql::plain(db, QStringLiteral("r_date")));
+                             "HAVING SUM(CASE WHEN %2 >= ? AND %2 <= ? THEN 1 ELSE 0 END) > 0")
+                  .arg(tafsily, LedgerSql::plain(db, QStringLiteral("r_date")));
     binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail << r.fromDate << r.toDate;
     Db::exec(db, select, binds);
     step(1);
