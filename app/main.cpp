@@ -7,6 +7,7 @@
 #include "control/LedgerControlForms.h"
 #include "keyboard/KeyboardLayout.h"
 #include "menu/MainMenu.h"
+#include "ReportingForms.h"
 #include "vouchers/LedgerVoucherForms.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     RegisterLedgerAccountForms();
     RegisterLedgerVoucherForms();
     RegisterLedgerControlForms();
+    RegisterReportingForms();
 
     TForm_main window;
     if (window.FormCreate()) {
