@@ -148,10 +148,13 @@ QString TForm_teraze_kol::mode() const
     return Label1->property("Hint").toString() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
 }
 
+QString TForm_teraze_kol::registrationCaption() const
+{
+    return Label1->text();
+}
+
 void TForm_teraze_kol::activated()
 {
-    if (bank() && bank()->isConnected())
-        FormCode(this, mode(), Label1->text());
     setWindowTitle(Label1->text());
     if (RadioButton1->isChecked())
         fourColumnsClicked();

@@ -51,6 +51,9 @@ public:
 
 protected:
     void activated() override;
+    /// Registered under its name and the mode of the first activation.
+    QString registrationVariant() const override { return mode(); }
+    QString registrationCaption() const override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

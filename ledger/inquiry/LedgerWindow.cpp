@@ -49,7 +49,7 @@ LedgerWindow::LedgerWindow(const QString &instanceName, const QString &caption, 
 
 QString LedgerWindow::formCode()
 {
-    return connected() ? FormCode(this) : QString();
+    return connected() ? FormCode(this, registrationVariant(), registrationCaption()) : QString();
 }
 
 bool LedgerWindow::allowed(QAbstractButton *button)

@@ -39,6 +39,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     /// Each activation, after the first-time registration.
     virtual void activated() {}
+    /// What a window opened in variants adds to its name when it registers
+    /// (a mode digit), and the caption it registers with.
+    virtual QString registrationVariant() const { return {}; }
+    virtual QString registrationCaption() const { return windowTitle(); }
 };
 
 /// A read-only grid over a data set: the fields named, in that order, under

@@ -137,8 +137,13 @@ TEST_F(ReportWindowsTest, TrialBalancePrintsEveryLayoutOfBothModes)
 TEST_F(ReportWindowsTest, TrialBalanceDefaultsSwitchesAndRefusals)
 {
     auto *form = FormRegistry::get<TForm_teraze_kol>(QStringLiteral("Form_teraze_kol"));
+    form->setMode(QStringLiteral("تراز معين"), QStringLiteral("2"));
     form->show();
     activate(form);
+    // Registered for access rights under its name and the mode digit.
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT caption FROM FormList WHERE name = 'Form_teraze_kol2'")).toString(),
+              QStringLiteral("تراز معين"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("تراز معين"));
     EXPECT_EQ(form->Edit1->text(), SmallYear::Start);
     EXPECT_EQ(form->Edit2->text(), QStringLiteral("1403/08/15"));
     EXPECT_EQ(form->Edit3->text(), QStringLiteral("11"));
