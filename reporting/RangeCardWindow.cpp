@@ -24,24 +24,6 @@
 
 using namespace ReportingTexts;
 
-namespace {
-
-QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    return r;
-}
-
-QLineEdit *Edit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-} // namespace
-
 RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const QString &caption, const QString &heading,
                                  QWidget *parent)
     : ReportWindow(instanceName, caption, parent), m_kind(kind)

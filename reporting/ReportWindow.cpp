@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 
 ReportWindow::ReportWindow(const QString &instanceName, const QString &caption, QWidget *parent)
@@ -72,4 +73,18 @@ void ReportWindow::chainEnter(const QList<QWidget *> &chain)
             return false;
         });
     }
+}
+
+QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *r = new QRadioButton(text, parent);
+    r->setObjectName(name);
+    return r;
+}
+
+QLineEdit *Edit(const QString &name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    return e;
 }

@@ -12,6 +12,13 @@
 class QLineEdit;
 class QProgressBar;
 
+class QLineEdit;
+class QRadioButton;
+
+/// A radio button or edit box of a report window, named as its control.
+QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent);
+QLineEdit *Edit(const QString &name, QWidget *parent);
+
 class ReportWindow : public LedgerWindow {
     Q_OBJECT
 public:

@@ -24,24 +24,6 @@
 
 using namespace ReportingTexts;
 
-namespace {
-
-QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    return r;
-}
-
-QLineEdit *Edit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-} // namespace
-
 TForm_print_hesab::TForm_print_hesab(QWidget *parent) : ReportWindow(QStringLiteral("Form_print_hesab"), CaptionKartHesab, parent)
 {
     auto *layout = new QVBoxLayout(this);

@@ -24,24 +24,6 @@
 
 using namespace ReportingTexts;
 
-namespace {
-
-QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    return r;
-}
-
-QLineEdit *Edit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-} // namespace
-
 TForm_teraze_kol::TForm_teraze_kol(QWidget *parent) : ReportWindow(QStringLiteral("Form_teraze_kol"), TitleTrazKol, parent)
 {
     auto *layout = new QVBoxLayout(this);

@@ -24,20 +24,6 @@ using namespace ReportingTexts;
 
 namespace {
 
-QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    return r;
-}
-
-QLineEdit *Edit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
 QLabel *Label(const QString &name, const QString &text, QWidget *parent)
 {
     QLabel *l = LedgerUi::Caption(text, parent);
