@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -232,7 +233,14 @@ void Document::paintPage(QPainter &painter, int index) const
                 painter.setClipRect(r);
                 painter.setPen(Qt::black);
                 const qreal top = r.y() + qMax<qreal>(kTextPadY * sy, (r.height() - h) / 2);
-                layout.draw(&painter, QPointF(r.x() + kPadX * sx, top));
+                // The shaped glyphs, already in visual order, go to the device as
+                // they are. QTextLayout::draw hands each run over as text instead,
+                // and the preview records that text and sets it again left to
+                // right when it shows the page.
+                const QPointF origin(r.x() + kPadX * sx, top);
+                const QList<QGlyphRun> runs = layout.glyphRuns();
+                for (const QGlyphRun &run : runs)
+                    painter.drawGlyphRun(origin, run);
                 painter.restore();
             }
             if (cell.borders != NoBorder) {

@@ -1,0 +1,169 @@
+// What a reader finds on the pages: the preview shows the pages exactly as
+// the PDF has them.
+
+#include "report/RunReport.h"
+#include "report_support.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace ReportTest;
+
+namespace {
+
+// Right-to-left text mixed with digits, punctuation and brackets, a negative
+// amount set left to right, a ligature (لا), bold, centred and wrapped text.
+const char *kVoucherTemplate = R"(<report title="سند">
+  <page size="A5" margins="10"/>
+  <title height="12"><text size="14" bold="true" align="center">{CompanyName}</text></title>
+  <pageHeader height="8"><text width="60">شماره سند: {SanadNo}</text><text>تاریخ: {Today}</text></pageHeader>
+  <data dataset="lines">
+    <row grow="true" border="all">
+      <text width="70" wrap="true" field="sharh"/><text field="mablagh" format="money"/>
+    </row>
+    <footer bold="true"><text width="70">(جمع سند {count} ردیف)</text><text>{sum:mablagh|money}</text></footer>
+  </data>
+</report>)";
+
+ReportDocument voucher(const QTemporaryDir &dir)
+{
+    const auto lines = table({"sharh", "mablagh"},
+                             {{QStringLiteral("خرید کالا طبق فاکتور شماره ۱۲ از شرکت پخش البرز (تهران)"), qlonglong(125000000000)},
+                              {QStringLiteral("برگشت از فروش"), qlonglong(-12500000000)}});
+    return ReportEngine::build(writeTemplate(dir, QStringLiteral("voucher.rav"), QString::fromUtf8(kVoucherTemplate)),
+                               {{"CompanyName", QStringLiteral("شرکت بازرگانی نمونه")},
+                                {"SanadNo", 2},
+                                {"Today", QStringLiteral("1403/01/15")}},
+                               {{"lines", lines.get()}});
+}
+
+QString tool(const char *name)
+{
+    const QString path = QStandardPaths::findExecutable(QLatin1String(name));
+    EXPECT_FALSE(path.isEmpty()) << name << " is missing (poppler-utils; scripts/deps.sh installs it)";
+    return path;
+}
+
+QByteArray run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return p.readAllStandardOutput();
+}
+
+/// A picture at the resolution of the preview's printer.
+class PreviewPicture : public QPicture {
+public:
+    static constexpr int kDpi = 1200; // QPrinter::HighResolution
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return kDpi;
+        default:
+            return QPicture::metric(m);
+        }
+    }
+};
+
+/// The page as the preview shows it. The preview window has each page
+/// painted on its printer, records that as a picture and plays it back on
+/// the screen; this does the same and plays it back at `dpi` on an image of
+/// `size`.
+QImage previewPage(const ReportDocument &doc, int page, int dpi, QSize size)
+{
+    PreviewPicture picture;
+    {
+        QPainter p(&picture);
+        doc.paintPage(p, page);
+    }
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.scale(double(dpi) / PreviewPicture::kDpi, double(dpi) / PreviewPicture::kDpi);
+    p.drawPicture(0, 0, picture);
+    return image;
+}
+
+/// Blocks of `block` pixels that hold ink, row by row.
+struct Ink {
+    int width = 0;
+    int height = 0;
+    QVector<bool> blocks;
+
+    Ink(const QImage &image, int block)
+    {
+        const QImage g = image.convertToFormat(QImage::Format_Grayscale8);
+        width = (g.width() + block - 1) / block;
+        height = (g.height() + block - 1) / block;
+        blocks.fill(false, width * height);
+        for (int y = 0; y < g.height(); ++y) {
+            const uchar *line = g.constScanLine(y);
+            for (int x = 0; x < g.width(); ++x)
+                if (line[x] < 128)
+                    blocks[(y / block) * width + x / block] = true;
+        }
+    }
+    bool at(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height && blocks.at(y * width + x); }
+    bool near(int x, int y) const
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (at(x + dx, y + dy))
+                    return true;
+        return false;
+    }
+    int count() const { return int(blocks.count(true)); }
+    /// Inked blocks with no ink of `other` on or beside them.
+    int strays(const Ink &other) const
+    {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += at(x, y) && !other.near(x, y);
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(ReportRendering, PreviewShowsThePagesAsThePdfHasThem)
+{
+    QTemporaryDir dir;
+    const ReportDocument doc = voucher(dir);
+    const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
+    doc.writePdf(pdf);
+    const QString pdftoppm = tool("pdftoppm");
+    ASSERT_FALSE(pdftoppm.isEmpty());
+    constexpr int dpi = 150;
+    run(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
+                   dir.filePath(QStringLiteral("paper"))});
+    const QImage paper(dir.filePath(QStringLiteral("paper.pgm")));
+    ASSERT_FALSE(paper.isNull());
+    const QImage preview = previewPage(doc, 0, dpi, paper.size());
+
+    // Compared in blocks of a third of a millimetre, each allowed to match a
+    // neighbour: a word, a digit or a colon set elsewhere on its line shows
+    // at once, a glyph rasterised a pixel differently does not.
+    const Ink shown(preview, 2);
+    const Ink printed(paper, 2);
+    ASSERT_GT(printed.count(), 200);
+    const int strays = shown.strays(printed) + printed.strays(shown);
+    if (strays * 100 > printed.count()) {
+        preview.save(dir.filePath(QStringLiteral("preview.png")));
+        dir.setAutoRemove(false);
+    }
+    EXPECT_LE(strays * 100, printed.count())
+        << strays << " of " << printed.count() << " inked blocks have no match; pages kept in " << dir.path().toStdString();
+}
