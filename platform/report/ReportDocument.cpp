@@ -11,11 +11,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace Report {
 
@@ -158,6 +160,218 @@ QString escapeRtf(const QString &text)
     return out;
 }
 
+/// Contextual letter forms (initial, medial, final, isolated, and the
+/// ligatures made of them) read as the letters they stand for. A ligature of
+/// right-to-left letters gives its letters in the order they lie on the
+/// page, right to left, like every other glyph of the line; a viewer turns
+/// the line back into reading order, "لا" included.
+QString logicalLetters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        switch (ch.decompositionTag()) {
+        case QChar::Initial:
+        case QChar::Medial:
+        case QChar::Final:
+        case QChar::Isolated: {
+            QString letters = ch.decomposition();
+            if (letters.size() > 1 && (letters.front().direction() == QChar::DirAL || letters.front().direction() == QChar::DirR))
+                std::reverse(letters.begin(), letters.end());
+            out += letters;
+            break;
+        }
+        default:
+            out += ch;
+            break;
+        }
+    }
+    return out;
+}
+
+QString fromHexUtf16(QByteArrayView hex)
+{
+    QString s;
+    for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+        s += QChar(char16_t(QByteArray(hex.data() + i, 4).toUShort(nullptr, 16)));
+    return s;
+}
+
+QByteArray toHexUtf16(const QString &s)
+{
+    QByteArray out;
+    for (QChar ch : s)
+        out += QByteArray::number(ch.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out;
+}
+
+/// A ToUnicode character map of a font in a PDF, rewritten so that every
+/// glyph reads as logical letters; nothing when no glyph needs it.
+///
+/// The PDF writer maps each glyph back to the first character that the
+/// font's own table gives for it. A letter shaped in the middle of a word is
+/// a glyph that only a presentation form points to, so a viewer would find
+/// "ﺷﺮﮐﺖ" in the file but never "شرکت".
+std::optional<QByteArray> logicalToUnicode(const QByteArray &cmap)
+{
+    static const QRegularExpression blockRe(QStringLiteral("(\\d+)\\s+beginbf(char|range)(.*?)endbf\\2"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tokenRe(QStringLiteral("<([0-9A-Fa-f]*)>|\\[|\\]"));
+    const QString text = QString::fromLatin1(cmap);
+
+    std::map<uint, QString> glyphs;
+    int codeDigits = 4;
+    qsizetype blocksFrom = -1;
+    qsizetype blocksTo = -1;
+    for (auto m = blockRe.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch block = m.next();
+        if (blocksFrom < 0)
+            blocksFrom = block.capturedStart();
+        blocksTo = block.capturedEnd();
+        const bool range = block.captured(2) == QLatin1String("range");
+        QStringList tokens;
+        for (auto t = tokenRe.globalMatch(block.captured(3)); t.hasNext();) {
+            const QRegularExpressionMatch tm = t.next();
+            tokens << (tm.captured(0).startsWith(QLatin1Char('<')) ? tm.captured(1) : tm.captured(0));
+        }
+        for (qsizetype i = 0; i < tokens.size();) {
+            const QString &src = tokens.at(i);
+            codeDigits = int(qMax<qsizetype>(2, src.size()));
+            if (!range) {
+                if (i + 1 >= tokens.size())
+                    return std::nullopt;
+                glyphs[src.toUInt(nullptr, 16)] = fromHexUtf16(tokens.at(i + 1).toLatin1());
+                i += 2;
+                continue;
+            }
+            if (i + 2 >= tokens.size())
+                return std::nullopt;
+            const uint lo = src.toUInt(nullptr, 16);
+            const uint hi = tokens.at(i + 1).toUInt(nullptr, 16);
+            if (hi < lo || hi - lo > 0xFFFF)
+                return std::nullopt;
+            if (tokens.at(i + 2) == QLatin1String("[")) {
+                i += 3;
+                for (uint g = lo; i < tokens.size() && tokens.at(i) != QLatin1String("]"); ++g, ++i)
+                    glyphs[g] = fromHexUtf16(tokens.at(i).toLatin1());
+                ++i; // the closing bracket
+            } else {
+                QString dst = fromHexUtf16(tokens.at(i + 2).toLatin1());
+                for (uint g = lo; g <= hi && !dst.isEmpty(); ++g) {
+                    glyphs[g] = dst;
+                    dst.back() = QChar(char16_t(dst.back().unicode() + 1));
+                }
+                i += 3;
+            }
+        }
+    }
+    if (blocksFrom < 0)
+        return std::nullopt;
+
+    bool changed = false;
+    for (auto &[glyph, chars] : glyphs) {
+        const QString logical = logicalLetters(chars);
+        changed = changed || logical != chars;
+        chars = logical;
+    }
+    if (!changed)
+        return std::nullopt;
+
+    QByteArray blocks;
+    QByteArray entries;
+    int count = 0;
+    const auto flush = [&] {
+        if (count > 0)
+            blocks += QByteArray::number(count) + " beginbfchar\n" + entries + "endbfchar\n";
+        entries.clear();
+        count = 0;
+    };
+    for (const auto &[glyph, chars] : glyphs) {
+        entries += '<' + QByteArray::number(glyph, 16).rightJustified(codeDigits, '0').toUpper() + "> <" +
+                   toHexUtf16(chars) + ">\n";
+        if (++count == 100) // the most one block may hold
+            flush();
+    }
+    flush();
+    return cmap.left(blocksFrom) + blocks + cmap.mid(blocksTo).trimmed().prepend('\n').append('\n');
+}
+
+/// The PDF with the character maps of its fonts in logical letters (see
+/// logicalToUnicode), its cross-reference table moved to match. A file
+/// laid out in a way not expected here comes back as it was.
+QByteArray withLogicalText(const QByteArray &pdf)
+{
+    struct Edit {
+        qsizetype from;
+        qsizetype to;
+        QByteArray with;
+    };
+    QVector<Edit> edits;
+    static const QByteArray kCMapStream("stream\n/CIDInit /ProcSet findresource begin");
+    static const QRegularExpression lengthRe(QStringLiteral("^<<\\s*/Length\\s+(\\d+)\\s*>>\\s*$"));
+    for (qsizetype at = pdf.indexOf(kCMapStream); at >= 0; at = pdf.indexOf(kCMapStream, at + 1)) {
+        const qsizetype dictFrom = pdf.lastIndexOf("<<", at);
+        if (dictFrom < 0 || (!edits.isEmpty() && dictFrom < edits.last().to))
+            continue;
+        const QRegularExpressionMatch m = lengthRe.match(QString::fromLatin1(pdf.mid(dictFrom, at - dictFrom)));
+        if (!m.hasMatch())
+            continue;
+        const qsizetype dataFrom = at + 7; // after "stream\n"
+        const qsizetype length = m.captured(1).toLongLong();
+        if (dataFrom + length > pdf.size())
+            continue;
+        const std::optional<QByteArray> cmap = logicalToUnicode(pdf.mid(dataFrom, length));
+        if (!cmap)
+            continue;
+        edits.append({dictFrom, dataFrom + length,
+                      "<< /Length " + QByteArray::number(cmap->size()) + " >>\nstream\n" + *cmap});
+    }
+    if (edits.isEmpty())
+        return pdf;
+
+    const auto moved = [&](qsizetype offset) {
+        for (const Edit &e : edits)
+            if (e.to <= offset)
+                offset += e.with.size() - (e.to - e.from);
+        return offset;
+    };
+    const qsizetype startxref = pdf.lastIndexOf("startxref");
+    if (startxref < 0)
+        return pdf;
+    const qsizetype xref = pdf.mid(startxref + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
+    if (xref <= 0 || xref >= startxref || !pdf.mid(xref).startsWith("xref") || xref < edits.last().to)
+        return pdf;
+    const qsizetype trailer = pdf.indexOf("trailer", xref);
+    if (trailer < 0 || trailer > startxref)
+        return pdf;
+
+    QByteArray out;
+    out.reserve(pdf.size() + 4096);
+    qsizetype at = 0;
+    for (const Edit &e : edits) {
+        out += pdf.mid(at, e.from - at);
+        out += e.with;
+        at = e.to;
+    }
+    out += pdf.mid(at, xref - at);
+
+    static const QRegularExpression entryRe(QStringLiteral("^(\\d{10}) (\\d{5}) n\\s*$"));
+    const QList<QByteArray> lines = pdf.mid(xref, trailer - xref).split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const QRegularExpressionMatch m = entryRe.match(QString::fromLatin1(line));
+        if (m.hasMatch())
+            out += QByteArray::number(moved(m.captured(1).toLongLong())).rightJustified(10, '0') + ' ' +
+                   m.captured(2).toLatin1() + " n \n";
+        else
+            out += line + '\n';
+    }
+    out += pdf.mid(trailer, startxref - trailer);
+    out += "startxref\n" + QByteArray::number(moved(xref)) + "\n%%EOF\n";
+    return out;
+}
+
 } // namespace
 
 QFont reportFont(const QString &family, double pointSize, bool bold)
@@ -282,12 +496,20 @@ bool Document::print(QPrinter &printer) const
 
 static bool writePdfTo(const Document &doc, QIODevice *io)
 {
-    QPdfWriter writer(io);
-    writer.setPageLayout(doc.pageLayout());
-    writer.setResolution(600);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("Lodrin"));
-    return doc.paint(writer);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(doc.pageLayout());
+        writer.setResolution(600);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Lodrin"));
+        if (!doc.paint(writer))
+            return false;
+    }
+    bytes = withLogicalText(bytes);
+    return io->write(bytes) == bytes.size();
 }
 
 void Document::writePdf(const QString &path) const

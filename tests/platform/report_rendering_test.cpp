@@ -1,5 +1,6 @@
 // What a reader finds on the pages: the preview shows the pages exactly as
-// the PDF has them.
+// the PDF has them, and the PDF holds the words as they were typed, so that
+// a viewer can find and copy them.
 
 #include "report/RunReport.h"
 #include "report_support.h"
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -136,7 +138,36 @@ struct Ink {
     }
 };
 
+bool presentationForm(QChar c)
+{
+    return (c.unicode() >= 0xFB50 && c.unicode() <= 0xFDFF) || (c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFE);
+}
+
 } // namespace
+
+TEST(ReportRendering, PdfCarriesTheWordsAsTyped)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
+    voucher(dir).writePdf(pdf);
+    const QString pdftotext = tool("pdftotext");
+    ASSERT_FALSE(pdftotext.isEmpty());
+
+    QString text = QString::fromUtf8(run(pdftotext, {pdf, QStringLiteral("-")}));
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"))); // the extractor's direction marks
+    for (QChar c : std::as_const(text))
+        ASSERT_FALSE(presentationForm(c)) << "a letter in a contextual form: U+" << std::hex << int(c.unicode()) << "\n"
+                                          << text.toStdString();
+    // whole phrases: the letters of each word and the words of a line in reading order
+    for (const char *phrase : {"شرکت بازرگانی نمونه", "شماره سند", "خرید کالا طبق فاکتور", "برگشت از فروش", "جمع سند"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(phrase))) << phrase << "\n" << text.toStdString();
+    for (const char *amount : {"12,500,000", "-1,250,000", "11,250,000"})
+        EXPECT_TRUE(text.contains(QLatin1String(amount))) << amount << "\n" << text.toStdString();
+
+    // the rewritten file is still whole: its cross-references hold
+    const QByteArray info = run(tool("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains("Pages:           1")) << info.toStdString();
+}
 
 TEST(ReportRendering, PreviewShowsThePagesAsThePdfHasThem)
 {
