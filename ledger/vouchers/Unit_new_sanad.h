@@ -193,6 +193,9 @@ private:
     void sortLines(int column);
     void showMoeinsOfDetail();
     void saveCorrection();
+    /// Why a command does nothing for the typed number: a voucher that has
+    /// left the issued state (`notIssued`) or none at all.
+    void explainNotShown(int number, const QString &notIssued);
 
     Mode m_mode = Mode::Idle;
     bool m_firstShowing = true;
@@ -203,6 +206,7 @@ private:
     std::optional<Vouchers::Subsidiary> m_subsidiary;
     QString m_controlledMoein; // the code the subsidiary check last ran for
     std::optional<int> m_editRadif;
+    std::optional<int> m_heldNumber; // the voucher whose edit lock this window took
     QString m_orderBy = QStringLiteral("radif");
     QString m_year;           // the year of a voucher handed over by ShowVoucher
     int m_pendingNumber = 0;  // shown at the next showing
