@@ -1255,6 +1255,17 @@ void TForm_new_sanad::moein_control()
     });
 }
 
+void TForm_new_sanad::ReloadLevel1DetailAccounts()
+{
+    try {
+        const VoucherEntry e = entry();
+        if (const auto sub = e.subsidiary(Edit4->text().trimmed()))
+            e.openLevelAccounts(acountent, *sub, 1);
+    } catch (const std::exception &) {
+        // the list stays as it was
+    }
+}
+
 void TForm_new_sanad::openDetails(int level)
 {
     if (m_subsidiary)
@@ -1912,9 +1923,10 @@ bool TForm_new_sanad::keyInLineField(QObject *watched, QKeyEvent *k)
             request.tag = QStringLiteral("new_sanad");
             request.target = field->objectName();
             const QString code = PickDetailAccount(request);
-            runAction([&] { openDetails(1); });
+            runAction([&] { openDetails(level); });
             if (!code.isEmpty())
                 field->setText(code);
+            detailChanged(level, field->text()); // the name, also when the code was written back already
             field->setFocus();
             return true;
         }

@@ -127,6 +127,10 @@ public:
     void ReleaseVoucherLock();
     void moein_control();
     void mandehHesab();
+    /// Reloads the level-1 detail accounts of the subsidiary in Edit4 (the
+    /// detail-accounts picker calls it before it writes a picked code back);
+    /// a failure leaves the list as it was.
+    Q_INVOKABLE void ReloadLevel1DetailAccounts();
 
     // ---- commands ----------------------------------------------------------
     void Button1Click(); // new

@@ -6,6 +6,8 @@
 
 #include "FormRegistry.h"
 #include "Unit_bank_hesabdari.h"
+#include "accounts/LedgerAccountForms.h"
+#include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
 #include "vouchers/Unit_list_asnad_koli.h"
 #include "vouchers/Unit_new_sanad.h"
 #include "vouchers/Unit_type_sanad.h"
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Vouchers;
 
@@ -279,6 +282,36 @@ TEST_F(VoucherWindowTest, SearchThatFindsNothingShowsNoVoucher)
         EXPECT_EQ(recorder().last(), c.deletion) << c.typed;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 2);
+}
+
+// An account created through the picker (Insert in a detail field) comes
+// back into the field with its name, and the level's list offers it.
+TEST_F(VoucherWindowTest, AccountCreatedThroughThePickerIsOfferedAtOnce)
+{
+    RegisterLedgerAccountForms();
+    FormRegistry::registerForm(QStringLiteral("Form_new_sanad"), [this] { return form; });
+    ASSERT_EQ(FormRegistry::form(QStringLiteral("Form_new_sanad")), form);
+    form->show();
+    key(form->Edit1, Qt::Key_Insert);
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage());
+    form->Edit4->setText(QStringLiteral("2101"));
+    form->moein_control();
+    QTimer::singleShot(0, [] {
+        auto *p = FormRegistry::get<TForm_fehreste_hesabhaye_tafsily>(QStringLiteral("Form_fehreste_hesabhaye_tafsily"));
+        p->Edit1->setText(QStringLiteral("14"));
+        p->Edit2->setText(QStringLiteral("حسين"));
+        p->BitBtn1Click();
+        p->close();
+    });
+    key(form->Edit3, Qt::Key_Insert);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE code = 14")), 1);
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("14"));
+    EXPECT_EQ(form->Edit3->toolTip(), QStringLiteral("حسين"));
+    EXPECT_GE(form->acountent.find(QStringLiteral("code"), 14), 0);
+    form = nullptr; // the registry owns it now
+    FormRegistry::reset();
 }
 
 TEST_F(VoucherWindowTest, TypesWindowKeepsTheShippedTypes)
