@@ -199,6 +199,12 @@ TEST_F(VoucherWindowTest, ClosingTheWindowFreesTheLockAfterARefusedEdit)
         form->close();
         EXPECT_TRUE(holder().isNull()) << typed.toStdString();
     }
+    // another user's lock stays when the window showing the voucher closes
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET personal = '9' WHERE sanad_no = 3"));
+    form->show();
+    key(form->Edit1, Qt::Key_End);
+    form->close();
+    EXPECT_EQ(holder().toString(), QStringLiteral("9"));
 }
 
 // Enter on a subsidiary code moves on to the next field; leaving the code
