@@ -200,10 +200,23 @@ int DataSet::find(const QString &field, const QVariant &value) const
     const int col = m_header.indexOf(field);
     if (col < 0)
         return -1;
+    // Compared in one type: the text forms, or the values when both are of
+    // one type or both numbers ("0012" never equals 12).
+    auto isNumber = [](const QVariant &v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        case QMetaType::Long: case QMetaType::ULong:
+            return true;
+        default:
+            return false;
+        }
+    };
     const QString wanted = value.toString();
     for (int i = 0; i < m_rows.size(); ++i) {
         const QVariant v = m_rows.at(i).value(col);
-        if (v == value || (!v.isNull() && v.toString() == wanted))
+        const bool oneType = v.metaType() == value.metaType() || (isNumber(v) && isNumber(value));
+        if ((oneType && v == value) || (!v.isNull() && v.toString() == wanted))
             return i;
     }
     return -1;

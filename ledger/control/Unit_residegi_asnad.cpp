@@ -457,6 +457,12 @@ bool TForm_residegi_asnad::ShowReviewedVoucher()
     return runAction([&] {
         const VoucherReview r = rules();
         if (t_list_asnad.isEmpty()) {
+            // No voucher: nothing of the one shown before stays.
+            Label17->setText(TempNumberPrefix);
+            Edit2->clear();
+            sLabel1->clear();
+            Edit3->clear();
+            Edit7->clear();
             Label6->setText(TotalDebitPrefix + QStringLiteral("0"));
             Label7->setText(TotalCreditPrefix + QStringLiteral("0"));
             r.loadLines(t_mas_doc, std::nullopt);
@@ -507,7 +513,7 @@ void TForm_residegi_asnad::showLine()
     };
     LabelTafsily->setText(QStringLiteral("تفصيلي: ") + value("tafsily_name"));
     LabelMoein->setText(QStringLiteral("معين: ") + value("moein_name"));
-    LabelMdes->setText(value("mdes") + QStringLiteral(": ") + value("most_no"));
+    LabelMdes->setText(value("mdes").isEmpty() ? QString() : value("mdes") + QStringLiteral(": ") + value("most_no"));
     LabelSarresid->setText(ColSarresid + QStringLiteral(": ") + value("sarresid"));
 }
 
@@ -566,7 +572,8 @@ void TForm_residegi_asnad::searchEnter()
     runAction([&] { found = number && rules().isReviewable(*number); });
     if (!found) {
         ShowMessage(VoucherNotFound);
-        Edit2->clear();
+        t_list_asnad.close(); // the typed number stays, nothing else of a voucher
+        ShowReviewedVoucher();
         t_mas_doc.close();
         Edit1->setFocus();
         return;

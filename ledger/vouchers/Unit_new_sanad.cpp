@@ -42,6 +42,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Vouchers;
 
@@ -815,11 +816,19 @@ void TForm_new_sanad::namayesh()
     Edit2->clear();
     Edit19->clear();
     if (t_list_asnad.isEmpty()) {
+        // No voucher: nothing of the one shown before stays, whatever number
+        // was typed.
         t_mas_doc.close();
         Label14->clear();
         Label17->clear();
         Label11->clear();
-        ShowVoucherDifference();
+        if (ComboBox2->count() > 0)
+            ComboBox2->setCurrentIndex(0);
+        Edit7->setText(QStringLiteral("0"));
+        Edit7->setToolTip({});
+        Edit7->hide();
+        Label15->hide();
+        updateLineInfo();
         return;
     }
     Edit1->setText(t_list_asnad.value(0, QStringLiteral("sanad_no")).toString());
@@ -846,7 +855,7 @@ void TForm_new_sanad::ShowVoucherDifference()
 {
     const auto diff = sum_mas_doc_for_sanad_sodor(db(), year(), typedNumber());
     const Money d = diff.value_or(Money());
-    Edit7->setText(d.roundedHalfEven().toPlainString());
+    Edit7->setText(d.roundedHalfEven().toGroupedString());
     const bool shown = !d.isZero();
     Edit7->setVisible(shown);
     Label15->setVisible(shown);
@@ -897,8 +906,12 @@ void TForm_new_sanad::Button7Click()
     if (!CheckAccess(this, Button7->objectName(), Button7->text()))
         return;
     const int number = typedNumber();
-    if (number <= 0 || number != shownNumber())
+    if (number <= 0)
         return;
+    if (number != shownNumber()) {
+        explainNotShown(number, VoucherText::EditNotIssued);
+        return;
+    }
     namayesh();
     showButtons(false);
     setMode(Mode::Edit);
@@ -954,8 +967,12 @@ void TForm_new_sanad::Button2Click()
         Edit4->setFocus();
         return;
     }
-    if (number <= 0 || number != shownNumber())
+    if (number <= 0)
         return;
+    if (number != shownNumber()) {
+        explainNotShown(number, VoucherText::DeleteNotIssued);
+        return;
+    }
     runAction([&] {
         const VoucherEntry e = entry();
         e.checkNotHeldByOther(number, true);
@@ -993,8 +1010,7 @@ void TForm_new_sanad::numberEntered()
         Label21->clear();
         if (t_list_asnad.isEmpty()) {
             ShowMessage(VoucherText::VoucherNotFound);
-            Edit2->clear();
-            t_mas_doc.close();
+            namayesh(); // the typed number stays, nothing else of a voucher
             Edit1->setFocus();
             return;
         }
@@ -1041,10 +1057,12 @@ void TForm_new_sanad::headSaved()
                     setMode(Mode::Idle);
                 throw;
             }
+            m_heldNumber = old;
             if (!AskYesNo(VoucherText::AskEditVoucher))
                 return;
             const int number = typedNumber() > 0 ? typedNumber() : old;
             e.changeHead(old, number, date, type, description);
+            m_heldNumber = number;
             Edit1->setText(QString::number(number));
         } else {
             e.checkHeadDate(date);
@@ -1082,6 +1100,9 @@ void TForm_new_sanad::ReleaseVoucherLock()
         w->hide();
     m_pickerInUse = true;
     m_moeinTimer->stop();
+    // The lock taken by an edit whose number was typed over since.
+    if (const auto held = std::exchange(m_heldNumber, std::nullopt); held && *held != typedNumber())
+        runAction([&] { entry().releaseEditLock(*held); });
     if (Edit1->text().trimmed().isEmpty())
         return;
     runAction([this] { entry().releaseEditLock(typedNumber()); });
@@ -1100,8 +1121,8 @@ void TForm_new_sanad::ReleaseVoucherLock()
 
 void TForm_new_sanad::reject()
 {
-    if (lineStage())
-        ReleaseVoucherLock();
+    // Closing frees this user's lock, also one kept after a refused edit.
+    ReleaseVoucherLock();
     setMode(Mode::Idle);
     Panel7->hide();
     radif_->clear();
@@ -1232,6 +1253,17 @@ void TForm_new_sanad::moein_control()
         Edit18->setVisible(s.expiryShown());
         Label36->setVisible(s.expiryShown());
     });
+}
+
+void TForm_new_sanad::ReloadLevel1DetailAccounts()
+{
+    try {
+        const VoucherEntry e = entry();
+        if (const auto sub = e.subsidiary(Edit4->text().trimmed()))
+            e.openLevelAccounts(acountent, *sub, 1);
+    } catch (const std::exception &) {
+        // the list stays as it was
+    }
 }
 
 void TForm_new_sanad::openDetails(int level)
@@ -1586,6 +1618,13 @@ void TForm_new_sanad::saveCorrection()
     }
 }
 
+void TForm_new_sanad::explainNotShown(int number, const QString &notIssued)
+{
+    std::optional<QString> flag;
+    runAction([&] { flag = VoucherService(db(), Session().userCode).flagOf(year(), number); });
+    ShowMessage(flag && *flag != FlagIssued ? notIssued : VoucherText::VoucherNotFound);
+}
+
 void TForm_new_sanad::updateLineInfo()
 {
     const int row = currentRow(DBGrid1);
@@ -1646,6 +1685,10 @@ bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
         numberEntered();
         return true;
     }
+    if (key == Qt::Key_F2 && m_mode == Mode::Search) {
+        Button7Click(); // edits the shown voucher, or says why it cannot
+        return true;
+    }
     if (key == Qt::Key_Escape) {
         if (lineStage()) {
             ReleaseVoucherLock();
@@ -1703,8 +1746,9 @@ bool TForm_new_sanad::eventFilter(QObject *watched, QEvent *event)
             m_pickerInUse = false;
         } else if (watched == Edit4) {
             const QString t = Edit4->text().trimmed();
-            if (isInteger(t) && t != m_controlledMoein) {
-                m_moeinTimer->start();
+            if (isInteger(t)) { // a code: checked once, never word-searched
+                if (t != m_controlledMoein)
+                    m_moeinTimer->start();
             } else if (!t.isEmpty() && QApplication::focusWidget() != DBGrid4) {
                 lookupWordSearch(Edit4, 0);
             }
@@ -1879,9 +1923,10 @@ bool TForm_new_sanad::keyInLineField(QObject *watched, QKeyEvent *k)
             request.tag = QStringLiteral("new_sanad");
             request.target = field->objectName();
             const QString code = PickDetailAccount(request);
-            runAction([&] { openDetails(1); });
+            runAction([&] { openDetails(level); });
             if (!code.isEmpty())
                 field->setText(code);
+            detailChanged(level, field->text()); // the name, also when the code was written back already
             field->setFocus();
             return true;
         }

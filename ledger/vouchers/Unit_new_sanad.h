@@ -127,6 +127,10 @@ public:
     void ReleaseVoucherLock();
     void moein_control();
     void mandehHesab();
+    /// Reloads the level-1 detail accounts of the subsidiary in Edit4 (the
+    /// detail-accounts picker calls it before it writes a picked code back);
+    /// a failure leaves the list as it was.
+    Q_INVOKABLE void ReloadLevel1DetailAccounts();
 
     // ---- commands ----------------------------------------------------------
     void Button1Click(); // new
@@ -193,6 +197,9 @@ private:
     void sortLines(int column);
     void showMoeinsOfDetail();
     void saveCorrection();
+    /// Why a command does nothing for the typed number: a voucher that has
+    /// left the issued state (`notIssued`) or none at all.
+    void explainNotShown(int number, const QString &notIssued);
 
     Mode m_mode = Mode::Idle;
     bool m_firstShowing = true;
@@ -203,6 +210,7 @@ private:
     std::optional<Vouchers::Subsidiary> m_subsidiary;
     QString m_controlledMoein; // the code the subsidiary check last ran for
     std::optional<int> m_editRadif;
+    std::optional<int> m_heldNumber; // the voucher whose edit lock this window took
     QString m_orderBy = QStringLiteral("radif");
     QString m_year;           // the year of a voucher handed over by ShowVoucher
     int m_pendingNumber = 0;  // shown at the next showing

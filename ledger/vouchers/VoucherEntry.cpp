@@ -363,9 +363,11 @@ QHash<int, VoucherEntry::DetailAccount> VoucherEntry::detailAccounts(const QList
     QHash<int, DetailAccount> out;
     QVariantList binds{m_ctx.year};
     QStringList marks;
+    QSet<int> seen;
     for (const int c : codes) {
-        if (c == 0 || binds.contains(c))
+        if (c == 0 || seen.contains(c))
             continue;
+        seen.insert(c);
         marks << QStringLiteral("?");
         binds << c;
     }
@@ -668,9 +670,11 @@ void VoucherEntry::saveLine(const LineInput &in)
     }
     markSettled(c);
     m_service.renumberLocked(m_ctx.year, in.number);
-    if (old && hasDetail(old->t1))
-        m_service.dropUnusedPath(m_ctx.year, old->moein, old->t1, old->t2, old->t3);
-    m_service.addPathToTree(m_ctx.year, c.sub.code, c.details[0], c.details[1], c.details[2]);
+    if (old) { // an appended line's path is kept by the service
+        if (hasDetail(old->t1))
+            m_service.dropUnusedPath(m_ctx.year, old->moein, old->t1, old->t2, old->t3);
+        m_service.addPathToTree(m_ctx.year, c.sub.code, c.details[0], c.details[1], c.details[2]);
+    }
     tx.commit();
 }
 
@@ -717,12 +721,10 @@ int VoucherEntry::saveVoucher(const VoucherInput &v)
         return std::tie(x.sub.code, x.details[0]) < std::tie(y.sub.code, y.details[0]);
     });
     QVector<Line> lines;
-    QVector<VoucherService::AccountPath> paths;
     for (int i : order) {
         Line l = lineFrom(checked[i], head);
         l.radif = int(lines.size()) + 1;
         lines << l;
-        paths.append({checked[i].sub.code, checked[i].details[0], checked[i].details[1], checked[i].details[2]});
     }
     try {
         head.number = m_service.appendVoucher(head, lines);
@@ -732,7 +734,6 @@ int VoucherEntry::saveVoucher(const VoucherInput &v)
     }
     for (const CheckedLine &c : checked)
         markSettled(c);
-    m_service.addPathsToTree(m_ctx.year, paths);
     tx.commit();
     return head.number;
 }

@@ -77,6 +77,17 @@ Head headFrom(const QSqlQuery &q)
     return h;
 }
 
+/// The account paths of lines, for the tree cache.
+QVector<VoucherService::AccountPath> pathsOf(const QVector<Line> &lines)
+{
+    QVector<VoucherService::AccountPath> paths;
+    paths.reserve(lines.size());
+    for (const Line &l : lines)
+        if (hasDetail(l.tafsily))
+            paths.append({l.moein.trimmed(), l.tafsily, l.tafsily2, l.tafsily3});
+    return paths;
+}
+
 const QString HeadColumns = QStringLiteral(
     "r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, date_gatei_kardan, type_sanad, "
     "sharh, premission");
@@ -327,6 +338,7 @@ QVector<int> VoucherService::appendLines(const QString &year, int number, const 
         h = *found;
     }
     const QVector<int> radifs = insertLines(h, number, lines);
+    addPathsToTree(year, pathsOf(lines));
     tx.commit();
     return radifs;
 }
@@ -357,6 +369,7 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
         insertHead(h);
         insertLines(h, h.number, lines, largestId);
     }
+    addPathsToTree(h.year, pathsOf(lines));
     tx.commit();
     return h.number;
 }
@@ -584,17 +597,25 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
     }
     if (nodes.isEmpty())
         return;
-    QStringList rows;
-    QVariantList binds;
-    for (const auto &[child, parent, code] : nodes) {
-        rows << QStringLiteral("(?, ?, ?, (SELECT name FROM accountent WHERE r_year = ? AND code = ?))");
-        binds << year.toInt() << child << parent << year << code;
-    }
+    // A few hundred nodes a statement keeps well inside both databases'
+    // limits on bound values.
+    constexpr int NodesPerStatement = 200;
     TransactionGuard tx(m_db);
-    Db::exec(m_db,
-             QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES ") + rows.join(QStringLiteral(", "))
-                 + QStringLiteral(" ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"),
-             binds);
+    for (qsizetype start = 0; start < nodes.size(); start += NodesPerStatement) {
+        const qsizetype end = std::min<qsizetype>(nodes.size(), start + NodesPerStatement);
+        QStringList rows;
+        QVariantList binds;
+        for (qsizetype i = start; i < end; ++i) {
+            const auto &[child, parent, code] = nodes.at(i);
+            rows << QStringLiteral("(?, ?, ?, (SELECT name FROM accountent WHERE r_year = ? AND code = ?))");
+            binds << year.toInt() << child << parent << year << code;
+        }
+        Db::exec(m_db,
+                 QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES ")
+                     + rows.join(QStringLiteral(", "))
+                     + QStringLiteral(" ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"),
+                 binds);
+    }
     tx.commit();
 }
 

@@ -169,11 +169,12 @@ public:
 
     // ---- lines ------------------------------------------------------------
     /// Appends lines to a voucher; returns their line numbers. Lines without
-    /// date, state or type take the head's (the head must then exist).
+    /// date, state or type take the head's (the head must then exist). The
+    /// lines' account paths go into the tree cache in the same transaction.
     QVector<int> appendLines(const QString &year, int number, const QVector<Line> &lines);
     int appendLine(const QString &year, int number, const Line &line);
-    /// Appends a head and its lines in one transaction; numbered when
-    /// `head.number` is 0. Returns the number.
+    /// Appends a head and its lines in one transaction, the tree cache
+    /// included; numbered when `head.number` is 0. Returns the number.
     int appendVoucher(Head head, const QVector<Line> &lines);
     /// Changes the amounts of one line (both sides are written).
     void setLineAmounts(const QString &year, int number, int radif, Money debit, Money credit);

@@ -33,6 +33,9 @@ inline const QString VoucherInEditMode = QStringLiteral("سند جاري در م
 inline const QString ManagerControlling = QStringLiteral("مدير در حال کنترل و ثبت اطلاعات مي باشد");
 inline const QString DuplicateNumber = QStringLiteral("سند تکراري مي باشد");
 inline const QString VoucherNotFound = QStringLiteral("سند مورد نظر وجود ندارد");
+/// Edit and delete on a voucher that has left the issued state.
+inline const QString EditNotIssued = QStringLiteral("ويرايش سندي که از مرحله صدور گذشته است ممکن نمي باشد");
+inline const QString DeleteNotIssued = QStringLiteral("حذف سندي که از مرحله صدور گذشته است ممکن نمي باشد");
 inline const QString LockPart1 = QStringLiteral(" همکار شما به شماره پرسنلي  ");
 inline const QString LockPart2 = QStringLiteral(" در حال ويرايش سند مي باشد ");
 inline const QString LockPart3Edit = QStringLiteral("        لذا تا پايان اين عمليات شما مقدور به ويرايش آن نمي باشيد ");

@@ -90,3 +90,19 @@ TEST_F(QueryLogTest, UnwritableFolderNeverStopsAQuery)
     EXPECT_NO_THROW(OpenQuery(ds, db, QStringLiteral("SELECT * FROM zz_acc")));
     EXPECT_EQ(ds.rowCount(), 3);
 }
+
+// Locating a row compares in one type: a padded text code is not the number
+// it reads as, and a number still finds its text form.
+TEST_F(QueryLogTest, LocateNeverTakesATextForTheNumberItReadsAs)
+{
+    DataSet ds;
+    ds.open(db, QStringLiteral("SELECT code, name FROM (SELECT '0012' AS code, 'padded' AS name UNION ALL "
+                               "SELECT '12', 'plain') t ORDER BY name"));
+    ASSERT_EQ(ds.value(0, QStringLiteral("name")).toString(), QStringLiteral("padded"));
+    EXPECT_EQ(ds.find(QStringLiteral("code"), 12), 1);
+    EXPECT_EQ(ds.find(QStringLiteral("code"), QStringLiteral("0012")), 0);
+    EXPECT_EQ(ds.find(QStringLiteral("code"), 13), -1);
+    ds.open(db, QStringLiteral("SELECT code FROM zz_acc ORDER BY code"));
+    EXPECT_EQ(ds.find(QStringLiteral("code"), 2), 1);
+    EXPECT_EQ(ds.find(QStringLiteral("code"), QStringLiteral("3")), 2);
+}

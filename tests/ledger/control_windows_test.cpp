@@ -136,6 +136,35 @@ TEST_F(ControlWindowsTest, ViewModeChangesNothing)
     review->close();
 }
 
+// A search that finds nothing leaves no part of the voucher shown before;
+// a line of an account without a reference label shows no lone ":".
+TEST_F(ControlWindowsTest, ReviewShowsOneVoucherWholeOrNone)
+{
+    Db::exec(db, QStringLiteral("UPDATE moein SET mdes = NULL WHERE code = '2101'"));
+    voucher(5, QStringLiteral("2"), QStringLiteral("1403/02/01"), {{"2101", "00000", 10, 0}, {"1101", "00000", 0, 10}});
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad1 = 4 WHERE sanad_no = 5"));
+    ShowVoucherReview(5, QStringLiteral("R"));
+    auto *review = form<TForm_residegi_asnad>("Form_residegi_asnad");
+    ASSERT_TRUE(review);
+    review->loadOnActivation();
+    ASSERT_EQ(review->sLabel1->text(), QStringLiteral("سند 5"));
+    review->DBGrid1->selectRow(0);
+    EXPECT_EQ(review->t_mas_doc.value(0, QStringLiteral("moein")).toString(), QStringLiteral("2101"));
+    EXPECT_FALSE(review->LabelMdes->text().contains(QLatin1Char(':')));
+
+    keyClick(review->Edit1, Qt::Key_F3);
+    review->Edit1->setText(QStringLiteral("9"));
+    keyClick(review->Edit1, Qt::Key_Return);
+    EXPECT_EQ(messages().last(), VoucherNotFound);
+    EXPECT_EQ(review->Edit1->text(), QStringLiteral("9"));
+    for (const QString &shown : {review->Edit2->text(), review->Edit3->text(), review->Edit7->text(), review->sLabel1->text()})
+        EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+    EXPECT_FALSE(review->Label17->text().contains(QLatin1Char('4')));
+    EXPECT_EQ(review->Label6->text(), TotalDebitPrefix + QStringLiteral("0"));
+    EXPECT_EQ(review->t_mas_doc.rowCount(), 0);
+    review->close();
+}
+
 TEST_F(ControlWindowsTest, FinalRegistrationReportsOnlyWhatWasCommitted)
 {
     voucher(7, QStringLiteral("3"), QStringLiteral("1403/01/10"), pair());

@@ -416,3 +416,28 @@ TEST_F(VoucherEntryTest, NavigationShowsIssuedVouchersOnly)
     EXPECT_FALSE(e.issuedHead(3));
     EXPECT_FALSE(e.issuedHead(9));
 }
+
+// A detail account whose code reads like the fiscal year (1402 in 1402) is an
+// account like any other, in the line save and in the whole-voucher save.
+TEST_F(VoucherEntryTest, DetailCodeEqualToTheYearIsAnAccount)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (1402, '1402', ?, '1')"),
+             {QStringLiteral("حسن")});
+    VoucherEntry e(context());
+    const auto sub = e.subsidiary(QStringLiteral("2101"));
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(e.detailName(*sub, 1, QStringLiteral("1402")), std::optional<QString>(QStringLiteral("حسن")));
+    EXPECT_EQ(e.detailAccounts({1402, 12}).size(), 2);
+
+    const int n = newVoucher(e);
+    e.saveLine(input(n, QStringLiteral("2101"), QStringLiteral("500"), Side::Credit, QStringLiteral("1402")));
+    VoucherInput v;
+    v.date = QStringLiteral("1402/05/10");
+    v.lines << input(0, QStringLiteral("1101"), QStringLiteral("500"), Side::Debit)
+            << input(0, QStringLiteral("2101"), QStringLiteral("500"), Side::Credit, QStringLiteral("1402"));
+    const int whole = e.saveVoucher(v);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE tafsily = '01402' AND sanad_no IN (?, ?)"), {n, whole}),
+              2);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '210101402'")).toString(),
+              QStringLiteral("حسن"));
+}

@@ -176,6 +176,43 @@ TEST_F(VoucherServiceTest, TreeCacheKeepsThePathsOfTheLines)
     EXPECT_TRUE(nodes().isEmpty());
 }
 
+// Whoever writes through the service, the lines' account paths are in the
+// tree cache, inside the writer's own transaction: a rolled-back voucher
+// leaves no node behind.
+TEST_F(VoucherServiceTest, AppendedLinesKeepTheTreeCache)
+{
+    VoucherService s(db, User);
+    auto nodes = [this] {
+        QStringList out;
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
+        return out;
+    };
+    Line two = line(QStringLiteral("1102"), 0, 100, QStringLiteral("00012"));
+    two.tafsily2 = QStringLiteral("10001");
+    s.appendVoucher(head(0), {line(QStringLiteral("1101"), 100, 0), two});
+    EXPECT_EQ(nodes(), (QStringList{"110200012|1102|علي", "11020001210001|110200012|پروژه الف"}));
+    s.appendVoucher(head(20), {line(QStringLiteral("2101"), 0, 5, QStringLiteral("00013"))});
+    s.appendLines(Year, 20, {line(QStringLiteral("2101"), 5, 0, QStringLiteral("00012")),
+                             line(QStringLiteral("2101"), 0, 5, QStringLiteral("00012"))});
+    EXPECT_EQ(nodes(), (QStringList{"110200012|1102|علي", "11020001210001|110200012|پروژه الف", "210100012|2101|علي",
+                                    "210100013|2101|رضا"}));
+    {
+        TransactionGuard tx(db);
+        s.appendVoucher(head(0), {line(QStringLiteral("1102"), 7, 0, QStringLiteral("00013"))});
+    } // not committed
+    EXPECT_EQ(nodes().size(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 2);
+
+    // a long posting: more nodes than one statement binds
+    QVector<Line> many;
+    for (int code = 20000; code < 34000; ++code)
+        many << line(QStringLiteral("1102"), 1, 0, QString::number(code));
+    s.appendVoucher(head(0), many);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 4 + 14000);
+}
+
 // Several workstations drawing numbers at once never store one number twice.
 TEST_F(VoucherServiceTest, WorkstationsDrawingAtOnceGetDistinctNumbers)
 {

@@ -6,6 +6,8 @@
 
 #include "FormRegistry.h"
 #include "Unit_bank_hesabdari.h"
+#include "accounts/LedgerAccountForms.h"
+#include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
 #include "vouchers/Unit_list_asnad_koli.h"
 #include "vouchers/Unit_new_sanad.h"
 #include "vouchers/Unit_type_sanad.h"
@@ -22,6 +24,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Vouchers;
 
@@ -136,7 +139,7 @@ TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)
     EXPECT_EQ(form->t_mas_doc.rowCount(), 1);
     EXPECT_EQ(form->Label14->text(), QStringLiteral("2,500"));
     EXPECT_TRUE(form->Edit7->isVisibleTo(form));
-    EXPECT_EQ(form->Edit7->text(), QStringLiteral("2500"));
+    EXPECT_EQ(form->Edit7->text(), QStringLiteral("2,500"));
 
     // Insert in the amount offers the difference on the other side
     key(form->Edit6, Qt::Key_Insert);
@@ -175,6 +178,146 @@ TEST_F(VoucherWindowTest, ManagersLockAndEditedVoucherAndDeletion)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("backup/1402/03.txt"))));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sanadDelete")), 1);
+}
+
+// Answering "No" to the edit question keeps the lock while the window is
+// open; closing the window frees it, even after the number was typed over.
+TEST_F(VoucherWindowTest, ClosingTheWindowFreesTheLockAfterARefusedEdit)
+{
+    issued(3);
+    auto holder = [this] { return Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = 3")); };
+    for (const QString &typed : {QStringLiteral("3"), QStringLiteral("8")}) {
+        form->show();
+        key(form->Edit1, Qt::Key_End);
+        key(form->Edit1, Qt::Key_F2);
+        ASSERT_EQ(form->mode(), TForm_new_sanad::Mode::Edit);
+        form->Edit1->setText(typed);
+        recorder().answers = {false};
+        key(form->Edit2, Qt::Key_Return);
+        EXPECT_EQ(recorder().last(), VoucherText::AskEditVoucher);
+        EXPECT_EQ(holder().toString(), User) << typed.toStdString();
+        form->close();
+        EXPECT_TRUE(holder().isNull()) << typed.toStdString();
+    }
+    // another user's lock stays when the window showing the voucher closes
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET personal = '9' WHERE sanad_no = 3"));
+    form->show();
+    key(form->Edit1, Qt::Key_End);
+    form->close();
+    EXPECT_EQ(holder().toString(), QStringLiteral("9"));
+}
+
+// Enter on a subsidiary code moves on to the next field; leaving the code
+// field never runs the word search for a code.
+TEST_F(VoucherWindowTest, EnterOnASubsidiaryCodeMovesOnWithoutAWordSearch)
+{
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    key(form->Edit1, Qt::Key_Insert);
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage());
+    QApplication::processEvents();
+    for (const auto &[code, next] : {std::pair{QStringLiteral("2101"), form->Edit3}, std::pair{QStringLiteral("1101"), form->Edit5}}) {
+        form->Edit4->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), form->Edit4);
+        form->Edit4->setText(code);
+        key(form->Edit4, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(form->Panel4->isVisible()) << code.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), next) << code.toStdString();
+    }
+    // a typed word still opens the word search
+    form->Edit4->setFocus();
+    QApplication::processEvents();
+    form->Edit4->setText(QStringLiteral("صندوق"));
+    key(form->Edit4, Qt::Key_Return);
+    EXPECT_TRUE(form->Panel4->isVisible());
+}
+
+// After a search that finds nothing the window shows no voucher at all, and
+// the commands on the typed number say why they do nothing.
+TEST_F(VoucherWindowTest, SearchThatFindsNothingShowsNoVoucher)
+{
+    issued(3);
+    VoucherService(db, User).appendLines(Year, 3, {[] {
+        Line l;
+        l.moein = QStringLiteral("1101");
+        l.name = QStringLiteral("رديف");
+        l.debit = Money::fromRials(500000);
+        return l;
+    }()});
+    Head temporary;
+    temporary.year = Year;
+    temporary.number = 7;
+    temporary.flag = FlagTemporary;
+    temporary.date = QStringLiteral("1402/03/02");
+    temporary.description = QStringLiteral("موقت");
+    VoucherService(db, User).appendHead(temporary);
+    form->show();
+    key(form->Edit1, Qt::Key_End);
+    form->Edit19->setText(QStringLiteral("شرح سه")); // as shown
+    EXPECT_EQ(form->Edit7->text(), QStringLiteral("500,000"));
+    EXPECT_EQ(form->Label14->text(), QStringLiteral("500,000"));
+
+    struct Case {
+        const char *typed;
+        QString f2, deletion;
+    };
+    for (const Case &c : {Case{"7", VoucherText::EditNotIssued, VoucherText::DeleteNotIssued},
+                          Case{"40", VoucherText::VoucherNotFound, VoucherText::VoucherNotFound}}) {
+        key(form->Edit1, Qt::Key_F3);
+        form->Edit1->setText(QString::fromLatin1(c.typed));
+        key(form->Edit1, Qt::Key_Return);
+        EXPECT_EQ(recorder().last(), VoucherText::VoucherNotFound);
+        EXPECT_EQ(form->Edit1->text(), QString::fromLatin1(c.typed));
+        for (const QString &shown : {form->Edit2->text(), form->Edit19->text(), form->Label14->text(), form->Label17->text()})
+            EXPECT_TRUE(shown.isEmpty()) << c.typed << " " << shown.toStdString();
+        EXPECT_FALSE(form->Edit7->isVisibleTo(form));
+        EXPECT_EQ(form->t_mas_doc.rowCount(), 0);
+
+        recorder().clear();
+        key(form->Edit1, Qt::Key_F2);
+        EXPECT_EQ(recorder().last(), c.f2) << c.typed;
+        EXPECT_NE(form->mode(), TForm_new_sanad::Mode::Edit);
+        recorder().clear();
+        recorder().answers = {true};
+        form->Button2Click();
+        EXPECT_EQ(recorder().last(), c.deletion) << c.typed;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 2);
+}
+
+// An account created through the picker (Insert in a detail field) comes
+// back into the field with its name, and the level's list offers it.
+TEST_F(VoucherWindowTest, AccountCreatedThroughThePickerIsOfferedAtOnce)
+{
+    RegisterLedgerAccountForms();
+    FormRegistry::registerForm(QStringLiteral("Form_new_sanad"), [this] { return form; });
+    ASSERT_EQ(FormRegistry::form(QStringLiteral("Form_new_sanad")), form);
+    form->show();
+    key(form->Edit1, Qt::Key_Insert);
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage());
+    form->Edit4->setText(QStringLiteral("2101"));
+    form->moein_control();
+    QTimer::singleShot(0, [] {
+        auto *p = FormRegistry::get<TForm_fehreste_hesabhaye_tafsily>(QStringLiteral("Form_fehreste_hesabhaye_tafsily"));
+        p->Edit1->setText(QStringLiteral("14"));
+        p->Edit2->setText(QStringLiteral("حسين"));
+        p->BitBtn1Click();
+        p->close();
+    });
+    key(form->Edit3, Qt::Key_Insert);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE code = 14")), 1);
+    EXPECT_EQ(form->Edit3->text(), QStringLiteral("14"));
+    EXPECT_EQ(form->Edit3->toolTip(), QStringLiteral("حسين"));
+    EXPECT_GE(form->acountent.find(QStringLiteral("code"), 14), 0);
+    form = nullptr; // the registry owns it now
+    FormRegistry::reset();
 }
 
 TEST_F(VoucherWindowTest, TypesWindowKeepsTheShippedTypes)
