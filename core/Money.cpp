@@ -1,9 +1,14 @@
 #include "Money.h"
 
+#include <QByteArray>
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
 namespace {
+
+__extension__ typedef __int128 Int128;
 
 qint64 pow10(int n)
 {
@@ -46,6 +51,69 @@ qint64 roundLongDouble(long double v, bool halfEven)
           && r <= static_cast<long double>(std::numeric_limits<qint64>::max())))
         throw MoneyOverflow();
     return static_cast<qint64>(r);
+}
+
+// raw × factor rounded to a whole raw amount. The factor is taken as the
+// decimal it was typed as (its shortest text, 0.3 and not 0.299999...), so
+// the product is exact in 128 bits and only the final rounding decides.
+qint64 multiplyExact(qint64 raw, double factor, bool halfEven)
+{
+    if (!std::isfinite(factor))
+        throw MoneyOverflow();
+    if (raw == 0 || factor == 0)
+        return 0;
+    // "d.ddddde±x": at most 17 significant digits.
+    const QByteArray text = QByteArray::number(factor, 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf('e');
+    const int exponent = text.mid(e + 1).toInt();
+    Int128 digits = 0;
+    int fractionDigits = 0;
+    bool negative = false;
+    bool afterPoint = false;
+    for (qsizetype i = 0; i < e; ++i) {
+        const char c = text.at(i);
+        if (c == '-')
+            negative = true;
+        else if (c == '.')
+            afterPoint = true;
+        else {
+            digits = digits * 10 + (c - '0');
+            if (afterPoint)
+                ++fractionDigits;
+        }
+    }
+    // factor = ±digits × 10^scale
+    int scale = exponent - fractionDigits;
+    Int128 product = static_cast<Int128>(raw) * digits; // < 2^63 × 10^17 < 2^120
+    if (negative)
+        product = -product;
+    constexpr Int128 Limit = static_cast<Int128>(std::numeric_limits<qint64>::max());
+    for (; scale > 0; --scale) {
+        if (product > Limit || product < -Limit - 1)
+            throw MoneyOverflow();
+        product *= 10;
+    }
+    if (scale < 0) {
+        // |product| < 2^120 < 10^37: dividing by 10^37 or more leaves less
+        // than a half, so zero.
+        if (scale < -37)
+            return 0;
+        Int128 unit = 1;
+        for (int i = 0; i < -scale; ++i)
+            unit *= 10;
+        Int128 q = product / unit;
+        const Int128 r = product % unit; // same sign as product
+        const Int128 twice = (r < 0 ? -r : r) * 2;
+        bool up = twice > unit;
+        if (twice == unit)
+            up = halfEven ? (q % 2 != 0) : true;
+        if (up)
+            q += product < 0 ? -1 : 1;
+        product = q;
+    }
+    if (product > Limit || product < -Limit - 1)
+        throw MoneyOverflow();
+    return static_cast<qint64>(product);
 }
 
 } // namespace
@@ -143,12 +211,12 @@ Money Money::roundedHalfAwayFromZero(int decimals) const
 
 Money Money::multipliedHalfEven(double factor) const
 {
-    return Money(roundLongDouble(static_cast<long double>(m_raw) * factor, true));
+    return Money(multiplyExact(m_raw, factor, true));
 }
 
 Money Money::multipliedHalfAwayFromZero(double factor) const
 {
-    return Money(roundLongDouble(static_cast<long double>(m_raw) * factor, false));
+    return Money(multiplyExact(m_raw, factor, false));
 }
 
 Money Money::operator-() const

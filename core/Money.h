@@ -47,7 +47,10 @@ public:
     Money roundedHalfAwayFromZero(int decimals = 0) const;
 
     /// Multiplies by a quantity or rate and rounds the result to four places
-    /// half to even (or half away from zero).
+    /// half to even (or half away from zero). The factor counts as the
+    /// shortest decimal that reads back as it (0.3, not 0.29999...), and the
+    /// product is exact before the rounding; a result that does not fit
+    /// throws MoneyOverflow.
     Money multipliedHalfEven(double factor) const;
     Money multipliedHalfAwayFromZero(double factor) const;
 

@@ -86,7 +86,7 @@ QString pathText(const QString &moein, const QString &tafsily)
 void runCard(ReportRows &into, const QStringList &fields, const QStringList &derived, Kind kind, const QSqlDatabase &db, const QString &year,
              const QString &from, const QString &to, const QString &date1, const QString &date2, const QString &index,
              bool fromZero)
-{
+try {
     const bool qty = fields.contains(QStringLiteral("qty_bed"));
     into.reset(fields, derived);
     into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("mandeh")});
@@ -154,7 +154,7 @@ void runCard(ReportRows &into, const QStringList &fields, const QStringList &der
         into.setValue(row, cName, broughtForwardText());
         into.setValue(row, cBed, QVariant::fromValue<qlonglong>(f.bed));
         into.setValue(row, cBes, QVariant::fromValue<qlonglong>(f.bes));
-        into.setValue(row, cMandeh, QVariant::fromValue<qlonglong>(f.bed - f.bes));
+        into.setValue(row, cMandeh, QVariant::fromValue<qlonglong>(Db::subtractSums(f.bed, f.bes)));
         if (qty) {
             into.setValue(row, cQtyBed, f.qtyBed);
             into.setValue(row, cQtyBes, f.qtyBes);
@@ -182,12 +182,12 @@ void runCard(ReportRows &into, const QStringList &fields, const QStringList &der
             emitForwardBefore(&key);
             if (forward.contains(key)) {
                 const Forward f = emitForward(key);
-                balance = f.bed - f.bes;
+                balance = Db::subtractSums(f.bed, f.bes);
                 qtyBalance = f.qtyBed - f.qtyBes;
             }
         }
         QVariant bed = q.value(6), bes = q.value(7);
-        balance += Db::toInt64(bed) - Db::toInt64(bes);
+        balance = Db::addSums(balance, Db::subtractSums(Db::toInt64(bed), Db::toInt64(bes)));
         const int row = into.appendRow();
         into.setValue(row, cSanad, q.value(0));
         into.setValue(row, cRadif, q.value(1));
@@ -209,6 +209,8 @@ void runCard(ReportRows &into, const QStringList &fields, const QStringList &der
     }
     emitForwardBefore(nullptr);
     into.endAppend();
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 QStringList cardFields(bool withQty)
@@ -396,7 +398,7 @@ void tafsily_moein_(ReportRows &into, const QSqlDatabase &db, const QString &yea
 
 void q_moein(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &moein1,
              const QString &moein2, const QString &date2)
-{
+try {
     into.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("mand"), QStringLiteral("man"),
                 QStringLiteral("tashkis")});
     into.setMoneyFields({QStringLiteral("mand")});
@@ -424,11 +426,13 @@ void q_moein(ReportRows &into, const QSqlDatabase &db, const QString &year, cons
         into.setValue(i, 4, side.tashkis);
     }
     into.notifyChanged();
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 void q_tafsily(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &tafsil1,
                const QString &tafsil2, const QString &date1, const QString &date2)
-{
+try {
     into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("mand"), QStringLiteral("hesab"), QStringLiteral("man"),
                 QStringLiteral("tashkis")});
     into.setMoneyFields({QStringLiteral("mand")});
@@ -457,6 +461,8 @@ void q_tafsily(ReportRows &into, const QSqlDatabase &db, const QString &year, co
         into.setValue(i, 5, side.tashkis);
     }
     into.notifyChanged();
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 void tafsi(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1,

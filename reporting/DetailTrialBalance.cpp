@@ -155,9 +155,13 @@ CodeBounds initialBounds(const QSqlDatabase &db, const QString &year)
     return b;
 }
 
+// A sum past the money type's range refuses the run: PostgreSQL raises it
+// in the statements, SQLite in SUM; SQLite's addition of the pairs turns to
+// floating point instead, which the rows' own check below catches. The guard
+// has rolled back by the time the handler runs.
 int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progress &progress,
             const std::function<void()> &inside)
-{
+try {
     constexpr int Steps = 5;
     auto step = [&](int n) {
         if (progress)
@@ -273,7 +277,21 @@ int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progr
     const int cSharhTafsil = out.rows.fieldIndex(QStringLiteral("sharh_tafsil"));
     QString lastMaster;
     QSet<QString> listed;
+    QList<int> debitColumns, creditColumns;
+    for (const QString &f : fields) {
+        if (f.startsWith(QLatin1String("bed_")))
+            debitColumns << out.rows.fieldIndex(f);
+        else if (f.startsWith(QLatin1String("bes_")))
+            creditColumns << out.rows.fieldIndex(f);
+    }
     for (int i = 0; i < out.rows.rowCount(); ++i) {
+        // The row's debit and credit over its pairs must fit, as its balance
+        // was taken from them.
+        for (const QList<int> *columns : {&debitColumns, &creditColumns}) {
+            qint64 total = 0;
+            for (int c : *columns)
+                total = Db::addSums(total, Db::toInt64(out.rows.value(i, c)));
+        }
         const QString moein = out.rows.value(i, cMoein).toString();
         const QString tafsily = out.rows.value(i, cTafsily).toString();
         const int detail = tafsily.toInt();
@@ -305,6 +323,8 @@ int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progr
     guard.commit();
     step(5);
     return out.rows.rowCount();
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 QVariantMap handOver(const Request &r, const QString &today)

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+#include <array>
 
 namespace TrialBalance {
 namespace {
@@ -19,17 +20,26 @@ struct Sums {
     qint64 bede = 0, bese = 0, bedg = 0, besg = 0, bedt = 0, best = 0;
     qint64 turnover = 0; // lines dated up to the to-date
 
+    // A sum that does not fit refuses the run.
     Sums &operator+=(const Sums &o)
     {
-        bede += o.bede, bese += o.bese, bedg += o.bedg, besg += o.besg, bedt += o.bedt, best += o.best;
+        for (auto [mine, theirs] : pairsWith(o))
+            *mine = Db::addSums(*mine, theirs);
         turnover += o.turnover;
         return *this;
     }
     Sums &operator-=(const Sums &o)
     {
-        bede -= o.bede, bese -= o.bese, bedg -= o.bedg, besg -= o.besg, bedt -= o.bedt, best -= o.best;
+        for (auto [mine, theirs] : pairsWith(o))
+            *mine = Db::subtractSums(*mine, theirs);
         turnover -= o.turnover;
         return *this;
+    }
+
+private:
+    std::array<std::pair<qint64 *, qint64>, 6> pairsWith(const Sums &o)
+    {
+        return {{{&bede, o.bede}, {&bese, o.bese}, {&bedg, o.bedg}, {&besg, o.besg}, {&bedt, o.bedt}, {&best, o.best}}};
     }
 };
 
@@ -197,20 +207,22 @@ Request check(const Input &in, const QString &year, qint64 userCode, const QStri
 
 void balance(Row &row)
 {
-    const qint64 d = row.bede + row.bedg + row.bedt;
-    const qint64 k = row.bese + row.besg + row.best;
+    const qint64 d = Db::addSums(Db::addSums(row.bede, row.bedg), row.bedt);
+    const qint64 k = Db::addSums(Db::addSums(row.bese, row.besg), row.best);
     const int nature = row.mahiat.isNull() ? 1 : row.mahiat.toInt();
     if (nature == 3 || nature == 5) {
-        row.besm = k - d;
+        row.besm = Db::subtractSums(k, d);
         row.bedm = 0;
     } else {
-        row.bedm = d - k;
+        row.bedm = Db::subtractSums(d, k);
         row.besm = 0;
     }
 }
 
+// A sum past the money type's range, added here or by the database, refuses
+// the run; the guard has rolled back by the time the handler runs.
 Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progress, const std::function<void()> &inside)
-{
+try {
     TransactionGuard guard(db);
     // Two runs of one user (two workstations) take turns.
     guard.lockNumbering(QStringLiteral("kol_:%1").arg(r.userCode));
@@ -292,6 +304,8 @@ Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progr
         inside();
     guard.commit();
     return result;
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 void openKolRows(DataSet &kol, const QSqlDatabase &db, qint64 userCode)

@@ -49,7 +49,7 @@ void setBalance(DataSet &set, int row, qint64 bed, qint64 bes, const QVariant &n
 } // namespace
 
 QHash<int, Sums> generalSums(const QSqlDatabase &db, const QString &year)
-{
+try {
     QHash<int, Sums> out;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') GROUP BY moein")
@@ -60,14 +60,16 @@ QHash<int, Sums> generalSums(const QSqlDatabase &db, const QString &year)
         if (k < 0)
             continue;
         Sums &s = out[k];
-        s.bed += Db::toInt64(q.value(1));
-        s.bes += Db::toInt64(q.value(2));
+        s.bed = Db::addSums(s.bed, Db::toInt64(q.value(1)));
+        s.bes = Db::addSums(s.bes, Db::toInt64(q.value(2)));
     }
     return out;
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 QHash<QString, Sums> subsidiarySums(const QSqlDatabase &db, const QString &year, const QString &kol2)
-{
+try {
     QHash<QString, Sums> out;
     // A range on moein: every code that begins with the general code.
     const int k = codeNumber(kol2);
@@ -81,6 +83,8 @@ QHash<QString, Sums> subsidiarySums(const QSqlDatabase &db, const QString &year,
     while (q.next())
         out.insert(q.value(0).toString().trimmed(), readSums(q, 1));
     return out;
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 void openGeneralLevel(DataSet &kol, const QSqlDatabase &db, const QString &year)
@@ -122,7 +126,7 @@ void setUpSubsidiaryLevel(DataSet &moein, const QSqlDatabase &db, const QString 
                                       const Sums s = sums.value(code);
                                       set.setValue(i, QStringLiteral("bed"), money(s.bed));
                                       set.setValue(i, QStringLiteral("bes"), money(s.bes));
-                                      set.setValue(i, QStringLiteral("mand"), money(s.bed - s.bes));
+                                      set.setValue(i, QStringLiteral("mand"), money(Db::subtractSums(s.bed, s.bes)));
                                       setBalance(set, i, s.bed, s.bes, nature);
                                       set.setValue(i, QStringLiteral("qty_bedehkar"), s.qtyBed);
                                       set.setValue(i, QStringLiteral("qty_bestankar"), s.qtyBes);
@@ -133,7 +137,7 @@ void setUpSubsidiaryLevel(DataSet &moein, const QSqlDatabase &db, const QString 
 
 void openDetailLevel(DataSet &list, const QSqlDatabase &db, const QString &year, int level, const QString &moein,
                      const QString &tafsily1, const QString &tafsily2, const QVariant &nature)
-{
+try {
     const QString column = level == 1 ? QStringLiteral("tafsily") : level == 2 ? QStringLiteral("tafsily2") : QStringLiteral("tafsily3");
     QString sql = QStringLiteral("SELECT %1 AS code, %2 AS sum_bed, %3 AS sum_bes, SUM(qty_bed) AS sum_qty_bed, "
                                  "SUM(qty_bes) AS sum_qty_bes FROM mas_doc WHERE r_year = ? AND moein = ?")
@@ -172,7 +176,7 @@ void openDetailLevel(DataSet &list, const QSqlDatabase &db, const QString &year,
             set.setValue(i, QStringLiteral("name"), names.value(codeNumber(code)));
             set.setValue(i, QStringLiteral("bed"), money(bed));
             set.setValue(i, QStringLiteral("bes"), money(bes));
-            set.setValue(i, QStringLiteral("mand"), money(bed - bes));
+            set.setValue(i, QStringLiteral("mand"), money(Db::subtractSums(bed, bes)));
             if (level == 1)
                 setBalance(set, i, bed, bes, nature);
             set.setValue(i, QStringLiteral("qtybd"), in);
@@ -181,6 +185,8 @@ void openDetailLevel(DataSet &list, const QSqlDatabase &db, const QString &year,
         }
     });
     list.open(db, sql, binds);
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 int detailLevels(const QSqlDatabase &db, const QString &year, const QString &moein)
@@ -215,8 +221,8 @@ LinesSummary summarize(const DataSet &lines)
     const int cBed = lines.fieldIndex(QStringLiteral("bedehkar")), cBes = lines.fieldIndex(QStringLiteral("bestankar")),
               cIn = lines.fieldIndex(QStringLiteral("qty_bed")), cOut = lines.fieldIndex(QStringLiteral("qty_bes"));
     for (int i = 0; i < lines.rowCount(); ++i) {
-        s.bed += Db::toInt64(lines.value(i, cBed));
-        s.bes += Db::toInt64(lines.value(i, cBes));
+        s.bed = Db::addSums(s.bed, Db::toInt64(lines.value(i, cBed)));
+        s.bes = Db::addSums(s.bes, Db::toInt64(lines.value(i, cBes)));
         s.qtyIn += lines.value(i, cIn).toDouble();
         s.qtyOut += lines.value(i, cOut).toDouble();
     }

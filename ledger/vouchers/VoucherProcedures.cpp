@@ -62,7 +62,7 @@ std::optional<FinalVoucher> list_asnad_for_asnad_gatei(const QSqlDatabase &db, c
 }
 
 std::optional<Money> sum_sanad_sodoor(const QSqlDatabase &db, const QString &year, int number, const QString &type)
-{
+try {
     const QString column = type.trimmed() == QLatin1String("2") ? QStringLiteral("bestankar") : QStringLiteral("bedehkar");
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT COUNT(*), %1 FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
@@ -71,10 +71,12 @@ std::optional<Money> sum_sanad_sodoor(const QSqlDatabase &db, const QString &yea
     if (!q.next() || q.value(0).toInt() == 0)
         return std::nullopt;
     return Money::fromDb(q.value(1));
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 std::optional<Money> sum_mas_doc_for_sanad_sodor(const QSqlDatabase &db, const QString &year, int number)
-{
+try {
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT COUNT(*), %1, %2 FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
                                .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
@@ -82,4 +84,6 @@ std::optional<Money> sum_mas_doc_for_sanad_sodor(const QSqlDatabase &db, const Q
     if (!q.next() || q.value(0).toInt() == 0)
         return std::nullopt;
     return Money::fromDb(q.value(1)) - Money::fromDb(q.value(2));
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }

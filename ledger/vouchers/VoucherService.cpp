@@ -521,7 +521,7 @@ void VoucherService::renumberLocked(const QString &year, int number)
 // ---- sums ------------------------------------------------------------------
 
 Totals VoucherService::totals(const QString &year, int number) const
-{
+try {
     QSqlQuery q = Db::exec(m_db,
                            QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
                                .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
@@ -533,6 +533,8 @@ Totals VoucherService::totals(const QString &year, int number) const
         t.lines = q.value(2).toInt();
     }
     return t;
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 int VoucherService::lineCount(const QString &year, int number) const
@@ -544,7 +546,7 @@ int VoucherService::lineCount(const QString &year, int number) const
 
 Totals VoucherService::accountSums(const QString &year, const QString &moein, const QString &tafsily,
                                    const QString &fromFlag) const
-{
+try {
     QString sql = QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND moein = ?")
                       .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
     QVariantList binds{year, moein};
@@ -562,6 +564,8 @@ Totals VoucherService::accountSums(const QString &year, const QString &moein, co
         t.lines = q.value(2).toInt();
     }
     return t;
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 // ---- account tree cache ----------------------------------------------------

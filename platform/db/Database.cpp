@@ -1,11 +1,13 @@
 #include "db/Database.h"
 
 #include "db/DataLink.h"
+#include "ui/MessageService.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -182,16 +184,82 @@ qint64 toInt64(const QVariant &v)
 {
     if (v.isNull())
         return 0;
+    // A double is checked before any conversion: Qt would clamp or wrap one
+    // beyond 64 bits.
+    auto inRange = [](double d) {
+        // 2^63 is exact in a double; the range is [-2^63, 2^63).
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            refuseSumTooLarge();
+        return d;
+    };
+    const int type = v.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float)
+        return qRound64(inRange(v.toDouble())); // as QVariant itself converts
     bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok)
-        return n;
-    // numeric returned as text or double
-    const QString s = v.toString();
+    if (type != QMetaType::QString && type != QMetaType::QByteArray) {
+        const qint64 n = v.toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    // numeric returned as text: "12345", "-12345.0000", or beyond 64 bits
+    const QString s = v.toString().trimmed();
     const qint64 m = s.toLongLong(&ok);
     if (ok)
         return m;
-    return static_cast<qint64>(s.toDouble());
+    // Plain decimal text is read by its whole part; one that does not fit
+    // is refused (through a double it could round back into the range).
+    static const QRegularExpression plain(QStringLiteral("^([-+]?\\d+)(\\.\\d*)?$"));
+    const QRegularExpressionMatch match = plain.match(s);
+    if (match.hasMatch()) {
+        const qint64 whole = match.captured(1).toLongLong(&ok);
+        if (!ok)
+            refuseSumTooLarge();
+        return whole;
+    }
+    const double d = s.toDouble(&ok);
+    if (!ok)
+        return 0;
+    return static_cast<qint64>(inRange(d));
+}
+
+QString sumTooLargeMessage()
+{
+    return QStringLiteral("جمع مبالغ از حد مجاز بيشتر است");
+}
+
+void refuseSumTooLarge()
+{
+    throw UserError(sumTooLargeMessage(), MessageService::Kind::Error);
+}
+
+qint64 addSums(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_add_overflow(a, b, &r))
+        refuseSumTooLarge();
+    return r;
+}
+
+qint64 subtractSums(qint64 a, qint64 b)
+{
+    qint64 r = 0;
+    if (__builtin_sub_overflow(a, b, &r))
+        refuseSumTooLarge();
+    return r;
+}
+
+bool isSumOverflow(const DbError &e)
+{
+    const QString t = e.text();
+    return t.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("bigint out of range"), Qt::CaseInsensitive);
+}
+
+void rethrowSumOverflow(const DbError &e)
+{
+    if (isSumOverflow(e))
+        refuseSumTooLarge();
+    throw e;
 }
 
 bool toBool(const QVariant &v)

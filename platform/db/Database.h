@@ -58,8 +58,25 @@ QString escapeLike(const QString &text);
 /// Sum of a money column as a 64-bit integer (0 when no rows).
 QString sumMoney(const QString &expr);
 
-/// Reads a 64-bit integer whatever numeric type the driver returned.
+/// Reads a 64-bit integer whatever numeric type the driver returned. A value
+/// beyond 64 bits (a PostgreSQL numeric sum) refuses the action with
+/// sumTooLargeMessage() instead of wrapping.
 qint64 toInt64(const QVariant &v);
+
+// ---- sums of amounts ----------------------------------------------------
+/// The refusal shown when a sum of amounts does not fit the money type.
+QString sumTooLargeMessage();
+/// Throws the refusal (a UserError): the action stops and its transaction
+/// rolls back.
+[[noreturn]] void refuseSumTooLarge();
+/// a + b and a - b of raw amounts; a result that does not fit refuses the action.
+qint64 addSums(qint64 a, qint64 b);
+qint64 subtractSums(qint64 a, qint64 b);
+/// Whether a database error is a sum or an addition of integers that went
+/// past 64 bits (SQLite "integer overflow", PostgreSQL "bigint out of range").
+bool isSumOverflow(const DbError &e);
+/// Rethrows a database error, as the refusal when it is such an overflow.
+[[noreturn]] void rethrowSumOverflow(const DbError &e);
 /// Reads a boolean column (SQLite 0/1, PostgreSQL true/false).
 bool toBool(const QVariant &v);
 

@@ -57,3 +57,38 @@ TEST(Money, OverflowIsAnErrorNotAWrongAmount)
     EXPECT_THROW(Money::fromRials(std::numeric_limits<qint64>::max() / 1000), MoneyOverflow);
     EXPECT_THROW(max.roundedHalfAwayFromZero(), MoneyOverflow);
 }
+
+TEST(Money, MultipliesExactlyByARate)
+{
+    // The rate counts as the decimal it was typed as; only the last rounding
+    // decides, half to even or half away from zero.
+    struct Case {
+        qint64 raw;
+        double factor;
+        qint64 even;
+        qint64 away;
+    } cases[] = {
+        {100005, 0.3, 30002, 30002},       // 10.0005 × 0.3 = 3.00015
+        {100015, 0.3, 30004, 30005},       // 3.00045
+        {-100005, 0.3, -30002, -30002},
+        {-100015, 0.3, -30004, -30005},
+        {100015, -0.3, -30004, -30005},
+        {5, 0.5, 2, 3},                    // 0.00025
+        {15, 0.5, 8, 8},                   // 0.00075
+        {-5, 0.5, -2, -3},
+        {1, 1e-30, 0, 0},
+        {12345, 1e4, 123450000, 123450000},
+        {10000, 1.1, 11000, 11000},
+        {std::numeric_limits<qint64>::max(), 1.0, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()},
+        {std::numeric_limits<qint64>::min(), 0.5, std::numeric_limits<qint64>::min() / 2, std::numeric_limits<qint64>::min() / 2},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Money::fromRaw(c.raw).multipliedHalfEven(c.factor).raw(), c.even) << c.raw << " x " << c.factor;
+        EXPECT_EQ(Money::fromRaw(c.raw).multipliedHalfAwayFromZero(c.factor).raw(), c.away) << c.raw << " x " << c.factor;
+    }
+    const Money max = Money::fromRaw(std::numeric_limits<qint64>::max());
+    EXPECT_THROW(max.multipliedHalfEven(1.0000001), MoneyOverflow);
+    EXPECT_THROW(Money::fromRaw(std::numeric_limits<qint64>::min()).multipliedHalfEven(-1), MoneyOverflow);
+    EXPECT_THROW(Money::fromRials(1).multipliedHalfEven(1e300), MoneyOverflow);
+    EXPECT_THROW(Money::fromRials(1).multipliedHalfAwayFromZero(std::numeric_limits<double>::quiet_NaN()), MoneyOverflow);
+}
