@@ -1,9 +1,9 @@
 #include "vouchers/Unit_type_sanad.h"
 
-#include "helpers/TextHelpers.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "helpers/GridHelpers.h"
+#include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
 #include "vouchers/VoucherTypes.h"

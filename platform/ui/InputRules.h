@@ -17,7 +17,6 @@
 // core helpers applies a kind to a field in one call.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QValidator>
 
