@@ -7,6 +7,7 @@
 #include "control/LedgerControlForms.h"
 #include "keyboard/KeyboardLayout.h"
 #include "menu/MainMenu.h"
+#include "ui/InputRules.h"
 #include "ReportingForms.h"
 #include "vouchers/LedgerVoucherForms.h"
 
@@ -47,6 +48,9 @@ int main(int argc, char *argv[])
     applyPersianFont(app);
     // Right-to-left fields take the Persian keyboard layout when entered.
     KeyboardLayout::installFocusSwitcher(&app);
+    // Digits of every form, Enter on buttons and Escape in windows alike in
+    // every window.
+    InputRules::Install(&app);
 
     // Each subsystem offers its windows and menu commands to the main menu.
     RegisterCoreMenuCommands();

@@ -61,8 +61,8 @@ RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const Q
     fields->addWidget(Edit4 = Edit(QStringLiteral("Edit4"), this), 3, 1);
     fields->setColumnStretch(2, 1);
     layout->addLayout(fields);
-    makeDateField(Edit3, true);
-    makeDateField(Edit4, true);
+    makeDateField(Edit3);
+    makeDateField(Edit4);
 
     auto *groups = new QHBoxLayout;
     auto *order = new QGroupBox(SortedBy, this);

@@ -1,6 +1,7 @@
 #include "ReportInput.h"
 
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QSet>
@@ -27,15 +28,7 @@ bool allDigits(const QString &s)
 
 QString latinDigits(const QString &typed)
 {
-    QString s = typed.trimmed();
-    for (QChar &c : s) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return s;
+    return InputRules::LatinDigits(typed.trimmed());
 }
 
 QString date(const QString &typed, const QString &fieldCaption)

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 ReportWindow::ReportWindow(const QString &instanceName, const QString &caption, QWidget *parent)
     : LedgerWindow(instanceName, caption, parent)
@@ -40,22 +39,18 @@ void ReportWindow::progress(QProgressBar *gauge, int done, int total)
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ReportWindow::makeDateField(QLineEdit *edit, bool strict)
+void ReportWindow::makeDateField(QLineEdit *edit)
 {
-    edit->setMaxLength(10);
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setAlignment(Qt::AlignCenter);
-    if (strict)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), edit));
-    DateFieldFilter::install(edit);
+    SetFieldKind(edit, FieldKind::Date);
 }
 
 void ReportWindow::makeCodeField(QLineEdit *edit, int length)
 {
-    edit->setMaxLength(length);
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setAlignment(Qt::AlignCenter);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9]*")), edit));
+    SetFieldKind(edit, FieldKind::Code, length);
 }
 
 void ReportWindow::chainEnter(const QList<QWidget *> &chain)

@@ -35,10 +35,11 @@ public:
 protected:
     /// Shows the gauge from 0 to `total`, redrawn while the run goes on.
     void progress(QProgressBar *gauge, int done, int total);
-    /// A date field: "/" typed for the user, Insert puts today's date;
-    /// `strict` accepts only digits and "/".
-    static void makeDateField(QLineEdit *edit, bool strict = false);
-    /// A code field: digits only, at most `length`.
+    /// A date field: only digits and "/", "/" typed for the user, Insert
+    /// puts today's date.
+    static void makeDateField(QLineEdit *edit);
+    /// A code field: digits only (of any form, read as Latin), at most
+    /// `length`.
     static void makeCodeField(QLineEdit *edit, int length);
     /// Enter in each widget moves the focus to the next one of the list that
     /// is visible and enabled.

@@ -139,6 +139,7 @@ void TForm_company::buildCompanyPage(QWidget *page)
         edit->installEventFilter(this);
         form->addRow(new QLabel(QString::fromUtf16(e.label), page), edit);
     }
+    SetFieldKind(this->edit(QStringLiteral("Edit8")), FieldKind::Code);
     // The web address and the economic code are typed in Latin letters.
     for (const char *latin : {"Edit7", "Edit11"}) {
         QLineEdit *edit = this->edit(QLatin1String(latin));

@@ -113,6 +113,16 @@ QLineEdit *editOf(QWidget *control)
     return nullptr;
 }
 
+// The key filter of a kind on a line edit.
+void applyKind(QLineEdit *edit, FieldKind kind)
+{
+    InputRules::MarkKind(edit, kind);
+    if (InputRules::TakesDigits(kind))
+        edit->setValidator(new FieldKindValidator(kind, edit));
+    else if (qobject_cast<const FieldKindValidator *>(edit->validator()))
+        edit->setValidator(nullptr);
+}
+
 bool isModifierOnly(int key)
 {
     switch (key) {
@@ -235,8 +245,30 @@ void DateFieldKeyDown(QWidget *control, int &key, Qt::KeyboardModifiers shift)
         edit->setText(GetToday());
 }
 
+void SetFieldKind(QLineEdit *field, FieldKind kind, int width)
+{
+    switch (kind) {
+    case FieldKind::Date:
+        field->setMaxLength(10);
+        DateFieldFilter::install(field);
+        return;
+    case FieldKind::Amount:
+        NumberInputFormatter::install(field);
+        return;
+    case FieldKind::Code:
+    case FieldKind::Number:
+        if (width > 0)
+            field->setMaxLength(width);
+        break;
+    case FieldKind::Text: break;
+    }
+    applyKind(field, kind);
+}
+
 DateFieldFilter *DateFieldFilter::install(QWidget *field)
 {
+    if (QLineEdit *edit = editOf(field))
+        applyKind(edit, FieldKind::Date);
     auto *filter = new DateFieldFilter(field);
     field->installEventFilter(filter);
     return filter;
@@ -271,6 +303,7 @@ NumberInputFormatter *NumberInputFormatter::install(QLineEdit *field, bool group
 NumberInputFormatter::NumberInputFormatter(QLineEdit *field, bool group)
     : QObject(field), m_field(field), m_group(group)
 {
+    applyKind(field, FieldKind::Amount);
     connect(field, &QLineEdit::textEdited, this, &NumberInputFormatter::reformat);
 }
 

@@ -7,6 +7,8 @@
 // Digit grouping always uses "," and the decimal point ".", whatever the
 // locale: amounts are stored and compared in that form.
 
+#include "ui/InputRules.h"
+
 #include <QObject>
 #include <QString>
 #include <Qt>
@@ -70,8 +72,16 @@ QString DateValidationMessage(const QString &date);
 /// editable combo boxes; other controls are left alone.
 void DateFieldKeyDown(QWidget *control, int &key, Qt::KeyboardModifiers shift);
 
+/// Gives a line edit its kind in one call: the key filter of the kind (every
+/// digit form read as Latin) and its typing aids. Code and Number take
+/// `width` as their most characters when it is given; Date takes ten
+/// characters and the aids of DateFieldFilter; Amount regroups its digits
+/// through NumberInputFormatter. Text leaves the field free.
+void SetFieldKind(QLineEdit *field, FieldKind kind, int width = 0);
+
 /// An event filter that gives a line edit or an editable combo box the date
-/// typing aids of DateFieldKeyDown. Owned by the field.
+/// typing aids of DateFieldKeyDown, and the key filter of a date field.
+/// Owned by the field.
 class DateFieldFilter : public QObject {
     Q_OBJECT
 public:
@@ -85,9 +95,10 @@ private:
     explicit DateFieldFilter(QObject *parent) : QObject(parent) {}
 };
 
-/// Makes a line edit an amount field: its digits are regrouped by
-/// FormatNumberInput while the user types, and the caret stays behind the
-/// same character it followed. Owned by the field.
+/// Makes a line edit an amount field: it takes only what an amount is
+/// written with, its digits are regrouped by FormatNumberInput while the
+/// user types, and the caret stays behind the same character it followed.
+/// Owned by the field.
 class NumberInputFormatter : public QObject {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Unit_bank_hesabdari.h"
+#include "helpers/TextHelpers.h"
 #include "rights/AccessRights.h"
 
 #include <QAbstractButton>
@@ -11,7 +12,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 // ---- FieldGridModel ------------------------------------------------------
@@ -234,8 +234,7 @@ void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
 
 void DigitsOnly(QLineEdit *edit, int maxLength)
 {
-    edit->setMaxLength(maxLength);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    SetFieldKind(edit, FieldKind::Code, maxLength);
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // wide enough for the digits, not more

@@ -1,12 +1,13 @@
 #include "control/ControlWidgets.h"
 
 #include "DataSet.h"
+#include "helpers/TextHelpers.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace ControlUi {
@@ -46,8 +47,7 @@ bool IsEnter(const QKeyEvent *event) { return event->key() == Qt::Key_Return || 
 
 void DigitsOnly(QLineEdit *edit, int maxLength)
 {
-    edit->setMaxLength(maxLength);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    SetFieldKind(edit, FieldKind::Number, maxLength);
 }
 
 QLineEdit *ShowBox(QWidget *parent, const char *name)

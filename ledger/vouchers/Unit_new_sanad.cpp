@@ -235,6 +235,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     auto *hl = new QHBoxLayout(head);
     hl->setContentsMargins(6, 4, 6, 4);
     Edit1 = edit(QStringLiteral("Edit1"), 9, 90);
+    SetFieldKind(Edit1, FieldKind::Number);
     Edit1->setAlignment(Qt::AlignCenter);
     ComboBox2 = new QComboBox(this);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
@@ -494,7 +495,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
         l->addWidget(new QLabel(VoucherText::EditLinePrompt, Panel7));
         radif_ = new QLineEdit(Panel7);
         radif_->setObjectName(QStringLiteral("radif_"));
-        radif_->setMaxLength(6);
+        SetFieldKind(radif_, FieldKind::Number, 6);
         radif_->setFixedWidth(60);
         radif_->installEventFilter(this);
         l->addWidget(radif_);
@@ -535,8 +536,10 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
         auto *l = new QGridLayout(Panel10);
         Edit12 = new QLineEdit(Panel10);
         Edit12->setObjectName(QStringLiteral("Edit12"));
+        SetFieldKind(Edit12, FieldKind::Number);
         Edit13 = new QLineEdit(Panel10);
         Edit13->setObjectName(QStringLiteral("Edit13"));
+        SetFieldKind(Edit13, FieldKind::Number);
         Edit14 = new QLineEdit(Panel10);
         Edit14->setObjectName(QStringLiteral("Edit14"));
         Edit14->setMaxLength(10);

@@ -3,6 +3,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "helpers/GridHelpers.h"
+#include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
 #include "vouchers/VoucherTypes.h"
@@ -62,7 +63,7 @@ TForm_type_sanad::TForm_type_sanad(QWidget *parent) : QWidget(parent)
     auto *fields = new QGridLayout;
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(9);
+    SetFieldKind(Edit1, FieldKind::Code, 9);
     Edit1->setFixedWidth(80);
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));

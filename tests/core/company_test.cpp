@@ -1,3 +1,4 @@
+#include "KeyInput.h"
 #include "Session.h"
 #include "TestDatabase.h"
 #include "company/CompanyRules.h"
@@ -226,4 +227,30 @@ TEST_F(CompanyTest, WindowChecksTheNewYearAndCreatesTheFirstAndTheSecondYear)
     form.BitBtn2Click();
     EXPECT_EQ(messages().last(), CompanyMessages::newYearFailed(1));
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM r_year WHERE CoId = 1"), 2);
+}
+
+TEST_F(CompanyTest, FiscalYearDatesTakeEveryDigitFormAndNothingButDates)
+{
+    company(1, "الف");
+    TForm_company form;
+    form.setDatabase(db);
+    form.PageControl1()->setCurrentIndex(1);
+    form.findChild<QComboBox *>("ComboBox3")->setEditText("1402");
+    QLineEdit *start = form.edit("Edit9");
+    QLineEdit *end = form.edit("Edit10");
+    start->clear();
+    end->clear();
+    TypeText(start, "۱۴۰۲/۰۱/۰۱");
+    TypeText(end, "١٤٠٢x/١٢/٢٩");
+    EXPECT_EQ(start->text(), "1402/01/01");
+    EXPECT_EQ(end->text(), "1402/12/29");
+    messages().clear();
+    form.BitBtn2Click();
+    EXPECT_EQ(messages().texts(), QStringList{CompanyMessages::confirmNewYear()});
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM r_year WHERE start_date = '1402/01/01' AND end_date = '1402/12/29'"), 1);
+
+    QLineEdit *code = form.edit("Edit8");
+    code->clear();
+    TypeText(code, "۴a٢");
+    EXPECT_EQ(code->text(), "42");
 }

@@ -1,3 +1,4 @@
+#include "KeyInput.h"
 #include "Settings.h"
 #include "TestDatabase.h"
 #include "settings/SettingsRules.h"
@@ -183,4 +184,16 @@ TEST_F(SettingsTest, WindowPutsTypedValuesInEffectMirrorsPairsAndSavesSwitchesAt
     EXPECT_FALSE(form.GroupSave());
     EXPECT_TRUE(messages().last().contains("بانک"));
     EXPECT_EQ(column(db, "hesabPardakht").toInt(), 2106);
+}
+
+TEST_F(SettingsTest, EscapeClosesTheWindowFromAnyFieldAndButton)
+{
+    TForm_setting form;
+    form.setDatabase(db);
+    form.loadFromSettings();
+    for (QWidget *focus : std::initializer_list<QWidget *>{form.edit("Edit4"), form.checkBox("CheckBox2")}) {
+        form.show();
+        PressKey(focus, Qt::Key_Escape);
+        EXPECT_FALSE(form.isVisible()) << focus->objectName().toStdString();
+    }
 }

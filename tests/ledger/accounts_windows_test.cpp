@@ -4,6 +4,7 @@
 #include "accounts_fixture.h"
 
 #include "FormRegistry.h"
+#include "KeyInput.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "accounts/LedgerAccountForms.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolButton>
 
 class AccountWindowsTest : public AccountsTest {
 protected:
@@ -134,4 +136,22 @@ TEST_F(AccountWindowsTest, HiddenLevelBoxesKeepTheirChecks)
     EXPECT_TRUE(level3->isHidden());
     EXPECT_EQ(form->checkedLevels(), (QList<SubsidiaryAccounts::Level>{{2, 2}, {3, 1}}));
     form->hide();
+}
+
+TEST_F(AccountWindowsTest, SearchWindowClosesOnEscapeWhereNoFieldUsesIt)
+{
+    QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"));
+    ASSERT_TRUE(search);
+    search->show();
+    // Escape in the result grid goes back to the search text.
+    PressKey(search->findChild<QWidget *>(QStringLiteral("DBGrid1")), Qt::Key_Escape);
+    EXPECT_TRUE(search->isVisible());
+    // Elsewhere it closes the window.
+    auto *navigator = search->findChild<QToolButton *>();
+    ASSERT_TRUE(navigator);
+    PressKey(navigator, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
+    search->show();
+    PressKey(search, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "control_fixture.h"
 
 #include "FormRegistry.h"
+#include "KeyInput.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -200,4 +201,27 @@ TEST_F(ControlWindowsTest, FinalRegistrationReportsOnlyWhatWasCommitted)
     EXPECT_EQ(final->Gauge1->value(), final->Gauge1->maximum());
     EXPECT_EQ(final->LabelLastFinalNo->text(), QStringLiteral("1"));
     final->close();
+}
+
+TEST_F(ControlWindowsTest, FinalRegistrationRunsAndClosesFromTheKeyboard)
+{
+    voucher(7, QStringLiteral("3"), QStringLiteral("1403/01/10"), pair());
+    voucher(2, QStringLiteral("2"), QStringLiteral("1403/01/20"), pair());
+    auto *final = form<TForm_sabte_ghatei_asnad>("Form_sabte_ghatei_asnad");
+    ASSERT_TRUE(final);
+    final->show();
+    QApplication::setActiveWindow(final);
+    // the day in Persian digits, Enter, "مرتب نمودن", Enter
+    final->Edit1->clear();
+    TypeText(final->Edit1, QStringLiteral("۱۴۰۳/۰۱/۱۵"));
+    EXPECT_EQ(final->Edit1->text(), QStringLiteral("1403/01/15"));
+    PressKey(final->Edit1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), final->BitBtn1);
+    PressKey(final->BitBtn1, Qt::Key_Return);
+    EXPECT_TRUE(final->Panel3->isVisible()) << messages().last().toStdString();
+
+    // Escape with a button focused closes the window
+    final->BitBtn2->setFocus();
+    PressKey(final->BitBtn2, Qt::Key_Escape);
+    EXPECT_FALSE(final->isVisible());
 }

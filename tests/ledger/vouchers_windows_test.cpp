@@ -5,6 +5,7 @@
 #include "vouchers_fixture.h"
 
 #include "FormRegistry.h"
+#include "KeyInput.h"
 #include "Unit_bank_hesabdari.h"
 #include "accounts/LedgerAccountForms.h"
 #include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -404,4 +406,52 @@ TEST_F(VoucherWindowTest, NumberingListFiltersSortsAndExports)
 
     const QString written = list.Button1Click(dir.filePath(QStringLiteral("list.xlsx")));
     EXPECT_TRUE(QFile::exists(written)) << recorder().last().toStdString();
+}
+
+TEST_F(VoucherWindowTest, PersianAndArabicIndicDigitsWorkAndDigitFieldsFilterKeys)
+{
+    issued(5);
+    form->show();
+    // the number search
+    key(form->Edit1, Qt::Key_F3);
+    form->Edit1->clear();
+    TypeText(form->Edit1, QStringLiteral("۵"));
+    recorder().clear();
+    key(form->Edit1, Qt::Key_Return);
+    EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1402/03/01"));
+
+    // a new voucher dated in Arabic-Indic digits, its subsidiary in Persian ones
+    key(form->Edit1, Qt::Key_Insert);
+    form->Edit2->clear();
+    TypeText(form->Edit2, QStringLiteral("١٤٠٢/٠٥/١١"));
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1402/05/11"));
+    form->Edit19->setText(QStringLiteral("خريد"));
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
+    recorder().clear();
+    TypeText(form->Edit4, QStringLiteral("۱۱۰۱"));
+    key(form->Edit4, Qt::Key_Return);
+    EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
+    EXPECT_EQ(form->Edit3->text(), NoDetail);
+
+    // the amount takes no letters
+    form->Edit6->clear();
+    TypeText(form->Edit6, QStringLiteral("abc٢٥٠٠"));
+    EXPECT_EQ(form->Edit6->text(), QStringLiteral("2,500"));
+    key(form->Edit5, Qt::Key_Escape);
+}
+
+TEST_F(VoucherWindowTest, TypesWindowTakesDigitCodesAndClosesOnEscape)
+{
+    TForm_type_sanad types;
+    types.show();
+    TypeText(types.Edit1, QStringLiteral("۱x٢"));
+    EXPECT_EQ(types.Edit1->text(), QStringLiteral("12"));
+    for (QWidget *focus : std::initializer_list<QWidget *>{types.Edit1, types.BitBtn1, types.DBGrid1}) {
+        types.show();
+        PressKey(focus, Qt::Key_Escape);
+        EXPECT_FALSE(types.isVisible()) << focus->objectName().toStdString();
+    }
 }

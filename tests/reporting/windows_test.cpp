@@ -6,6 +6,7 @@
 
 #include "../ledger/inquiry_fixture.h"
 #include "FormRegistry.h"
+#include "KeyInput.h"
 #include "ReportingForms.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -310,4 +311,37 @@ TEST_F(ReportWindowsTest, LinesWindowTotalsStoresCellsAndPrintsItsCard)
     EXPECT_EQ(card->Edit3->text(), QStringLiteral("110210001"));
     EXPECT_EQ(card->Edit2->text(), SmallYear::End);
     lines->close();
+}
+
+TEST_F(ReportWindowsTest, DigitFieldsFilterKeysAndTheKeyboardRunsAndClosesTheWindows)
+{
+    // "تا تاريخ" and the codes of the trial balance take their characters
+    // only, in any digit form.
+    auto *kol = FormRegistry::get<TForm_teraze_kol>(QStringLiteral("Form_teraze_kol"));
+    kol->setMode(QStringLiteral("تراز معين"), QStringLiteral("2"));
+    kol->show();
+    activate(kol);
+    kol->Edit2->clear();
+    TypeText(kol->Edit2, QStringLiteral("۱۴۰۳/ab۰۶/٣١"));
+    EXPECT_EQ(kol->Edit2->text(), QStringLiteral("1403/06/31"));
+    kol->Edit3->clear();
+    TypeText(kol->Edit3, QStringLiteral("x۱٢"));
+    EXPECT_EQ(kol->Edit3->text(), QStringLiteral("12"));
+    kol->close();
+
+    // The detail trial balance: Enter on "نمايش" runs it, Escape closes it.
+    auto *form = FormRegistry::get<TForm_teraze_tafsily>(QStringLiteral("Form_teraze_tafsily"));
+    form->show();
+    activate(form);
+    form->Edit7->setText(QStringLiteral("0"));
+    form->Edit8->setText(QStringLiteral("99999"));
+    form->Edit3->setText(QStringLiteral("1001"));
+    form->Edit4->setText(QStringLiteral("9999"));
+    form->Edit1->setText(QStringLiteral("1403/04/01"));
+    form->Edit2->setText(SmallYear::End);
+    form->setOutput(ReportOutput::pdf(pdf(QStringLiteral("enter"))));
+    PressKey(form->BitBtn1, Qt::Key_Return);
+    EXPECT_TRUE(written(pdf(QStringLiteral("enter")))) << messages().last().toStdString();
+    PressKey(form->BitBtn1, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
 }
