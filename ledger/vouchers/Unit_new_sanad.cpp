@@ -848,7 +848,9 @@ void TForm_new_sanad::namayesh()
 void TForm_new_sanad::ShowVoucherTotals()
 {
     const int number = typedNumber();
-    const Totals t = VoucherService(db(), Session().userCode).totals(year(), number);
+    Totals t;
+    if (!runAction([&] { t = VoucherService(db(), Session().userCode).totals(year(), number); }))
+        t = Totals();
     Label14->setText(t.lines ? t.debit.roundedHalfEven().toGroupedString() : QString());
     Label17->setText(t.lines ? t.credit.roundedHalfEven().toGroupedString() : QString());
     Label11->setText(QString::number(t.lines));
@@ -856,7 +858,8 @@ void TForm_new_sanad::ShowVoucherTotals()
 
 void TForm_new_sanad::ShowVoucherDifference()
 {
-    const auto diff = sum_mas_doc_for_sanad_sodor(db(), year(), typedNumber());
+    std::optional<Money> diff;
+    runAction([&] { diff = sum_mas_doc_for_sanad_sodor(db(), year(), typedNumber()); });
     const Money d = diff.value_or(Money());
     Edit7->setText(d.roundedHalfEven().toGroupedString());
     const bool shown = !d.isZero();

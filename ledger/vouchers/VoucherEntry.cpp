@@ -675,6 +675,9 @@ void VoucherEntry::saveLine(const LineInput &in)
             m_service.dropUnusedPath(m_ctx.year, old->moein, old->t1, old->t2, old->t3);
         m_service.addPathToTree(m_ctx.year, c.sub.code, c.details[0], c.details[1], c.details[2]);
     }
+    // The voucher's totals must still fit the money type; otherwise the
+    // line is refused and nothing is written.
+    m_service.totals(m_ctx.year, in.number);
     tx.commit();
 }
 
@@ -734,6 +737,7 @@ int VoucherEntry::saveVoucher(const VoucherInput &v)
     }
     for (const CheckedLine &c : checked)
         markSettled(c);
+    m_service.totals(m_ctx.year, head.number); // refuses totals past the money type
     tx.commit();
     return head.number;
 }
