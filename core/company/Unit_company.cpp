@@ -100,7 +100,11 @@ TForm_company::TForm_company(QWidget *parent) : QWidget(parent, Qt::Window)
     title->setObjectName(QStringLiteral("Label13"));
     QFont f = title->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    // The application font may be sized in pixels (its point size is then -1).
+    if (f.pixelSize() > 0)
+        f.setPixelSize(qRound(f.pixelSize() * 1.3));
+    else
+        f.setPointSizeF(f.pointSizeF() * 1.3);
     title->setFont(f);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
