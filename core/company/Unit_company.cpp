@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -414,7 +415,7 @@ bool TForm_company::chooseLogoFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("فايل «%1» باز نشد").arg(path));
+        ShowError(QStringLiteral("فايل «%1» باز نشد").arg(Isolate(QDir::toNativeSeparators(path))));
         return false;
     }
     const QByteArray bytes = file.readAll();

@@ -213,7 +213,7 @@ void SaveSettingFlag(const QSqlDatabase &db, const QString &column, bool value)
 {
     const SettingControl *entry = SettingByColumn(column);
     if (!entry || entry->kind != SettingKind::Bool)
-        throw DbError(QStringLiteral("ستون تنظيمات نامعتبر است: ") + column);
+        throw DbError(QStringLiteral("ستون تنظيمات نامعتبر است: ") + Isolate(column));
     TransactionGuard tx(db);
     const int changed = Db::execCount(db, QStringLiteral("UPDATE setting SET ") + entry->columnName() + QStringLiteral(" = ? WHERE k = ?"),
                                       {value, rowKey()});
