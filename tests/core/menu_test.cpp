@@ -245,6 +245,7 @@ TEST_F(MainMenuDbTest, TurnoverSummaryEmptiesItsWorkTableBeforeItOpens)
 
 TEST(MainMenu, AboutBoxTellsAScreenReaderWhatItShows)
 {
+    RegisterCoreMenuCommands();
     ASSERT_TRUE(RunMenuCommand(nullptr, QStringLiteral("N51")));
     QPointer<TForm_about> box = TForm_about::openBox();
     ASSERT_NE(box, nullptr);
