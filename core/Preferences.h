@@ -6,7 +6,9 @@
 #include <optional>
 
 struct Preferences {
-    QString skin;               // line 1: skin name ("" when none chosen)
+    static constexpr const char *DesignSkin = "WEB2 (internal)";
+
+    QString skin = QLatin1String(DesignSkin); // line 1: skin name ("" when none chosen)
     int saturation = 0;         // line 2: -100 .. 100
     int hue = 0;                // line 3: 0 .. 360
     bool skinsOn = true;        // line 4

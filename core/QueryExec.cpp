@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Session.h"
 #include "db/Database.h"
+#include "ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ WordSearchCondition BuildWordSearch(const QString &searchText, const QString &co
 {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     if (!plainName.match(column).hasMatch())
-        throw DbError(QStringLiteral("نام ستون جستجو نادرست است: %1").arg(column));
+        throw DbError(QStringLiteral("نام ستون جستجو نادرست است: %1").arg(Isolate(column)));
     WordSearchCondition cond;
     // The typed text fills at most ten pieces; the rest is ignored.
     const QStringList pieces = searchText.split(QLatin1Char(' '));

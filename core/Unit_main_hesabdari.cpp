@@ -302,7 +302,7 @@ bool TForm_main::FormCreate()
     // The backup connection is pointed at server.udl; without it the program
     // cannot take its exit backup and stops here.
     if (!QFile::exists(serverUdlPath())) {
-        ShowError(missingFileMessage(QStringLiteral(" فايل پيدا نشد ") + QDir::toNativeSeparators(serverUdlPath())));
+        ShowError(missingFileMessage(QStringLiteral(" فايل پيدا نشد ") + Isolate(QDir::toNativeSeparators(serverUdlPath()))));
         endProgram();
         return false;
     }

@@ -49,7 +49,7 @@ QString code(const QString &typed, int maxDigits, const QString &fieldCaption)
         refuse(QStringLiteral("«%1» باید کدی از رقم‌ها با حداکثر %2 رقم باشد؛ «%3» پذیرفته نیست.")
                    .arg(fieldCaption)
                    .arg(maxDigits)
-                   .arg(typed.trimmed()));
+                   .arg(Isolate(typed.trimmed())));
     return PadWithZeros(c, maxDigits);
 }
 
@@ -60,7 +60,7 @@ QString path(const QString &typed, const QString &fieldCaption)
         refuse(QStringLiteral("«%1» را وارد نمایید.").arg(fieldCaption));
     if (!allDigits(c) || c.size() != 9)
         refuse(QStringLiteral("«%1» باید نُه رقم باشد: چهار رقم معین و پنج رقم تفصیل؛ «%2» پذیرفته نیست.")
-                   .arg(fieldCaption, typed.trimmed()));
+                   .arg(fieldCaption, Isolate(typed.trimmed())));
     return c;
 }
 
@@ -72,7 +72,7 @@ int voucherNumber(const QString &typed, const QString &fieldCaption)
     bool ok = false;
     const int n = c.toInt(&ok);
     if (!allDigits(c) || !ok)
-        refuse(QStringLiteral("«%1» باید شماره سند باشد؛ «%2» پذیرفته نیست.").arg(fieldCaption, typed.trimmed()));
+        refuse(QStringLiteral("«%1» باید شماره سند باشد؛ «%2» پذیرفته نیست.").arg(fieldCaption, Isolate(typed.trimmed())));
     return n;
 }
 
@@ -91,7 +91,7 @@ QList<int> voucherList(const QString &typed, const QString &fieldCaption)
         const int n = item.toInt(&ok);
         if (!allDigits(item) || !ok)
             refuse(QStringLiteral("«%1» باید شماره‌های سند جدا شده با ویرگول باشد (مانند 12,15,40)؛ «%2» شماره سند نیست.")
-                       .arg(fieldCaption, item.isEmpty() ? QStringLiteral("بخش خالی") : item));
+                       .arg(fieldCaption, item.isEmpty() ? QStringLiteral("بخش خالی") : Isolate(item)));
         if (!seen.contains(n)) {
             seen.insert(n);
             numbers.append(n);

@@ -6,10 +6,19 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QStringList>
 
 namespace {
 QPointer<TForm_about> g_open;
-}
+
+// The lines the box paints, under its title; screen readers read them too.
+const char16_t *const kTitle = u"سیستم جامع حسابداری لودرین";
+const char16_t *const kLines[] = {
+    u"نرم افزار حسابداري تندرل سيستم محصولي از تندرل رايانه",
+    u"ورژن 9,2,0,2",
+    u"تاریخ بروز رسانی 92/01/15",
+};
+} // namespace
 
 TForm_about::TForm_about(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -18,6 +27,12 @@ TForm_about::TForm_about(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setLayoutDirection(Qt::RightToLeft);
     setFixedSize(590, 401);
+    // The box is a picture: its texts are offered to screen readers.
+    setAccessibleName(QString::fromUtf16(kTitle));
+    QStringList lines;
+    for (const char16_t *line : kLines)
+        lines << QString::fromUtf16(line);
+    setAccessibleDescription(lines.join(QLatin1Char('\n')));
     m_timer.setObjectName(QStringLiteral("Timer1"));
     m_timer.setSingleShot(true);
     m_timer.setInterval(5000);
@@ -70,14 +85,13 @@ void TForm_about::paintEvent(QPaintEvent *)
     title.setPixelSize(34);
     title.setBold(true);
     p.setFont(title);
-    p.drawText(QRectF(0, 90, r.width(), 60), Qt::AlignCenter, QStringLiteral("سیستم جامع حسابداری لودرین"));
+    p.drawText(QRectF(0, 90, r.width(), 60), Qt::AlignCenter, QString::fromUtf16(kTitle));
     QFont body = font();
     body.setPixelSize(18);
     p.setFont(body);
-    p.drawText(QRectF(0, 170, r.width(), 36), Qt::AlignCenter,
-               QStringLiteral("نرم افزار حسابداري تندرل سيستم محصولي از تندرل رايانه"));
-    p.drawText(QRectF(0, 230, r.width(), 30), Qt::AlignCenter, QStringLiteral("ورژن 9,2,0,2"));
-    p.drawText(QRectF(0, 262, r.width(), 30), Qt::AlignCenter, QStringLiteral("تاریخ بروز رسانی 92/01/15"));
+    p.drawText(QRectF(0, 170, r.width(), 36), Qt::AlignCenter, QString::fromUtf16(kLines[0]));
+    p.drawText(QRectF(0, 230, r.width(), 30), Qt::AlignCenter, QString::fromUtf16(kLines[1]));
+    p.drawText(QRectF(0, 262, r.width(), 30), Qt::AlignCenter, QString::fromUtf16(kLines[2]));
 }
 
 TForm_about *ShowAbout(QWidget *owner)

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -100,7 +101,11 @@ TForm_company::TForm_company(QWidget *parent) : QWidget(parent, Qt::Window)
     title->setObjectName(QStringLiteral("Label13"));
     QFont f = title->font();
     f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
+    // The application font may be sized in pixels (its point size is then -1).
+    if (f.pixelSize() > 0)
+        f.setPixelSize(qRound(f.pixelSize() * 1.3));
+    else
+        f.setPointSizeF(f.pointSizeF() * 1.3);
     title->setFont(f);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -411,7 +416,7 @@ bool TForm_company::chooseLogoFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("فايل «%1» باز نشد").arg(path));
+        ShowError(QStringLiteral("فايل «%1» باز نشد").arg(Isolate(QDir::toNativeSeparators(path))));
         return false;
     }
     const QByteArray bytes = file.readAll();

@@ -130,14 +130,14 @@ QString runExport(const QString &path, Write write)
         write(book);
         book.close();
     } catch (const Xlsx::XlsxError &e) {
-        ShowError(ExcelFailed.arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())));
+        ShowError(ExcelFailed.arg(Isolate(QDir::toNativeSeparators(path)), Isolate(QString::fromUtf8(e.what()))));
         return {};
     } catch (const UserError &e) {
         MessageService::instance().show(e.kind(), e.message(), QString());
         return {};
     }
     if (!LaunchFile(path))
-        ShowMessage(ExcelSaved.arg(QDir::toNativeSeparators(path)));
+        ShowMessage(ExcelSaved.arg(Isolate(QDir::toNativeSeparators(path))));
     return path;
 }
 

@@ -15,7 +15,7 @@ const QString BadRange = QStringLiteral("بازه بايد به شکل +(کد->�
 
 [[noreturn]] void fail(const QString &formula, const QString &reason)
 {
-    throw UserError(FormulaError.arg(formula, reason), MessageService::Kind::Error);
+    throw UserError(FormulaError.arg(Isolate(formula), reason), MessageService::Kind::Error);
 }
 
 enum class Token { Number, Plus, Minus, Open, Close, Arrow };
@@ -49,7 +49,7 @@ QList<Lexeme> scan(const QString &formula)
         } else if (c == u')') {
             out.append({Token::Close, {}});
         } else if (!isSeparator(c)) {
-            fail(formula, BadCharacter.arg(c));
+            fail(formula, BadCharacter.arg(Isolate(QString(c))));
         }
     }
     return out;
@@ -126,7 +126,7 @@ QString FormulaToSqlCondition(const QString &formula, const QString &column)
         case Token::Minus: sign = Sign::Minus; break;
         case Token::Number:
             if (sign == Sign::None)
-                fail(formula, UnsignedCode.arg(lx.digits));
+                fail(formula, UnsignedCode.arg(Isolate(lx.digits)));
             builder.single(sign == Sign::Plus, lx.digits);
             sign = Sign::None;
             break;

@@ -438,11 +438,11 @@ void SaveQueryToTextFile(DataSet &dataset, const QString &fileName, const QStrin
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw UserError(FileNotWritten.arg(fileName, file.errorString()), MessageService::Kind::Error);
+        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())), MessageService::Kind::Error);
     const QByteArray lineEnd("\r\n");
     file.write(header.toUtf8() + lineEnd);
     for (dataset.first(); !dataset.eof(); dataset.next())
         file.write(RecordToLine(dataset).toUtf8() + lineEnd);
     if (!file.commit())
-        throw UserError(FileNotWritten.arg(fileName, file.errorString()), MessageService::Kind::Error);
+        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())), MessageService::Kind::Error);
 }

@@ -16,6 +16,71 @@ QString latinDigits(QString text)
     return text;
 }
 
+// What a value must look like beyond its column's type. Accounts and groups
+// are codes the readers put into their SQL conditions: a code is digits, a
+// list is codes separated by ","; line counts are above zero; a percent
+// lies between 0 and 100. Paths and server names are free text.
+enum class SettingFormat { Free, Code, CodeList, Count, Percent };
+
+SettingFormat formatOf(const SettingControl &entry)
+{
+    static const QStringList codes = {
+        QStringLiteral("markaze_hazineh"), QStringLiteral("personal"),     QStringLiteral("hagighi"),
+        QStringLiteral("bank"),            QStringLiteral("Amvaltafgroup"), QStringLiteral("paygiri"),
+        QStringLiteral("comport"),         QStringLiteral("takhfifforosh"), QStringLiteral("hesabdaryafti"),
+        QStringLiteral("sandogh"),         QStringLiteral("forosh"),        QStringLiteral("taxdaryafti"),
+    };
+    static const QStringList lists = {
+        QStringLiteral("daryafti"), QStringLiteral("pardakht"),          QStringLiteral("dar_rah"),
+        QStringLiteral("asnad_pardakhtani"), QStringLiteral("dar_jaryane_vosol"), QStringLiteral("tankah"),
+    };
+    static const QStringList counts = {QStringLiteral("pagedaftarroznameh"), QStringLiteral("pagedaftarkol")};
+    const QString column = entry.columnName();
+    if (entry.kind == SettingKind::Float)
+        return SettingFormat::Percent;
+    if (counts.contains(column))
+        return SettingFormat::Count;
+    if (entry.kind == SettingKind::Int)
+        return column == QLatin1String("typedaftarnevisi") ? SettingFormat::Free : SettingFormat::Code;
+    if (codes.contains(column))
+        return SettingFormat::Code;
+    if (lists.contains(column) || column.startsWith(QLatin1String("m_")))
+        return SettingFormat::CodeList;
+    return SettingFormat::Free;
+}
+
+QString label(const SettingControl &entry) { return entry.labelText().trimmed(); }
+
+[[noreturn]] void refuse(const SettingControl &entry, const QString &typed, const char16_t *what)
+{
+    throw UserError(QStringLiteral("«%1» در «%2» %3").arg(Isolate(typed), label(entry), QString::fromUtf16(what)));
+}
+
+bool allDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar ch : text)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// A code or a list of codes in Latin digits; empty stays empty.
+QString checkedCodes(const SettingControl &entry, const QString &typed, bool list)
+{
+    const QString text = latinDigits(typed.trimmed());
+    if (text.isEmpty())
+        return text;
+    QStringList parts = list ? text.split(QLatin1Char(',')) : QStringList{text};
+    for (QString &part : parts) {
+        part = part.trimmed();
+        if (!allDigits(part))
+            refuse(entry, part.isEmpty() ? typed.trimmed() : part, u"عدد صحيح نمي باشد");
+    }
+    return parts.join(QLatin1Char(','));
+}
+
 QString rowKey()
 {
     const QString k = Settings::saved().text(QStringLiteral("k"));
@@ -76,9 +141,12 @@ QVariant ConvertSettingValue(const SettingControl &entry, const QVariant &typed)
     case SettingKind::Bool:
         return Db::toBool(typed);
     case SettingKind::Text: {
-        const QString text = typed.isNull() ? QString() : typed.toString();
+        QString text = typed.isNull() ? QString() : typed.toString();
+        const SettingFormat format = formatOf(entry);
+        if (format == SettingFormat::Code || format == SettingFormat::CodeList)
+            text = checkedCodes(entry, text, format == SettingFormat::CodeList);
         if (entry.width > 0 && text.size() > entry.width)
-            throw UserError(QStringLiteral("«%1» حداکثر %2 حرف مي تواند باشد").arg(entry.labelText().trimmed()).arg(entry.width));
+            throw UserError(QStringLiteral("«%1» حداکثر %2 حرف مي تواند باشد").arg(label(entry)).arg(entry.width));
         return text;
     }
     case SettingKind::Int: {
@@ -88,7 +156,12 @@ QVariant ConvertSettingValue(const SettingControl &entry, const QVariant &typed)
         bool ok = false;
         const int n = text.toInt(&ok);
         if (!ok)
-            throw UserError(QStringLiteral("«%1» در «%2» عدد صحيح نمي باشد").arg(text, entry.labelText().trimmed()));
+            refuse(entry, text, u"عدد صحيح نمي باشد");
+        const SettingFormat format = formatOf(entry);
+        if (format == SettingFormat::Count && n <= 0)
+            refuse(entry, text, u"بايد بزرگتر از صفر باشد");
+        if (format == SettingFormat::Code && n < 0)
+            refuse(entry, text, u"نمي تواند منفي باشد");
         return n;
     }
     case SettingKind::Float: {
@@ -98,7 +171,9 @@ QVariant ConvertSettingValue(const SettingControl &entry, const QVariant &typed)
         bool ok = false;
         const double d = text.toDouble(&ok);
         if (!ok)
-            throw UserError(QStringLiteral("«%1» در «%2» عدد نمي باشد").arg(text, entry.labelText().trimmed()));
+            refuse(entry, text, u"عدد نمي باشد");
+        if (formatOf(entry) == SettingFormat::Percent && (d < 0 || d > 100))
+            refuse(entry, text, u"بايد بين 0 و 100 باشد");
         return d;
     }
     case SettingKind::Mirror:
@@ -138,7 +213,7 @@ void SaveSettingFlag(const QSqlDatabase &db, const QString &column, bool value)
 {
     const SettingControl *entry = SettingByColumn(column);
     if (!entry || entry->kind != SettingKind::Bool)
-        throw DbError(QStringLiteral("ستون تنظيمات نامعتبر است: ") + column);
+        throw DbError(QStringLiteral("ستون تنظيمات نامعتبر است: ") + Isolate(column));
     TransactionGuard tx(db);
     const int changed = Db::execCount(db, QStringLiteral("UPDATE setting SET ") + entry->columnName() + QStringLiteral(" = ? WHERE k = ?"),
                                       {value, rowKey()});

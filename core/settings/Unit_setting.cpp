@@ -117,7 +117,11 @@ QWidget *TForm_setting::buildPage(int tab)
         heading->setObjectName(QStringLiteral("Label1"));
         QFont f = heading->font();
         f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.3);
+        // The application font may be sized in pixels (its point size is then -1).
+        if (f.pixelSize() > 0)
+            f.setPixelSize(qRound(f.pixelSize() * 1.3));
+        else
+            f.setPointSizeF(f.pointSizeF() * 1.3);
         heading->setFont(f);
         heading->setAlignment(Qt::AlignCenter);
         outer->addWidget(heading);

@@ -141,7 +141,7 @@ Result check(const QString &folder, const QString &machineName)
         return Result::NoFile;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
+        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())),
                         MessageService::Kind::Error);
     const QString name = machineName.trimmed();
     QTextStream in(&file);
@@ -150,7 +150,7 @@ Result check(const QString &folder, const QString &machineName)
             return Result::Listed;
     }
     if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
+        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())),
                         MessageService::Kind::Error);
     return Result::NotListed;
 }

@@ -7,6 +7,7 @@
 #include "Unit_sarfasle_moein.h"
 #include "Unit_serch.h"
 #include "Unit_tafsily_group.h"
+#include "menu/MenuCommands.h"
 
 void RegisterLedgerAccountForms()
 {
@@ -17,4 +18,8 @@ void RegisterLedgerAccountForms()
                                [] { return new TForm_fehreste_hesabhaye_tafsily; });
     FormRegistry::registerForm(QStringLiteral("Form_serch"), [] { return new TForm_serch; });
     FormRegistry::registerForm(QStringLiteral("Form_rize_yek_sanad"), [] { return new TForm_rize_yek_sanad; });
+
+    // The main menu's detail-account list: every group offered, the tag
+    // "main", nothing written back.
+    MenuCommands::registerCommand(QStringLiteral("N69"), [](const MenuCommandContext &) { ShowDetailAccounts({}); });
 }

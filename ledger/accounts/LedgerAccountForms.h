@@ -6,5 +6,6 @@
 // form_tafsily_group, Form_fehreste_hesabhaye_tafsily, Form_serch,
 // Form_rize_yek_sanad.
 
-/// Registers the factories of the windows above; main() calls it once.
+/// Registers the factories of the windows above and the main menu's
+/// detail-account list (N69); main() calls it once.
 void RegisterLedgerAccountForms();

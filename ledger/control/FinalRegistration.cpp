@@ -136,7 +136,7 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
                 : QStringLiteral("UPDATE list_asnad SET sanad_no = ? WHERE r_year = ? AND sanad_no = ? AND flag = '3'"),
             movedByEarlier[i] ? QVariantList{parked(i), old, m_year, number} : QVariantList{parked(i), m_year, number});
         if (moved != 1)
-            throw UserError(StateChanged.arg(number));
+            throw UserError(StateChanged.arg(Isolate(QString::number(number))));
         if (movedByEarlier[i])
             Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET sanad_no = ?, sanad_2 = ? WHERE r_year = ? AND sanad_no = ?"),
                      {parked(i), old, m_year, number});
@@ -190,7 +190,7 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
                                                        "AND flag = '3'"),
                                         {previousNumber(headSanad2, h.number), target, date, m_year, parked(i)});
         if (moved != 1)
-            throw UserError(StateChanged.arg(h.number));
+            throw UserError(StateChanged.arg(Isolate(QString::number(h.number))));
         if (progress)
             progress(i + 1, total);
     }

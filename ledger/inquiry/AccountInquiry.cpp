@@ -270,7 +270,7 @@ void saveLineCell(const QSqlDatabase &db, const QString &year, int sanad, int ra
             bool ok = false;
             const double v = RemoveThousandSeparators(text).toDouble(&ok);
             if (!ok || !std::isfinite(v))
-                throw UserError(QStringLiteral("مقدار «%1» عدد نیست.").arg(text), MessageService::Kind::Warning);
+                throw UserError(QStringLiteral("مقدار «%1» عدد نیست.").arg(Isolate(text)), MessageService::Kind::Warning);
             value = v;
         }
     } else if (f == QLatin1String("sarresid") || f == QLatin1String("engheza")) {

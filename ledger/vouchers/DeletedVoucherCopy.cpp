@@ -235,20 +235,20 @@ void WriteDeletedVoucherCopy(const QString &path, const VoucherCopy &copy)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw UserError(CannotWrite.arg(folder), MessageService::Kind::Error);
+        throw UserError(CannotWrite.arg(Isolate(QDir::toNativeSeparators(folder))), MessageService::Kind::Error);
     QString text = EncodeCopyLine(copy.head, HeadCopyFields()) + QStringLiteral("\r\n");
     for (const QVariantList &line : copy.lines)
         text += EncodeCopyLine(line, LineCopyFields()) + QStringLiteral("\r\n");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        throw UserError(CannotWrite.arg(path), MessageService::Kind::Error);
+        throw UserError(CannotWrite.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
 }
 
 DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(CannotRead.arg(path), MessageService::Kind::Error);
+        throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
     const QString all = QString::fromUtf8(file.readAll());
     QStringList lines = all.split(QLatin1Char('\n'));
     for (QString &l : lines)
@@ -257,7 +257,7 @@ DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty())
-        throw UserError(CannotRead.arg(path), MessageService::Kind::Error);
+        throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
 
     DeletedVoucher d;
     const QVariantList h = DecodeCopyLine(lines.first());
@@ -265,7 +265,7 @@ DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
     d.head.year = textValue(hv("r_year"));
     d.head.number = intValue(hv("sanad_no"));
     if (d.head.number <= 0)
-        throw UserError(CannotRead.arg(path), MessageService::Kind::Error);
+        throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
     d.head.flag = textValue(hv("flag")).trimmed();
     d.head.date = textValue(hv("r_date"));
     d.head.createdBy = textValue(hv("personal_sabt"));

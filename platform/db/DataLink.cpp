@@ -1,4 +1,5 @@
 #include "db/DataLink.h"
+#include "ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ DataLink DataLink::parse(const QByteArray &content, const QString &folder)
     else if (p == QLatin1String("postgresql") || p.startsWith(QLatin1String("postgresql.")) || p == QLatin1String("qpsql"))
         link.provider = Provider::PostgreSQL;
     else
-        throw DataLinkError(malformed(QStringLiteral("نوع بانک اطلاعاتی «%1» پشتیبانی نمی شود").arg(provider)));
+        throw DataLinkError(malformed(QStringLiteral("نوع بانک اطلاعاتی «%1» پشتیبانی نمی شود").arg(Isolate(provider))));
 
     link.dataSource = pairs.value(QStringLiteral("data source"));
     link.database = pairs.value(QStringLiteral("initial catalog"));
@@ -127,9 +128,9 @@ DataLink DataLink::read(const QString &path)
 {
     QFile file(path);
     if (!file.exists())
-        throw DataLinkError(QStringLiteral("فایل %1 پیدا نشد").arg(path));
+        throw DataLinkError(QStringLiteral("فایل %1 پیدا نشد").arg(Isolate(QDir::toNativeSeparators(path))));
     if (!file.open(QIODevice::ReadOnly))
-        throw DataLinkError(QStringLiteral("فایل %1 خوانده نشد: %2").arg(path, file.errorString()));
+        throw DataLinkError(QStringLiteral("فایل %1 خوانده نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())));
     return parse(file.readAll(), QFileInfo(path).absolutePath());
 }
 
@@ -152,7 +153,7 @@ void DataLink::write(const QString &path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DataLinkError(QStringLiteral("فایل %1 نوشته نشد: %2").arg(path, file.errorString()));
+        throw DataLinkError(QStringLiteral("فایل %1 نوشته نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())));
     const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n%1\r\n")
                              .arg(initString());
     file.write(text.toUtf8());

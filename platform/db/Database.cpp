@@ -1,4 +1,5 @@
 #include "db/Database.h"
+#include "ui/MessageService.h"
 
 #include "db/DataLink.h"
 #include "ui/MessageService.h"
@@ -40,7 +41,7 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
         const QString file = link.sqliteFile();
         const QFileInfo info(file);
         if (!info.absoluteDir().exists())
-            throw DbError(QStringLiteral("پوشه بانک اطلاعاتی وجود ندارد: %1").arg(info.absolutePath()));
+            throw DbError(QStringLiteral("پوشه بانک اطلاعاتی وجود ندارد: %1").arg(Isolate(QDir::toNativeSeparators(info.absolutePath()))));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
@@ -48,7 +49,7 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
             const QString text = errorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
-            throw DbError(QStringLiteral("بانک اطلاعاتی %1 باز نشد: %2").arg(file, text));
+            throw DbError(QStringLiteral("بانک اطلاعاتی %1 باز نشد: %2").arg(Isolate(QDir::toNativeSeparators(file)), Isolate(text)));
         }
         // Readers on other connections (the account-tree loaders) must not
         // wait for a writer; WAL gives them a consistent snapshot.
@@ -71,7 +72,7 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         throw DbError(QStringLiteral("ارتباط با بانک اطلاعاتی %1 روی %2 برقرار نشد: %3")
-                          .arg(link.database, link.dataSource, text));
+                          .arg(Isolate(link.database), Isolate(link.dataSource), Isolate(text)));
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));

@@ -1,4 +1,5 @@
 #include "db/Migrator.h"
+#include "ui/MessageService.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -117,7 +118,7 @@ int apply(const QSqlDatabase &db, const QList<Migration> &migrations)
             } catch (const DbError &e) {
                 throw DbError(QStringLiteral("اعمال تغییرات %1_%2 بر بانک اطلاعاتی با خطا روبرو شد: %3")
                                   .arg(m.version, 4, 10, QLatin1Char('0'))
-                                  .arg(m.name, e.text()),
+                                  .arg(m.name, Isolate(e.text())),
                               statement);
             }
         }

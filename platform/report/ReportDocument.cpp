@@ -78,7 +78,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(QDir::toNativeSeparators(path), f.errorString()),
+        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(f.errorString())),
                         MessageService::Kind::Error);
 }
 
@@ -516,7 +516,7 @@ void Document::writePdf(const QString &path) const
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || !writePdfTo(*this, &f) || !f.commit())
-        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(QDir::toNativeSeparators(path), f.errorString()),
+        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(f.errorString())),
                         MessageService::Kind::Error);
 }
 

@@ -608,10 +608,10 @@ Template Template::load(const QString &fileName)
     const QString shown = QFileInfo(fileName).fileName();
     QFile f(path);
     if (!f.exists())
-        throw UserError(QStringLiteral("قالب گزارش «%1» در پوشه برنامه پیدا نشد.\n%2").arg(shown, QDir::toNativeSeparators(path)),
+        throw UserError(QStringLiteral("قالب گزارش «%1» در پوشه برنامه پیدا نشد.\n%2").arg(shown, Isolate(QDir::toNativeSeparators(path))),
                         MessageService::Kind::Error);
     if (!f.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("قالب گزارش «%1» خوانده نشد: %2").arg(shown, f.errorString()),
+        throw UserError(QStringLiteral("قالب گزارش «%1» خوانده نشد: %2").arg(shown, Isolate(f.errorString())),
                         MessageService::Kind::Error);
     return parse(f.readAll(), shown);
 }

@@ -59,6 +59,15 @@ public:
     void clear() { shown.clear(); }
 };
 
+/// A value inserted into a message (a path, a Latin word, a number, a code)
+/// wrapped in direction isolates (FIRST STRONG ISOLATE ... POP DIRECTIONAL
+/// ISOLATE), so that it keeps its own direction and the sentence around it
+/// stays right to left.
+inline QString Isolate(const QString &value)
+{
+    return QChar(0x2068) + value + QChar(0x2069);
+}
+
 // Short forms used throughout the program.
 void ShowMessage(const QString &text);                    // information, no title
 void ShowWarning(const QString &text, const QString &title = {});

@@ -70,7 +70,7 @@ TEST_F(MainWindowStart, MissingDataLinkFilesEndTheProgramWithTheirMessages)
         TForm_main window;
         EXPECT_FALSE(window.FormCreate());
         const QString expected = TForm_main::missingFileMessage(QStringLiteral(" فايل پيدا نشد ")
-                                                                + QDir::toNativeSeparators(window.serverUdlPath()));
+                                                                + Isolate(QDir::toNativeSeparators(window.serverUdlPath())));
         EXPECT_EQ(messages().last(), expected);
         EXPECT_TRUE(messages().last().startsWith(QStringLiteral("خطاي مربوط به ارتباط با ديتا بيس. لطفا با شرکت تندرل رايانه تماس بگيريد\r")));
     }

@@ -5,8 +5,11 @@
 #include "menu/MainMenu.h"
 #include "menu/MenuCommands.h"
 #include "ui/MessageService.h"
+#include "about/Unit_about.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QPointer>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -238,4 +241,17 @@ TEST_F(MainMenuDbTest, TurnoverSummaryEmptiesItsWorkTableBeforeItOpens)
     EXPECT_EQ(Db::scalar(db, "SELECT COUNT(*) FROM kol_movaghat").toInt(), 0);
     EXPECT_TRUE(FormRegistry::existing("Form_kolase_gozaresh_kol")->isVisible());
     FormRegistry::reset();
+}
+
+TEST(MainMenu, AboutBoxTellsAScreenReaderWhatItShows)
+{
+    RegisterCoreMenuCommands();
+    ASSERT_TRUE(RunMenuCommand(nullptr, QStringLiteral("N51")));
+    QPointer<TForm_about> box = TForm_about::openBox();
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box.data());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("سیستم جامع حسابداری لودرین"));
+    EXPECT_TRUE(a->text(QAccessible::Description).contains(QStringLiteral("ورژن 9,2,0,2")));
+    delete box.data();
 }

@@ -23,6 +23,9 @@ TEST(Preferences, MissingFileKeepsTheDesignValues)
     EXPECT_FALSE(p.toolbarHidden);
     EXPECT_TRUE(p.backgroundOpaque);
     EXPECT_EQ(p.database, QStringLiteral("database"));
+    // The design skin stays, and is what the first closing writes.
+    EXPECT_EQ(p.skin, QStringLiteral("WEB2 (internal)"));
+    EXPECT_TRUE(p.text().startsWith(QStringLiteral("WEB2 (internal)\r\n")));
 }
 
 TEST(Preferences, FiveLinesHideTheToolbarAndMakeTheBackgroundTransparent)

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,71 @@ TEST_F(SettingsTest, ABadValueRefusesTheWholeSaveAndLeavesTheRowAsItWas)
         EXPECT_TRUE(column(db, "daryafti").isNull()) << c.column;
         EXPECT_TRUE(Settings::saved().value("daryafti").isNull()) << c.column;
     }
+}
+
+TEST_F(SettingsTest, EveryFieldIsCheckedForWhatItHoldsAndARefusalWritesNothing)
+{
+    // Each save also carries a good value assigned before the bad one.
+    struct Save {
+        SettingSave save;
+        const char *goodColumn;
+        QVariant good;
+    };
+    const Save group{SettingSave::Group, "drive", "D:\\backup"};
+    const Save lists{SettingSave::AccountLists, "m_tankhah", "1001"};
+    const Save books{SettingSave::Books, "typedaftarnevisi", 2};
+    struct Case {
+        Save save;
+        const char *column;
+        QString typed;
+        const char *messagePart;
+    } cases[] = {
+        {lists, "m_bank", "12ab", "«\u206812ab\u2069» در «حسابهاي بانکي» عدد صحيح نمي باشد"},
+        {lists, "m_hazineh", "8101,,8102", "عدد صحيح نمي باشد"},
+        {group, "daryafti", "abc", "«\u2068abc\u2069» در «دريافتي بانکها(بدهکار)» عدد صحيح نمي باشد"},
+        {group, "markaze_hazineh", "x", "در «مراکز هزینه» عدد صحيح نمي باشد"},
+        {group, "hesabdaryafti", "11 02", "عدد صحيح نمي باشد"},
+        {group, "bankDaryaft", "-5", "در «بانک» نمي تواند منفي باشد"},
+        {group, "tax", "120", "بايد بين 0 و 100 باشد"},
+        {books, "pagedaftarkol", "-5", "«\u2068-5\u2069» در «تعداد خط دفتر کل» بايد بزرگتر از صفر باشد"},
+        {books, "pagedaftarroznameh", "0", "بايد بزرگتر از صفر باشد"},
+        {books, "paygiri", "abcd", "«\u2068abcd\u2069» در «شماره معین مورد استفاده در لیست پیگیری» عدد صحيح نمي باشد"},
+    };
+    for (const Case &c : cases) {
+        Settings::load(db);
+        const QVariant goodBefore = column(db, c.save.goodColumn);
+        const QVariant badBefore = column(db, c.column);
+        Settings::setCurrentValue(c.save.goodColumn, c.save.good);
+        Settings::setCurrentValue(c.column, c.typed);
+        try {
+            SaveSettings(db, c.save.save);
+            ADD_FAILURE() << c.column << " was saved";
+        } catch (const UserError &e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart))) << e.message().toStdString();
+        }
+        EXPECT_EQ(column(db, c.save.goodColumn), goodBefore) << c.column;
+        EXPECT_EQ(column(db, c.column), badBefore) << c.column;
+    }
+
+    // Codes typed in Persian digits or with spaces are stored as the readers
+    // use them.
+    Settings::load(db);
+    Settings::setCurrentValue("m_bank", "۱۱۰۵ , 1106");
+    Settings::setCurrentValue("paygiri", " ۲۱۰۱");
+    Settings::setCurrentValue("pagedaftarroznameh", "40");
+    SaveSettings(db, SettingSave::AccountLists);
+    SaveSettings(db, SettingSave::Books);
+    EXPECT_EQ(column(db, "m_bank").toString(), "1105,1106");
+    EXPECT_EQ(column(db, "paygiri").toString(), "2101");
+
+    // The window shows the refusal of its follow-up tab's button.
+    TForm_setting form;
+    form.setDatabase(db);
+    form.loadFromSettings();
+    form.edit("Edit26")->setText("abcd");
+    form.findChild<QPushButton *>("Button6")->click();
+    EXPECT_TRUE(messages().last().contains("عدد صحيح نمي باشد"));
+    EXPECT_EQ(column(db, "paygiri").toString(), "2101");
 }
 
 TEST_F(SettingsTest, ListsAreParsedOnceAndBoundNeverPasted)

@@ -10,6 +10,7 @@
 #include "accounts/LedgerAccountForms.h"
 #include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
 #include "accounts/Unit_sarfasle_moein.h"
+#include "menu/MainMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +115,28 @@ TEST_F(AccountWindowsTest, PickerOffersTheCallersGroupsAndEmptiesTheBoxOnAnEmpty
     r.moein.clear();
     EXPECT_EQ(pick(r, [](TForm_fehreste_hesabhaye_tafsily *p) { EXPECT_EQ(p->accounts.rowCount(), 0); }), QString());
     EXPECT_EQ(daryaftEdit()->text(), QString());
+}
+
+TEST_F(AccountWindowsTest, MainMenuItemOpensTheListOfEveryGroupWithoutAWriteBack)
+{
+    // A caller's request was the last one the window held.
+    DetailPickRequest r;
+    r.moein = QStringLiteral("0101");
+    r.tag = QStringLiteral("Daryaft");
+    r.target = QStringLiteral("Edit4");
+    pick(r, [](TForm_fehreste_hesabhaye_tafsily *) {});
+    daryaftEdit()->setText(QStringLiteral("old"));
+
+    const MenuItemDef *item = FindMainMenuItem(QStringLiteral("N69"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(MenuItemAvailable(*item));
+    ASSERT_TRUE(RunMenuCommand(nullptr, QStringLiteral("N69")));
+    ASSERT_TRUE(picker()->isVisible());
+    EXPECT_EQ(picker()->request().moein, QString());
+    EXPECT_EQ(picker()->request().tag, QStringLiteral("main"));
+    EXPECT_EQ(picker()->ComboBox1->count(), 2);
+    picker()->close();
+    EXPECT_EQ(daryaftEdit()->text(), QStringLiteral("old"));
 }
 
 TEST_F(AccountWindowsTest, HiddenLevelBoxesKeepTheirChecks)

@@ -180,7 +180,8 @@ TEST_F(ReportWindowsTest, TrialBalanceExportsToExcel)
     // Without a desktop the path of the workbook is shown.
     ASSERT_FALSE(messages().shown.isEmpty());
     const QString shown = messages().last();
-    const QString path = shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed();
+    // The path is shown isolated from the right-to-left sentence.
+    const QString path = shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed().remove(QChar(0x2068)).remove(QChar(0x2069));
     EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 6);
@@ -258,6 +259,33 @@ TEST_F(ReportWindowsTest, CardsPrintContinuousAndOneAccountAPage)
     // The due-date order is the reference order.
     moein->RadioButton7->setChecked(true);
     EXPECT_EQ(moein->index(), QStringLiteral("M"));
+}
+
+TEST_F(ReportWindowsTest, SubsidiaryCardShowsTheAccountsBalanceGrouped)
+{
+    // 1101 ends the year at 850 + 1,249,150 = 1,250,000 rials.
+    SmallYear::addHead(db, SmallYear::Year, 10, QStringLiteral("1403/08/01"), 2, 0);
+    SmallYear::addLine(db, SmallYear::Year, 10, 1, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("1101"),
+                       QStringLiteral("00000"), 1249150, 0);
+    SmallYear::addLine(db, SmallYear::Year, 10, 2, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("4101"),
+                       QStringLiteral("00000"), 0, 1249150);
+    auto *moein = FormRegistry::get<TForm_kart_moin>(QStringLiteral("Form_kart_moin"));
+    moein->Edit1->setText(QStringLiteral("1101"));
+    moein->Edit2->setText(QStringLiteral("1101"));
+    moein->Edit3->setText(SmallYear::Start);
+    moein->Edit4->setText(SmallYear::End);
+    for (QRadioButton *kind : {moein->RadioButton1, moein->RadioButton2}) {
+        kind->setChecked(true);
+        SCOPED_TRACE(kind->objectName().toStdString());
+        const QString path = m_out.filePath(kind->objectName() + QStringLiteral(".txt"));
+        moein->setOutput(ReportOutput::text(path));
+        ASSERT_TRUE(runAction([&] { moein->BitBtn1Click(); })) << messages().last().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains(QStringLiteral("1,250,000"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("1250000")));
+    }
 }
 
 TEST_F(ReportWindowsTest, NameSearchOpensAPickListUnderTheField)

@@ -1,0 +1,43 @@
+#include "ProgramSetup.h"
+
+#include "ReportingForms.h"
+#include "accounts/LedgerAccountForms.h"
+#include "control/LedgerControlForms.h"
+#include "menu/MainMenu.h"
+#include "vouchers/LedgerVoucherForms.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QLocale>
+
+void ApplyProgramLocale()
+{
+    // The C locale writes Latin digits and no group separators; the widgets
+    // stay right to left through the application's layout direction.
+    QLocale::setDefault(QLocale::c());
+}
+
+void ApplyProgramFont(QApplication &app)
+{
+    const QStringList preferred = {QStringLiteral("Vazirmatn"), QStringLiteral("Sahel"), QStringLiteral("Nazli"),
+                                   QStringLiteral("DejaVu Sans")};
+    const QStringList families = QFontDatabase::families();
+    for (const QString &f : preferred) {
+        if (families.contains(f)) {
+            QFont font(f);
+            font.setPixelSize(15);
+            app.setFont(font);
+            return;
+        }
+    }
+}
+
+void RegisterProgramWindows()
+{
+    RegisterCoreMenuCommands();
+    RegisterLedgerAccountForms();
+    RegisterLedgerVoucherForms();
+    RegisterLedgerControlForms();
+    RegisterReportingForms();
+}

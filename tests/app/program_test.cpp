@@ -1,0 +1,105 @@
+// The program as main() sets it up: every subsystem's windows offered to the
+// main menu, the locale the grids format numbers with, and the windows built
+// at start under the program's pixel-sized font.
+
+#include "ProgramSetup.h"
+
+#include "FormRegistry.h"
+#include "Unit_main_hesabdari.h"
+#include "company/Unit_company.h"
+#include "menu/MainMenu.h"
+#include "rights/MenuRights.h"
+#include "settings/Unit_setting.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QMenuBar>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Items whose window or command is built. Every other item that needs one
+// (inventory, treasury and billing, cost accounting, production, assets,
+// and the core and ledger windows not built yet) stays disabled.
+const char *const kBuilt[] = {
+    "N60", "N62", "N63", "N76", "N66", "N67", "N68", "N69", "N129", "N3",  "N71", "N73", "N83",
+    "N75", "N79", "N80", "N85", "N86", "N87", "N117", "N45", "N14", "N49", "N51", "N48", "N145",
+};
+
+} // namespace
+
+TEST(Program, EveryItemWhoseWindowIsBuiltIsOfferedToTheHighestGrade)
+{
+    RegisterProgramWindows();
+    TForm_main main; // registers the year panel's command
+    std::unique_ptr<QMenuBar> bar(CreateMainMenu1(&main));
+    QSet<QString> built;
+    for (const char *name : kBuilt)
+        built.insert(QLatin1String(name));
+
+    for (const MenuItemDef &def : MainMenuItems()) {
+        const QString name = def.itemName();
+        QAction *action = FindMenuItem(bar.get(), name);
+        ASSERT_NE(action, nullptr) << def.name;
+        const bool needsWork = def.kind == MenuItemKind::Show || def.kind == MenuItemKind::Modal ||
+                               def.kind == MenuItemKind::Command;
+        if (!needsWork) {
+            EXPECT_TRUE(action->isEnabled()) << def.name;
+            continue;
+        }
+        // A grade-0 user keeps every item the menu enables: what is enabled
+        // here is what that user can reach.
+        EXPECT_EQ(IsMenuItemReachable(bar.get(), action), built.contains(name)) << def.name;
+        // A window that is offered is never left behind a disabled item.
+        if (!def.formName().isEmpty() && FormRegistry::has(def.formName())) {
+            EXPECT_TRUE(action->isEnabled()) << def.name << " " << def.form;
+        }
+    }
+}
+
+TEST(Program, GridsShowNumbersInLatinDigitsWithoutTheLocalesSeparators)
+{
+    const QLocale before;
+    ApplyProgramLocale();
+    QTableView grid;
+    QStyledItemDelegate delegate;
+    struct Case {
+        QVariant value;
+        const char *shown;
+    } cases[] = {
+        {QVariant(5), "5"},           // a line number
+        {QVariant(1101), "1101"},     // a code held as a number
+        {QVariant(qint64(98)), "98"}, // a voucher type
+        {QVariant(2.5), "2.5"},       // a quantity
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(delegate.displayText(c.value, grid.locale()), QString::fromUtf8(c.shown)) << c.shown;
+    QLocale::setDefault(before);
+}
+
+TEST(Program, WindowsBuiltAtStartWarnNothingUnderThePixelSizedFont)
+{
+    const QFont before = QApplication::font();
+    QFont font(before);
+    font.setPixelSize(15);
+    QApplication::setFont(font);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        if (type != QtDebugMsg && text.contains(QLatin1String("QFont")))
+            warnings << text;
+    });
+    {
+        TForm_setting settings;
+        TForm_company company;
+        EXPECT_GT(settings.findChild<QWidget *>(QStringLiteral("Label1"))->font().pixelSize(), 15);
+    }
+    qInstallMessageHandler(previous);
+    QApplication::setFont(before);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
