@@ -490,7 +490,11 @@ TEST_F(LoginTest, TheYearSwitchChangesOnlyTheYear)
     addUser(db, 10001, QStringLiteral("علی"), QStringLiteral("رضایی"), QStringLiteral("user1"), Password, 0);
     typeAndPress(QStringLiteral("user1"), Password);
     ASSERT_EQ(GetFiscalYear(), QStringLiteral("1355"));
-    ASSERT_TRUE(waitFor([&] { return !window->accountTreeLoader()->isRunning(); }));
+    // The loader's result reaches the window thread after its thread ends.
+    ASSERT_TRUE(waitFor([&] {
+        return !window->accountTreeLoader()->isRunning()
+               && window->accountTreeLoader()->fiscalYear() == QStringLiteral("1355");
+    }));
     QStringList switched;
     QObject::connect(window.get(), &TForm_main::fiscalYearChanged, [&](const QString &y) { switched << y; });
 
