@@ -72,6 +72,11 @@ void Tbank::useConnection(const QSqlDatabase &db)
     m_ownsConnection = false;
 }
 
+bool Tbank::isConnected() const
+{
+    return Db::isConnected(m_db);
+}
+
 int Tbank::execCommand(const QString &sql, const QVariantList &binds)
 {
     return Db::execCount(m_db, sql, binds);

@@ -30,7 +30,9 @@ public:
     /// Opens the shared connection on an already opened database (tests).
     void useConnection(const QSqlDatabase &db);
     QSqlDatabase connection() const { return m_db; }
-    bool isConnected() const { return m_db.isOpen(); }
+    /// True once the shared connection is open, also while it is lost: the next
+    /// statement on it reopens it.
+    bool isConnected() const;
 
     /// The shared command: one INSERT, UPDATE, DELETE or CREATE TABLE
     /// with bound values; returns the rows it changed.

@@ -6,6 +6,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "control/ControlTexts.h"
 #include "control/ControlWidgets.h"
+#include "db/Database.h"
 #include "ui/MessageService.h"
 
 #include <QCloseEvent>
@@ -197,7 +198,7 @@ void TForm_control_asnad_movaghat::showEvent(QShowEvent *event)
     resize(width(), 300);
     clearCounters();
     const QSqlDatabase db = sharedDb();
-    if (!db.isValid() || !db.isOpen())
+    if (!Db::isConnected(db)) // a lost connection is reopened by the control below
         return;
     if (!m_lock || !m_lock->held())
         m_lock = std::make_unique<ManagerLock>(db);

@@ -113,6 +113,18 @@ DataLink DataLink::parse(const QByteArray &content, const QString &folder)
         if (ok && t > 0)
             link.connectTimeout = t;
     }
+    if (pairs.contains(QStringLiteral("statement timeout"))) {
+        bool ok = false;
+        const int t = pairs.value(QStringLiteral("statement timeout")).toInt(&ok);
+        if (ok && t >= 0 && t <= 2147483) // the server keeps milliseconds in an int
+            link.statementTimeout = t;
+    }
+    if (pairs.contains(QStringLiteral("keepalive idle"))) {
+        bool ok = false;
+        const int t = pairs.value(QStringLiteral("keepalive idle")).toInt(&ok);
+        if (ok && t > 0)
+            link.keepaliveIdle = t;
+    }
     if (link.provider == Provider::SQLite && link.dataSource.isEmpty())
         throw DataLinkError(malformed(QStringLiteral("نام فایل بانک اطلاعاتی (Data Source) مشخص نشده است")));
     if (link.provider == Provider::PostgreSQL) {
@@ -145,6 +157,10 @@ QString DataLink::initString() const
         if (!user.isEmpty())
             parts << QStringLiteral("User ID=%1").arg(user);
         parts << QStringLiteral("Connect Timeout=%1").arg(connectTimeout);
+        if (statementTimeout != DefaultStatementTimeout)
+            parts << QStringLiteral("Statement Timeout=%1").arg(statementTimeout);
+        if (keepaliveIdle != DefaultKeepaliveIdle)
+            parts << QStringLiteral("Keepalive Idle=%1").arg(keepaliveIdle);
     }
     return parts.join(QLatin1Char(';'));
 }

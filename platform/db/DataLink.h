@@ -6,6 +6,11 @@
 //   Provider=SQLite;Data Source=lodrin.db
 //   Provider=PostgreSQL;Data Source=127.0.0.1;Port=5432;Initial Catalog=tondrel;User ID=lodrin
 // A relative SQLite path is taken relative to the folder of the data-link file.
+// PostgreSQL links may also give, in seconds, "Connect Timeout" (100),
+// "Statement Timeout" (300; 0 for none: a statement running longer is
+// cancelled) and "Keepalive Idle" (60: how long a connection may stay silent
+// before the workstation asks whether the server is still there; a server
+// that answers none of six probes ten seconds apart is taken as lost).
 // Passwords never live here: PostgreSQL takes them from PGPASSWORD or the
 // standard password file (~/.pgpass).
 
@@ -26,6 +31,8 @@ private:
 class DataLink {
 public:
     enum class Provider { SQLite, PostgreSQL };
+    static constexpr int DefaultStatementTimeout = 300;
+    static constexpr int DefaultKeepaliveIdle = 60;
 
     Provider provider = Provider::SQLite;
     QString dataSource;     // SQLite: database file; PostgreSQL: host
@@ -33,6 +40,8 @@ public:
     QString database;       // "Initial Catalog"
     QString user;           // "User ID"
     int connectTimeout = 100;  // seconds
+    int statementTimeout = DefaultStatementTimeout; // seconds, 0 = none
+    int keepaliveIdle = DefaultKeepaliveIdle;       // seconds
     QString folder;         // folder of the file it was read from
 
     /// Reads and checks a data-link file; throws DataLinkError with a Persian

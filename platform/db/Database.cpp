@@ -28,7 +28,118 @@ QString errorText(const QSqlError &e)
 QMutex g_depthMutex;
 QHash<QString, int> g_depth;
 
+bool inTransaction(const QSqlDatabase &db)
+{
+    QMutexLocker lock(&g_depthMutex);
+    return g_depth.value(db.connectionName()) > 0;
+}
+
+// Kept on the driver, which every copy of a connection shares, so that a
+// reopened connection is set up as it was first.
+const char *const StatementTimeoutProperty = "lodrinStatementTimeout";
+const char *const LostProperty = "lodrinConnectionLost";
+
+// The driver keeps its connection handle when the server goes away and
+// drops it when the program closes the connection.
+bool hasHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || !(handle.metaType().flags() & QMetaType::IsPointer))
+        return false;
+    return *static_cast<void *const *>(handle.constData()) != nullptr;
+}
+
+// A PostgreSQL connection that the server no longer serves: it went away
+// under us, it said it was ending the session, or an attempt to reopen it
+// failed. SQLite has no server.
+bool isLost(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !Db::isPostgres(db))
+        return false;
+    if (db.driver()->property(LostProperty).toBool())
+        return true;
+    return !db.isOpen() && hasHandle(db);
+}
+
+// Errors with which the server ends the session: the connection may still
+// look open until the next statement finds it closed.
+bool endsSession(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    return code.startsWith(QLatin1String("08"))          // connection exception
+           || code == QLatin1String("57P01")             // administrator shutdown or pg_terminate_backend
+           || code == QLatin1String("57P02")             // crash shutdown
+           || code == QLatin1String("57P05")             // idle session timeout
+           || code == QLatin1String("25P03");            // idle in transaction timeout
+}
+
+void setUpSession(const QSqlDatabase &db)
+{
+    // Notices ("relation already exists, skipping") would go to standard
+    // error; warnings and errors still come back.
+    Db::exec(db, QStringLiteral("SET client_min_messages TO warning"));
+    // Milliseconds; 0 lets a statement run as long as it takes.
+    Db::exec(db, QStringLiteral("SELECT set_config('statement_timeout', ?, false)"),
+             {QString::number(qint64(db.driver()->property(StatementTimeoutProperty).toInt()) * 1000)});
+}
+
+// Reopens a lost connection on the same handle, so that every copy the
+// program holds goes on with it. Never called inside a transaction: what the
+// transaction did is gone with the old connection.
+void reopen(const QSqlDatabase &db, const QString &statement)
+{
+    QSqlDatabase handle = db;
+    handle.driver()->setProperty(LostProperty, true);
+    handle.close();
+    if (!handle.open())
+        throw DbConnectionLost(errorText(handle.lastError()), statement);
+    handle.driver()->setProperty(LostProperty, QVariant());
+    setUpSession(handle);
+}
+
+// Before a statement: a lost connection is reopened, unless a transaction
+// was running on it.
+void ensureOpen(const QSqlDatabase &db, const QString &statement)
+{
+    if (!isLost(db))
+        return;
+    if (inTransaction(db))
+        throw DbConnectionLost({}, statement);
+    reopen(db, statement);
+}
+
+[[noreturn]] void fail(const QSqlDatabase &db, const QSqlQuery &q, const QString &statement)
+{
+    if (isLost(db) || (Db::isPostgres(db) && endsSession(q.lastError()))) {
+        db.driver()->setProperty(LostProperty, true);
+        throw DbConnectionLost({}, statement);
+    }
+    throw DbError(errorText(q.lastError()), statement);
+}
+
 } // namespace
+
+QString DbConnectionLost::message()
+{
+    return QStringLiteral("ارتباط با سرور بانک اطلاعاتی قطع شد و این عملیات انجام نشد.\n"
+                          "عملیات را دوباره انجام دهید؛ ارتباط از نو برقرار می شود.");
+}
+
+static QString lostText(const QString &reopenError)
+{
+    if (reopenError.isEmpty())
+        return DbConnectionLost::message();
+    // The server's reason is Latin text: isolated, so that the sentence keeps
+    // its direction.
+    return QStringLiteral("ارتباط با سرور بانک اطلاعاتی قطع است و دوباره برقرار نشد؛ این عملیات انجام نشد.\n"
+                          "\u2068%1\u2069")
+        .arg(reopenError);
+}
+
+DbConnectionLost::DbConnectionLost(const QString &reopenError, const QString &statement)
+    : DbError(lostText(reopenError), statement)
+{
+}
 
 namespace Db {
 
@@ -66,7 +177,13 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
     db.setDatabaseName(link.database);
     if (!link.user.isEmpty())
         db.setUserName(link.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Lodrin").arg(link.connectTimeout));
+    // Keepalives: a server that went away without a word (a cable pulled, a
+    // machine switched off) is noticed instead of being waited for forever.
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Lodrin;keepalives=1;"
+                                        "keepalives_idle=%2;keepalives_interval=10;keepalives_count=6")
+                             .arg(link.connectTimeout)
+                             .arg(link.keepaliveIdle));
+    db.driver()->setProperty(StatementTimeoutProperty, link.statementTimeout);
     if (!db.open()) {
         const QString text = errorText(db.lastError());
         db = QSqlDatabase();
@@ -74,8 +191,17 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
         throw DbError(QStringLiteral("ارتباط با بانک اطلاعاتی %1 روی %2 برقرار نشد: %3")
                           .arg(Isolate(link.database), Isolate(link.dataSource), Isolate(text)));
     }
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+    }
+    try {
+        setUpSession(db);
+    } catch (const DbError &) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
     return db;
 }
 
@@ -87,6 +213,11 @@ void close(const QString &connectionName)
             db.close();
     }
     QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool isConnected(const QSqlDatabase &db)
+{
+    return db.isOpen() || isLost(db);
 }
 
 SqlDialect dialect(const QSqlDatabase &db)
@@ -102,33 +233,35 @@ static void bindAll(QSqlQuery &q, const QVariantList &binds)
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
+    ensureOpen(db, sql);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (binds.isEmpty()) {
         // Without values there is nothing to prepare (and PostgreSQL cannot
         // prepare transaction statements).
         if (!q.exec(sql))
-            throw DbError(errorText(q.lastError()), sql);
+            fail(db, q, sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()), sql);
+        fail(db, q, sql);
     bindAll(q, binds);
     if (!q.exec())
-        throw DbError(errorText(q.lastError()), sql);
+        fail(db, q, sql);
     return q;
 }
 
 QSqlQuery execNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds)
 {
+    ensureOpen(db, sql);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()), sql);
+        fail(db, q, sql);
     for (auto it = binds.cbegin(); it != binds.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
-        throw DbError(errorText(q.lastError()), sql);
+        fail(db, q, sql);
     return q;
 }
 
@@ -301,7 +434,8 @@ TransactionGuard::~TransactionGuard()
         if (--g_depth[name] <= 0)
             g_depth.remove(name);
     }
-    if (m_outer && !m_done) {
+    // A lost connection took its transaction with it.
+    if (m_outer && !m_done && m_db.isOpen() && !isLost(m_db)) {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
     }

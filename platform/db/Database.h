@@ -25,6 +25,18 @@ private:
     QString m_statement;
 };
 
+/// The connection to the database server was lost (PostgreSQL: the server
+/// restarted, or dropped or ended the connection). The statement was not
+/// done, nor was the transaction it ran in; nothing is retried. The next
+/// statement outside a transaction reopens the connection with the same
+/// data link. The text is a Persian message for the user; when reopening
+/// failed it carries the server's reason on a line of its own.
+class DbConnectionLost : public DbError {
+public:
+    explicit DbConnectionLost(const QString &reopenError = {}, const QString &statement = {});
+    static QString message();
+};
+
 enum class SqlDialect { SQLite, PostgreSQL };
 
 namespace Db {
@@ -34,12 +46,16 @@ namespace Db {
 QSqlDatabase open(const DataLink &link, const QString &connectionName);
 /// Closes and removes a named connection.
 void close(const QString &connectionName);
+/// True while a connection is open, or lost and to be reopened by its next
+/// statement; false for one that was never opened or was closed.
+bool isConnected(const QSqlDatabase &db);
 
 SqlDialect dialect(const QSqlDatabase &db);
 inline bool isPostgres(const QSqlDatabase &db) { return dialect(db) == SqlDialect::PostgreSQL; }
 
 /// Prepares, binds (positional `?` values in order) and runs a statement.
-/// Throws DbError when preparing or running fails. The query is forward-only.
+/// Throws DbError when preparing or running fails, DbConnectionLost when the
+/// connection is lost. The query is forward-only.
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 /// The same with named `:name` values.
 QSqlQuery execNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds);

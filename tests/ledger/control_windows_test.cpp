@@ -102,6 +102,26 @@ TEST_F(ControlWindowsTest, ControlRunsOnOpeningRegistersAndReleasesTheLock)
     EXPECT_FALSE(lockSet(db));
 }
 
+TEST_F(ControlWindowsTest, OpeningAfterTheServerDroppedTheConnectionReopensIt)
+{
+    if (!TestDb::usingPostgres())
+        GTEST_SKIP() << "SQLite has no server";
+    voucher(3, QStringLiteral("1"), QStringLiteral("1403/02/01"), pair());
+    auto *control = form<TForm_control_asnad_movaghat>("Form_control_asnad_movaghat");
+    ASSERT_TRUE(control);
+    TestDb::cutConnection(db);
+    // Something else (the heartbeat) met the loss first.
+    EXPECT_THROW(Db::exec(db, QStringLiteral("SELECT 1")), DbConnectionLost);
+    messages().clear();
+    control->setVoucher(3);
+    control->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(control->holdsLock());
+    EXPECT_TRUE(control->Button2->isVisible());
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().last().toStdString();
+    control->reject();
+}
+
 TEST_F(ControlWindowsTest, ViewModeChangesNothing)
 {
     voucher(5, QStringLiteral("2"), QStringLiteral("1403/02/01"), pair());

@@ -24,6 +24,33 @@ TEST(DataLink, ReadsProvidersAndValues)
     EXPECT_FALSE(pg.initString().contains(QStringLiteral("secret")));
 }
 
+TEST(DataLink, StatementTimeoutAndKeepaliveIdleHaveDefaultsASiteCanChange)
+{
+    struct Case {
+        const char *pairs;
+        int statementTimeout;
+        int keepaliveIdle;
+    };
+    const Case cases[] = {
+        {"", 300, 60},
+        {";Statement Timeout=1200;Keepalive Idle=20", 1200, 20},
+        {";statement timeout=0", 0, 60}, // no timeout at all
+        {";Statement Timeout=-5;Keepalive Idle=0", 300, 60},
+        {";Statement Timeout=abc;Keepalive Idle=x", 300, 60},
+        {";Statement Timeout=9999999", 300, 60}, // more than the server can keep
+    };
+    for (const Case &c : cases) {
+        const QByteArray text = QByteArray("[oledb]\nProvider=PostgreSQL;Data Source=h;Initial Catalog=d") + c.pairs;
+        const DataLink link = DataLink::parse(text);
+        EXPECT_EQ(link.statementTimeout, c.statementTimeout) << c.pairs;
+        EXPECT_EQ(link.keepaliveIdle, c.keepaliveIdle) << c.pairs;
+        // Written back as read.
+        const DataLink again = DataLink::parse("[oledb]\n" + link.initString().toUtf8());
+        EXPECT_EQ(again.statementTimeout, c.statementTimeout) << c.pairs;
+        EXPECT_EQ(again.keepaliveIdle, c.keepaliveIdle) << c.pairs;
+    }
+}
+
 TEST(DataLink, ReadsUtf16FilesAsWindowsWritesThem)
 {
     const QString text = QStringLiteral("[oledb]\r\n; c\r\nProvider=SQLite;Data Source=a.db\r\n");
