@@ -282,6 +282,7 @@ void DetailLevelWindow::keyPressEvent(QKeyEvent *event)
             if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
                 search->show();
                 search->raise();
+                search->activateWindow(); // its keys (Escape too) go to it at once
             }
             return;
         }

@@ -303,6 +303,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     DateFieldFilter::install(Edit11);
     Label12 = label(VoucherText::DueDateLabel, QStringLiteral("Label12"));
     Edit17 = edit(QStringLiteral("Edit17"), 20, 70);
+    SetFieldKind(Edit17, FieldKind::Amount); // a quantity: digits, a sign and a decimal point
     Label35 = label({}, QStringLiteral("Label35"));
     Edit18 = edit(QStringLiteral("Edit18"), 10, 90);
     DateFieldFilter::install(Edit18);
@@ -725,7 +726,7 @@ void TForm_new_sanad::setVoucher(const QString &fiscalYear, int number)
 void TForm_new_sanad::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous() || !bank() || !db().isOpen())
+    if (event->spontaneous() || !bank() || !Db::isConnected(db()))
         return;
     FormCode(this);
     runAction([this] {
@@ -1490,7 +1491,7 @@ void TForm_new_sanad::BitBtn1Click()
     in.documentsSheet = Edit10->isHidden() ? QString() : Edit10->text();
     in.reference = Edit8->isHidden() ? QString() : Edit8->text();
     in.dueDate = Edit11->isHidden() ? QString() : Edit11->text();
-    in.quantity = Edit17->isHidden() ? QString() : Edit17->text();
+    in.quantity = Edit17->isHidden() ? QString() : RemoveThousandSeparators(Edit17->text());
     in.expiry = Edit18->isHidden() ? QString() : Edit18->text();
     in.editRadif = m_editRadif;
     if (m_matchingSide != Side::None) {
