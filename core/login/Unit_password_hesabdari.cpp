@@ -222,6 +222,7 @@ QWidget *TForm_password::buildFirstUserPage()
     section(QStringLiteral("نخستين کاربر"));
     firstUser.personnel = field(LoginText::PersonnelNumber, QStringLiteral("FirstUserEdit1"), false, nullptr);
     firstUser.personnel->setMaxLength(5);
+    SetFieldKind(firstUser.personnel, FieldKind::Number);
     firstUser.firstName = field(LoginText::FirstName, QStringLiteral("FirstUserEdit2"), false, nullptr);
     firstUser.lastName = field(LoginText::LastName, QStringLiteral("FirstUserEdit3"), false, nullptr);
     firstUser.userName = field(LoginText::UserNameLabel, QStringLiteral("FirstUserEdit4"), false, nullptr);

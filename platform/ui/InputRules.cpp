@@ -128,6 +128,10 @@ bool KeepsTypedDigits(const QWidget *field)
     const QWidget *edit = fieldOf(field);
     if (TakesDigits(KindOf(edit)))
         return false;
+    // A secret is kept as typed: a password set with one digit form is
+    // asked for with the same keys.
+    if (auto *line = qobject_cast<const QLineEdit *>(edit); line && line->echoMode() != QLineEdit::Normal)
+        return true;
     return field->property(KeepDigitsProperty).toBool() || edit->property(KeepDigitsProperty).toBool();
 }
 

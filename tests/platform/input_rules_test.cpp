@@ -77,6 +77,12 @@ TEST(InputRulesTest, AFreeTextFieldMayKeepTypedDigitsAFieldOfADigitKindNever)
     EXPECT_FALSE(InputRules::KeepsTypedDigits(&code));
     TypeText(&code, QStringLiteral("۱٢3"));
     EXPECT_EQ(code.text(), QStringLiteral("123"));
+
+    // A password is asked for with the keys it was set with.
+    QLineEdit secret;
+    secret.setEchoMode(QLineEdit::Password);
+    TypeText(&secret, QStringLiteral("۱٢3"));
+    EXPECT_EQ(secret.text(), QStringLiteral("۱٢3"));
 }
 
 TEST(InputRulesTest, FieldKindsTakeOnlyTheirCharactersTypedOrPasted)
