@@ -376,6 +376,27 @@ TEST_F(VoucherEntryTest, WholeVoucherIsCheckedFirstThenWrittenAtOnce)
     EXPECT_EQ(thrown([&] { e.saveVoucher(v); }), VoucherText::ManagerControlling);
 }
 
+// A voucher whose debit total would pass the money type: the line that makes
+// it so, and a whole voucher that holds it, are refused and write nothing.
+TEST_F(VoucherEntryTest, LinesWhoseVoucherTotalWouldNotFitAreRefused)
+{
+    const QString largest = QStringLiteral("99,999,999,999,999"); // the most a line may carry
+    VoucherEntry e(context());
+    const int n = newVoucher(e);
+    for (int i = 0; i < 9; ++i)
+        e.saveLine(input(n, QStringLiteral("1101"), largest, Side::Debit));
+    EXPECT_EQ(thrown([&] { e.saveLine(input(n, QStringLiteral("1101"), largest, Side::Debit)); }), Db::sumTooLargeMessage());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = ?"), {n}), 9);
+
+    VoucherInput v;
+    v.date = QStringLiteral("1402/05/10");
+    v.description = QStringLiteral("يکجا");
+    for (int i = 0; i < 10; ++i)
+        v.lines << input(0, QStringLiteral("1101"), largest, Side::Debit);
+    EXPECT_EQ(thrown([&] { e.saveVoucher(v); }), Db::sumTooLargeMessage());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 1);
+}
+
 // A database failure in the middle of a save leaves the voucher as it was.
 TEST_F(VoucherEntryTest, FailureInTheMiddleOfASaveLeavesTheVoucherAsItWas)
 {
