@@ -153,7 +153,7 @@ void VoucherReview::loadLines(DataSet &into, std::optional<int> number, const QS
 }
 
 VoucherReview::Totals VoucherReview::totals(int number) const
-{
+try {
     // TODO(accounts): sum_sanad of the account search procedures once they
     // are in; the same sums, asked here directly.
     QSqlQuery q = Db::exec(m_db,
@@ -166,6 +166,8 @@ VoucherReview::Totals VoucherReview::totals(int number) const
         t.credit = Money::fromDb(q.value(1));
     }
     return t;
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
 }
 
 QString VoucherReview::stateName(const QString &flag)

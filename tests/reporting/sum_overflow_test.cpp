@@ -10,6 +10,7 @@
 #include "DetailTrialBalance.h"
 #include "TestDatabase.h"
 #include "TrialBalance.h"
+#include "control/VoucherReview.h"
 #include "inquiry/AccountInquiry.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherProcedures.h"
@@ -168,6 +169,7 @@ TEST_F(SumOverflowTest, VoucherTotalsRefuse)
     expectRefused([&] { Vouchers::VoucherService(db, QStringLiteral("7")).totals(y, 1); }, "totals");
     expectRefused([&] { sum_sanad_sodoor(db, y, 1, QStringLiteral("1")); }, "sum_sanad_sodoor");
     expectRefused([&] { sum_mas_doc_for_sanad_sodor(db, y, 1); }, "sum_mas_doc_for_sanad_sodor");
+    expectRefused([&] { VoucherReview(db, y).totals(1); }, "review totals");
     EXPECT_EQ(Vouchers::VoucherService(db, QStringLiteral("7")).accountSums(y, QStringLiteral("5101")).debit.raw(), SmallYear::rials(Largest) * 5);
 }
 
