@@ -1,20 +1,12 @@
 #include "settings/SettingsRules.h"
 
 #include "db/Database.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 namespace {
 
 #include "settings/SettingsCatalogue.inc"
-
-// Persian and Arabic-Indic digits read as the digits they are.
-QString latinDigits(QString text)
-{
-    for (QChar &ch : text)
-        if (ch.isDigit() && ch.unicode() > 0x7f)
-            ch = QChar(u'0' + ch.digitValue());
-    return text;
-}
 
 // What a value must look like beyond its column's type. Accounts and groups
 // are codes the readers put into their SQL conditions: a code is digits, a
@@ -69,7 +61,7 @@ bool allDigits(const QString &text)
 // A code or a list of codes in Latin digits; empty stays empty.
 QString checkedCodes(const SettingControl &entry, const QString &typed, bool list)
 {
-    const QString text = latinDigits(typed.trimmed());
+    const QString text = InputRules::LatinDigits(typed.trimmed());
     if (text.isEmpty())
         return text;
     QStringList parts = list ? text.split(QLatin1Char(',')) : QStringList{text};
@@ -150,7 +142,7 @@ QVariant ConvertSettingValue(const SettingControl &entry, const QVariant &typed)
         return text;
     }
     case SettingKind::Int: {
-        const QString text = typed.isNull() ? QString() : latinDigits(typed.toString().trimmed());
+        const QString text = typed.isNull() ? QString() : InputRules::LatinDigits(typed.toString().trimmed());
         if (text.isEmpty())
             return QVariant(QMetaType(QMetaType::Int));
         bool ok = false;
@@ -165,7 +157,7 @@ QVariant ConvertSettingValue(const SettingControl &entry, const QVariant &typed)
         return n;
     }
     case SettingKind::Float: {
-        const QString text = typed.isNull() ? QString() : latinDigits(typed.toString().trimmed());
+        const QString text = typed.isNull() ? QString() : InputRules::LatinDigits(typed.toString().trimmed());
         if (text.isEmpty())
             return QVariant(QMetaType(QMetaType::Double));
         bool ok = false;

@@ -33,7 +33,18 @@ Head head(int number, const QString &date = QStringLiteral("1402/02/01"), const 
 }
 } // namespace
 
-class VoucherServiceTest : public VoucherTest {};
+class VoucherServiceTest : public VoucherTest {
+protected:
+    /// The tree cache's nodes as "child|parent|name", in order.
+    QStringList nodes()
+    {
+        QStringList out;
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
+        return out;
+    }
+};
 
 TEST_F(VoucherServiceTest, NumbersStartAtTwoAndFollowTheLargest)
 {
@@ -155,13 +166,6 @@ TEST_F(VoucherServiceTest, ProceduresOfVoucherEntry)
 TEST_F(VoucherServiceTest, TreeCacheKeepsThePathsOfTheLines)
 {
     VoucherService s(db, User);
-    auto nodes = [this] {
-        QStringList out;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
-        while (q.next())
-            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
-        return out;
-    };
     s.addPathToTree(Year, QStringLiteral("1102"), QStringLiteral("00012"), QStringLiteral("10001"), NoDetail);
     EXPECT_EQ(nodes(), (QStringList{"110200012|1102|علي", "11020001210001|110200012|پروژه الف"}));
     s.addPathToTree(Year, QStringLiteral("1101"), NoDetail, QStringLiteral("00012"), NoDetail); // no level 1: nothing
@@ -182,13 +186,6 @@ TEST_F(VoucherServiceTest, TreeCacheKeepsThePathsOfTheLines)
 TEST_F(VoucherServiceTest, AppendedLinesKeepTheTreeCache)
 {
     VoucherService s(db, User);
-    auto nodes = [this] {
-        QStringList out;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
-        while (q.next())
-            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
-        return out;
-    };
     Line two = line(QStringLiteral("1102"), 0, 100, QStringLiteral("00012"));
     two.tafsily2 = QStringLiteral("10001");
     s.appendVoucher(head(0), {line(QStringLiteral("1101"), 100, 0), two});
