@@ -571,10 +571,10 @@ void TForm_residegi_asnad::searchEnter()
     bool found = false;
     runAction([&] { found = number && rules().isReviewable(*number); });
     if (!found) {
-        ShowMessage(VoucherNotFound);
-        t_list_asnad.close(); // the typed number stays, nothing else of a voucher
+        t_list_asnad.close(); // the typed number stays, nothing else of a voucher, behind the box too
         ShowReviewedVoucher();
         t_mas_doc.close();
+        ShowMessage(VoucherNotFound);
         Edit1->setFocus();
         return;
     }

@@ -1016,8 +1016,8 @@ void TForm_new_sanad::numberEntered()
         runAction([&] { openHead(number); });
         Label21->clear();
         if (t_list_asnad.isEmpty()) {
+            namayesh(); // the typed number stays, nothing else of a voucher, behind the box too
             ShowMessage(VoucherText::VoucherNotFound);
-            namayesh(); // the typed number stays, nothing else of a voucher
             Edit1->setFocus();
             return;
         }

@@ -6,6 +6,7 @@
 
 #include "FormRegistry.h"
 #include "KeyInput.h"
+#include "MessageWatch.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -184,6 +185,25 @@ TEST_F(ControlWindowsTest, ReviewShowsOneVoucherWholeOrNone)
     EXPECT_EQ(review->Label6->text(), TotalDebitPrefix + QStringLiteral("0"));
     EXPECT_EQ(review->t_mas_doc.rowCount(), 0);
     review->close();
+}
+
+// The review's "does not exist" box stands over an empty window.
+TEST_F(ControlWindowsTest, ReviewNotFoundBoxStandsOverAnEmptyWindow)
+{
+    voucher(5, QStringLiteral("2"), QStringLiteral("1403/02/01"), {{"2101", "00000", 10, 0}, {"1101", "00000", 0, 10}});
+    ShowVoucherReview(5, QStringLiteral("R"));
+    auto *review = form<TForm_residegi_asnad>("Form_residegi_asnad");
+    ASSERT_TRUE(review);
+    review->loadOnActivation();
+    ASSERT_EQ(review->sLabel1->text(), QStringLiteral("سند 5"));
+    QStringList behindTheBox;
+    MessageWatch watch([&](const QString &) {
+        behindTheBox << review->Edit2->text() + review->sLabel1->text() + QString::number(review->t_mas_doc.rowCount());
+    });
+    keyClick(review->Edit1, Qt::Key_F3);
+    review->Edit1->setText(QStringLiteral("9"));
+    keyClick(review->Edit1, Qt::Key_Return);
+    EXPECT_EQ(behindTheBox, QStringList{QStringLiteral("0")});
 }
 
 TEST_F(ControlWindowsTest, FinalRegistrationReportsOnlyWhatWasCommitted)

@@ -6,6 +6,7 @@
 
 #include "FormRegistry.h"
 #include "KeyInput.h"
+#include "MessageWatch.h"
 #include "Unit_bank_hesabdari.h"
 #include "accounts/LedgerAccountForms.h"
 #include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
@@ -290,6 +291,29 @@ TEST_F(VoucherWindowTest, SearchThatFindsNothingShowsNoVoucher)
         EXPECT_EQ(recorder().last(), c.deletion) << c.typed;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 2);
+}
+
+// The box that says a searched voucher does not exist stands over an empty
+// window, not over the voucher shown before under the typed number.
+TEST_F(VoucherWindowTest, NotFoundBoxStandsOverAnEmptyWindow)
+{
+    Head head;
+    head.year = Year;
+    head.number = 3;
+    head.date = QStringLiteral("1402/03/01");
+    head.description = QStringLiteral("شرح سه");
+    VoucherService(db, User).appendHead(head);
+    form->show();
+    key(form->Edit1, Qt::Key_End);
+    ASSERT_EQ(form->Edit19->text(), QStringLiteral("شرح سه"));
+    QStringList behindTheBox;
+    MessageWatch watch([&](const QString &) {
+        behindTheBox << form->Edit2->text() + form->Edit19->text() + QString::number(form->t_mas_doc.rowCount());
+    });
+    key(form->Edit1, Qt::Key_F3);
+    form->Edit1->setText(QStringLiteral("40"));
+    key(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(behindTheBox, QStringList{QStringLiteral("0")});
 }
 
 // An account created through the picker (Insert in a detail field) comes
