@@ -906,6 +906,7 @@ void TForm_new_sanad::Button3Click()
         return;
     setMode(Mode::Search);
     Edit1->setFocus();
+    Edit1->selectAll(); // the number typed replaces the one shown
 }
 
 void TForm_new_sanad::Button7Click()

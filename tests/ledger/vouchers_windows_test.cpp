@@ -242,6 +242,18 @@ TEST_F(VoucherWindowTest, EnterOnASubsidiaryCodeMovesOnWithoutAWordSearch)
 
 // After a search that finds nothing the window shows no voucher at all, and
 // the commands on the typed number say why they do nothing.
+TEST_F(VoucherWindowTest, SearchNumberTypedReplacesTheOneShown)
+{
+    issued(3);
+    issued(7);
+    form->show();
+    key(form->Edit1, Qt::Key_End);
+    ASSERT_EQ(form->Edit1->text(), QStringLiteral("7"));
+    key(form->Edit1, Qt::Key_F3);
+    TypeText(form->Edit1, QStringLiteral("۳"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("3"));
+}
+
 TEST_F(VoucherWindowTest, SearchThatFindsNothingShowsNoVoucher)
 {
     issued(3);
