@@ -5,15 +5,19 @@
 #include "ui/MessageService.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -158,6 +162,38 @@ void ensureOpen(const QSqlDatabase &db, const QString &statement)
     reopen(db, statement);
 }
 
+// How long a statement waits for another connection's write lock on SQLite.
+constexpr int SqliteBusyTimeoutMs = 15000;
+
+[[noreturn]] void fail(const QSqlDatabase &db, const QSqlQuery &q, const QString &statement);
+
+// Opens a write transaction on SQLite. SQLite's own wait for the write lock
+// sleeps ever longer between tries (up to 100 ms), so a writer that waits
+// misses the short moments between other writers' transactions and can wait
+// seconds while they commit one after another. Waiting writers try again
+// after short sleeps of random length instead, so each gets its turn.
+void beginImmediate(const QSqlDatabase &db)
+{
+    static const QString begin = QStringLiteral("BEGIN IMMEDIATE");
+    static const QString noWait = QStringLiteral("PRAGMA busy_timeout = 0");
+    static const QString wait = QStringLiteral("PRAGMA busy_timeout = %1").arg(SqliteBusyTimeoutMs);
+    QSqlQuery q(db);
+    q.exec(noWait);
+    QElapsedTimer waited;
+    waited.start();
+    bool begun = q.exec(begin);
+    while (!begun && q.lastError().nativeErrorCode() == QLatin1String("5") // SQLITE_BUSY
+           && waited.elapsed() < SqliteBusyTimeoutMs) {
+        std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(100, 1000)));
+        begun = q.exec(begin);
+    }
+    if (!begun) {
+        QSqlQuery(db).exec(wait);
+        fail(db, q, begin);
+    }
+    q.exec(wait);
+}
+
 [[noreturn]] void fail(const QSqlDatabase &db, const QSqlQuery &q, const QString &statement)
 {
     if (isLost(db) || (Db::isPostgres(db) && endsSession(q.lastError()))) {
@@ -206,7 +242,7 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
             throw DbError(QStringLiteral("پوشه بانک اطلاعاتی وجود ندارد: %1").arg(Isolate(QDir::toNativeSeparators(info.absolutePath()))));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
         if (!db.open()) {
             const QString text = errorText(db.lastError());
             db = QSqlDatabase();
@@ -634,7 +670,10 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_db(db)
         m_outer = g_depth.value(name) == 0;
     }
     if (m_outer) {
-        Db::exec(m_db, Db::isPostgres(m_db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        if (Db::isPostgres(m_db))
+            Db::exec(m_db, QStringLiteral("BEGIN"));
+        else
+            beginImmediate(m_db);
     }
     QMutexLocker lock(&g_depthMutex);
     g_depth[name] += 1;

@@ -1,7 +1,8 @@
 // The statement cache and the bulk-row writer: rows stored exactly as given
 // (amounts, texts, nulls) whatever the batch they fall in, nothing left of a
 // failed write once the transaction rolls back, and statements prepared once
-// per connection, forgotten with a closed or lost connection.
+// per connection, forgotten with a closed or lost connection. SQLite writers
+// wait their turn for the write lock.
 
 #include "TestDatabase.h"
 
@@ -9,8 +10,11 @@
 #include "db/DataLink.h"
 #include "db/Database.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -183,4 +187,45 @@ TEST_F(BulkWriterTest, StatementsArePreparedOncePerConnectionAndForgottenWithIt)
     db = Db::open(link, connectionName);
     EXPECT_EQ(Db::cachedStatementCount(db), 0);
     EXPECT_EQ(Db::scalarCached(db, count, {100}).toInt(), TestDb::usingPostgres() ? 21 : 20);
+}
+
+TEST_F(BulkWriterTest, SqliteWriterWaitsForTheWriteLockAndThenWrites)
+{
+    if (TestDb::usingPostgres())
+        GTEST_SKIP() << "PostgreSQL locks rows, not the database";
+    std::atomic<bool> begun{false};
+    std::atomic<qint64> waitedMs{-1};
+    QString error;
+    TransactionGuard held(db);
+    Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {1, 0, "1"});
+    QThread *other = QThread::create([&] {
+        const QString name = connectionName + QStringLiteral("_other");
+        {
+            QSqlDatabase second = TestDb::openSecond(connectionName, name);
+            try {
+                QElapsedTimer t;
+                t.start();
+                TransactionGuard tx(second);
+                waitedMs = t.elapsed();
+                begun = true;
+                Db::exec(second, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {2, 0, "1"});
+                tx.commit();
+                // Statements outside a transaction wait as long as before.
+                if (Db::scalar(second, QStringLiteral("PRAGMA busy_timeout")).toInt() != 15000)
+                    error = QStringLiteral("busy timeout not restored");
+            } catch (const DbError &e) {
+                error = e.text();
+            }
+        }
+        Db::close(name);
+    });
+    other->start();
+    QThread::msleep(300);
+    EXPECT_FALSE(begun);
+    held.commit();
+    other->wait();
+    delete other;
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_GE(waitedMs, 250);
+    EXPECT_EQ(rows(), 2);
 }
