@@ -250,10 +250,15 @@ void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBou
 
     // How long every other workstation waits for the year's numbering: the
     // service's transaction (the lock is taken in it and held to its end)
-    // for a 200-line voucher drawn a new number.
-    QVector<double> locked;
+    // for a 200-line voucher drawn a new number. SQLite copies the log into
+    // the database file now and then after a commit, when the write lock is
+    // already released: that copy is timed on its own.
+    QVector<double> locked, copied;
     const QVector<Line> lines200 = serviceLines(200);
     VoucherService service(db, ctx.userCode);
+    const bool sqlite = !Db::isPostgres(db);
+    if (sqlite)
+        Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     for (int i = 0; i <= runs; ++i) {
         Head h;
         h.year = Year;
@@ -264,8 +269,19 @@ void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBou
         service.appendVoucher(h, lines200);
         if (i > 0)
             locked << t.nsecsElapsed() / 1e6;
+        if (sqlite) {
+            t.restart();
+            Db::exec(db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            if (i > 0)
+                copied << t.nsecsElapsed() / 1e6;
+        }
     }
+    if (sqlite)
+        Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
     report(QStringLiteral("numbering lock held for a 200-line voucher"), locked, lockBound);
+    if (sqlite)
+        say(QStringLiteral("  (the log copied into the file after each, outside the lock: %1 ms median)")
+                .arg(median(copied), 0, 'f', 2));
 
     // the window's way: the head, then each line saved on its own (one
     // transaction per line, as the user presses "ثبت رديف")
