@@ -75,8 +75,9 @@ bool tableExists(const QSqlDatabase &db, const QString &table);
 // new values: SQLite keeps the compiled statement, PostgreSQL the server's
 // prepared statement, so each run is one round trip. The cache belongs to the
 // connection: Db::close() and the reopening of a lost connection empty it.
-// Its rows are read at once, so the texts are fixed fragments of the program
-// (never built with a variable number of values).
+// A statement's rows are read before the call returns. The texts are fixed
+// fragments of the program: one built with a varying number of values would
+// only fill the cache.
 
 /// Runs a cached statement and returns the number of rows it changed.
 int execCached(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
@@ -105,9 +106,9 @@ int cachedStatementCount(const QSqlDatabase &db);
 /// added after the rows (such as an ON CONFLICT clause). Expressions and
 /// tail are fixed fragments of the program; values are always bound. An
 /// expression never reads the table being written: on PostgreSQL the rows of
-/// one statement do not see each other. Rows
-/// not yet written when the writer is destroyed without finish() are
-/// dropped, and with them the writer's own transaction.
+/// one statement do not see each other. Rows not yet written when the writer
+/// is destroyed without finish() are dropped, and with them the writer's own
+/// transaction.
 class BulkWriter {
 public:
     BulkWriter(const QSqlDatabase &db, const QString &table, const QStringList &columns,
