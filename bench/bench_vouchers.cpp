@@ -2,7 +2,9 @@
 // vouchers (1,000,000 lines): saving a ten-line voucher with every check of
 // the voucher window (head checks, the numbered head, ten line saves each in
 // its own transaction with its checks, renumbering and tree cache, and the
-// lock released), and moving to the next issued voucher in the window.
+// lock released), saving a 500-line voucher at once, the time the year's
+// numbering lock is held for a 200-line voucher, and moving to the next
+// issued voucher in the window.
 // Prints each figure, its bound and the ratio between them.
 //
 //   bench_vouchers                 SQLite, then PostgreSQL when reachable
@@ -23,6 +25,7 @@
 #include "ui/MessageService.h"
 #include "vouchers/Unit_new_sanad.h"
 #include "vouchers/VoucherEntry.h"
+#include "vouchers/VoucherService.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -160,24 +163,46 @@ void report(const QString &what, const QVector<double> &ms, double bound)
             .arg(m / bound, 0, 'f', 2));
 }
 
-LineInput line(int number, int k)
+LineInput line(int number, int k, int size = 10)
 {
-    // five debit lines (every other one on an account with a detail level),
-    // five credit lines, balanced
+    // the first half debit lines (every other one on an account with a
+    // detail level), the second half credit lines, balanced
+    const int half = size / 2;
     LineInput in;
     in.number = number;
     in.voucherDate = SaveDate;
     const int n = 1 + (number * 3 + k) % 99;
-    in.moein = (k <= 5 ? QStringLiteral("11") : QStringLiteral("21")) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    in.moein = (k <= half ? QStringLiteral("11") : QStringLiteral("21")) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     if (n % 2 == 1)
         in.detail1 = QString::number(1 + (number * 7 + k) % 5000);
     in.description = QStringLiteral("شرح رديف %1").arg(k);
-    in.amount = QStringLiteral("%1,000").arg(k <= 5 ? k : k - 5);
-    in.side = k <= 5 ? Side::Debit : Side::Credit;
+    in.amount = QStringLiteral("%1,000").arg(k <= half ? k : k - half);
+    in.side = k <= half ? Side::Debit : Side::Credit;
     return in;
 }
 
-void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBound, double navigationBound)
+// The voucher-writing service's lines of a voucher as the window hands them
+// over: numbered, debit lines first.
+QVector<Line> serviceLines(int size)
+{
+    QVector<Line> lines;
+    const int half = size / 2;
+    for (int k = 1; k <= size; ++k) {
+        Line l;
+        l.radif = k;
+        const int n = 1 + (k * 3) % 99;
+        l.moein = (k <= half ? QStringLiteral("11") : QStringLiteral("21")) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        if (n % 2 == 1)
+            l.tafsily = *detailCode(QString::number(1 + (k * 7) % 5000));
+        l.name = QStringLiteral("شرح رديف %1").arg(k);
+        (k <= half ? l.debit : l.credit) = Money::fromRials(1000 * (k <= half ? k : k - half));
+        lines << l;
+    }
+    return lines;
+}
+
+void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBound, double longSaveBound,
+         double lockBound, double navigationBound)
 {
     say(QStringLiteral("%1: %2 vouchers in the year").arg(engine).arg(
         Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt()));
@@ -205,6 +230,58 @@ void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBou
             save << t.nsecsElapsed() / 1e6;
     }
     report(QStringLiteral("save a ten-line voucher with its checks"), save, saveBound);
+
+    // a long voucher (a stock document's posting, an import) saved at once
+    QVector<double> saveLong;
+    for (int i = 0; i <= std::max(runs / 4, 1); ++i) {
+        QElapsedTimer t;
+        t.start();
+        VoucherInput v;
+        v.date = SaveDate;
+        v.description = QStringLiteral("سند آزمون");
+        const int next = new_sanad(db, Year);
+        for (int k = 1; k <= 500; ++k)
+            v.lines << line(next, k, 500);
+        VoucherEntry(ctx).saveVoucher(v);
+        if (i > 0)
+            saveLong << t.nsecsElapsed() / 1e6;
+    }
+    report(QStringLiteral("save a 500-line voucher with its checks"), saveLong, longSaveBound);
+
+    // How long every other workstation waits for the year's numbering: the
+    // service's transaction (the lock is taken in it and held to its end)
+    // for a 200-line voucher drawn a new number. SQLite copies the log into
+    // the database file now and then after a commit, when the write lock is
+    // already released: that copy is timed on its own.
+    QVector<double> locked, copied;
+    const QVector<Line> lines200 = serviceLines(200);
+    VoucherService service(db, ctx.userCode);
+    const bool sqlite = !Db::isPostgres(db);
+    if (sqlite)
+        Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    for (int i = 0; i <= runs; ++i) {
+        Head h;
+        h.year = Year;
+        h.date = SaveDate;
+        h.description = QStringLiteral("سند آزمون");
+        QElapsedTimer t;
+        t.start();
+        service.appendVoucher(h, lines200);
+        if (i > 0)
+            locked << t.nsecsElapsed() / 1e6;
+        if (sqlite) {
+            t.restart();
+            Db::exec(db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            if (i > 0)
+                copied << t.nsecsElapsed() / 1e6;
+        }
+    }
+    if (sqlite)
+        Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
+    report(QStringLiteral("numbering lock held for a 200-line voucher"), locked, lockBound);
+    if (sqlite)
+        say(QStringLiteral("  (the log copied into the file after each, outside the lock: %1 ms median)")
+                .arg(median(copied), 0, 'f', 2));
 
     // the window's way: the head, then each line saved on its own (one
     // transaction per line, as the user presses "ثبت رديف")
@@ -280,7 +357,7 @@ int main(int argc, char **argv)
     try {
         {
             QSqlDatabase db = openSqlite(file, regenerate);
-            run(db, QStringLiteral("SQLite"), runs, 5, 10);
+            run(db, QStringLiteral("SQLite"), runs, 5, 30, 10, 10);
         }
         Db::close(QStringLiteral("bench_sqlite"));
         if (postgres) {
@@ -291,7 +368,7 @@ int main(int argc, char **argv)
                 say(QStringLiteral("PostgreSQL skipped: %1").arg(e.text()));
                 return 0;
             }
-            run(db, QStringLiteral("PostgreSQL"), runs, 10, 10);
+            run(db, QStringLiteral("PostgreSQL"), runs, 10, 60, 10, 10);
             db = QSqlDatabase();
             Db::close(QStringLiteral("bench_pg"));
         }

@@ -56,7 +56,7 @@ void takeLocks(const QSqlDatabase &db, const QStringList &keys)
         calls << QStringLiteral("pg_advisory_xact_lock(hashtext(?))");
         binds << k;
     }
-    Db::exec(db, QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), binds);
+    Db::execCached(db, QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), binds);
 }
 
 Head headFrom(const QSqlQuery &q)
@@ -87,6 +87,11 @@ QVector<VoucherService::AccountPath> pathsOf(const QVector<Line> &lines)
             paths.append({l.moein.trimmed(), l.tafsily, l.tafsily2, l.tafsily3});
     return paths;
 }
+
+const QStringList LineColumns = QStringLiteral(
+    "r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, flag, type_sanad, sanad_1, "
+    "sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, tafsily2, tafsily3, qty_bed, "
+    "qty_bes, engheza, checked, note, atf1, T220, id, date_sabt").split(QStringLiteral(", "));
 
 const QString HeadColumns = QStringLiteral(
     "r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, date_gatei_kardan, type_sanad, "
@@ -159,7 +164,7 @@ void VoucherService::lockVoucher(const QString &year, int number) const { takeLo
 
 void VoucherService::insertHead(const Head &h)
 {
-    Db::exec(m_db,
+    Db::execCached(m_db,
              QStringLiteral("INSERT INTO list_asnad (") + HeadColumns
                  + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {h.year, h.number, h.flag, h.date, h.createdBy.isEmpty() ? m_user : h.createdBy,
@@ -267,36 +272,20 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
     qint64 id = largestId.value_or(0);
     if (!largestId) {
         takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
-                                              "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
-                               {h.year, number});
-        if (q.next()) {
-            radif = q.value(0).toInt();
-            id = Db::toInt64(q.value(1));
+        const QVariantList largest =
+            Db::rowCached(m_db,
+                          QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
+                                         "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                          {h.year, number});
+        if (!largest.isEmpty()) {
+            radif = largest.at(0).toInt();
+            id = Db::toInt64(largest.at(1));
         }
     }
 
-    static const QString head = QStringLiteral(
-        "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
-        "flag, type_sanad, sanad_1, sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, "
-        "tafsily2, tafsily3, qty_bed, qty_bes, engheza, checked, note, atf1, T220, id, date_sabt) VALUES ");
-    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                       "?, ?, ?, COALESCE(?, %1))")
-                            .arg(Db::nowExpr(m_db));
-    constexpr int RowsPerStatement = 50;
-    QVariantList binds;
-    int pending = 0;
-    auto flush = [&] {
-        if (pending == 0)
-            return;
-        QStringList rows;
-        for (int i = 0; i < pending; ++i)
-            rows << row;
-        Db::exec(m_db, head + rows.join(QStringLiteral(", ")), binds);
-        binds.clear();
-        pending = 0;
-    };
+    QStringList values(LineColumns.size());
+    values.last() = QStringLiteral("COALESCE(?, %1)").arg(Db::nowExpr(m_db));
+    Db::BulkWriter rows(m_db, QStringLiteral("mas_doc"), LineColumns, values);
     for (const Line &l : lines) {
         int r = l.radif;
         if (r <= 0)
@@ -304,21 +293,40 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
         else
             radif = std::max(radif, r);
         ++id;
-        binds << h.year << number << r << (l.date.isEmpty() ? h.date : l.date) << l.tafsily << l.moein
-              << l.name.left(DescriptionWidth) << l.debit.toDb() << l.credit.toDb() << textOrNull(l.mostNo, ReferenceWidth)
-              << (l.flag.isEmpty() ? h.flag : l.flag) << l.type.value_or(h.type) << nullable(l.sanad_1, QMetaType::Int)
-              << textOrNull(l.sanad_2, 6) << (l.writtenBy.isEmpty() ? m_user : l.writtenBy) << textOrNull(l.dueDate, 10)
-              << nullable(l.kind, QMetaType::Int) << nullable(l.sanadEslah, QMetaType::Int)
-              << nullable(l.radifEslah, QMetaType::Int) << textOrNull(l.dateEslah, 10) << l.tafsily2 << l.tafsily3
-              << nullable(l.qtyIn, QMetaType::Double) << nullable(l.qtyOut, QMetaType::Double) << textOrNull(l.expiry, 10)
-              << l.checked << textOrNull(l.note, NoteWidth) << textOrNull(l.sourceTag, SourceTagWidth)
-              << nullable(l.t220, QMetaType::Int) << QVariant::fromValue<qlonglong>(id)
-              << nullable(l.writtenAt, QMetaType::QDateTime);
+        rows.add({h.year,
+                  number,
+                  r,
+                  l.date.isEmpty() ? h.date : l.date,
+                  l.tafsily,
+                  l.moein,
+                  l.name.left(DescriptionWidth),
+                  l.debit.toDb(),
+                  l.credit.toDb(),
+                  textOrNull(l.mostNo, ReferenceWidth),
+                  l.flag.isEmpty() ? h.flag : l.flag,
+                  l.type.value_or(h.type),
+                  nullable(l.sanad_1, QMetaType::Int),
+                  textOrNull(l.sanad_2, 6),
+                  l.writtenBy.isEmpty() ? m_user : l.writtenBy,
+                  textOrNull(l.dueDate, 10),
+                  nullable(l.kind, QMetaType::Int),
+                  nullable(l.sanadEslah, QMetaType::Int),
+                  nullable(l.radifEslah, QMetaType::Int),
+                  textOrNull(l.dateEslah, 10),
+                  l.tafsily2,
+                  l.tafsily3,
+                  nullable(l.qtyIn, QMetaType::Double),
+                  nullable(l.qtyOut, QMetaType::Double),
+                  textOrNull(l.expiry, 10),
+                  l.checked,
+                  textOrNull(l.note, NoteWidth),
+                  textOrNull(l.sourceTag, SourceTagWidth),
+                  nullable(l.t220, QMetaType::Int),
+                  QVariant::fromValue<qlonglong>(id),
+                  nullable(l.writtenAt, QMetaType::QDateTime)});
         radifs << r;
-        if (++pending == RowsPerStatement)
-            flush();
     }
-    flush();
+    rows.finish();
     return radifs;
 }
 
@@ -358,14 +366,13 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
         // A new number and the line ids under their locks, read at once; the
         // new voucher has no lines yet.
         takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
-                                              "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
-                               {h.year});
-        q.next();
-        h.number = q.value(0).toInt();
-        const qint64 largestId = Db::toInt64(q.value(1));
-        q.finish();
+        const QVariantList next =
+            Db::rowCached(m_db,
+                          QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
+                                         "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                          {h.year});
+        h.number = next.value(0).toInt();
+        const qint64 largestId = Db::toInt64(next.value(1));
         insertHead(h);
         insertLines(h, h.number, lines, largestId);
     }
@@ -601,25 +608,16 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
     }
     if (nodes.isEmpty())
         return;
-    // A few hundred nodes a statement keeps well inside both databases'
-    // limits on bound values.
-    constexpr int NodesPerStatement = 200;
     TransactionGuard tx(m_db);
-    for (qsizetype start = 0; start < nodes.size(); start += NodesPerStatement) {
-        const qsizetype end = std::min<qsizetype>(nodes.size(), start + NodesPerStatement);
-        QStringList rows;
-        QVariantList binds;
-        for (qsizetype i = start; i < end; ++i) {
-            const auto &[child, parent, code] = nodes.at(i);
-            rows << QStringLiteral("(?, ?, ?, (SELECT name FROM accountent WHERE r_year = ? AND code = ?))");
-            binds << year.toInt() << child << parent << year << code;
-        }
-        Db::exec(m_db,
-                 QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES ")
-                     + rows.join(QStringLiteral(", "))
-                     + QStringLiteral(" ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"),
-                 binds);
-    }
+    Db::BulkWriter rows(m_db, QStringLiteral("TreeHesabyear"),
+                        {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
+                        {QString(), QString(), QString(),
+                         QStringLiteral("(SELECT name FROM accountent WHERE r_year = ? AND code = ?)")},
+                        QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"));
+    const int yearNumber = year.toInt();
+    for (const auto &[child, parent, code] : nodes)
+        rows.add({yearNumber, child, parent, year, code});
+    rows.finish();
     tx.commit();
 }
 

@@ -7,10 +7,13 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <stdexcept>
 
 class DataLink;
+class TransactionGuard;
 
 /// A database error: carries the database's own text.
 class DbError : public std::runtime_error {
@@ -65,6 +68,79 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 
 bool tableExists(const QSqlDatabase &db, const QString &table);
+
+// ---- statement cache ------------------------------------------------------
+// Statements run many times (the rows of a voucher, the same look-up for
+// every line) are prepared once per connection and text and run again with
+// new values: SQLite keeps the compiled statement, PostgreSQL the server's
+// prepared statement, so each run is one round trip. The cache belongs to the
+// connection: Db::close() and the reopening of a lost connection empty it.
+// A statement's rows are read before the call returns. The texts are fixed
+// fragments of the program: one built with a varying number of values would
+// only fill the cache.
+
+/// Runs a cached statement and returns the number of rows it changed.
+int execCached(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// The first row of a cached statement (its columns in order), empty when
+/// there is no row.
+QVariantList rowCached(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// The first column of the first row of a cached statement, or an invalid
+/// QVariant when there is no row.
+QVariant scalarCached(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// How many statements a connection holds prepared (0 for one closed).
+int cachedStatementCount(const QSqlDatabase &db);
+
+/// The one way many rows go into a table. Rows are written in the order
+/// given, inside the caller's transaction (or a transaction of the writer's
+/// own, committed by finish(), when the caller has none): on SQLite each row
+/// by one reused single-row statement, on PostgreSQL batches of rows per
+/// multi-row statement, each batch size prepared once per connection.
+///
+///   Db::BulkWriter w(db, "t", {"a", "b", "c"});
+///   for (...) w.add({a, b, c});
+///   w.finish();
+///
+/// `values` gives a column's value expression where it is not a plain `?`
+/// (such as "COALESCE(?, CURRENT_TIMESTAMP)" or a sub-select with its own
+/// `?` values); a row carries one value for each `?` in order. `tail` is
+/// added after the rows (such as an ON CONFLICT clause). Expressions and
+/// tail are fixed fragments of the program; values are always bound. An
+/// expression never reads the table being written: on PostgreSQL the rows of
+/// one statement do not see each other. Rows not yet written when the writer
+/// is destroyed without finish() are dropped, and with them the writer's own
+/// transaction.
+class BulkWriter {
+public:
+    BulkWriter(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+               const QStringList &values = {}, const QString &tail = {});
+    ~BulkWriter();
+    BulkWriter(const BulkWriter &) = delete;
+    BulkWriter &operator=(const BulkWriter &) = delete;
+
+    /// Queues or writes one row; throws DbError when a row is refused.
+    void add(const QVariantList &row);
+    /// Writes what is queued and commits the writer's own transaction.
+    void finish();
+    /// Rows written so far.
+    int written() const { return m_written; }
+    /// Rows per statement on PostgreSQL for a row of this many values.
+    static int batchRows(int valuesPerRow);
+
+private:
+    void flush();
+
+    QSqlDatabase m_db;
+    QString m_head;          // INSERT INTO t (cols) VALUES
+    QString m_row;           // (?, ?, ...)
+    QString m_tail;
+    int m_valuesPerRow = 0;
+    int m_batch = 1;
+    QVariantList m_pending;
+    int m_pendingRows = 0;
+    int m_written = 0;
+    bool m_finished = false;
+    std::unique_ptr<TransactionGuard> m_tx;
+};
 
 // ---- dialect fragments -------------------------------------------------
 /// Expression for the server's local date and time.

@@ -210,6 +210,53 @@ TEST_F(VoucherServiceTest, AppendedLinesKeepTheTreeCache)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 4 + 14000);
 }
 
+// A voucher longer than one statement of rows: every line as given, in
+// order, with its own number and id; a line refused midway leaves nothing of
+// the voucher.
+TEST_F(VoucherServiceTest, LongVoucherIsStoredLineForLineOrNotAtAll)
+{
+    VoucherService s(db, User);
+    constexpr int Count = 60;
+    QVector<Line> lines;
+    for (int i = 1; i <= Count; ++i) {
+        Line l = i % 2 ? line(QStringLiteral("1101"), 0, 0, QStringLiteral("00012")) : line(QStringLiteral("2101"), 0, 0);
+        (i % 2 ? l.debit : l.credit) = Money::fromRaw(i * 10001);
+        l.name = QStringLiteral("رديف يك %1").arg(i);
+        if (i % 3)
+            l.mostNo = i % 3 == 1 ? QStringLiteral("") : QString::number(i);
+        lines << l;
+    }
+    const int number = s.appendVoucher(head(0), lines);
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT radif, id, moein, tafsily, bedehkar, bestankar, name, most_no FROM mas_doc "
+                                          "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                           {Year, number});
+    int i = 0;
+    while (q.next()) {
+        const Line &l = lines.at(i++);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(q.value(0).toInt(), i);
+        EXPECT_EQ(Db::toInt64(q.value(1)), i);
+        EXPECT_EQ(q.value(2).toString().trimmed(), l.moein);
+        EXPECT_EQ(q.value(3).toString(), l.tafsily);
+        EXPECT_EQ(Money::fromDb(q.value(4)), l.debit);
+        EXPECT_EQ(Money::fromDb(q.value(5)), l.credit);
+        EXPECT_EQ(q.value(6).toString(), l.name);
+        EXPECT_EQ(q.value(7).isNull(), l.mostNo.isNull());
+        EXPECT_EQ(q.value(7).toString(), l.mostNo.toString());
+    }
+    EXPECT_EQ(i, Count);
+
+    // The 41st line asks for the first line's number.
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM mas_doc"));
+    lines[40].radif = 1;
+    lines[45].tafsily = QStringLiteral("00013");
+    EXPECT_THROW(s.appendVoucher(head(0), lines), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
+}
+
 // Several workstations drawing numbers at once never store one number twice.
 TEST_F(VoucherServiceTest, WorkstationsDrawingAtOnceGetDistinctNumbers)
 {

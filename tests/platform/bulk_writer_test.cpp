@@ -1,0 +1,231 @@
+// The statement cache and the bulk-row writer: rows stored exactly as given
+// (amounts, texts, nulls) whatever the batch they fall in, nothing left of a
+// failed write once the transaction rolls back, and statements prepared once
+// per connection, forgotten with a closed or lost connection. SQLite writers
+// wait their turn for the write lock.
+
+#include "TestDatabase.h"
+
+#include "core/Money.h"
+#include "db/DataLink.h"
+#include "db/Database.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+class BulkWriterTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Db::exec(db, QStringLiteral("CREATE TABLE zz_rows (n INTEGER NOT NULL PRIMARY KEY, amount BIGINT NOT NULL, "
+                                    "name VARCHAR(100), note VARCHAR(20), qty DOUBLE PRECISION, flag VARCHAR(1) NOT NULL)"));
+    }
+    int rows() { return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM zz_rows")).toInt(); }
+    const QStringList columns{QStringLiteral("n"), QStringLiteral("amount"), QStringLiteral("name"),
+                              QStringLiteral("note"), QStringLiteral("qty"), QStringLiteral("flag")};
+};
+
+QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+
+} // namespace
+
+TEST_F(BulkWriterTest, RowsAreStoredExactlyInEveryBatch)
+{
+    const qint64 extremes[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 1, -1, 0,
+                               Money::fromRials(123456789).toDb().toLongLong()};
+    const QString persian = QStringLiteral("شرح يك رديف با ی و ک");
+    // More rows than a PostgreSQL batch, and a part batch at the end.
+    const int count = 2 * Db::BulkWriter::batchRows(int(columns.size())) + 7;
+    QVector<QVariantList> expected;
+    for (int i = 1; i <= count; ++i) {
+        const qint64 amount = i <= 6 ? extremes[i - 1] : qint64(i) * 10000 + i % 7;
+        expected.append({i, QVariant::fromValue<qlonglong>(amount),
+                         i % 5 == 0 ? nullText() : (i % 5 == 1 ? QStringLiteral("") : persian + QString::number(i)),
+                         i % 3 == 0 ? nullText() : QStringLiteral("ن%1").arg(i),
+                         i % 4 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(i + 0.25),
+                         QStringLiteral("%1").arg(1 + i % 4)});
+    }
+    {
+        TransactionGuard tx(db);
+        Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+        for (const QVariantList &row : expected)
+            w.add(row);
+        w.finish();
+        EXPECT_EQ(w.written(), count);
+        tx.commit();
+    }
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT n, amount, name, note, qty, flag FROM zz_rows ORDER BY n"));
+    int i = 0;
+    while (q.next()) {
+        ASSERT_LT(i, count);
+        const QVariantList &e = expected.at(i++);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(q.value(0).toInt(), e[0].toInt());
+        EXPECT_EQ(Db::toInt64(q.value(1)), e[1].toLongLong());
+        EXPECT_EQ(q.value(2).isNull(), e[2].isNull());
+        EXPECT_EQ(q.value(2).toString(), e[2].toString());
+        EXPECT_EQ(q.value(3).isNull(), e[3].isNull());
+        EXPECT_EQ(q.value(3).toString(), e[3].toString());
+        EXPECT_EQ(q.value(4).isNull(), e[4].isNull());
+        EXPECT_DOUBLE_EQ(q.value(4).toDouble(), e[4].toDouble());
+        EXPECT_EQ(q.value(5).toString(), e[5].toString());
+    }
+    EXPECT_EQ(i, count);
+}
+
+TEST_F(BulkWriterTest, ValueExpressionsAndTailClause)
+{
+    // A value from a sub-select with its own bound values, a default for a
+    // null, and rows already present updated by the tail.
+    Db::exec(db, QStringLiteral("CREATE TABLE zz_price (code INTEGER, amount BIGINT)"));
+    Db::exec(db, QStringLiteral("INSERT INTO zz_price VALUES (1, 1), (3, 2)"));
+    Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, name, flag) VALUES (?, ?, ?, ?)"), {2, 0, "old", "1"});
+    {
+        Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns,
+                         {QString(), QStringLiteral("(SELECT amount FROM zz_price WHERE code = ?) * ?"), QString(),
+                          QStringLiteral("COALESCE(?, 'none')")},
+                         QStringLiteral("ON CONFLICT (n) DO UPDATE SET name = excluded.name"));
+        w.add({1, 1, 100, "one", nullText(), 1.5, "1"});
+        w.add({2, 1, 100, "two", "x", 2.5, "1"});
+        w.add({3, 3, 100, "three", "y", 3.5, "1"});
+        w.finish(); // the writer's own transaction
+    }
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT n, amount, name, note FROM zz_rows ORDER BY n"));
+    QStringList got;
+    while (q.next())
+        got << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                                q.value(3).toString());
+    // row 2 kept its amount
+    EXPECT_EQ(got, (QStringList{"1 100 one none", "2 0 two ", "3 200 three y"}));
+}
+
+TEST_F(BulkWriterTest, FailureMidwayLeavesNothingOnceRolledBack)
+{
+    const int batch = Db::BulkWriter::batchRows(int(columns.size()));
+    auto fill = [&](Db::BulkWriter &w, int upTo) {
+        for (int i = 1; i <= upTo; ++i)
+            w.add({i == batch + 3 ? 1 : i, 10000, "r", nullText(), 1.0, "1"}); // a key already written
+    };
+    // In the caller's transaction: the caller's rows go too.
+    EXPECT_THROW(
+        {
+            TransactionGuard tx(db);
+            Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {-1, 0, "1"});
+            Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+            fill(w, 2 * batch);
+            w.finish();
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(rows(), 0);
+    // Its own transaction: nothing of a failed or unfinished write stays.
+    EXPECT_THROW(
+        {
+            Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+            fill(w, 2 * batch);
+            w.finish();
+        },
+        DbError);
+    {
+        Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+        fill(w, batch + 2);
+    }
+    EXPECT_EQ(rows(), 0);
+    // A row of the wrong size is refused before anything is sent.
+    Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+    EXPECT_THROW(w.add({1, 2}), DbError);
+}
+
+TEST_F(BulkWriterTest, StatementsArePreparedOncePerConnectionAndForgottenWithIt)
+{
+    const QString insert = QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)");
+    const QString count = QStringLiteral("SELECT COUNT(*), SUM(amount) FROM zz_rows WHERE n <= ?");
+    auto serverStatements = [&] {
+        return TestDb::usingPostgres()
+                   ? Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt()
+                   : 0;
+    };
+    const int before = Db::cachedStatementCount(db);
+    const int serverBefore = serverStatements();
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(Db::execCached(db, insert, {i, i * 10, "1"}), 1);
+    const QVariantList row = Db::rowCached(db, count, {5});
+    ASSERT_EQ(row.size(), 2);
+    EXPECT_EQ(row[0].toInt(), 5);
+    EXPECT_EQ(Db::toInt64(row[1]), 150);
+    EXPECT_EQ(Db::cachedStatementCount(db), before + 2);
+    EXPECT_EQ(serverStatements(), serverBefore + (TestDb::usingPostgres() ? 2 : 0));
+
+    // A lost connection: the statements are prepared again on the new one,
+    // inside a transaction too.
+    if (TestDb::usingPostgres()) {
+        TestDb::cutConnection(db);
+        EXPECT_THROW(Db::execCached(db, insert, {21, 0, "1"}), DbConnectionLost);
+        {
+            TransactionGuard tx(db);
+            EXPECT_EQ(Db::execCached(db, insert, {21, 210, "1"}), 1);
+            EXPECT_EQ(Db::scalarCached(db, count, {21}).toInt(), 21);
+            tx.commit();
+        }
+        EXPECT_EQ(Db::cachedStatementCount(db), 2);
+        EXPECT_EQ(serverStatements(), 2);
+    }
+
+    // Closed and opened again under the same name: nothing is kept.
+    const DataLink link = DataLink::parse("[oledb]\n" + TestDb::dataLinkText(connectionName).toUtf8());
+    db = QSqlDatabase();
+    Db::close(connectionName);
+    EXPECT_EQ(Db::cachedStatementCount(QSqlDatabase::database(connectionName, false)), 0);
+    db = Db::open(link, connectionName);
+    EXPECT_EQ(Db::cachedStatementCount(db), 0);
+    EXPECT_EQ(Db::scalarCached(db, count, {100}).toInt(), TestDb::usingPostgres() ? 21 : 20);
+}
+
+TEST_F(BulkWriterTest, SqliteWriterWaitsForTheWriteLockAndThenWrites)
+{
+    if (TestDb::usingPostgres())
+        GTEST_SKIP() << "PostgreSQL locks rows, not the database";
+    std::atomic<bool> begun{false};
+    std::atomic<qint64> waitedMs{-1};
+    QString error;
+    TransactionGuard held(db);
+    Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {1, 0, "1"});
+    QThread *other = QThread::create([&] {
+        const QString name = connectionName + QStringLiteral("_other");
+        {
+            QSqlDatabase second = TestDb::openSecond(connectionName, name);
+            try {
+                QElapsedTimer t;
+                t.start();
+                TransactionGuard tx(second);
+                waitedMs = t.elapsed();
+                begun = true;
+                Db::exec(second, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {2, 0, "1"});
+                tx.commit();
+                // Statements outside a transaction wait as long as before.
+                if (Db::scalar(second, QStringLiteral("PRAGMA busy_timeout")).toInt() != 15000)
+                    error = QStringLiteral("busy timeout not restored");
+            } catch (const DbError &e) {
+                error = e.text();
+            }
+        }
+        Db::close(name);
+    });
+    other->start();
+    QThread::msleep(300);
+    EXPECT_FALSE(begun);
+    held.commit();
+    other->wait();
+    delete other;
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_GE(waitedMs, 250);
+    EXPECT_EQ(rows(), 2);
+}
