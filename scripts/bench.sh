@@ -19,3 +19,5 @@ echo "== ledger reports on SQLite"
 "$build/bench/bench_reports" --sqlite "$build/bench-data/reports.db"
 echo "== ledger reports on PostgreSQL"
 "$build/bench/bench_reports" --postgres
+echo "== four writers on one SQLite file"
+"$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
