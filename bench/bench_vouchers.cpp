@@ -215,37 +215,27 @@ void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBou
 
     // a warm-up voucher, then the measured ones: the whole voucher saved at
     // once with every check of the head and of each line
-    QVector<double> save;
-    for (int i = 0; i <= runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        VoucherInput v;
-        v.date = SaveDate;
-        v.description = QStringLiteral("سند آزمون");
-        const int next = new_sanad(db, Year);
-        for (int k = 1; k <= 10; ++k)
-            v.lines << line(next, k);
-        VoucherEntry(ctx).saveVoucher(v);
-        if (i > 0)
-            save << t.nsecsElapsed() / 1e6;
-    }
-    report(QStringLiteral("save a ten-line voucher with its checks"), save, saveBound);
+    const auto timeSaves = [&](int lineCount, int measured) {
+        QVector<double> times;
+        for (int i = 0; i <= measured; ++i) {
+            QElapsedTimer t;
+            t.start();
+            VoucherInput v;
+            v.date = SaveDate;
+            v.description = QStringLiteral("سند آزمون");
+            const int next = new_sanad(db, Year);
+            for (int k = 1; k <= lineCount; ++k)
+                v.lines << line(next, k, lineCount);
+            VoucherEntry(ctx).saveVoucher(v);
+            if (i > 0)
+                times << t.nsecsElapsed() / 1e6;
+        }
+        return times;
+    };
+    report(QStringLiteral("save a ten-line voucher with its checks"), timeSaves(10, runs), saveBound);
 
     // a long voucher (a stock document's posting, an import) saved at once
-    QVector<double> saveLong;
-    for (int i = 0; i <= std::max(runs / 4, 1); ++i) {
-        QElapsedTimer t;
-        t.start();
-        VoucherInput v;
-        v.date = SaveDate;
-        v.description = QStringLiteral("سند آزمون");
-        const int next = new_sanad(db, Year);
-        for (int k = 1; k <= 500; ++k)
-            v.lines << line(next, k, 500);
-        VoucherEntry(ctx).saveVoucher(v);
-        if (i > 0)
-            saveLong << t.nsecsElapsed() / 1e6;
-    }
+    const QVector<double> saveLong = timeSaves(500, std::max(runs / 4, 1));
     report(QStringLiteral("save a 500-line voucher with its checks"), saveLong, longSaveBound);
 
     // How long every other workstation waits for the year's numbering: the
