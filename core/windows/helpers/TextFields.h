@@ -13,7 +13,8 @@
 class QLineEdit;
 class QWidget;
 
-/// The same for a control: a line edit's caret is also put at the end.
+/// FormatNumberInput (helpers/TextHelpers.h) for a control: a line edit's
+/// caret is also put at the end.
 QString FormatNumberInput(const QString &text, bool group, QWidget *control);
 
 /// Key-down handling shared by the date fields: when the field holds exactly

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 #include <QTreeWidget>
 
 /// Replaces the whole content of a tree with the nodes (window thread only).
