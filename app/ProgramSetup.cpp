@@ -1,10 +1,10 @@
 #include "ProgramSetup.h"
 
-#include "ReportingForms.h"
-#include "accounts/LedgerAccountForms.h"
-#include "control/LedgerControlForms.h"
-#include "menu/MainMenu.h"
-#include "vouchers/LedgerVoucherForms.h"
+#include "windows/ReportingForms.h"
+#include "windows/accounts/LedgerAccountForms.h"
+#include "windows/control/LedgerControlForms.h"
+#include "windows/menu/MainMenu.h"
+#include "windows/vouchers/LedgerVoucherForms.h"
 
 #include <QApplication>
 #include <QFont>

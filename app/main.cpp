@@ -3,9 +3,10 @@
 // query log are found there.
 
 #include "ProgramSetup.h"
-#include "Unit_main_hesabdari.h"
-#include "keyboard/KeyboardLayout.h"
-#include "ui/InputRules.h"
+#include "windows/Unit_main_hesabdari.h"
+#include "windows/keyboard/KeyboardLayout.h"
+#include "windows/ui/BoxMessageService.h"
+#include "windows/ui/InputRuleFilter.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("LodrinAccountingSoftWare"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ApplyProgramLocale();
+    // Messages and questions as right-to-left boxes.
+    MessageService::install(std::make_unique<BoxMessageService>());
 
     // Persian texts of Qt's own dialogs and buttons.
     QTranslator qtTranslator;

@@ -23,7 +23,7 @@
 #include "db/Database.h"
 #include "db/Migrator.h"
 #include "ui/MessageService.h"
-#include "vouchers/Unit_new_sanad.h"
+#include "windows/vouchers/Unit_new_sanad.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherService.h"
 

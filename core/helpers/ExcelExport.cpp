@@ -3,18 +3,17 @@
 #include "DataSet.h"
 #include "Money.h"
 #include "Session.h"
-#include "helpers/GridHelpers.h"
 #include "launch/Launch.h"
 #include "ui/MessageService.h"
 #include "xlsx/XlsxWriter.h"
 
 #include <QAbstractProxyModel>
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTableView>
 
 namespace {
 
@@ -29,10 +28,22 @@ const QString NoVisibleColumn = QStringLiteral("جدول ستوني براي ا�
 const QColor BandColour(79, 129, 189);
 const QColor TitleFill(220, 230, 241);
 
+// The wait cursor while a workbook is written, where there is a screen.
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_shown;
 };
 
 CellStyle headingStyle()
@@ -164,25 +175,16 @@ QString ExcelExportPath(const QString &title)
     return path;
 }
 
-QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &firstHeading,
-                          const QString &secondHeading, const QString &title, const QString &rightHeading,
-                          const QString &filePath)
+QString ExportRowsToExcel(const QAbstractItemModel *model, const QList<int> &columns, const QList<int> &rows,
+                          const QString &firstHeading, const QString &secondHeading, const QString &title,
+                          const QString &rightHeading, const QString &filePath)
 {
-    Q_UNUSED(owner);
-    QAbstractItemModel *model = grid ? grid->model() : nullptr;
     if (!model)
         return {};
-    const QList<int> columns = VisibleGridColumns(grid);
     if (columns.isEmpty()) {
         ShowMessage(NoVisibleColumn);
         return {};
     }
-    while (model->canFetchMore({}))
-        model->fetchMore({});
-    QList<int> rows;
-    for (int r = 0; r < model->rowCount(); ++r)
-        if (!grid->isRowHidden(r))
-            rows.append(r);
     if (rows.size() + 4 > Xlsx::Workbook::MaxRows || columns.size() > Xlsx::Workbook::MaxColumns) {
         ShowMessage(TooManyRows);
         return {};

@@ -1,14 +1,15 @@
 #pragma once
-// Grids and queries written to .xlsx workbooks (sheet right to left), then
+// Rows of models and queries written to .xlsx workbooks (sheet right to left), then
 // opened with the desktop's default program. Where no desktop can show the
 // file (tests, servers) the path is reported through the message service.
 // Amounts and other numbers are written as numbers, codes and texts as text.
 // Errors are shown through the message service; the functions never throw.
 
+#include <QList>
 #include <QString>
 
 class DataSet;
-class QTableView;
+class QAbstractItemModel;
 class QWidget;
 
 /// Where an export with this title is written when no path is given: the
@@ -16,15 +17,16 @@ class QWidget;
 /// the title and the time, never over an existing file.
 QString ExcelExportPath(const QString &title);
 
-/// The grid's visible columns and rows under four heading rows: the first
+/// The given columns and rows of a model under four heading rows: the first
 /// heading in A1 and the right heading above the last column; the second
 /// heading in A2, the fiscal year above the last column and the title merged
 /// between them (these three only with more than two columns); a band in row
 /// 3; the column titles in row 4; the rows from row 5. Returns the file
-/// written, empty when nothing was written.
-QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &firstHeading,
-                          const QString &secondHeading, const QString &title, const QString &rightHeading,
-                          const QString &filePath = {});
+/// written, empty when nothing was written. A grid is exported through
+/// ExportGridToExcel (windows/helpers/GridExport.h).
+QString ExportRowsToExcel(const QAbstractItemModel *model, const QList<int> &columns, const QList<int> &rows,
+                          const QString &firstHeading, const QString &secondHeading, const QString &title,
+                          const QString &rightHeading, const QString &filePath = {});
 
 /// Every field of the data set: the field names in row 1, one row per record
 /// from row 2. Returns the file written, empty when nothing was written.

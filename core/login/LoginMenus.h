@@ -5,17 +5,14 @@
 // buttons exist only for the items the user may use. The commands read the
 // warehouse and document type back from the item's name, so the names
 // carry single-digit warehouse codes and two-digit type codes only:
-// warehouses and types outside that range get no items.
+// warehouses and types outside that range get no items. The menus and tabs
+// themselves are built by windows/login/LoginMenuBar.h.
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
 
-class QAction;
-class QMenuBar;
-class QTabWidget;
-class QWidget;
 
 struct StockDocumentType {
     int code = 0;
@@ -51,20 +48,3 @@ using GeneratedItemHandler = std::function<void(const QString &itemName, const Q
 /// Unset: every generated item is offered. An item whose command cannot run
 /// is made disabled, like a designed item whose window is not built yet.
 std::function<bool(const QString &itemName)> &GeneratedItemAvailable();
-
-/// The submenus that receive the generated items; made at the end of the
-/// menu bar when the menu lacks them.
-constexpr const char *WarehouseMenuName = "N105";
-constexpr const char *DayCountMenuName = "N103";
-
-/// Adds the warehouse submenus under N105.
-void BuildWarehouseMenus(QMenuBar *menu, const LoginMenuData &data, const GeneratedItemHandler &command);
-/// Adds one item N10311 + code per day-count report under N103.
-void BuildDayCountItems(QMenuBar *menu, const LoginMenuData &data, const GeneratedItemHandler &command);
-/// Adds the day-count tab and one tab per warehouse the user may use to the
-/// page control; buttons exist only for reachable items. Call after the
-/// menu rights have been applied.
-void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &data, const GeneratedItemHandler &command);
-/// Gives the fixed toolbar buttons (sBitBtn3 .. sBitBtn12) under `root` the
-/// state of the menu items whose commands they run.
-void ApplyFixedToolbarStates(QWidget *root, QMenuBar *menu);

@@ -6,7 +6,6 @@
 #include "credentials/Credentials.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
-#include "rights/MenuRights.h"
 #include "ui/MessageService.h"
 
 #include "login/LoginTexts.h"
@@ -183,7 +182,7 @@ void setEntegalYearTitle(const QSqlDatabase &db, const QString &userCode, const 
 
 WorkstationSessions::Registration commitLogin(const QSqlDatabase &db, const WorkstationIdentity &workstation,
                                               const QString &todayDate, const QString &userCode,
-                                              const QString &yearTitle, QMenuBar *menu)
+                                              const QString &yearTitle, const std::function<void()> &alsoWrite)
 {
     TransactionGuard tx(db);
     const auto registration = WorkstationSessions::registerLogin(db, workstation, todayDate, userCode);
@@ -193,7 +192,8 @@ WorkstationSessions::Registration commitLogin(const QSqlDatabase &db, const Work
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM entegal WHERE personel = ?"), {user}).toInt() == 0)
         Db::exec(db, QStringLiteral("INSERT INTO entegal (personel) VALUES (?)"), {user});
     setEntegalYearTitle(db, userCode, yearTitle);
-    RebuildMenuTree(db, menu, userCode);
+    if (alsoWrite)
+        alsoWrite();
     tx.commit();
     return registration;
 }

@@ -7,9 +7,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 class DataSet;
-class QMenuBar;
 
 namespace LoginRules {
 
@@ -67,11 +67,12 @@ qint64 createFirstUser(const QSqlDatabase &db, const FirstUser &input);
 int findYear(const DataSet &years, const QString &title, int coId = 0);
 
 /// Registers the session of a login in one transaction: the workstation's
-/// row, the user's hand-over row with the year's title, and the menu tree
-/// rebuilt from the menu. A refused workstation writes nothing.
+/// row, the user's hand-over row with the year's title, and what
+/// `alsoWrite` writes (the menu tree: the overload taking the menu in
+/// windows/login/LoginMenuBar.h). A refused workstation writes nothing.
 WorkstationSessions::Registration commitLogin(const QSqlDatabase &db, const WorkstationIdentity &workstation,
                                               const QString &todayDate, const QString &userCode,
-                                              const QString &yearTitle, QMenuBar *menu);
+                                              const QString &yearTitle, const std::function<void()> &alsoWrite);
 
 /// Writes the year's title into the user's hand-over row (entegal.b20).
 void setEntegalYearTitle(const QSqlDatabase &db, const QString &userCode, const QString &yearTitle);

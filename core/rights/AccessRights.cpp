@@ -6,7 +6,6 @@
 #include "ui/MessageService.h"
 
 #include <QVariant>
-#include <QWidget>
 
 QString AccessRefusedMessage()
 {
@@ -73,20 +72,4 @@ bool CheckAccess(const QString &formCode, const QString &operationName, const QS
 {
     return CheckAccess(bank()->connection(), Session().userCode, Session().userGrade, formCode, operationName,
                        operationCaption);
-}
-
-QString FormCode(QWidget *form, const QString &variant, const QString &variantCaption)
-{
-    const QVariant kept = form->property("formCode");
-    if (kept.isValid() && !kept.toString().isEmpty())
-        return kept.toString();
-    const QString code = RegisterForm(form->objectName() + variant,
-                                      variantCaption.isEmpty() ? form->windowTitle() : variantCaption);
-    form->setProperty("formCode", code);
-    return code;
-}
-
-bool CheckAccess(QWidget *form, const QString &operationName, const QString &operationCaption)
-{
-    return CheckAccess(FormCode(form), operationName, operationCaption);
 }

@@ -4,12 +4,11 @@
 // before it does anything. A user of grade 0 (senior manager) is never
 // refused. Rights live in OpAccess under right codes: the form code followed
 // by the operation number (form 112, operation 11 -> "11211"), or "999"
-// followed by a menu item's digits (N60 -> "99960").
+// followed by a menu item's digits (N60 -> "99960"). A window's own form code
+// and checks are in windows/rights/FormAccess.h.
 
 #include <QSqlDatabase>
 #include <QString>
-
-class QWidget;
 
 /// The message of a refused action.
 QString AccessRefusedMessage();
@@ -27,10 +26,3 @@ bool CheckAccess(const QSqlDatabase &db, const QString &userCode, int userGrade,
                  const QString &operationName, const QString &operationCaption);
 /// The same for the logged-in user on the shared connection.
 bool CheckAccess(const QString &formCode, const QString &operationName, const QString &operationCaption);
-
-/// The form code of a window, registering it on first use within the run
-/// (the code is kept on the window, as its Hint was). `variant` is appended
-/// to the name for windows opened in variants (a warehouse code, a mode).
-QString FormCode(QWidget *form, const QString &variant = {}, const QString &variantCaption = {});
-/// CheckAccess for a control of a window: its objectName and text.
-bool CheckAccess(QWidget *form, const QString &operationName, const QString &operationCaption);

@@ -72,16 +72,4 @@ ReportDocument BuildVoucherPrint(const QSqlDatabase &db, const QString &year, in
                                {{head.name(), &head}, {lines.name(), &lines}, {entegal.name(), &entegal}});
 }
 
-bool PrintVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &userCode,
-                  const ReportOutput &output, QWidget *parent)
-{
-    bool sent = false;
-    runAction([&] {
-        const ReportDocument doc =
-            BuildVoucherPrint(db, year, number, userCode, Session().companyName, Session().todayDate);
-        sent = SendReport(doc, output, parent);
-    });
-    return sent;
-}
-
 } // namespace Vouchers

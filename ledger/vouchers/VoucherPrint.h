@@ -5,7 +5,7 @@
 // "print_sanad_sodor.rav" over the head (`p_list_asnad_sodoor1`), the lines
 // (`p_mas_doc_sodor1`) and the hand-over row (`p_entegal`).
 
-#include "report/RunReport.h"
+#include "report/ReportEngine.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -32,11 +32,5 @@ PrintHandOver WritePrintHandOver(const QSqlDatabase &db, const QString &year, in
 /// Throws UserError when the voucher is missing or the template is.
 ReportDocument BuildVoucherPrint(const QSqlDatabase &db, const QString &year, int number, const QString &userCode,
                                  const QString &companyName, const QString &today);
-
-/// Prints the voucher to the preview (which offers printing and PDF, HTML,
-/// RTF and text files), the printer or a file. Messages go through the
-/// message service; false when it did not get there.
-bool PrintVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &userCode,
-                  const ReportOutput &output = ReportOutput::preview(), QWidget *parent = nullptr);
 
 } // namespace Vouchers

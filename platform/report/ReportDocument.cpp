@@ -10,7 +10,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextLayout>
@@ -486,12 +485,6 @@ bool Document::paint(QPagedPaintDevice &device, int from, int to) const
         paintPage(painter, i);
     }
     return painter.end();
-}
-
-bool Document::print(QPrinter &printer) const
-{
-    printer.setFullPage(true);
-    return paint(printer, printer.fromPage(), printer.toPage());
 }
 
 static bool writePdfTo(const Document &doc, QIODevice *io)

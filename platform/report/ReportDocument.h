@@ -14,7 +14,6 @@
 
 class QPainter;
 class QPagedPaintDevice;
-class QPrinter;
 
 namespace Report {
 
@@ -63,9 +62,6 @@ public:
     /// Paints the pages `from`..`to` (1-based, 0 = all) on a paged device.
     /// False when painting could not start on the device.
     bool paint(QPagedPaintDevice &device, int from = 0, int to = 0) const;
-    /// Prints on a printer set up by a print dialog (its page range counts).
-    bool print(QPrinter &printer) const;
-
     QString toHtml() const;
     QByteArray toRtf() const;
     QString toText() const;

@@ -3,11 +3,7 @@
 #include "db/Database.h"
 #include "db/DataLink.h"
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QDebug>
 #include <QSet>
 
 namespace {
@@ -17,24 +13,34 @@ std::unique_ptr<MessageService> &slot()
     return service;
 }
 
-QString defaultTitle()
-{
-    const QString t = QApplication::applicationDisplayName();
-    return t.isEmpty() ? QStringLiteral("لودرین") : t;
-}
-
 QSet<QString> &openKeys()
 {
     static QSet<QString> keys;
     return keys;
 }
+// What a program without windows does with messages: writes them to the
+// log and answers No; it never waits on anyone.
+class LogMessageService : public MessageService {
+public:
+    void show(Kind, const QString &text, const QString &) override { qWarning().noquote() << text; }
+    bool ask(const QString &text, const QString &) override
+    {
+        qWarning().noquote() << text;
+        return false;
+    }
+    bool askText(const QString &, const QString &prompt, QString &, bool) override
+    {
+        qWarning().noquote() << prompt;
+        return false;
+    }
+};
 } // namespace
 
 MessageService &MessageService::instance()
 {
     auto &s = slot();
     if (!s)
-        s = std::make_unique<BoxMessageService>();
+        s = std::make_unique<LogMessageService>();
     return *s;
 }
 
@@ -43,54 +49,6 @@ std::unique_ptr<MessageService> MessageService::install(std::unique_ptr<MessageS
     auto old = std::move(slot());
     slot() = std::move(service);
     return old;
-}
-
-void BoxMessageService::show(Kind kind, const QString &text, const QString &title)
-{
-    QMessageBox box(QApplication::activeWindow());
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
-    box.setText(text);
-    switch (kind) {
-    case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Kind::Error: box.setIcon(QMessageBox::Critical); break;
-    case Kind::Question: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::Information); break;
-    }
-    QPushButton *ok = box.addButton(QStringLiteral("تایید"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.exec();
-}
-
-bool BoxMessageService::ask(const QString &text, const QString &title)
-{
-    QMessageBox box(QApplication::activeWindow());
-    box.setLayoutDirection(Qt::RightToLeft);
-    box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
-    box.setIcon(QMessageBox::Question);
-    box.setText(text);
-    QPushButton *yes = box.addButton(QStringLiteral("بله"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("خیر"), QMessageBox::NoRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
-}
-
-bool BoxMessageService::askText(const QString &title, const QString &prompt, QString &value, bool secret)
-{
-    QInputDialog dlg(QApplication::activeWindow());
-    dlg.setLayoutDirection(Qt::RightToLeft);
-    dlg.setWindowTitle(title);
-    dlg.setLabelText(prompt);
-    dlg.setTextValue(value);
-    dlg.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
-    dlg.setOkButtonText(QStringLiteral("تایید"));
-    dlg.setCancelButtonText(QStringLiteral("انصراف"));
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    value = dlg.textValue();
-    return true;
 }
 
 void RecordingMessageService::show(Kind kind, const QString &text, const QString &)

@@ -1,14 +1,16 @@
 #pragma once
 // Every message box and Yes/No question of the program goes through here.
-// Boxes are right-to-left with Persian buttons. Tests install a recording
+// The program installs the box service of windows/ui/BoxMessageService.h at
+// start (boxes right-to-left with Persian buttons); tests install a recording
 // service that answers questions from a script instead of showing boxes.
+// Without either (a tool that links the engines alone) messages go to the
+// log and questions are answered No.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class QWidget;
 
 class MessageService {
 public:
@@ -23,18 +25,10 @@ public:
     /// Asks for a line of text; false when cancelled. `secret` hides typing.
     virtual bool askText(const QString &title, const QString &prompt, QString &value, bool secret) = 0;
 
-    /// The service in use (a box service unless one was installed).
+    /// The service in use (the log service unless one was installed).
     static MessageService &instance();
     /// Installs a service; the previous one is returned to the caller.
     static std::unique_ptr<MessageService> install(std::unique_ptr<MessageService> service);
-};
-
-/// Shows message boxes with QMessageBox.
-class BoxMessageService : public MessageService {
-public:
-    void show(Kind kind, const QString &text, const QString &title) override;
-    bool ask(const QString &text, const QString &title) override;
-    bool askText(const QString &title, const QString &prompt, QString &value, bool secret) override;
 };
 
 /// Records what would have been shown; answers questions from a queue

@@ -4,12 +4,12 @@
 
 #include "ProgramSetup.h"
 
-#include "FormRegistry.h"
-#include "Unit_main_hesabdari.h"
-#include "company/Unit_company.h"
-#include "menu/MainMenu.h"
-#include "rights/MenuRights.h"
-#include "settings/Unit_setting.h"
+#include "windows/FormRegistry.h"
+#include "windows/Unit_main_hesabdari.h"
+#include "windows/company/Unit_company.h"
+#include "windows/menu/MainMenu.h"
+#include "windows/rights/MenuRights.h"
+#include "windows/settings/Unit_setting.h"
 
 #include <QApplication>
 #include <QLocale>

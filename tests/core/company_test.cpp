@@ -2,7 +2,7 @@
 #include "Session.h"
 #include "TestDatabase.h"
 #include "company/CompanyRules.h"
-#include "company/Unit_company.h"
+#include "windows/company/Unit_company.h"
 #include "ui/MessageService.h"
 
 #include <QBuffer>

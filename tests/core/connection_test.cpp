@@ -4,7 +4,7 @@
 #include "TestDatabase.h"
 
 #include "Unit_bank_hesabdari.h"
-#include "Unit_main_hesabdari.h"
+#include "windows/Unit_main_hesabdari.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 #include "workstation/Workstation.h"

@@ -5,7 +5,7 @@
 #include "DataSet.h"
 #include "Session.h"
 #include "TestDatabase.h"
-#include "helpers/ExcelExport.h"
+#include "windows/helpers/GridExport.h"
 #include "launch/Launch.h"
 #include "ui/MessageService.h"
 

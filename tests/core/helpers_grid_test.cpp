@@ -3,7 +3,7 @@
 
 #include "DataSet.h"
 #include "TestDatabase.h"
-#include "helpers/GridHelpers.h"
+#include "windows/helpers/GridHelpers.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>

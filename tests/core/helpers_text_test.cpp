@@ -2,7 +2,7 @@
 // the typing aids of date and amount fields.
 
 #include "Session.h"
-#include "helpers/TextHelpers.h"
+#include "windows/helpers/TextFields.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>

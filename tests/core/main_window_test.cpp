@@ -1,7 +1,7 @@
 #include "JalaliDate.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
-#include "Unit_main_hesabdari.h"
+#include "windows/Unit_main_hesabdari.h"
 #include "db/DataLink.h"
 #include "ui/MessageService.h"
 

@@ -1,11 +1,11 @@
-#include "FormRegistry.h"
+#include "windows/FormRegistry.h"
 #include "Settings.h"
 #include "TestDatabase.h"
 #include "Unit_bank_hesabdari.h"
-#include "menu/MainMenu.h"
-#include "menu/MenuCommands.h"
+#include "windows/menu/MainMenu.h"
+#include "windows/menu/MenuCommands.h"
 #include "ui/MessageService.h"
-#include "about/Unit_about.h"
+#include "windows/about/Unit_about.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "TestDatabase.h"
-#include "login/LoginMenus.h"
-#include "rights/AccessRights.h"
-#include "rights/MenuRights.h"
+#include "windows/login/LoginMenuBar.h"
+#include "windows/rights/FormAccess.h"
+#include "windows/rights/MenuRights.h"
 
 #include "db/Database.h"
 #include "ui/MessageService.h"

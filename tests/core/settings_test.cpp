@@ -2,8 +2,8 @@
 #include "Settings.h"
 #include "TestDatabase.h"
 #include "settings/SettingsRules.h"
-#include "keyboard/KeyboardLayout.h"
-#include "settings/Unit_setting.h"
+#include "windows/keyboard/KeyboardLayout.h"
+#include "windows/settings/Unit_setting.h"
 #include "ui/MessageService.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "accounts/AccountCodes.h"
 #include "accounts/AccountSearch.h"
 #include "accounts/AccountTreeCache.h"
-#include "accounts/AccountTreeReloader.h"
+#include "windows/accounts/AccountTreeReloader.h"
 #include "db/DataLink.h"
 
 #include <QCoreApplication>

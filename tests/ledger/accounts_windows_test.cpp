@@ -3,14 +3,14 @@
 
 #include "accounts_fixture.h"
 
-#include "FormRegistry.h"
+#include "windows/FormRegistry.h"
 #include "KeyInput.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
-#include "accounts/LedgerAccountForms.h"
-#include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
-#include "accounts/Unit_sarfasle_moein.h"
-#include "menu/MainMenu.h"
+#include "windows/accounts/LedgerAccountForms.h"
+#include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
+#include "windows/accounts/Unit_sarfasle_moein.h"
+#include "windows/menu/MainMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,17 +4,17 @@
 
 #include "control_fixture.h"
 
-#include "FormRegistry.h"
+#include "windows/FormRegistry.h"
 #include "KeyInput.h"
 #include "MessageWatch.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
 #include "control/ControlTexts.h"
-#include "control/LedgerControlForms.h"
-#include "control/Unit_residegi_asnad.h"
-#include "control/Unit_sabte_ghatei_asnad.h"
-#include "control/unit_control_asnad_movaghat.h"
+#include "windows/control/LedgerControlForms.h"
+#include "windows/control/Unit_residegi_asnad.h"
+#include "windows/control/Unit_sabte_ghatei_asnad.h"
+#include "windows/control/unit_control_asnad_movaghat.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "helpers/NumberToStr.h"
 #include "helpers/TextHelpers.h"
-#include "vouchers/VoucherPrint.h"
+#include "windows/vouchers/VoucherPrinting.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,15 +4,15 @@
 
 #include "vouchers_fixture.h"
 
-#include "FormRegistry.h"
+#include "windows/FormRegistry.h"
 #include "KeyInput.h"
 #include "MessageWatch.h"
 #include "Unit_bank_hesabdari.h"
-#include "accounts/LedgerAccountForms.h"
-#include "accounts/Unit_fehreste_hesabhaye_tafsily.h"
-#include "vouchers/Unit_list_asnad_koli.h"
-#include "vouchers/Unit_new_sanad.h"
-#include "vouchers/Unit_type_sanad.h"
+#include "windows/accounts/LedgerAccountForms.h"
+#include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
+#include "windows/vouchers/Unit_list_asnad_koli.h"
+#include "windows/vouchers/Unit_new_sanad.h"
+#include "windows/vouchers/Unit_type_sanad.h"
 #include "vouchers/VoucherTexts.h"
 #include "vouchers/VoucherTypes.h"
 

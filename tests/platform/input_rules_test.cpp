@@ -4,7 +4,7 @@
 // focused button and Escape closes the window when nothing on the way used it.
 
 #include "KeyInput.h"
-#include "ui/InputRules.h"
+#include "windows/ui/InputRuleFilter.h"
 
 #include <QApplication>
 #include <QCheckBox>

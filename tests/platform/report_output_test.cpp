@@ -2,7 +2,7 @@
 // RunReport for templates that are missing or wrong, and the example of the
 // template format's description.
 
-#include "report/RunReport.h"
+#include "windows/report/RunReport.h"
 #include "report_support.h"
 #include "ui/MessageService.h"
 

@@ -2,7 +2,7 @@
 // the PDF has them, and the PDF holds the words as they were typed, so that
 // a viewer can find and copy them.
 
-#include "report/RunReport.h"
+#include "windows/report/RunReport.h"
 #include "report_support.h"
 
 #include <QImage>

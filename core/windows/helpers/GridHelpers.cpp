@@ -1,0 +1,448 @@
+#include "windows/helpers/GridHelpers.h"
+
+#include "DataSet.h"
+#include "Money.h"
+#include "ui/MessageService.h"
+
+#include <QAbstractProxyModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPointer>
+#include <QSaveFile>
+#include <QSignalBlocker>
+#include <QSqlField>
+#include <QSqlQueryModel>
+#include <QStyle>
+#include <QTableView>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+const QString NextUpdateMessage = QStringLiteral("در بروز رساني بعدي اين قسمت تکميل ميگردد");
+
+namespace {
+
+const QString FileNotWritten = QStringLiteral("فايل «%1» قابل نوشتن نيست: %2");
+
+const QAbstractItemModel *baseModel(const QAbstractItemModel *model)
+{
+    while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        model = proxy->sourceModel();
+    return model;
+}
+
+QList<int> columnsOf(const QTableView *grid, const QString &field)
+{
+    QList<int> columns;
+    const QAbstractItemModel *model = grid ? grid->model() : nullptr;
+    if (!model)
+        return columns;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (GridColumnField(model, c).compare(field, Qt::CaseInsensitive) == 0)
+            columns.append(c);
+    return columns;
+}
+
+} // namespace
+
+QString GridColumnField(const QAbstractItemModel *model, int column)
+{
+    if (!model)
+        return {};
+    const QAbstractItemModel *base = baseModel(model);
+    if (auto *dataset = qobject_cast<const DataSet *>(base))
+        return dataset->fieldNames().value(column);
+    if (auto *query = qobject_cast<const QSqlQueryModel *>(base))
+        return query->record().fieldName(column);
+    return model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+QList<int> VisibleGridColumns(const QTableView *grid)
+{
+    QList<int> columns;
+    if (!grid || !grid->model())
+        return columns;
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical >= 0 && !grid->isColumnHidden(logical))
+            columns.append(logical);
+    }
+    return columns;
+}
+
+void SetColumnTitle(QTableView *grid, const QString &field, const QString &caption)
+{
+    const QList<int> columns = columnsOf(grid, field);
+    if (columns.isEmpty())
+        return;
+    QAbstractItemModel *model = grid->model();
+    if (auto *dataset = qobject_cast<DataSet *>(const_cast<QAbstractItemModel *>(baseModel(model)))) {
+        dataset->setTitle(GridColumnField(model, columns.first()), caption);
+        for (int c : columns)
+            emit dataset->headerDataChanged(Qt::Horizontal, c, c);
+        return;
+    }
+    for (int c : columns)
+        model->setHeaderData(c, Qt::Horizontal, caption);
+}
+
+void SetColumnVisible(QTableView *grid, const QString &field, bool visible)
+{
+    for (int c : columnsOf(grid, field))
+        grid->setColumnHidden(c, !visible);
+}
+
+void AutoSizeGridColumns(QTableView *grid)
+{
+    QAbstractItemModel *model = grid ? grid->model() : nullptr;
+    if (!model)
+        return;
+    while (model->canFetchMore({}) && model->rowCount() < AutoSizeRowLimit)
+        model->fetchMore({});
+    const QFontMetrics metrics(grid->font());
+    const int rows = qMin(model->rowCount(), AutoSizeRowLimit);
+    for (int c : VisibleGridColumns(grid)) {
+        const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = qMax(metrics.horizontalAdvance(GridColumnField(model, c)),
+                         metrics.horizontalAdvance(title)) + 10;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString().trimmed();
+            if (!text.isEmpty())
+                width = qMax(width, metrics.horizontalAdvance(text) + 25);
+        }
+        grid->setColumnWidth(c, width + 20);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Amount painter
+
+AmountLayout AmountGroups(const QString &displayText)
+{
+    AmountLayout layout;
+    const QString text = displayText.trimmed();
+    Money amount;
+    if (!text.isEmpty()) {
+        const std::optional<Money> parsed = Money::parse(text);
+        if (!parsed)
+            return layout;
+        amount = *parsed;
+    }
+    layout.valid = true;
+    layout.negative = amount.isNegative();
+    // "1234567.25" without the sign: digits, then the fraction
+    QString plain = amount.toPlainString();
+    if (plain.startsWith(u'-'))
+        plain.remove(0, 1);
+    const qsizetype point = plain.indexOf(u'.');
+    const QString fraction = point >= 0 ? plain.mid(point) : QString();
+    const QString digits = point >= 0 ? plain.left(point) : plain;
+
+    static const QColor colours[] = {QColor(128, 0, 0), QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 0, 0)};
+    qsizetype end = digits.size();
+    int g = 0;
+    while (end > 0) {
+        const qsizetype begin = qMax<qsizetype>(0, end - 3);
+        QString group = digits.mid(begin, end - begin);
+        if (g == 0)
+            group += fraction;
+        if (begin > 0)
+            group += u',';
+        layout.groups.append({group, g < 4 ? colours[g] : QColor(255, 0, 0)});
+        end = begin;
+        ++g;
+    }
+    return layout;
+}
+
+AmountColumnsDelegate::AmountColumnsDelegate(const QString &fieldList, bool except, QObject *parent)
+    : QStyledItemDelegate(parent), m_except(except)
+{
+    for (const QString &name : fieldList.split(u','))
+        if (!name.trimmed().isEmpty())
+            m_fields.append(name.trimmed());
+}
+
+bool AmountColumnsDelegate::isAmountField(const QString &field) const
+{
+    return m_fields.contains(field, Qt::CaseInsensitive) != m_except;
+}
+
+void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index) const
+{
+    const QAbstractItemModel *model = index.model();
+    if (!model || model->rowCount(index.parent()) == 0)
+        return;
+    const bool selected = option.state & QStyle::State_Selected;
+    const int record = index.row() + 1;
+    const QColor background = selected ? option.palette.color(QPalette::Highlight)
+                                       : (record % 2 == 1 ? QColor(213, 213, 255) : QColor(Qt::white));
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const AmountLayout amount =
+        isAmountField(GridColumnField(model, index.column())) ? AmountGroups(text) : AmountLayout();
+
+    if (!amount.valid) {
+        QStyleOptionViewItem plain(option);
+        plain.backgroundBrush = background;
+        plain.palette.setColor(QPalette::Text, Qt::black);
+        painter->fillRect(option.rect, background);
+        QStyledItemDelegate::paint(painter, plain, index);
+        return;
+    }
+
+    painter->save();
+    painter->fillRect(option.rect, background);
+    painter->setFont(option.font);
+    // Digits always read left to right, whatever the grid's direction: the
+    // pieces are placed at computed positions so that nothing is mirrored.
+    painter->setLayoutDirection(Qt::LeftToRight);
+    const QFontMetrics metrics(option.font);
+    const QRect cell = option.rect.adjusted(0, 1, 0, 0);
+    struct Piece {
+        QString text;
+        QColor color;
+    };
+    QList<Piece> pieces; // left to right
+    if (amount.negative)
+        pieces.append({QStringLiteral("("), Qt::black});
+    for (qsizetype i = amount.groups.size() - 1; i >= 0; --i) {
+        const AmountGroup &group = amount.groups.at(i);
+        QString shown = group.text;
+        if (shown.endsWith(u','))
+            shown = u',' + shown.chopped(1);
+        pieces.append({shown, group.color});
+    }
+    if (amount.negative)
+        pieces.append({QStringLiteral(")"), Qt::black});
+    int total = 0;
+    for (const Piece &p : pieces)
+        total += metrics.horizontalAdvance(p.text);
+    qreal x = cell.right() - 6 - total;
+    const qreal baseline = cell.top() + (cell.height() + metrics.ascent() - metrics.descent()) / 2.0;
+    painter->setClipRect(option.rect);
+    for (const Piece &p : pieces) {
+        painter->setPen(selected && p.color == QColor(Qt::black) ? option.palette.color(QPalette::HighlightedText) : p.color);
+        painter->drawText(QPointF(x, baseline), p.text);
+        x += metrics.horizontalAdvance(p.text);
+    }
+    painter->restore();
+}
+
+AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList)
+{
+    auto *delegate = new AmountColumnsDelegate(fieldList, false, grid);
+    grid->setItemDelegate(delegate);
+    return delegate;
+}
+
+AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList)
+{
+    auto *delegate = new AmountColumnsDelegate(fieldList, true, grid);
+    grid->setItemDelegate(delegate);
+    return delegate;
+}
+
+// ---------------------------------------------------------------------------
+// Combo boxes, balloons, messages
+
+void FillComboFromDataSet(DataSet *dataset, const QString &field, QComboBox *combo, bool selectFirst)
+{
+    if (!dataset || !combo)
+        return;
+    if (!dataset->isOpen() && !dataset->sql().isEmpty())
+        dataset->open(dataset->database(), dataset->sql(), dataset->binds());
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (int r = 0; r < dataset->rowCount(); ++r)
+        combo->addItem(dataset->value(r, field).toString());
+    if (combo->count() > 0)
+        combo->setCurrentIndex(selectFirst ? 0 : combo->count() - 1);
+    else
+        combo->setCurrentIndex(-1);
+}
+
+namespace {
+
+class BalloonTip : public QObject {
+public:
+    BalloonTip(QWidget *control, int icon, const QString &title, const QString &text, const QColor &background,
+               const QColor &textColor)
+        : QObject(control), m_control(control)
+    {
+        setObjectName(QStringLiteral("BalloonTip"));
+        m_popup = new QFrame(control, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_popup->setLayoutDirection(Qt::RightToLeft);
+        m_popup->setObjectName(QStringLiteral("balloon"));
+        m_popup->setStyleSheet(QStringLiteral("#balloon { background: %1; border: 1px solid %2; border-radius: 8px; }"
+                                              " QLabel { color: %2; background: transparent; }")
+                                   .arg(background.name(), textColor.name()));
+        auto *outer = new QHBoxLayout(m_popup);
+        outer->setContentsMargins(8, 6, 8, 6);
+        static const QStyle::StandardPixmap pixmaps[] = {QStyle::SP_CustomBase, QStyle::SP_MessageBoxInformation,
+                                                         QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical};
+        const int kind = ((icon % 4) + 4) % 4;
+        if (kind != 0) {
+            auto *iconLabel = new QLabel(m_popup);
+            iconLabel->setPixmap(control->style()->standardIcon(pixmaps[kind]).pixmap(16, 16));
+            outer->addWidget(iconLabel, 0, Qt::AlignTop);
+        }
+        auto *texts = new QVBoxLayout;
+        if (!title.isEmpty()) {
+            auto *titleLabel = new QLabel(title, m_popup);
+            QFont bold = titleLabel->font();
+            bold.setBold(true);
+            titleLabel->setFont(bold);
+            texts->addWidget(titleLabel);
+        }
+        auto *textLabel = new QLabel(text, m_popup);
+        textLabel->setWordWrap(true);
+        texts->addWidget(textLabel);
+        outer->addLayout(texts);
+        control->setAttribute(Qt::WA_AlwaysShowToolTips);
+        control->installEventFilter(this);
+    }
+
+    ~BalloonTip() override { delete m_popup; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_control || !m_popup)
+            return false;
+        switch (event->type()) {
+        case QEvent::ToolTip: {
+            m_popup->adjustSize();
+            const QPoint centre = m_control->mapToGlobal(m_control->rect().center());
+            m_popup->move(centre.x() - m_popup->width() / 2, centre.y());
+            m_popup->show();
+            return true;
+        }
+        case QEvent::Leave:
+        case QEvent::Hide:
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            m_popup->hide();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_control;
+    QPointer<QFrame> m_popup;
+};
+
+} // namespace
+
+void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QString &text,
+                    const QColor &background, const QColor &textColor)
+{
+    if (!control)
+        return;
+    const QObjectList children = control->children();
+    for (QObject *child : children)
+        if (child->objectName() == QLatin1String("BalloonTip"))
+            delete child;
+    new BalloonTip(control, icon, title, text, background, textColor);
+}
+
+void ShowNextUpdateMessage()
+{
+    ShowMessage(NextUpdateMessage);
+}
+
+// ---------------------------------------------------------------------------
+// Records as text
+
+namespace {
+
+QString plainValue(const DataSet &dataset, int row, int column)
+{
+    const QVariant value = dataset.value(row, column);
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (dataset.isMoneyField(column))
+        return Money::fromDb(value).toPlainString();
+    const QMetaType declared = dataset.record(row).field(column).metaType();
+    if (declared.id() == QMetaType::Bool || value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (value.typeId() == QMetaType::QDateTime)
+        return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
+    if (value.typeId() == QMetaType::QDate)
+        return QLocale().toString(value.toDate(), QLocale::ShortFormat);
+    return value.toString();
+}
+
+QString escaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\': out += QLatin1String("\\\\"); break;
+        case ';': out += QLatin1String("\\;"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString RecordToLine(const DataSet &dataset)
+{
+    const int row = dataset.recNo();
+    if (dataset.eof())
+        return {};
+    QString line;
+    for (int c = 0; c < dataset.columnCount(); ++c)
+        line += escaped(plainValue(dataset, row, c)) + u';';
+    return line;
+}
+
+QStringList LineToFields(const QString &line)
+{
+    QStringList fields;
+    QString current;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'\\' && i + 1 < line.size()) {
+            const QChar n = line.at(++i);
+            current += n == u'r' ? QChar(u'\r') : n == u'n' ? QChar(u'\n') : n;
+        } else if (c == u';') {
+            fields.append(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty())
+        fields.append(current);
+    return fields;
+}
+
+void SaveQueryToTextFile(DataSet &dataset, const QString &fileName, const QString &header)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())), MessageService::Kind::Error);
+    const QByteArray lineEnd("\r\n");
+    file.write(header.toUtf8() + lineEnd);
+    for (dataset.first(); !dataset.eof(); dataset.next())
+        file.write(RecordToLine(dataset).toUtf8() + lineEnd);
+    if (!file.commit())
+        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())), MessageService::Kind::Error);
+}

@@ -1,0 +1,157 @@
+#include "windows/menu/MenuCommands.h"
+
+#include "Unit_bank_hesabdari.h"
+#include "ui/MessageService.h"
+
+#include <QHash>
+
+namespace {
+
+struct Entry {
+    MenuCommandFn run;
+    MenuAvailableFn available;
+};
+
+QHash<QString, Entry> &commands()
+{
+    static QHash<QString, Entry> c;
+    return c;
+}
+
+QHash<QString, GeneratedCommandFn> &families()
+{
+    static QHash<QString, GeneratedCommandFn> f;
+    return f;
+}
+
+bool allDigits(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar ch : s)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+namespace MenuCommands {
+
+void registerCommand(const QString &name, MenuCommandFn run, MenuAvailableFn available)
+{
+    commands().insert(name.toUpper(), {std::move(run), std::move(available)});
+}
+
+void registerDefault(const QString &name, MenuCommandFn run, MenuAvailableFn available)
+{
+    if (!has(name))
+        registerCommand(name, std::move(run), std::move(available));
+}
+
+void unregisterCommand(const QString &name) { commands().remove(name.toUpper()); }
+
+bool has(const QString &name) { return commands().contains(name.toUpper()); }
+
+bool isAvailable(const QString &name)
+{
+    const auto it = commands().constFind(name.toUpper());
+    if (it == commands().constEnd())
+        return false;
+    return !it->available || it->available();
+}
+
+bool run(const QString &name, const MenuCommandContext &context)
+{
+    const auto it = commands().constFind(name.toUpper());
+    if (it == commands().constEnd() || !it->run)
+        return false;
+    const MenuCommandFn fn = it->run; // the command may re-register itself
+    fn(context);
+    return true;
+}
+
+void registerFamily(const QString &family, GeneratedCommandFn run) { families().insert(family.toUpper(), std::move(run)); }
+
+void unregisterFamily(const QString &family) { families().remove(family.toUpper()); }
+
+bool hasFamily(const QString &family) { return families().contains(family.toUpper()); }
+
+} // namespace MenuCommands
+
+std::optional<GeneratedCommand> ParseGeneratedName(const QString &name)
+{
+    if (!name.startsWith(QLatin1Char('N')) || !allDigits(name.mid(1)))
+        return std::nullopt;
+    GeneratedCommand c;
+    c.name = name;
+    const qsizetype n = name.size();
+    if (name.startsWith(QLatin1String("N10311")) && n > 6) {
+        c.family = QStringLiteral("N10311");
+        c.argument = name.mid(6);
+        return c;
+    }
+    if (n == 7 && (name.startsWith(QLatin1String("N218")) || name.startsWith(QLatin1String("N217")))) {
+        c.family = name.left(4);
+        c.type = name.right(2);
+        c.warehouse = name.mid(n - 3, 1);
+        c.argument = c.warehouse;
+        return c;
+    }
+    if (n == 7) {
+        for (const char *f : {"N501", "N502", "N503", "N504"})
+            if (name.startsWith(QLatin1String(f))) {
+                c.family = QLatin1String(f);
+                c.warehouse = QString::number(name.right(3).toInt());
+                c.argument = c.warehouse;
+                return c;
+            }
+        return std::nullopt;
+    }
+    if (n == 5) {
+        for (const char *f : {"N350", "N371", "N521"})
+            if (name.startsWith(QLatin1String(f))) {
+                c.family = QLatin1String(f);
+                c.argument = name.mid(4);
+                c.warehouse = c.argument;
+                return c;
+            }
+        return std::nullopt;
+    }
+    if (n == 4) {
+        for (const char *f : {"N36", "N50", "N51", "N52", "N53", "N34", "N35", "N37", "N80", "N82"})
+            if (name.startsWith(QLatin1String(f))) {
+                c.family = QLatin1String(f);
+                c.warehouse = name.right(1);
+                c.argument = c.family == QLatin1String("N50") ? name.right(2) : c.warehouse;
+                return c;
+            }
+    }
+    return std::nullopt;
+}
+
+bool GeneratedCommandAvailable(const QString &itemName)
+{
+    const auto parsed = ParseGeneratedName(itemName);
+    return parsed && MenuCommands::hasFamily(parsed->family);
+}
+
+bool RunGeneratedCommand(QWidget *owner, const QString &itemName, const QString &caption)
+{
+    auto parsed = ParseGeneratedName(itemName);
+    if (!parsed)
+        return false;
+    const auto it = families().constFind(parsed->family);
+    if (it == families().constEnd())
+        return false;
+    parsed->caption = caption;
+    parsed->owner = owner;
+    const GeneratedCommandFn fn = *it;
+    return runAction([&] {
+        // The valuation window starts from an empty check list for its
+        // warehouse.
+        if (parsed->family == QLatin1String("N80") && bank() && bank()->isConnected())
+            bank()->execCommand(QStringLiteral("DELETE FROM error WHERE anbar = ?"), {parsed->warehouse.toInt()});
+        fn(*parsed);
+    });
+}

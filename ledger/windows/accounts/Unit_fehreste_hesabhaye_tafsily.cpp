@@ -1,0 +1,429 @@
+#include "Unit_fehreste_hesabhaye_tafsily.h"
+
+#include "accounts/AccountCodes.h"
+#include "accounts/AccountTexts.h"
+#include "windows/FormRegistry.h"
+#include "Session.h"
+#include "Unit_bank_hesabdari.h"
+#include "db/Database.h"
+#include "windows/helpers/GridExport.h"
+#include "ui/MessageService.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using namespace AccountTexts;
+using namespace AccountUi;
+
+TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *parent)
+    : AccountWindow(QStringLiteral("Form_fehreste_hesabhaye_tafsily"), CaptionDetails, parent)
+{
+    auto hidden = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->hide();
+        return l;
+    };
+    moein = hidden("moein");
+    Label13 = hidden("Label13");
+    Label12 = hidden("Label12");
+    Label1 = hidden("Label1");
+    Label1->setToolTip(QStringLiteral("main"));
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    DigitsOnly(Edit1, 9);
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2->setMaxLength(100);
+    auto value = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold"));
+        return l;
+    };
+    LabelFromValue = value("Label5");
+    LabelToValue = value("Label6");
+    LabelLastValue = value("Label8");
+
+    DBGrid1 = new AccountGrid(QStringLiteral("DBGrid1"),
+                              {{QStringLiteral("code"), ColDetailCode}, {QStringLiteral("name"), ColDetailName}}, this);
+    DBGrid1->setColumnWidth(0, 110);
+    DBGrid1->setDataSet(&accounts);
+
+    PanelSearch = new QWidget(this);
+    PanelSearch->setObjectName(QStringLiteral("Panel2"));
+    PanelSearch->setAutoFillBackground(true);
+    DBGrid2 = new AccountGrid(QStringLiteral("DBGrid2"),
+                              {{QStringLiteral("code"), ColSearchDetailCode}, {QStringLiteral("name"), ColSearchDetailName}},
+                              PanelSearch);
+    DBGrid2->setFocusPolicy(Qt::NoFocus);
+    DBGrid2->setDataSet(&found);
+    auto *searchLayout = new QVBoxLayout(PanelSearch);
+    searchLayout->setContentsMargins(1, 1, 1, 1);
+    searchLayout->addWidget(DBGrid2);
+    PanelSearch->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid gray; }"));
+    PanelSearch->hide();
+
+    BitBtn1 = new QPushButton(BtnSave, this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(BtnDelete, this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn4 = new QPushButton(BtnReturn, this);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    Button1 = new QPushButton(BtnExcel, this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(LabelGroup, this), 0, 0);
+    form->addWidget(ComboBox1, 0, 1, 1, 3);
+    form->addWidget(new QLabel(LabelDetailCode, this), 1, 0);
+    form->addWidget(Edit1, 1, 1);
+    form->addWidget(new QLabel(LabelRangeFrom, this), 1, 2);
+    form->addWidget(LabelFromValue, 1, 3);
+    form->addWidget(new QLabel(LabelDetailName, this), 2, 0);
+    form->addWidget(Edit2, 2, 1);
+    form->addWidget(new QLabel(LabelRangeTo, this), 2, 2);
+    form->addWidget(LabelToValue, 2, 3);
+    form->setColumnStretch(1, 1);
+    auto *last = new QHBoxLayout;
+    last->addWidget(new QLabel(LabelLastUsed, this));
+    last->addWidget(LabelLastValue);
+    last->addWidget(new QLabel(LabelLastUsed2, this));
+    last->addStretch();
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(Button1);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn4);
+    auto *main = new QVBoxLayout(this);
+    main->addLayout(form);
+    main->addLayout(last);
+    main->addLayout(buttons);
+    main->addWidget(DBGrid1, 1);
+    main->addWidget(MakeNavigator(DBGrid1, QStringLiteral("DBNavigator1"), this));
+    resize(620, 560);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ShowGroup(); });
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_fehreste_hesabhaye_tafsily::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_fehreste_hesabhaye_tafsily::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &QWidget::close);
+    connect(Button1, &QPushButton::clicked, this, &TForm_fehreste_hesabhaye_tafsily::Button1Click);
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString &typed) {
+        for (int row = 0; !typed.isEmpty() && row < accounts.rowCount(); ++row)
+            if (accounts.value(row, QStringLiteral("code")).toString().startsWith(typed)) {
+                DBGrid1->moveTo(row);
+                return;
+            }
+    });
+    connect(Edit1, &QLineEdit::editingFinished, this, &TForm_fehreste_hesabhaye_tafsily::showTypedCode);
+    Edit2->installEventFilter(this);
+
+    auto escapeCloses = [this](QKeyEvent *e) {
+        if (e->key() != Qt::Key_Escape)
+            return false;
+        close();
+        return true;
+    };
+    OnKeyPress(ComboBox1, [this, escapeCloses](QKeyEvent *e) {
+        if (IsEnter(e)) {
+            Edit1->setFocus();
+            return true;
+        }
+        if (!e->text().isEmpty() && e->text().at(0).isPrint())
+            return true; // the group is chosen from the list only
+        return escapeCloses(e);
+    });
+    OnKeyPress(Edit1, [this, escapeCloses](QKeyEvent *e) {
+        auto move = [this](void (AccountGrid::*step)()) {
+            (DBGrid1->*step)();
+            Edit1->setText(DBGrid1->field(QStringLiteral("code")).toString());
+            Edit2->setText(DBGrid1->field(QStringLiteral("name")).toString());
+        };
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Edit2->setFocus(); return true;
+        case Qt::Key_Home: move(&AccountGrid::first); return true;
+        case Qt::Key_End: move(&AccountGrid::last); return true;
+        case Qt::Key_Up: move(&AccountGrid::prior); return true;
+        case Qt::Key_Down: move(&AccountGrid::next); return true;
+        case Qt::Key_Insert:
+            if (!groupCode().isEmpty() && bank())
+                Edit1->setText(QString::number(
+                    list_tafsily_for_tafgroup(bank()->connection(), GetFiscalYear(), groupCode()) + 1));
+            Edit2->clear();
+            return true;
+        default: return escapeCloses(e);
+        }
+    });
+    OnKeyPress(Edit2, [this, escapeCloses](QKeyEvent *e) {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: BitBtn1->setFocus(); return true;
+        case Qt::Key_Up: DBGrid2->prior(); return true;
+        case Qt::Key_Down: DBGrid2->next(); return true;
+        case Qt::Key_F3: SearchByName(); return true;
+        default: return escapeCloses(e);
+        }
+    });
+    for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn4),
+                       static_cast<QWidget *>(Button1), static_cast<QWidget *>(DBGrid1)})
+        OnKeyPress(w, escapeCloses);
+}
+
+bool TForm_fehreste_hesabhaye_tafsily::eventFilter(QObject *watched, QEvent *event)
+{
+    // The search panel is shown under the name box while it has the focus.
+    if (watched == Edit2 && event->type() == QEvent::FocusIn) {
+        const QPoint below = Edit2->mapTo(this, QPoint(0, Edit2->height()));
+        PanelSearch->setGeometry(below.x(), below.y() + 2, Edit2->width(), 180);
+        PanelSearch->show();
+        PanelSearch->raise();
+    } else if (watched == Edit2 && event->type() == QEvent::FocusOut) {
+        PanelSearch->hide();
+    }
+    return AccountWindow::eventFilter(watched, event);
+}
+
+void TForm_fehreste_hesabhaye_tafsily::setRequest(const DetailPickRequest &request)
+{
+    moein->setText(request.moein);
+    Label13->setText(QString::number(request.level));
+    Label1->setToolTip(request.tag);
+    Label12->setText(request.target);
+}
+
+DetailPickRequest TForm_fehreste_hesabhaye_tafsily::request() const
+{
+    DetailPickRequest r;
+    r.moein = moein->text();
+    r.level = Label13->text().toInt();
+    r.tag = Label1->toolTip();
+    r.target = Label12->text();
+    return r;
+}
+
+QString TForm_fehreste_hesabhaye_tafsily::groupCode() const
+{
+    const int i = ComboBox1->currentIndex();
+    return (i >= 0 && i < m_groups.size()) ? m_groups.at(i).code.trimmed() : QString();
+}
+
+void TForm_fehreste_hesabhaye_tafsily::Reload()
+{
+    if (!bank() || !bank()->isConnected())
+        return;
+    const DetailPickRequest r = request();
+    const DetailGroups groups(bank()->connection());
+    if (r.tag == QStringLiteral("operation"))
+        m_groups = groups.listed(AccountCodes::groupCodeList(r.moein));
+    else if (!r.moein.trimmed().isEmpty())
+        m_groups = groups.forSubsidiary(GetFiscalYear(), r.moein, r.level);
+    else
+        m_groups = groups.all();
+    ComboBox1->clear();
+    for (const DetailGroup &g : std::as_const(m_groups))
+        ComboBox1->addItem(g.name);
+    ComboBox1->setCurrentIndex(m_groups.isEmpty() ? -1 : 0);
+    // Without a group the list keeps the accounts it showed.
+    if (!m_groups.isEmpty())
+        ShowGroup();
+}
+
+void TForm_fehreste_hesabhaye_tafsily::ShowGroup()
+{
+    const QString group = groupCode();
+    if (group.isEmpty() || !bank() || !bank()->isConnected())
+        return;
+    const QString year = GetFiscalYear();
+    DetailAccounts(bank()->connection(), year).openGroup(accounts, group);
+    const DetailGroup g = m_groups.at(ComboBox1->currentIndex());
+    LabelFromValue->setText(g.from);
+    LabelToValue->setText(g.to);
+    LabelLastValue->setText(QString::number(list_tafsily_for_tafgroup(bank()->connection(), year, group)));
+}
+
+void TForm_fehreste_hesabhaye_tafsily::showEvent(QShowEvent *event)
+{
+    AccountWindow::showEvent(event);
+    Reload();
+    ComboBox1->setFocus();
+}
+
+void TForm_fehreste_hesabhaye_tafsily::showTypedCode()
+{
+    if (!bank() || !bank()->isConnected() || !AccountCodes::isDigits(Edit1->text()))
+        return;
+    QSqlQuery q = Db::exec(bank()->connection(),
+                           QStringLiteral("SELECT a.name, a.tafgroup FROM accountent a WHERE a.r_year = ? AND a.code = ?"),
+                           {GetFiscalYear(), Edit1->text().toLongLong()});
+    if (!q.next())
+        return;
+    Edit2->setText(q.value(0).toString());
+    const QString group = q.value(1).toString().trimmed();
+    int index = -1;
+    for (int i = 0; i < m_groups.size(); ++i)
+        if (m_groups.at(i).code.trimmed() == group)
+            index = i;
+    if (index != ComboBox1->currentIndex()) {
+        ComboBox1->setCurrentIndex(index);
+        ShowGroup();
+    }
+    const int row = accounts.find(QStringLiteral("code"), Edit1->text().toLongLong());
+    if (row >= 0)
+        DBGrid1->moveTo(row);
+}
+
+void TForm_fehreste_hesabhaye_tafsily::SearchByName()
+{
+    if (!bank() || !bank()->isConnected())
+        return;
+    runAction([&] { DetailAccounts(bank()->connection(), GetFiscalYear()).searchByName(found, groupCode(), Edit2->text()); });
+}
+
+void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
+{
+    if (!allowed(BitBtn1) || !bank())
+        return;
+    const QString year = GetFiscalYear();
+    DetailAccounts::Input in{groupCode(), ComboBox1->currentText(), Edit1->text(), Edit2->text()};
+    QString focus;
+    DetailAccounts::Saved saved = DetailAccounts::Saved::Declined;
+    const bool ok = runAction([&] {
+        try {
+            saved = DetailAccounts(bank()->connection(), year).save(in);
+        } catch (const FieldError &e) {
+            focus = e.field();
+            throw;
+        }
+    });
+    if (!ok) {
+        if (QWidget *w = findChild<QWidget *>(focus))
+            w->setFocus();
+        return;
+    }
+    if (saved == DetailAccounts::Saved::Declined)
+        return;
+    LabelLastValue->setText(QString::number(list_tafsily_for_tafgroup(bank()->connection(), year, in.groupCode)));
+    if (bank()->t_accountent.isOpen())
+        bank()->t_accountent.refresh();
+    Edit2->clear();
+    ShowGroup();
+    const int row = accounts.find(QStringLiteral("code"), in.code.toLongLong());
+    if (row >= 0)
+        DBGrid1->moveTo(row);
+    Edit1->clear();
+    ComboBox1->setFocus();
+}
+
+void TForm_fehreste_hesabhaye_tafsily::BitBtn2Click()
+{
+    if (!allowed(BitBtn2) || !bank() || DBGrid1->current() < 0)
+        return;
+    const qint64 code = Db::toInt64(DBGrid1->field(QStringLiteral("code")));
+    bool removed = false;
+    runAction([&] { removed = DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
+    if (!removed)
+        return;
+    if (bank()->t_accountent.isOpen())
+        bank()->t_accountent.refresh();
+    ShowGroup();
+}
+
+void TForm_fehreste_hesabhaye_tafsily::Button1Click()
+{
+    if (!allowed(Button1))
+        return;
+    ExportGridToExcel(DBGrid1, this, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), ExcelDateCaption);
+}
+
+QString TForm_fehreste_hesabhaye_tafsily::pickedCode() const
+{
+    if (DBGrid1->current() < 0)
+        return {};
+    const QVariant code = DBGrid1->field(QStringLiteral("code"));
+    return code.isNull() ? QString() : QString::number(Db::toInt64(code));
+}
+
+void TForm_fehreste_hesabhaye_tafsily::writeBack(const QString &code)
+{
+    static const QHash<QString, QString> targets{
+        {QStringLiteral("new_sanad"), QStringLiteral("Form_new_sanad")},
+        {QStringLiteral("operation"), QStringLiteral("Form_operation")},
+        {QStringLiteral("Pardakht"), QStringLiteral("Formpardakht")},
+        {QStringLiteral("Daryaft"), QStringLiteral("Formdaryaft")},
+        {QStringLiteral("Amval"), QStringLiteral("FormAmval")},
+        {QStringLiteral("dunkaro"), QStringLiteral("FormDunkaro")},
+    };
+    const DetailPickRequest r = request();
+    const QString formName = targets.value(r.tag);
+    if (formName.isEmpty() || r.target.isEmpty())
+        return;
+    QWidget *form = FormRegistry::existing(formName);
+    if (!form)
+        return;
+    if (r.tag == QStringLiteral("new_sanad")) {
+        // Only while the voucher window has a subsidiary account; its list
+        // of level-1 detail accounts is reloaded first (failures ignored).
+        auto *subsidiary = form->findChild<QLineEdit *>(QStringLiteral("Edit4"));
+        if (!subsidiary || subsidiary->text().isEmpty())
+            return;
+        if (form->metaObject()->indexOfMethod("ReloadLevel1DetailAccounts()") >= 0)
+            QMetaObject::invokeMethod(form, "ReloadLevel1DetailAccounts", Qt::DirectConnection);
+    }
+    if (auto *edit = form->findChild<QLineEdit *>(r.target))
+        edit->setText(code);
+}
+
+void TForm_fehreste_hesabhaye_tafsily::closeEvent(QCloseEvent *event)
+{
+    PanelSearch->hide();
+    const QString code = pickedCode();
+    writeBack(code);
+    const DetailPickRequest r = request();
+    emit picked(r.tag, r.target, code);
+    AccountWindow::closeEvent(event);
+}
+
+static TForm_fehreste_hesabhaye_tafsily *picker()
+{
+    return FormRegistry::get<TForm_fehreste_hesabhaye_tafsily>(QStringLiteral("Form_fehreste_hesabhaye_tafsily"));
+}
+
+QString PickDetailAccount(const DetailPickRequest &request)
+{
+    TForm_fehreste_hesabhaye_tafsily *form = picker();
+    if (!form)
+        return {};
+    QString result;
+    const auto conn = QObject::connect(form, &TForm_fehreste_hesabhaye_tafsily::picked, form,
+                                       [&result](const QString &, const QString &, const QString &code) { result = code; });
+    form->setRequest(request);
+    form->execModal();
+    QObject::disconnect(conn);
+    return result;
+}
+
+void ShowDetailAccounts(const DetailPickRequest &request)
+{
+    TForm_fehreste_hesabhaye_tafsily *form = picker();
+    if (!form)
+        return;
+    form->setRequest(request);
+    if (form->isVisible())
+        form->Reload();
+    form->show();
+    form->raise();
+    form->activateWindow();
+}

@@ -1,0 +1,225 @@
+#include "LedgerWindow.h"
+
+#include "DataSet.h"
+#include "Money.h"
+#include "Unit_bank_hesabdari.h"
+#include "windows/helpers/GridHelpers.h"
+#include "helpers/TextHelpers.h"
+#include "windows/rights/FormAccess.h"
+
+#include <QAbstractButton>
+#include <QAbstractProxyModel>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+
+bool connected()
+{
+    return bank() && bank()->isConnected();
+}
+
+class KeyHook : public QObject {
+public:
+    KeyHook(QWidget *w, std::function<bool(QKeyEvent *)> h) : QObject(w), m_handler(std::move(h)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            return m_handler(static_cast<QKeyEvent *>(e));
+        return false;
+    }
+
+private:
+    std::function<bool(QKeyEvent *)> m_handler;
+};
+
+} // namespace
+
+LedgerWindow::LedgerWindow(const QString &instanceName, const QString &caption, QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(instanceName);
+    setWindowTitle(caption);
+    setLayoutDirection(Qt::RightToLeft);
+}
+
+QString LedgerWindow::formCode()
+{
+    return connected() ? FormCode(this, registrationVariant(), registrationCaption()) : QString();
+}
+
+bool LedgerWindow::allowed(QAbstractButton *button)
+{
+    return allowed(button->objectName(), button->text());
+}
+
+bool LedgerWindow::allowed(const QString &name, const QString &caption)
+{
+    return !connected() || CheckAccess(this, name, caption);
+}
+
+void LedgerWindow::execModal()
+{
+    const Qt::WindowModality before = windowModality();
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    const auto c = connect(this, &LedgerWindow::closed, &loop, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    loop.exec();
+    disconnect(c);
+    setWindowModality(before);
+}
+
+bool LedgerWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        formCode();
+        activated();
+    }
+    return QWidget::event(event);
+}
+
+void LedgerWindow::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+LedgerGrid::LedgerGrid(const QString &name, QWidget *parent) : QTableView(parent)
+{
+    setObjectName(name);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->hide();
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &ix) {
+        if (ix.isValid())
+            emit chosen(ix.row());
+    });
+}
+
+void LedgerGrid::bind(DataSet *dataSet, const QList<Column> &columns, const QString &amountFields, const QString &stretch)
+{
+    m_dataSet = dataSet;
+    // A proxy over the data set that keeps its columns may stand between.
+    auto *proxy = qobject_cast<QAbstractProxyModel *>(model());
+    if (model() != dataSet && !(proxy && proxy->sourceModel() == dataSet))
+        setModel(dataSet);
+    if (!amountFields.isEmpty() && !qobject_cast<AmountColumnsDelegate *>(itemDelegate()))
+        DrawAmountColumns(this, amountFields);
+    QHeaderView *header = horizontalHeader();
+    const QStringList fields = dataSet->fieldNames();
+    for (int c = 0; c < fields.size(); ++c)
+        setColumnHidden(c, true);
+    int visual = 0;
+    for (const Column &col : columns) {
+        const int c = dataSet->fieldIndex(col.field);
+        if (c < 0)
+            continue;
+        dataSet->setTitle(col.field, col.title);
+        setColumnHidden(c, false);
+        header->moveSection(header->visualIndex(c), visual++);
+    }
+    m_stretch = stretch;
+    fitColumns();
+    if (dataSet->rowCount() > 0 && current() < 0)
+        moveTo(0);
+}
+
+void LedgerGrid::fitColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+    resizeColumnsToContents();
+    const int c = m_dataSet && !m_stretch.isEmpty() ? m_dataSet->fieldIndex(m_stretch) : -1;
+    if (c >= 0)
+        header->setSectionResizeMode(c, QHeaderView::Stretch);
+}
+
+int LedgerGrid::current() const
+{
+    const QModelIndex ix = currentIndex();
+    return ix.isValid() ? ix.row() : -1;
+}
+
+void LedgerGrid::moveTo(int row)
+{
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    int column = 0;
+    while (column < model()->columnCount() && isColumnHidden(column))
+        ++column;
+    // setCurrentIndex selects the whole row; selectRow would look the
+    // column up at the view's edge, which fails before it is laid out.
+    setCurrentIndex(model()->index(row, column));
+}
+
+void LedgerGrid::setFieldVisible(const QString &field, bool visible)
+{
+    if (!m_dataSet)
+        return;
+    const int c = m_dataSet->fieldIndex(field);
+    if (c >= 0)
+        setColumnHidden(c, !visible);
+}
+
+void LedgerGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (LedgerUi::IsEnter(event)) {
+        if (current() >= 0)
+            emit chosen(current());
+        return;
+    }
+    if (event->key() == Qt::Key_Insert)
+        return;
+    if (event->key() == Qt::Key_Home && model()) {
+        moveTo(0);
+        return;
+    }
+    if (event->key() == Qt::Key_End && model()) {
+        moveTo(model()->rowCount() - 1);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+namespace LedgerUi {
+
+void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
+{
+    new KeyHook(widget, std::move(handler));
+}
+
+bool IsEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+QLabel *Caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QString Grouped(qint64 raw)
+{
+    return GroupDigits(QString::number(Money::fromRaw(raw).roundedHalfEven().wholeRials()));
+}
+
+QString Quantity(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace LedgerUi

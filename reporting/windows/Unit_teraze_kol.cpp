@@ -1,0 +1,257 @@
+#include "Unit_teraze_kol.h"
+
+#include "HandOver.h"
+#include "ReportingTexts.h"
+#include "Session.h"
+#include "Unit_bank_hesabdari.h"
+#include "windows/helpers/GridExport.h"
+#include "windows/rights/FormAccess.h"
+#include "db/Database.h"
+#include "ui/MessageService.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+using namespace ReportingTexts;
+
+TForm_teraze_kol::TForm_teraze_kol(QWidget *parent) : ReportWindow(QStringLiteral("Form_teraze_kol"), TitleTrazKol, parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    Label1 = new QLabel(TitleTrazKol, this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setProperty("Hint", QStringLiteral("1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont big = Label1->font();
+    if (big.pixelSize() > 0)
+        big.setPixelSize(int(big.pixelSize() * 1.6));
+    else
+        big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    Label1->setFont(big);
+    layout->addWidget(Label1);
+
+    auto *options = new QHBoxLayout;
+    auto *columns = new QGroupBox(this);
+    auto *c = new QVBoxLayout(columns);
+    c->addWidget(RadioButton1 = Radio(QStringLiteral("RadioButton1"), FourColumns, columns));
+    c->addWidget(RadioButton2 = Radio(QStringLiteral("RadioButton2"), SixColumns, columns));
+    c->addWidget(RadioButton3 = Radio(QStringLiteral("RadioButton3"), EightColumns, columns));
+    RadioButton1->setChecked(true);
+    c->addStretch();
+    options->addWidget(columns);
+    auto *opening = new QGroupBox(this);
+    auto *o = new QVBoxLayout(opening);
+    o->addWidget(RadioButton5 = Radio(QStringLiteral("RadioButton5"), WithOpening, opening));
+    o->addWidget(RadioButton4 = Radio(QStringLiteral("RadioButton4"), WithoutOpening, opening));
+    o->addWidget(RadioButton6 = Radio(QStringLiteral("RadioButton6"), AfterClosing, opening));
+    RadioButton5->setChecked(true);
+    o->addStretch();
+    options->addWidget(opening);
+    auto *accounts = new QGroupBox(this);
+    auto *a = new QVBoxLayout(accounts);
+    a->addWidget(RadioButton10 = Radio(QStringLiteral("RadioButton10"), OnlyWithTurnover, accounts));
+    a->addWidget(RadioButton11 = Radio(QStringLiteral("RadioButton11"), AllAccounts, accounts));
+    RadioButton10->setChecked(true);
+    a->addStretch();
+    options->addWidget(accounts);
+    layout->addLayout(options);
+
+    auto *fields = new QGridLayout;
+    fields->addWidget(LedgerUi::Caption(FromDate, this), 0, 0);
+    fields->addWidget(Edit1 = Edit(QStringLiteral("Edit1"), this), 0, 1);
+    fields->addWidget(LedgerUi::Caption(ToDate, this), 0, 2);
+    fields->addWidget(Edit2 = Edit(QStringLiteral("Edit2"), this), 0, 3);
+    fields->addWidget(LedgerUi::Caption(FromAccount, this), 1, 0);
+    fields->addWidget(Edit3 = Edit(QStringLiteral("Edit3"), this), 1, 1);
+    fields->addWidget(LedgerUi::Caption(UpTo, this), 1, 2);
+    fields->addWidget(Edit4 = Edit(QStringLiteral("Edit4"), this), 1, 3);
+    fields->addWidget(LedgerUi::Caption(ExceptVouchers, this), 2, 0);
+    fields->addWidget(Edit5 = Edit(QStringLiteral("Edit5"), this), 2, 1, 1, 3);
+    layout->addLayout(fields);
+    makeDateField(Edit1);
+    makeDateField(Edit2);
+    makeCodeField(Edit3, 2);
+    makeCodeField(Edit4, 2);
+    Edit5->setLayoutDirection(Qt::LeftToRight);
+
+    sGauge1 = new QProgressBar(this);
+    sGauge1->setObjectName(QStringLiteral("sGauge1"));
+    sGauge1->setFormat(QStringLiteral("%p%"));
+    sGauge1->hide();
+    layout->addWidget(sGauge1);
+
+    auto *buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(BtnShow, this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    Button1 = new QPushButton(BtnExcel, this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(Button1);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
+    DBGrid1->hide();
+
+    connect(RadioButton1, &QRadioButton::clicked, this, &TForm_teraze_kol::fourColumnsClicked);
+    connect(RadioButton2, &QRadioButton::clicked, this, &TForm_teraze_kol::sixColumnsClicked);
+    connect(RadioButton3, &QRadioButton::clicked, this, &TForm_teraze_kol::eightColumnsClicked);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
+    chainEnter({Edit1, Edit2, Edit3, Edit4, Edit5, BitBtn1});
+    for (QLineEdit *date : {Edit1, Edit2})
+        LedgerUi::OnKeyPress(date, [this](QKeyEvent *e) {
+            if (e->key() != Qt::Key_Escape)
+                return false;
+            close();
+            return true;
+        });
+    resize(620, 420);
+}
+
+void TForm_teraze_kol::setMode(const QString &caption, const QString &mode)
+{
+    Label1->setText(caption);
+    Label1->setProperty("Hint", mode);
+}
+
+QString TForm_teraze_kol::mode() const
+{
+    return Label1->property("Hint").toString() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+}
+
+QString TForm_teraze_kol::registrationCaption() const
+{
+    return Label1->text();
+}
+
+void TForm_teraze_kol::activated()
+{
+    setWindowTitle(Label1->text());
+    if (RadioButton1->isChecked())
+        fourColumnsClicked();
+    const SessionContext &s = Session();
+    if (m_yearShown == s.fiscalYear)
+        return;
+    m_yearShown = s.fiscalYear;
+    Edit1->setText(s.fiscalYearStart);
+    const QString today = GetToday();
+    Edit2->setText(s.fiscalYearStart <= today && today <= s.fiscalYearEnd ? today : s.fiscalYearEnd);
+    if (bank() && bank()->isConnected()) {
+        QSqlQuery q = Db::exec(bank()->connection(), QStringLiteral("SELECT MIN(code), MAX(code) FROM kol WHERE r_year = ?"), {s.fiscalYear});
+        if (q.next()) {
+            Edit3->setText(q.value(0).toString());
+            Edit4->setText(q.value(1).toString());
+        }
+    }
+}
+
+void TForm_teraze_kol::fourColumnsClicked()
+{
+    RadioButton4->setEnabled(true);
+    Edit1->setText(Session().fiscalYearStart);
+    Edit1->setEnabled(false);
+    Edit2->setFocus();
+}
+
+void TForm_teraze_kol::sixColumnsClicked()
+{
+    RadioButton4->setEnabled(true);
+    Edit1->setEnabled(true);
+    Edit1->setFocus();
+}
+
+void TForm_teraze_kol::eightColumnsClicked()
+{
+    Edit1->setEnabled(true);
+    RadioButton5->setChecked(true);
+    RadioButton4->setEnabled(false);
+    Edit1->setFocus();
+}
+
+TrialBalance::Input TForm_teraze_kol::input() const
+{
+    TrialBalance::Input in;
+    in.mode = mode().toInt();
+    in.layout = RadioButton3->isChecked() ? TrialBalance::Layout::Eight
+                : RadioButton2->isChecked() ? TrialBalance::Layout::Six
+                                            : TrialBalance::Layout::Four;
+    in.opening = RadioButton4->isChecked() ? TrialBalance::Opening::WithoutOpening
+                 : RadioButton6->isChecked() ? TrialBalance::Opening::AfterClosing
+                                             : TrialBalance::Opening::WithOpening;
+    in.fromDate = Edit1->text();
+    in.toDate = Edit2->text();
+    in.fromKol = Edit3->text();
+    in.toKol = Edit4->text();
+    in.excluded = Edit5->text();
+    in.onlyWithTurnover = RadioButton10->isChecked();
+    return in;
+}
+
+void TForm_teraze_kol::mohasebeh(bool handOver)
+{
+    const QSqlDatabase db = database();
+    const SessionContext &s = Session();
+    const TrialBalance::Request request = TrialBalance::check(input(), s.fiscalYear, userCode(), s.fiscalYearStart);
+    struct HideGauge {
+        QProgressBar *g;
+        ~HideGauge() { g->hide(); }
+    } hide{sGauge1};
+    TrialBalance::mohasebeh(
+        db, request, [this](int done, int total) { progress(sGauge1, done, total); },
+        [&] {
+            if (handOver) {
+                HandOver::write(db, request.userCode,
+                                {{QStringLiteral("a"), HandEndingAt + Edit2->text().trimmed()},
+                                 {QStringLiteral("b"), Edit5->text().trimmed().isEmpty() ? QString() : HandExcept + Edit5->text().trimmed()},
+                                 {QStringLiteral("b20"), HandFiscalYear + s.fiscalYearTitle},
+                                 {QStringLiteral("i"), HandDate + GetToday()},
+                                 {QStringLiteral("m"), request.fromDate},
+                                 {QStringLiteral("n"), request.toDate}});
+                HandOver::read(db, request.userCode, entegal);
+            }
+            TrialBalance::openKolRows(kol, db, request.userCode);
+            TrialBalance::openMoeinRows(moein, db, request.userCode);
+        });
+}
+
+void TForm_teraze_kol::BitBtn1Click()
+{
+    mohasebeh(true);
+    const TrialBalance::Input in = input();
+    RunReport(TrialBalance::templateName(in.mode, in.layout), {},
+              {{QStringLiteral("p_terazkol"), &kol}, {QStringLiteral("p_qmkartmoein"), &moein}, {QStringLiteral("p_entegal"), &entegal}},
+              output(), this);
+}
+
+void TForm_teraze_kol::Button1Click()
+{
+    mohasebeh(false);
+    DataSet *rows = mode() == QLatin1String("2") ? &moein : &kol;
+    QList<LedgerGrid::Column> every;
+    for (const QString &f : rows->fieldNames())
+        every << LedgerGrid::Column{f, f};
+    DBGrid1->bind(rows, every, {});
+    const SessionContext &s = Session();
+    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
+                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
+}
+
+void TForm_teraze_kol::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    ReportWindow::keyPressEvent(event);
+}
