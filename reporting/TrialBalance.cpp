@@ -47,6 +47,7 @@ private:
 struct Cond {
     QString sql;
     QVariantList binds;
+    bool everyLine = false; // every line the query reads counts
 };
 
 // The conditions of the three column pairs for the layout and option; an
@@ -62,9 +63,16 @@ PairConds pairConditions(const QSqlDatabase &db, const Request &r)
     const QString n98 = r.opening == Opening::WithoutOpening ? QStringLiteral(" AND COALESCE(type_sanad,0) <> 98") : QString();
     PairConds c;
     switch (r.layout) {
-    case Layout::Four:
-        c.t = {d + QStringLiteral(" <= ?") + n98 + n99, {r.toDate}};
+    case Layout::Four: {
+        // The query reads only the lines up to the to-date.
+        QStringList kinds;
+        if (r.opening == Opening::WithoutOpening)
+            kinds << QStringLiteral("COALESCE(type_sanad,0) <> 98");
+        if (r.opening != Opening::AfterClosing)
+            kinds << QStringLiteral("COALESCE(type_sanad,0) <> 99");
+        c.t = {kinds.join(QStringLiteral(" AND ")), {}, kinds.isEmpty()};
         break;
+    }
     case Layout::Six:
         c.g = {d + QStringLiteral(" < ?") + n98 + n99, {r.fromDate}};
         c.t = {d + QStringLiteral(" >= ? AND ") + d + QStringLiteral(" <= ?") + n98 + n99, {r.fromDate, r.toDate}};
@@ -89,6 +97,10 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     QString select = QStringLiteral("SELECT moein");
     QVariantList binds;
     for (const Cond *c : {&pc.e, &pc.g, &pc.t}) {
+        if (c->everyLine) {
+            select += QStringLiteral(", %1, %2").arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+            continue;
+        }
         if (c->sql.isEmpty()) {
             select += QStringLiteral(", 0, 0");
             continue;
@@ -99,9 +111,16 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         binds += c->binds;
         binds += c->binds;
     }
-    select += QStringLiteral(", SUM(CASE WHEN %1 <= ? THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2")
-                  .arg(LedgerSql::plain(db, QStringLiteral("r_date")), LedgerSql::pastIssued());
-    binds << r.toDate << r.year;
+    // Four columns count nothing after the to-date, so the query leaves those
+    // lines out instead of testing each in every sum.
+    const QString upTo = LedgerSql::plain(db, QStringLiteral("r_date")) + QStringLiteral(" <= ?");
+    if (r.layout == Layout::Four) {
+        select += QStringLiteral(", COUNT(*) FROM mas_doc WHERE r_year = ? AND %1 AND %2").arg(LedgerSql::pastIssued(), upTo);
+        binds << r.year << r.toDate;
+    } else {
+        select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2").arg(upTo, LedgerSql::pastIssued());
+        binds << r.toDate << r.year;
+    }
     if (range) {
         select += QStringLiteral(" AND moein >= ?");
         binds << QStringLiteral("%1").arg(r.fromKol, 2, 10, QLatin1Char('0'));
