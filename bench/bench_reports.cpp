@@ -1,6 +1,9 @@
 // Benchmark of the ledger reports on a fiscal year of real size: 100,000
 // vouchers with 1,000,000 lines over 2,000 subsidiary accounts and 20,000
-// detail accounts. Prints each figure, its bound and the ratio between them.
+// detail accounts. Prints each figure, its bound and the ratio between them,
+// and, beside the engine's bare grouped sum over the same lines timed in the
+// same run (per subsidiary account, or per account path for the detail trial
+// balance), the report's ratio to that sum and the bound of that ratio.
 //
 //   bench_reports                      SQLite file /tmp/lodrin_bench.db
 //   bench_reports --sqlite FILE        another SQLite file
@@ -19,6 +22,7 @@
 #include "db/Database.h"
 #include "db/Migrator.h"
 #include "inquiry/AccountInquiry.h"
+#include "inquiry/LedgerSql.h"
 #include "JalaliDate.h"
 
 #include <QCoreApplication>
@@ -199,7 +203,23 @@ struct Figure {
     QString name;
     double bound;
     std::function<QString()> run; // returns a short note (rows)
+    double ratioBound = 0;        // to the bare grouped sum; 0: not compared
+    bool perPath = false;         // compared with the sum per account path
 };
+
+double timed(const std::function<void()> &run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
 
 } // namespace
 
@@ -278,10 +298,10 @@ int main(int argc, char **argv)
             return QStringLiteral("%1 paths").arg(n);
         };
         const QList<Figure> figures = {
-            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }},
-            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }},
-            {QStringLiteral("detail trial balance, four columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Four); }},
-            {QStringLiteral("detail trial balance, eight columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Eight); }},
+            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, 1.3},
+            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 1.5},
+            {QStringLiteral("detail trial balance, four columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Four); }, 3.0, true},
+            {QStringLiteral("detail trial balance, eight columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Eight); }, 3.0, true},
             {QStringLiteral("card of subsidiary account 1001"), 0.5,
              [&] {
                  ReportRows rows;
@@ -296,21 +316,40 @@ int main(int argc, char **argv)
                  return QStringLiteral("%1 accounts").arg(kol.rowCount());
              }},
         };
-        std::printf("\n%-42s %9s %7s %7s  %s\n", "report", "seconds", "bound", "ratio", "result");
+        // The engine's bare grouped sums over the lines the reports count,
+        // every row read: per subsidiary account and per account path. Each
+        // run of a report compared with one follows a run of its sum, so
+        // that both see the same load of the machine.
+        auto bareSum = [&](const QString &groups) {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT %1, %2, %3 FROM mas_doc WHERE r_year = ? AND %4 GROUP BY %1")
+                                           .arg(groups, Db::sumMoney(QStringLiteral("bedehkar")),
+                                                Db::sumMoney(QStringLiteral("bestankar")), LedgerSql::pastIssued()),
+                                   {Year});
+            while (q.next()) {
+            }
+        };
+        std::printf("\n%-42s %9s %7s %7s %9s %9s %7s  %s\n", "report", "seconds", "bound", "ratio", "sum s", "to sum", "bound",
+                    "result");
         bool allWithin = true;
         for (const Figure &f : figures) {
-            std::vector<double> times;
             QString note;
+            std::vector<double> times, sums;
             for (int i = 0; i < runs; ++i) {
-                QElapsedTimer t;
-                t.start();
-                note = f.run();
-                times.push_back(t.nsecsElapsed() / 1e9);
+                if (f.ratioBound > 0)
+                    sums.push_back(timed([&] { bareSum(f.perPath ? QStringLiteral("moein, tafsily") : QStringLiteral("moein")); }));
+                times.push_back(timed([&] { note = f.run(); }));
             }
-            std::sort(times.begin(), times.end());
-            const double median = times[times.size() / 2];
-            allWithin = allWithin && median < f.bound;
-            std::printf("%-42s %9.3f %7.2f %7.2f  %s\n", qPrintable(f.name), median, f.bound, median / f.bound, qPrintable(note));
+            const double seconds = median(times);
+            allWithin = allWithin && seconds < f.bound;
+            if (f.ratioBound > 0) {
+                const double sum = median(sums);
+                allWithin = allWithin && seconds / sum <= f.ratioBound;
+                std::printf("%-42s %9.3f %7.2f %7.2f %9.3f %9.2f %7.2f  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound,
+                            sum, seconds / sum, f.ratioBound, qPrintable(note));
+            } else {
+                std::printf("%-42s %9.3f %7.2f %7.2f %9s %9s %7s  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound, "", "",
+                            "", qPrintable(note));
+            }
             std::fflush(stdout);
         }
         std::printf("\n%s\n", allWithin ? "every figure within its bound" : "SOME FIGURES ABOVE THEIR BOUND");

@@ -167,12 +167,9 @@ try {
         if (progress)
             progress(n, Steps);
     };
-    TransactionGuard guard(db);
-    // The rows are shared by the year's users: one run of the year at a time.
-    guard.lockNumbering(QStringLiteral("tafsily:%1").arg(r.year));
-
     // The paths of the run with their amounts, in a table of this
-    // connection only.
+    // connection only: the year is read into it holding no lock on the
+    // database, so that vouchers are saved meanwhile.
     Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
                                 "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
                      .arg(RunTable));
@@ -202,6 +199,10 @@ try {
     Db::exec(db, select, binds);
     step(1);
 
+    // The year's rows are written in one short transaction after the reading.
+    TransactionGuard guard(db);
+    // The rows are shared by the year's users: one run of the year at a time.
+    guard.lockNumbering(QStringLiteral("tafsily:%1").arg(r.year));
     Db::exec(db,
              QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
                             "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")

@@ -7,11 +7,12 @@
 //
 // Those rows are shared by every user of the year. A run computes all its
 // paths with one grouped query into a temporary table of its own connection,
-// then, in one transaction that holds the year's lock for this report,
-// writes the work columns and reads the report rows back. Two users' runs
-// therefore take turns: neither can change the rows the other is reading,
-// and each report shows exactly the figures of its own run. A path that has
-// no row in `tafsily` yet gets one, so that no path with lines is left out.
+// holding no lock on the database meanwhile, then, in one short transaction
+// that holds the year's lock for this report, writes the work columns and
+// reads the report rows back. Two users' runs therefore take turns: neither
+// can change the rows the other is reading, and each report shows exactly
+// the figures of its own run. A path that has no row in `tafsily` yet gets
+// one, so that no path with lines is left out.
 
 #include "ReportRows.h"
 

@@ -47,6 +47,7 @@ private:
 struct Cond {
     QString sql;
     QVariantList binds;
+    bool everyLine = false; // every line the query reads counts
 };
 
 // The conditions of the three column pairs for the layout and option; an
@@ -62,9 +63,16 @@ PairConds pairConditions(const QSqlDatabase &db, const Request &r)
     const QString n98 = r.opening == Opening::WithoutOpening ? QStringLiteral(" AND COALESCE(type_sanad,0) <> 98") : QString();
     PairConds c;
     switch (r.layout) {
-    case Layout::Four:
-        c.t = {d + QStringLiteral(" <= ?") + n98 + n99, {r.toDate}};
+    case Layout::Four: {
+        // The query reads only the lines up to the to-date.
+        QStringList kinds;
+        if (r.opening == Opening::WithoutOpening)
+            kinds << QStringLiteral("COALESCE(type_sanad,0) <> 98");
+        if (r.opening != Opening::AfterClosing)
+            kinds << QStringLiteral("COALESCE(type_sanad,0) <> 99");
+        c.t = {kinds.join(QStringLiteral(" AND ")), {}, kinds.isEmpty()};
         break;
+    }
     case Layout::Six:
         c.g = {d + QStringLiteral(" < ?") + n98 + n99, {r.fromDate}};
         c.t = {d + QStringLiteral(" >= ? AND ") + d + QStringLiteral(" <= ?") + n98 + n99, {r.fromDate, r.toDate}};
@@ -89,6 +97,10 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     QString select = QStringLiteral("SELECT moein");
     QVariantList binds;
     for (const Cond *c : {&pc.e, &pc.g, &pc.t}) {
+        if (c->everyLine) {
+            select += QStringLiteral(", %1, %2").arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+            continue;
+        }
         if (c->sql.isEmpty()) {
             select += QStringLiteral(", 0, 0");
             continue;
@@ -99,9 +111,16 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         binds += c->binds;
         binds += c->binds;
     }
-    select += QStringLiteral(", SUM(CASE WHEN %1 <= ? THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2")
-                  .arg(LedgerSql::plain(db, QStringLiteral("r_date")), LedgerSql::pastIssued());
-    binds << r.toDate << r.year;
+    // Four columns count nothing after the to-date, so the query leaves those
+    // lines out instead of testing each in every sum.
+    const QString upTo = LedgerSql::plain(db, QStringLiteral("r_date")) + QStringLiteral(" <= ?");
+    if (r.layout == Layout::Four) {
+        select += QStringLiteral(", COUNT(*) FROM mas_doc WHERE r_year = ? AND %1 AND %2").arg(LedgerSql::pastIssued(), upTo);
+        binds << r.year << r.toDate;
+    } else {
+        select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2").arg(upTo, LedgerSql::pastIssued());
+        binds << r.toDate << r.year;
+    }
     if (range) {
         select += QStringLiteral(" AND moein >= ?");
         binds << QStringLiteral("%1").arg(r.fromKol, 2, 10, QLatin1Char('0'));
@@ -157,29 +176,33 @@ int codeNumber(const QString &code)
     return ok ? n : -1;
 }
 
+// Writes the rows into the user's work table, a hundred at a time between
+// progress reports.
 void insertRows(const QSqlDatabase &db, const QString &table, const QString &nameColumn, qint64 user,
                 const QList<Row> &rows, const std::function<void(int)> &advanced)
 {
-    constexpr int PerStatement = 100;
-    const QString head = QStringLiteral("INSERT INTO %1 (personal, code, %2, mahiat, bede, bese, bedg, besg, bedt, best, bedm, besm) VALUES ")
-                             .arg(table, nameColumn);
-    const QString one = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?)");
-    for (qsizetype i = 0; i < rows.size(); i += PerStatement) {
-        const qsizetype n = qMin<qsizetype>(PerStatement, rows.size() - i);
-        QStringList marks;
-        QVariantList binds;
-        for (qsizetype k = 0; k < n; ++k) {
-            const Row &r = rows.at(i + k);
-            marks << one;
-            binds << QVariant::fromValue<qlonglong>(user) << r.code << r.name
-                  << (r.mahiat.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.mahiat.toInt()));
-            for (qint64 v : {r.bede, r.bese, r.bedg, r.besg, r.bedt, r.best, r.bedm, r.besm})
-                binds << QVariant::fromValue<qlonglong>(v);
+    constexpr int PerStep = 100;
+    Db::BulkWriter w(db, table,
+                     {QStringLiteral("personal"), QStringLiteral("code"), nameColumn, QStringLiteral("mahiat"), QStringLiteral("bede"),
+                      QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"), QStringLiteral("bedt"),
+                      QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")});
+    const QVariant person = QVariant::fromValue<qlonglong>(user);
+    int step = 0;
+    for (const Row &r : rows) {
+        QVariantList values{person, r.code, r.name,
+                            r.mahiat.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.mahiat.toInt())};
+        for (qint64 v : {r.bede, r.bese, r.bedg, r.besg, r.bedt, r.best, r.bedm, r.besm})
+            values << QVariant::fromValue<qlonglong>(v);
+        w.add(values);
+        if (++step == PerStep) {
+            if (advanced)
+                advanced(step);
+            step = 0;
         }
-        Db::exec(db, head + marks.join(QLatin1Char(',')), binds);
-        if (advanced)
-            advanced(int(n));
     }
+    w.finish();
+    if (step > 0 && advanced)
+        advanced(step);
 }
 
 } // namespace
@@ -223,12 +246,8 @@ void balance(Row &row)
 // the run; the guard has rolled back by the time the handler runs.
 Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progress, const std::function<void()> &inside)
 try {
-    TransactionGuard guard(db);
-    // Two runs of one user (two workstations) take turns.
-    guard.lockNumbering(QStringLiteral("kol_:%1").arg(r.userCode));
-    const QVariant user = QVariant::fromValue<qlonglong>(r.userCode);
-    Db::exec(db, QStringLiteral("DELETE FROM kol_ WHERE personal = ?"), {user});
-    Db::exec(db, QStringLiteral("DELETE FROM moein_ WHERE personal = ?"), {user});
+    // The year is read first, holding no lock, so that vouchers are saved
+    // meanwhile; the rows are written after it in one short transaction.
 
     // In mode 1 with only the accounts that moved, nothing outside the
     // general-account range is needed.
@@ -298,6 +317,13 @@ try {
     };
     if (progress)
         progress(done, total);
+
+    TransactionGuard guard(db);
+    // Two runs of one user (two workstations) take turns.
+    guard.lockNumbering(QStringLiteral("kol_:%1").arg(r.userCode));
+    const QVariant user = QVariant::fromValue<qlonglong>(r.userCode);
+    Db::exec(db, QStringLiteral("DELETE FROM kol_ WHERE personal = ?"), {user});
+    Db::exec(db, QStringLiteral("DELETE FROM moein_ WHERE personal = ?"), {user});
     insertRows(db, QStringLiteral("kol_"), QStringLiteral("kol"), r.userCode, result.kol, advanced);
     insertRows(db, QStringLiteral("moein_"), QStringLiteral("moein"), r.userCode, result.moein, advanced);
     if (inside)

@@ -2,10 +2,11 @@
 // The general and subsidiary trial balance: one row per account with the
 // debit and credit of the opening voucher, of the time before the period and
 // of the period, and the balance on the side of the account's nature, in
-// four, six or eight amount columns. Rows go into the user's work tables
-// kol_ and moein_ and are read back from them in the same transaction, so a
-// second run of the same user (another workstation) waits and never mixes
-// its rows with these.
+// four, six or eight amount columns. The year is read holding no lock; the
+// rows then go into the user's work tables kol_ and moein_ in one short
+// transaction and are read back from them in it, so a second run of the same
+// user (another workstation) waits for that transaction and never mixes its
+// rows with these.
 //
 // Only lines that have left the issued state count. All sums come from one
 // grouped query over the year's lines (by subsidiary account); the general
@@ -72,9 +73,10 @@ void balance(Row &row);
 using Progress = std::function<void(int done, int total)>;
 
 /// mohasebeh: computes the rows into the user's kol_ (and in mode 2 also
-/// moein_; in mode 1 the user's moein_ rows are only deleted). Runs in its
-/// own transaction unless one is open; `inside` runs before it commits (the
-/// caller reads the rows and writes its hand-over row there). Returns the
+/// moein_; in mode 1 the user's moein_ rows are only deleted). Reads the
+/// year first, then writes the rows in its own transaction unless one is
+/// open; `inside` runs before it commits (the caller reads the rows and
+/// writes its hand-over row there). Returns the
 /// rows written: general accounts first, then subsidiary accounts.
 struct Result {
     QList<Row> kol;

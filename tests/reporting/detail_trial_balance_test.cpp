@@ -225,6 +225,35 @@ TEST_F(DetailTrialBalanceTest, TwoUsersRunsTakeTurnsAndEachShowsItsOwnFigures)
     expectRows(outB, four);
 }
 
+TEST_F(DetailTrialBalanceTest, OtherWorkstationsWriteWhileTheYearIsRead)
+{
+    // Once the year's paths are read, another workstation writes at once
+    // (no wait for the write lock on SQLite).
+    const Case &c = cases().at(2);
+    const QString second = QStringLiteral("other_workstation");
+    QString refused;
+    bool probed = false;
+    Datasets out;
+    compute(db, request(c), out, [&](int, int) {
+        if (probed)
+            return;
+        probed = true;
+        QSqlDatabase other = TestDb::openSecond(connectionName, second);
+        try {
+            if (!TestDb::usingPostgres())
+                Db::exec(other, QStringLiteral("PRAGMA busy_timeout = 0"));
+            Db::exec(other, QStringLiteral("INSERT INTO kol_ (personal, code, kol, bede) VALUES (8, 11, 'other', 10000)"));
+        } catch (const DbError &e) {
+            refused = e.text();
+        }
+        other = QSqlDatabase();
+        TestDb::destroy(second);
+    });
+    EXPECT_TRUE(probed);
+    EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+    expectRows(out, c);
+}
+
 TEST_F(DetailTrialBalanceTest, BoundsDatesAndVoucherHelpers)
 {
     const CodeBounds b = initialBounds(db, SmallYear::Year);

@@ -195,6 +195,36 @@ TEST_F(TrialBalanceTest, EachUsersRowsAreTheirOwn)
     EXPECT_EQ(stored(QStringLiteral("kol_"), 8).size(), 2u);
 }
 
+TEST_F(TrialBalanceTest, OtherWorkstationsWriteWhileTheYearIsRead)
+{
+    // Once the year's sums are read, another workstation writes at once (no
+    // wait for the write lock on SQLite); the run's rows are still its own.
+    const Case &c = cases().at(12);
+    const QString second = QStringLiteral("other_workstation");
+    QString refused;
+    bool probed = false;
+    mohasebeh(db, request(c), [&](int, int) {
+        if (probed)
+            return;
+        probed = true;
+        QSqlDatabase other = TestDb::openSecond(connectionName, second);
+        try {
+            if (!TestDb::usingPostgres())
+                Db::exec(other, QStringLiteral("PRAGMA busy_timeout = 0"));
+            Db::exec(other, QStringLiteral("INSERT INTO kol_ (personal, code, kol, bede) VALUES (8, 11, 'other', 10000)"));
+        } catch (const DbError &e) {
+            refused = e.text();
+        }
+        other = QSqlDatabase();
+        TestDb::destroy(second);
+    });
+    EXPECT_TRUE(probed);
+    EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+    expectRows(stored(QStringLiteral("kol_"), 7), c.kol);
+    expectRows(stored(QStringLiteral("moein_"), 7), c.moein);
+    EXPECT_EQ(stored(QStringLiteral("kol_"), 8).size(), 1u);
+}
+
 TEST_F(TrialBalanceTest, TypedValuesAreCheckedBeforeAnythingRuns)
 {
     struct Bad {
