@@ -3,6 +3,7 @@
 // agreement with sum_bed_bes_for_moein_tafsily, and two users' runs on the
 // shared rows.
 
+#include "other_workstation.h"
 #include "../ledger/inquiry_fixture.h"
 #include "DetailTrialBalance.h"
 #include "TestDatabase.h"
@@ -230,7 +231,6 @@ TEST_F(DetailTrialBalanceTest, OtherWorkstationsWriteWhileTheYearIsRead)
     // Once the year's paths are read, another workstation writes at once
     // (no wait for the write lock on SQLite).
     const Case &c = cases().at(2);
-    const QString second = QStringLiteral("other_workstation");
     QString refused;
     bool probed = false;
     Datasets out;
@@ -238,16 +238,7 @@ TEST_F(DetailTrialBalanceTest, OtherWorkstationsWriteWhileTheYearIsRead)
         if (probed)
             return;
         probed = true;
-        QSqlDatabase other = TestDb::openSecond(connectionName, second);
-        try {
-            if (!TestDb::usingPostgres())
-                Db::exec(other, QStringLiteral("PRAGMA busy_timeout = 0"));
-            Db::exec(other, QStringLiteral("INSERT INTO kol_ (personal, code, kol, bede) VALUES (8, 11, 'other', 10000)"));
-        } catch (const DbError &e) {
-            refused = e.text();
-        }
-        other = QSqlDatabase();
-        TestDb::destroy(second);
+        refused = WriteFromAnotherWorkstation(connectionName);
     });
     EXPECT_TRUE(probed);
     EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();

@@ -2,6 +2,7 @@
 // layout and option against figures computed by hand, the bounds, the
 // excluded vouchers, the natures, and the checks of what is typed.
 
+#include "other_workstation.h"
 #include "../ledger/inquiry_fixture.h"
 #include "DataSet.h"
 #include "TestDatabase.h"
@@ -200,23 +201,13 @@ TEST_F(TrialBalanceTest, OtherWorkstationsWriteWhileTheYearIsRead)
     // Once the year's sums are read, another workstation writes at once (no
     // wait for the write lock on SQLite); the run's rows are still its own.
     const Case &c = cases().at(12);
-    const QString second = QStringLiteral("other_workstation");
     QString refused;
     bool probed = false;
     mohasebeh(db, request(c), [&](int, int) {
         if (probed)
             return;
         probed = true;
-        QSqlDatabase other = TestDb::openSecond(connectionName, second);
-        try {
-            if (!TestDb::usingPostgres())
-                Db::exec(other, QStringLiteral("PRAGMA busy_timeout = 0"));
-            Db::exec(other, QStringLiteral("INSERT INTO kol_ (personal, code, kol, bede) VALUES (8, 11, 'other', 10000)"));
-        } catch (const DbError &e) {
-            refused = e.text();
-        }
-        other = QSqlDatabase();
-        TestDb::destroy(second);
+        refused = WriteFromAnotherWorkstation(connectionName);
     });
     EXPECT_TRUE(probed);
     EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
