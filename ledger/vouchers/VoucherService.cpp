@@ -608,7 +608,7 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
     }
     if (nodes.isEmpty())
         return;
-    TransactionGuard tx(m_db);
+    // The writer joins the caller's transaction, or runs in its own.
     Db::BulkWriter rows(m_db, QStringLiteral("TreeHesabyear"),
                         {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
                         {QString(), QString(), QString(),
@@ -618,7 +618,6 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
     for (const auto &[child, parent, code] : nodes)
         rows.add({yearNumber, child, parent, year, code});
     rows.finish();
-    tx.commit();
 }
 
 void VoucherService::dropUnusedPath(const QString &year, const QString &moein, const QString &t1, const QString &t2,

@@ -1,5 +1,4 @@
 #include "db/Database.h"
-#include "ui/MessageService.h"
 
 #include "db/DataLink.h"
 #include "ui/MessageService.h"
@@ -217,9 +216,8 @@ static QString lostText(const QString &reopenError)
         return DbConnectionLost::message();
     // The server's reason is Latin text: isolated, so that the sentence keeps
     // its direction.
-    return QStringLiteral("ارتباط با سرور بانک اطلاعاتی قطع است و دوباره برقرار نشد؛ این عملیات انجام نشد.\n"
-                          "\u2068%1\u2069")
-        .arg(reopenError);
+    return QStringLiteral("ارتباط با سرور بانک اطلاعاتی قطع است و دوباره برقرار نشد؛ این عملیات انجام نشد.\n%1")
+        .arg(Isolate(reopenError));
 }
 
 DbConnectionLost::DbConnectionLost(const QString &reopenError, const QString &statement)
@@ -424,8 +422,7 @@ std::shared_ptr<QSqlQuery> preparedStatement(const QSqlDatabase &db, const QStri
 
 void runPrepared(const QSqlDatabase &db, QSqlQuery &q, const QString &sql, const QVariantList &binds)
 {
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds.at(i));
+    bindAll(q, binds);
     if (!q.exec())
         fail(db, q, sql);
 }
