@@ -9,16 +9,6 @@
 namespace ReportInput {
 namespace {
 
-bool allDigits(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 [[noreturn]] void refuse(const QString &text)
 {
     throw UserError(text, MessageService::Kind::Warning);
@@ -45,7 +35,7 @@ QString code(const QString &typed, int maxDigits, const QString &fieldCaption)
     const QString c = latinDigits(typed);
     if (c.isEmpty())
         refuse(QStringLiteral("«%1» را وارد نمایید.").arg(fieldCaption));
-    if (!allDigits(c) || c.size() > maxDigits)
+    if (!IsLatinDigits(c) || c.size() > maxDigits)
         refuse(QStringLiteral("«%1» باید کدی از رقم‌ها با حداکثر %2 رقم باشد؛ «%3» پذیرفته نیست.")
                    .arg(fieldCaption)
                    .arg(maxDigits)
@@ -58,7 +48,7 @@ QString path(const QString &typed, const QString &fieldCaption)
     const QString c = latinDigits(typed);
     if (c.isEmpty())
         refuse(QStringLiteral("«%1» را وارد نمایید.").arg(fieldCaption));
-    if (!allDigits(c) || c.size() != 9)
+    if (!IsLatinDigits(c) || c.size() != 9)
         refuse(QStringLiteral("«%1» باید نُه رقم باشد: چهار رقم معین و پنج رقم تفصیل؛ «%2» پذیرفته نیست.")
                    .arg(fieldCaption, Isolate(typed.trimmed())));
     return c;
@@ -71,7 +61,7 @@ int voucherNumber(const QString &typed, const QString &fieldCaption)
         refuse(QStringLiteral("«%1» را وارد نمایید.").arg(fieldCaption));
     bool ok = false;
     const int n = c.toInt(&ok);
-    if (!allDigits(c) || !ok)
+    if (!IsLatinDigits(c) || !ok)
         refuse(QStringLiteral("«%1» باید شماره سند باشد؛ «%2» پذیرفته نیست.").arg(fieldCaption, Isolate(typed.trimmed())));
     return n;
 }
@@ -89,7 +79,7 @@ QList<int> voucherList(const QString &typed, const QString &fieldCaption)
         const QString item = raw.trimmed();
         bool ok = false;
         const int n = item.toInt(&ok);
-        if (!allDigits(item) || !ok)
+        if (!IsLatinDigits(item) || !ok)
             refuse(QStringLiteral("«%1» باید شماره‌های سند جدا شده با ویرگول باشد (مانند 12,15,40)؛ «%2» شماره سند نیست.")
                        .arg(fieldCaption, item.isEmpty() ? QStringLiteral("بخش خالی") : Isolate(item)));
         if (!seen.contains(n)) {

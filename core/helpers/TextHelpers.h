@@ -38,6 +38,9 @@ QString GroupDigits(const QString &number);
 /// "0" in front until the text is `width` characters long.
 QString PadWithZeros(const QString &text, int width);
 
+/// Whether the text is one or more Latin digits and nothing else.
+bool IsLatinDigits(const QString &text);
+
 /// The text without its space characters (other blanks stay).
 QString RemoveSpaces(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "settings/SettingsRules.h"
 
+#include "helpers/TextHelpers.h"
 #include "db/Database.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
@@ -48,16 +49,6 @@ QString label(const SettingControl &entry) { return entry.labelText().trimmed();
     throw UserError(QStringLiteral("«%1» در «%2» %3").arg(Isolate(typed), label(entry), QString::fromUtf16(what)));
 }
 
-bool allDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 // A code or a list of codes in Latin digits; empty stays empty.
 QString checkedCodes(const SettingControl &entry, const QString &typed, bool list)
 {
@@ -67,7 +58,7 @@ QString checkedCodes(const SettingControl &entry, const QString &typed, bool lis
     QStringList parts = list ? text.split(QLatin1Char(',')) : QStringList{text};
     for (QString &part : parts) {
         part = part.trimmed();
-        if (!allDigits(part))
+        if (!IsLatinDigits(part))
             refuse(entry, part.isEmpty() ? typed.trimmed() : part, u"عدد صحيح نمي باشد");
     }
     return parts.join(QLatin1Char(','));

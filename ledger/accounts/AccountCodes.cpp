@@ -6,12 +6,7 @@ namespace AccountCodes {
 
 bool isDigits(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return IsLatinDigits(text);
 }
 
 bool isNonZeroNumber(const QString &text)

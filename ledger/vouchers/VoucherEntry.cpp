@@ -50,16 +50,6 @@ std::optional<int> wholeNumber(const QString &typed)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-bool allDigits(const QString &t)
-{
-    if (t.isEmpty())
-        return false;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 EntryContext EntryContext::fromSession(const QSqlDatabase &db)
@@ -505,7 +495,7 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
     CheckedLine c;
     if (!amountText.isEmpty()) {
         const auto parsed = Money::parse(amountText);
-        if (!parsed && allDigits(amountText))
+        if (!parsed && IsLatinDigits(amountText))
             failures << AmountTooLarge; // digits, but more than the money type holds
         else if (!parsed || *parsed <= Money())
             failures << VoucherText::AmountNotPositive;

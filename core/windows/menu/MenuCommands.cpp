@@ -1,6 +1,7 @@
 #include "windows/menu/MenuCommands.h"
 
 #include "Unit_bank_hesabdari.h"
+#include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
 #include <QHash>
@@ -22,16 +23,6 @@ QHash<QString, GeneratedCommandFn> &families()
 {
     static QHash<QString, GeneratedCommandFn> f;
     return f;
-}
-
-bool allDigits(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    for (const QChar ch : s)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -81,7 +72,7 @@ bool hasFamily(const QString &family) { return families().contains(family.toUppe
 
 std::optional<GeneratedCommand> ParseGeneratedName(const QString &name)
 {
-    if (!name.startsWith(QLatin1Char('N')) || !allDigits(name.mid(1)))
+    if (!name.startsWith(QLatin1Char('N')) || !IsLatinDigits(name.mid(1)))
         return std::nullopt;
     GeneratedCommand c;
     c.name = name;
