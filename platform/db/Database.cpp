@@ -227,7 +227,7 @@ DbConnectionLost::DbConnectionLost(const QString &reopenError, const QString &st
 
 namespace Db {
 
-QSqlDatabase open(const DataLink &link, const QString &connectionName)
+QSqlDatabase open(const DataLink &link, const QString &connectionName, const QString &password)
 {
     dropStatements(connectionName);
     if (QSqlDatabase::contains(connectionName))
@@ -262,6 +262,8 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
     db.setDatabaseName(link.database);
     if (!link.user.isEmpty())
         db.setUserName(link.user);
+    if (!password.isEmpty())
+        db.setPassword(password);
     // Keepalives: a server that went away without a word (a cable pulled, a
     // machine switched off) is noticed instead of being waited for forever.
     db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Lodrin;keepalives=1;"
