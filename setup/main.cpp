@@ -6,6 +6,7 @@
 #include "windows/SetupForms.h"
 #include "windows/Unit_asli.h"
 #include "windows/ui/BoxMessageService.h"
+#include "windows/ui/InputRuleFilter.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -29,6 +30,8 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslator);
     app.setFont(Setup::SetupFont());
+    // Digits, Enter on buttons and Escape alike in every window.
+    InputRules::Install(&app);
 
     // Everything is found from the installer's own folder.
     Setup::CreateSetupForms(QCoreApplication::applicationDirPath());

@@ -3,6 +3,7 @@
 #include "SetupForms.h"
 #include "login/LoginTexts.h"
 #include "ui/MessageService.h"
+#include "windows/ui/InputRuleFilter.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -33,6 +34,13 @@ QLineEdit *latinEdit(QWidget *parent, const QString &name, const QString &text =
     QLineEdit *e = edit(parent, name, text, secret);
     e->setLayoutDirection(Qt::LeftToRight);
     return e;
+}
+
+// Fields of digits take Latin, Persian and Arabic-Indic digits alike.
+void setKind(QLineEdit *field, FieldKind kind)
+{
+    field->setValidator(new FieldKindValidator(kind, field));
+    InputRules::MarkKind(field, kind);
 }
 
 } // namespace
@@ -89,7 +97,14 @@ TForm_Tondrel3_install::TForm_Tondrel3_install(QWidget *parent)
 
     auto *user = new QGroupBox(QStringLiteral("نخستين کاربر (اگر بانک اطلاعاتي کاربري نداشته باشد)"), this);
     user->setObjectName(QStringLiteral("GroupBox2"));
-    auto *uf = new QFormLayout(user);
+    // Two columns: the user beside the company and the year, so that the
+    // window fits a small screen.
+    auto *columns = new QHBoxLayout(user);
+    auto *uf = new QFormLayout;
+    auto *cf = new QFormLayout;
+    columns->addLayout(uf);
+    columns->addSpacing(16);
+    columns->addLayout(cf);
     EditPersonnel = edit(user, QStringLiteral("Edit7"));
     EditPersonnel->setMaxLength(5);
     EditFirstName = edit(user, QStringLiteral("Edit8"));
@@ -104,17 +119,21 @@ TForm_Tondrel3_install::TForm_Tondrel3_install(QWidget *parent)
     EditYearEnd = latinEdit(user, QStringLiteral("Edit17"));
     EditYearStart->setMaxLength(10);
     EditYearEnd->setMaxLength(10);
+    setKind(EditPersonnel, FieldKind::Number);
+    setKind(EditPort, FieldKind::Number);
+    setKind(EditYearStart, FieldKind::Date);
+    setKind(EditYearEnd, FieldKind::Date);
     uf->addRow(LoginText::PersonnelNumber, EditPersonnel);
     uf->addRow(LoginText::FirstName, EditFirstName);
     uf->addRow(LoginText::LastName, EditLastName);
     uf->addRow(LoginText::UserNameLabel, EditUserName);
     uf->addRow(LoginText::Password, EditPassword);
     uf->addRow(LoginText::PasswordRepeat, EditPasswordRepeat);
-    uf->addRow(QStringLiteral("شرکت، ") + LoginText::CompanyFirstPart, EditCompany);
-    uf->addRow(QStringLiteral("شرکت، ") + LoginText::CompanySecondPart, EditCompanySecond);
-    uf->addRow(QStringLiteral("سال مالي، شرح"), EditYearTitle);
-    uf->addRow(QStringLiteral("سال مالي، ") + LoginText::YearStart, EditYearStart);
-    uf->addRow(QStringLiteral("سال مالي، ") + LoginText::YearEnd, EditYearEnd);
+    cf->addRow(QStringLiteral("شرکت، ") + LoginText::CompanyFirstPart, EditCompany);
+    cf->addRow(QStringLiteral("شرکت، ") + LoginText::CompanySecondPart, EditCompanySecond);
+    cf->addRow(QStringLiteral("سال مالي، شرح"), EditYearTitle);
+    cf->addRow(QStringLiteral("سال مالي، ") + LoginText::YearStart, EditYearStart);
+    cf->addRow(QStringLiteral("سال مالي، ") + LoginText::YearEnd, EditYearEnd);
     v->addWidget(user);
 
     BitBtn1 = SetupButton(this, QStringLiteral("BitBtn1"), QStringLiteral("نصب "));

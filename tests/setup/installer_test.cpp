@@ -115,6 +115,22 @@ TEST_F(InstallerTest, InstallsIntoALongFolderAndASecondInstallKeepsWhatIsThere)
     EXPECT_TRUE(QFileInfo::exists(marker));
     EXPECT_TRUE(QFileInfo(preferences).permissions() & QFile::WriteOwner);
     EXPECT_TRUE(QFileInfo(desktopEntryPath()).isExecutable());
+
+    // A third install that fails (its desktop folder cannot be made) leaves
+    // the installation as it was.
+    const QString blocker = home() + QStringLiteral("/not-a-folder");
+    ASSERT_TRUE(QFile(blocker).open(QIODevice::WriteOnly));
+    Ran third = runProgram(media() + QStringLiteral("/install_Tondrel"),
+                           QStringList{QStringLiteral("--install"), QStringLiteral("--folder"), folder,
+                                       QStringLiteral("--desktop"), blocker + QStringLiteral("/Desktop"),
+                                       QStringLiteral("--applications"), home() + QStringLiteral("/apps")}
+                               << databaseArgs(),
+                           env, {});
+    EXPECT_EQ(third.code, 1);
+    EXPECT_TRUE(third.err.contains(QStringLiteral("نمي توان نوشت"))) << third.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(marker));
+    for (const QString &udl : Setup::DataLinkFiles)
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(udl))) << udl.toStdString();
     {
         Connection installed(dir.filePath(Setup::DataLinkFiles.first()));
         EXPECT_EQ(Db::scalar(installed.db, QStringLiteral("SELECT COUNT(*) FROM company WHERE CoId = 77")).toInt(), 1);
@@ -131,19 +147,29 @@ TEST_F(InstallerTest, AFailedInstallSaysWhyAndLeavesNothingBehind)
     ASSERT_TRUE(QDir().mkpath(bare + QStringLiteral("/LodrinAccountingSoftware")));
     ASSERT_TRUE(QFile::copy(media() + QStringLiteral("/install_Tondrel"), bare + QStringLiteral("/install_Tondrel")));
 
+    // A media folder whose program folder lacks its preferences file: the
+    // copy succeeds, the check at the end finds the gap.
+    const QString partial = scratch() + QStringLiteral("/partial");
+    {
+        QProcess copy;
+        copy.start(QStringLiteral("cp"), {QStringLiteral("-a"), media(), partial});
+        ASSERT_TRUE(copy.waitForFinished() && copy.exitCode() == 0);
+        ASSERT_TRUE(QFile::remove(partial + QStringLiteral("/LodrinAccountingSoftware/setting.txt")));
+    }
+
     struct Case {
         const char *what;
         QString folder;
         QString mediaFolder;
         QString stdinText;
-        QStringList extra;
         QString message; // contained in the message
     };
     const QList<Case> cases = {
-        {"missing parent", home() + QStringLiteral("/none/LodrinAccountingSoftware"), media(), firstUserPassword(), {},
+        {"missing parent", home() + QStringLiteral("/none/LodrinAccountingSoftware"), media(), firstUserPassword(),
          Setup::NoFolderText},
-        {"no main program", folder, bare, firstUserPassword(), {}, QStringLiteral("پيدا نشد")},
-        {"bad first user", folder, media(), QStringLiteral("abc"), {}, LoginText::TooShort},
+        {"no main program", folder, bare, firstUserPassword(), QStringLiteral("پيدا نشد")},
+        {"bad first user", folder, media(), QStringLiteral("abc"), LoginText::TooShort},
+        {"no setting.txt", folder, partial, firstUserPassword(), QStringLiteral("setting.txt")},
     };
     for (const Case &c : cases) {
         const Ran run = install(c.folder, firstUserArgs(), userEnv(), c.mediaFolder, c.stdinText);
@@ -169,6 +195,9 @@ TEST_F(InstallerTest, AnUnreachableServerOrARefusedRoleIsNamed)
     const QList<Case> cases = {
         {"unreachable", postgresArgs(QStringLiteral("1"), role()), QStringLiteral("پاسخ نمي دهد")},
         {"refused role", postgresArgs(port(), QStringLiteral("no_such_role_31")), QStringLiteral("نپذيرفت")},
+        // A database name is never pasted into a statement unless it is a plain identifier.
+        {"unsafe name", postgresArgs(port(), role(), QStringLiteral("x\"; DROP DATABASE postgres; --")),
+         QStringLiteral("معتبر نيست")},
     };
     for (const Case &c : cases) {
         const Ran run = install(folder, firstUserArgs(), userEnv(), media(), firstUserPassword(), c.database);
@@ -177,6 +206,7 @@ TEST_F(InstallerTest, AnUnreachableServerOrARefusedRoleIsNamed)
         EXPECT_FALSE(QFileInfo::exists(folder)) << c.what;
         EXPECT_FALSE(QFileInfo::exists(desktopEntryPath())) << c.what;
     }
+    EXPECT_GT(adminScalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = 'postgres'")).toInt(), 0);
 }
 
 TEST_F(InstallerTest, AsRootTheFolderBelongsToItsOwnerAndAnUnprivilegedUserInstallsToo)
@@ -187,6 +217,16 @@ TEST_F(InstallerTest, AsRootTheFolderBelongsToItsOwnerAndAnUnprivilegedUserInsta
     if (!nobody)
         GTEST_SKIP() << "no unprivileged user 'nobody' on this system";
     const uid_t uid = nobody->pw_uid;
+
+    // By default a root install goes to /opt for the sudo caller, whose
+    // desktop gets the shortcut, with the menu entry for every user.
+    qputenv("SUDO_USER", "nobody");
+    const Setup::Targets defaults = Setup::defaultTargets();
+    qunsetenv("SUDO_USER");
+    EXPECT_EQ(defaults.programFolder, QStringLiteral("/opt/LodrinAccountingSoftware"));
+    EXPECT_EQ(defaults.owner, QStringLiteral("nobody"));
+    EXPECT_EQ(defaults.desktopFolder, Setup::desktopFolderOf(QFile::decodeName(nobody->pw_dir)));
+    EXPECT_EQ(defaults.applicationsFolder, QStringLiteral("/usr/share/applications"));
 
     // Root installs for another user.
     const QString forOwner = home() + QStringLiteral("/owned/LodrinAccountingSoftware");

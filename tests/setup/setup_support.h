@@ -223,10 +223,11 @@ protected:
     }
     Env userEnv() const { return envFor(home()); }
 
-    QStringList postgresArgs(const QString &serverPort, const QString &serverRole) const
+    QStringList postgresArgs(const QString &serverPort, const QString &serverRole, const QString &database = {}) const
     {
         return {QStringLiteral("--postgres"), QStringLiteral("--host"), pgHost(), QStringLiteral("--port"), serverPort,
-                QStringLiteral("--database"), m_database, QStringLiteral("--role"), serverRole};
+                QStringLiteral("--database"), database.isEmpty() ? m_database : database,
+                QStringLiteral("--role"), serverRole};
     }
     QStringList databaseArgs() const { return usingPostgres() ? postgresArgs(port(), role()) : QStringList(); }
 
