@@ -108,12 +108,18 @@ TEST_F(InstallerTest, InstallsIntoALongFolderAndASecondInstallKeepsWhatIsThere)
     ASSERT_TRUE(QFile(marker).open(QIODevice::WriteOnly));
     const QString preferences = dir.filePath(Setup::PreferencesFileName);
     QFile(preferences).setPermissions(QFile::ReadOwner | QFile::ReadGroup);
+    const QString database = dir.filePath(Setup::SqliteFileName);
+    if (!usingPostgres())
+        QFile(database).setPermissions(QFile::ReadOwner | QFile::ReadGroup);
     QFile::remove(desktopEntryPath());
     const Ran second = install(folder, {}, env);
     ASSERT_EQ(second.code, 0) << second.err.toStdString();
     EXPECT_EQ(second.out.trimmed(), Setup::DoneText);
     EXPECT_TRUE(QFileInfo::exists(marker));
     EXPECT_TRUE(QFileInfo(preferences).permissions() & QFile::WriteOwner);
+    if (!usingPostgres()) {
+        EXPECT_TRUE(QFileInfo(database).permissions() & QFile::WriteOwner);
+    }
     EXPECT_TRUE(QFileInfo(desktopEntryPath()).isExecutable());
 
     // A third install that fails (its desktop folder cannot be made) leaves
