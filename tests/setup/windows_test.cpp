@@ -119,7 +119,8 @@ TEST_F(InstallerTest, AUserClicksThroughToInstallAndGetsAWorkingShortcut)
                                 QStringLiteral("Form_sql_install"), QStringLiteral("Form_Tondrel3_install")}));
     const QStringList shown = messages.texts();
     ASSERT_EQ(shown.size(), 3) << shown.join(u'\n').toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("mali.doc")) && shown[0].contains(QStringLiteral("پيدا نشد")))
+    // The tutorial is looked for in the installation folder, not the current one.
+    EXPECT_TRUE(shown[0].contains(Setup::tutorialPath(media())) && shown[0].contains(QStringLiteral("پيدا نشد")))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[1].contains(usingPostgres() ? QStringLiteral("پاسخ مي دهد") : QStringLiteral("سرور بانک اطلاعاتي")))
         << shown[1].toStdString();
