@@ -112,12 +112,9 @@ QLineEdit *numberBox(QWidget *parent, const char *name)
 
 } // namespace
 
-TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent) : QWidget(parent)
+TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_residegi_asnad"), ReviewCaption, parent)
 {
-    setObjectName(QStringLiteral("Form_residegi_asnad"));
-    setWindowTitle(ReviewCaption);
-    setWindowFlag(Qt::Window);
-    setLayoutDirection(Qt::RightToLeft);
 
     titr = new QLabel(ReviewTitle, this);
     titr->setObjectName(QStringLiteral("titr"));
@@ -384,7 +381,7 @@ bool TForm_residegi_asnad::event(QEvent *e)
         loadOnActivation();
         m_activating = false;
     }
-    return QWidget::event(e);
+    return KitWindow::event(e);
 }
 
 bool TForm_residegi_asnad::eventFilter(QObject *watched, QEvent *e)
@@ -707,7 +704,7 @@ void TForm_residegi_asnad::closeEvent(QCloseEvent *event)
     setHiddenMode(false);
     Panel2->hide();
     t_list_asnad.close();
-    QWidget::closeEvent(event);
+    KitWindow::closeEvent(event);
 }
 
 void ShowVoucherReview(std::optional<int> number, const QString &mode, bool modal)

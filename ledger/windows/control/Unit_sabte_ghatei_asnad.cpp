@@ -42,12 +42,9 @@ QLabel *valueLabel(QWidget *parent)
 
 } // namespace
 
-TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent) : QWidget(parent)
+TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_sabte_ghatei_asnad"), FinalCaption, parent)
 {
-    setObjectName(QStringLiteral("Form_sabte_ghatei_asnad"));
-    setWindowTitle(FinalCaption);
-    setWindowFlag(Qt::Window);
-    setLayoutDirection(Qt::RightToLeft);
 
     auto *title = new QLabel(FinalCaption, this);
     title->setAlignment(Qt::AlignCenter);
@@ -225,5 +222,5 @@ bool TForm_sabte_ghatei_asnad::eventFilter(QObject *watched, QEvent *event)
 void TForm_sabte_ghatei_asnad::closeEvent(QCloseEvent *event)
 {
     Panel3->hide();
-    QWidget::closeEvent(event);
+    KitWindow::closeEvent(event);
 }
