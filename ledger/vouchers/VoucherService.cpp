@@ -93,6 +93,23 @@ const QStringList LineColumns = QStringLiteral(
     "sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, tafsily2, tafsily3, qty_bed, "
     "qty_bes, engheza, checked, note, atf1, T220, id, date_sabt").split(QStringLiteral(", "));
 
+// The connection's own copy of the line table, where a voucher drawn a new
+// number is written before the numbering is locked (the columns of mas_doc;
+// PostgreSQL empties it at the end of each transaction, SQLite before each
+// use).
+QString stagedLinesTable(const QSqlDatabase &db)
+{
+    return QStringLiteral(
+               "CREATE TEMP TABLE IF NOT EXISTS mas_doc_staged (r_year VARCHAR(4), sanad_no INTEGER, radif INTEGER, "
+               "r_date VARCHAR(10), tafsily VARCHAR(5), moein VARCHAR(5), name VARCHAR(100), bedehkar BIGINT, "
+               "bestankar BIGINT, most_no VARCHAR(53), flag VARCHAR(1), type_sanad INTEGER, sanad_1 INTEGER, "
+               "sanad_2 VARCHAR(6), personal_sabt VARCHAR(20), date_sabt TIMESTAMP, sarresid VARCHAR(10), kind INTEGER, "
+               "sanad_eslah INTEGER, radif_eslah INTEGER, date_eslah VARCHAR(10), tafsily2 VARCHAR(10), "
+               "tafsily3 VARCHAR(10), qty_bed DOUBLE PRECISION, qty_bes DOUBLE PRECISION, engheza VARCHAR(10), "
+               "checked BOOLEAN, note VARCHAR(50), atf1 VARCHAR(50), T220 INTEGER, id BIGINT)")
+        + (Db::isPostgres(db) ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString());
+}
+
 const QString HeadColumns = QStringLiteral(
     "r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, date_gatei_kardan, type_sanad, "
     "sharh, premission");
@@ -262,25 +279,22 @@ int VoucherService::dayVoucher(const QString &year, const QString &date, const Q
 
 // ---- lines -----------------------------------------------------------------
 
-QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines,
-                                        std::optional<qint64> largestId)
+QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines)
 {
     QVector<int> radifs;
     if (lines.isEmpty())
         return radifs;
     int radif = 0;
-    qint64 id = largestId.value_or(0);
-    if (!largestId) {
-        takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
-        const QVariantList largest =
-            Db::rowCached(m_db,
-                          QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
-                                         "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
-                          {h.year, number});
-        if (!largest.isEmpty()) {
-            radif = largest.at(0).toInt();
-            id = Db::toInt64(largest.at(1));
-        }
+    qint64 id = 0;
+    takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
+    const QVariantList largest =
+        Db::rowCached(m_db,
+                      QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
+                                     "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                      {h.year, number});
+    if (!largest.isEmpty()) {
+        radif = largest.at(0).toInt();
+        id = Db::toInt64(largest.at(1));
     }
 
     QStringList values(LineColumns.size());
@@ -292,10 +306,18 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
             r = ++radif;
         else
             radif = std::max(radif, r);
-        ++id;
-        rows.add({h.year,
+        rows.add(lineValues(h, number, r, ++id, l));
+        radifs << r;
+    }
+    rows.finish();
+    return radifs;
+}
+
+QVariantList VoucherService::lineValues(const Head &h, int number, int radif, qint64 id, const Line &l) const
+{
+    return {h.year,
                   number,
-                  r,
+                  radif,
                   l.date.isEmpty() ? h.date : l.date,
                   l.tafsily,
                   l.moein,
@@ -323,11 +345,47 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
                   textOrNull(l.sourceTag, SourceTagWidth),
                   nullable(l.t220, QMetaType::Int),
                   QVariant::fromValue<qlonglong>(id),
-                  nullable(l.writtenAt, QMetaType::QDateTime)});
-        radifs << r;
+                  nullable(l.writtenAt, QMetaType::QDateTime)};
+}
+
+void VoucherService::stageLines(const Head &h, const QVector<Line> &lines)
+{
+    Db::exec(m_db, stagedLinesTable(m_db));
+    Db::exec(m_db, QStringLiteral("DELETE FROM mas_doc_staged"));
+    // The number is drawn later; each line's id is its place in the voucher
+    // until the largest id is added to it.
+    Db::BulkWriter rows(m_db, QStringLiteral("mas_doc_staged"), LineColumns);
+    int radif = 0;
+    qint64 place = 0;
+    for (const Line &l : lines) {
+        int r = l.radif;
+        if (r <= 0)
+            r = ++radif;
+        else
+            radif = std::max(radif, r);
+        rows.add(lineValues(h, 0, r, ++place, l));
     }
     rows.finish();
-    return radifs;
+}
+
+void VoucherService::copyStagedLines(int number, qint64 largestId)
+{
+    QStringList select;
+    for (const QString &c : LineColumns) {
+        if (c == QLatin1String("sanad_no"))
+            select << QStringLiteral("CAST(? AS INTEGER)");
+        else if (c == QLatin1String("id"))
+            select << QStringLiteral("CAST(? AS BIGINT) + id");
+        else if (c == QLatin1String("date_sabt"))
+            select << QStringLiteral("COALESCE(date_sabt, %1)").arg(Db::nowExpr(m_db));
+        else
+            select << c;
+    }
+    Db::execCached(m_db,
+                   QStringLiteral("INSERT INTO mas_doc (") + LineColumns.join(QStringLiteral(", "))
+                       + QStringLiteral(") SELECT ") + select.join(QStringLiteral(", "))
+                       + QStringLiteral(" FROM mas_doc_staged"),
+                   {number, QVariant::fromValue<qlonglong>(largestId)});
 }
 
 QVector<int> VoucherService::appendLines(const QString &year, int number, const QVector<Line> &lines)
@@ -358,24 +416,40 @@ int VoucherService::appendLine(const QString &year, int number, const Line &line
 
 int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
 {
-    TransactionGuard tx(m_db);
     if (h.number > 0) {
+        TransactionGuard tx(m_db);
         appendHead(h);
         insertLines(h, h.number, lines);
-    } else {
-        // A new number and the line ids under their locks, read at once; the
-        // new voucher has no lines yet.
-        takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
-        const QVariantList next =
-            Db::rowCached(m_db,
-                          QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
-                                         "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
-                          {h.year});
-        h.number = next.value(0).toInt();
-        const qint64 largestId = Db::toInt64(next.value(1));
-        insertHead(h);
-        insertLines(h, h.number, lines, largestId);
+        addPathsToTree(h.year, pathsOf(lines));
+        tx.commit();
+        return h.number;
     }
+    // Drawn a new number: the lines are written first into the connection's
+    // own copy of the line table, holding no lock, and the year's numbering is
+    // held only to draw the number, write the head and copy the lines over in
+    // one statement. On SQLite the copy is written before the write
+    // transaction begins, on PostgreSQL in it before the locks.
+    const bool postgres = Db::isPostgres(m_db);
+    if (!postgres && !lines.isEmpty()) {
+        TransactionGuard staging(m_db, TransactionGuard::Writes::PrivateTables);
+        stageLines(h, lines);
+        staging.commit();
+    }
+    TransactionGuard tx(m_db);
+    if (postgres && !lines.isEmpty())
+        stageLines(h, lines);
+    // A new number and the line ids under their locks, read at once; the new
+    // voucher has no lines yet.
+    takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
+    const QVariantList next =
+        Db::rowCached(m_db,
+                      QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
+                                     "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                      {h.year});
+    h.number = next.value(0).toInt();
+    insertHead(h);
+    if (!lines.isEmpty())
+        copyStagedLines(h.number, Db::toInt64(next.value(1)));
     addPathsToTree(h.year, pathsOf(lines));
     tx.commit();
     return h.number;
