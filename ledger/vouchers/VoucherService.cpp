@@ -279,22 +279,25 @@ int VoucherService::dayVoucher(const QString &year, const QString &date, const Q
 
 // ---- lines -----------------------------------------------------------------
 
-QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines)
+QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines,
+                                        std::optional<qint64> largestId)
 {
     QVector<int> radifs;
     if (lines.isEmpty())
         return radifs;
     int radif = 0;
-    qint64 id = 0;
-    takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
-    const QVariantList largest =
-        Db::rowCached(m_db,
-                      QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
-                                     "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
-                      {h.year, number});
-    if (!largest.isEmpty()) {
-        radif = largest.at(0).toInt();
-        id = Db::toInt64(largest.at(1));
+    qint64 id = largestId.value_or(0);
+    if (!largestId) {
+        takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
+        const QVariantList largest =
+            Db::rowCached(m_db,
+                          QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
+                                         "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                          {h.year, number});
+        if (!largest.isEmpty()) {
+            radif = largest.at(0).toInt();
+            id = Db::toInt64(largest.at(1));
+        }
     }
 
     QStringList values(LineColumns.size());
@@ -428,16 +431,24 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
     // own copy of the line table, holding no lock, and the year's numbering is
     // held only to draw the number, write the head and copy the lines over in
     // one statement. On SQLite the copy is written before the write
-    // transaction begins, on PostgreSQL in it before the locks.
+    // transaction begins (inside a caller's transaction the write lock is
+    // already held: the lines are written directly), on PostgreSQL in the
+    // transaction before the locks.
     const bool postgres = Db::isPostgres(m_db);
+    bool staged = false;
     if (!postgres && !lines.isEmpty()) {
         TransactionGuard staging(m_db, TransactionGuard::Writes::PrivateTables);
-        stageLines(h, lines);
-        staging.commit();
+        if (staging.isOuter()) {
+            stageLines(h, lines);
+            staging.commit();
+            staged = true;
+        }
     }
     TransactionGuard tx(m_db);
-    if (postgres && !lines.isEmpty())
+    if (postgres && !lines.isEmpty()) {
         stageLines(h, lines);
+        staged = true;
+    }
     // A new number and the line ids under their locks, read at once; the new
     // voucher has no lines yet.
     takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
@@ -447,9 +458,12 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
                                      "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
                       {h.year});
     h.number = next.value(0).toInt();
+    const qint64 largestId = Db::toInt64(next.value(1));
     insertHead(h);
-    if (!lines.isEmpty())
-        copyStagedLines(h.number, Db::toInt64(next.value(1)));
+    if (staged)
+        copyStagedLines(h.number, largestId);
+    else
+        insertLines(h, h.number, lines, largestId);
     addPathsToTree(h.year, pathsOf(lines));
     tx.commit();
     return h.number;

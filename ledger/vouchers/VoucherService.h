@@ -228,9 +228,10 @@ private:
     /// Copies the staged lines into the voucher `number`, each id the largest
     /// plus its place.
     void copyStagedLines(int number, qint64 largestId);
-    /// Inserts lines after the voucher's last line, their ids after the
-    /// largest, under the voucher's lock and the ids' lock.
-    QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines);
+    /// Inserts lines; with `largestId` the caller holds the locks and knows
+    /// the largest id (a new voucher has no lines to number after).
+    QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines,
+                             std::optional<qint64> largestId = std::nullopt);
     void insertHead(const Head &head);
 
     QSqlDatabase m_db;
