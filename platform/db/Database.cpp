@@ -659,9 +659,7 @@ bool toBool(const QVariant &v)
 
 } // namespace Db
 
-TransactionGuard::TransactionGuard(const QSqlDatabase &db) : TransactionGuard(db, Writes::Database) {}
-
-TransactionGuard::TransactionGuard(const QSqlDatabase &db, Writes writes) : m_db(db)
+TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_db(db)
 {
     const QString name = db.connectionName();
     {
@@ -669,7 +667,7 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db, Writes writes) : m_db
         m_outer = g_depth.value(name) == 0;
     }
     if (m_outer) {
-        if (Db::isPostgres(m_db) || writes == Writes::PrivateTables)
+        if (Db::isPostgres(m_db))
             Db::exec(m_db, QStringLiteral("BEGIN"));
         else
             beginImmediate(m_db);

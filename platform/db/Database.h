@@ -181,13 +181,7 @@ bool toBool(const QVariant &v);
 /// number. Guards nest: an inner guard joins the outer transaction.
 class TransactionGuard {
 public:
-    /// What the transaction writes: the database (SQLite takes its write lock
-    /// at once), or only the connection's own temporary tables (SQLite takes
-    /// no lock on the database; such a transaction must not write anything
-    /// else, nor read what it will write).
-    enum class Writes { Database, PrivateTables };
     explicit TransactionGuard(const QSqlDatabase &db);
-    TransactionGuard(const QSqlDatabase &db, Writes writes);
     ~TransactionGuard();
     TransactionGuard(const TransactionGuard &) = delete;
     TransactionGuard &operator=(const TransactionGuard &) = delete;

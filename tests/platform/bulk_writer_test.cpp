@@ -229,34 +229,3 @@ TEST_F(BulkWriterTest, SqliteWriterWaitsForTheWriteLockAndThenWrites)
     EXPECT_GE(waitedMs, 250);
     EXPECT_EQ(rows(), 2);
 }
-
-// Rows written to the connection's own temporary table wait for no other
-// connection: a voucher's lines are written there while another workstation
-// holds the write lock (SQLite) or the year's numbering (PostgreSQL).
-TEST_F(BulkWriterTest, PrivateTablesAreWrittenWhileAnotherConnectionWrites)
-{
-    const QString name = connectionName + QStringLiteral("_other");
-    {
-        QSqlDatabase second = TestDb::openSecond(connectionName, name);
-        TransactionGuard held(second);
-        held.lockNumbering(QStringLiteral("zz_rows"));
-        Db::exec(second, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {1, 0, "1"});
-
-        Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zz_private (n INTEGER, amount BIGINT)"));
-        QElapsedTimer t;
-        t.start();
-        {
-            TransactionGuard tx(db, TransactionGuard::Writes::PrivateTables);
-            Db::BulkWriter w(db, QStringLiteral("zz_private"), {QStringLiteral("n"), QStringLiteral("amount")});
-            for (int i = 1; i <= 30; ++i)
-                w.add({i, QVariant::fromValue<qlonglong>(i * 10000)});
-            w.finish();
-            tx.commit();
-        }
-        EXPECT_LT(t.elapsed(), 1000);
-        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM zz_private")).toInt(), 30);
-        held.commit();
-    }
-    Db::close(name);
-    EXPECT_EQ(rows(), 1);
-}
