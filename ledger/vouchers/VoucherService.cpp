@@ -93,11 +93,10 @@ const QStringList LineColumns = QStringLiteral(
     "sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, tafsily2, tafsily3, qty_bed, "
     "qty_bes, engheza, checked, note, atf1, T220, id, date_sabt").split(QStringLiteral(", "));
 
-// The connection's own copy of the line table, where a voucher drawn a new
-// number is written before the numbering is locked (the columns of mas_doc;
-// PostgreSQL empties it at the end of each transaction, SQLite before each
-// use).
-QString stagedLinesTable(const QSqlDatabase &db)
+// The connection's own copy of the line table (PostgreSQL), where a voucher
+// drawn a new number is written before the numbering is locked: the columns
+// of mas_doc, emptied at the end of each transaction.
+QString stagedLinesTable()
 {
     return QStringLiteral(
                "CREATE TEMP TABLE IF NOT EXISTS mas_doc_staged (r_year VARCHAR(4), sanad_no INTEGER, radif INTEGER, "
@@ -106,8 +105,7 @@ QString stagedLinesTable(const QSqlDatabase &db)
                "sanad_2 VARCHAR(6), personal_sabt VARCHAR(20), date_sabt TIMESTAMP, sarresid VARCHAR(10), kind INTEGER, "
                "sanad_eslah INTEGER, radif_eslah INTEGER, date_eslah VARCHAR(10), tafsily2 VARCHAR(10), "
                "tafsily3 VARCHAR(10), qty_bed DOUBLE PRECISION, qty_bes DOUBLE PRECISION, engheza VARCHAR(10), "
-               "checked BOOLEAN, note VARCHAR(50), atf1 VARCHAR(50), T220 INTEGER, id BIGINT)")
-        + (Db::isPostgres(db) ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString());
+               "checked BOOLEAN, note VARCHAR(50), atf1 VARCHAR(50), T220 INTEGER, id BIGINT) ON COMMIT DELETE ROWS");
 }
 
 const QString HeadColumns = QStringLiteral(
@@ -353,8 +351,8 @@ QVariantList VoucherService::lineValues(const Head &h, int number, int radif, qi
 
 void VoucherService::stageLines(const Head &h, const QVector<Line> &lines)
 {
-    Db::exec(m_db, stagedLinesTable(m_db));
-    Db::exec(m_db, QStringLiteral("DELETE FROM mas_doc_staged"));
+    Db::exec(m_db, stagedLinesTable());
+    Db::exec(m_db, QStringLiteral("DELETE FROM mas_doc_staged")); // a second voucher of the transaction
     // The number is drawn later; each line's id is its place in the voucher
     // until the largest id is added to it.
     Db::BulkWriter rows(m_db, QStringLiteral("mas_doc_staged"), LineColumns);
@@ -427,28 +425,16 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
         tx.commit();
         return h.number;
     }
-    // Drawn a new number: the lines are written first into the connection's
-    // own copy of the line table, holding no lock, and the year's numbering is
-    // held only to draw the number, write the head and copy the lines over in
-    // one statement. On SQLite the copy is written before the write
-    // transaction begins (inside a caller's transaction the write lock is
-    // already held: the lines are written directly), on PostgreSQL in the
-    // transaction before the locks.
-    const bool postgres = Db::isPostgres(m_db);
-    bool staged = false;
-    if (!postgres && !lines.isEmpty()) {
-        TransactionGuard staging(m_db, TransactionGuard::Writes::PrivateTables);
-        if (staging.isOuter()) {
-            stageLines(h, lines);
-            staging.commit();
-            staged = true;
-        }
-    }
+    // Drawn a new number. On PostgreSQL the lines are written first into the
+    // connection's own copy of the line table, before the locks, and the
+    // year's numbering is held only to draw the number, write the head and
+    // copy the lines over in one statement. On SQLite the write lock covers
+    // the whole transaction, and copying the lines over costs the database as
+    // much as writing them: they are written directly.
+    const bool staged = Db::isPostgres(m_db) && !lines.isEmpty();
     TransactionGuard tx(m_db);
-    if (postgres && !lines.isEmpty()) {
+    if (staged)
         stageLines(h, lines);
-        staged = true;
-    }
     // A new number and the line ids under their locks, read at once; the new
     // voucher has no lines yet.
     takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});

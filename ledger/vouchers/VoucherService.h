@@ -222,8 +222,8 @@ public:
 private:
     /// A line's values in the order of the line columns.
     QVariantList lineValues(const Head &head, int number, int radif, qint64 id, const Line &line) const;
-    /// Writes lines into the connection's own copy of the line table (number
-    /// 0, ids their places 1, 2, ...), emptied first.
+    /// Writes lines into the connection's own copy of the line table
+    /// (PostgreSQL; number 0, ids their places 1, 2, ...), emptied first.
     void stageLines(const Head &head, const QVector<Line> &lines);
     /// Copies the staged lines into the voucher `number`, each id the largest
     /// plus its place.
