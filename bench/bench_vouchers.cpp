@@ -311,7 +311,7 @@ void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, in
     if (sqlite)
         Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
     report(QStringLiteral("numbering lock held for a 200-line voucher"), locked, lockBound);
-    say(QStringLiteral("  (the whole save through the service, its lines written before the lock: %1 ms median)")
+    say(QStringLiteral("  (the whole save through the service: %1 ms median; on PostgreSQL its lines are written before the lock)")
             .arg(median(saved), 0, 'f', 2));
     if (sqlite)
         say(QStringLiteral("  (the log copied into the file after each, outside the lock: %1 ms median)")
