@@ -1,0 +1,8 @@
+#include "CostingForms.h"
+
+#include "CostDataModule.h"
+
+void RegisterCostingForms()
+{
+    CostDataModule::install();
+}
