@@ -192,6 +192,75 @@ void saveTemplate(const QSqlDatabase &db, const TemplateInput &in)
     tx.commit();
 }
 
+const QStringList &gridColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("tafgroup"), QStringLiteral("tafgroup_name"),
+        QStringLiteral("reference_code"), QStringLiteral("reference_name"), QStringLiteral("k1"), QStringLiteral("k2"),
+        QStringLiteral("k3"), QStringLiteral("k4"), QStringLiteral("k5"), QStringLiteral("k6"),
+        QStringLiteral("inputType"), QStringLiteral("outputMavad")};
+    return columns;
+}
+
+void saveCell(const QSqlDatabase &db, int warehouse, int code, const QString &column, const QString &text)
+{
+    const int index = gridColumns().indexOf(column);
+    if (index < 0)
+        return;
+    const QVariant coefficientValue =
+        Db::scalar(db, QStringLiteral("SELECT coefficient FROM inout_setting WHERE anbar = ? AND code = ?"), {warehouse, code});
+    if (!coefficientValue.isValid())
+        return;
+    const int coefficient = coefficientValue.toInt();
+    const QString typed = MasterValues::latin(text);
+    QVariant value = text.left(column == QLatin1String("tafgroup") ? 20 : 50);
+    auto typeOf = [&](qint64 other, bool receipt) {
+        return Db::scalar(db,
+                          receipt ? QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient = 1")
+                                  : QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient <> 1"),
+                          {warehouse, other})
+            .isValid();
+    };
+    qint64 number = 0;
+    bool isNumber = MasterValues::readInteger(typed.startsWith(QLatin1Char('-')) ? typed.mid(1) : typed, number);
+    if (typed.startsWith(QLatin1Char('-')))
+        number = -number;
+    if (column == QLatin1String("code")) {
+        const bool inRange = coefficient == 1 ? number >= 11 && number <= 19 : number >= 31 && number <= 39;
+        if (!isNumber || !inRange)
+            throw UserError(rangeMessage(coefficient));
+        if (number != code
+            && Db::scalar(db, QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ?"), {warehouse, number})
+                   .isValid())
+            throw UserError(InventoryText::TypeDuplicate.section(QLatin1Char('.'), 0, 0));
+        value = static_cast<int>(number);
+    } else if (column == QLatin1String("name")) {
+        if (text.trimmed().isEmpty())
+            throw UserError(InventoryText::TypeIncomplete);
+    } else if (column == QLatin1String("tafgroup")) {
+        checkCodeList(text, InventoryText::CounterpartyGroup);
+    } else if (column == QLatin1String("reference_code")) {
+        if (typed.isEmpty())
+            value = QVariant(QMetaType::fromType<int>());
+        else if (!isNumber || (number != 0 && number != -1 && !typeOf(number, coefficient != 1)))
+            throw UserError(InventoryText::ReferenceNotListed);
+        else
+            value = static_cast<int>(number);
+    } else if (column == QLatin1String("inputType") || column == QLatin1String("outputMavad")) {
+        const bool receipt = column == QLatin1String("inputType");
+        if (typed.isEmpty())
+            value = QVariant(QMetaType::fromType<int>());
+        else if (!isNumber || !typeOf(number, receipt))
+            throw UserError(rangeMessage(receipt ? 1 : -1));
+        else
+            value = static_cast<int>(number);
+    }
+    TransactionGuard tx(db);
+    Db::exec(db, QStringLiteral("UPDATE inout_setting SET %1 = ? WHERE anbar = ? AND code = ?").arg(column),
+             {value, warehouse, code});
+    tx.commit();
+}
+
 void remove(const QSqlDatabase &db, int warehouse, int code)
 {
     Db::exec(db, QStringLiteral("DELETE FROM inout_setting WHERE anbar = ? AND code = ?"), {warehouse, code});

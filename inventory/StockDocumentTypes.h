@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 
@@ -82,6 +83,15 @@ Saved save(const QSqlDatabase &db, const TypeInput &input);
 /// written. Throws UserError.
 void saveTemplate(const QSqlDatabase &db, const TemplateInput &input);
 void remove(const QSqlDatabase &db, int warehouse, int code);
+/// The columns the types grid edits in place.
+const QStringList &gridColumns();
+/// A cell edited in the types grid, under the same checks as the type tab:
+/// the code in its direction's range and free, the name filled, the groups
+/// a code list, the reference blank, 0, -1 or a type of the other direction,
+/// inputType a receipt type and outputMavad an issue type of the warehouse
+/// (or blank), texts cut to their columns. Throws UserError; a refused cell
+/// changes nothing.
+void saveCell(const QSqlDatabase &db, int warehouse, int code, const QString &column, const QString &text);
 /// reference_code as stored for a choice (null for none).
 QVariant referenceCode(Reference reference, int otherTypeCode);
 /// The reference choice of a stored reference_code.

@@ -161,3 +161,45 @@ TEST_F(TypesTest, TemplateStoresLevelsFormulasAndCasesAfterItsChecks)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TypesTest, GridEditsPassTheSameChecks)
+{
+    save(db, type(1, QStringLiteral("11"), QStringLiteral("خريد")));
+    save(db, type(-1, QStringLiteral("31"), QStringLiteral("مصرف")));
+    save(db, type(-1, QStringLiteral("32"), QStringLiteral("فروش")));
+    const struct {
+        int code;
+        const char *column;
+        const char *text;
+        QString message;
+    } cases[] = {
+        {11, "code", "31", TypeReceiptRange},
+        {11, "code", "x", TypeReceiptRange},
+        {31, "code", "32", TypeDuplicate.section(QLatin1Char('.'), 0, 0)},
+        {31, "name", " ", TypeIncomplete},
+        {11, "tafgroup", "1,a", CodeListInvalid(CounterpartyGroup)},
+        {11, "reference_code", "11", ReferenceNotListed}, // its own direction
+        {11, "reference_code", "33", ReferenceNotListed}, // no such type
+        {31, "inputType", "32", TypeReceiptRange},
+        {11, "outputMavad", "11", TypeIssueRange},
+        {11, "code", "12", {}},
+        {12, "reference_code", "-1", {}},
+        {12, "reference_code", "31", {}},
+        {31, "inputType", "12", {}},
+        {31, "outputMavad", "32", {}},
+        {31, "tafgroup", "3,4", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(refusal([&] { saveCell(db, 1, c.code, QString::fromLatin1(c.column), QString::fromUtf8(c.text)); }),
+                  c.message)
+            << c.column << " " << c.text;
+    EXPECT_EQ(column(12, QStringLiteral("reference_code")).toInt(), 31);
+    EXPECT_EQ(column(31, QStringLiteral("inputType")).toInt(), 12);
+    EXPECT_EQ(column(31, QStringLiteral("outputMavad")).toInt(), 32);
+    EXPECT_EQ(column(31, QStringLiteral("name")).toString(), QStringLiteral("مصرف"));
+    EXPECT_TRUE(column(12, QStringLiteral("tafgroup")).isNull());
+}
+
+} // namespace
