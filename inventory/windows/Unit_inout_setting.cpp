@@ -107,7 +107,7 @@ QWidget *TForm_inout_setting::makeTypeTab()
                                {QStringLiteral("RadioButton8"), PriceStandard},
                                {QStringLiteral("RadioButton9"), PriceSystem}},
                               0, Qt::Vertical);
-    RadioGroup4 = Kit::Radios(page, QStringLiteral("RadioGroup4"), CounterpartyGroup,
+    RadioGroup4 = Kit::Radios(page, QStringLiteral("RadioGroup4"), CounterpartyCaption,
                               {{QStringLiteral("RadioButton10"), TafsilyHead}, {QStringLiteral("RadioButton11"), TafsilyLines}},
                               0, Qt::Vertical);
     auto *middle = new QHBoxLayout;
@@ -207,28 +207,33 @@ QWidget *TForm_inout_setting::makeTemplateTab()
     layout->addLayout(words);
 
     auto *lines = new QGridLayout;
+    lines->addWidget(Kit::Label(page, QStringLiteral("Label40"), QStringLiteral("معين")), 0, 1);
+    lines->addWidget(Kit::Label(page, QStringLiteral("Label41"), QStringLiteral("فرمول")), 0, 2);
     const QStringList lineCaptions = {QStringLiteral("بدهکار 1"), QStringLiteral("بدهکار 2"), QStringLiteral("بستانکار 1"),
                                       QStringLiteral("بستانکار 2")};
     for (int i = 0; i < 4; ++i) {
         const size_t l = static_cast<size_t>(i);
-        lines->addWidget(Kit::Label(page, QStringLiteral("LineLabel%1").arg(i + 1), lineCaptions.at(i)), i, 0);
+        lines->addWidget(Kit::Label(page, QStringLiteral("LineLabel%1").arg(i + 1), lineCaptions.at(i)), i + 1, 0);
         lineAccounts[l] = Kit::Edit(page, QStringLiteral("Account%1").arg(i + 1), QStringLiteral("معين ") + lineCaptions.at(i));
         Kit::SetKind(lineAccounts[l], FieldKind::Number, 9);
         lineFormulas[l] = Kit::Edit(page, QStringLiteral("Formula%1").arg(i + 1), QStringLiteral("فرمول ") + lineCaptions.at(i));
         Kit::SetKind(lineFormulas[l], FieldKind::Text, 300);
-        lines->addWidget(lineAccounts[l], i, 1);
-        lines->addWidget(lineFormulas[l], i, 2);
+        lines->addWidget(lineAccounts[l], i + 1, 1);
+        lines->addWidget(lineFormulas[l], i + 1, 2);
         const QStringList boxCaptions = {ItemDetail, PlaceDetail, ItemDetail + QStringLiteral(" 2"), PlaceDetail + QStringLiteral(" 2")};
         for (int b = 0; b < 4; ++b) {
             QCheckBox *box = Kit::Check(page, QStringLiteral("CheckBox%1").arg(10 + 4 * i + b), boxCaptions.at(b));
             levelBoxes[l][static_cast<size_t>(b)] = box;
-            lines->addWidget(box, i, 3 + b);
+            lines->addWidget(box, i + 1, 3 + b);
             connect(box, &QCheckBox::toggled, this, [this, i, b] { levelToggled(i, b); });
         }
     }
     layout->addLayout(lines);
 
     auto *cases = new QGridLayout;
+    const QStringList caseTitles = {QStringLiteral("شرح حالت"), QStringLiteral("مبنا"), CaseTypes, QStringLiteral("درصد")};
+    for (int t = 0; t < caseTitles.size(); ++t)
+        cases->addWidget(Kit::Label(page, QStringLiteral("Label%1").arg(42 + t), caseTitles.at(t)), 0, t + 1);
     for (int i = 0; i < 3; ++i) {
         const size_t c = static_cast<size_t>(i);
         caseNames[c] = Kit::Edit(page, QStringLiteral("CaseName%1").arg(i + 1), QStringLiteral("حالت %1 قیمت گذاری").arg(i + 1));
@@ -239,11 +244,11 @@ QWidget *TForm_inout_setting::makeTemplateTab()
         Kit::SetKind(caseTypes[c], FieldKind::Text, 50);
         casePercents[c] = Kit::Edit(page, QStringLiteral("CasePercent%1").arg(i + 1), QStringLiteral("درصد"));
         Kit::SetKind(casePercents[c], FieldKind::Amount);
-        cases->addWidget(Kit::Label(page, QStringLiteral("CaseLabel%1").arg(i + 1), QStringLiteral("حالت %1 قیمت گذاری").arg(i + 1)), i, 0);
-        cases->addWidget(caseNames[c], i, 1);
-        cases->addWidget(caseBases[c], i, 2);
-        cases->addWidget(caseTypes[c], i, 3);
-        cases->addWidget(casePercents[c], i, 4);
+        cases->addWidget(Kit::Label(page, QStringLiteral("CaseLabel%1").arg(i + 1), QStringLiteral("حالت %1 قیمت گذاری").arg(i + 1)), i + 1, 0);
+        cases->addWidget(caseNames[c], i + 1, 1);
+        cases->addWidget(caseBases[c], i + 1, 2);
+        cases->addWidget(caseTypes[c], i + 1, 3);
+        cases->addWidget(casePercents[c], i + 1, 4);
     }
     layout->addLayout(cases);
     Kit::FieldRows foot = Kit::MakeFieldRows(page,

@@ -169,6 +169,23 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
         });
         setList(DBGrid1, &items);
         DBGrid2->setModel(&items);
+        items.setTitle(QStringLiteral("fqty"), QStringLiteral("تعداد اول دوره"));
+        items.setTitle(QStringLiteral("famt"), QStringLiteral("مبلغ اول دوره"));
+        items.setTitle(QStringLiteral("eqty"), QStringLiteral("موجودي"));
+        items.setTitle(QStringLiteral("eamt"), QStringLiteral("مبلغ موجودي"));
+        // The definition tab lists code, name and place; the list tab adds
+        // the opening, the balance and the detail account.
+        connect(&items, &DataSet::opened, this, [this, &items] {
+            const QStringList shortList = {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("location")};
+            const QStringList longList = shortList
+                                         + QStringList{QStringLiteral("fqty"), QStringLiteral("famt"), QStringLiteral("eqty"),
+                                                       QStringLiteral("eamt"), QStringLiteral("tafsilkala")};
+            const QStringList fields = items.fieldNames();
+            for (int c = 0; c < fields.size(); ++c) {
+                DBGrid1->setColumnHidden(c, !shortList.contains(fields.at(c), Qt::CaseInsensitive));
+                DBGrid2->setColumnHidden(c, !longList.contains(fields.at(c), Qt::CaseInsensitive));
+            }
+        });
     }
 
     KeyboardLayout::markLatinField(Edit4);
