@@ -253,8 +253,9 @@ void TForm_kala::open(int warehouse, const QString &caption)
     setWindowTitle(caption);
     Label1->setText(caption);
     PageControl1->setCurrentIndex(0);
-    formCode();
+    // The warehouse's name is part of the caption the window registers with.
     runAction([this] { reload(); });
+    formCode();
     show();
     raise();
     activateWindow();

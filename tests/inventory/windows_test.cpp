@@ -76,6 +76,8 @@ TEST_F(InventoryWindowsTest, ItemWindowSavesWhatItShowsAndOpensItsMastersWithIns
     EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("مرکزي"));
     EXPECT_EQ(w->ComboBox2->count(), 2);
     EXPECT_EQ(w->Edit1->text(), QStringLiteral("21"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT caption FROM FormList WHERE name = 'Form_kala1'")).toString(),
+              QStringLiteral("مرکزي") + InventoryText::ItemsCaptionTail);
 
     w->ComboBox3->setCurrentIndex(w->ComboBox3->findText(QStringLiteral("کيلو")));
     w->Edit2->setText(QStringLiteral("00001"));
