@@ -175,6 +175,8 @@ QWidget *TForm_inout_setting::makeTypeTab()
     keys.escapeCloses = QList<QWidget *>{Edit1, Edit2};
     Kit::DeclareKeys(this, keys);
     updateReferenceControls();
+    // Receipts first: "سيستمي" is offered only for issues.
+    RadioGroup3[2]->setEnabled(false);
     return page;
 }
 

@@ -18,6 +18,7 @@
 #include "windows/menu/MenuCommands.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -145,6 +146,16 @@ TEST_F(InventoryWindowsTest, TemplateTabBoxesExcludeEachOtherAndWordsGoToTheForm
     ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N371"), QStringLiteral("تنظيمات")));
     auto *w = window<TForm_inout_setting>("Form_inout_setting");
     ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    // "سيستمي" only for issues.
+    EXPECT_FALSE(w->RadioGroup3[2]->isEnabled());
+    w->ComboBox1->setCurrentIndex(1);
+    EXPECT_TRUE(w->RadioGroup3[2]->isEnabled());
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    w->RadioGroup3.check(2);
+    w->ComboBox1->setCurrentIndex(0);
+    EXPECT_FALSE(w->RadioGroup3[2]->isEnabled());
+    EXPECT_EQ(w->RadioGroup3.checked(), 0);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 1);
     w->PageControl1->setCurrentIndex(1);
     ASSERT_EQ(w->ComboBox3->count(), 1);
     auto &boxes = w->levelBoxes[0];
