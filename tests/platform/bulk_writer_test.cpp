@@ -227,8 +227,12 @@ TEST_F(BulkWriterTest, SqliteWriterWaitsForTheWriteLockAndThenWrites)
     if (TestDb::usingPostgres())
         GTEST_SKIP() << "PostgreSQL locks rows, not the database";
     std::atomic<bool> begun{false};
-    std::atomic<qint64> waitedMs{-1};
+    std::atomic<qint64> begunAtMs{-1};
     QString error;
+    // One clock for both threads: the other writer must begin only once the
+    // lock is given up, however long it took to open its connection.
+    QElapsedTimer clock;
+    clock.start();
     TransactionGuard held(db);
     Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {1, 0, "1"});
     QThread *other = QThread::create([&] {
@@ -236,10 +240,8 @@ TEST_F(BulkWriterTest, SqliteWriterWaitsForTheWriteLockAndThenWrites)
         {
             QSqlDatabase second = TestDb::openSecond(connectionName, name);
             try {
-                QElapsedTimer t;
-                t.start();
                 TransactionGuard tx(second);
-                waitedMs = t.elapsed();
+                begunAtMs = clock.elapsed();
                 begun = true;
                 Db::exec(second, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, ?)"), {2, 0, "1"});
                 tx.commit();
@@ -255,10 +257,11 @@ TEST_F(BulkWriterTest, SqliteWriterWaitsForTheWriteLockAndThenWrites)
     other->start();
     QThread::msleep(300);
     EXPECT_FALSE(begun);
+    const qint64 committedAtMs = clock.elapsed();
     held.commit();
     other->wait();
     delete other;
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_GE(waitedMs, 250);
+    EXPECT_GE(begunAtMs, committedAtMs);
     EXPECT_EQ(rows(), 2);
 }
