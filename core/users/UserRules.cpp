@@ -1,6 +1,7 @@
 #include "users/UserRules.h"
 
 #include "DataSet.h"
+#include "QueryExec.h"
 #include "credentials/Credentials.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -58,6 +59,22 @@ QList<UserRow> users(const QSqlDatabase &db)
 QList<UserRow> editableUsers(const QSqlDatabase &db, const QString &currentUserCode)
 {
     return readUsers(db, QStringLiteral("WHERE premission <> 0 AND nacode <> ?"), {big(currentUserCode.toLongLong())});
+}
+
+void openEditableUsers(DataSet &users, const QSqlDatabase &db, const QString &currentUserCode)
+{
+    users.setCalculatedFields({QStringLiteral("name"), QStringLiteral("username")}, [](DataSet &ds) {
+        for (int row = 0; row < ds.rowCount(); ++row) {
+            ds.setValue(row, QStringLiteral("name"),
+                        plain(ds.value(row, QStringLiteral("ffname"))) + QLatin1Char(' ')
+                            + plain(ds.value(row, QStringLiteral("llname"))).trimmed());
+            ds.setValue(row, QStringLiteral("username"), plain(ds.value(row, QStringLiteral("Fname"))).trimmed());
+        }
+    });
+    OpenQuery(users, db,
+              QStringLiteral("SELECT nacode, premission, ffname, llname, Fname FROM T110 "
+                             "WHERE premission <> 0 AND nacode <> ? ORDER BY nacode"),
+              {big(currentUserCode.toLongLong())});
 }
 
 qint64 personnelNumber(const QString &typed, bool *ok)
@@ -194,6 +211,25 @@ void setRight(const QSqlDatabase &db, qint64 userCode, const QString &rightCode,
         Db::exec(db, QStringLiteral("INSERT INTO OpAccess (opcode, ocode, lcode, flag) VALUES (?, ?, 1, ?)"),
                  {big(userCode), rightCode, allowed});
     tx.commit();
+}
+
+QStringList refusedRights(const QSqlDatabase &db, qint64 userCode)
+{
+    QStringList codes;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT ocode FROM OpAccess WHERE opcode = ? AND flag = ? ORDER BY ocode"),
+                           {big(userCode), false});
+    while (q.next())
+        codes << q.value(0).toString();
+    return codes;
+}
+
+QList<MenuNode> menuNodes(const QSqlDatabase &db)
+{
+    QList<MenuNode> nodes;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, name, n_parent, n_child FROM TreeTable ORDER BY n_child"));
+    while (q.next())
+        nodes << MenuNode{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()};
+    return nodes;
 }
 
 QList<Operation> operations(const QSqlDatabase &db, int formCode)

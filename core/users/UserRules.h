@@ -8,7 +8,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
+
+class DataSet;
 
 namespace UserRules {
 
@@ -28,6 +31,10 @@ QList<UserRow> users(const QSqlDatabase &db);
 /// The users the rights tab lists: every grade but the senior manager's (0),
 /// and never the logged-in user.
 QList<UserRow> editableUsers(const QSqlDatabase &db, const QString &currentUserCode);
+/// Opens the users window's user query on the same users: nacode,
+/// premission and the plain fields "name" (first name, a blank, the trimmed
+/// last name) and "username"; never a password or its hash.
+void openEditableUsers(DataSet &users, const QSqlDatabase &db, const QString &currentUserCode);
 
 /// The personnel number of the users window: exactly five ASCII digits.
 /// `*ok` is false (and 0 returned) for anything else.
@@ -77,6 +84,18 @@ bool isAllowed(const QSqlDatabase &db, qint64 userCode, const QString &rightCode
 /// Writes a right: the user's rows under the code get the flag, or a row
 /// (user, code, lcode 1, flag) is added. One row per user and code.
 void setRight(const QSqlDatabase &db, qint64 userCode, const QString &rightCode, bool allowed);
+
+/// The right codes refused to the user (rows with flag false).
+QStringList refusedRights(const QSqlDatabase &db, qint64 userCode);
+
+/// A node of the menu tree TreeTable.
+struct MenuNode {
+    QString child; // the item's name ("N60")
+    QString name;  // its caption
+    int nParent = 0; // 0 for an item of the menu bar
+    int nChild = 0;
+};
+QList<MenuNode> menuNodes(const QSqlDatabase &db);
 
 /// An operation of a registered window.
 struct Operation {

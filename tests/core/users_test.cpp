@@ -146,10 +146,20 @@ TEST_F(UsersTest, RightsWritesDefaultsAndTheUsersTheRightsTabLists)
     saveDefaultRights(db, 2, 10002);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM defaultAccess WHERE AGcode = 2")).toInt(), 2);
 
-    // Neither the senior manager nor the user logged in.
+    EXPECT_EQ(refusedRights(db, 10001), (QStringList{QStringLiteral("11211"), QStringLiteral("99960")}));
+
+    // Neither the senior manager nor the user logged in; names, never a
+    // password or its hash.
     Db::exec(db, QStringLiteral("UPDATE T110 SET premission = 0 WHERE nacode = 10002"));
     EXPECT_TRUE(editableUsers(db, QStringLiteral("10001")).isEmpty());
     ASSERT_EQ(editableUsers(db, QStringLiteral("99999")).size(), 1);
+    DataSet q_user;
+    openEditableUsers(q_user, db, QStringLiteral("99999"));
+    ASSERT_EQ(q_user.rowCount(), 1);
+    EXPECT_EQ(q_user.value(0, QStringLiteral("name")).toString(), QStringLiteral("علي رضايي"));
+    EXPECT_EQ(q_user.value(0, QStringLiteral("username")).toString(), QStringLiteral("alireza"));
+    for (const char *secret : {"pwhash", "Lname", "password"})
+        EXPECT_EQ(q_user.fieldIndex(QLatin1String(secret)), -1) << secret;
     deleteUser(db, 10001);
     EXPECT_EQ(users(db).size(), 1);
     EXPECT_EQ(rights(10001), 3); // rights rows stay
