@@ -40,6 +40,8 @@ AppearanceTab::AppearanceTab(const QString &programFolder, QWidget *parent)
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("sComboBox1"));
     m_list->setMinimumWidth(200);
+    // Theme names are Latin: shown left to right, as they are written.
+    m_list->setLayoutDirection(Qt::LeftToRight);
     listLabel->setBuddy(m_list);
 
     auto *saturationLabel = new QLabel(QStringLiteral("شدت رنگ"), this);
