@@ -6,6 +6,7 @@
 #include "users/UserTexts.h"
 #include "ui/MessageService.h"
 #include "windows/Unit_main_hesabdari.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/kit/Controls.h"
 #include "workstation/ActiveWorkstations.h"
 
@@ -93,14 +94,34 @@ TForm_active_user::TForm_active_user(QWidget *parent)
             m_menu->popup(m_grid->viewport()->mapToGlobal(pos));
     });
 
-    if (bank())
+    if (bank()) {
         m_grid->setModel(&bank()->pi_on);
+        connect(&bank()->pi_on, &QAbstractItemModel::modelReset, this, &TForm_active_user::arrangeColumns);
+    }
     const std::pair<const char *, const char16_t *> titles[] = {
         {"pi_no", u"شماره"}, {"name", u"نام کامپيوتر"}, {"time_start", u"زمان شروع"}, {"user_name", u"کاربر"}};
     if (bank())
         for (const auto &[field, title] : titles)
             bank()->pi_on.setTitle(QLatin1String(field), QString::fromUtf16(title));
+    arrangeColumns();
     resize(720, 420);
+}
+
+void TForm_active_user::arrangeColumns()
+{
+    // The key, the computer's name, the start and the user, in that order.
+    const QAbstractItemModel *model = m_grid->model();
+    if (!model)
+        return;
+    const QStringList shown = {QStringLiteral("pi_no"), QStringLiteral("name"), QStringLiteral("time_start"),
+                               QStringLiteral("user_name")};
+    QHeaderView *header = m_grid->horizontalHeader();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int at = shown.indexOf(GridColumnField(model, c).toLower());
+        m_grid->setColumnHidden(c, at < 0);
+        if (at >= 0)
+            header->moveSection(header->visualIndex(c), at);
+    }
 }
 
 DataSet &TForm_active_user::rows() const

@@ -36,6 +36,7 @@ public:
 
 private:
     DataSet &rows() const;
+    void arrangeColumns();
     void reload();
 
     QTableView *m_grid = nullptr;
