@@ -2,6 +2,7 @@
 
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ void moveInto(const QString &from, const QString &to)
                             ec);
     if (ec) {
         QFile::remove(from);
-        throw BackupError(QString::fromLocal8Bit(ec.message().c_str()) + QLatin1Char('\n') + to);
+        throw BackupError(Isolate(QString::fromLocal8Bit(ec.message().c_str())) + QLatin1Char('\n') + Isolate(to));
     }
 }
 
@@ -70,7 +71,7 @@ void sqliteBackup(const DataLink &link, const QString &file)
 struct SqliteHandle {
     sqlite3 *db = nullptr;
     ~SqliteHandle() { sqlite3_close_v2(db); }
-    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
+    QString error() const { return db ? Isolate(QString::fromUtf8(sqlite3_errmsg(db))) : QString(); }
 };
 
 // The tables a backup of this system's database holds.
@@ -95,14 +96,15 @@ int countSystemTables(sqlite3 *db, QString *error)
 void openBackupFile(const QString &file, SqliteHandle &h)
 {
     if (!QFileInfo(file).isFile())
-        throw BackupError(QStringLiteral("فايل پشتيبان پيدا نشد") + QLatin1Char('\n') + file);
+        throw BackupError(QStringLiteral("فايل پشتيبان پيدا نشد") + QLatin1Char('\n') + Isolate(file));
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw BackupError(h.error() + QLatin1Char('\n') + file);
+        throw BackupError(h.error() + QLatin1Char('\n') + Isolate(file));
     QString error;
     const int tables = countSystemTables(h.db, &error);
     if (tables != 3)
         throw BackupError(QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد")
-                          + (error.isEmpty() ? QString() : QLatin1Char('\n') + error) + QLatin1Char('\n') + file);
+                          + (error.isEmpty() ? QString() : QLatin1Char('\n') + Isolate(error)) + QLatin1Char('\n')
+                          + Isolate(file));
 }
 
 void sqliteRestore(const DataLink &link, const QString &file)
@@ -123,9 +125,9 @@ void sqliteRestore(const DataLink &link, const QString &file)
                 const int step = sqlite3_backup_step(copy, -1);
                 const int finish = sqlite3_backup_finish(copy);
                 if (step != SQLITE_DONE || finish != SQLITE_OK)
-                    failure = QString::fromUtf8(sqlite3_errmsg(target));
+                    failure = Isolate(QString::fromUtf8(sqlite3_errmsg(target)));
             } else {
-                failure = QString::fromUtf8(sqlite3_errmsg(target));
+                failure = Isolate(QString::fromUtf8(sqlite3_errmsg(target)));
             }
         }
         Db::close(ConnectionName);
@@ -200,7 +202,7 @@ void postgresBackup(const DataLink &link, const QString &file)
     const ToolResult r = runTool(link, "pg_dump", {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part});
     if (r.exitCode != 0) {
         QFile::remove(part);
-        throw BackupError(r.error);
+        throw BackupError(Isolate(r.error));
     }
     moveInto(part, file);
 }
@@ -208,13 +210,14 @@ void postgresBackup(const DataLink &link, const QString &file)
 void postgresCheck(const DataLink &link, const QString &file)
 {
     if (!QFileInfo(file).isFile())
-        throw BackupError(QStringLiteral("فايل پشتيبان پيدا نشد") + QLatin1Char('\n') + file);
+        throw BackupError(QStringLiteral("فايل پشتيبان پيدا نشد") + QLatin1Char('\n') + Isolate(file));
     const ToolResult r = runTool(link, "pg_restore", {QStringLiteral("--list"), QStringLiteral("--"), file});
     static const QRegularExpression users(QStringLiteral("\\bTABLE \\S+ t110 "));
     static const QRegularExpression versions(QStringLiteral("\\bTABLE \\S+ schema_version "));
     if (r.exitCode != 0 || !r.output.contains(users) || !r.output.contains(versions))
         throw BackupError(QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد")
-                          + (r.error.isEmpty() ? QString() : QLatin1Char('\n') + r.error) + QLatin1Char('\n') + file);
+                          + (r.error.isEmpty() ? QString() : QLatin1Char('\n') + Isolate(r.error)) + QLatin1Char('\n')
+                          + Isolate(file));
 }
 
 void postgresRestore(const DataLink &link, const QString &file)
@@ -225,7 +228,7 @@ void postgresRestore(const DataLink &link, const QString &file)
                                   QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                                   QStringLiteral("--dbname=") + link.database, QStringLiteral("--"), file});
     if (r.exitCode != 0)
-        throw BackupError(r.error);
+        throw BackupError(Isolate(r.error));
 }
 
 } // namespace

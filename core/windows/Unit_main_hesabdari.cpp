@@ -476,7 +476,11 @@ void TForm_main::N131Click()
     m_transparent = !m_transparent;
     // The work area and the status bar give up their background: with a
     // compositor the desktop shows through them.
+    // (A window takes its alpha channel when it is made: switched on while
+    // the program runs, it takes its full effect from the next start.)
     setAttribute(Qt::WA_TranslucentBackground, m_transparent);
+    if (!m_transparent)
+        setAttribute(Qt::WA_NoSystemBackground, false);
     m_panel6->setAutoFillBackground(!m_transparent);
     statusBar()->setAutoFillBackground(!m_transparent);
     // Themes go off with the transparent background and come back with it
