@@ -62,6 +62,10 @@ TEST(WindowKitTest, ControlsCarryNameCaptionAndAccessibleTexts)
     QLabel *label = Kit::Label(&window, QStringLiteral("Label1"), caption);
     EXPECT_EQ(label->text(), caption);
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label1")), label);
+    window.show();
+    auto *passed = Kit::Hidden<QLineEdit>(&window, QStringLiteral("mahiat"));
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("mahiat")), passed);
+    EXPECT_FALSE(passed->isVisible()) << "a box values pass through stays hidden";
 }
 
 TEST(WindowKitTest, FieldRowsTakeTheirKindAndEveryDigitForm)

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QTableView>
 #include <QToolButton>
 
@@ -72,7 +73,9 @@ int PopupPanel::currentRow() const
 
 bool PopupPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent *>(event))) {
+    // Enter chooses only where the window takes the choice.
+    if (watched == m_grid && event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent *>(event))
+        && isSignalConnected(QMetaMethod::fromSignal(&PopupPanel::chosen))) {
         const int row = currentRow();
         if (row >= 0) {
             emit chosen(row);

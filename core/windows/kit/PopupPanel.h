@@ -3,7 +3,7 @@
 // field it serves or in the middle of the window, holding a grid over a
 // DataSet (and whatever else the window adds to its layout), with an
 // optional close button. Enter or a double-click on a row of its grid
-// chooses that row.
+// chooses that row (Enter only while something is connected to chosen()).
 //
 //     auto *panel = new Kit::PopupPanel(this, "Panel6");
 //     QTableView *grid = panel->addGrid("DBGrid3", &acountent);

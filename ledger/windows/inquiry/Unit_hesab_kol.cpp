@@ -7,7 +7,7 @@
 #include "inquiry/AccountInquiry.h"
 #include "windows/FormRegistry.h"
 #include "db/Database.h"
-#include "windows/helpers/GridExport.h"
+#include "windows/kit/Controls.h"
 #include "ui/MessageService.h"
 
 #include <QKeyEvent>
@@ -21,16 +21,7 @@ using namespace InquiryTexts;
 TForm_hesab_kol::TForm_hesab_kol(QWidget *parent) : LedgerWindow(QStringLiteral("Form_hesab_kol"), CaptionKol, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    layout->addWidget(DBGrid1);
-    Button1 = new QPushButton(OpSendToExcel, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
-    connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openSubsidiaries(); }); });
+    std::tie(DBGrid1, Button1) = addDrillList(layout, OpSendToExcel, [this] { openSubsidiaries(); }, [this] { Button1Click(); });
     resize(900, 560);
 }
 
@@ -85,16 +76,6 @@ void TForm_hesab_kol::Button1Click()
 {
     if (!DBGrid1->isVisible() || !allowed(Button1->objectName(), OpSendToExcel))
         return;
-    const SessionContext &s = Session();
-    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
+    exportGrid(DBGrid1, DateHeading + GetToday());
 }
 
-void TForm_hesab_kol::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    LedgerWindow::keyPressEvent(event);
-}

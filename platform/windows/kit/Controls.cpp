@@ -60,6 +60,17 @@ QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption, c
     return Named(new QCheckBox(parent), name, caption, description);
 }
 
+QHBoxLayout *ButtonRow(const QList<QWidget *> &first, const QList<QWidget *> &last)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *b : first)
+        row->addWidget(b);
+    row->addStretch();
+    for (QWidget *b : last)
+        row->addWidget(b);
+    return row;
+}
+
 // ---- option groups ---------------------------------------------------------
 
 int OptionGroup::checked() const
@@ -126,9 +137,10 @@ protected:
         if (event->type() == QEvent::KeyPress)
             return m_handler(static_cast<QKeyEvent *>(event));
         if (event->type() == QEvent::ShortcutOverride) {
-            // Keys the window handles itself (Escape, Insert) must reach it.
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Insert)
+            // Keys the window handles itself (Escape, Insert, Delete) must
+            // reach it, not a shortcut.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Insert || key == Qt::Key_Delete)
                 event->accept();
         }
         return false;

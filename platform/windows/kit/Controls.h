@@ -18,6 +18,7 @@ class QAbstractButton;
 class QAbstractItemView;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -46,6 +47,14 @@ QLabel *Label(QWidget *parent, const QString &name, const QString &caption = {})
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &caption = {}, const QString &description = {});
 QRadioButton *Radio(QWidget *parent, const QString &name, const QString &caption, const QString &description = {});
 QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption, const QString &description = {});
+/// A hidden control named `name`: the boxes windows pass values through
+/// under their names (a code, a nature, a step).
+template <class W>
+W *Hidden(QWidget *parent, const QString &name);
+
+/// A row of buttons: `first` from the start of the row, a stretch, then
+/// `last`.
+QHBoxLayout *ButtonRow(const QList<QWidget *> &first, const QList<QWidget *> &last = {});
 
 // ---- option groups ---------------------------------------------------------
 
@@ -79,8 +88,8 @@ OptionGroup Checks(QWidget *parent, const QString &name, const QString &title, c
 // ---- keyboard conventions --------------------------------------------------
 
 /// Calls `handler` for the key presses that reach the widget; a true result
-/// eats the key. Escape and Insert on a hooked widget reach its handler even
-/// where a shortcut would take them.
+/// eats the key. Escape, Insert and Delete on a hooked widget reach its
+/// handler even where a shortcut would take them.
 void OnKey(QWidget *widget, std::function<bool(QKeyEvent *)> handler);
 /// True for Return and keypad Enter.
 bool IsEnter(const QKeyEvent *event);
@@ -112,14 +121,14 @@ struct FunctionKey {
 
 /// A window's keyboard conventions in one declaration.
 struct Keys {
-    QList<QWidget *> enterOrder;        ///< Enter moves along these
-    QList<QWidget *> escapeCloses;      ///< Escape in these closes the window
-    QList<QWidget *> insertStarts;      ///< Insert in these calls `insert`
-    std::function<void()> insert;       ///< starts a new record
-    QAbstractItemView *list = nullptr;  ///< the bound list of `listKeys`
-    QList<QWidget *> listKeys;          ///< Home/End/Up/Down in these move `list`
-    std::function<void()> listMoved;    ///< after each move of `list`
-    QList<FunctionKey> functionKeys;    ///< pressed anywhere in the window
+    QList<QWidget *> enterOrder = {};     ///< Enter moves along these
+    QList<QWidget *> escapeCloses = {};   ///< Escape in these closes the window
+    QList<QWidget *> insertStarts = {};   ///< Insert in these calls `insert`
+    std::function<void()> insert = {};    ///< starts a new record
+    QAbstractItemView *list = nullptr;    ///< the bound list of `listKeys`
+    QList<QWidget *> listKeys = {};       ///< Home/End/Up/Down in these move `list`
+    std::function<void()> listMoved = {}; ///< after each move of `list`
+    QList<FunctionKey> functionKeys = {}; ///< pressed anywhere in the window
 };
 void DeclareKeys(QWidget *window, const Keys &keys);
 
@@ -133,6 +142,14 @@ template <class W>
 W *Named(W *control, const QString &name, const QString &caption, const QString &description)
 {
     Name(control, name, caption, description);
+    return control;
+}
+
+template <class W>
+W *Hidden(QWidget *parent, const QString &name)
+{
+    W *control = Named(new W(parent), name);
+    control->hide();
     return control;
 }
 
