@@ -9,6 +9,8 @@
 #include "users/UserTexts.h"
 #include "workstation/ActiveWorkstations.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace UserRules;
@@ -20,6 +22,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // The query log goes into a folder of the test's own.
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
         Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (0, 'مدير ارشد'), (1, 'حسابدار'), "
                                     "(2, 'انباردار')"));
         // Grade 1 refuses operation 11211 and menu item N60 by default.
@@ -27,6 +32,14 @@ protected:
                                     "(1, '99960', ?)"),
                  {false, false});
     }
+
+    void TearDown() override
+    {
+        QDir::setCurrent(previous);
+        DbTest::TearDown();
+    }
+    QTemporaryDir folder;
+    QString previous;
 
     static UserInput user(const QString &personnel, const QString &first, const QString &last, const QString &name,
                           const QString &password = QStringLiteral("secret1"), const QString &grade = QStringLiteral("حسابدار"))

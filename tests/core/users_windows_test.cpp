@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QLabel>
 #include <QCheckBox>
@@ -52,6 +54,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // The query log goes into a folder of the test's own.
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
         messages().clear();
         messages().answers.clear();
         messages().defaultAnswer = true;
@@ -69,6 +74,7 @@ protected:
         owner.reset();
         setDataModules(nullptr, nullptr);
         Session() = SessionContext{};
+        QDir::setCurrent(previous);
         DbTest::TearDown();
     }
     static void type(QWidget *w, const QString &name, const QString &text)
@@ -78,6 +84,8 @@ protected:
         e->setText(text);
     }
     std::unique_ptr<QObject> owner;
+    QTemporaryDir folder;
+    QString previous;
 };
 
 } // namespace
