@@ -217,10 +217,10 @@ void RangeCardWindow::BitBtn1Click()
 {
     const QSqlDatabase db = database();
     const int width = m_kind == Kind::Subsidiary ? 4 : 5;
-    const QString first = ReportInput::code(Edit1->text(), width, m_kind == Kind::Subsidiary ? FromMoein : FromTafzil);
-    const QString last = ReportInput::code(Edit2->text(), width, m_kind == Kind::Subsidiary ? ToMoein : ToTafzil);
-    const QString date1 = ReportInput::date(Edit3->text(), FromDate);
-    const QString date2 = ReportInput::date(Edit4->text(), UpTo);
+    const QString first = checkedCode(Edit1, width, m_kind == Kind::Subsidiary ? FromMoein : FromTafzil);
+    const QString last = checkedCode(Edit2, width, m_kind == Kind::Subsidiary ? ToMoein : ToTafzil);
+    const QString date1 = checkedDate(Edit3, FromDate);
+    const QString date2 = checkedDate(Edit4, UpTo);
     HandOver::read(db, userCode(), entegal);
     run(db, first, last, date1, date2);
 }

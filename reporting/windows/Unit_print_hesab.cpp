@@ -73,8 +73,8 @@ void TForm_print_hesab::BitBtn1Click()
     const SessionContext &s = Session();
     const QString first = ReportInput::path(Edit3->text(), FromAccount);
     const QString last = ReportInput::path(Edit4->text(), UpTo);
-    const QString date1 = ReportInput::date(Edit1->text(), FromDate);
-    const QString date2 = ReportInput::date(Edit2->text(), UpTo);
+    const QString date1 = checkedDate(Edit1, FromDate);
+    const QString date2 = checkedDate(Edit2, UpTo);
     AccountCards::tafsi(tafsi, db, s.fiscalYear, first, last, date1, date2);
     // The hand-over values go to the templates with the user's row; the row
     // itself is not written.
@@ -87,9 +87,8 @@ void TForm_print_hesab::BitBtn1Click()
     entegal.setValue(0, QStringLiteral("d"), HandOver::fit(QStringLiteral("d"), s.userRecord.value(QStringLiteral("name")).toString()));
     AccountCards::print_hesab(print, db, s.fiscalYear, first, last, date1, date2,
                               RadioButton3->isChecked() ? QStringLiteral("D") : QStringLiteral("M"));
-    RunReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab.rav") : QStringLiteral("print_hesab_page.rav"), {},
-              {{QStringLiteral("p_mas_doc"), &print}, {QStringLiteral("p_tafsily"), &tafsi}, {QStringLiteral("p_entegal"), &entegal}},
-              output(), this);
+    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab.rav") : QStringLiteral("print_hesab_page.rav"), {},
+              {{QStringLiteral("p_mas_doc"), &print}, {QStringLiteral("p_tafsily"), &tafsi}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void PrintAccountCard(const QString &path, bool printAtOnce)

@@ -4,7 +4,6 @@
 #include "ReportingTexts.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
-#include "windows/helpers/GridExport.h"
 #include "windows/rights/FormAccess.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
@@ -180,9 +179,8 @@ void TForm_teraze_kol::BitBtn1Click()
 {
     mohasebeh(true);
     const TrialBalance::Input in = input();
-    RunReport(TrialBalance::templateName(in.mode, in.layout), {},
-              {{QStringLiteral("p_terazkol"), &kol}, {QStringLiteral("p_qmkartmoein"), &moein}, {QStringLiteral("p_entegal"), &entegal}},
-              output(), this);
+    runReport(TrialBalance::templateName(in.mode, in.layout), {},
+              {{QStringLiteral("p_terazkol"), &kol}, {QStringLiteral("p_qmkartmoein"), &moein}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void TForm_teraze_kol::Button1Click()
@@ -193,9 +191,7 @@ void TForm_teraze_kol::Button1Click()
     for (const QString &f : rows->fieldNames())
         every << LedgerGrid::Column{f, f};
     DBGrid1->bind(rows, every, {});
-    const SessionContext &s = Session();
-    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
+    exportGrid(DBGrid1, DateHeading + GetToday());
 }
 
 void TForm_teraze_kol::keyPressEvent(QKeyEvent *event)

@@ -247,10 +247,9 @@ void TForm_teraze_tafsily::BitBtn1Click()
         HandOver::read(db, userCode(), entegal);
     });
     const QString rows = DetailTrialBalance::rowsName(request.layout);
-    RunReport(DetailTrialBalance::templateName(request.grouping, request.layout), {},
+    runReport(DetailTrialBalance::templateName(request.grouping, request.layout), {},
               {{QStringLiteral("pp_m"), &datasets.m},
                {QStringLiteral("pp_a"), &datasets.a},
                {QStringLiteral("pp_") + rows, &datasets.rows},
-               {QStringLiteral("p_entegal"), &entegal}},
-              output(), this);
+               {QStringLiteral("p_entegal"), &entegal}});
 }
