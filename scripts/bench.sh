@@ -17,7 +17,9 @@ echo "== voucher entry (SQLite and PostgreSQL)"
 "$build/bench/bench_vouchers" --sqlite "$build/bench-data/vouchers.db"
 echo "== ledger reports on SQLite"
 "$build/bench/bench_reports" --sqlite "$build/bench-data/reports.db"
+"$build/bench/bench_statements" --sqlite "$build/bench-data/reports.db"
 echo "== ledger reports on PostgreSQL"
 "$build/bench/bench_reports" --postgres
+"$build/bench/bench_statements" --postgres
 echo "== four writers on one SQLite file"
 "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
