@@ -173,6 +173,19 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT a FROM entegal WHERE personel = 7")).toString(), QStringLiteral("ترازنامه"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b FROM entegal WHERE personel = 7")).toString(), QStringLiteral("منتهي به: 1403/08/15"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT c FROM entegal WHERE personel = 7")).toString(), QStringLiteral("سال 1402/08/15"));
+    // Excel: a full computation, then the grid as shown.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    messages().clear();
+    Db::exec(db, QStringLiteral("DELETE FROM sorat_mali"));
+    EXPECT_TRUE(runAction([&] { form->Button1Click(); }));
+    qputenv("HOME", oldHome);
+    const QString shown = messages().last();
+    const QString path = shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed().remove(QChar(0x2068)).remove(QChar(0x2069));
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(form->q.rowCount(), 5);
     // The statement change empties the user's lines.
     ASSERT_TRUE(runAction([&] { form->statementChanged(); }));
     EXPECT_EQ(form->q.rowCount(), 0);
