@@ -5,6 +5,7 @@
 #include "windows/control/LedgerControlForms.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
+#include "windows/vouchers/VoucherMergeForms.h"
 
 #include <QApplication>
 #include <QFont>
@@ -39,5 +40,6 @@ void RegisterProgramWindows()
     RegisterLedgerAccountForms();
     RegisterLedgerVoucherForms();
     RegisterLedgerControlForms();
+    RegisterVoucherMergeForms();
     RegisterReportingForms();
 }
