@@ -19,5 +19,6 @@ echo "== ledger reports on SQLite"
 "$build/bench/bench_reports" --sqlite "$build/bench-data/reports.db"
 echo "== ledger reports on PostgreSQL"
 "$build/bench/bench_reports" --postgres
+echo "== opening voucher, bulk confirmation and detail-account inquiry (SQLite, then PostgreSQL)"; "$build/bench/bench_merge" --sqlite "$build/bench-data/reports.db"; "$build/bench/bench_merge" --postgres
 echo "== four writers on one SQLite file"
 "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
