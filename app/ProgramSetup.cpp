@@ -6,6 +6,7 @@
 #include "windows/control/LedgerControlForms.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
+#include "windows/vouchers/VoucherMergeForms.h"
 
 #include <QApplication>
 #include <QFont>
@@ -40,6 +41,7 @@ void RegisterProgramWindows()
     RegisterLedgerAccountForms();
     RegisterLedgerVoucherForms();
     RegisterLedgerControlForms();
+    RegisterVoucherMergeForms();
     RegisterReportingForms();
     RegisterInventoryForms();
 }

@@ -4,7 +4,7 @@
 // its own transaction with its checks, renumbering and tree cache, and the
 // lock released), saving a 500-line voucher at once, the time the year's
 // numbering lock is held for a 200-line voucher, and moving to the next
-// issued voucher in the window.
+// issued voucher as the voucher window does (its queries, without drawing).
 // Prints each figure, its bound and the ratio between them.
 //
 //   bench_vouchers                 SQLite, then PostgreSQL when reachable
@@ -23,14 +23,12 @@
 #include "db/Database.h"
 #include "db/Migrator.h"
 #include "ui/MessageService.h"
-#include "windows/vouchers/Unit_new_sanad.h"
+#include "vouchers/VoucherProcedures.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherService.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
@@ -342,26 +340,38 @@ void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, in
             .arg(median(perLine), 0, 'f', 2)
             .arg(median(whole), 0, 'f', 2));
 
-    // the window moving to the next issued voucher (Down in the number field)
+    // moving to the next issued voucher (Down in the voucher window's number
+    // field): the steps the window takes, without drawing it: the next issued
+    // number, its head, its lines, its totals and its difference
     Tbank module;
     module.useConnection(db);
     setDataModules(&module, nullptr);
     module.openStartupDatasets();
     Session().fiscalYear = Year;
     Session().userCode = ctx.userCode;
-    TForm_new_sanad form;
-    form.showIssued(*VoucherEntry(ctx).issuedAbove(FinalCount));
+    int shown = *VoucherEntry(ctx).issuedAbove(FinalCount);
+    DataSet head, lines;
     QVector<double> moves;
     for (int i = 0; i <= runs; ++i) {
         QElapsedTimer t;
         t.start();
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(form.Edit1, &down);
+        VoucherEntry e(ctx);
+        if (const std::optional<int> next = e.issuedAbove(shown))
+            shown = *next;
+        head.open(db,
+                  QStringLiteral("SELECT l.r_year, l.sanad_no, l.flag, l.r_date, l.personal_sabt, l.sanad1, l.sanad2, "
+                                 "l.personal, l.date_gatei_kardan, l.type_sanad, l.sharh, t.sharh AS sharh_type_sanad "
+                                 "FROM list_asnad l LEFT JOIN type_sanad t ON t.code = l.type_sanad "
+                                 "WHERE l.r_year = ? AND l.sanad_no = ? AND l.flag = ?"),
+                  {Year, shown, FlagIssued});
+        VoucherEntry::openLines(lines, db, Year, shown, QStringLiteral("radif"));
+        VoucherService(db, ctx.userCode).totals(Year, shown);
+        sum_mas_doc_for_sanad_sodor(db, Year, shown);
         if (i > 0)
             moves << t.nsecsElapsed() / 1e6;
     }
-    say(QStringLiteral("  (moved to voucher %1, %2 lines shown)").arg(form.Edit1->text()).arg(form.t_mas_doc.rowCount()));
-    report(QStringLiteral("next issued voucher in the window"), moves, navigationBound);
+    say(QStringLiteral("  (moved to voucher %1, %2 lines read)").arg(shown).arg(lines.rowCount()));
+    report(QStringLiteral("next issued voucher"), moves, navigationBound);
     setDataModules(nullptr, nullptr);
 }
 
@@ -369,9 +379,7 @@ void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, in
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QCoreApplication app(argc, argv);
     MessageService::install(std::make_unique<RecordingMessageService>());
     QString file = QStringLiteral("/tmp/lodrin_bench_vouchers.db");
     bool postgres = true;

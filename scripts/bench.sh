@@ -18,9 +18,14 @@ echo "== voucher entry (SQLite and PostgreSQL)"
 echo "== ledger reports on SQLite"
 "$build/bench/bench_reports" --sqlite "$build/bench-data/reports.db"
 "$build/bench/bench_reports" --sqlite "$build/bench-data/reports-100k.db" --lines 100000
+"$build/bench/bench_statements" --sqlite "$build/bench-data/reports.db"
 echo "== ledger reports on PostgreSQL"
 "$build/bench/bench_reports" --postgres
 "$build/bench/bench_reports" --postgres --lines 100000
+"$build/bench/bench_statements" --postgres
+echo "== opening voucher, bulk confirmation and detail-account inquiry (SQLite, then PostgreSQL)"
+"$build/bench/bench_merge" --sqlite "$build/bench-data/reports.db"
+"$build/bench/bench_merge" --postgres
 echo "== four writers on one SQLite file, two report loops"
 "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
 echo "== eight writers on PostgreSQL, two report loops"

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-translations-l10n libgl-dev
   libxlsxwriter-dev libsodium-dev
+  libsqlite3-dev
   libgtest-dev libgmock-dev
   fonts-farsiweb fonts-dejavu-core
   postgresql-15 postgresql-client-15

@@ -5,6 +5,8 @@
 #include "QueryExec.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
+#include "windows/appearance/AppearanceTab.h"
+#include "windows/backup/BackupCommands.h"
 #include "windows/settings/Unit_setting.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -83,6 +86,16 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     });
     if (!GeneratedItemAvailable())
         GeneratedItemAvailable() = [](const QString &item) { return GeneratedCommandAvailable(item); };
+    // The toolbar and the transparent background of the system menu.
+    MenuCommands::registerDefault(QStringLiteral("N130"), [](const MenuCommandContext &) {
+        if (TForm_main *main = Form_main())
+            main->N130Click();
+    });
+    MenuCommands::registerDefault(QStringLiteral("N131"), [](const MenuCommandContext &) {
+        if (TForm_main *main = Form_main())
+            main->N131Click();
+    });
+    exitBackup = [](TForm_main &main) { BackupCommands::ExitBackup(main); };
     connect(this, &TForm_main::generatedCommand, this,
             [this](const QString &item, const QString &caption) { RunGeneratedCommand(this, item, caption); });
 
@@ -293,6 +306,7 @@ bool TForm_main::FormCreate()
     Session().currentDirectory = m_currentDirectory;
 
     m_prefs = Preferences::read(QDir(m_currentDirectory).filePath(QLatin1String(Preferences::FileName)));
+    applyPreferences();
 
     // The remote-close poll runs from creation on, and once right here.
     m_timer3.start();
@@ -406,7 +420,76 @@ void TForm_main::showCompanyLogo(int companyId)
         logo.loadFromData(picture.toByteArray());
     const bool show = b->t_setting.rowCount() > 0 && Db::toBool(b->t_setting.value(0, QStringLiteral("showLogo")));
     m_image1->setPixmap(logo);
-    m_image1->setVisible(show && !logo.isNull());
+    m_logoLoaded = show && !logo.isNull();
+    updateLogoVisibility();
+}
+
+void TForm_main::applyPreferences()
+{
+    // The display tab with its theme list, then lines 1 to 4; line 5 is the
+    // database name of the backups; lines 6 and 7 set the checks of N130 and
+    // N131 and run their commands, which invert them.
+    if (!m_appearance) {
+        m_appearance = new AppearanceTab(m_currentDirectory, m_pages);
+        m_pages->addTab(m_appearance, AppearanceTab::Caption);
+        connect(m_appearance, &AppearanceTab::exitRequested, this, &QWidget::close);
+    }
+    m_appearance->fillList();
+    m_appearance->applyPreferences(m_prefs);
+    m_toolbarShown = m_prefs.toolbarHidden;
+    N130Click();
+    m_transparent = m_prefs.backgroundOpaque;
+    N131Click();
+}
+
+bool TForm_main::logoWanted() const
+{
+    return m_logoLoaded && bank() && bank()->t_setting.rowCount() > 0
+           && Db::toBool(bank()->t_setting.value(0, QStringLiteral("showLogo")));
+}
+
+void TForm_main::updateLogoVisibility()
+{
+    m_image1->setVisible(m_toolbarShown && !m_transparent && logoWanted());
+}
+
+void TForm_main::syncAppearanceItems()
+{
+    if (!m_mainMenu1)
+        return;
+    if (QAction *n130 = FindMenuItem(m_mainMenu1, QStringLiteral("N130")))
+        n130->setChecked(m_toolbarShown);
+    if (QAction *n131 = FindMenuItem(m_mainMenu1, QStringLiteral("N131")))
+        n131->setChecked(m_transparent);
+}
+
+void TForm_main::N130Click()
+{
+    m_toolbarShown = !m_toolbarShown;
+    m_pages->setVisible(m_toolbarShown);
+    updateLogoVisibility();
+    syncAppearanceItems();
+}
+
+void TForm_main::N131Click()
+{
+    m_transparent = !m_transparent;
+    // The work area and the status bar give up their background: with a
+    // compositor the desktop shows through them.
+    // (A window takes its alpha channel when it is made: switched on while
+    // the program runs, it takes its full effect from the next start.)
+    setAttribute(Qt::WA_TranslucentBackground, m_transparent);
+    if (!m_transparent)
+        setAttribute(Qt::WA_NoSystemBackground, false);
+    m_panel6->setAutoFillBackground(!m_transparent);
+    statusBar()->setAutoFillBackground(!m_transparent);
+    // Themes go off with the transparent background and come back with it
+    // off.
+    if (m_appearance)
+        m_appearance->sCheckBox1()->setChecked(!m_transparent);
+    updateLogoVisibility();
+    syncAppearanceItems();
+    update();
 }
 
 TForm_main::LoginOutcome TForm_main::completeLogin(const LoginChoice &choice)
@@ -483,6 +566,10 @@ TForm_main::LoginOutcome TForm_main::completeLogin(const LoginChoice &choice)
     setMenuBar(menu); // MainMenu2 goes
     m_mainMenu2 = nullptr;
     m_mainMenu1 = menu;
+    syncAppearanceItems();
+    // The theme chosen is applied again.
+    if (m_appearance)
+        m_appearance->sComboBox1Change();
     if (!findChild<QWidget *>(QStringLiteral("sBitBtn3")))
         CreateToolbar(this);
     BuildToolbarTabs(m_pages, menu, menuData, command);
@@ -657,6 +744,10 @@ void TForm_main::endProgram()
 
 void TForm_main::writePreferences()
 {
+    if (m_appearance)
+        m_appearance->storePreferences(m_prefs);
+    m_prefs.toolbarHidden = !m_toolbarShown;
+    m_prefs.backgroundOpaque = !m_transparent;
     m_prefs.write(QDir(m_currentDirectory.isEmpty() ? QDir::currentPath() : m_currentDirectory)
                       .filePath(QLatin1String(Preferences::FileName)));
 }

@@ -25,6 +25,7 @@ class QMenuBar;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class AppearanceTab;
 class TForm_password;
 
 /// 0 while the program starts, 1 from the end of the main window's creation,
@@ -112,6 +113,18 @@ public:
     QTimer &remoteCloseTimer() { return m_timer3; }
     QTimer &heartbeatTimer() { return m_refreshTimer; }
 
+    // ---- appearance -----------------------------------------------------------
+    /// The display tab of the toolbar (created with the window's creation).
+    AppearanceTab *appearanceTab() const { return m_appearance; }
+    /// "نمایش نوار ابزار": shows or hides the toolbar (and the logo with it).
+    void N130Click();
+    /// "پس زمینه شفاف": the work and bottom panels become see-through (themes
+    /// go off), or opaque again (themes come back on).
+    void N131Click();
+    bool toolbarShown() const { return m_toolbarShown; }
+    bool transparentBackground() const { return m_transparent; }
+    QLabel *Image1() const { return m_image1; }
+
     /// The exit backup, run by the closing while the exit clean-up is armed
     /// (after the session row has been deleted). Set by the backup module.
     std::function<void(TForm_main &)> exitBackup;
@@ -144,6 +157,10 @@ private:
     void showCompanyLogo(int companyId);
     void centrePanels();
     void startAccountTreeLoader();
+    void applyPreferences();
+    void syncAppearanceItems();
+    void updateLogoVisibility();
+    bool logoWanted() const;
 
     QString m_currentDirectory;
     Preferences m_prefs;
@@ -154,6 +171,10 @@ private:
     QMenuBar *m_mainMenu2 = nullptr;
     QMenuBar *m_mainMenu1 = nullptr;
     QLabel *m_image1 = nullptr;
+    AppearanceTab *m_appearance = nullptr;
+    bool m_toolbarShown = true; // the check of N130
+    bool m_transparent = false; // the check of N131
+    bool m_logoLoaded = false;
     QFrame *m_panel9 = nullptr;
     QComboBox *m_yearCombo = nullptr;
     QFrame *m_panel10 = nullptr;

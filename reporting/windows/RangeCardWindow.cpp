@@ -8,11 +8,11 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
 
 #include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,74 +24,44 @@
 
 using namespace ReportingTexts;
 
-RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const QString &caption, const QString &heading,
+RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const QString &caption, const QString &headingText,
                                  QWidget *parent)
     : ReportWindow(instanceName, caption, parent), m_kind(kind)
 {
     const bool subsidiary = kind == Kind::Subsidiary;
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(heading, this);
-    title->setObjectName(QStringLiteral("Label1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont big = title->font();
-    if (big.pixelSize() > 0)
-        big.setPixelSize(int(big.pixelSize() * 1.5));
-    else
-        big.setPointSizeF(big.pointSizeF() * 1.5);
-    big.setBold(true);
-    title->setFont(big);
-    layout->addWidget(title);
+    layout->addWidget(heading(headingText, 1.5));
 
     auto *fields = new QGridLayout;
-    fields->addWidget(LedgerUi::Caption(subsidiary ? FromMoein : FromTafzil, this), 0, 0);
-    fields->addWidget(Edit1 = Edit(QStringLiteral("Edit1"), this), 0, 1);
-    fields->addWidget(LedgerUi::Caption(subsidiary ? ToMoein : ToTafzil, this), 1, 0);
-    fields->addWidget(Edit2 = Edit(QStringLiteral("Edit2"), this), 1, 1);
-    Label6 = new QLabel(QStringLiteral("..."), this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label7 = new QLabel(QStringLiteral("..."), this);
-    Label7->setObjectName(QStringLiteral("Label7"));
+    fieldRows({{&Edit1, {subsidiary ? FromMoein : FromTafzil, QStringLiteral("Edit1"), FieldKind::Text}},
+               {&Edit2, {subsidiary ? ToMoein : ToTafzil, QStringLiteral("Edit2"), FieldKind::Text}}},
+              1, fields);
+    // The names of the subsidiary accounts beside their codes.
+    Label6 = Kit::Named(new QLabel(QStringLiteral("..."), this), QStringLiteral("Label6"));
+    Label7 = Kit::Named(new QLabel(QStringLiteral("..."), this), QStringLiteral("Label7"));
     fields->addWidget(Label6, 0, 2);
     fields->addWidget(Label7, 1, 2);
     Label6->setVisible(subsidiary);
     Label7->setVisible(subsidiary);
-    fields->addWidget(LedgerUi::Caption(FromDate, this), 2, 0);
-    fields->addWidget(Edit3 = Edit(QStringLiteral("Edit3"), this), 2, 1);
-    fields->addWidget(LedgerUi::Caption(UpTo, this), 3, 0);
-    fields->addWidget(Edit4 = Edit(QStringLiteral("Edit4"), this), 3, 1);
+    fieldRows({{&Edit3, {FromDate, QStringLiteral("Edit3"), FieldKind::Date}},
+               {&Edit4, {UpTo, QStringLiteral("Edit4"), FieldKind::Date}}},
+              1, fields, 2);
     fields->setColumnStretch(2, 1);
     layout->addLayout(fields);
-    makeDateField(Edit3);
-    makeDateField(Edit4);
 
     auto *groups = new QHBoxLayout;
-    auto *order = new QGroupBox(SortedBy, this);
-    auto *o = new QVBoxLayout(order);
-    o->addWidget(RadioButton3 = Radio(QStringLiteral("RadioButton3"), SortDate, order));
-    o->addWidget(RadioButton4 = Radio(QStringLiteral("RadioButton4"), SortReference, order));
-    RadioButton7 = Radio(QStringLiteral("RadioButton7"), SortDueDate, order);
-    o->addWidget(RadioButton7);
+    groups->addWidget(optionColumn(SortedBy, {{&RadioButton3, QStringLiteral("RadioButton3"), SortDate},
+                                              {&RadioButton4, QStringLiteral("RadioButton4"), SortReference},
+                                              {&RadioButton7, QStringLiteral("RadioButton7"), SortDueDate}},
+                                   0, false));
     RadioButton7->setVisible(subsidiary);
-    RadioButton3->setChecked(true);
-    groups->addWidget(order);
-    auto *kindBox = new QGroupBox(PrintKind, this);
-    auto *k = new QVBoxLayout(kindBox);
-    k->addWidget(RadioButton1 = Radio(QStringLiteral("RadioButton1"), Continuous, kindBox));
-    k->addWidget(RadioButton2 = Radio(QStringLiteral("RadioButton2"), Separate, kindBox));
-    k->addStretch();
-    RadioButton1->setChecked(true);
-    groups->addWidget(kindBox);
+    groups->addWidget(optionColumn(PrintKind, {{&RadioButton1, QStringLiteral("RadioButton1"), Continuous},
+                                               {&RadioButton2, QStringLiteral("RadioButton2"), Separate}}));
     layout->addLayout(groups);
 
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(BtnReport, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(BtnCancel, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnReport);
+    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnCancel);
+    layout->addLayout(buttonRow({BitBtn1, BitBtn2}));
 
     // The pick list under a code field.
     Panel4 = new QFrame(this);
@@ -117,17 +87,11 @@ RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const Q
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &QWidget::close);
-    chainEnter({Edit1, Edit2, Edit3, Edit4, BitBtn1});
+    Kit::EnterOrder({Edit1, Edit2, Edit3, Edit4, BitBtn1});
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
     if (subsidiary)
-        for (QWidget *w : QList<QWidget *>{Edit1, Edit2, Edit3, Edit4, BitBtn1, BitBtn2})
-            LedgerUi::OnKeyPress(w, [this](QKeyEvent *e) {
-                if (e->key() != Qt::Key_Escape)
-                    return false;
-                close();
-                return true;
-            });
+        Kit::EscapeCloses(this, {Edit1, Edit2, Edit3, Edit4, BitBtn1, BitBtn2});
     resize(560, 330);
 }
 
@@ -253,10 +217,10 @@ void RangeCardWindow::BitBtn1Click()
 {
     const QSqlDatabase db = database();
     const int width = m_kind == Kind::Subsidiary ? 4 : 5;
-    const QString first = ReportInput::code(Edit1->text(), width, m_kind == Kind::Subsidiary ? FromMoein : FromTafzil);
-    const QString last = ReportInput::code(Edit2->text(), width, m_kind == Kind::Subsidiary ? ToMoein : ToTafzil);
-    const QString date1 = ReportInput::date(Edit3->text(), FromDate);
-    const QString date2 = ReportInput::date(Edit4->text(), UpTo);
+    const QString first = checkedCode(Edit1, width, m_kind == Kind::Subsidiary ? FromMoein : FromTafzil);
+    const QString last = checkedCode(Edit2, width, m_kind == Kind::Subsidiary ? ToMoein : ToTafzil);
+    const QString date1 = checkedDate(Edit3, FromDate);
+    const QString date2 = checkedDate(Edit4, UpTo);
     HandOver::read(db, userCode(), entegal);
     run(db, first, last, date1, date2);
 }

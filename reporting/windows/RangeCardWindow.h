@@ -17,7 +17,7 @@ class RangeCardWindow : public ReportWindow {
     Q_OBJECT
 public:
     enum class Kind { Subsidiary, Detail };
-    RangeCardWindow(Kind kind, const QString &instanceName, const QString &caption, const QString &heading,
+    RangeCardWindow(Kind kind, const QString &instanceName, const QString &caption, const QString &headingText,
                     QWidget *parent = nullptr);
 
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr; // first and last code, or words

@@ -8,9 +8,14 @@
 #include "windows/kit/Controls.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 
 ReportWindow::ReportWindow(const QString &instanceName, const QString &caption, QWidget *parent)
@@ -73,6 +78,68 @@ QString ReportWindow::checkedCode(const QLineEdit *field, int digits, const QStr
 bool ReportWindow::runReport(const QString &templateName, const QVariantMap &values, const ReportDatasets &datasets)
 {
     return RunReport(templateName, values, datasets, m_output, this);
+}
+
+QGroupBox *ReportWindow::optionColumn(const QString &title, const QList<Choice> &choices, int byDefault, bool stretch)
+{
+    QList<Kit::Option> options;
+    for (const Choice &c : choices)
+        options.append({c.name, c.caption});
+    const Kit::OptionGroup group = Kit::Radios(this, {}, title, options, byDefault, Qt::Vertical);
+    for (int i = 0; i < choices.size(); ++i)
+        *choices[i].button = static_cast<QRadioButton *>(group[i]);
+    if (stretch)
+        static_cast<QBoxLayout *>(group.box->layout())->addStretch();
+    return group.box;
+}
+
+Kit::FieldRows ReportWindow::fieldRows(const QList<FieldOf> &fields, int columns, QGridLayout *into, int firstRow)
+{
+    QList<Kit::Field> table;
+    for (const FieldOf &f : fields)
+        table.append(f.field);
+    const Kit::FieldRows rows = Kit::MakeFieldRows(this, table, columns, into, firstRow);
+    for (int i = 0; i < fields.size(); ++i) {
+        *fields[i].edit = rows[i];
+        rows.captions[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (fields[i].field.kind != FieldKind::Text) {
+            rows[i]->setLayoutDirection(Qt::LeftToRight);
+            rows[i]->setAlignment(Qt::AlignCenter);
+        }
+    }
+    return rows;
+}
+
+QLabel *ReportWindow::heading(const QString &text, qreal scale)
+{
+    // Named only: the accessible name follows the text when a mode retitles it.
+    QLabel *label = Kit::Named(new QLabel(text, this), QStringLiteral("Label1"));
+    label->setAlignment(Qt::AlignCenter);
+    QFont big = label->font();
+    if (big.pixelSize() > 0)
+        big.setPixelSize(int(big.pixelSize() * scale));
+    else
+        big.setPointSizeF(big.pointSizeF() * scale);
+    big.setBold(true);
+    label->setFont(big);
+    return label;
+}
+
+QProgressBar *ReportWindow::gauge(const QString &name)
+{
+    auto *bar = Kit::Named(new QProgressBar(this), name);
+    bar->setFormat(QStringLiteral("%p%"));
+    bar->hide();
+    return bar;
+}
+
+QHBoxLayout *ReportWindow::buttonRow(const QList<QPushButton *> &buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
 }
 
 QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)

@@ -7,12 +7,18 @@
 // grid written to Excel under the company's headings (KitWindow::exportGrid).
 
 #include "windows/inquiry/LedgerWindow.h"
+#include "windows/kit/FieldRows.h"
 #include "windows/report/RunReport.h"
 
+#include <QGroupBox>
 #include <QSqlDatabase>
 
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 
 /// A radio button or edit box of a report window, named as its control.
@@ -53,6 +59,33 @@ protected:
     static QString checkedCode(const QLineEdit *field, int digits, const QString &caption);
     /// RunReport to this window's output.
     bool runReport(const QString &templateName, const QVariantMap &values, const ReportDatasets &datasets);
+
+    /// A radio button of an option column and the member that holds it.
+    struct Choice {
+        QRadioButton **button;
+        QString name;
+        QString caption;
+    };
+    /// A column of radio buttons in a group box (Kit::Radios), the
+    /// `byDefault`-th checked, closed by a stretch when `stretch`.
+    QGroupBox *optionColumn(const QString &title, const QList<Choice> &choices, int byDefault = 0, bool stretch = true);
+
+    /// A field of a report window's table and the member that holds it.
+    struct FieldOf {
+        QLineEdit **edit;
+        Kit::Field field;
+    };
+    /// The fields in `columns` pairs of caption and field a row
+    /// (Kit::MakeFieldRows), the captions set against their fields as
+    /// LedgerUi::Caption does, codes and dates typed left to right, centred.
+    Kit::FieldRows fieldRows(const QList<FieldOf> &fields, int columns, QGridLayout *into = nullptr, int firstRow = 0);
+
+    /// The window's heading `Label1`: bold, `scale` times the font, centred.
+    QLabel *heading(const QString &text, qreal scale);
+    /// The progress gauge `name`, hidden until a run shows it.
+    QProgressBar *gauge(const QString &name);
+    /// The buttons in a row from the right, the rest of it left empty.
+    static QHBoxLayout *buttonRow(const QList<QPushButton *> &buttons);
 
 private:
     ReportOutput m_output = ReportOutput::preview();

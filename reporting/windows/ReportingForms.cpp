@@ -9,6 +9,7 @@
 #include "Unit_teraze_tafsily.h"
 #include "windows/inquiry/AccountInquiryForms.h"
 #include "windows/menu/MenuCommands.h"
+#include "statements/StatementForms.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void RegisterReportingForms()
     FormRegistry::registerForm(QStringLiteral("Form_kart_moin"), [] { return new TForm_kart_moin; });
     FormRegistry::registerForm(QStringLiteral("Form_kart_tafzil"), [] { return new TForm_kart_tafzil; });
     RegisterAccountInquiryForms();
+    RegisterStatementForms();
     SetPrintAccountCard(&PrintAccountCard);
     // The trial balance opens in the mode of the item (or toolbar button)
     // used: "1" general accounts, "2" subsidiary accounts.

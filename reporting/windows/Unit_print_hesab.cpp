@@ -9,13 +9,10 @@
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,51 +24,27 @@ using namespace ReportingTexts;
 TForm_print_hesab::TForm_print_hesab(QWidget *parent) : ReportWindow(QStringLiteral("Form_print_hesab"), CaptionKartHesab, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    auto *fields = new QGridLayout;
-    fields->addWidget(LedgerUi::Caption(FromAccount, this), 0, 0);
-    fields->addWidget(Edit3 = Edit(QStringLiteral("Edit3"), this), 0, 1);
-    fields->addWidget(LedgerUi::Caption(UpTo, this), 0, 2);
-    fields->addWidget(Edit4 = Edit(QStringLiteral("Edit4"), this), 0, 3);
-    fields->addWidget(LedgerUi::Caption(FromDate, this), 1, 0);
-    fields->addWidget(Edit1 = Edit(QStringLiteral("Edit1"), this), 1, 1);
-    fields->addWidget(LedgerUi::Caption(UpTo, this), 1, 2);
-    fields->addWidget(Edit2 = Edit(QStringLiteral("Edit2"), this), 1, 3);
-    layout->addLayout(fields);
-    makeCodeField(Edit3, 9);
-    makeCodeField(Edit4, 9);
-    makeDateField(Edit1);
-    makeDateField(Edit2);
+    layout->addLayout(fieldRows({{&Edit3, {FromAccount, QStringLiteral("Edit3"), FieldKind::Code, 9}},
+                                 {&Edit4, {UpTo, QStringLiteral("Edit4"), FieldKind::Code, 9}},
+                                 {&Edit1, {FromDate, QStringLiteral("Edit1"), FieldKind::Date}},
+                                 {&Edit2, {UpTo, QStringLiteral("Edit2"), FieldKind::Date}}},
+                                2)
+                          .grid);
 
     auto *groups = new QHBoxLayout;
-    auto *kind = new QGroupBox(PrintKind, this);
-    auto *k = new QVBoxLayout(kind);
-    k->addWidget(RadioButton1 = Radio(QStringLiteral("RadioButton1"), Continuous, kind));
-    k->addWidget(RadioButton2 = Radio(QStringLiteral("RadioButton2"), Separate, kind));
-    RadioButton1->setChecked(true);
-    groups->addWidget(kind);
-    auto *order = new QGroupBox(SortedBy, this);
-    auto *o = new QVBoxLayout(order);
-    o->addWidget(RadioButton3 = Radio(QStringLiteral("RadioButton3"), SortDate, order));
-    o->addWidget(RadioButton4 = Radio(QStringLiteral("RadioButton4"), SortReference, order));
-    RadioButton3->setChecked(true);
-    groups->addWidget(order);
+    groups->addWidget(optionColumn(PrintKind, {{&RadioButton1, QStringLiteral("RadioButton1"), Continuous},
+                                               {&RadioButton2, QStringLiteral("RadioButton2"), Separate}},
+                                   0, false));
+    groups->addWidget(optionColumn(SortedBy, {{&RadioButton3, QStringLiteral("RadioButton3"), SortDate},
+                                              {&RadioButton4, QStringLiteral("RadioButton4"), SortReference}},
+                                   0, false));
     layout->addLayout(groups);
 
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(BtnComputePrint, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnComputePrint);
+    layout->addLayout(buttonRow({BitBtn1}));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
-    chainEnter({Edit3, Edit4, Edit1, Edit2, RadioButton1, RadioButton2, RadioButton3, RadioButton4, BitBtn1});
-    for (QWidget *w : QList<QWidget *>{Edit3, Edit4, Edit1, Edit2, BitBtn1})
-        LedgerUi::OnKeyPress(w, [this](QKeyEvent *e) {
-            if (e->key() != Qt::Key_Escape)
-                return false;
-            close();
-            return true;
-        });
+    Kit::EnterOrder({Edit3, Edit4, Edit1, Edit2, RadioButton1, RadioButton2, RadioButton3, RadioButton4, BitBtn1});
+    Kit::EscapeCloses(this, {Edit3, Edit4, Edit1, Edit2, BitBtn1});
     resize(520, 260);
 }
 
@@ -100,8 +73,8 @@ void TForm_print_hesab::BitBtn1Click()
     const SessionContext &s = Session();
     const QString first = ReportInput::path(Edit3->text(), FromAccount);
     const QString last = ReportInput::path(Edit4->text(), UpTo);
-    const QString date1 = ReportInput::date(Edit1->text(), FromDate);
-    const QString date2 = ReportInput::date(Edit2->text(), UpTo);
+    const QString date1 = checkedDate(Edit1, FromDate);
+    const QString date2 = checkedDate(Edit2, UpTo);
     AccountCards::tafsi(tafsi, db, s.fiscalYear, first, last, date1, date2);
     // The hand-over values go to the templates with the user's row; the row
     // itself is not written.
@@ -114,9 +87,8 @@ void TForm_print_hesab::BitBtn1Click()
     entegal.setValue(0, QStringLiteral("d"), HandOver::fit(QStringLiteral("d"), s.userRecord.value(QStringLiteral("name")).toString()));
     AccountCards::print_hesab(print, db, s.fiscalYear, first, last, date1, date2,
                               RadioButton3->isChecked() ? QStringLiteral("D") : QStringLiteral("M"));
-    RunReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab.rav") : QStringLiteral("print_hesab_page.rav"), {},
-              {{QStringLiteral("p_mas_doc"), &print}, {QStringLiteral("p_tafsily"), &tafsi}, {QStringLiteral("p_entegal"), &entegal}},
-              output(), this);
+    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab.rav") : QStringLiteral("print_hesab_page.rav"), {},
+              {{QStringLiteral("p_mas_doc"), &print}, {QStringLiteral("p_tafsily"), &tafsi}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void PrintAccountCard(const QString &path, bool printAtOnce)

@@ -4,14 +4,12 @@
 #include "ReportingTexts.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
-#include "windows/helpers/GridExport.h"
 #include "windows/rights/FormAccess.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,78 +25,36 @@ using namespace ReportingTexts;
 TForm_teraze_kol::TForm_teraze_kol(QWidget *parent) : ReportWindow(QStringLiteral("Form_teraze_kol"), TitleTrazKol, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(TitleTrazKol, this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1 = heading(TitleTrazKol, 1.6));
     Label1->setProperty("Hint", QStringLiteral("1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    QFont big = Label1->font();
-    if (big.pixelSize() > 0)
-        big.setPixelSize(int(big.pixelSize() * 1.6));
-    else
-        big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    Label1->setFont(big);
-    layout->addWidget(Label1);
 
     auto *options = new QHBoxLayout;
-    auto *columns = new QGroupBox(this);
-    auto *c = new QVBoxLayout(columns);
-    c->addWidget(RadioButton1 = Radio(QStringLiteral("RadioButton1"), FourColumns, columns));
-    c->addWidget(RadioButton2 = Radio(QStringLiteral("RadioButton2"), SixColumns, columns));
-    c->addWidget(RadioButton3 = Radio(QStringLiteral("RadioButton3"), EightColumns, columns));
-    RadioButton1->setChecked(true);
-    c->addStretch();
-    options->addWidget(columns);
-    auto *opening = new QGroupBox(this);
-    auto *o = new QVBoxLayout(opening);
-    o->addWidget(RadioButton5 = Radio(QStringLiteral("RadioButton5"), WithOpening, opening));
-    o->addWidget(RadioButton4 = Radio(QStringLiteral("RadioButton4"), WithoutOpening, opening));
-    o->addWidget(RadioButton6 = Radio(QStringLiteral("RadioButton6"), AfterClosing, opening));
-    RadioButton5->setChecked(true);
-    o->addStretch();
-    options->addWidget(opening);
-    auto *accounts = new QGroupBox(this);
-    auto *a = new QVBoxLayout(accounts);
-    a->addWidget(RadioButton10 = Radio(QStringLiteral("RadioButton10"), OnlyWithTurnover, accounts));
-    a->addWidget(RadioButton11 = Radio(QStringLiteral("RadioButton11"), AllAccounts, accounts));
-    RadioButton10->setChecked(true);
-    a->addStretch();
-    options->addWidget(accounts);
+    options->addWidget(optionColumn({}, {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
+                                         {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
+                                         {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
+    options->addWidget(optionColumn({}, {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
+                                         {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening},
+                                         {&RadioButton6, QStringLiteral("RadioButton6"), AfterClosing}}));
+    options->addWidget(optionColumn({}, {{&RadioButton10, QStringLiteral("RadioButton10"), OnlyWithTurnover},
+                                         {&RadioButton11, QStringLiteral("RadioButton11"), AllAccounts}}));
     layout->addLayout(options);
 
-    auto *fields = new QGridLayout;
-    fields->addWidget(LedgerUi::Caption(FromDate, this), 0, 0);
-    fields->addWidget(Edit1 = Edit(QStringLiteral("Edit1"), this), 0, 1);
-    fields->addWidget(LedgerUi::Caption(ToDate, this), 0, 2);
-    fields->addWidget(Edit2 = Edit(QStringLiteral("Edit2"), this), 0, 3);
-    fields->addWidget(LedgerUi::Caption(FromAccount, this), 1, 0);
-    fields->addWidget(Edit3 = Edit(QStringLiteral("Edit3"), this), 1, 1);
-    fields->addWidget(LedgerUi::Caption(UpTo, this), 1, 2);
-    fields->addWidget(Edit4 = Edit(QStringLiteral("Edit4"), this), 1, 3);
-    fields->addWidget(LedgerUi::Caption(ExceptVouchers, this), 2, 0);
-    fields->addWidget(Edit5 = Edit(QStringLiteral("Edit5"), this), 2, 1, 1, 3);
-    layout->addLayout(fields);
-    makeDateField(Edit1);
-    makeDateField(Edit2);
-    makeCodeField(Edit3, 2);
-    makeCodeField(Edit4, 2);
+    const Kit::FieldRows fields = fieldRows({{&Edit1, {FromDate, QStringLiteral("Edit1"), FieldKind::Date}},
+                                             {&Edit2, {ToDate, QStringLiteral("Edit2"), FieldKind::Date}},
+                                             {&Edit3, {FromAccount, QStringLiteral("Edit3"), FieldKind::Code, 2}},
+                                             {&Edit4, {UpTo, QStringLiteral("Edit4"), FieldKind::Code, 2}},
+                                             {&Edit5, {ExceptVouchers, QStringLiteral("Edit5"), FieldKind::Text}}},
+                                            2);
+    // The exclusion list takes the rest of its row, typed left to right.
+    fields.grid->removeWidget(Edit5);
+    fields.grid->addWidget(Edit5, 2, 1, 1, 3);
     Edit5->setLayoutDirection(Qt::LeftToRight);
+    layout->addLayout(fields.grid);
 
-    sGauge1 = new QProgressBar(this);
-    sGauge1->setObjectName(QStringLiteral("sGauge1"));
-    sGauge1->setFormat(QStringLiteral("%p%"));
-    sGauge1->hide();
-    layout->addWidget(sGauge1);
-
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(BtnShow, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    Button1 = new QPushButton(BtnExcel, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addWidget(sGauge1 = gauge(QStringLiteral("sGauge1")));
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnShow);
+    Button1 = Kit::Button(this, QStringLiteral("Button1"), BtnExcel);
+    layout->addLayout(buttonRow({BitBtn1, Button1}));
 
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     DBGrid1->hide();
@@ -108,14 +64,8 @@ TForm_teraze_kol::TForm_teraze_kol(QWidget *parent) : ReportWindow(QStringLitera
     connect(RadioButton3, &QRadioButton::clicked, this, &TForm_teraze_kol::eightColumnsClicked);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
-    chainEnter({Edit1, Edit2, Edit3, Edit4, Edit5, BitBtn1});
-    for (QLineEdit *date : {Edit1, Edit2})
-        LedgerUi::OnKeyPress(date, [this](QKeyEvent *e) {
-            if (e->key() != Qt::Key_Escape)
-                return false;
-            close();
-            return true;
-        });
+    Kit::EnterOrder({Edit1, Edit2, Edit3, Edit4, Edit5, BitBtn1});
+    Kit::EscapeCloses(this, {Edit1, Edit2});
     resize(620, 420);
 }
 
@@ -229,9 +179,8 @@ void TForm_teraze_kol::BitBtn1Click()
 {
     mohasebeh(true);
     const TrialBalance::Input in = input();
-    RunReport(TrialBalance::templateName(in.mode, in.layout), {},
-              {{QStringLiteral("p_terazkol"), &kol}, {QStringLiteral("p_qmkartmoein"), &moein}, {QStringLiteral("p_entegal"), &entegal}},
-              output(), this);
+    runReport(TrialBalance::templateName(in.mode, in.layout), {},
+              {{QStringLiteral("p_terazkol"), &kol}, {QStringLiteral("p_qmkartmoein"), &moein}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void TForm_teraze_kol::Button1Click()
@@ -242,9 +191,7 @@ void TForm_teraze_kol::Button1Click()
     for (const QString &f : rows->fieldNames())
         every << LedgerGrid::Column{f, f};
     DBGrid1->bind(rows, every, {});
-    const SessionContext &s = Session();
-    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
+    exportGrid(DBGrid1, DateHeading + GetToday());
 }
 
 void TForm_teraze_kol::keyPressEvent(QKeyEvent *event)

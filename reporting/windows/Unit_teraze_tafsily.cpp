@@ -8,9 +8,8 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,93 +21,42 @@
 
 using namespace ReportingTexts;
 
-namespace {
-
-QLabel *Label(const QString &name, const QString &text, QWidget *parent)
-{
-    QLabel *l = LedgerUi::Caption(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-} // namespace
-
 TForm_teraze_tafsily::TForm_teraze_tafsily(QWidget *parent)
     : ReportWindow(QStringLiteral("Form_teraze_tafsily"), TitleTrazTafsily, parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *options = new QHBoxLayout;
-    auto *columns = new QGroupBox(this);
-    auto *c = new QVBoxLayout(columns);
-    c->addWidget(RadioButton1 = Radio(QStringLiteral("RadioButton1"), FourColumns, columns));
-    c->addWidget(RadioButton2 = Radio(QStringLiteral("RadioButton2"), SixColumns, columns));
-    c->addWidget(RadioButton3 = Radio(QStringLiteral("RadioButton3"), EightColumns, columns));
-    RadioButton1->setChecked(true);
-    c->addStretch();
-    options->addWidget(columns);
-    auto *opening = new QGroupBox(this);
-    auto *o = new QVBoxLayout(opening);
-    o->addWidget(RadioButton5 = Radio(QStringLiteral("RadioButton5"), WithOpening, opening));
-    o->addWidget(RadioButton4 = Radio(QStringLiteral("RadioButton4"), WithoutOpening, opening));
-    o->addStretch();
-    RadioButton5->setChecked(true);
-    o->addStretch();
-    options->addWidget(opening);
-    auto *period = new QGroupBox(this);
-    auto *p = new QVBoxLayout(period);
-    p->addWidget(RadioButton6 = Radio(QStringLiteral("RadioButton6"), LatestBalance, period));
-    p->addWidget(RadioButton7 = Radio(QStringLiteral("RadioButton7"), BalanceToDate, period));
-    p->addWidget(RadioButton8 = Radio(QStringLiteral("RadioButton8"), BalanceToVoucher, period));
-    RadioButton6->setChecked(true);
-    p->addStretch();
-    options->addWidget(period);
-    auto *grouping = new QGroupBox(this);
-    auto *g = new QVBoxLayout(grouping);
-    g->addWidget(RadioButton9 = Radio(QStringLiteral("RadioButton9"), ByAccount, grouping));
-    g->addWidget(RadioButton10 = Radio(QStringLiteral("RadioButton10"), ByDetail, grouping));
-    g->addStretch();
-    RadioButton9->setChecked(true);
-    options->addWidget(grouping);
+    options->addWidget(optionColumn({}, {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
+                                         {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
+                                         {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
+    options->addWidget(optionColumn({}, {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
+                                         {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening}}));
+    options->addWidget(optionColumn({}, {{&RadioButton6, QStringLiteral("RadioButton6"), LatestBalance},
+                                         {&RadioButton7, QStringLiteral("RadioButton7"), BalanceToDate},
+                                         {&RadioButton8, QStringLiteral("RadioButton8"), BalanceToVoucher}}));
+    options->addWidget(optionColumn({}, {{&RadioButton9, QStringLiteral("RadioButton9"), ByAccount},
+                                         {&RadioButton10, QStringLiteral("RadioButton10"), ByDetail}}));
     layout->addLayout(options);
 
-    auto *fields = new QGridLayout;
-    fields->addWidget(Label4 = Label(QStringLiteral("Label4"), FromDetail, this), 0, 0);
-    fields->addWidget(Edit7 = Edit(QStringLiteral("Edit7"), this), 0, 1);
-    fields->addWidget(Label5 = Label(QStringLiteral("Label5"), ToDetail, this), 0, 2);
-    fields->addWidget(Edit8 = Edit(QStringLiteral("Edit8"), this), 0, 3);
-    fields->addWidget(LedgerUi::Caption(FromMoein, this), 1, 0);
-    fields->addWidget(Edit3 = Edit(QStringLiteral("Edit3"), this), 1, 1);
-    fields->addWidget(LedgerUi::Caption(ToMoein, this), 1, 2);
-    fields->addWidget(Edit4 = Edit(QStringLiteral("Edit4"), this), 1, 3);
-    fields->addWidget(LedgerUi::Caption(FromDate, this), 2, 0);
-    fields->addWidget(Edit1 = Edit(QStringLiteral("Edit1"), this), 2, 1);
-    fields->addWidget(LedgerUi::Caption(ToDate, this), 2, 2);
-    fields->addWidget(Edit2 = Edit(QStringLiteral("Edit2"), this), 2, 3);
-    fields->addWidget(Label6 = Label(QStringLiteral("Label6"), FromVoucher, this), 3, 0);
-    fields->addWidget(Edit5 = Edit(QStringLiteral("Edit5"), this), 3, 1);
-    fields->addWidget(Label7 = Label(QStringLiteral("Label7"), ToVoucher, this), 3, 2);
-    fields->addWidget(Edit6 = Edit(QStringLiteral("Edit6"), this), 3, 3);
-    layout->addLayout(fields);
-    makeCodeField(Edit7, 5);
-    makeCodeField(Edit8, 5);
-    makeCodeField(Edit3, 4);
-    makeCodeField(Edit4, 4);
-    makeDateField(Edit1);
-    makeDateField(Edit2);
-    makeCodeField(Edit5, 9);
-    makeCodeField(Edit6, 9);
+    const Kit::FieldRows fields = fieldRows({{&Edit7, {FromDetail, QStringLiteral("Edit7"), FieldKind::Code, 5}},
+                                             {&Edit8, {ToDetail, QStringLiteral("Edit8"), FieldKind::Code, 5}},
+                                             {&Edit3, {FromMoein, QStringLiteral("Edit3"), FieldKind::Code, 4}},
+                                             {&Edit4, {ToMoein, QStringLiteral("Edit4"), FieldKind::Code, 4}},
+                                             {&Edit1, {FromDate, QStringLiteral("Edit1"), FieldKind::Date}},
+                                             {&Edit2, {ToDate, QStringLiteral("Edit2"), FieldKind::Date}},
+                                             {&Edit5, {FromVoucher, QStringLiteral("Edit5"), FieldKind::Code, 9}},
+                                             {&Edit6, {ToVoucher, QStringLiteral("Edit6"), FieldKind::Code, 9}}},
+                                            2);
+    // The captions the switches hide and show.
+    Label4 = Kit::Named(fields.captions[0], QStringLiteral("Label4"));
+    Label5 = Kit::Named(fields.captions[1], QStringLiteral("Label5"));
+    Label6 = Kit::Named(fields.captions[6], QStringLiteral("Label6"));
+    Label7 = Kit::Named(fields.captions[7], QStringLiteral("Label7"));
+    layout->addLayout(fields.grid);
 
-    Gauge1 = new QProgressBar(this);
-    Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setFormat(QStringLiteral("%p%"));
-    Gauge1->hide();
-    layout->addWidget(Gauge1);
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(BtnShow, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addWidget(Gauge1 = gauge(QStringLiteral("Gauge1")));
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnShow);
+    layout->addLayout(buttonRow({BitBtn1}));
 
     connect(RadioButton1, &QRadioButton::clicked, this, &TForm_teraze_tafsily::fourColumnsClicked);
     connect(RadioButton2, &QRadioButton::clicked, this, &TForm_teraze_tafsily::sixOrEightColumnsClicked);
@@ -137,14 +85,8 @@ TForm_teraze_tafsily::TForm_teraze_tafsily(QWidget *parent)
         });
     });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
-    chainEnter({Edit7, Edit8, Edit3, Edit4, Edit1, Edit2, Edit5, Edit6, BitBtn1});
-    for (QLineEdit *date : {Edit1, Edit2})
-        LedgerUi::OnKeyPress(date, [this](QKeyEvent *e) {
-            if (e->key() != Qt::Key_Escape)
-                return false;
-            close();
-            return true;
-        });
+    Kit::EnterOrder({Edit7, Edit8, Edit3, Edit4, Edit1, Edit2, Edit5, Edit6, BitBtn1});
+    Kit::EscapeCloses(this, {Edit1, Edit2});
     Label6->hide();
     Label7->hide();
     Edit5->hide();
@@ -305,10 +247,9 @@ void TForm_teraze_tafsily::BitBtn1Click()
         HandOver::read(db, userCode(), entegal);
     });
     const QString rows = DetailTrialBalance::rowsName(request.layout);
-    RunReport(DetailTrialBalance::templateName(request.grouping, request.layout), {},
+    runReport(DetailTrialBalance::templateName(request.grouping, request.layout), {},
               {{QStringLiteral("pp_m"), &datasets.m},
                {QStringLiteral("pp_a"), &datasets.a},
                {QStringLiteral("pp_") + rows, &datasets.rows},
-               {QStringLiteral("p_entegal"), &entegal}},
-              output(), this);
+               {QStringLiteral("p_entegal"), &entegal}});
 }

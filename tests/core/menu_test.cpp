@@ -85,10 +85,10 @@ TEST(MainMenu, ItemsWithoutTheirWindowOrCommandAreDisabledUntilOneIsOffered)
     Shell shell;
     {
         std::unique_ptr<QMenuBar> bar(CreateMainMenu1(&shell.window));
-        for (const char *missing : {"N60", "N62", "N85", "N141", "N150", "N154", "N82", "N109", "N157"})
+        for (const char *missing : {"N60", "N62", "N85", "N141", "N150", "N154", "N82", "N157"})
             EXPECT_FALSE(item(bar.get(), missing)->isEnabled()) << missing;
         // The core's own windows and commands, and the items that only talk.
-        for (const char *offered : {"N49", "N14", "N51", "N48", "N145", "N3", "N123", "N93", "N77", "N59"})
+        for (const char *offered : {"N49", "N14", "N51", "N48", "N145", "N3", "N123", "N93", "N77", "N59", "N109"})
             EXPECT_TRUE(item(bar.get(), offered)->isEnabled()) << offered;
         EXPECT_FALSE(shell.window.findChild<QPushButton *>("sBitBtn3"));
         CreateToolbar(&shell.window);

@@ -10,6 +10,8 @@
 #include "windows/rights/FormAccess.h"
 #include "windows/settings/Unit_setting.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
+#include "windows/kit/FieldRows.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -138,9 +140,8 @@ void TForm_company::buildCompanyPage(QWidget *page)
     form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     for (const CompanyEdit &e : kEdits) {
-        auto *edit = new QLineEdit(page);
-        edit->setObjectName(QLatin1String(e.name));
-        edit->setMaxLength(e.width);
+        QLineEdit *edit = Kit::Edit(page, QLatin1String(e.name), QString::fromUtf16(e.label));
+        Kit::SetKind(edit, FieldKind::Text, e.width);
         edit->installEventFilter(this);
         form->addRow(new QLabel(QString::fromUtf16(e.label), page), edit);
     }
@@ -151,14 +152,12 @@ void TForm_company::buildCompanyPage(QWidget *page)
         edit->setLayoutDirection(Qt::LeftToRight);
         KeyboardLayout::markLatinField(edit, true);
     }
-    auto *save = new QPushButton(QStringLiteral("ثبت و ويرايش"), page);
-    save->setObjectName(QStringLiteral("BitBtn1"));
+    QPushButton *save = Kit::Button(page, QStringLiteral("BitBtn1"), QStringLiteral("ثبت و ويرايش"));
     connect(save, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     form->addRow(QString(), save);
     top->addLayout(form, 3);
 
-    auto *logoBox = new QGroupBox(QStringLiteral("آرم شرکت"), page);
-    logoBox->setObjectName(QStringLiteral("GroupBox2"));
+    QGroupBox *logoBox = Kit::Named(new QGroupBox(page), QStringLiteral("GroupBox2"), QStringLiteral("آرم شرکت"));
     auto *logoLayout = new QVBoxLayout(logoBox);
     m_logo = new QLabel(logoBox);
     m_logo->setObjectName(QStringLiteral("DBImage1"));
@@ -167,10 +166,8 @@ void TForm_company::buildCompanyPage(QWidget *page)
     m_logo->setAlignment(Qt::AlignCenter);
     logoLayout->addWidget(m_logo, 0, Qt::AlignHCenter);
     auto *buttons = new QHBoxLayout;
-    auto *choose = new QPushButton(QStringLiteral("..."), logoBox);
-    choose->setObjectName(QStringLiteral("Button2"));
-    auto *store = new QPushButton(QStringLiteral("ثبت تصوير"), logoBox);
-    store->setObjectName(QStringLiteral("Button3"));
+    QPushButton *choose = Kit::Button(logoBox, QStringLiteral("Button2"), QStringLiteral("..."));
+    QPushButton *store = Kit::Button(logoBox, QStringLiteral("Button3"), QStringLiteral("ثبت تصوير"));
     connect(choose, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(store, &QPushButton::clicked, this, [this] { Button3Click(); });
     buttons->addWidget(store);
@@ -189,25 +186,20 @@ void TForm_company::buildYearPage(QWidget *page)
     auto *outer = new QVBoxLayout(page);
     auto *form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    m_company = new QComboBox(page);
-    m_company->setObjectName(QStringLiteral("ComboBox2"));
+    m_company = Kit::Named(new QComboBox(page), QStringLiteral("ComboBox2"), QStringLiteral("شرکت"));
     m_company->installEventFilter(this);
-    m_yearName = new QComboBox(page);
-    m_yearName->setObjectName(QStringLiteral("ComboBox3"));
+    m_yearName = Kit::Named(new QComboBox(page), QStringLiteral("ComboBox3"), QStringLiteral("شرح سال مالي"));
     m_yearName->setEditable(true);
     m_yearName->setInsertPolicy(QComboBox::NoInsert);
     m_yearName->installEventFilter(this);
     m_yearName->lineEdit()->installEventFilter(this);
-    auto *start = new QLineEdit(page);
-    start->setObjectName(QStringLiteral("Edit9"));
-    auto *end = new QLineEdit(page);
-    end->setObjectName(QStringLiteral("Edit10"));
+    QLineEdit *start = Kit::Edit(page, QStringLiteral("Edit9"), QStringLiteral("شروع"));
+    QLineEdit *end = Kit::Edit(page, QStringLiteral("Edit10"), QStringLiteral("پايان"));
     for (QLineEdit *date : {start, end}) {
-        date->setMaxLength(10);
         date->setLayoutDirection(Qt::LeftToRight);
         date->setPlaceholderText(QStringLiteral("1403/01/01"));
         date->installEventFilter(this);
-        DateFieldFilter::install(date);
+        Kit::SetKind(date, FieldKind::Date);
     }
     form->addRow(QStringLiteral("شرکت"), m_company);
     form->addRow(QStringLiteral("شرح سال مالي"), m_yearName);
@@ -215,21 +207,17 @@ void TForm_company::buildYearPage(QWidget *page)
     form->addRow(QStringLiteral("پايان"), end);
     outer->addLayout(form);
 
-    m_chartGroup = new QGroupBox(QStringLiteral("ايجاد کدينگ حسابها بصورت پيش فرض"), page);
-    m_chartGroup->setObjectName(QStringLiteral("GroupBox1"));
+    m_chartGroup = Kit::Named(new QGroupBox(page), QStringLiteral("GroupBox1"), QStringLiteral("ايجاد کدينگ حسابها بصورت پيش فرض"));
     auto *group = new QHBoxLayout(m_chartGroup);
-    m_copyChart = new QCheckBox(QStringLiteral("حساب ايجاد شود"), m_chartGroup);
-    m_copyChart->setObjectName(QStringLiteral("CheckBox1"));
+    m_copyChart = Kit::Check(m_chartGroup, QStringLiteral("CheckBox1"), QStringLiteral("حساب ايجاد شود"));
     m_copyChart->installEventFilter(this);
-    m_template = new QComboBox(m_chartGroup);
-    m_template->setObjectName(QStringLiteral("ComboBox1"));
+    m_template = Kit::Named(new QComboBox(m_chartGroup), QStringLiteral("ComboBox1"), QStringLiteral("ايجاد کدينگ حسابها بصورت پيش فرض"));
     m_template->installEventFilter(this);
     group->addWidget(m_copyChart);
     group->addWidget(m_template, 1);
     outer->addWidget(m_chartGroup);
 
-    auto *create = new QPushButton(QStringLiteral("ثبت سال جديد"), page);
-    create->setObjectName(QStringLiteral("BitBtn2"));
+    QPushButton *create = Kit::Button(page, QStringLiteral("BitBtn2"), QStringLiteral("ثبت سال جديد"));
     connect(create, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -4,6 +4,8 @@
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/about/Unit_about.h"
+#include "windows/backup/BackupCommands.h"
+#include "windows/users/UserWindows.h"
 #include "db/Database.h"
 #include "windows/helpers/GridHelpers.h"
 #include "launch/Launch.h"
@@ -486,6 +488,8 @@ bool MenuItemAvailable(const MenuItemDef &item)
 void RegisterCoreMenuCommands()
 {
     RegisterCoreSettingsWindows();
+    BackupCommands::registerCommands();
+    RegisterUserWindows();
     using MenuCommands::registerDefault;
     auto hasForm = [](const char *form) { return [form] { return FormRegistry::has(QLatin1String(form)); }; };
 

@@ -8,6 +8,8 @@
 #include "windows/rights/FormAccess.h"
 #include "settings/SettingsRules.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
+#include "windows/kit/FieldRows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -136,8 +138,7 @@ QWidget *TForm_setting::buildPage(int tab)
             continue;
         const QString name = c.controlName();
         if (c.kind == SettingKind::Bool) {
-            auto *box = new QCheckBox(c.labelText(), page);
-            box->setObjectName(name);
+            QCheckBox *box = Kit::Check(page, name, c.labelText());
             form->addRow(box);
             continue;
         }
@@ -151,14 +152,14 @@ QWidget *TForm_setting::buildPage(int tab)
             auto *edit = new QLineEdit(page);
             const SettingControl *target =
                 c.kind == SettingKind::Mirror ? SettingByControl(c.columnName()) : &c;
-            if (target && target->kind == SettingKind::Text && target->width > 0)
-                edit->setMaxLength(target->width);
+            if (target && target->kind == SettingKind::Text)
+                Kit::SetKind(edit, FieldKind::Text, target->width);
             // Codes and numbers are typed left to right.
             edit->setLayoutDirection(Qt::LeftToRight);
             edit->setAlignment(Qt::AlignRight);
             field = edit;
         }
-        field->setObjectName(name);
+        Kit::Name(field, name, c.labelText());
         auto *label = new QLabel(c.labelText(), page);
         label->setBuddy(field);
         form->addRow(label, field);
@@ -168,8 +169,8 @@ QWidget *TForm_setting::buildPage(int tab)
     const PageButton &pb = kPageButtons[tab];
     if (pb.name) {
         const bool lists = pb.save == int(SettingSave::AccountLists);
-        auto *button = new QPushButton(lists ? QStringLiteral("ثبت و ويرايش") : QStringLiteral("بروز رساني تنظيمات"), page);
-        button->setObjectName(QLatin1String(pb.name));
+        QPushButton *button = Kit::Button(page, QLatin1String(pb.name),
+                                          lists ? QStringLiteral("ثبت و ويرايش") : QStringLiteral("بروز رساني تنظيمات"));
         button->setMinimumWidth(160);
         const int which = pb.save;
         connect(button, &QPushButton::clicked, this, [this, which] { save(which); });

@@ -1,0 +1,142 @@
+// Benchmark of the opening voucher, the bulk confirmation and the
+// detail-account inquiry on the year bench_reports generates (100,000
+// vouchers, 1,000,000 lines). Prints each figure, its bound and the ratio.
+//
+//   bench_merge                      SQLite file /tmp/lodrin_bench.db
+//   bench_merge --sqlite FILE        another SQLite file
+//   bench_merge --postgres           PostgreSQL database lodrin_bench on the
+//                                    server of PGHOST, PGPORT and PGUSER
+//
+// Run bench_reports on the same database first: it makes the year. This
+// program changes the year for its runs (every general account permanent,
+// 20,000 vouchers temporary, a next year) and puts it back afterwards.
+
+#include "db/DataLink.h"
+#include "db/Database.h"
+#include "db/Migrator.h"
+#include "inquiry/DetailInquiry.h"
+#include "vouchers/OpeningVoucher.h"
+#include "vouchers/VoucherSearch.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString Year = QStringLiteral("1403");
+const QString NextYear = QStringLiteral("1404");
+constexpr int OpeningNumber = 2;
+
+// The states bench_reports gives its vouchers.
+const QString GeneratedFlag = QStringLiteral(
+    "CASE WHEN sanad_no <= 80000 OR sanad_no = 100000 THEN '4' WHEN sanad_no <= 95000 THEN '3' "
+    "WHEN sanad_no <= 99000 OR sanad_no % 2 = 1 THEN '2' ELSE '1' END");
+
+double timed(const std::function<void()> &run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e9;
+}
+
+void report(const char *name, double seconds, double bound, const QString &note)
+{
+    std::printf("%-44s %7.3f s  bound %5.1f s  ratio %.2f  (%s)\n", name, seconds, bound, seconds / bound,
+                qPrintable(note));
+    std::fflush(stdout);
+}
+
+void restore(const QSqlDatabase &db)
+{
+    TransactionGuard tx(db);
+    Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = ?"), {NextYear});
+    Db::exec(db, QStringLiteral("DELETE FROM list_asnad WHERE r_year = ?"), {NextYear});
+    Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ?"), {NextYear.toInt()});
+    Db::exec(db, QStringLiteral("DELETE FROM r_year WHERE r_year = ?"), {NextYear.toInt()});
+    Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = NULL WHERE r_year = ?"), {Year});
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ") + GeneratedFlag + QStringLiteral(" WHERE r_year = ?"), {Year});
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET flag = ") + GeneratedFlag + QStringLiteral(" WHERE r_year = ?"), {Year});
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool postgres = false;
+    QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--postgres"))
+            postgres = true;
+        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
+            file = args[++i];
+        else {
+            std::printf("usage: bench_merge [--sqlite FILE | --postgres]\n");
+            return 2;
+        }
+    }
+    try {
+        DataLink link = DataLink::sqlite(file);
+        if (postgres) {
+            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
+            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"),
+                                      qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
+        }
+        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
+        Migrator::apply(db);
+        std::printf("database: %s\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file));
+        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {Year}).toInt() < 1000000) {
+            std::printf("the year is missing: run bench_reports on this database first\n");
+            return 1;
+        }
+        restore(db); // a run cut short leaves its changes
+        {
+            TransactionGuard tx(db);
+            Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, 1, ?, "
+                                        "'1404/01/01', '1404/12/29')"),
+                     {NextYear.toInt(), QStringLiteral("سال مالي 1404")});
+            Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 2 WHERE r_year = ?"), {Year});
+            // 20,000 temporary vouchers: 75,001 to 95,000.
+            Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '2' WHERE r_year = ? AND sanad_no > 75000 AND sanad_no <= 95000"),
+                     {Year});
+            Db::exec(db, QStringLiteral("UPDATE mas_doc SET flag = '2' WHERE r_year = ? AND sanad_no > 75000 AND sanad_no <= 95000"),
+                     {Year});
+            Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2' AND sanad_no > 95000"),
+                     {Year});
+            Db::exec(db, QStringLiteral("UPDATE mas_doc SET flag = '3' WHERE r_year = ? AND flag = '2' AND sanad_no > 95000"),
+                     {Year});
+            tx.commit();
+        }
+        Db::exec(db, QStringLiteral("ANALYZE"));
+
+        QVector<Vouchers::OpeningRow> rows;
+        const double list = timed([&] { rows = Vouchers::openingRows(db, Year); });
+        report("opening voucher: list", list, 1.0, QStringLiteral("%1 pairs").arg(rows.size()));
+        const double write = timed([&] {
+            Vouchers::createOpeningVoucher(db, Year, QStringLiteral("1"), rows,
+                                           {QStringLiteral("نقل از سال مالي قبل"), QString::number(OpeningNumber),
+                                            QStringLiteral("1404/01/01")});
+        });
+        report("opening voucher: written", write, postgres ? 6.0 : 3.0,
+               QStringLiteral("%1 lines").arg(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"),
+                                                         {NextYear}).toInt()));
+        const int temporary =
+            Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = ? AND flag = '2'"), {Year}).toInt();
+        const double confirm = timed([&] { Vouchers::confirmAllTemporary(db, Year); });
+        report("bulk confirmation", confirm, postgres ? 6.0 : 3.0, QStringLiteral("%1 temporary vouchers").arg(temporary));
+        QVector<DetailInquiry::MoeinRow> moeins;
+        const double inquiry = timed([&] { moeins = DetailInquiry::moeinsOfDetail(db, Year, 10020); });
+        report("detail-account inquiry: list", inquiry, 0.3, QStringLiteral("%1 subsidiary accounts").arg(moeins.size()));
+        restore(db);
+    } catch (const std::exception &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

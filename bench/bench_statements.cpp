@@ -1,0 +1,131 @@
+// Benchmark of the financial statements: a statement of 40 rows with 100
+// account terms over the year that bench_reports generates (1,000,000 lines
+// over 2,000 subsidiary accounts) and a copy of it as the year before.
+// Prints the figure, its bound and the ratio between them.
+//
+//   bench_statements                   SQLite file /tmp/lodrin_bench.db
+//   bench_statements --sqlite FILE     another SQLite file
+//   bench_statements --postgres        PostgreSQL database lodrin_bench on the
+//                                      server of PGHOST, PGPORT and PGUSER
+//   --runs N                           runs (median shown; 3)
+//
+// Run bench_reports on the same database first: it generates the year. The
+// copy as the year before is made once and kept.
+
+#include "db/DataLink.h"
+#include "db/Database.h"
+#include "db/Migrator.h"
+#include "statements/FinancialStatements.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int StatementCode = 1;
+
+void copyLastYear(const QSqlDatabase &db)
+{
+    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM r_year WHERE r_year = 1402")).toInt() > 0)
+        return;
+    std::printf("copying the year as 1402 (once) ...\n");
+    std::fflush(stdout);
+    TransactionGuard guard(db);
+    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
+                                "VALUES (1402, 1, 'سال مالي 1402', '1402/01/01', '1402/12/29')"));
+    Db::exec(db, QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, flag, "
+                                "type_sanad, id) SELECT '1402', sanad_no, radif, '1402' || substr(r_date, 5), tafsily, moein, "
+                                "bedehkar, bestankar, flag, type_sanad, id + 100000000 FROM mas_doc WHERE r_year = '1403'"));
+    guard.commit();
+    Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE mas_doc") : QStringLiteral("ANALYZE"));
+}
+
+// 30 account rows of three or four terms (100 in all) over general and
+// subsidiary accounts of both halves, and 10 rows adding up earlier rows.
+void defineStatement(const QSqlDatabase &db)
+{
+    TransactionGuard guard(db);
+    Db::exec(db, QStringLiteral("DELETE FROM rize_sorat_mali WHERE code_sorat_mali = ?"), {StatementCode});
+    int terms = 0;
+    for (int r = 1; r <= 40; ++r) {
+        QString formula;
+        const bool accounts = r <= 30;
+        if (accounts) {
+            const int count = r <= 10 ? 4 : 3;
+            for (int t = 0; t < count; ++t, ++terms) {
+                const int general = 10 + (r + t * 7) % 40;
+                formula += t == 0 ? QString::number(general) + QStringLiteral("+")
+                                  : QStringLiteral("%1%2").arg(general * 100 + 1 + (r * 3 + t) % 50).arg(t % 2 ? u'-' : u'+');
+            }
+        } else {
+            formula = QStringLiteral("%1+%2+%3-").arg(r - 30).arg(r - 28).arg(r - 20);
+        }
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
+                                "VALUES (?,?,?,1,?,?,?,?)"),
+                 {StatementCode, r, QStringLiteral("رديف %1").arg(r), formula, r % 2 == 1, r % 2 == 0, accounts});
+    }
+    guard.commit();
+    std::printf("statement: 40 rows, %d account terms\n", terms);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool postgres = false;
+    int runs = 3;
+    QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--postgres"))
+            postgres = true;
+        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
+            file = args[++i];
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = qMax(1, args[++i].toInt());
+        else {
+            std::printf("usage: bench_statements [--sqlite FILE | --postgres] [--runs N]\n");
+            return 2;
+        }
+    }
+    try {
+        DataLink link = DataLink::sqlite(file);
+        if (postgres) {
+            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
+            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"), qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
+        }
+        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
+        Migrator::apply(db);
+        std::printf("database: %s\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file));
+        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() == 0) {
+            std::printf("no generated year: run bench_reports on this database first\n");
+            return 1;
+        }
+        copyLastYear(db);
+        defineStatement(db);
+        const FinancialStatements::Request request{StatementCode, QStringLiteral("1403"), QStringLiteral("1402"), QStringLiteral("bench")};
+        std::vector<double> times;
+        qsizetype lines = 0;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            lines = FinancialStatements::compute(db, request).size();
+            times.push_back(t.nsecsElapsed() / 1e9);
+        }
+        std::sort(times.begin(), times.end());
+        const double m = times[times.size() / 2];
+        const double bound = 1.0;
+        std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f  (%lld lines)\n", "statement of 40 rows, this year and last year", m,
+                    bound, m / bound, static_cast<long long>(lines));
+        return m <= bound ? 0 : 1;
+    } catch (const DbError &e) {
+        std::printf("database error: %s\n", qPrintable(e.text()));
+        return 1;
+    }
+}

@@ -1,0 +1,116 @@
+#include "vouchers/OpeningVoucher.h"
+
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+#include "vouchers/VoucherMerge.h"
+#include "vouchers/VoucherService.h"
+
+#include <QSqlQuery>
+
+namespace Vouchers {
+
+QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
+{
+    // A general code is stored with one or two characters ("1" or "01");
+    // a subsidiary code starts with its two-character form.
+    const QString sql =
+        QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (SELECT moein, tafsily, ")
+        + Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar"))
+        + QStringLiteral(" AS bal FROM mas_doc WHERE r_year = ? AND SUBSTR(moein, 1, 2) IN (SELECT CASE WHEN "
+                         "LENGTH(code) = 1 THEN '0' || code ELSE code END FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
+                         "GROUP BY moein, tafsily) g "
+                         "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "
+                         "LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(g.tafsily AS INTEGER) "
+                         "ORDER BY g.moein, g.tafsily");
+    QVector<OpeningRow> rows;
+    QSqlQuery q = Db::exec(db, sql, {year, year, year, year});
+    int position = 0;
+    while (q.next()) {
+        ++position;
+        const qint64 balance = Db::toInt64(q.value(2));
+        if (balance == 0)
+            continue;
+        OpeningRow r;
+        r.position = position;
+        r.moein = q.value(0).toString();
+        r.tafsily = q.value(1).toString();
+        r.name = q.value(3).toString();
+        if (!q.value(4).isNull())
+            r.name += QLatin1Char(' ') + q.value(4).toString();
+        if (balance > 0)
+            r.debit = Money::fromRaw(balance);
+        else
+            r.credit = Money::fromRaw(-balance);
+        rows << r;
+    }
+    return rows;
+}
+
+std::optional<NextYear> nextFiscalYear(const QSqlDatabase &db, const QString &year)
+{
+    bool ok = false;
+    const int code = year.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    const QVariantList row = Db::rowCached(
+        db,
+        QStringLiteral("SELECT n.r_year, n.start_date, n.end_date FROM r_year c JOIN r_year n ON n.CoId = c.CoId AND "
+                       "n.start_date > c.start_date WHERE c.r_year = ? ORDER BY n.start_date LIMIT 1"),
+        {code});
+    if (row.isEmpty())
+        return std::nullopt;
+    return NextYear{row[0].toString(), row[1].toString(), row[2].toString()};
+}
+
+QString createOpeningVoucher(const QSqlDatabase &db, const QString &year, const QString &userCode,
+                             const QVector<OpeningRow> &rows, const OpeningInput &in)
+{
+    const auto next = nextFiscalYear(db, year);
+    if (!next)
+        throw UserError(OpeningText::NoNextYear);
+    const QString numberText = in.number.trimmed();
+    bool ok = false;
+    const int number = numberText.toInt(&ok);
+    if (!ok || number <= 0 || !IsLatinDigits(numberText))
+        throw UserError(MergeText::Incomplete);
+    const QString date = in.date.trimmed();
+    if (const QString m = DateValidationMessage(date); !m.isEmpty())
+        throw UserError(m);
+    if (date < next->start || date > next->end)
+        throw UserError(MergeText::OutOfYear);
+
+    Head head;
+    head.year = next->code;
+    head.number = number;
+    head.flag = FlagIssued;
+    head.date = date;
+    head.createdBy = userCode;
+    head.type = TypeOpening;
+    QVector<Line> lines;
+    lines.reserve(rows.size());
+    for (const OpeningRow &r : rows) {
+        Line l;
+        l.radif = r.position;
+        l.date = date;
+        l.moein = r.moein;
+        l.tafsily = r.tafsily;
+        l.name = in.description;
+        l.debit = r.debit;
+        l.credit = r.credit;
+        l.mostNo = QStringLiteral("0");
+        l.flag = FlagIssued;
+        l.type = TypeOpening;
+        l.writtenBy = userCode;
+        lines << l;
+    }
+    VoucherService service(db, userCode);
+    try {
+        service.appendVoucher(head, lines);
+    } catch (const NumberTaken &) {
+        throw UserError(MergeText::Duplicate);
+    }
+    return next->code;
+}
+
+} // namespace Vouchers

@@ -1,0 +1,100 @@
+#include "vouchers/VoucherSearch.h"
+
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+#include "vouchers/DeletedVoucherCopy.h"
+#include "vouchers/VoucherService.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace Vouchers {
+
+QString FoundVoucher::stateName() const { return Vouchers::stateName(flag); }
+
+QVariant FoundVoucher::finalNumber() const { return sanad1.isNull() ? QVariant() : QVariant(number); }
+
+int FoundVoucher::temporaryNumber() const { return sanad1.isNull() ? number : sanad1.toInt(); }
+
+QString SearchText::notFound(const QString &typed)
+{
+    return QStringLiteral(" سندي به شماره ") + typed + QStringLiteral(" پيدا نشد ");
+}
+
+QVector<FoundVoucher> findVouchers(const QSqlDatabase &db, const QString &year, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || !IsLatinDigits(text))
+        throw UserError(SearchText::BadNumber);
+    QVector<FoundVoucher> found;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT sanad_no, sanad1, r_date, flag FROM list_asnad WHERE r_year = ? AND "
+                                          "(sanad_no = ? OR sanad1 = ?) ORDER BY sanad_no"),
+                           {year, number, number});
+    while (q.next())
+        found.append({q.value(0).toInt(), q.value(1).isNull() ? QVariant() : QVariant(q.value(1).toInt()),
+                      q.value(2).toString(), q.value(3).toString()});
+    return found;
+}
+
+int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
+{
+    TransactionGuard tx(db);
+    const int heads = Db::execCount(
+        db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2'"), {year});
+    // Only lines that have a head and differ from it.
+    Db::exec(db,
+             QStringLiteral("UPDATE mas_doc SET flag = (SELECT h.flag FROM list_asnad h WHERE h.r_year = mas_doc.r_year "
+                            "AND h.sanad_no = mas_doc.sanad_no) WHERE r_year = ? AND EXISTS (SELECT 1 FROM list_asnad h "
+                            "WHERE h.r_year = mas_doc.r_year AND h.sanad_no = mas_doc.sanad_no AND "
+                            "COALESCE(h.flag, '') <> COALESCE(mas_doc.flag, ''))"),
+             {year});
+    tx.commit();
+    return heads;
+}
+
+QVector<DeletedRow> deletedVouchers(const QSqlDatabase &db, const QString &year)
+{
+    QVector<DeletedRow> rows;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT personal, dateDelete, r_year, sanad_no, r_date FROM sanadDelete "
+                                          "WHERE r_year = ? ORDER BY dateDelete, sanad_no"),
+                           {year.toInt()});
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toDateTime(), q.value(2).toInt(), q.value(3).toInt(),
+                     q.value(4).toString()});
+    return rows;
+}
+
+void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, const DeletedRow &row, const QString &folder)
+{
+    const QString path = DeletedVoucherFile(folder, row.number);
+    if (!QFileInfo(path).isFile())
+        throw UserError(SearchText::NoCopy);
+    DeletedVoucher copy = ReadDeletedVoucherCopy(path);
+    const QString year = QString::number(row.year);
+    if (copy.head.year.trimmed() != year || copy.head.number != row.number)
+        throw UserError(SearchText::CopyMismatch);
+    copy.head.lockedBy = QVariant();
+    VoucherService service(db, userCode);
+    TransactionGuard tx(db);
+    service.lockNumbering(year);
+    if (service.exists(year, row.number)
+        || Db::scalar(db, QStringLiteral("SELECT 1 FROM mas_doc WHERE r_year = ? AND sanad_no = ? LIMIT 1"),
+                      {year, row.number})
+               .isValid())
+        throw UserError(SearchText::NumberInUse);
+    try {
+        service.appendVoucher(copy.head, copy.lines);
+    } catch (const NumberTaken &) {
+        throw UserError(SearchText::NumberInUse);
+    }
+    // Every row of the number in the year goes: the copy holds its last deletion.
+    Db::exec(db, QStringLiteral("DELETE FROM sanadDelete WHERE r_year = ? AND sanad_no = ?"), {row.year, row.number});
+    tx.commit();
+}
+
+} // namespace Vouchers

@@ -1,0 +1,57 @@
+// The detail-account inquiry: the subsidiary accounts of a detail account's
+// postings past the issued state, with balances by each one's own nature.
+
+#include "vouchers_fixture.h"
+
+#include "inquiry/DetailInquiry.h"
+
+using namespace Vouchers;
+
+class DetailInquiryTest : public VoucherTest {
+protected:
+    void post(int number, const QString &flag, const QString &moein, const QString &t1, const QString &t2, qint64 debit,
+              qint64 credit)
+    {
+        VoucherService s(db, User);
+        if (!s.exists(Year, number)) {
+            Head h;
+            h.year = Year;
+            h.number = number;
+            h.flag = flag;
+            h.date = QStringLiteral("1402/02/02");
+            s.appendHead(h);
+        }
+        Line l;
+        l.moein = moein;
+        l.tafsily = t1;
+        l.tafsily2 = t2;
+        l.debit = Money::fromRials(debit);
+        l.credit = Money::fromRials(credit);
+        s.appendLine(Year, number, l);
+    }
+};
+
+TEST_F(DetailInquiryTest, ListsSubsidiariesPastIssuedWithBalancesByTheirOwnNature)
+{
+    Db::exec(db, QStringLiteral("UPDATE moein SET mahiat = NULL WHERE code = '1101'"));
+    post(2, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), NoDetail, 900, 0);
+    post(2, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), NoDetail, 0, 400);
+    post(3, FlagFinal, QStringLiteral("2101"), QStringLiteral("00012"), NoDetail, 100, 0);   // credit nature: debit shows negative
+    post(3, FlagFinal, QStringLiteral("1101"), QStringLiteral("00012"), NoDetail, 0, 250);   // empty nature counts as 1
+    post(4, FlagIssued, QStringLiteral("1103"), QStringLiteral("00012"), NoDetail, 5000, 0); // issued: not counted
+    post(3, FlagFinal, QStringLiteral("1102"), QStringLiteral("00013"), QStringLiteral("00012"), 77, 0); // level 2 only
+    post(3, FlagFinal, QStringLiteral("1102"), QStringLiteral("00013"), QStringLiteral("10001"), 5, 0); // 10001 only at level 2
+    QStringList got;
+    for (const auto &r : DetailInquiry::moeinsOfDetail(db, Year, 12))
+        got << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                   .arg(r.moein, r.name, r.natureCaption, Money::fromRaw(r.debit).toPlainString(),
+                        Money::fromRaw(r.credit).toPlainString(), Money::fromRaw(r.balanceDebit).toPlainString(),
+                        Money::fromRaw(r.balanceCredit).toPlainString());
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1101 صندوق فاقد ماهيت 0 250 0 250"),
+                                QStringLiteral("1102 مشتريان بدهکار طي دوره 900 400 500 0"),
+                                QStringLiteral("2101 فروشندگان بستانکار طي دوره 100 0 0 -100")}));
+    EXPECT_TRUE(DetailInquiry::moeinsOfDetail(db, Year, 10001).isEmpty());
+
+    EXPECT_EQ(DetailInquiry::detailName(db, Year, QStringLiteral("1"), 12), QStringLiteral("علي"));
+    EXPECT_TRUE(DetailInquiry::detailName(db, Year, QStringLiteral("2"), 12).isNull());
+}

@@ -1,0 +1,104 @@
+// What only the windows do: the find command's panel on the main window and
+// its messages, and the detail-account inquiry loading on its hand-over.
+
+#include "vouchers_fixture.h"
+
+#include "Session.h"
+#include "Settings.h"
+#include "Unit_bank_hesabdari.h"
+#include "vouchers/VoucherSearch.h"
+#include "windows/FormRegistry.h"
+#include "windows/inquiry/Unit_hesab_moein_for_tafsily.h"
+#include "windows/kit/PopupPanel.h"
+#include "windows/vouchers/VoucherMergeForms.h"
+#include "windows/vouchers/VoucherSearchPanels.h"
+
+#include <QLabel>
+#include <QTableView>
+
+using namespace Vouchers;
+
+class MergeWindowsTest : public VoucherTest {
+protected:
+    void SetUp() override
+    {
+        VoucherTest::SetUp();
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, nullptr);
+        savedYear = Session().fiscalYear;
+        Session().fiscalYear = Year;
+        Settings::load(db);
+        RegisterVoucherMergeForms();
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Session().fiscalYear = savedYear;
+        VoucherTest::TearDown();
+    }
+    void voucher(int number, const QString &flag, const QString &moein, const QString &tafsily, qint64 debit)
+    {
+        Head h;
+        h.year = Year;
+        h.number = number;
+        h.flag = flag;
+        h.date = QStringLiteral("1402/02/02");
+        Line a;
+        a.moein = moein;
+        a.tafsily = tafsily;
+        a.debit = Money::fromRials(debit);
+        Line b;
+        b.moein = QStringLiteral("1101");
+        b.credit = Money::fromRials(debit);
+        VoucherService(db, User).appendVoucher(h, {a, b});
+    }
+    Tbank *module = nullptr;
+    QString savedYear;
+};
+
+TEST_F(MergeWindowsTest, FindShowsItsPanelOrItsMessage)
+{
+    voucher(4, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), 10);
+    QWidget owner;
+    owner.resize(800, 600);
+    struct Case {
+        QString typed;
+        QString message; // empty: the panel shows the voucher
+    };
+    for (const Case &c : {Case{QStringLiteral("۴"), {}}, Case{QStringLiteral("9"), SearchText::notFound(Isolate(QStringLiteral("9")))},
+                          Case{QStringLiteral("4;"), SearchText::BadNumber}}) {
+        recorder().clear();
+        recorder().textAnswers = {c.typed};
+        FindVoucher(&owner);
+        auto *panel = owner.findChild<Kit::PopupPanel *>(QStringLiteral("Panel13"));
+        ASSERT_TRUE(panel);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(recorder().texts(), QStringList{SearchText::FindPrompt}); // the question only
+            EXPECT_FALSE(panel->isHidden());
+            ASSERT_EQ(panel->grid()->model()->rowCount(), 1);
+            EXPECT_EQ(panel->grid()->model()->index(0, 1).data().toString(), QStringLiteral("4"));
+            EXPECT_EQ(panel->grid()->model()->index(0, 3).data().toString(), QStringLiteral("موقت"));
+            panel->hide();
+        } else {
+            EXPECT_EQ(recorder().last(), c.message);
+            EXPECT_TRUE(panel->isHidden());
+        }
+    }
+}
+
+TEST_F(MergeWindowsTest, DetailInquiryLoadsOnItsHandOver)
+{
+    voucher(4, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), 10);
+    voucher(5, FlagIssued, QStringLiteral("2101"), QStringLiteral("00012"), 10);
+    ShowDetailAccountMoeins(QStringLiteral("12"), QStringLiteral("علي"));
+    auto *form = FormRegistry::get<TForm_hesab_moein_for_tafsily>(QStringLiteral("Form_hesab_moein_for_tafsily"));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("2"));
+    ASSERT_EQ(form->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(form->DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("1102"));
+    form->close();
+}

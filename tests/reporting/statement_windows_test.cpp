@@ -1,0 +1,237 @@
+// The financial-statement windows over the small year and a year before it:
+// the menu items, the statement window's year context, halves, computation,
+// print to PDF through both templates with the grid plain afterwards, and
+// the formula window's save and delete.
+
+#include "../ledger/inquiry_fixture.h"
+#include "Session.h"
+#include "TestDatabase.h"
+#include "Unit_bank_hesabdari.h"
+#include "ui/MessageService.h"
+#include "windows/FormRegistry.h"
+#include "windows/ReportingForms.h"
+#include "windows/menu/MenuCommands.h"
+#include "windows/statements/Unit_riz_sorat_mali.h"
+#include "windows/statements/Unit_sorat_mali.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlField>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void activate(QWidget *w)
+{
+    QEvent e(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+RecordingMessageService &messages()
+{
+    return static_cast<RecordingMessageService &>(MessageService::instance());
+}
+
+template <class T>
+QList<T *> topLevel()
+{
+    QList<T *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<T *>(w))
+            out << t;
+    return out;
+}
+
+class StatementWindowsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        SmallYear::fill(db);
+        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1402, 'سال 1402', '1402/01/01', '1402/12/29', 1)"));
+        SmallYear::addLine(db, QStringLiteral("1402"), 1, 1, QStringLiteral("1402/03/01"), 3, 0, QStringLiteral("2101"),
+                           QStringLiteral("00000"), 30, 0);
+        Db::exec(db, QStringLiteral("DELETE FROM rize_sorat_mali WHERE code_sorat_mali = 1"));
+        const struct {
+            int radif;
+            const char *name, *formula;
+            bool right, left, sum;
+        } rows[] = {{1, "دارايي ها", "", true, false, true}, {2, "صندوق", "1101+", true, false, true},
+                    {3, "بدهي", "21+", false, true, true},   {4, "جمع بدهي", "3+", false, true, false},
+                    {5, "فروش", "41+", false, true, true}};
+        for (const auto &r : rows)
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
+                                    "VALUES (1,?,?,1,?,?,?,?)"),
+                     {r.radif, QString::fromUtf8(r.name), QString::fromUtf8(r.formula), r.right, r.left, r.sum});
+        m_bank = new Tbank;
+        m_bank->useConnection(db);
+        m_cost = new Tbank_sanati;
+        setDataModules(m_bank, m_cost);
+        m_session = Session();
+        SessionContext &s = Session();
+        s.fiscalYear = SmallYear::Year;
+        s.fiscalYearTitle = QStringLiteral("سال 1403");
+        s.fiscalYearStart = SmallYear::Start;
+        s.fiscalYearEnd = SmallYear::End;
+        s.todayDate = QStringLiteral("1403/08/15");
+        s.userCode = QStringLiteral("7");
+        s.companyId = 1;
+        QSqlRecord company;
+        company.append(QSqlField(QStringLiteral("name"), QMetaType(QMetaType::QString)));
+        company.append(QSqlField(QStringLiteral("last_name"), QMetaType(QMetaType::QString)));
+        company.setValue(0, QStringLiteral("شرکت"));
+        company.setValue(1, QStringLiteral("نمونه"));
+        s.companyRecord = company;
+        FormRegistry::reset();
+        RegisterReportingForms();
+        m_cwd = QDir::currentPath();
+        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        for (const QString &f : shipped.entryList({QStringLiteral("soorat_mali*.rav")}))
+            QFile::copy(shipped.filePath(f), m_folder.filePath(f));
+        QDir::setCurrent(m_folder.path());
+        messages().clear();
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->testAttribute(Qt::WA_DeleteOnClose))
+                w->close();
+        FormRegistry::reset();
+        QDir::setCurrent(m_cwd);
+        setDataModules(nullptr, nullptr);
+        delete m_cost;
+        delete m_bank;
+        Session() = m_session;
+        DbTest::TearDown();
+    }
+    QString cell(TForm_sorat_mali *form, int row, const char *field)
+    {
+        return form->q.value(row, QString::fromLatin1(field)).toString();
+    }
+
+    Tbank *m_bank = nullptr;
+    Tbank_sanati *m_cost = nullptr;
+    SessionContext m_session;
+    QString m_cwd;
+    QTemporaryDir m_folder;
+    QTemporaryDir m_out;
+};
+
+} // namespace
+
+TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
+{
+    ASSERT_FALSE(MenuCommands::has(QStringLiteral("N94"))); // shown through the registry
+    auto *form = FormRegistry::get<TForm_sorat_mali>(QStringLiteral("Form_sorat_mali"));
+    ASSERT_NE(form, nullptr);
+    activate(form);
+    EXPECT_EQ(form->Label1->text(), QStringLiteral("شرکت نمونه"));
+    EXPECT_EQ(form->Edit1->text(), QStringLiteral("1403/08/15"));
+    EXPECT_EQ(form->ComboBox1->currentText(), QStringLiteral("هزينه هاي مديريتي قيمت تمام شده"));
+    form->ComboBox1->setCurrentIndex(form->ComboBox1->findText(QStringLiteral("ترازنامه")));
+    ASSERT_TRUE(runAction([&] { form->statementChanged(); }));
+    EXPECT_EQ(form->Label1->property("Hint").toString(), QStringLiteral("2"));
+    EXPECT_EQ(form->Label2->property("Hint").toString(), QStringLiteral("1"));
+    ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+    ASSERT_EQ(form->q.rowCount(), 3);
+    EXPECT_EQ(form->q.headerData(form->q.fieldIndex(QStringLiteral("r_year")), Qt::Horizontal).toString(),
+              QStringLiteral("سال 1403/08/15"));
+    EXPECT_EQ(form->q.headerData(form->q.fieldIndex(QStringLiteral("l_last_year")), Qt::Horizontal).toString(),
+              QStringLiteral("سال 1402/08/15"));
+    EXPECT_EQ(cell(form, 0, "l_year"), QStringLiteral("-250"));
+    EXPECT_EQ(cell(form, 0, "l_last_year"), QStringLiteral("-30"));
+    EXPECT_EQ(cell(form, 1, "l_year"), QStringLiteral("-250")); // row 4: row 3 again
+    // The right half is shorter: its last line moved down to the third.
+    EXPECT_EQ(cell(form, 1, "r_sharh"), QString());
+    EXPECT_EQ(cell(form, 2, "r_sharh"), QStringLiteral("صندوق"));
+    EXPECT_EQ(cell(form, 2, "r_year"), QStringLiteral("850"));
+    // Two halves, then one.
+    for (const bool both : {true, false}) {
+        if (!both) {
+            Db::exec(db, QStringLiteral("UPDATE rize_sorat_mali SET r_right = ?, r_left = ? WHERE code_sorat_mali = 1"), {true, false});
+            ASSERT_TRUE(runAction([&] { form->statementChanged(); }));
+            EXPECT_EQ(form->Label1->property("Hint").toString(), QStringLiteral("1"));
+            ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); }));
+        }
+        const QString path = m_out.filePath(both ? QStringLiteral("two.pdf") : QStringLiteral("one.pdf"));
+        form->setOutput(ReportOutput::pdf(path));
+        ASSERT_TRUE(runAction([&] { form->Button2Click(); })) << messages().last().toStdString();
+        EXPECT_GT(QFileInfo(path).size(), 1000);
+        // Plain values again after the print.
+        for (int r = 0; r < form->q.rowCount(); ++r)
+            EXPECT_FALSE(cell(form, r, "l_year").contains(u'(') || cell(form, r, "r_year").contains(u'('));
+    }
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT a FROM entegal WHERE personel = 7")).toString(), QStringLiteral("ترازنامه"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b FROM entegal WHERE personel = 7")).toString(), QStringLiteral("منتهي به: 1403/08/15"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT c FROM entegal WHERE personel = 7")).toString(), QStringLiteral("سال 1402/08/15"));
+    // Excel: a full computation, then the grid as shown.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    messages().clear();
+    Db::exec(db, QStringLiteral("DELETE FROM sorat_mali"));
+    EXPECT_TRUE(runAction([&] { form->Button1Click(); }));
+    qputenv("HOME", oldHome);
+    const QString shown = messages().last();
+    const QString path = shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed().remove(QChar(0x2068)).remove(QChar(0x2069));
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(form->q.rowCount(), 5);
+    // The statement change empties the user's lines.
+    ASSERT_TRUE(runAction([&] { form->statementChanged(); }));
+    EXPECT_EQ(form->q.rowCount(), 0);
+}
+
+TEST_F(StatementWindowsTest, FormulaWindowIsNewAtEachUseAndSavesAndDeletesRows)
+{
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N90"), {}));
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N90"), {}));
+    const QList<TForm_riz_sorat_mali *> forms = topLevel<TForm_riz_sorat_mali>();
+    ASSERT_EQ(forms.size(), 2);
+    TForm_riz_sorat_mali *form = forms.first();
+    ASSERT_EQ(form->ComboBox1->count(), 3);
+    form->ComboBox1->setCurrentIndex(1);
+    activate(form);
+    EXPECT_TRUE(form->Timer1->isActive());
+    for (int i = 0; i < 50 && form->Timer1->isActive(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20), QThread::msleep(5);
+    EXPECT_EQ(form->ComboBox1->currentIndex(), 0); // back to the first statement
+    form->ComboBox1->setCurrentIndex(1);
+    ASSERT_TRUE(runAction([&] { form->loadRows(); }));
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 5);
+
+    form->Edit1->setText(QStringLiteral("2"));
+    form->rowNumberLeft();
+    EXPECT_EQ(form->Edit4->text(), QStringLiteral("1101+"));
+    form->Edit2->setText(QStringLiteral("نقد"));
+    form->Edit4->setText(QStringLiteral("1101+1103+"));
+    ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); }));
+    EXPECT_TRUE(form->Edit1->text().isEmpty());
+    form->Edit1->setText(QStringLiteral("99"));
+    form->Edit2->setText(QStringLiteral("تازه"));
+    form->Edit4->setText(QStringLiteral("11++"));
+    EXPECT_FALSE(runAction([&] { form->BitBtn1Click(); })); // refused, nothing written
+    form->Edit4->setText(QStringLiteral("11+"));
+    ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); }));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT formol FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 2")).toString(),
+              QStringLiteral("1101+1103+"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 6")).toString(),
+              QStringLiteral("تازه"));
+    // Delete the row under the cursor after the question.
+    form->DBGrid1->moveTo(5);
+    messages().answers = {false, true};
+    ASSERT_TRUE(runAction([&] { form->BitBtn2Click(); }));
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 6);
+    ASSERT_TRUE(runAction([&] { form->BitBtn2Click(); }));
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 5);
+    EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT name FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 6")).isNull());
+}
