@@ -25,7 +25,9 @@ echo "== ledger reports on PostgreSQL"
 "$build/bench/bench_statements" --postgres
 echo "== opening voucher, bulk confirmation and detail-account inquiry (SQLite, then PostgreSQL)"
 "$build/bench/bench_merge" --sqlite "$build/bench-data/reports.db"
+"$build/bench/bench_search" --sqlite "$build/bench-data/reports.db"
 "$build/bench/bench_merge" --postgres
+"$build/bench/bench_search" --postgres
 echo "== four writers on one SQLite file, two report loops"
 "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
 echo "== eight writers on PostgreSQL, two report loops"

@@ -2,6 +2,7 @@
 
 #include "windows/FormRegistry.h"
 #include "ReportingTexts.h"
+#include "SearchForms.h"
 #include "Unit_kart_moin.h"
 #include "Unit_kart_tafzil.h"
 #include "Unit_print_hesab.h"
@@ -35,6 +36,7 @@ void RegisterReportingForms()
     FormRegistry::registerForm(QStringLiteral("Form_kart_tafzil"), [] { return new TForm_kart_tafzil; });
     RegisterAccountInquiryForms();
     RegisterStatementForms();
+    RegisterSearchForms();
     SetPrintAccountCard(&PrintAccountCard);
     // The trial balance opens in the mode of the item (or toolbar button)
     // used: "1" general accounts, "2" subsidiary accounts.

@@ -1,0 +1,152 @@
+// Benchmark of the advanced search, the account analysis and the day-count
+// reports on the fiscal year that bench_reports generates (1,000,000 lines;
+// run bench_reports first with the same database). Prints each figure, its
+// bound and the ratio between them.
+//
+//   bench_search                      SQLite file /tmp/lodrin_bench.db
+//   bench_search --sqlite FILE        another SQLite file
+//   bench_search --postgres           PostgreSQL database lodrin_bench on the
+//                                     server of PGHOST, PGPORT and PGUSER
+//   --runs N                          runs of each figure (median shown; 3)
+//
+// The analysis writes pair numbers on the busy account's lines and the
+// day-count run writes its definition 900 and the work rows of user 1.
+
+#include "AccountAnalysis.h"
+#include "DataSet.h"
+#include "DayCount.h"
+#include "VoucherSearch.h"
+#include "db/DataLink.h"
+#include "db/Database.h"
+#include "db/Migrator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString Year = QStringLiteral("1403");
+
+double timed(const std::function<void()> &run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool postgres = false;
+    int runs = 3;
+    QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--postgres"))
+            postgres = true;
+        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
+            file = args[++i];
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = qMax(1, args[++i].toInt());
+        else {
+            std::printf("usage: bench_search [--sqlite FILE | --postgres] [--runs N]\n");
+            return 2;
+        }
+    }
+    try {
+        DataLink link = DataLink::sqlite(file);
+        if (postgres) {
+            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
+            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"), qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
+        }
+        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
+        Migrator::apply(db);
+        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() < 1000000) {
+            std::printf("the generated year is missing: run bench_reports on this database first\n");
+            return 1;
+        }
+        std::printf("database: %s\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file));
+
+        // A day-count report of five lines by voucher date, and the year's months.
+        {
+            TransactionGuard tx(db);
+            if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM month WHERE r_year = 1403")).toInt() == 0)
+                for (int m = 1; m <= 12; ++m)
+                    Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1403, ?, ?, ?)"),
+                             {m, QStringLiteral("ماه %1").arg(m), m});
+            tx.commit();
+        }
+        DayCount::deleteDefinition(db, 900);
+        DayCount::saveDefinition(db, QStringLiteral("900"), QStringLiteral("روزشمار آزمون"), 1);
+        for (int i = 1; i <= 5; ++i)
+            DayCount::saveLine(db, 900, QString::number(i), QStringLiteral("سطر %1").arg(i), QString::number(1000 + i), 3);
+
+        struct Figure {
+            const char *name;
+            double bound;
+            std::function<QString()> run;
+        };
+        const AccountAnalysis::Filter busy{QStringLiteral("1001"), {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+        const QList<Figure> figures = {
+            {"search: subsidiary range 1010-1019", 0.3,
+             [&] {
+                 VoucherSearch::Criteria c;
+                 c.from[VoucherSearch::Moein] = QStringLiteral("1010");
+                 c.to[VoucherSearch::Moein] = QStringLiteral("1019");
+                 DataSet rows;
+                 VoucherSearch::open(rows, db, Year, VoucherSearch::build(db, Year, c));
+                 return QStringLiteral("%1 lines").arg(rows.rowCount());
+             }},
+            {"analysis: list of account 1001", 0.5,
+             [&] {
+                 DataSet q;
+                 AccountAnalysis::list(q, db, Year, busy);
+                 return QStringLiteral("%1 lines").arg(q.rowCount());
+             }},
+            {"analysis: automatic pairing of account 1001", 2.0,
+             [&] {
+                 DataSet q;
+                 return QStringLiteral("%1 pairs").arg(AccountAnalysis::autoPair(q, db, Year, busy));
+             }},
+            {"day-count: five lines, horizontal", 1.0,
+             [&] {
+                 const DayCount::Grid g = DayCount::compute(db, {1, 1, Year, 900, 1403, true});
+                 return QStringLiteral("%1 rows").arg(g.rows.size());
+             }},
+            {"day-count: five lines, vertical", 1.0,
+             [&] {
+                 const DayCount::Grid g = DayCount::compute(db, {1, 1, Year, 900, 1403, false});
+                 return QStringLiteral("%1 rows").arg(g.rows.size());
+             }},
+        };
+        for (const Figure &f : figures) {
+            std::vector<double> times;
+            QString note;
+            for (int r = 0; r < runs; ++r)
+                times.push_back(timed([&] { note = f.run(); }));
+            const double m = median(times);
+            std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound, qPrintable(note));
+            std::fflush(stdout);
+        }
+    } catch (const DbError &e) {
+        std::printf("database error: %s\n", qPrintable(e.text()));
+        return 1;
+    } catch (const std::exception &e) {
+        std::printf("error: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,180 @@
+#include "AccountAnalysis.h"
+
+#include "DataSet.h"
+#include "Money.h"
+#include "accounts/AccountCodes.h"
+#include "db/Database.h"
+#include "inquiry/AccountInquiry.h"
+#include "ui/MessageService.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace AccountAnalysis {
+
+namespace {
+
+const QString BadCode = QStringLiteral("کد حساب «%1» عدد نیست.");
+
+// The stored form of a typed code: the number in `width` digits.
+QString stored(const QString &typed, int width)
+{
+    QString digits = typed.trimmed();
+    if (!AccountCodes::isDigits(digits))
+        throw UserError(BadCode.arg(Isolate(typed.trimmed())), MessageService::Kind::Warning);
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    return digits.rightJustified(width, QLatin1Char('0'));
+}
+
+// " AND moein = ? [AND tafsily = ?] AND r_date >= ? AND r_date <= ?" with
+// `extra` between the account and the dates.
+QString condition(const Filter &f, QVariantList &binds, const QString &extra = {})
+{
+    if (f.moein.trimmed().isEmpty())
+        throw UserError(NeedSubsidiary, MessageService::Kind::Warning);
+    QString sql = QStringLiteral(" AND d.moein = ?");
+    binds << stored(f.moein, 4);
+    if (!f.tafsily.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND d.tafsily = ?");
+        binds << stored(f.tafsily, 5);
+    }
+    sql += extra + QStringLiteral(" AND d.r_date >= ? AND d.r_date <= ?");
+    binds << f.from.trimmed() << f.to.trimmed();
+    return sql;
+}
+
+void clear(const QSqlDatabase &db, const QString &year, const Filter &f)
+{
+    QVariantList binds{year};
+    const QString where = condition(f, binds);
+    // The alias d is not allowed in an UPDATE on every engine.
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ?") + QString(where).replace(QStringLiteral("d."), QString()),
+             binds);
+}
+
+void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f, const QString &extra)
+{
+    QVariantList binds{year};
+    const QString where = condition(f, binds, extra);
+    q.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    q.open(db,
+           QStringLiteral("SELECT d.*, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
+                          "LEFT JOIN list_asnad h ON h.r_year = d.r_year AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
+               where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
+           binds);
+    // Detail names from one read of the year's detail accounts.
+    QHash<qlonglong, QString> names;
+    QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+    while (n.next())
+        names.insert(n.value(0).toLongLong(), n.value(1).toString());
+    for (int i = 0; i < q.rowCount(); ++i) {
+        const QString code = q.value(i, QStringLiteral("tafsily")).toString();
+        q.setValue(i, QStringLiteral("sharhtafsily"),
+                   AccountCodes::isDigits(code) && code.size() <= 18 ? names.value(code.toLongLong()) : QString());
+        if (q.value(i, QStringLiteral("sharhsanad")).isNull())
+            q.setValue(i, QStringLiteral("sharhsanad"), QString());
+    }
+}
+
+} // namespace
+
+void list(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
+{
+    {
+        TransactionGuard tx(db);
+        clear(db, year, f);
+        tx.commit();
+    }
+    openLines(q, db, year, f, {});
+}
+
+int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
+{
+    TransactionGuard tx(db);
+    clear(db, year, f);
+    openLines(q, db, year, f, {});
+    const int cRef = q.fieldIndex(QStringLiteral("most_no")), cBed = q.fieldIndex(QStringLiteral("bedehkar")),
+              cBes = q.fieldIndex(QStringLiteral("bestankar")), cNo = q.fieldIndex(QStringLiteral("sanad_no")),
+              cRadif = q.fieldIndex(QStringLiteral("radif"));
+    const QString write = QStringLiteral("UPDATE mas_doc SET kind = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?");
+    int pair = 1;
+    const int n = q.rowCount();
+    for (int i = 0; i + 1 < n;) {
+        const int next = i + 1;
+        const QString ref = q.value(i, cRef).toString();
+        if (q.value(next, cRef).toString() != ref || ref == QLatin1String("0")) {
+            i = next;
+            continue;
+        }
+        const qint64 bed = Db::toInt64(q.value(i, cBed)), bes = Db::toInt64(q.value(i, cBes));
+        const qint64 nextBed = Db::toInt64(q.value(next, cBed)), nextBes = Db::toInt64(q.value(next, cBes));
+        if ((bed != 0 && bed == nextBes) || (bes != 0 && bes == nextBed)) {
+            for (const int row : {i, next}) {
+                Db::execCached(db, write, {pair, year, q.value(row, cNo).toInt(), q.value(row, cRadif).toInt()});
+                q.setValue(row, QStringLiteral("kind"), pair);
+            }
+            ++pair;
+        }
+        // A pair that does not offset stays open as the clearing left it;
+        // either way its second line is not tried against the one after.
+        i = next + 1;
+    }
+    tx.commit();
+    return pair - 1;
+}
+
+QVariantMap preparePrint(DataSet &g, const QSqlDatabase &db, const QString &year, const Filter &f, Items items,
+                         const QString &title, const QString &today)
+{
+    const QString extra = items == Items::Open      ? QStringLiteral(" AND d.kind IS NULL")
+                          : items == Items::Matched ? QStringLiteral(" AND d.kind IS NOT NULL")
+                                                    : QString();
+    openLines(g, db, year, f, extra);
+
+    const QString detail = f.tafsily.trimmed();
+    QString name;
+    if (detail == QLatin1String("00000")) {
+        const QVariant v = Db::scalar(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"),
+                                      {year, stored(f.moein, 4)});
+        name = v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("معين نامشخص");
+    } else if (!detail.isEmpty()) {
+        const QVariant v = Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
+                                      {year, stored(detail, 5).toLongLong()});
+        name = v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("تفصيل نا مشخص");
+    } else if (items != Items::Open) {
+        name = QStringLiteral("تفصيل نا مشخص");
+    }
+
+    QVariantList binds{year};
+    const QString where = condition(f, binds, QStringLiteral(" AND d.kind IS NULL"));
+    const QVariant sum = Db::scalar(
+        db, QStringLiteral("SELECT SUM(d.bedehkar) - SUM(d.bestankar) FROM mas_doc d WHERE d.r_year = ?") + where, binds);
+    QString balance;
+    if (sum.isValid() && !sum.isNull()) {
+        const Money m = Money::fromRaw(Db::toInt64(sum));
+        balance = m.raw() >= 0 ? m.toPlainString() : QStringLiteral("(") + Money::fromRaw(-m.raw()).toPlainString() + QStringLiteral(")");
+    }
+    return {{QStringLiteral("a"), title},
+            {QStringLiteral("b"), QStringLiteral("حساب شماره") + f.tafsily + QStringLiteral("-") + f.moein + QStringLiteral("  ") + name},
+            {QStringLiteral("e"), QStringLiteral(" تاريخ :") + today},
+            {QStringLiteral("f"), balance}};
+}
+
+void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radif, const QString &field,
+              const QString &typed)
+{
+    if (field.compare(QLatin1String("most_no"), Qt::CaseInsensitive) == 0) {
+        const QString text = typed.trimmed().left(53);
+        Db::exec(db, QStringLiteral("UPDATE mas_doc SET most_no = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                 {text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text), year, sanadNo, radif});
+        return;
+    }
+    if (field.compare(QLatin1String("sarresid"), Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument("not an editable cell of the analysis");
+    AccountInquiry::saveLineCell(db, year, sanadNo, radif, QStringLiteral("sarresid"), typed);
+}
+
+} // namespace AccountAnalysis

@@ -1,0 +1,143 @@
+// The account analysis: the automatic pairing walk with its edge cases,
+// the clearing by a new list, the refusal of an empty subsidiary field and
+// the data of the prints.
+
+#include "../ledger/inquiry_fixture.h"
+#include "AccountAnalysis.h"
+#include "DataSet.h"
+#include "TestDatabase.h"
+#include "ui/MessageService.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace AccountAnalysis;
+using SmallYear::rials;
+
+namespace {
+
+class AccountAnalysisTest : public DbTest {
+protected:
+    // One line per voucher of subsidiary 1103 (detail 10001 unless said),
+    // in voucher order: reference, debit, credit.
+    struct L {
+        const char *ref;
+        qint64 bed, bes;
+        const char *tafsily = "10001";
+    };
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name) VALUES (10001, '1403', ?)"),
+                 {QStringLiteral("علي احمدي")});
+        const L lines[] = {
+            {"7", 100, 0},  {"7", 0, 100},              // a pair
+            {"0", 100, 0},  {"0", 0, 100},              // no reference: never
+            {"5", 100, 0},  {"5", 50, 0},  {"5", 0, 50}, // first two do not offset; the third is not tried back
+            {"8", 0, 100},  {"8", 100, 0},              // credit first pairs too
+            {"9", 10, 0},   {"9", 0, 10},  {"9", 10, 0}, // two by two from the first
+            {"6", 30, 0, "10002"},                      // another detail account
+        };
+        int no = 1;
+        for (const L &l : lines) {
+            SmallYear::addHead(db, SmallYear::Year, no, QStringLiteral("1403/02/01"), 2, 0);
+            SmallYear::addLine(db, SmallYear::Year, no, 1, QStringLiteral("1403/02/01"), 2, 0, QStringLiteral("1103"),
+                               QString::fromUtf8(l.tafsily), l.bed, l.bes, 0, 0, QStringLiteral("00000"),
+                               QString::fromUtf8(l.ref));
+            ++no;
+        }
+        Db::exec(db, QStringLiteral("UPDATE list_asnad SET sharh = ? WHERE sanad_no = 1"), {QStringLiteral("چک بانکی")});
+        filter = {QStringLiteral("1103"), QStringLiteral("10001"), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+    }
+
+    // Pair number of each voucher's line (0 = open), by voucher number.
+    std::vector<int> kinds()
+    {
+        std::vector<int> out;
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT kind FROM mas_doc WHERE moein = '1103' AND tafsily = '10001' ORDER BY sanad_no"));
+        while (q.next())
+            out.push_back(q.value(0).isNull() ? 0 : q.value(0).toInt());
+        return out;
+    }
+
+    Filter filter;
+};
+
+} // namespace
+
+TEST_F(AccountAnalysisTest, PairingWalksNeighboursOnly)
+{
+    DataSet q;
+    // By reference: 0 0 | 5 5 5 | 7 7 | 8 8 | 9 9 9.
+    EXPECT_EQ(autoPair(q, db, SmallYear::Year, filter), 3);
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 2, 2, 3, 3, 0}));
+    // The grid shows them too.
+    ASSERT_EQ(q.rowCount(), 12);
+    EXPECT_EQ(q.value(5, QStringLiteral("kind")).toInt(), 1);
+    EXPECT_EQ(q.value(5, QStringLiteral("sharhsanad")).toString(), QStringLiteral("چک بانکی"));
+    EXPECT_EQ(q.value(6, QStringLiteral("sharhsanad")).toString(), QString());
+    EXPECT_EQ(q.value(6, QStringLiteral("sharhtafsily")).toString(), QStringLiteral("علي احمدي"));
+
+    // A new list clears the pairs of the account in the period.
+    list(q, db, SmallYear::Year, filter);
+    EXPECT_EQ(kinds(), std::vector<int>(12, 0));
+}
+
+TEST_F(AccountAnalysisTest, EmptyOrBadSubsidiaryIsRefusedAndNothingCleared)
+{
+    DataSet q;
+    autoPair(q, db, SmallYear::Year, filter);
+    const auto before = kinds();
+    for (const char *moein : {"", "  ", "11x3"}) {
+        SCOPED_TRACE(moein);
+        Filter f = filter;
+        f.moein = QString::fromUtf8(moein);
+        try {
+            list(q, db, SmallYear::Year, f);
+            ADD_FAILURE() << "not refused";
+        } catch (const UserError &e) {
+            if (f.moein.trimmed().isEmpty()) {
+                EXPECT_EQ(e.message(), NeedSubsidiary);
+            }
+        }
+        EXPECT_THROW(autoPair(q, db, SmallYear::Year, f), UserError);
+        EXPECT_EQ(kinds(), before);
+    }
+}
+
+TEST_F(AccountAnalysisTest, PrintsCarryTheOpenBalance)
+{
+    DataSet q, g;
+    autoPair(q, db, SmallYear::Year, filter);
+    // Open: 0 D100, 0 C100, 5 D100, 5 D50, 5 C50, 9 D10 -> 110.
+    struct Case {
+        Items items;
+        int rows;
+    };
+    for (const Case &c : {Case{Items::Open, 6}, Case{Items::Matched, 6}, Case{Items::All, 12}}) {
+        const QVariantMap hand = preparePrint(g, db, SmallYear::Year, filter, c.items, QStringLiteral("t"), QStringLiteral("1403/05/05"));
+        EXPECT_EQ(g.rowCount(), c.rows);
+        EXPECT_EQ(hand.value(QStringLiteral("f")).toString(), QStringLiteral("110"));
+        EXPECT_EQ(hand.value(QStringLiteral("b")).toString(), QStringLiteral("حساب شماره10001-1103  علي احمدي"));
+        EXPECT_EQ(hand.value(QStringLiteral("e")).toString(), QStringLiteral(" تاريخ :1403/05/05"));
+    }
+    // A negative balance in parentheses; none open: empty.
+    Filter f = filter;
+    f.tafsily.clear();
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bestankar = ? WHERE sanad_no = 13"), {rials(500)});
+    const QVariantMap hand = preparePrint(g, db, SmallYear::Year, f, Items::Matched, QStringLiteral("t"), {});
+    EXPECT_EQ(hand.value(QStringLiteral("f")).toString(), QStringLiteral("(360)"));
+    EXPECT_EQ(hand.value(QStringLiteral("b")).toString(), QStringLiteral("حساب شماره-1103  تفصيل نا مشخص"));
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 1"));
+    EXPECT_EQ(preparePrint(g, db, SmallYear::Year, f, Items::Open, {}, {}).value(QStringLiteral("f")).toString(), QString());
+}
+
+TEST_F(AccountAnalysisTest, EditedCellsAreBoundAndChecked)
+{
+    saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("most_no"), QStringLiteral("x'); DROP TABLE mas_doc; --"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT most_no FROM mas_doc WHERE sanad_no = 1")).toString(),
+              QStringLiteral("x'); DROP TABLE mas_doc; --"));
+    EXPECT_THROW(saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/15/01")), UserError);
+    saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/06/01"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sarresid FROM mas_doc WHERE sanad_no = 1")).toString(), QStringLiteral("1403/06/01"));
+}

@@ -1,0 +1,174 @@
+// The windows of the advanced search, the account analysis and the
+// day-count reports over the small year: a search by subsidiary range and
+// description printed to PDF, the hidden edit mode's refusal, a pairing
+// printed with its open balance, and a day-count report opened from its
+// menu family with its drill-down into the result window.
+
+#include "../ledger/inquiry_fixture.h"
+#include "DayCount.h"
+#include "Session.h"
+#include "TestDatabase.h"
+#include "Unit_bank_hesabdari.h"
+#include "windows/FormRegistry.h"
+#include "windows/ReportingForms.h"
+#include "windows/Unit_analiz_hesabha.h"
+#include "windows/Unit_calenderReport.h"
+#include "windows/Unit_list_moshahedeh_etelaate.h"
+#include "windows/Unit_moshahedeh_etelaate.h"
+#include "windows/menu/MenuCommands.h"
+#include "ui/MessageService.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+RecordingMessageService &messages()
+{
+    return static_cast<RecordingMessageService &>(MessageService::instance());
+}
+
+void activate(QWidget *w)
+{
+    QEvent e(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+class SearchWindowsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        SmallYear::fill(db);
+        m_bank = new Tbank;
+        m_bank->useConnection(db);
+        setDataModules(m_bank, nullptr);
+        m_session = Session();
+        SessionContext &s = Session();
+        s.fiscalYear = SmallYear::Year;
+        s.todayDate = QStringLiteral("1403/08/15");
+        s.userCode = QStringLiteral("7");
+        s.companyId = 1;
+        FormRegistry::reset();
+        RegisterReportingForms();
+        m_cwd = QDir::currentPath();
+        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        for (const QString &f : shipped.entryList({QStringLiteral("*.rav")}))
+            QFile::copy(shipped.filePath(f), m_folder.filePath(f));
+        QDir::setCurrent(m_folder.path());
+        messages().clear();
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        QDir::setCurrent(m_cwd);
+        setDataModules(nullptr, nullptr);
+        delete m_bank;
+        Session() = m_session;
+        DbTest::TearDown();
+    }
+    QString pdf(const char *name) const { return m_folder.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf")); }
+    static bool written(const QString &path) { return QFileInfo(path).size() > 1000; }
+
+    Tbank *m_bank = nullptr;
+    SessionContext m_session;
+    QString m_cwd;
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(SearchWindowsTest, SearchFindsPrintsAndKeepsTheEditModeShut)
+{
+    auto *form = FormRegistry::get<TForm_moshahedeh_etelaate>(QStringLiteral("Form_moshahedeh_etelaate"));
+    ASSERT_NE(form, nullptr);
+    form->from[VoucherSearch::Moein]->setText(QStringLiteral("1101"));
+    form->to[VoucherSearch::Moein]->setText(QStringLiteral("1102"));
+    form->Edit17->setText(QStringLiteral("شرح 3"));
+    form->from[VoucherSearch::Tafsily2]->setText(QStringLiteral("00000"));
+    ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+    EXPECT_EQ(m_bank->q.rowCount(), 2); // 3/1 on 1101, 3/2 on 1102
+
+    auto *result = FormRegistry::get<TForm_list_moshahedeh_etelaate>(QStringLiteral("Form_list_moshahedeh_etelaate"));
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->isVisible());
+    result->setOutput(ReportOutput::pdf(pdf("search")));
+    EXPECT_TRUE(runAction([&] { result->BitBtn2Click(); })) << messages().last().toStdString();
+    EXPECT_TRUE(written(pdf("search")));
+
+    // A wrong code: nothing changes and nothing but the question is shown.
+    messages().clear();
+    messages().textAnswers = {QStringLiteral("123")};
+    result->Panel1Click();
+    EXPECT_FALSE(result->editing());
+    EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("رمز را وارد نمایید")}); // the question alone
+    result->close();
+
+    // "جديد" keeps the detail 2 row.
+    form->BitBtn2Click();
+    EXPECT_TRUE(form->from[VoucherSearch::Moein]->text().isEmpty());
+    EXPECT_EQ(form->from[VoucherSearch::Tafsily2]->text(), QStringLiteral("00000"));
+}
+
+TEST_F(SearchWindowsTest, AnalysisPairsAndPrintsTheOpenBalance)
+{
+    auto *form = FormRegistry::get<TForm_analiz_hesabha>(QStringLiteral("Form_analiz_hesabha"));
+    ASSERT_NE(form, nullptr);
+    // A cheque and its clearing under one reference.
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET most_no = 'CH1' WHERE r_year = '1403' AND moein = '1101' AND sanad_no IN (3, 6)"));
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bestankar = 3000000 WHERE r_year = '1403' AND sanad_no = 6 AND radif = 2"));
+    form->moein->setText(QStringLiteral("1101"));
+    form->Edit2->setText(SmallYear::Start);
+    form->Edit3->setText(SmallYear::End);
+    ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE kind = 1")).toInt(), 2);
+    form->setOutput(ReportOutput::pdf(pdf("open")));
+    ASSERT_TRUE(runAction([&] { form->print(form->BitBtn3, AccountAnalysis::Items::Open); })) << messages().last().toStdString();
+    EXPECT_TRUE(written(pdf("open")));
+    // 1000 debit, 400 credit stay open.
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT f FROM entegal WHERE personel = 7")).toString(), QStringLiteral("600"));
+
+    form->moein->clear();
+    EXPECT_FALSE(runAction([&] { form->BitBtn2Click(); }));
+    EXPECT_EQ(messages().last(), AccountAnalysis::NeedSubsidiary);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE kind = 1")).toInt(), 2);
+}
+
+TEST_F(SearchWindowsTest, DayCountOpensFromItsItemAndDrillsDown)
+{
+    Db::exec(db, QStringLiteral("UPDATE r_year SET CoId = 1"));
+    for (int m = 1; m <= 12; ++m)
+        Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1403, ?, ?, ?)"),
+                 {m, QStringLiteral("ماه %1").arg(m), m});
+    DayCount::saveDefinition(db, QStringLiteral("4"), QStringLiteral("سررسيدها"), 2);
+    DayCount::saveLine(db, 4, QStringLiteral("1"), QStringLiteral("صندوق"), QStringLiteral("1101"), 3);
+    // Due next year.
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET sarresid = '1404/02/05' WHERE r_year = '1403' AND sanad_no = 3 AND radif = 1"));
+
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N103114"), QStringLiteral("سررسيدها")));
+    auto *form = FormRegistry::get<TForm_calander>(QStringLiteral("Form_calander"));
+    ASSERT_NE(form, nullptr);
+    activate(form);
+    EXPECT_EQ(form->shownYear(), 1403);
+    form->BitBtn1->click();
+    EXPECT_EQ(form->shownYear(), 1404);
+    EXPECT_EQ(form->sLabel2->text(), QStringLiteral("1404"));
+    ASSERT_EQ(form->calandar.rowCount(), 12);
+    const int day5 = form->calandar.columnCount() - 31 + 4;
+    EXPECT_EQ(form->calandar.item(1, day5)->text(), QStringLiteral("300"));
+
+    form->drill(form->calandar.index(1, day5));
+    auto *result = FormRegistry::get<TForm_list_moshahedeh_etelaate>(QStringLiteral("Form_list_moshahedeh_etelaate"));
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(m_bank->q.rowCount(), 1);
+}
