@@ -428,3 +428,13 @@ TEST_F(LegalBooksTest, TwoUsersPreparationsTakeTurnsAndEachPrintsItsOwnRun)
     // The tables hold B's run, which came second.
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT MAX(page) FROM roznameh")).toInt(), 1);
 }
+
+TEST_F(LegalBooksTest, DescriptionsAreStoredAsWritten)
+{
+    // Quotes, backslashes, braces and commas reach both books unchanged.
+    const QString odd = QStringLiteral("سند \"الف\" \\ {ب}, NULL");
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET sharh = ? WHERE r_year = '1403' AND sanad_no = 1"), {odd});
+    calculateRozname(db, request(Granularity::Lines, 26, 26));
+    EXPECT_EQ(journal(db).at(3).name, odd);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM daftar_kol WHERE name = ?"), {odd}).toInt(), 2);
+}
