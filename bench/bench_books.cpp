@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <cstdio>
 #include <functional>
 
@@ -77,6 +78,18 @@ int main(int argc, char **argv)
                     lines);
         const QString start = QStringLiteral("1403/01/01");
         const QString end = Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
+
+        // The engine's bare grouped sum over the year's lines, timed in the
+        // same run: what one reading of the year costs on this machine now.
+        const double bare = timed([&] {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
+                                                      "GROUP BY moein"),
+                                   {Year});
+            while (q.next()) {
+            }
+        });
+        std::printf("%-52s %8.2f s  (for scale: a machine at rest reads it in about 0.2 s)\n", "bare grouped sum of the year",
+                    bare);
 
         TurnoverSummary::Result summary;
         const double s = timed([&] { TurnoverSummary::compute(db, Year, start, end, summary); });

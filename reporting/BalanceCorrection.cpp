@@ -52,14 +52,39 @@ try {
     Outcome out;
     auto guard = WorkTables::begin(db, WorkTables::correctionKey(year), waiting);
 
-    // Line types: only the lines whose type differs from their head's.
-    out.linesRetyped = Db::execCount(
-        db, QStringLiteral("UPDATE mas_doc SET type_sanad = (SELECT h.type_sanad FROM list_asnad h "
-                           "WHERE h.r_year = mas_doc.r_year AND h.sanad_no = mas_doc.sanad_no) "
-                           "WHERE r_year = ? AND NOT EXISTS (SELECT 1 FROM list_asnad h WHERE h.r_year = mas_doc.r_year "
-                           "AND h.sanad_no = mas_doc.sanad_no AND (h.type_sanad = mas_doc.type_sanad "
-                           "OR (h.type_sanad IS NULL AND mas_doc.type_sanad IS NULL)))"),
-        {year});
+    // Line types: the vouchers whose lines' types differ from their head's
+    // are found from the index, and only those lines are written.
+    {
+        QHash<int, QVariant> heads;
+        QSqlQuery h = Db::exec(db, QStringLiteral("SELECT sanad_no, type_sanad FROM list_asnad WHERE r_year = ?"), {year});
+        while (h.next())
+            heads.insert(h.value(0).toInt(), h.value(1));
+        BookAccounts::checkRows(h);
+        QList<std::pair<int, QVariant>> differing;
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, MIN(type_sanad), MAX(type_sanad), COUNT(type_sanad), COUNT(*) "
+                                                  "FROM mas_doc WHERE r_year = ? GROUP BY sanad_no"),
+                               {year});
+        while (q.next()) {
+            const QVariant type = heads.value(q.value(0).toInt());
+            const bool agree = type.isNull() ? q.value(3).toLongLong() == 0
+                                             : q.value(3).toLongLong() == q.value(4).toLongLong()
+                                                   && q.value(1).toLongLong() == type.toLongLong()
+                                                   && q.value(2).toLongLong() == type.toLongLong();
+            if (!agree)
+                differing.append({q.value(0).toInt(), type});
+        }
+        BookAccounts::checkRows(q);
+        for (const auto &[sanad, type] : differing) {
+            if (type.isNull())
+                out.linesRetyped += Db::execCached(db, QStringLiteral("UPDATE mas_doc SET type_sanad = NULL WHERE r_year = ? "
+                                                                      "AND sanad_no = ? AND type_sanad IS NOT NULL"),
+                                                   {year, sanad});
+            else
+                out.linesRetyped += Db::execCached(db, QStringLiteral("UPDATE mas_doc SET type_sanad = ? WHERE r_year = ? "
+                                                                      "AND sanad_no = ? AND (type_sanad IS NULL OR type_sanad <> ?)"),
+                                                   {type.toLongLong(), year, sanad, type.toLongLong()});
+        }
+    }
 
     // The year's lines by full path: every state for the stored sums, past
     // the issued state for the tree.
@@ -73,37 +98,59 @@ try {
         while (q.next())
             detailNames.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
+    const QString past = LedgerSql::pastIssued();
+    const QString pastDebit = Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bedehkar END").arg(past));
+    const QString pastCredit = Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bestankar END").arg(past));
+    // Adds a path's sums to its node, and the node when it is new.
+    auto addPath = [&](const QString &parent, const QString &code, qint64 d, qint64 k) {
+        const QString child = parent + AccountCodes::detailText(code);
+        Node &n = paths[child];
+        if (n.child.isEmpty()) {
+            n.child = child;
+            n.parent = parent;
+            const auto name = detailNames.constFind(code.trimmed().toLongLong());
+            n.name = name != detailNames.constEnd() ? QVariant(*name) : QVariant(QMetaType::fromType<QString>());
+        }
+        n.sums.add(d, k);
+        return child;
+    };
     {
-        const QString past = LedgerSql::pastIssued();
+        // Subsidiary accounts and first-level paths, from the covering
+        // index of the sums by path.
         QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, %1, %2, %3, %4 FROM mas_doc "
-                                              "WHERE r_year = ? GROUP BY moein, tafsily, tafsily2, tafsily3")
+                               QStringLiteral("SELECT moein, tafsily, %1, %2, %3, %4 FROM mas_doc WHERE r_year = ? "
+                                              "GROUP BY moein, tafsily")
                                    .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")),
-                                        Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bedehkar END").arg(past)),
-                                        Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bestankar END").arg(past))),
+                                        pastDebit, pastCredit),
                                {year});
         while (q.next()) {
             const QString moein = q.value(0).toString().trimmed();
-            stored[moein].add(Db::toInt64(q.value(4)), Db::toInt64(q.value(5)));
-            const qint64 d = Db::toInt64(q.value(6)), k = Db::toInt64(q.value(7));
+            stored[moein].add(Db::toInt64(q.value(2)), Db::toInt64(q.value(3)));
+            const qint64 d = Db::toInt64(q.value(4)), k = Db::toInt64(q.value(5));
             byGeneral[AccountCodes::generalCode2(moein.left(2))].add(d, k);
             bySubsidiary[moein].add(d, k);
-            QString parent = moein;
-            for (int level = 1; level <= 3; ++level) {
-                const QString code = q.value(level).toString();
-                if (!AccountCodes::isNonZeroNumber(code))
-                    break;
-                const QString child = parent + AccountCodes::detailText(code);
-                Node &n = paths[child];
-                if (n.child.isEmpty()) {
-                    n.child = child;
-                    n.parent = parent;
-                    const auto name = detailNames.constFind(code.trimmed().toLongLong());
-                    n.name = name != detailNames.constEnd() ? QVariant(*name) : QVariant(QMetaType::fromType<QString>());
-                }
-                n.sums.add(d, k);
-                parent = child;
-            }
+            if (AccountCodes::isNonZeroNumber(q.value(1).toString()))
+                addPath(moein, q.value(1).toString(), d, k);
+        }
+        BookAccounts::checkRows(q);
+    }
+    {
+        // Second- and third-level paths: the lines with a second level.
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, %1, %2 FROM mas_doc WHERE r_year = ? "
+                                              "AND tafsily2 IS NOT NULL AND ltrim(tafsily2, '0') <> '' "
+                                              "GROUP BY moein, tafsily, tafsily2, tafsily3")
+                                   .arg(pastDebit, pastCredit),
+                               {year});
+        while (q.next()) {
+            const QString moein = q.value(0).toString().trimmed();
+            if (!AccountCodes::isNonZeroNumber(q.value(1).toString()) || !AccountCodes::isNonZeroNumber(q.value(2).toString()))
+                continue;
+            const qint64 d = Db::toInt64(q.value(4)), k = Db::toInt64(q.value(5));
+            const QString level1 = moein + AccountCodes::detailText(q.value(1).toString());
+            const QString level2 = addPath(level1, q.value(2).toString(), d, k);
+            if (AccountCodes::isNonZeroNumber(q.value(3).toString()))
+                addPath(level2, q.value(3).toString(), d, k);
         }
         BookAccounts::checkRows(q);
     }

@@ -7,7 +7,7 @@
 // lines past the issued state of its own account or path, with its balance
 // on the side of its general account's nature and the texts of both.
 //
-// The year is summed by one grouped query over its lines; the run holds the
+// The year is summed by two grouped queries over its lines; the run holds the
 // year's correction lock, so that two users' corrections take turns. A
 // failure leaves lines, sums and cache as they were.
 

@@ -7,6 +7,7 @@
 #include "inquiry/LedgerSql.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 #include <QVector>
@@ -148,25 +149,34 @@ QHash<int, QVector<Line>> readLines(const QSqlDatabase &db, const Request &r, co
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ?"), {r.year});
         while (q.next())
             names.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+        BookAccounts::checkRows(q);
     } else {
         for (auto it = general.cbegin(); it != general.cend(); ++it)
             names.insert(it.key(), it->name);
     }
-    const QString key = g == Granularity::Subsidiary ? QStringLiteral("moein") : QStringLiteral("substr(moein,1,2)");
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT sanad_no, %1, %2, %3, "
-                                          "MAX(CASE WHEN bedehkar > 0 THEN 1 ELSE 0 END), MAX(CASE WHEN bestankar > 0 THEN 1 ELSE 0 END) "
-                                          "FROM mas_doc WHERE r_year = ? GROUP BY sanad_no, %1 ORDER BY sanad_no, %1")
-                               .arg(key, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+    // Per voucher and account: the debit pass (accounts with a debit line,
+    // their debit total), then the credit pass, accounts by code.
+    struct Side {
+        qint64 debit = 0, credit = 0;
+        bool hasDebit = false, hasCredit = false;
+    };
+    QMap<QString, Side> accounts;
+    QVector<Line> *into = nullptr;
+    auto closeVoucher = [&] {
+        if (into) {
+            for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
+                if (it->hasDebit)
+                    into->append({it.key(), QStringLiteral("1"), names.value(it.key()), it->debit, 0});
+            for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
+                if (it->hasCredit)
+                    into->append({it.key(), QStringLiteral("1"), names.value(it.key()), 0, it->credit});
+        }
+        accounts.clear();
+    };
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar FROM mas_doc WHERE r_year = ? "
+                                              "ORDER BY sanad_no, radif"),
                            {r.year});
     int current = -1;
-    QVector<Line> *into = nullptr;
-    QVector<Line> credits;
-    auto closeVoucher = [&] {
-        if (into)
-            into->append(credits);
-        credits.clear();
-    };
     while (q.next()) {
         const int n = q.value(0).toInt();
         if (n != current) {
@@ -176,12 +186,15 @@ QHash<int, QVector<Line>> readLines(const QSqlDatabase &db, const Request &r, co
         }
         if (!into)
             continue;
-        const QString code = texts(q.value(1).toString().trimmed());
-        const QString name = names.value(code);
-        if (q.value(4).toInt() == 1)
-            into->append({code, QStringLiteral("1"), name, Db::toInt64(q.value(2)), 0});
-        if (q.value(5).toInt() == 1)
-            credits.append({code, QStringLiteral("1"), name, 0, Db::toInt64(q.value(3))});
+        QString code = q.value(1).toString().trimmed();
+        if (g == Granularity::General)
+            code.truncate(2);
+        Side &side = accounts[texts(code)];
+        const qint64 debit = Db::toInt64(q.value(2)), credit = Db::toInt64(q.value(3));
+        side.debit = Db::addSums(side.debit, debit);
+        side.credit = Db::addSums(side.credit, credit);
+        side.hasDebit = side.hasDebit || debit > 0;
+        side.hasCredit = side.hasCredit || credit > 0;
     }
     BookAccounts::checkRows(q);
     closeVoucher();
@@ -287,6 +300,7 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, QStr
             codes << it.key();
     codes.sort();
 
+    b.ledger.reserve(b.journal.size() + qsizetype(codes.size()) * 8 * 4);
     int K = 1;
     Gauge accounts(progress, 1, int(codes.size()));
     int done = 0;
@@ -458,6 +472,7 @@ try {
     }
     Texts texts;
     Books b;
+    b.journal.reserve(qsizetype(heads.size()) * 12 + 64);
     {
         const QHash<int, QVector<Line>> lines = readLines(db, r, vouchers, texts);
         writeJournal(r, heads, lines, b, progress);

@@ -7,6 +7,7 @@
 #include "inquiry/LedgerSql.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -106,53 +107,97 @@ void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QS
     BookAccounts::checkRows(q);
 }
 
-QList<Row> kolaseh_gardesh_kol(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
-                               const QVariant &sanad1, const QVariant &sanad2, const QString &entekab)
+namespace {
+
+struct Turnover {
+    qint64 debit = 0, credit = 0;
+};
+
+// Debit and credit per two-character general code, summed per subsidiary
+// account in the order of the covering index (no sort of the lines).
+QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
+                                 const QVariant &sanad1, const QVariant &sanad2)
 {
-    const bool debit = entekab.trimmed().toUpper() == QLatin1String("B");
     QVariantList binds{year};
     QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued() + dateBounds(db, QString(), date1, date2, binds);
+    // The voucher bounds are a filter (the unary plus keeps SQLite on the
+    // covering index of the sums by account instead of a range of vouchers).
     if (given(sanad1)) {
-        where += QStringLiteral(" AND sanad_no >= ?");
+        where += QStringLiteral(" AND +sanad_no >= ?");
         binds << sanad1.toString().trimmed().toLongLong();
     }
     if (given(sanad2)) {
-        where += QStringLiteral(" AND sanad_no <= ?");
+        where += QStringLiteral(" AND +sanad_no <= ?");
         binds << sanad2.toString().trimmed().toLongLong();
     }
-    const QString column = debit ? QStringLiteral("bedehkar") : QStringLiteral("bestankar");
-    const auto accounts = BookAccounts::byCode2(db, year);
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT substr(moein,1,2) AS g, %1 FROM mas_doc WHERE %2 "
-                                          "GROUP BY substr(moein,1,2) ORDER BY 1")
-                               .arg(Db::sumMoney(column), where),
+                           QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE %3 GROUP BY moein")
+                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), where),
                            binds);
-    QList<Row> rows;
+    QMap<QString, Turnover> out;
     while (q.next()) {
-        const qint64 amount = Db::toInt64(q.value(1));
+        Turnover &t = out[q.value(0).toString().trimmed().left(2)];
+        t.debit = Db::addSums(t.debit, Db::toInt64(q.value(1)));
+        t.credit = Db::addSums(t.credit, Db::toInt64(q.value(2)));
+    }
+    BookAccounts::checkRows(q);
+    return out;
+}
+
+QList<Row> rowsOf(const QMap<QString, Turnover> &sums, const QHash<QString, BookAccounts::Account> &accounts, bool debit)
+{
+    QList<Row> rows;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const qint64 amount = debit ? it->debit : it->credit;
         if (amount == 0)
             continue;
-        const QString code2 = q.value(0).toString();
-        const auto account = accounts.find(code2);
+        const auto account = accounts.find(it.key());
         Row r;
-        r.code = account != accounts.end() ? account->code : code2;
+        r.code = account != accounts.end() ? account->code : it.key();
         r.kol = account != accounts.end() ? account->name : QString();
         (debit ? r.column1 : r.column2) = amount;
         rows << r;
     }
-    BookAccounts::checkRows(q);
     return rows;
+}
+
+} // namespace
+
+QList<Row> kolaseh_gardesh_kol(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
+                               const QVariant &sanad1, const QVariant &sanad2, const QString &entekab)
+{
+    const auto accounts = BookAccounts::byCode2(db, year);
+    return rowsOf(turnover(db, year, date1, date2, sanad1, sanad2), accounts,
+                  entekab.trimmed().toUpper() == QLatin1String("B"));
 }
 
 void compute(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2, Result &out,
              const WorkTables::Waiting &waiting, const std::function<void()> &inside)
 try {
-    out.counts = kataha_for_daftar(db, year, date1, date2);
+    // The counts of kataha_for_daftar, taken from the numbering list's rows
+    // (the same vouchers, summed per voucher) instead of a second reading.
     list_asnad_for_daftar(db, year, date1, date2, out.list);
+    out.counts = Counts();
+    for (int row = 0; row < out.list.rowCount(); ++row) {
+        const QVariant number = out.list.value(row, 0);
+        if (out.list.value(row, 3).toString().trimmed() == QLatin1String("4")) {
+            out.counts.finalDebit = Db::addSums(out.counts.finalDebit, Db::toInt64(out.list.value(row, 5)));
+            out.counts.finalCredit = Db::addSums(out.counts.finalCredit, Db::toInt64(out.list.value(row, 6)));
+        } else {
+            ++out.counts.notFinal;
+        }
+        if (!out.counts.first.isValid() || number.toLongLong() < out.counts.first.toLongLong())
+            out.counts.first = number;
+        if (!out.counts.last.isValid() || number.toLongLong() > out.counts.last.toLongLong())
+            out.counts.last = number;
+    }
     out.fromVoucher = out.counts.first.isNull() || !out.counts.first.isValid() ? QStringLiteral("0") : out.counts.first.toString();
     out.toVoucher = out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
-    const QList<Row> debits = kolaseh_gardesh_kol(db, year, date1, date2, out.fromVoucher, out.toVoucher, QStringLiteral("B"));
-    const QList<Row> credits = kolaseh_gardesh_kol(db, year, date1, date2, out.fromVoucher, out.toVoucher, QStringLiteral("S"));
+    // Both runs of kolaseh_gardesh_kol ("B" and "S") from one reading.
+    const auto accounts = BookAccounts::byCode2(db, year);
+    const auto sums = turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
+    const QList<Row> debits = rowsOf(sums, accounts, true);
+    const QList<Row> credits = rowsOf(sums, accounts, false);
     out.debitTotal = 0;
     out.creditTotal = 0;
     for (const Row &r : debits)

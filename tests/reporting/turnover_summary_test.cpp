@@ -83,6 +83,11 @@ TEST_F(TurnoverSummaryTest, CountsRangeAndRowsMatchHandSums)
         EXPECT_EQ(r.toVoucher, QString::fromLatin1(c.last));
         EXPECT_EQ(r.counts.finalDebit, SmallYear::rials(c.finalDebit));
         EXPECT_EQ(r.counts.finalCredit, SmallYear::rials(c.finalCredit));
+        // The procedure's own reading agrees.
+        const Counts k = kataha_for_daftar(db, SmallYear::Year, QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        EXPECT_EQ(k.notFinal, c.notFinal);
+        EXPECT_EQ(k.last.isNull() ? QStringLiteral("0") : k.last.toString(), r.toVoucher);
+        EXPECT_EQ(k.finalDebit, r.counts.finalDebit);
         expectSummary(r, c);
         // The table holds what was shown, in the same order.
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, bedehkar, bestankar FROM kol_movaghat ORDER BY seq"));
