@@ -19,5 +19,6 @@ echo "== ledger reports on SQLite"
 "$build/bench/bench_reports" --sqlite "$build/bench-data/reports.db"
 echo "== ledger reports on PostgreSQL"
 "$build/bench/bench_reports" --postgres
+"$build/bench/bench_books" --sqlite "$build/bench-data/reports.db" && "$build/bench/bench_books" --postgres
 echo "== four writers on one SQLite file"
 "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
