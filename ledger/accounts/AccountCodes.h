@@ -9,21 +9,10 @@
 //   tafgroup.code         text, one digit
 //   tafsily_for_moein     moein text, tafsily (group) integer, r_year integer
 
-#include "ui/MessageService.h"
+#include "ui/FieldError.h"
 
 #include <QString>
 #include <QStringList>
-
-/// A failed check that names the box the window focuses after the message
-/// (the box's object name; empty: the focus stays).
-class FieldError : public UserError {
-public:
-    FieldError(const QString &message, const QString &field) : UserError(message), m_field(field) {}
-    const QString &field() const { return m_field; }
-
-private:
-    QString m_field;
-};
 
 namespace AccountCodes {
 

@@ -3,7 +3,9 @@
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
+#include "ReportInput.h"
 #include "windows/helpers/TextFields.h"
+#include "windows/kit/Controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,31 +57,30 @@ void ReportWindow::makeCodeField(QLineEdit *edit, int length)
 
 void ReportWindow::chainEnter(const QList<QWidget *> &chain)
 {
-    for (int i = 0; i < chain.size(); ++i) {
-        LedgerUi::OnKeyPress(chain[i], [chain, i](QKeyEvent *e) {
-            if (!LedgerUi::IsEnter(e))
-                return false;
-            for (int k = i + 1; k < chain.size(); ++k) {
-                if (chain[k]->isVisible() && chain[k]->isEnabled()) {
-                    chain[k]->setFocus();
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
+    Kit::EnterOrder(chain);
+}
+
+QString ReportWindow::checkedDate(const QLineEdit *field, const QString &caption)
+{
+    return ReportInput::date(field->text(), caption);
+}
+
+QString ReportWindow::checkedCode(const QLineEdit *field, int digits, const QString &caption)
+{
+    return ReportInput::code(field->text(), digits, caption);
+}
+
+bool ReportWindow::runReport(const QString &templateName, const QVariantMap &values, const ReportDatasets &datasets)
+{
+    return RunReport(templateName, values, datasets, m_output, this);
 }
 
 QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(name);
-    return r;
+    return Kit::Radio(parent, name, text);
 }
 
 QLineEdit *Edit(const QString &name, QWidget *parent)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
+    return Kit::Edit(parent, name);
 }

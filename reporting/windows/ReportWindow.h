@@ -1,8 +1,10 @@
 #pragma once
-// What the card and trial-balance windows share: the progress gauge of a
-// long run, the destination of their reports (a preview unless told
-// otherwise), the session values they print, and the typing aids of their
-// date and code fields.
+// The report window base of the window kit, which the card and trial-balance
+// windows sit on: options laid out with the kit (Kit::Radios), date and code
+// fields with their key filters, what the user typed checked through
+// ReportInput, the progress gauge of a long run, the grid, printing through
+// RunReport to the window's output (a preview unless told otherwise) and the
+// grid written to Excel under the company's headings (KitWindow::exportGrid).
 
 #include "windows/inquiry/LedgerWindow.h"
 #include "windows/report/RunReport.h"
@@ -11,8 +13,6 @@
 
 class QLineEdit;
 class QProgressBar;
-
-class QLineEdit;
 class QRadioButton;
 
 /// A radio button or edit box of a report window, named as its control.
@@ -42,8 +42,17 @@ protected:
     /// `length`.
     static void makeCodeField(QLineEdit *edit, int length);
     /// Enter in each widget moves the focus to the next one of the list that
-    /// is visible and enabled.
+    /// is visible and enabled (Kit::EnterOrder).
     void chainEnter(const QList<QWidget *> &chain);
+
+    /// The date typed into `field`, checked (ReportInput::date); throws
+    /// UserError naming `caption`.
+    static QString checkedDate(const QLineEdit *field, const QString &caption);
+    /// The code typed into `field`, checked and zero-padded to `digits`
+    /// (ReportInput::code); throws UserError naming `caption`.
+    static QString checkedCode(const QLineEdit *field, int digits, const QString &caption);
+    /// RunReport to this window's output.
+    bool runReport(const QString &templateName, const QVariantMap &values, const ReportDatasets &datasets);
 
 private:
     ReportOutput m_output = ReportOutput::preview();

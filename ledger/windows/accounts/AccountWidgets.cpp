@@ -3,11 +3,8 @@
 #include "DataSet.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/helpers/TextFields.h"
-#include "windows/rights/FormAccess.h"
+#include "windows/kit/Controls.h"
 
-#include <QAbstractButton>
-#include <QCloseEvent>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -147,13 +144,7 @@ int AccountGrid::current() const
 
 void AccountGrid::moveTo(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
-        return;
-    // Not selectRow(): before the first layout of a right-to-left grid it
-    // finds no column and clears the current row.
-    const QModelIndex i = m_model->index(row, 0);
-    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(i);
+    Kit::MoveListTo(this, row);
 }
 
 void AccountGrid::last() { moveTo(m_model->rowCount() - 1); }
@@ -197,39 +188,11 @@ QWidget *MakeNavigator(AccountGrid *grid, const QString &name, QWidget *parent)
 
 } // namespace AccountUi
 
-// ---- keys ----------------------------------------------------------------
-
-namespace {
-class KeyHook : public QObject {
-public:
-    KeyHook(QWidget *w, std::function<bool(QKeyEvent *)> h) : QObject(w), m_handler(std::move(h)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            return m_handler(static_cast<QKeyEvent *>(event));
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Keys the window handles itself (Escape, Insert) must reach it.
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Insert) {
-                event->accept();
-                return false;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<bool(QKeyEvent *)> m_handler;
-};
-} // namespace
-
 namespace AccountUi {
 
 void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
 {
-    widget->installEventFilter(new KeyHook(widget, std::move(handler)));
+    Kit::OnKey(widget, std::move(handler));
 }
 
 void DigitsOnly(QLineEdit *edit, int maxLength)
@@ -243,60 +206,7 @@ void DigitsOnly(QLineEdit *edit, int maxLength)
 
 bool IsEnter(const QKeyEvent *event)
 {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return Kit::IsEnter(event);
 }
 
 } // namespace AccountUi
-
-// ---- AccountWindow -------------------------------------------------------
-
-AccountWindow::AccountWindow(const QString &instanceName, const QString &caption, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(instanceName);
-    setWindowTitle(caption);
-    setWindowFlag(Qt::Window);
-    setLayoutDirection(Qt::RightToLeft);
-    setAttribute(Qt::WA_DeleteOnClose, false);
-}
-
-bool AccountWindow::event(QEvent *e)
-{
-    const bool handled = QWidget::event(e);
-    if (e->type() == QEvent::WindowActivate) {
-        if (bank() && bank()->isConnected())
-            FormCode(this);
-        activated();
-    }
-    return handled;
-}
-
-bool AccountWindow::allowed(QAbstractButton *button)
-{
-    if (!bank() || !bank()->isConnected())
-        return true;
-    return CheckAccess(this, button->objectName(), button->text());
-}
-
-void AccountWindow::execModal()
-{
-    QEventLoop loop;
-    const auto conn = connect(this, &AccountWindow::closed, &loop, &QEventLoop::quit);
-    const Qt::WindowModality before = windowModality();
-    const bool wasVisible = isVisible();
-    if (wasVisible)
-        hide();
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
-    disconnect(conn);
-    setWindowModality(before);
-}
-
-void AccountWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
-}

@@ -4,6 +4,8 @@
 // its record navigator, key hooks for controls, digit-only boxes, and the
 // window base that registers itself for access rights on activation.
 
+#include "windows/kit/KitWindow.h"
+
 #include <QAbstractProxyModel>
 #include <QPointer>
 #include <QStringList>
@@ -79,7 +81,8 @@ namespace AccountUi {
 /// The four-button record navigator under a grid.
 QWidget *MakeNavigator(AccountGrid *grid, const QString &name, QWidget *parent);
 
-/// Calls `handler` for key presses on the widget; a true result eats the key.
+/// Kit::OnKey: calls `handler` for key presses on the widget; a true result
+/// eats the key.
 void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler);
 /// Lets a line edit accept digits only (Backspace and editing keys stay).
 void DigitsOnly(QLineEdit *edit, int maxLength);
@@ -88,24 +91,9 @@ bool IsEnter(const QKeyEvent *event);
 
 } // namespace AccountUi
 
-/// Base of the chart-of-accounts windows: a right-to-left top-level window
-/// that registers itself (FormList) on its first activation.
-class AccountWindow : public QWidget {
+/// Base of the chart-of-accounts windows: the kit's KitWindow.
+class AccountWindow : public KitWindow {
     Q_OBJECT
 public:
-    AccountWindow(const QString &instanceName, const QString &caption, QWidget *parent = nullptr);
-
-    /// CheckAccess for a button of this window (its name and caption).
-    bool allowed(QAbstractButton *button);
-    /// Shows the window modally and returns when it is closed.
-    void execModal();
-
-signals:
-    void closed();
-
-protected:
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    /// Called on each activation after the registration.
-    virtual void activated() {}
+    using KitWindow::KitWindow;
 };

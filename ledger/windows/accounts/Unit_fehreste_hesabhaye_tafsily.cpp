@@ -6,8 +6,8 @@
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
-#include "windows/helpers/GridExport.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,7 +24,7 @@ using namespace AccountTexts;
 using namespace AccountUi;
 
 TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *parent)
-    : AccountWindow(QStringLiteral("Form_fehreste_hesabhaye_tafsily"), CaptionDetails, parent)
+    : MasterDataWindow(QStringLiteral("Form_fehreste_hesabhaye_tafsily"), CaptionDetails, parent)
 {
     auto hidden = [this](const char *name) {
         auto *l = new QLabel(this);
@@ -38,13 +38,10 @@ TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *pare
     Label1 = hidden("Label1");
     Label1->setToolTip(QStringLiteral("main"));
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), LabelGroup);
+    Edit1 = Kit::Edit(this, QStringLiteral("Edit1"), LabelDetailCode);
     DigitsOnly(Edit1, 9);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
+    Edit2 = Kit::Edit(this, QStringLiteral("Edit2"), LabelDetailName);
     Edit2->setMaxLength(100);
     auto value = [this](const char *name) {
         auto *l = new QLabel(this);
@@ -60,6 +57,7 @@ TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *pare
                               {{QStringLiteral("code"), ColDetailCode}, {QStringLiteral("name"), ColDetailName}}, this);
     DBGrid1->setColumnWidth(0, 110);
     DBGrid1->setDataSet(&accounts);
+    setList(DBGrid1);
 
     PanelSearch = new QWidget(this);
     PanelSearch->setObjectName(QStringLiteral("Panel2"));
@@ -75,14 +73,10 @@ TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *pare
     PanelSearch->setStyleSheet(QStringLiteral("#Panel2 { border: 1px solid gray; }"));
     PanelSearch->hide();
 
-    BitBtn1 = new QPushButton(BtnSave, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(BtnDelete, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn4 = new QPushButton(BtnReturn, this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    Button1 = new QPushButton(BtnExcel, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnSave);
+    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnDelete);
+    BitBtn4 = Kit::Button(this, QStringLiteral("BitBtn4"), BtnReturn);
+    Button1 = Kit::Button(this, QStringLiteral("Button1"), BtnExcel);
 
     auto *form = new QGridLayout;
     form->addWidget(new QLabel(LabelGroup, this), 0, 0);
@@ -101,16 +95,10 @@ TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *pare
     last->addWidget(LabelLastValue);
     last->addWidget(new QLabel(LabelLastUsed2, this));
     last->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn4);
     auto *main = new QVBoxLayout(this);
     main->addLayout(form);
     main->addLayout(last);
-    main->addLayout(buttons);
+    main->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, Button1}, {BitBtn4}));
     main->addWidget(DBGrid1, 1);
     main->addWidget(MakeNavigator(DBGrid1, QStringLiteral("DBNavigator1"), this));
     resize(620, 560);
@@ -130,56 +118,35 @@ TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *pare
     connect(Edit1, &QLineEdit::editingFinished, this, &TForm_fehreste_hesabhaye_tafsily::showTypedCode);
     Edit2->installEventFilter(this);
 
-    auto escapeCloses = [this](QKeyEvent *e) {
-        if (e->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    };
-    OnKeyPress(ComboBox1, [this, escapeCloses](QKeyEvent *e) {
-        if (IsEnter(e)) {
-            Edit1->setFocus();
-            return true;
-        }
-        if (!e->text().isEmpty() && e->text().at(0).isPrint())
-            return true; // the group is chosen from the list only
-        return escapeCloses(e);
-    });
-    OnKeyPress(Edit1, [this, escapeCloses](QKeyEvent *e) {
-        auto move = [this](void (AccountGrid::*step)()) {
-            (DBGrid1->*step)();
-            Edit1->setText(DBGrid1->field(QStringLiteral("code")).toString());
-            Edit2->setText(DBGrid1->field(QStringLiteral("name")).toString());
-        };
+    Kit::DeclareKeys(this, {.enterOrder = {ComboBox1, Edit1, Edit2, BitBtn1},
+                            .escapeCloses = {ComboBox1, Edit1, Edit2, BitBtn1, BitBtn2, BitBtn4, Button1, DBGrid1},
+                            .insertStarts = {Edit1},
+                            .insert =
+                                [this] {
+                                    // the next free code of the group
+                                    if (!groupCode().isEmpty() && bank())
+                                        Edit1->setText(QString::number(
+                                            list_tafsily_for_tafgroup(bank()->connection(), GetFiscalYear(), groupCode()) + 1));
+                                    Edit2->clear();
+                                },
+                            .list = DBGrid1,
+                            .listKeys = {Edit1},
+                            .listMoved =
+                                [this] {
+                                    Edit1->setText(DBGrid1->field(QStringLiteral("code")).toString());
+                                    Edit2->setText(DBGrid1->field(QStringLiteral("name")).toString());
+                                }});
+    // The group is chosen from the list only.
+    Kit::OnKey(ComboBox1, [](QKeyEvent *e) { return !e->text().isEmpty() && e->text().at(0).isPrint(); });
+    // The name box steps through the search list and searches on F3.
+    Kit::OnKey(Edit2, [this](QKeyEvent *e) {
         switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: Edit2->setFocus(); return true;
-        case Qt::Key_Home: move(&AccountGrid::first); return true;
-        case Qt::Key_End: move(&AccountGrid::last); return true;
-        case Qt::Key_Up: move(&AccountGrid::prior); return true;
-        case Qt::Key_Down: move(&AccountGrid::next); return true;
-        case Qt::Key_Insert:
-            if (!groupCode().isEmpty() && bank())
-                Edit1->setText(QString::number(
-                    list_tafsily_for_tafgroup(bank()->connection(), GetFiscalYear(), groupCode()) + 1));
-            Edit2->clear();
-            return true;
-        default: return escapeCloses(e);
-        }
-    });
-    OnKeyPress(Edit2, [this, escapeCloses](QKeyEvent *e) {
-        switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: BitBtn1->setFocus(); return true;
         case Qt::Key_Up: DBGrid2->prior(); return true;
         case Qt::Key_Down: DBGrid2->next(); return true;
         case Qt::Key_F3: SearchByName(); return true;
-        default: return escapeCloses(e);
+        default: return false;
         }
     });
-    for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn4),
-                       static_cast<QWidget *>(Button1), static_cast<QWidget *>(DBGrid1)})
-        OnKeyPress(w, escapeCloses);
 }
 
 bool TForm_fehreste_hesabhaye_tafsily::eventFilter(QObject *watched, QEvent *event)
@@ -193,7 +160,7 @@ bool TForm_fehreste_hesabhaye_tafsily::eventFilter(QObject *watched, QEvent *eve
     } else if (watched == Edit2 && event->type() == QEvent::FocusOut) {
         PanelSearch->hide();
     }
-    return AccountWindow::eventFilter(watched, event);
+    return MasterDataWindow::eventFilter(watched, event);
 }
 
 void TForm_fehreste_hesabhaye_tafsily::setRequest(const DetailPickRequest &request)
@@ -256,7 +223,7 @@ void TForm_fehreste_hesabhaye_tafsily::ShowGroup()
 
 void TForm_fehreste_hesabhaye_tafsily::showEvent(QShowEvent *event)
 {
-    AccountWindow::showEvent(event);
+    MasterDataWindow::showEvent(event);
     Reload();
     ComboBox1->setFocus();
 }
@@ -294,26 +261,13 @@ void TForm_fehreste_hesabhaye_tafsily::SearchByName()
 
 void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
 {
-    if (!allowed(BitBtn1) || !bank())
+    if (!bank())
         return;
     const QString year = GetFiscalYear();
     DetailAccounts::Input in{groupCode(), ComboBox1->currentText(), Edit1->text(), Edit2->text()};
-    QString focus;
     DetailAccounts::Saved saved = DetailAccounts::Saved::Declined;
-    const bool ok = runAction([&] {
-        try {
-            saved = DetailAccounts(bank()->connection(), year).save(in);
-        } catch (const FieldError &e) {
-            focus = e.field();
-            throw;
-        }
-    });
-    if (!ok) {
-        if (QWidget *w = findChild<QWidget *>(focus))
-            w->setFocus();
-        return;
-    }
-    if (saved == DetailAccounts::Saved::Declined)
+    if (!saveRecord(BitBtn1, {}, [&] { saved = DetailAccounts(bank()->connection(), year).save(in); })
+        || saved == DetailAccounts::Saved::Declined)
         return;
     LabelLastValue->setText(QString::number(list_tafsily_for_tafgroup(bank()->connection(), year, in.groupCode)));
     if (bank()->t_accountent.isOpen())
@@ -329,11 +283,11 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
 
 void TForm_fehreste_hesabhaye_tafsily::BitBtn2Click()
 {
-    if (!allowed(BitBtn2) || !bank() || DBGrid1->current() < 0)
+    if (!bank())
         return;
     const qint64 code = Db::toInt64(DBGrid1->field(QStringLiteral("code")));
     bool removed = false;
-    runAction([&] { removed = DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
+    removeRecord(BitBtn2, {}, [&] { removed = DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
     if (!removed)
         return;
     if (bank()->t_accountent.isOpen())
@@ -343,9 +297,7 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn2Click()
 
 void TForm_fehreste_hesabhaye_tafsily::Button1Click()
 {
-    if (!allowed(Button1))
-        return;
-    ExportGridToExcel(DBGrid1, this, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), ExcelDateCaption);
+    exportList(Button1, QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), ExcelDateCaption);
 }
 
 QString TForm_fehreste_hesabhaye_tafsily::pickedCode() const
@@ -393,7 +345,7 @@ void TForm_fehreste_hesabhaye_tafsily::closeEvent(QCloseEvent *event)
     writeBack(code);
     const DetailPickRequest r = request();
     emit picked(r.tag, r.target, code);
-    AccountWindow::closeEvent(event);
+    MasterDataWindow::closeEvent(event);
 }
 
 static TForm_fehreste_hesabhaye_tafsily *picker()

@@ -4,6 +4,7 @@
 // (PickDetailAccount).
 
 #include "AccountWidgets.h"
+#include "windows/kit/MasterDataWindow.h"
 #include "DataSet.h"
 #include "accounts/DetailAccounts.h"
 
@@ -27,7 +28,7 @@ struct DetailPickRequest {
     QString target;
 };
 
-class TForm_fehreste_hesabhaye_tafsily : public AccountWindow {
+class TForm_fehreste_hesabhaye_tafsily : public MasterDataWindow {
     Q_OBJECT
 public:
     explicit TForm_fehreste_hesabhaye_tafsily(QWidget *parent = nullptr);

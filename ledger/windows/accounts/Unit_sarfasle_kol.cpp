@@ -7,12 +7,12 @@
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
+#include "windows/kit/FieldRows.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,34 +24,30 @@ using namespace AccountTexts;
 using namespace AccountUi;
 
 TForm_sarfasle_kol::TForm_sarfasle_kol(QWidget *parent)
-    : AccountWindow(QStringLiteral("Form_sarfasle_kol"), CaptionKol, parent)
+    : MasterDataWindow(QStringLiteral("Form_sarfasle_kol"), CaptionKol, parent)
 {
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    const Kit::FieldRows rows = Kit::MakeFieldRows(
+        this, {{ColKol, QStringLiteral("Edit1"), FieldKind::Code, 2}, {ColSharh, QStringLiteral("Edit2"), FieldKind::Text, 50}}, 2);
+    Edit1 = rows[0];
+    Edit2 = rows[1];
     DigitsOnly(Edit1, 2);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(50);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), ColTypeName);
+    rows.grid->addWidget(new QLabel(ColTypeName, this), 1, 0);
+    rows.grid->addWidget(ComboBox1, 1, 1, 1, 3);
+    rows.grid->setColumnStretch(3, 1);
 
-    auto *natures = new QGroupBox(GroupNature, this);
-    natures->setObjectName(QStringLiteral("GroupBox1"));
-    auto *natureRow = new QHBoxLayout(natures);
-    const QString options[5] = {Nature1Option, Nature2Option, Nature3Option, Nature4Option, Nature5Option};
-    for (int i = 0; i < 5; ++i) {
-        RadioButton[i] = new QRadioButton(options[i], natures);
-        RadioButton[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        natureRow->addWidget(RadioButton[i]);
-    }
-    RadioButton[0]->setChecked(true);
+    const Kit::OptionGroup natures = Kit::Radios(this, QStringLiteral("GroupBox1"), GroupNature,
+                                                 {{QStringLiteral("RadioButton1"), Nature1Option},
+                                                  {QStringLiteral("RadioButton2"), Nature2Option},
+                                                  {QStringLiteral("RadioButton3"), Nature3Option},
+                                                  {QStringLiteral("RadioButton4"), Nature4Option},
+                                                  {QStringLiteral("RadioButton5"), Nature5Option}});
+    for (int i = 0; i < 5; ++i)
+        RadioButton[i] = static_cast<QRadioButton *>(natures[i]);
 
-    BitBtn1 = new QPushButton(BtnSave, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(BtnDelete, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn4 = new QPushButton(BtnReturn, this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnSave);
+    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnDelete);
+    BitBtn4 = Kit::Button(this, QStringLiteral("BitBtn4"), BtnReturn);
 
     DBGrid1 = new AccountGrid(QStringLiteral("DBGrid1"),
                               {{QStringLiteral("code"), ColKol},
@@ -61,24 +57,12 @@ TForm_sarfasle_kol::TForm_sarfasle_kol(QWidget *parent)
                               this);
     DBGrid1->setColumnWidth(0, 60);
     DBGrid1->setColumnWidth(1, 260);
+    setList(DBGrid1);
 
-    auto *form = new QGridLayout;
-    form->addWidget(new QLabel(ColKol, this), 0, 0);
-    form->addWidget(Edit1, 0, 1);
-    form->addWidget(new QLabel(ColSharh, this), 0, 2);
-    form->addWidget(Edit2, 0, 3);
-    form->addWidget(new QLabel(ColTypeName, this), 1, 0);
-    form->addWidget(ComboBox1, 1, 1, 1, 3);
-    form->setColumnStretch(3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn4);
     auto *main = new QVBoxLayout(this);
-    main->addLayout(form);
-    main->addWidget(natures);
-    main->addLayout(buttons);
+    main->addLayout(rows.grid);
+    main->addWidget(natures.box);
+    main->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}, {BitBtn4}));
     main->addWidget(DBGrid1, 1);
     resize(720, 520);
 
@@ -104,50 +88,16 @@ TForm_sarfasle_kol::TForm_sarfasle_kol(QWidget *parent)
         ShowTypedAccount();
     });
 
-    OnKeyPress(Edit1, [this](QKeyEvent *e) {
-        switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: Edit2->setFocus(); return true;
-        case Qt::Key_Home: DBGrid1->first(); copyCurrentRow(); return true;
-        case Qt::Key_End: DBGrid1->last(); copyCurrentRow(); return true;
-        case Qt::Key_Up: DBGrid1->prior(); copyCurrentRow(); return true;
-        case Qt::Key_Down: DBGrid1->next(); copyCurrentRow(); return true;
-        case Qt::Key_Escape: close(); return true;
-        default: return false;
-        }
-    });
-    OnKeyPress(Edit2, [this](QKeyEvent *e) {
-        if (IsEnter(e)) {
-            ComboBox1->setFocus();
-            return true;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-        return false;
-    });
-    OnKeyPress(ComboBox1, [this](QKeyEvent *e) {
-        if (IsEnter(e)) {
-            BitBtn1->setFocus();
-            return true;
-        }
-        return false;
-    });
-    for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn4),
-                       static_cast<QWidget *>(DBGrid1)})
-        OnKeyPress(w, [this](QKeyEvent *e) {
-            if (e->key() == Qt::Key_Escape) {
-                close();
-                return true;
-            }
-            return false;
-        });
+    Kit::DeclareKeys(this, {.enterOrder = {Edit1, Edit2, ComboBox1, BitBtn1},
+                            .escapeCloses = {Edit1, Edit2, BitBtn1, BitBtn2, BitBtn4, DBGrid1},
+                            .list = DBGrid1,
+                            .listKeys = {Edit1},
+                            .listMoved = [this] { copyCurrentRow(); }});
 }
 
 void TForm_sarfasle_kol::showEvent(QShowEvent *event)
 {
-    AccountWindow::showEvent(event);
+    MasterDataWindow::showEvent(event);
     if (!bank() || !bank()->isConnected())
         return;
     // The list shows type names through the type look-up.
@@ -206,15 +156,14 @@ void TForm_sarfasle_kol::refreshLists(const QString &code)
 
 void TForm_sarfasle_kol::BitBtn1Click()
 {
-    if (!allowed(BitBtn1) || !bank())
+    if (!bank())
         return;
     const QString code = Edit1->text();
     GeneralAccounts::Saved saved = GeneralAccounts::Saved::Declined;
-    const bool ok = runAction([&] {
-        saved = GeneralAccounts(bank()->connection(), GetFiscalYear())
-                    .save({code, Edit2->text(), ComboBox1->currentText(), nature()});
-    });
-    if (!ok || saved == GeneralAccounts::Saved::Declined)
+    if (!saveRecord(BitBtn1, {}, [&] {
+            saved = GeneralAccounts(bank()->connection(), GetFiscalYear())
+                        .save({code, Edit2->text(), ComboBox1->currentText(), nature()});
+        }) || saved == GeneralAccounts::Saved::Declined)
         return;
     refreshLists(code);
     Edit1->clear();
@@ -224,12 +173,12 @@ void TForm_sarfasle_kol::BitBtn1Click()
 
 void TForm_sarfasle_kol::BitBtn2Click()
 {
-    if (!allowed(BitBtn2) || !bank() || DBGrid1->current() < 0)
+    if (!bank())
         return;
     const QString code = DBGrid1->field(QStringLiteral("code")).toString();
     const QString name = DBGrid1->field(QStringLiteral("kol")).toString();
     bool removed = false;
-    runAction([&] { removed = GeneralAccounts(bank()->connection(), GetFiscalYear()).remove(code, name); });
+    removeRecord(BitBtn2, {}, [&] { removed = GeneralAccounts(bank()->connection(), GetFiscalYear()).remove(code, name); });
     if (removed)
         refreshLists(QString());
 }

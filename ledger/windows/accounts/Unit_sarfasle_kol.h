@@ -4,13 +4,14 @@
 // tree cache.
 
 #include "AccountWidgets.h"
+#include "windows/kit/MasterDataWindow.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TForm_sarfasle_kol : public AccountWindow {
+class TForm_sarfasle_kol : public MasterDataWindow {
     Q_OBJECT
 public:
     explicit TForm_sarfasle_kol(QWidget *parent = nullptr);

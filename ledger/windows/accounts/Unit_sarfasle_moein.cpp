@@ -10,12 +10,13 @@
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,21 +33,18 @@ using namespace AccountUi;
 namespace {
 QLineEdit *lineEdit(QWidget *parent, const char *name, int maxLength)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit *e = Kit::Edit(parent, QLatin1String(name));
     e->setMaxLength(maxLength);
     return e;
 }
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text)
 {
-    auto *c = new QCheckBox(text, parent);
-    c->setObjectName(QLatin1String(name));
-    return c;
+    return Kit::Check(parent, QLatin1String(name), text);
 }
 } // namespace
 
 TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
-    : AccountWindow(QStringLiteral("Form_sarfasle_moein"), CaptionMoein, parent)
+    : MasterDataWindow(QStringLiteral("Form_sarfasle_moein"), CaptionMoein, parent)
 {
     Edit1 = lineEdit(this, "Edit1", 2);
     DigitsOnly(Edit1, 2);
@@ -65,27 +63,22 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
     CheckBox3 = checkBox(this, "CheckBox3", CheckMatching);
     CheckBox4 = checkBox(this, "CheckBox4", CheckDaryaft);
     CheckBox5 = checkBox(this, "CheckBox5", CheckPardakht);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->setEditable(true);
-    ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-    Label11 = new QLabel(LabelExpenseKind, this);
-    Label11->setObjectName(QStringLiteral("Label11"));
-
-    auto *natures = new QGroupBox(GroupNature, this);
-    natures->setObjectName(QStringLiteral("GroupBox1"));
-    auto *natureRow = new QHBoxLayout(natures);
-    const QString options[5] = {Nature1Option, Nature2Option, Nature3Option, Nature4Option, Nature5Option};
-    for (int i = 0; i < 5; ++i) {
-        RadioButton[i] = new QRadioButton(options[i], natures);
-        RadioButton[i]->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        natureRow->addWidget(RadioButton[i]);
+    ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), LabelTypeMoein);
+    ComboBox2 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox2"), LabelExpenseKind);
+    for (QComboBox *combo : {ComboBox1, ComboBox2}) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
     }
-    RadioButton[0]->setChecked(true);
+    Label11 = Kit::Label(this, QStringLiteral("Label11"), LabelExpenseKind);
+
+    const Kit::OptionGroup natures = Kit::Radios(this, QStringLiteral("GroupBox1"), GroupNature,
+                                                 {{QStringLiteral("RadioButton1"), Nature1Option},
+                                                  {QStringLiteral("RadioButton2"), Nature2Option},
+                                                  {QStringLiteral("RadioButton3"), Nature3Option},
+                                                  {QStringLiteral("RadioButton4"), Nature4Option},
+                                                  {QStringLiteral("RadioButton5"), Nature5Option}});
+    for (int i = 0; i < 5; ++i)
+        RadioButton[i] = static_cast<QRadioButton *>(natures[i]);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -96,12 +89,9 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
         PageControl1->addTab(page, caption);
     }
 
-    BitBtn1 = new QPushButton(BtnSave, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(BtnDelete, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn3 = new QPushButton(BtnReturn, this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnSave);
+    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnDelete);
+    BitBtn3 = Kit::Button(this, QStringLiteral("BitBtn3"), BtnReturn);
 
     DBGrid1 = new AccountGrid(QStringLiteral("DBGrid1"),
                               {{QStringLiteral("own"), ColMoein},
@@ -130,6 +120,7 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
                                  }
                              });
     DBGrid1->setDataSet(&list);
+    setList(DBGrid1);
 
     // layout
     auto *head = new QGridLayout;
@@ -155,17 +146,12 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
     for (QCheckBox *c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
         checks->addWidget(c);
     checks->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
-    buttons->addWidget(BitBtn3);
     auto *left = new QVBoxLayout;
     left->addLayout(head);
     left->addLayout(checks);
-    left->addWidget(natures);
+    left->addWidget(natures.box);
     left->addWidget(PageControl1, 1);
-    left->addLayout(buttons);
+    left->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}, {BitBtn3}));
     auto *main = new QHBoxLayout(this);
     main->addLayout(left, 5);
     main->addWidget(DBGrid1, 4);
@@ -202,61 +188,19 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
         case Qt::Key_End: moveGeneral(1); return true;
         case Qt::Key_Up: moveGeneral(2); return true;
         case Qt::Key_Down: moveGeneral(3); return true;
-        case Qt::Key_Escape: close(); return true;
         default: return false;
         }
     });
-    // Enter walks the entry order; Escape returns to the general code.
-    const QList<QWidget *> order{Edit3, Edit4, Edit7, Edit5, Edit6, CheckBox1, ComboBox1, ComboBox2};
-    for (int i = 0; i < order.size(); ++i) {
-        QWidget *w = order.at(i);
-        OnKeyPress(w, [this, w](QKeyEvent *e) {
-            if (IsEnter(e)) {
-                if (w == ComboBox1 && ComboBox2->isVisible())
-                    ComboBox2->setFocus();
-                else if (w == ComboBox1 || w == ComboBox2)
-                    BitBtn1->setFocus();
-                else if (w == Edit3) Edit4->setFocus();
-                else if (w == Edit4) Edit7->setFocus();
-                else if (w == Edit7) Edit5->setFocus();
-                else if (w == Edit5) Edit6->setFocus();
-                else if (w == Edit6) CheckBox1->setFocus();
-                else if (w == CheckBox1) ComboBox1->setFocus();
-                return true;
-            }
-            if (e->key() == Qt::Key_Escape) {
-                Edit1->setFocus();
-                return true;
-            }
-            return false;
-        });
-    }
-    OnKeyPress(DBGrid1, [this](QKeyEvent *e) {
-        if (IsEnter(e)) {
-            Edit3->setText(DBGrid1->field(QStringLiteral("own")).toString());
-            ShowTypedAccount();
-            return true;
-        }
-        if (e->key() == Qt::Key_Escape) {
-            Edit1->setFocus();
-            return true;
-        }
-        return false;
+    // Enter walks the entry order (the expense kind only when shown); Escape
+    // returns to the general code.
+    Kit::EnterOrder({Edit3, Edit4, Edit7, Edit5, Edit6, CheckBox1, ComboBox1, ComboBox2, BitBtn1});
+    Kit::OnEnter({DBGrid1}, [this] {
+        Edit3->setText(DBGrid1->field(QStringLiteral("own")).toString());
+        ShowTypedAccount();
     });
-    for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2)})
-        OnKeyPress(w, [this](QKeyEvent *e) {
-            if (e->key() != Qt::Key_Escape)
-                return false;
-            Edit1->setFocus();
-            return true;
-        });
-    for (QWidget *w : {static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(Edit2)})
-        OnKeyPress(w, [this](QKeyEvent *e) {
-            if (e->key() != Qt::Key_Escape)
-                return false;
-            close();
-            return true;
-        });
+    Kit::OnEscape({Edit3, Edit4, Edit7, Edit5, Edit6, CheckBox1, ComboBox1, ComboBox2, DBGrid1, BitBtn1, BitBtn2},
+                  [this] { Edit1->setFocus(); });
+    Kit::EscapeCloses(this, {Edit1, BitBtn3, Edit2});
     updateExpenseVisibility();
 }
 
@@ -371,7 +315,7 @@ int TForm_sarfasle_moein::nature() const
 
 void TForm_sarfasle_moein::showEvent(QShowEvent *event)
 {
-    AccountWindow::showEvent(event);
+    MasterDataWindow::showEvent(event);
     if (!bank() || !bank()->isConnected())
         return;
     createLevelBoxes();
@@ -383,7 +327,7 @@ void TForm_sarfasle_moein::showEvent(QShowEvent *event)
 
 void TForm_sarfasle_moein::closeEvent(QCloseEvent *event)
 {
-    AccountWindow::closeEvent(event);
+    MasterDataWindow::closeEvent(event);
     if (event->isAccepted())
         AccountTreeReloader::instance().startForSession();
 }
@@ -484,7 +428,7 @@ void TForm_sarfasle_moein::ShowTypedAccount()
 
 void TForm_sarfasle_moein::BitBtn1Click()
 {
-    if (!allowed(BitBtn1) || !bank())
+    if (!bank())
         return;
     SubsidiaryAccounts::Input in;
     in.generalCode = Edit1->text();
@@ -505,8 +449,8 @@ void TForm_sarfasle_moein::BitBtn1Click()
     in.nature = nature();
     in.levels = checkedLevels();
     SubsidiaryAccounts::Saved saved = SubsidiaryAccounts::Saved::Declined;
-    const bool ok = runAction([&] { saved = SubsidiaryAccounts(bank()->connection(), GetFiscalYear()).save(in); });
-    if (!ok || saved == SubsidiaryAccounts::Saved::Declined)
+    if (!saveRecord(BitBtn1, {}, [&] { saved = SubsidiaryAccounts(bank()->connection(), GetFiscalYear()).save(in); })
+        || saved == SubsidiaryAccounts::Saved::Declined)
         return;
     const QString code = AccountCodes::subsidiaryCode(in.generalCode, in.ownCode);
     list.refresh();
@@ -525,12 +469,12 @@ void TForm_sarfasle_moein::BitBtn1Click()
 
 void TForm_sarfasle_moein::BitBtn2Click()
 {
-    if (!allowed(BitBtn2) || !bank() || DBGrid1->current() < 0)
+    if (!bank())
         return;
     // The account the list stands on is the one deleted, whatever the boxes hold.
     const QString code = DBGrid1->field(QStringLiteral("code")).toString();
     bool removed = false;
-    runAction([&] { removed = SubsidiaryAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
+    removeRecord(BitBtn2, {}, [&] { removed = SubsidiaryAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
     if (!removed)
         return;
     list.refresh();

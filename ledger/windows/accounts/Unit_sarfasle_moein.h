@@ -4,6 +4,7 @@
 // starts a rebuild of the voucher window's account tree.
 
 #include "AccountWidgets.h"
+#include "windows/kit/MasterDataWindow.h"
 #include "DataSet.h"
 #include "accounts/SubsidiaryAccounts.h"
 
@@ -17,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-class TForm_sarfasle_moein : public AccountWindow {
+class TForm_sarfasle_moein : public MasterDataWindow {
     Q_OBJECT
 public:
     explicit TForm_sarfasle_moein(QWidget *parent = nullptr);

@@ -2,11 +2,12 @@
 // Detail groups: each group's one-digit code, name and range of detail codes.
 
 #include "AccountWidgets.h"
+#include "windows/kit/MasterDataWindow.h"
 
 class QLineEdit;
 class QPushButton;
 
-class Tform_tafsily_group : public AccountWindow {
+class Tform_tafsily_group : public MasterDataWindow {
     Q_OBJECT
 public:
     explicit Tform_tafsily_group(QWidget *parent = nullptr);

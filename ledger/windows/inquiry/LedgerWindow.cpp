@@ -5,7 +5,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "windows/helpers/GridHelpers.h"
 #include "helpers/TextHelpers.h"
-#include "windows/rights/FormAccess.h"
+#include "windows/kit/Controls.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
@@ -14,83 +14,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-
-namespace {
-
-bool connected()
-{
-    return bank() && bank()->isConnected();
-}
-
-class KeyHook : public QObject {
-public:
-    KeyHook(QWidget *w, std::function<bool(QKeyEvent *)> h) : QObject(w), m_handler(std::move(h)) { w->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress)
-            return m_handler(static_cast<QKeyEvent *>(e));
-        return false;
-    }
-
-private:
-    std::function<bool(QKeyEvent *)> m_handler;
-};
-
-} // namespace
-
-LedgerWindow::LedgerWindow(const QString &instanceName, const QString &caption, QWidget *parent) : QWidget(parent, Qt::Window)
-{
-    setObjectName(instanceName);
-    setWindowTitle(caption);
-    setLayoutDirection(Qt::RightToLeft);
-}
-
-QString LedgerWindow::formCode()
-{
-    return connected() ? FormCode(this, registrationVariant(), registrationCaption()) : QString();
-}
-
-bool LedgerWindow::allowed(QAbstractButton *button)
-{
-    return allowed(button->objectName(), button->text());
-}
-
-bool LedgerWindow::allowed(const QString &name, const QString &caption)
-{
-    return !connected() || CheckAccess(this, name, caption);
-}
-
-void LedgerWindow::execModal()
-{
-    const Qt::WindowModality before = windowModality();
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    const auto c = connect(this, &LedgerWindow::closed, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
-    disconnect(c);
-    setWindowModality(before);
-}
-
-bool LedgerWindow::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate) {
-        formCode();
-        activated();
-    }
-    return QWidget::event(event);
-}
-
-void LedgerWindow::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
-    if (event->isAccepted())
-        emit closed();
-}
 
 LedgerGrid::LedgerGrid(const QString &name, QWidget *parent) : QTableView(parent)
 {
@@ -197,12 +120,12 @@ namespace LedgerUi {
 
 void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
 {
-    new KeyHook(widget, std::move(handler));
+    Kit::OnKey(widget, std::move(handler));
 }
 
 bool IsEnter(const QKeyEvent *event)
 {
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return Kit::IsEnter(event);
 }
 
 QLabel *Caption(const QString &text, QWidget *parent)

@@ -1,9 +1,10 @@
 #pragma once
-// The window base of the inquiry and report windows: a right-to-left
-// top-level window that registers itself for access rights on its first
-// activation, can be shown modally (returning when it is closed), and a grid
+// The window base of the inquiry and report windows (the kit's KitWindow),
+// and a grid
 // over a data set that shows chosen fields under their titles with amounts
 // painted digit group by digit group.
+
+#include "windows/kit/KitWindow.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -17,32 +18,11 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
-class LedgerWindow : public QWidget {
+/// The kit's window base under the name the inquiry and report windows use.
+class LedgerWindow : public KitWindow {
     Q_OBJECT
 public:
-    LedgerWindow(const QString &instanceName, const QString &caption, QWidget *parent = nullptr);
-
-    /// The form code (registering the window on first use); empty while
-    /// no shared connection is open (tests of the rules alone).
-    QString formCode();
-    /// CheckAccess for a control of this window; true without a connection.
-    bool allowed(QAbstractButton *button);
-    bool allowed(const QString &name, const QString &caption);
-    /// Shows the window modally; returns when it is closed or hidden.
-    void execModal();
-
-signals:
-    void closed();
-
-protected:
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    /// Each activation, after the first-time registration.
-    virtual void activated() {}
-    /// What a window opened in variants adds to its name when it registers
-    /// (a mode digit), and the caption it registers with.
-    virtual QString registrationVariant() const { return {}; }
-    virtual QString registrationCaption() const { return windowTitle(); }
+    using KitWindow::KitWindow;
 };
 
 /// A read-only grid over a data set: the fields named, in that order, under
@@ -83,7 +63,7 @@ private:
 };
 
 namespace LedgerUi {
-/// Calls `handler` for key presses on the widget; a true result eats the key.
+/// Kit::OnKey and Kit::IsEnter.
 void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler);
 bool IsEnter(const QKeyEvent *event);
 /// A caption label for a field.

@@ -7,7 +7,7 @@
 #include "inquiry/AccountInquiry.h"
 #include "windows/FormRegistry.h"
 #include "db/Database.h"
-#include "windows/helpers/GridExport.h"
+#include "windows/kit/Controls.h"
 #include "ui/MessageService.h"
 
 #include <QKeyEvent>
@@ -23,15 +23,12 @@ TForm_hesab_kol::TForm_hesab_kol(QWidget *parent) : LedgerWindow(QStringLiteral(
     auto *layout = new QVBoxLayout(this);
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     layout->addWidget(DBGrid1);
-    Button1 = new QPushButton(OpSendToExcel, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
+    layout->addLayout(Kit::ButtonRow({Button1}));
     connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
     connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openSubsidiaries(); }); });
     resize(900, 560);
+    Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
 }
 
 void TForm_hesab_kol::reload()
@@ -85,16 +82,6 @@ void TForm_hesab_kol::Button1Click()
 {
     if (!DBGrid1->isVisible() || !allowed(Button1->objectName(), OpSendToExcel))
         return;
-    const SessionContext &s = Session();
-    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
+    exportGrid(DBGrid1, DateHeading + GetToday());
 }
 
-void TForm_hesab_kol::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    LedgerWindow::keyPressEvent(event);
-}

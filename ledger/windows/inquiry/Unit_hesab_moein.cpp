@@ -10,7 +10,7 @@
 #include "Unit_mas_doc_for_moein_tafsily.h"
 #include "accounts/GeneralAccounts.h"
 #include "db/Database.h"
-#include "windows/helpers/GridExport.h"
+#include "windows/kit/Controls.h"
 #include "ui/MessageService.h"
 
 #include <QCloseEvent>
@@ -53,31 +53,20 @@ void SetCell(QTableWidget *t, int column, const QString &text, bool amount = fal
 TForm_hesab_moein::TForm_hesab_moein(QWidget *parent) : LedgerWindow(QStringLiteral("Form_hesab_moein"), CaptionMoein, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    mahiat = new QLabel(this);
-    mahiat->setObjectName(QStringLiteral("mahiat"));
-    mahiat->hide();
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->hide();
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->hide();
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->hide();
+    mahiat = Kit::Hidden<QLabel>(this, QStringLiteral("mahiat"));
+    Edit1 = Kit::Hidden<QLineEdit>(this, QStringLiteral("Edit1"));
+    Edit2 = Kit::Hidden<QLineEdit>(this, QStringLiteral("Edit2"));
+    Label4 = Kit::Hidden<QLabel>(this, QStringLiteral("Label4"));
     DBGrid2 = HeadGrid(QStringLiteral("DBGrid2"), {ColCode, ColAccountName, ColDebit, ColCredit, ColDebitBalance, ColCreditBalance}, this);
     layout->addWidget(DBGrid2);
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     layout->addWidget(DBGrid1);
-    Button1 = new QPushButton(OpSendToExcel, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
+    layout->addLayout(Kit::ButtonRow({Button1}));
     connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
     connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openDetail(); }); });
     resize(1000, 600);
+    Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
 }
 
 void TForm_hesab_moein::setHead(qint64 bed, qint64 bes, qint64 manBed, qint64 manBes)
@@ -162,18 +151,7 @@ void TForm_hesab_moein::openDetail()
 
 void TForm_hesab_moein::Button1Click()
 {
-    const SessionContext &s = Session();
-    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
-}
-
-void TForm_hesab_moein::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    LedgerWindow::keyPressEvent(event);
+    exportGrid(DBGrid1, DateHeading + GetToday());
 }
 
 void TForm_hesab_moein::closeEvent(QCloseEvent *event)

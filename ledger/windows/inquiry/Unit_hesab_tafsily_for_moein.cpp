@@ -11,7 +11,7 @@
 #include "Unit_hesab_tafsil3y_for_moein.h"
 #include "Unit_mas_doc_for_moein_tafsily.h"
 #include "db/Database.h"
-#include "windows/helpers/GridExport.h"
+#include "windows/kit/Controls.h"
 #include "ui/MessageService.h"
 
 #include <QCloseEvent>
@@ -27,22 +27,6 @@
 using namespace InquiryTexts;
 
 namespace {
-
-QLineEdit *Hidden(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->hide();
-    return e;
-}
-
-QLabel *HiddenLabel(const QString &name, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    l->hide();
-    return l;
-}
 
 QLabel *Value(QWidget *parent)
 {
@@ -60,15 +44,12 @@ DetailLevelWindow::DetailLevelWindow(int level, const QString &instanceName, con
     : LedgerWindow(instanceName, caption, parent), m_level(level)
 {
     auto *layout = new QVBoxLayout(this);
-    Edit1 = Hidden(QStringLiteral("Edit1"), this);
-    Edit2 = Hidden(QStringLiteral("Edit2"), this);
-    Edit3 = Hidden(QStringLiteral("Edit3"), this);
-    Edit4 = Hidden(QStringLiteral("Edit4"), this);
-    Edit5 = Hidden(QStringLiteral("Edit5"), this);
-    Edit6 = Hidden(QStringLiteral("Edit6"), this);
-    mahiat = HiddenLabel(QStringLiteral("mahiat"), this);
-    lx = HiddenLabel(QStringLiteral("lx"), this);
-    Label4 = HiddenLabel(QStringLiteral("Label4"), this);
+    QLineEdit **boxes[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
+    for (int i = 0; i < 6; ++i)
+        *boxes[i] = Kit::Hidden<QLineEdit>(this, QStringLiteral("Edit%1").arg(i + 1));
+    mahiat = Kit::Hidden<QLabel>(this, QStringLiteral("mahiat"));
+    lx = Kit::Hidden<QLabel>(this, QStringLiteral("lx"));
+    Label4 = Kit::Hidden<QLabel>(this, QStringLiteral("Label4"));
 
     if (level == 1) {
         // The subsidiary account above, as one row.
@@ -111,15 +92,23 @@ DetailLevelWindow::DetailLevelWindow(int level, const QString &instanceName, con
     }
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     layout->addWidget(DBGrid1);
-    Button1 = new QPushButton(OpSendToExcel, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
+    layout->addLayout(Kit::ButtonRow({Button1}));
     connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
     connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openNext(); }); });
     resize(1000, 600);
+
+    QList<Kit::FunctionKey> keys{{Qt::Key_Escape, [this] { close(); }}};
+    if (level == 1)
+        keys << Kit::FunctionKey{Qt::Key_F1, [] {
+            if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
+                search->show();
+                search->raise();
+                search->activateWindow(); // its keys (Escape too) go to it at once
+            }
+        }} << Kit::FunctionKey{Qt::Key_F2, [this] { askAndSearch(false); }}
+             << Kit::FunctionKey{Qt::Key_F3, [this] { askAndSearch(true); }};
+    Kit::FunctionKeys(this, keys);
 }
 
 void DetailLevelWindow::setHead(const LevelHead &h)
@@ -252,9 +241,7 @@ void DetailLevelWindow::Button1Click()
 {
     if (!allowed(Button1))
         return;
-    const SessionContext &s = Session();
-    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
+    exportGrid(DBGrid1, DateHeading + GetToday());
 }
 
 void DetailLevelWindow::search(bool byName, const QString &text)
@@ -271,37 +258,11 @@ void DetailLevelWindow::search(bool byName, const QString &text)
     }
 }
 
-void DetailLevelWindow::keyPressEvent(QKeyEvent *event)
+void DetailLevelWindow::askAndSearch(bool byName)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        close();
-        return;
-    case Qt::Key_F1:
-        if (m_level == 1) {
-            if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
-                search->show();
-                search->raise();
-                search->activateWindow(); // its keys (Escape too) go to it at once
-            }
-            return;
-        }
-        break;
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-        if (m_level == 1) {
-            const bool byName = event->key() == Qt::Key_F3;
-            QString text;
-            if (MessageService::instance().askText(byName ? ColAccountName : SearchCode, byName ? ColAccountName : SearchCode, text,
-                                                   false))
-                search(byName, text);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    LedgerWindow::keyPressEvent(event);
+    QString text;
+    if (MessageService::instance().askText(byName ? ColAccountName : SearchCode, byName ? ColAccountName : SearchCode, text, false))
+        search(byName, text);
 }
 
 void DetailLevelWindow::closeEvent(QCloseEvent *event)

@@ -52,11 +52,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QString levelCode(int row) const;
+    /// Asks for a code or a name and searches the list for it.
+    void askAndSearch(bool byName);
 
     int m_level;
     bool m_quantities = false;

@@ -8,7 +8,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "windows/control/Unit_residegi_asnad.h"
 #include "db/Database.h"
-#include "windows/helpers/GridExport.h"
+#include "windows/kit/Controls.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
@@ -103,9 +103,7 @@ TForm_mas_doc_for_moein_tafsily::TForm_mas_doc_for_moein_tafsily(QWidget *parent
     path->addWidget(Edit4);
     path->addStretch();
     layout->addLayout(path);
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->hide();
+    Label4 = Kit::Hidden<QLabel>(this, QStringLiteral("Label4"));
 
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -143,24 +141,17 @@ TForm_mas_doc_for_moein_tafsily::TForm_mas_doc_for_moein_tafsily(QWidget *parent
     q->setColumnStretch(6, 1);
     layout->addWidget(Panel2);
 
-    auto *buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(BtnPrint, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 = new QPushButton(BtnAccountCard, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    Button1 = new QPushButton(OpSendToExcel, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnPrint);
+    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnAccountCard);
+    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
+    layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, Button1}));
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { printCard(true); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { printCard(false); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
     connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openVoucher(); }); });
     resize(1100, 650);
+    Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
 }
 
 void TForm_mas_doc_for_moein_tafsily::setOptionalColumns(bool dueDate, bool expiry, bool quantities)
@@ -303,18 +294,7 @@ void TForm_mas_doc_for_moein_tafsily::Button1Click()
 {
     if (!allowed(Button1))
         return;
-    const SessionContext &s = Session();
-    ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                      s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), DateHeading + GetToday());
-}
-
-void TForm_mas_doc_for_moein_tafsily::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    LedgerWindow::keyPressEvent(event);
+    exportGrid(DBGrid1, DateHeading + GetToday());
 }
 
 void TForm_mas_doc_for_moein_tafsily::closeEvent(QCloseEvent *event)

@@ -12,6 +12,9 @@
 #include "windows/helpers/GridHelpers.h"
 #include "helpers/NumberToStr.h"
 #include "windows/helpers/TextFields.h"
+#include "windows/kit/Controls.h"
+#include "windows/kit/FieldRows.h"
+#include "windows/kit/PopupPanel.h"
 #include "launch/Launch.h"
 #include "windows/rights/FormAccess.h"
 #include "ui/MessageService.h"
@@ -78,30 +81,6 @@ bool isEditableLineColumn(const QString &field)
                                       QStringLiteral("note"), QStringLiteral("sharhmoein"),
                                       QStringLiteral("tafsily_name")};
     return editable.contains(field.toLower());
-}
-
-QFrame *popup(QWidget *parent, const QString &name)
-{
-    auto *f = new QFrame(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::StyledPanel);
-    f->setAutoFillBackground(true);
-    f->setStyleSheet(QStringLiteral("QFrame#%1 { background: #f4f6fb; border: 1px solid #7a8aa8; }").arg(name));
-    f->hide();
-    return f;
-}
-
-QTableView *grid(QWidget *parent, const QString &name)
-{
-    auto *g = new QTableView(parent);
-    g->setObjectName(name);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->setDefaultSectionSize(22);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setStretchLastSection(true);
-    return g;
 }
 
 int currentRow(const QTableView *view)
@@ -346,7 +325,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     root->addWidget(Panel2);
 
     // lines
-    DBGrid1 = grid(this, QStringLiteral("DBGrid1"));
+    DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&t_mas_doc);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     DBGrid1->setItemDelegate(new LinesDelegate(DBGrid1, [this](int row, const QString &field, const QString &value) {
@@ -419,36 +398,29 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     root->addWidget(StatusBar1);
 
     // subsidiary picker
-    Panel5 = popup(this, QStringLiteral("Panel5"));
+    auto *picker = new Kit::PopupPanel(this, QStringLiteral("Panel5"), 4);
+    Panel5 = picker;
     {
-        auto *l = new QVBoxLayout(Panel5);
-        l->setContentsMargins(4, 4, 4, 4);
         auto *top = new QHBoxLayout;
-        RadioButton1 = new QRadioButton(VoucherText::TreeViewCaption, Panel5);
-        RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-        RadioButton2 = new QRadioButton(VoucherText::GridViewCaption, Panel5);
-        RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-        auto *close = new QToolButton(Panel5);
-        close->setText(QStringLiteral("X"));
+        RadioButton1 = Kit::Radio(Panel5, QStringLiteral("RadioButton1"), VoucherText::TreeViewCaption);
+        RadioButton2 = Kit::Radio(Panel5, QStringLiteral("RadioButton2"), VoucherText::GridViewCaption);
         top->addWidget(RadioButton1);
         top->addWidget(RadioButton2);
         top->addStretch(1);
-        top->addWidget(close);
-        l->addLayout(top);
-        DBGrid2 = grid(Panel5, QStringLiteral("DBGrid2"));
+        top->addWidget(picker->makeCloseButton());
+        picker->box()->addLayout(top);
+        DBGrid2 = picker->addGrid(QStringLiteral("DBGrid2"));
         TreeView1 = new QTreeWidget(Panel5);
         TreeView1->setObjectName(QStringLiteral("TreeView1"));
         TreeView1->setHeaderHidden(true);
-        l->addWidget(DBGrid2);
-        l->addWidget(TreeView1);
-        connect(close, &QToolButton::clicked, Panel5, &QWidget::hide);
+        picker->box()->addWidget(TreeView1);
         connect(RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
             TreeView1->setVisible(on);
             DBGrid2->setVisible(!on);
         });
-        connect(DBGrid2, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        connect(picker, &Kit::PopupPanel::chosen, this, [this](int row) {
             if (bank())
-                chooseSubsidiary(bank()->t_moein.value(i.row(), QStringLiteral("code")).toString());
+                chooseSubsidiary(bank()->t_moein.value(row, QStringLiteral("code")).toString());
         });
         connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
             const QString code = item->text(0).left(4).trimmed();
@@ -461,109 +433,67 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     }
 
     // detail accounts of the level
-    Panel6 = popup(this, QStringLiteral("Panel6"));
-    {
-        auto *l = new QVBoxLayout(Panel6);
-        l->setContentsMargins(2, 2, 2, 2);
-        DBGrid3 = grid(Panel6, QStringLiteral("DBGrid3"));
-        DBGrid3->setModel(&acountent);
-        l->addWidget(DBGrid3);
-        connect(DBGrid3, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
-            QLineEdit *target = Edit3->hasFocus() ? Edit3 : Edit15->hasFocus() ? Edit15 : Edit16->hasFocus() ? Edit16 : m_lookupTarget.data();
-            if (target)
-                target->setText(acountent.value(i.row(), QStringLiteral("code")).toString());
-        });
-        Panel6->resize(320, 200);
-    }
+    Panel6 = new Kit::PopupPanel(this, QStringLiteral("Panel6"));
+    DBGrid3 = Panel6->addGrid(QStringLiteral("DBGrid3"), &acountent);
+    connect(Panel6, &Kit::PopupPanel::chosen, this, [this](int row) {
+        QLineEdit *target = Edit3->hasFocus() ? Edit3 : Edit15->hasFocus() ? Edit15 : Edit16->hasFocus() ? Edit16 : m_lookupTarget.data();
+        if (target)
+            target->setText(acountent.value(row, QStringLiteral("code")).toString());
+    });
+    Panel6->resize(320, 200);
 
     // look-up list
-    Panel4 = popup(this, QStringLiteral("Panel4"));
-    {
-        auto *l = new QVBoxLayout(Panel4);
-        l->setContentsMargins(2, 2, 2, 2);
-        DBGrid4 = grid(Panel4, QStringLiteral("DBGrid4"));
-        DBGrid4->setModel(&A_q);
-        DBGrid4->installEventFilter(this);
-        l->addWidget(DBGrid4);
-        connect(DBGrid4, &QTableView::doubleClicked, this, [this] { closeLookup(true); });
-        Panel4->resize(340, 220);
-    }
+    Panel4 = new Kit::PopupPanel(this, QStringLiteral("Panel4"));
+    DBGrid4 = Panel4->addGrid(QStringLiteral("DBGrid4"), &A_q);
+    DBGrid4->installEventFilter(this);
+    connect(Panel4, &Kit::PopupPanel::chosen, this, [this] { closeLookup(true); });
+    Panel4->resize(340, 220);
 
     // line to edit
-    Panel7 = popup(this, QStringLiteral("Panel7"));
-    {
-        auto *l = new QHBoxLayout(Panel7);
-        l->addWidget(new QLabel(VoucherText::EditLinePrompt, Panel7));
-        radif_ = new QLineEdit(Panel7);
-        radif_->setObjectName(QStringLiteral("radif_"));
-        SetFieldKind(radif_, FieldKind::Number, 6);
-        radif_->setFixedWidth(60);
-        radif_->installEventFilter(this);
-        l->addWidget(radif_);
-        Panel7->resize(380, 44);
-    }
+    Panel7 = new Kit::PopupPanel(this, QStringLiteral("Panel7"), -1);
+    Panel7->box()->setDirection(QBoxLayout::LeftToRight);
+    Panel7->box()->addWidget(new QLabel(VoucherText::EditLinePrompt, Panel7));
+    radif_ = Kit::Edit(Panel7, QStringLiteral("radif_"), VoucherText::EditLinePrompt);
+    SetFieldKind(radif_, FieldKind::Number, 6);
+    radif_->setFixedWidth(60);
+    radif_->installEventFilter(this);
+    Panel7->box()->addWidget(radif_);
+    Panel7->resize(380, 44);
 
     // open items
-    Panel12 = popup(this, QStringLiteral("Panel12"));
-    {
-        auto *l = new QVBoxLayout(Panel12);
-        l->setContentsMargins(2, 2, 2, 2);
-        DBGrid5 = grid(Panel12, QStringLiteral("DBGrid5"));
-        DBGrid5->setModel(&check);
-        DBGrid5->installEventFilter(this);
-        l->addWidget(DBGrid5);
-        Panel12->resize(520, 200);
-    }
+    Panel12 = new Kit::PopupPanel(this, QStringLiteral("Panel12"));
+    DBGrid5 = Panel12->addGrid(QStringLiteral("DBGrid5"), &check);
+    DBGrid5->installEventFilter(this);
+    Panel12->resize(520, 200);
 
     // subsidiaries in which a detail is used
-    Panel11 = popup(this, QStringLiteral("Panel11"));
-    {
-        auto *l = new QVBoxLayout(Panel11);
-        l->setContentsMargins(2, 2, 2, 2);
-        auto *close = new QToolButton(Panel11);
-        close->setText(QStringLiteral("X"));
-        connect(close, &QToolButton::clicked, Panel11, &QWidget::hide);
-        l->addWidget(close, 0, Qt::AlignLeft);
-        DBGrid6 = grid(Panel11, QStringLiteral("DBGrid6"));
-        DBGrid6->setModel(&moein_for_tafsil);
-        DBGrid6->installEventFilter(this);
-        l->addWidget(DBGrid6);
-        Panel11->resize(360, 220);
-    }
+    Panel11 = new Kit::PopupPanel(this, QStringLiteral("Panel11"));
+    Panel11->addCloseButton();
+    DBGrid6 = Panel11->addGrid(QStringLiteral("DBGrid6"), &moein_for_tafsil);
+    DBGrid6->installEventFilter(this);
+    Panel11->resize(360, 220);
 
     // correcting-voucher link
-    Panel10 = popup(this, QStringLiteral("Panel10"));
+    Panel10 = new Kit::PopupPanel(this, QStringLiteral("Panel10"), -1);
     {
-        auto *l = new QGridLayout(Panel10);
-        Edit12 = new QLineEdit(Panel10);
-        Edit12->setObjectName(QStringLiteral("Edit12"));
-        SetFieldKind(Edit12, FieldKind::Number);
-        Edit13 = new QLineEdit(Panel10);
-        Edit13->setObjectName(QStringLiteral("Edit13"));
-        SetFieldKind(Edit13, FieldKind::Number);
-        Edit14 = new QLineEdit(Panel10);
-        Edit14->setObjectName(QStringLiteral("Edit14"));
-        Edit14->setMaxLength(10);
-        DateFieldFilter::install(Edit14);
+        auto *l = new QGridLayout;
+        Panel10->box()->addLayout(l);
+        Label45 = Kit::Label(Panel10, QStringLiteral("Label45"));
+        l->addWidget(Label45, 0, 0, 1, 4);
+        const Kit::FieldRows link = Kit::MakeFieldRows(Panel10,
+                                                       {{VoucherText::VoucherNumberLabel, QStringLiteral("Edit12"), FieldKind::Number},
+                                                        {VoucherText::VoucherLineLabel, QStringLiteral("Edit13"), FieldKind::Number},
+                                                        {VoucherText::VoucherDateLabel, QStringLiteral("Edit14"), FieldKind::Date}},
+                                                       1, l, 1);
+        Edit12 = link[0];
+        Edit13 = link[1];
+        Edit14 = link[2];
         for (QLineEdit *e : {Edit12, Edit13, Edit14})
             e->installEventFilter(this);
-        Label45 = new QLabel(Panel10);
-        Label45->setObjectName(QStringLiteral("Label45"));
-        auto *save = new QPushButton(VoucherText::SaveCaption, Panel10);
-        save->setObjectName(QStringLiteral("Button9"));
-        auto *close = new QToolButton(Panel10);
-        close->setText(QStringLiteral("X"));
-        l->addWidget(Label45, 0, 0, 1, 4);
-        l->addWidget(new QLabel(VoucherText::VoucherNumberLabel, Panel10), 1, 0);
-        l->addWidget(Edit12, 1, 1);
-        l->addWidget(new QLabel(VoucherText::VoucherLineLabel, Panel10), 2, 0);
-        l->addWidget(Edit13, 2, 1);
-        l->addWidget(new QLabel(VoucherText::VoucherDateLabel, Panel10), 3, 0);
-        l->addWidget(Edit14, 3, 1);
+        auto *save = Kit::Button(Panel10, QStringLiteral("Button9"), VoucherText::SaveCaption);
         l->addWidget(save, 4, 0);
-        l->addWidget(close, 4, 1, Qt::AlignLeft);
+        l->addWidget(Panel10->makeCloseButton(), 4, 1, Qt::AlignLeft);
         connect(save, &QPushButton::clicked, this, &TForm_new_sanad::saveCorrection);
-        connect(close, &QToolButton::clicked, Panel10, &QWidget::hide);
         Panel10->resize(300, 170);
     }
 
@@ -595,9 +525,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
         Edit12->setText(t_mas_doc.value(row, QStringLiteral("sanad_eslah")).toString());
         Edit13->setText(t_mas_doc.value(row, QStringLiteral("radif_eslah")).toString());
         Edit14->setText(t_mas_doc.value(row, QStringLiteral("date_eslah")).toString());
-        Panel10->move((width() - Panel10->width()) / 2, (height() - Panel10->height()) / 2);
-        Panel10->show();
-        Panel10->raise();
+        Panel10->showCentred();
         Edit12->setFocus();
     });
     connect(Image1, &QToolButton::clicked, this, [this] {
@@ -1295,10 +1223,7 @@ void TForm_new_sanad::detailEntered(int level)
         fields[level - 1]->show();
         labels[level - 1]->show();
         Panel5->hide();
-        const QPoint at = fields[level - 1]->mapTo(this, QPoint(0, fields[level - 1]->height()));
-        Panel6->move(qBound(0, at.x() + fields[level - 1]->width() - Panel6->width(), width() - Panel6->width()), at.y() + 2);
-        Panel6->show();
-        Panel6->raise();
+        Panel6->showUnder(fields[level - 1]);
         return;
     }
     for (int l = level; l <= 3; ++l) {
@@ -1348,12 +1273,9 @@ void TForm_new_sanad::showLookup(QLineEdit *target, const QString &sql, const QV
     ShowGridFields(DBGrid4, A_q, {{QStringLiteral("code"), codeTitle}, {QStringLiteral("name"), VoucherText::DescriptionLabel}});
     m_lookupTarget = target;
     Panel4->setProperty("field", target->objectName());
-    const QPoint at = target->mapTo(this, QPoint(0, target->height()));
-    Panel4->move(qBound(0, at.x() + target->width() - Panel4->width(), qMax(0, width() - Panel4->width())), at.y() + 2);
     Panel5->hide();
     Panel6->hide();
-    Panel4->show();
-    Panel4->raise();
+    Panel4->showUnder(target);
     selectRow(DBGrid4, 0);
     DBGrid4->setFocus();
 }
@@ -1608,9 +1530,7 @@ void TForm_new_sanad::showMoeinsOfDetail()
     runAction([&] { moein_for_tafsil.open(db(), sql + QStringLiteral(" ORDER BY m.moein"), binds); });
     ShowGridFields(DBGrid6, moein_for_tafsil,
                   {{QStringLiteral("moein"), VoucherText::MoeinCodeTitle}, {QStringLiteral("name"), VoucherText::AccountNameTitle}});
-    Panel11->move((width() - Panel11->width()) / 2, (height() - Panel11->height()) / 2);
-    Panel11->show();
-    Panel11->raise();
+    Panel11->showCentred();
     DBGrid6->setFocus();
 }
 
@@ -1729,10 +1649,7 @@ bool TForm_new_sanad::eventFilter(QObject *watched, QEvent *event)
             Panel4->hide();
             Panel6->hide();
             setStatus(VoucherText::MoeinStatus);
-            const QPoint at = Edit4->mapTo(this, QPoint(0, Edit4->height()));
-            Panel5->move(qBound(0, at.x() + Edit4->width() - Panel5->width(), qMax(0, width() - Panel5->width())), at.y() + 2);
-            Panel5->show();
-            Panel5->raise();
+            Panel5->showUnder(Edit4);
         } else if (watched == Edit3) {
             detailEntered(1);
         } else if (watched == Edit15) {
@@ -1874,9 +1791,7 @@ bool TForm_new_sanad::keyInLineField(QObject *watched, QKeyEvent *k)
         if (key == Qt::Key_F2) {
             Edit4->clear();
             Panel5->hide();
-            Panel7->move((width() - Panel7->width()) / 2, Panel2->geometry().bottom() + 4);
-            Panel7->show();
-            Panel7->raise();
+            Panel7->showCentred(Panel2->geometry().bottom() + 4);
             radif_->setFocus();
             return true;
         }
@@ -2129,7 +2044,7 @@ bool TForm_new_sanad::keyInLineField(QObject *watched, QKeyEvent *k)
             if (watched == Edit14)
                 saveCorrection();
             else
-                static_cast<QWidget *>(watched)->nextInFocusChain()->setFocus();
+                (watched == Edit12 ? Edit13 : Edit14)->setFocus();
             return true;
         }
         return false;

@@ -10,6 +10,7 @@
 
 #include "DataSet.h"
 #include "vouchers/VoucherEntry.h"
+#include "windows/kit/PopupPanel.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -84,21 +85,21 @@ public:
     QStatusBar *StatusBar1 = nullptr;
 
     // ---- pop-up panels -----------------------------------------------------
-    QWidget *Panel5 = nullptr;       // subsidiary picker
+    Kit::PopupPanel *Panel5 = nullptr;       // subsidiary picker
     QTableView *DBGrid2 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    QWidget *Panel6 = nullptr;       // detail accounts of the level
+    Kit::PopupPanel *Panel6 = nullptr;       // detail accounts of the level
     QTableView *DBGrid3 = nullptr;
-    QWidget *Panel4 = nullptr;       // look-up list
+    Kit::PopupPanel *Panel4 = nullptr;       // look-up list
     QTableView *DBGrid4 = nullptr;
-    QWidget *Panel7 = nullptr;       // line to edit
+    Kit::PopupPanel *Panel7 = nullptr;       // line to edit
     QLineEdit *radif_ = nullptr;
-    QWidget *Panel12 = nullptr;      // open items
+    Kit::PopupPanel *Panel12 = nullptr;      // open items
     QTableView *DBGrid5 = nullptr;
-    QWidget *Panel11 = nullptr;      // subsidiaries of a detail
+    Kit::PopupPanel *Panel11 = nullptr;      // subsidiaries of a detail
     QTableView *DBGrid6 = nullptr;
-    QWidget *Panel10 = nullptr;      // correcting-voucher link
+    Kit::PopupPanel *Panel10 = nullptr;      // correcting-voucher link
     QLineEdit *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr;
     QLabel *Label45 = nullptr;
 
