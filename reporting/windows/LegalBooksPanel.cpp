@@ -9,14 +9,14 @@
 #include "Unit_bank_hesabdari.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
-#include "windows/helpers/TextFields.h"
+#include "windows/kit/Controls.h"
+#include "windows/kit/FieldRows.h"
 #include "windows/menu/MenuCommands.h"
 #include "windows/rights/MenuRights.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -45,8 +45,7 @@ TLegalBooksPanel::TLegalBooksPanel(QWidget *mainWindow) : QFrame(mainWindow)
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
-    closeLabel = new QLabel(QStringLiteral("X"), this);
-    closeLabel->setObjectName(QStringLiteral("sLabel11"));
+    closeLabel = Kit::Label(this, QStringLiteral("sLabel11"), QStringLiteral("X"));
     closeLabel->setCursor(Qt::PointingHandCursor);
     closeLabel->installEventFilter(this);
     auto *top = new QHBoxLayout;
@@ -54,25 +53,20 @@ TLegalBooksPanel::TLegalBooksPanel(QWidget *mainWindow) : QFrame(mainWindow)
     top->addWidget(closeLabel);
     layout->addLayout(top);
     auto *fields = new QGridLayout;
-    sEdit1 = new QLineEdit(this);
-    sEdit1->setObjectName(QStringLiteral("sEdit1"));
-    sEdit2 = new QLineEdit(this);
-    sEdit2->setObjectName(QStringLiteral("sEdit2"));
-    fields->addWidget(new QLabel(FromDate, this), 0, 0);
-    fields->addWidget(sEdit1, 0, 1);
-    fields->addWidget(new QLabel(ToDate, this), 1, 0);
-    fields->addWidget(sEdit2, 1, 1);
+    const Kit::FieldRows rows = Kit::MakeFieldRows(
+        this, {{FromDate, QStringLiteral("sEdit1"), FieldKind::Date}, {ToDate, QStringLiteral("sEdit2"), FieldKind::Date}}, 1, fields);
+    sEdit1 = rows.field(QStringLiteral("sEdit1"));
+    sEdit2 = rows.field(QStringLiteral("sEdit2"));
     layout->addLayout(fields);
     for (QLineEdit *e : {sEdit1, sEdit2}) {
         e->setLayoutDirection(Qt::LeftToRight);
         e->setAlignment(Qt::AlignCenter);
-        SetFieldKind(e, FieldKind::Date);
-        e->installEventFilter(this);
     }
-    sBitBtn1 = new QPushButton(BtnPrepare, this);
-    sBitBtn1->setObjectName(QStringLiteral("sBitBtn1"));
+    sBitBtn1 = Kit::Button(this, QStringLiteral("sBitBtn1"), BtnPrepare);
     layout->addWidget(sBitBtn1);
     connect(sBitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { sBitBtn1Click(); }); });
+    Kit::EnterOrder({sEdit1, sEdit2, sBitBtn1});
+    Kit::OnEscape({sEdit1, sEdit2}, [this] { hide(); });
     setFixedSize(260, 150);
     hide();
 }
@@ -91,17 +85,6 @@ bool TLegalBooksPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == closeLabel && event->type() == QEvent::MouseButtonRelease) {
         hide();
         return true;
-    }
-    if ((watched == sEdit1 || watched == sEdit2) && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape) {
-            hide();
-            return true;
-        }
-        if (LedgerUi::IsEnter(key)) {
-            (watched == sEdit1 ? static_cast<QWidget *>(sEdit2) : static_cast<QWidget *>(sBitBtn1))->setFocus();
-            return true;
-        }
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -8,6 +8,8 @@
 #include "Session.h"
 #include "helpers/TextHelpers.h"
 #include "windows/helpers/GridExport.h"
+#include "windows/kit/Controls.h"
+#include "windows/kit/FieldRows.h"
 #include "ui/MessageService.h"
 
 #include <QApplication>
@@ -26,20 +28,6 @@
 using namespace BooksTexts;
 
 namespace {
-
-QPushButton *Button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel *NamedLabel(const QString &name, QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    return l;
-}
 
 QTableView *Grid(const QString &name, ReportRows *rows, const QList<std::pair<QString, QString>> &columns, QWidget *parent)
 {
@@ -73,15 +61,17 @@ TForm_kolase_gozaresh_kol::TForm_kolase_gozaresh_kol(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *fields = new QGridLayout;
-    fields->addWidget(LedgerUi::Caption(FromDate, this), 0, 0);
-    fields->addWidget(Edit3 = Edit(QStringLiteral("Edit3"), this), 0, 1);
-    fields->addWidget(LedgerUi::Caption(ToDate, this), 0, 2);
-    fields->addWidget(Edit4 = Edit(QStringLiteral("Edit4"), this), 0, 3);
-    fields->addWidget(BitBtn3 = Button(QStringLiteral("BitBtn3"), BtnCompute, this), 0, 4);
-    fields->addWidget(LedgerUi::Caption(FromVoucher, this), 1, 0);
-    fields->addWidget(Edit1 = Edit(QStringLiteral("Edit1"), this), 1, 1);
-    fields->addWidget(LedgerUi::Caption(ToVoucher, this), 1, 2);
-    fields->addWidget(Edit2 = Edit(QStringLiteral("Edit2"), this), 1, 3);
+    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
+                                                   {{FromDate, QStringLiteral("Edit3"), FieldKind::Date},
+                                                    {ToDate, QStringLiteral("Edit4"), FieldKind::Date},
+                                                    {FromVoucher, QStringLiteral("Edit1"), FieldKind::Number},
+                                                    {ToVoucher, QStringLiteral("Edit2"), FieldKind::Number}},
+                                                   2, fields);
+    Edit3 = rows.field(QStringLiteral("Edit3"));
+    Edit4 = rows.field(QStringLiteral("Edit4"));
+    Edit1 = rows.field(QStringLiteral("Edit1"));
+    Edit2 = rows.field(QStringLiteral("Edit2"));
+    fields->addWidget(BitBtn3 = Kit::Button(this, QStringLiteral("BitBtn3"), BtnCompute), 0, 4);
     layout->addLayout(fields);
     makeDateField(Edit3);
     makeDateField(Edit4);
@@ -95,15 +85,15 @@ TForm_kolase_gozaresh_kol::TForm_kolase_gozaresh_kol(QWidget *parent)
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Panel4->setFrameShape(QFrame::StyledPanel);
     auto *warning = new QHBoxLayout(Panel4);
-    auto *cannot = new QLabel(WarnNoBooks, Panel4);
+    auto *cannot = Kit::Label(Panel4, QStringLiteral("Label10"), WarnNoBooks);
     cannot->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     warning->addWidget(cannot);
-    warning->addWidget(new QLabel(WarnNotFinal, Panel4));
-    warning->addWidget(Label12 = NamedLabel(QStringLiteral("Label12"), Panel4));
+    warning->addWidget(Kit::Label(Panel4, QStringLiteral("Label11"), WarnNotFinal));
+    warning->addWidget(Label12 = Kit::Label(Panel4, QStringLiteral("Label12")));
     warning->addStretch();
     Panel4->hide();
     layout->addWidget(Panel4);
-    waitLabel = NamedLabel(QStringLiteral("waitLabel"), this);
+    waitLabel = Kit::Label(this, QStringLiteral("waitLabel"));
     waitLabel->hide();
     layout->addWidget(waitLabel);
 
@@ -117,13 +107,11 @@ TForm_kolase_gozaresh_kol::TForm_kolase_gozaresh_kol(QWidget *parent)
                                   {QStringLiteral("bedehkar"), ColDebitRials},
                                   {QStringLiteral("bestankar"), ColCreditRials}},
                                  tab1));
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(BitBtn1 = Button(QStringLiteral("BitBtn1"), BtnPrintSummary, tab1));
-    totals->addWidget(BitBtn6 = Button(QStringLiteral("BitBtn6"), BtnExcel, tab1));
-    totals->addStretch();
-    totals->addWidget(Label6 = NamedLabel(QStringLiteral("Label6"), tab1));
-    totals->addWidget(Label7 = NamedLabel(QStringLiteral("Label7"), tab1));
-    t1->addLayout(totals);
+    BitBtn1 = Kit::Button(tab1, QStringLiteral("BitBtn1"), BtnPrintSummary);
+    BitBtn6 = Kit::Button(tab1, QStringLiteral("BitBtn6"), BtnExcel);
+    Label6 = Kit::Label(tab1, QStringLiteral("Label6"));
+    Label7 = Kit::Label(tab1, QStringLiteral("Label7"));
+    t1->addLayout(Kit::ButtonRow({BitBtn1, BitBtn6}, {Label6, Label7}));
     PageControl1->addTab(tab1, TabSummary);
     auto *tab2 = new QWidget(PageControl1);
     auto *t2 = new QVBoxLayout(tab2);
@@ -138,17 +126,13 @@ TForm_kolase_gozaresh_kol::TForm_kolase_gozaresh_kol(QWidget *parent)
                                   {QStringLiteral("COLUMN1"), ColDebit},
                                   {QStringLiteral("COLUMN2"), ColCredit}},
                                  tab2));
-    auto *listButtons = new QHBoxLayout;
-    listButtons->addWidget(BitBtn2 = Button(QStringLiteral("BitBtn2"), BtnPrintNumbering, tab2));
-    listButtons->addWidget(BitBtn5 = Button(QStringLiteral("BitBtn5"), BtnExcel, tab2));
-    listButtons->addStretch();
-    t2->addLayout(listButtons);
+    BitBtn2 = Kit::Button(tab2, QStringLiteral("BitBtn2"), BtnPrintNumbering);
+    BitBtn5 = Kit::Button(tab2, QStringLiteral("BitBtn5"), BtnExcel);
+    t2->addLayout(Kit::ButtonRow({BitBtn2, BitBtn5}));
     PageControl1->addTab(tab2, TabNumbering);
     layout->addWidget(PageControl1, 1);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(BitBtn4 = Button(QStringLiteral("BitBtn4"), BtnPrintLines, this));
-    bottom->addStretch();
-    layout->addLayout(bottom);
+    BitBtn4 = Kit::Button(this, QStringLiteral("BitBtn4"), BtnPrintLines);
+    layout->addLayout(Kit::ButtonRow({BitBtn4}));
 
     connect(BitBtn3, &QPushButton::clicked, this, [this] { runAction([this] { compute(); }); });
     connect(Edit4, &QLineEdit::editingFinished, this, [this] {
@@ -164,14 +148,7 @@ TForm_kolase_gozaresh_kol::TForm_kolase_gozaresh_kol(QWidget *parent)
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runAction([this] { printLines(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, [this] { runAction([this] { exportSummary(); }); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runAction([this] { exportNumbering(); }); });
-    chainEnter({Edit3, Edit4, BitBtn3});
-    for (QLineEdit *date : {Edit3, Edit4})
-        LedgerUi::OnKeyPress(date, [this](QKeyEvent *e) {
-            if (e->key() != Qt::Key_Escape)
-                return false;
-            close();
-            return true;
-        });
+    Kit::DeclareKeys(this, {.enterOrder = {Edit3, Edit4, BitBtn3}, .escapeCloses = {Edit3, Edit4}});
     resize(760, 520);
 }
 
@@ -215,8 +192,8 @@ void TForm_kolase_gozaresh_kol::printSummary()
                     TurnoverSummary::listHandOver(Edit3->text(), Edit4->text(), Edit1->text(), Edit2->text(), GetToday(),
                                                   result.summary.rowCount()));
     HandOver::read(db, userCode(), entegal);
-    RunReport(QStringLiteral("kolaseh_gardesh_kol.rav"), {},
-              {{QStringLiteral("p_kol_m"), &result.summary}, {QStringLiteral("p_entegal"), &entegal}}, output(), this);
+    runReport(QStringLiteral("kolaseh_gardesh_kol.rav"), {},
+              {{QStringLiteral("p_kol_m"), &result.summary}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void TForm_kolase_gozaresh_kol::printNumbering()
@@ -228,9 +205,8 @@ void TForm_kolase_gozaresh_kol::printNumbering()
                     TurnoverSummary::listHandOver(Edit3->text(), Edit4->text(), Edit1->text(), Edit2->text(), GetToday(),
                                                   result.list.rowCount()));
     HandOver::read(db, userCode(), entegal);
-    RunReport(QStringLiteral("list_asnad_kolaseh_gardesh_kol.rav"), {},
-              {{QStringLiteral("p_list_asnad_kolaseh_gozaresh_kol"), &result.list}, {QStringLiteral("p_entegal"), &entegal}},
-              output(), this);
+    runReport(QStringLiteral("list_asnad_kolaseh_gardesh_kol.rav"), {},
+              {{QStringLiteral("p_list_asnad_kolaseh_gozaresh_kol"), &result.list}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void TForm_kolase_gozaresh_kol::printLines()
@@ -242,8 +218,8 @@ void TForm_kolase_gozaresh_kol::printLines()
     const TurnoverSummary::LineTotals t = TurnoverSummary::voucherLines(db, GetFiscalYear(), first, last, lines);
     HandOver::write(db, userCode(), TurnoverSummary::linesHandOver(GetToday(), Edit3->text(), Edit4->text(), t));
     HandOver::read(db, userCode(), entegal);
-    RunReport(QStringLiteral("list_koli_asnad_payvasteh1.rav"), {},
-              {{QStringLiteral("pp_pppp"), &lines}, {QStringLiteral("p_entegal"), &entegal}}, output(), this);
+    runReport(QStringLiteral("list_koli_asnad_payvasteh1.rav"), {},
+              {{QStringLiteral("pp_pppp"), &lines}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 QString TForm_kolase_gozaresh_kol::exportSummary(const QString &path)

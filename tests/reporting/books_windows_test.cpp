@@ -4,6 +4,7 @@
 // enables; and the balance correction from the menu.
 
 #include "BooksTexts.h"
+#include "KeyInput.h"
 #include "books_fixture.h"
 #include "windows/FormRegistry.h"
 #include "windows/LegalBooksPanel.h"
@@ -177,7 +178,12 @@ TEST_F(BooksWindowsTest, BooksPanelPreparesPrintsAndEnablesTheLedger)
     auto *panel = main.findChild<TLegalBooksPanel *>(QStringLiteral("sPanel11"));
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isHidden());
-    panel->sEdit1->setText(QStringLiteral("1403/06/01"));
+    // The date keys: "/" typed for the user, Escape hides the panel.
+    TypeText(panel->sEdit1, QStringLiteral("14030601"));
+    EXPECT_EQ(panel->sEdit1->text(), QStringLiteral("1403/06/01"));
+    PressKey(panel->sEdit2, Qt::Key_Escape);
+    EXPECT_TRUE(panel->isHidden());
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N113"), {QStringLiteral("N113"), QString(), &main}));
     panel->sEdit2->setText(QStringLiteral("1403/12/29"));
     panel->setOutput(ReportOutput::pdf(pdf(QStringLiteral("journal"))));
     panel->sBitBtn1->click();
