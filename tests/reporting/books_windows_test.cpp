@@ -147,6 +147,10 @@ TEST_F(BooksWindowsTest, TurnoverSummaryComputesWarnsPrintsAndExports)
     form->printNumbering();
     EXPECT_EQ(entegal("c"), QStringLiteral("1"));
     EXPECT_EQ(entegal("f"), QStringLiteral("10"));
+    if (qEnvironmentVariableIsSet("LODRIN_SHOTS")) {
+        form->show();
+        form->grab().save(pdf(QStringLiteral("summary_window")).replace(QStringLiteral(".pdf"), QStringLiteral(".png")));
+    }
     const QString xlsx = m_out.filePath(QStringLiteral("summary.xlsx"));
     EXPECT_EQ(form->exportSummary(xlsx), xlsx);
     EXPECT_GT(QFileInfo(xlsx).size(), 1000);
@@ -185,6 +189,10 @@ TEST_F(BooksWindowsTest, BooksPanelPreparesPrintsAndEnablesTheLedger)
     EXPECT_TRUE(panel->isHidden());
     ASSERT_TRUE(MenuCommands::run(QStringLiteral("N113"), {QStringLiteral("N113"), QString(), &main}));
     panel->sEdit2->setText(QStringLiteral("1403/12/29"));
+    if (qEnvironmentVariableIsSet("LODRIN_SHOTS")) {
+        main.show();
+        main.grab().save(pdf(QStringLiteral("books_panel")).replace(QStringLiteral(".pdf"), QStringLiteral(".png")));
+    }
     panel->setOutput(ReportOutput::pdf(pdf(QStringLiteral("journal"))));
     panel->sBitBtn1->click();
     EXPECT_TRUE(written(pdf(QStringLiteral("journal")))) << messages().last().toStdString();
