@@ -1,5 +1,6 @@
 #include "ProgramSetup.h"
 
+#include "windows/InventoryForms.h"
 #include "windows/ReportingForms.h"
 #include "windows/accounts/LedgerAccountForms.h"
 #include "windows/control/LedgerControlForms.h"
@@ -40,4 +41,5 @@ void RegisterProgramWindows()
     RegisterLedgerVoucherForms();
     RegisterLedgerControlForms();
     RegisterReportingForms();
+    RegisterInventoryForms();
 }

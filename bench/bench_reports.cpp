@@ -1,6 +1,6 @@
 // Benchmark of the ledger reports on a fiscal year of real size: 100,000
 // vouchers with 1,000,000 lines over 2,000 subsidiary accounts and 20,000
-// detail accounts. Prints each figure, its bound and the ratio between them,
+// detail accounts (or a smaller year of 10,000 vouchers, 100,000 lines). Prints each figure, its bound and the ratio between them,
 // and, beside the engine's bare grouped sum over the same lines timed in the
 // same run (per subsidiary account, or per account path for the detail trial
 // balance), the report's ratio to that sum and the bound of that ratio.
@@ -9,6 +9,10 @@
 //   bench_reports --sqlite FILE        another SQLite file
 //   bench_reports --postgres           PostgreSQL database lodrin_bench on the
 //                                      server of PGHOST, PGPORT and PGUSER
+//   --lines 100000                     the smaller year (SQLite file
+//                                      /tmp/lodrin_bench_100k.db, PostgreSQL
+//                                      database lodrin_bench_100k): the
+//                                      trial balances only
 //   --regenerate                       make the year again even when present
 //   --runs N                           runs of each report (median shown; 3)
 //
@@ -36,13 +40,13 @@
 
 namespace {
 
-constexpr int Vouchers = 100000;
+int Vouchers = 100000; // or 10,000 for the smaller year
 constexpr int LinesPerVoucher = 10;
 constexpr int GeneralAccounts = 40;       // 10 .. 49
 constexpr int SubsidiariesPerGeneral = 50; // 2,000 subsidiary accounts
 constexpr int DetailAccounts = 20000;      // 10000 .. 29999
 const QString Year = QStringLiteral("1403");
-const QString BusyAccount = QStringLiteral("1001"); // one line in every other voucher: 50,000 lines
+const QString BusyAccount = QStringLiteral("1001"); // one line in every other voucher: 50,000 lines in the big year
 
 QString subsidiaryCode(int s)
 {
@@ -151,7 +155,10 @@ void generate(const QSqlDatabase &db)
         const QString date = Jalali::fromDate(first.addDays(qint64(v - 1) * days / Vouchers));
         // A few issued vouchers at the end of the year, none of them on the busy
         // account, which therefore has 50,000 lines past the issued state.
-        const int flag = v == Vouchers ? 4 : v <= 80000 ? 4 : v <= 95000 ? 3 : (v <= 99000 || v % 2 == 1) ? 2 : 1;
+        const int flag = v == Vouchers || v <= Vouchers / 10 * 8 ? 4
+                         : v <= Vouchers / 20 * 19                  ? 3
+                         : (v <= Vouchers / 100 * 99 || v % 2 == 1) ? 2
+                                                                    : 1;
         const int type = v == 1 ? 98 : v == Vouchers ? 99 : (v % 3 == 0 ? 1 : 0);
         heads.add({Year, v, QString::number(flag), date, type, QStringLiteral("سند %1").arg(v)});
         qint64 debits[5];
@@ -177,7 +184,7 @@ void generate(const QSqlDatabase &db)
                        QStringLiteral("00000"), qty && debit ? QVariant(double(1 + below(100))) : QVariant(0.0),
                        qty && !debit ? QVariant(double(1 + below(100))) : QVariant(0.0), ++id});
         }
-        if (v % 10000 == 0) {
+        if (v % 10000 == 0 || v == Vouchers) {
             std::printf("  %d vouchers\n", v);
             std::fflush(stdout);
         }
@@ -203,7 +210,7 @@ struct Figure {
     QString name;
     double bound;
     std::function<QString()> run; // returns a short note (rows)
-    double ratioBound = 0;        // to the bare grouped sum; 0: not compared
+    double ratioBound = 0;        // to the bare grouped sum; 0: not compared, below 0: shown without a bound
     bool perPath = false;         // compared with the sum per account path
 };
 
@@ -229,7 +236,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     bool postgres = false, regenerate = false;
     int runs = 3;
-    QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    QString file;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--postgres"))
             postgres = true;
@@ -239,11 +246,18 @@ int main(int argc, char **argv)
             file = args[++i];
         else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
             runs = qMax(1, args[++i].toInt());
-        else {
-            std::printf("usage: bench_reports [--sqlite FILE | --postgres] [--regenerate] [--runs N]\n");
+        else if (args[i] == QLatin1String("--lines") && i + 1 < args.size() && args[i + 1] == QLatin1String("100000")) {
+            Vouchers = 10000;
+            ++i;
+        } else {
+            std::printf("usage: bench_reports [--sqlite FILE | --postgres] [--lines 100000] [--regenerate] [--runs N]\n");
             return 2;
         }
     }
+    const bool small = Vouchers < 100000;
+    if (file.isEmpty())
+        file = small ? QStringLiteral("/tmp/lodrin_bench_100k.db") : QStringLiteral("/tmp/lodrin_bench.db");
+    const QString pgName = small ? QStringLiteral("lodrin_bench_100k") : QStringLiteral("lodrin_bench");
 
     try {
         DataLink link = DataLink::sqlite(file);
@@ -253,15 +267,16 @@ int main(int argc, char **argv)
             const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
             {
                 QSqlDatabase admin = Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
-                if (Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = 'lodrin_bench'")).toInt() == 0)
-                    Db::exec(admin, QStringLiteral("CREATE DATABASE lodrin_bench"));
+                if (Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {pgName}).toInt() == 0)
+                    Db::exec(admin, QStringLiteral("CREATE DATABASE ") + pgName);
             }
             Db::close(QStringLiteral("admin"));
-            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"), user);
+            link = DataLink::postgres(host, port, pgName, user);
         }
         QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
         Migrator::apply(db);
-        std::printf("database: %s\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file));
+        std::printf("database: %s, %d lines\n", qPrintable(postgres ? QStringLiteral("PostgreSQL (%1)").arg(pgName) : QStringLiteral("SQLite ") + file),
+                    Vouchers * LinesPerVoucher);
         if (regenerate || !present(db))
             generate(db);
 
@@ -297,7 +312,13 @@ int main(int argc, char **argv)
             const int n = DetailTrialBalance::compute(db, DetailTrialBalance::check(in, Year, start), out);
             return QStringLiteral("%1 paths").arg(n);
         };
-        const QList<Figure> figures = {
+        // The smaller year: the trial balances against their sums; the
+        // writing of the work rows weighs more there.
+        const QList<Figure> smallFigures = {
+            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, -1},
+            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 3.0},
+        };
+        const QList<Figure> figures = small ? smallFigures : QList<Figure>{
             {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, 1.3},
             {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 1.5},
             {QStringLiteral("detail trial balance, four columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Four); }, 3.0, true},
@@ -335,17 +356,18 @@ int main(int argc, char **argv)
             QString note;
             std::vector<double> times, sums;
             for (int i = 0; i < runs; ++i) {
-                if (f.ratioBound > 0)
+                if (f.ratioBound != 0)
                     sums.push_back(timed([&] { bareSum(f.perPath ? QStringLiteral("moein, tafsily") : QStringLiteral("moein")); }));
                 times.push_back(timed([&] { note = f.run(); }));
             }
             const double seconds = median(times);
             allWithin = allWithin && seconds < f.bound;
-            if (f.ratioBound > 0) {
+            if (f.ratioBound != 0) {
                 const double sum = median(sums);
-                allWithin = allWithin && seconds / sum <= f.ratioBound;
-                std::printf("%-42s %9.3f %7.2f %7.2f %9.3f %9.2f %7.2f  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound,
-                            sum, seconds / sum, f.ratioBound, qPrintable(note));
+                allWithin = allWithin && (f.ratioBound < 0 || seconds / sum <= f.ratioBound);
+                std::printf("%-42s %9.3f %7.2f %7.2f %9.3f %9.2f %7s  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound,
+                            sum, seconds / sum, f.ratioBound < 0 ? "-" : qPrintable(QString::number(f.ratioBound, 'f', 2)),
+                            qPrintable(note));
             } else {
                 std::printf("%-42s %9.3f %7.2f %7.2f %9s %9s %7s  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound, "", "",
                             "", qPrintable(note));

@@ -32,8 +32,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace Vouchers;
 
@@ -116,28 +120,33 @@ void generate(const QSqlDatabase &db)
     say(QStringLiteral("  done in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));
 }
 
-QSqlDatabase openSqlite(const QString &file, bool regenerate)
+QSqlDatabase openSqlite(const DataLink &link, bool regenerate)
 {
-    QSqlDatabase db = Db::open(DataLink::sqlite(file), QStringLiteral("bench_sqlite"));
+    QSqlDatabase db = Db::open(link, QStringLiteral("bench_sqlite"));
     Migrator::apply(db);
     if (regenerate || Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
         generate(db);
     return db;
 }
 
-QSqlDatabase openPostgres(bool regenerate)
+DataLink postgresLink(const QString &name)
 {
     const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
     const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
     const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+    return DataLink::postgres(host, port, name, user);
+}
+
+QSqlDatabase openPostgres(bool regenerate)
+{
     const QString name = QStringLiteral("lodrin_bench_vouchers");
     {
-        QSqlDatabase admin = Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("bench_admin"));
+        QSqlDatabase admin = Db::open(postgresLink(QStringLiteral("postgres")), QStringLiteral("bench_admin"));
         if (!Db::scalar(admin, QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid())
             Db::exec(admin, QStringLiteral("CREATE DATABASE lodrin_bench_vouchers"));
     }
     Db::close(QStringLiteral("bench_admin"));
-    QSqlDatabase db = Db::open(DataLink::postgres(host, port, name, user), QStringLiteral("bench_pg"));
+    QSqlDatabase db = Db::open(postgresLink(name), QStringLiteral("bench_pg"));
     Migrator::apply(db);
     if (regenerate || Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
         generate(db);
@@ -201,7 +210,7 @@ QVector<Line> serviceLines(int size)
     return lines;
 }
 
-void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBound, double longSaveBound,
+void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, int runs, double saveBound, double longSaveBound,
          double lockBound, double navigationBound)
 {
     say(QStringLiteral("%1: %2 vouchers in the year").arg(engine).arg(
@@ -238,27 +247,57 @@ void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBou
     const QVector<double> saveLong = timeSaves(500, std::max(runs / 4, 1));
     report(QStringLiteral("save a 500-line voucher with its checks"), saveLong, longSaveBound);
 
-    // How long every other workstation waits for the year's numbering: the
-    // service's transaction (the lock is taken in it and held to its end)
-    // for a 200-line voucher drawn a new number. SQLite copies the log into
-    // the database file now and then after a commit, when the write lock is
-    // already released: that copy is timed on its own.
-    QVector<double> locked, copied;
+    // How long every other workstation waits for the year's numbering while
+    // a 200-line voucher drawn a new number is saved through the service: a
+    // second connection takes the numbering (on SQLite the write lock) again
+    // and again, letting it go at once; its longest wait during a save is the
+    // time the save held it. SQLite copies the log into the database file
+    // now and then after a commit, when the write lock is already released:
+    // that copy is timed on its own.
+    QVector<double> locked, copied, saved;
     const QVector<Line> lines200 = serviceLines(200);
     VoucherService service(db, ctx.userCode);
     const bool sqlite = !Db::isPostgres(db);
     if (sqlite)
         Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    std::atomic<bool> probing{true};
+    std::atomic<qint64> longestWait{0};
+    QThread *probe = QThread::create([&] {
+        const QString name = QStringLiteral("bench_probe");
+        {
+            QSqlDatabase other = Db::open(link, name);
+            while (probing) {
+                QElapsedTimer w;
+                w.start();
+                TransactionGuard g(other);
+                g.lockNumbering(QStringLiteral("list_asnad:") + Year);
+                const qint64 waited = w.nsecsElapsed();
+                g.commit();
+                qint64 seen = longestWait;
+                while (waited > seen && !longestWait.compare_exchange_weak(seen, waited)) {
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        }
+        Db::close(name);
+    });
+    probe->start();
     for (int i = 0; i <= runs; ++i) {
         Head h;
         h.year = Year;
         h.date = SaveDate;
         h.description = QStringLiteral("سند آزمون");
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        longestWait = 0;
         QElapsedTimer t;
         t.start();
         service.appendVoucher(h, lines200);
-        if (i > 0)
-            locked << t.nsecsElapsed() / 1e6;
+        const double whole = t.nsecsElapsed() / 1e6;
+        std::this_thread::sleep_for(std::chrono::milliseconds(3)); // the probe's last wait recorded
+        if (i > 0) {
+            locked << longestWait / 1e6;
+            saved << whole;
+        }
         if (sqlite) {
             t.restart();
             Db::exec(db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
@@ -266,9 +305,14 @@ void run(const QSqlDatabase &db, const QString &engine, int runs, double saveBou
                 copied << t.nsecsElapsed() / 1e6;
         }
     }
+    probing = false;
+    probe->wait();
+    delete probe;
     if (sqlite)
         Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
     report(QStringLiteral("numbering lock held for a 200-line voucher"), locked, lockBound);
+    say(QStringLiteral("  (the whole save through the service: %1 ms median; on PostgreSQL its lines are written before the lock)")
+            .arg(median(saved), 0, 'f', 2));
     if (sqlite)
         say(QStringLiteral("  (the log copied into the file after each, outside the lock: %1 ms median)")
                 .arg(median(copied), 0, 'f', 2));
@@ -346,8 +390,9 @@ int main(int argc, char **argv)
     }
     try {
         {
-            QSqlDatabase db = openSqlite(file, regenerate);
-            run(db, QStringLiteral("SQLite"), runs, 5, 30, 10, 10);
+            const DataLink link = DataLink::sqlite(file);
+            QSqlDatabase db = openSqlite(link, regenerate);
+            run(db, link, QStringLiteral("SQLite"), runs, 5, 30, 10, 10);
         }
         Db::close(QStringLiteral("bench_sqlite"));
         if (postgres) {
@@ -358,7 +403,7 @@ int main(int argc, char **argv)
                 say(QStringLiteral("PostgreSQL skipped: %1").arg(e.text()));
                 return 0;
             }
-            run(db, QStringLiteral("PostgreSQL"), runs, 10, 60, 10, 10);
+            run(db, postgresLink(QStringLiteral("lodrin_bench_vouchers")), QStringLiteral("PostgreSQL"), runs, 10, 60, 10, 10);
             db = QSqlDatabase();
             Db::close(QStringLiteral("bench_pg"));
         }

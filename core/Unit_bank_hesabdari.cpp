@@ -15,6 +15,11 @@
 namespace {
 Tbank *g_bank = nullptr;
 Tbank_sanati *g_bankSanati = nullptr;
+QList<DataModuleHook> &dataModuleHooks()
+{
+    static QList<DataModuleHook> hooks;
+    return hooks;
+}
 } // namespace
 
 Tbank *bank() { return g_bank; }
@@ -23,7 +28,12 @@ void setDataModules(Tbank *main, Tbank_sanati *cost)
 {
     g_bank = main;
     g_bankSanati = cost;
+    if (cost)
+        for (const DataModuleHook &hook : dataModuleHooks())
+            hook(cost->parent());
 }
+
+void addDataModuleHook(DataModuleHook hook) { dataModuleHooks().append(std::move(hook)); }
 
 Tbank::Tbank(QObject *parent) : QObject(parent)
 {

@@ -7,6 +7,8 @@
 #include "DataSet.h"
 
 #include <QHash>
+#include <QList>
+#include <functional>
 #include <QObject>
 #include <QSqlDatabase>
 
@@ -122,6 +124,13 @@ public:
     void openMonths(const QSqlDatabase &db, const QString &year);
 
     DataSet month{QStringLiteral("month")};
+    // cost centres of a year (look-ups makaz_tashim, sharh_markaz_hazineh,
+    // sharh_type_moein), allocation quantities and bases, units of measure;
+    // opened by the cost library
+    DataSet j1{QStringLiteral("j1")};
+    DataSet j4{QStringLiteral("j4")};
+    DataSet mabnaye_tashim{QStringLiteral("mabnaye_tashim")};
+    DataSet vahed{QStringLiteral("vahed")};
     DataSet list_sorathaye_mali{QStringLiteral("list_sorathaye_mali")};
     DataSet rize_sorat_mali{QStringLiteral("rize_sorat_mali")};
 };
@@ -129,4 +138,10 @@ public:
 /// The data modules of this run (null before start-up creates them).
 Tbank *bank();
 Tbank_sanati *bank_sanati();
+/// Sets the data modules of this run, then runs the hooks below.
 void setDataModules(Tbank *main, Tbank_sanati *cost);
+/// Data modules of later subsystems (the inventory module bank_anbardari)
+/// are made right after bank_sanati by hooks their libraries add at start-up;
+/// a hook gets the owner of bank_sanati as the parent of what it makes.
+using DataModuleHook = std::function<void(QObject *owner)>;
+void addDataModuleHook(DataModuleHook hook);

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-farsiweb fonts-dejavu-core
   postgresql-15 postgresql-client-15
-  unzip poppler-utils
+  unzip poppler-utils desktop-file-utils
 )
 if [[ "${1:-}" == "--with-display" ]]; then
   packages+=(xvfb xauth)

@@ -93,6 +93,21 @@ const QStringList LineColumns = QStringLiteral(
     "sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, tafsily2, tafsily3, qty_bed, "
     "qty_bes, engheza, checked, note, atf1, T220, id, date_sabt").split(QStringLiteral(", "));
 
+// The connection's own copy of the line table (PostgreSQL), where a voucher
+// drawn a new number is written before the numbering is locked: the columns
+// of mas_doc, emptied at the end of each transaction.
+QString stagedLinesTable()
+{
+    return QStringLiteral(
+               "CREATE TEMP TABLE IF NOT EXISTS mas_doc_staged (r_year VARCHAR(4), sanad_no INTEGER, radif INTEGER, "
+               "r_date VARCHAR(10), tafsily VARCHAR(5), moein VARCHAR(5), name VARCHAR(100), bedehkar BIGINT, "
+               "bestankar BIGINT, most_no VARCHAR(53), flag VARCHAR(1), type_sanad INTEGER, sanad_1 INTEGER, "
+               "sanad_2 VARCHAR(6), personal_sabt VARCHAR(20), date_sabt TIMESTAMP, sarresid VARCHAR(10), kind INTEGER, "
+               "sanad_eslah INTEGER, radif_eslah INTEGER, date_eslah VARCHAR(10), tafsily2 VARCHAR(10), "
+               "tafsily3 VARCHAR(10), qty_bed DOUBLE PRECISION, qty_bes DOUBLE PRECISION, engheza VARCHAR(10), "
+               "checked BOOLEAN, note VARCHAR(50), atf1 VARCHAR(50), T220 INTEGER, id BIGINT) ON COMMIT DELETE ROWS");
+}
+
 const QString HeadColumns = QStringLiteral(
     "r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, date_gatei_kardan, type_sanad, "
     "sharh, premission");
@@ -292,42 +307,86 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
             r = ++radif;
         else
             radif = std::max(radif, r);
-        ++id;
-        rows.add({h.year,
-                  number,
-                  r,
-                  l.date.isEmpty() ? h.date : l.date,
-                  l.tafsily,
-                  l.moein,
-                  l.name.left(DescriptionWidth),
-                  l.debit.toDb(),
-                  l.credit.toDb(),
-                  textOrNull(l.mostNo, ReferenceWidth),
-                  l.flag.isEmpty() ? h.flag : l.flag,
-                  l.type.value_or(h.type),
-                  nullable(l.sanad_1, QMetaType::Int),
-                  textOrNull(l.sanad_2, 6),
-                  l.writtenBy.isEmpty() ? m_user : l.writtenBy,
-                  textOrNull(l.dueDate, 10),
-                  nullable(l.kind, QMetaType::Int),
-                  nullable(l.sanadEslah, QMetaType::Int),
-                  nullable(l.radifEslah, QMetaType::Int),
-                  textOrNull(l.dateEslah, 10),
-                  l.tafsily2,
-                  l.tafsily3,
-                  nullable(l.qtyIn, QMetaType::Double),
-                  nullable(l.qtyOut, QMetaType::Double),
-                  textOrNull(l.expiry, 10),
-                  l.checked,
-                  textOrNull(l.note, NoteWidth),
-                  textOrNull(l.sourceTag, SourceTagWidth),
-                  nullable(l.t220, QMetaType::Int),
-                  QVariant::fromValue<qlonglong>(id),
-                  nullable(l.writtenAt, QMetaType::QDateTime)});
+        rows.add(lineValues(h, number, r, ++id, l));
         radifs << r;
     }
     rows.finish();
     return radifs;
+}
+
+QVariantList VoucherService::lineValues(const Head &h, int number, int radif, qint64 id, const Line &l) const
+{
+    return {h.year,
+            number,
+            radif,
+            l.date.isEmpty() ? h.date : l.date,
+            l.tafsily,
+            l.moein,
+            l.name.left(DescriptionWidth),
+            l.debit.toDb(),
+            l.credit.toDb(),
+            textOrNull(l.mostNo, ReferenceWidth),
+            l.flag.isEmpty() ? h.flag : l.flag,
+            l.type.value_or(h.type),
+            nullable(l.sanad_1, QMetaType::Int),
+            textOrNull(l.sanad_2, 6),
+            l.writtenBy.isEmpty() ? m_user : l.writtenBy,
+            textOrNull(l.dueDate, 10),
+            nullable(l.kind, QMetaType::Int),
+            nullable(l.sanadEslah, QMetaType::Int),
+            nullable(l.radifEslah, QMetaType::Int),
+            textOrNull(l.dateEslah, 10),
+            l.tafsily2,
+            l.tafsily3,
+            nullable(l.qtyIn, QMetaType::Double),
+            nullable(l.qtyOut, QMetaType::Double),
+            textOrNull(l.expiry, 10),
+            l.checked,
+            textOrNull(l.note, NoteWidth),
+            textOrNull(l.sourceTag, SourceTagWidth),
+            nullable(l.t220, QMetaType::Int),
+            QVariant::fromValue<qlonglong>(id),
+            nullable(l.writtenAt, QMetaType::QDateTime)};
+}
+
+void VoucherService::stageLines(const Head &h, const QVector<Line> &lines)
+{
+    Db::exec(m_db, stagedLinesTable());
+    Db::exec(m_db, QStringLiteral("DELETE FROM mas_doc_staged")); // a second voucher of the transaction
+    // The number is drawn later; each line's id is its place in the voucher
+    // until the largest id is added to it.
+    Db::BulkWriter rows(m_db, QStringLiteral("mas_doc_staged"), LineColumns);
+    int radif = 0;
+    qint64 place = 0;
+    for (const Line &l : lines) {
+        int r = l.radif;
+        if (r <= 0)
+            r = ++radif;
+        else
+            radif = std::max(radif, r);
+        rows.add(lineValues(h, 0, r, ++place, l));
+    }
+    rows.finish();
+}
+
+void VoucherService::copyStagedLines(int number, qint64 largestId)
+{
+    QStringList select;
+    for (const QString &c : LineColumns) {
+        if (c == QLatin1String("sanad_no"))
+            select << QStringLiteral("CAST(? AS INTEGER)");
+        else if (c == QLatin1String("id"))
+            select << QStringLiteral("CAST(? AS BIGINT) + id");
+        else if (c == QLatin1String("date_sabt"))
+            select << QStringLiteral("COALESCE(date_sabt, %1)").arg(Db::nowExpr(m_db));
+        else
+            select << c;
+    }
+    Db::execCached(m_db,
+                   QStringLiteral("INSERT INTO mas_doc (") + LineColumns.join(QStringLiteral(", "))
+                       + QStringLiteral(") SELECT ") + select.join(QStringLiteral(", "))
+                       + QStringLiteral(" FROM mas_doc_staged"),
+                   {number, QVariant::fromValue<qlonglong>(largestId)});
 }
 
 QVector<int> VoucherService::appendLines(const QString &year, int number, const QVector<Line> &lines)
@@ -358,24 +417,39 @@ int VoucherService::appendLine(const QString &year, int number, const Line &line
 
 int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
 {
-    TransactionGuard tx(m_db);
     if (h.number > 0) {
+        TransactionGuard tx(m_db);
         appendHead(h);
         insertLines(h, h.number, lines);
-    } else {
-        // A new number and the line ids under their locks, read at once; the
-        // new voucher has no lines yet.
-        takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
-        const QVariantList next =
-            Db::rowCached(m_db,
-                          QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
-                                         "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
-                          {h.year});
-        h.number = next.value(0).toInt();
-        const qint64 largestId = Db::toInt64(next.value(1));
-        insertHead(h);
-        insertLines(h, h.number, lines, largestId);
+        addPathsToTree(h.year, pathsOf(lines));
+        tx.commit();
+        return h.number;
     }
+    // Drawn a new number. On PostgreSQL the lines are written first into the
+    // connection's own copy of the line table, before the locks, and the
+    // year's numbering is held only to draw the number, write the head and
+    // copy the lines over in one statement. On SQLite the write lock covers
+    // the whole transaction, and copying the lines over costs the database as
+    // much as writing them: they are written directly.
+    const bool staged = Db::isPostgres(m_db) && !lines.isEmpty();
+    TransactionGuard tx(m_db);
+    if (staged)
+        stageLines(h, lines);
+    // A new number and the line ids under their locks, read at once; the new
+    // voucher has no lines yet.
+    takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
+    const QVariantList next =
+        Db::rowCached(m_db,
+                      QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
+                                     "(SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                      {h.year});
+    h.number = next.value(0).toInt();
+    const qint64 largestId = Db::toInt64(next.value(1));
+    insertHead(h);
+    if (staged)
+        copyStagedLines(h.number, largestId);
+    else
+        insertLines(h, h.number, lines, largestId);
     addPathsToTree(h.year, pathsOf(lines));
     tx.commit();
     return h.number;

@@ -220,6 +220,14 @@ public:
     void renumberLocked(const QString &year, int number);
 
 private:
+    /// A line's values in the order of the line columns.
+    QVariantList lineValues(const Head &head, int number, int radif, qint64 id, const Line &line) const;
+    /// Writes lines into the connection's own copy of the line table
+    /// (PostgreSQL; number 0, ids their places 1, 2, ...), emptied first.
+    void stageLines(const Head &head, const QVector<Line> &lines);
+    /// Copies the staged lines into the voucher `number`, each id the largest
+    /// plus its place.
+    void copyStagedLines(int number, qint64 largestId);
     /// Inserts lines; with `largestId` the caller holds the locks and knows
     /// the largest id (a new voucher has no lines to number after).
     QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines,

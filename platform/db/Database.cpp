@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -16,7 +17,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -227,7 +230,7 @@ DbConnectionLost::DbConnectionLost(const QString &reopenError, const QString &st
 
 namespace Db {
 
-QSqlDatabase open(const DataLink &link, const QString &connectionName)
+QSqlDatabase open(const DataLink &link, const QString &connectionName, const QString &password)
 {
     dropStatements(connectionName);
     if (QSqlDatabase::contains(connectionName))
@@ -262,6 +265,8 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName)
     db.setDatabaseName(link.database);
     if (!link.user.isEmpty())
         db.setUserName(link.user);
+    if (!password.isEmpty())
+        db.setPassword(password);
     // Keepalives: a server that went away without a word (a cable pulled, a
     // machine switched off) is noticed instead of being waited for forever.
     db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=Lodrin;keepalives=1;"
@@ -469,6 +474,67 @@ int cachedStatementCount(const QSqlDatabase &db)
 
 // ---- bulk-row writer ------------------------------------------------------
 
+namespace {
+
+// Rows a statement on PostgreSQL when each column goes as one array of
+// values (unnest); also marks a writer that writes so.
+constexpr int ArrayRows = 1000;
+
+// The types of a PostgreSQL table's columns as the server names them
+// (without lengths, which the insert itself then checks), in the order
+// given; empty when one is not found.
+QStringList columnTypes(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+{
+    QHash<QString, QString> types;
+    QSqlQuery q = exec(db,
+                       QStringLiteral("SELECT attname, format_type(atttypid, NULL) FROM pg_attribute "
+                                      "WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped"),
+                       {table.toLower()});
+    while (q.next())
+        types.insert(q.value(0).toString(), q.value(1).toString());
+    QStringList out;
+    for (const QString &c : columns) {
+        const QString t = types.value(c.trimmed().toLower());
+        if (t.isEmpty())
+            return {};
+        out << t;
+    }
+    return out;
+}
+
+// One value as an element of a PostgreSQL array literal, written as the
+// driver writes a bound value; nothing for a type the literal does not take.
+std::optional<QString> arrayElement(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QString: {
+        QString t = v.toString();
+        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return QLatin1Char('"') + t + QLatin1Char('"');
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 int BulkWriter::batchRows(int valuesPerRow)
 {
     // Measured on PostgreSQL 15 through the driver: a 500-line voucher (31
@@ -495,6 +561,20 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
     m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
     m_row = QLatin1Char('(') + exprs.join(QStringLiteral(", ")) + QLatin1Char(')');
     m_batch = isPostgres(db) ? batchRows(m_valuesPerRow) : 1;
+    // On PostgreSQL plain values go as one array a column: a thousand rows a
+    // statement, the server unpacking them (unnest), instead of a statement
+    // of hundreds of values every 25 rows.
+    const bool plain = std::all_of(exprs.cbegin(), exprs.cend(), [](const QString &e) { return e == QLatin1String("?"); });
+    if (isPostgres(db) && plain && m_tail.isEmpty() && !columns.isEmpty()) {
+        const QStringList types = columnTypes(db, table, columns);
+        if (!types.isEmpty()) {
+            QStringList arrays;
+            for (const QString &t : types)
+                arrays << QStringLiteral("CAST(? AS %1[])").arg(t);
+            m_row = QStringLiteral(" SELECT * FROM unnest(") + arrays.join(QStringLiteral(", ")) + QLatin1Char(')');
+            m_batch = ArrayRows;
+        }
+    }
     m_pending.reserve(m_batch * m_valuesPerRow);
     m_tx = std::make_unique<TransactionGuard>(db);
 }
@@ -514,6 +594,46 @@ void BulkWriter::flush()
 {
     if (m_pendingRows == 0)
         return;
+    if (m_batch == ArrayRows) {
+        // Each column's values as one array; a value the array cannot carry
+        // sends the rows as multi-row statements instead.
+        QList<QStringList> arrays(m_valuesPerRow);
+        bool carried = true;
+        for (qsizetype i = 0; carried && i < m_pending.size(); ++i) {
+            const auto e = arrayElement(m_pending.at(i));
+            carried = e.has_value();
+            if (carried)
+                arrays[i % m_valuesPerRow] << *e;
+        }
+        if (carried) {
+            QVariantList binds;
+            for (const QStringList &a : arrays)
+                binds << QLatin1Char('{') + a.join(QLatin1Char(',')) + QLatin1Char('}');
+            const QString sql = m_head.chopped(int(QStringLiteral(" VALUES ").size())) + m_row;
+            const auto q = preparedStatement(m_db, sql);
+            runPrepared(m_db, *q, sql, binds);
+            q->finish();
+            m_written += m_pendingRows;
+            m_pending.clear();
+            m_pendingRows = 0;
+            return;
+        }
+        const QString one = QLatin1Char('(') + QStringList(m_valuesPerRow, QStringLiteral("?")).join(QStringLiteral(", "))
+                            + QLatin1Char(')');
+        const int per = batchRows(m_valuesPerRow);
+        const QVariantList pending = std::exchange(m_pending, {});
+        const int rows = std::exchange(m_pendingRows, 0);
+        for (int start = 0; start < rows; start += per) {
+            const int n = std::min(per, rows - start);
+            QStringList marks(n, one);
+            const QString sql = m_head + marks.join(QStringLiteral(", "));
+            const auto q = preparedStatement(m_db, sql);
+            runPrepared(m_db, *q, sql, pending.mid(qsizetype(start) * m_valuesPerRow, qsizetype(n) * m_valuesPerRow));
+            q->finish();
+            m_written += n;
+        }
+        return;
+    }
     QString sql = m_head;
     sql.reserve(m_head.size() + m_pendingRows * (m_row.size() + 2) + m_tail.size());
     for (int i = 0; i < m_pendingRows; ++i) {

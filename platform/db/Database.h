@@ -45,8 +45,11 @@ enum class SqlDialect { SQLite, PostgreSQL };
 namespace Db {
 
 /// Opens (and, for SQLite, creates) the database a data link names, under
-/// the given connection name. Throws DbError with a Persian message.
-QSqlDatabase open(const DataLink &link, const QString &connectionName);
+/// the given connection name. Throws DbError with a Persian message. A
+/// PostgreSQL password typed by the user (the setup program) serves this
+/// connection only; without one the server takes it from PGPASSWORD or the
+/// password file.
+QSqlDatabase open(const DataLink &link, const QString &connectionName, const QString &password = {});
 /// Closes and removes a named connection.
 void close(const QString &connectionName);
 /// True while a connection is open, or lost and to be reopened by its next

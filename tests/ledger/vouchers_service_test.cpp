@@ -257,6 +257,29 @@ TEST_F(VoucherServiceTest, LongVoucherIsStoredLineForLineOrNotAtAll)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
 }
 
+// Two vouchers drawn numbers in one transaction each store only their own
+// lines, their ids following on.
+TEST_F(VoucherServiceTest, VouchersDrawnInOneTransactionKeepTheirOwnLines)
+{
+    VoucherService s(db, User);
+    TransactionGuard tx(db);
+    const int first = s.appendVoucher(head(0), {line(QStringLiteral("1101"), 5, 0), line(QStringLiteral("2101"), 0, 3),
+                                                line(QStringLiteral("2101"), 0, 2)});
+    const int second = s.appendVoucher(head(0), {line(QStringLiteral("1101"), 7, 0), line(QStringLiteral("2101"), 0, 7)});
+    tx.commit();
+    EXPECT_EQ(second, first + 1);
+    QStringList stored;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, radif, id, bedehkar + bestankar FROM mas_doc ORDER BY id"));
+    while (q.next())
+        stored << QStringLiteral("%1/%2 id %3: %4")
+                      .arg(q.value(0).toInt())
+                      .arg(q.value(1).toInt())
+                      .arg(Db::toInt64(q.value(2)))
+                      .arg(Db::toInt64(q.value(3)) / 10000);
+    const QString expected = QStringLiteral("%1/1 id 1: 5,%1/2 id 2: 3,%1/3 id 3: 2,%2/1 id 4: 7,%2/2 id 5: 7").arg(first).arg(second);
+    EXPECT_EQ(stored.join(QLatin1Char(',')), expected);
+}
+
 // Several workstations drawing numbers at once never store one number twice.
 TEST_F(VoucherServiceTest, WorkstationsDrawingAtOnceGetDistinctNumbers)
 {

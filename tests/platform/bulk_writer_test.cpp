@@ -10,6 +10,7 @@
 #include "db/DataLink.h"
 #include "db/Database.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -79,6 +80,38 @@ TEST_F(BulkWriterTest, RowsAreStoredExactlyInEveryBatch)
         EXPECT_EQ(q.value(5).toString(), e[5].toString());
     }
     EXPECT_EQ(i, count);
+}
+
+// Texts that mean something to the server's array form, doubles at full
+// precision, and a value of a type the arrays do not carry (the rows then go
+// as multi-row statements) are stored as given.
+TEST_F(BulkWriterTest, TextsAndNumbersRoundTripWhateverTheyHold)
+{
+    const QStringList texts{QStringLiteral("NULL"),          QStringLiteral("a,b"),     QStringLiteral("{x}"),
+                            QStringLiteral("say \"hi\""),    QStringLiteral("back\\slash"), QStringLiteral(" spaced "),
+                            QStringLiteral("ی, ک and ي, ك"), QStringLiteral("")};
+    const double doubles[] = {0.1, 1.0 / 3.0, -2.5e-7, 123456789.123456};
+    for (const bool withDate : {false, true}) {
+        SCOPED_TRACE(withDate);
+        Db::exec(db, QStringLiteral("DELETE FROM zz_rows"));
+        {
+            Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+            for (int i = 0; i < texts.size(); ++i)
+                w.add({i + 1, 1, texts[i], withDate && i == 2 ? QVariant(QDate(2024, 3, 1)) : QVariant(texts[i]),
+                       doubles[i % 4], "1"});
+            w.finish();
+        }
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name, note, qty FROM zz_rows ORDER BY n"));
+        for (int i = 0; i < texts.size(); ++i) {
+            ASSERT_TRUE(q.next());
+            EXPECT_FALSE(q.value(0).isNull()) << i;
+            EXPECT_EQ(q.value(0).toString(), texts[i]);
+            if (!(withDate && i == 2)) {
+                EXPECT_EQ(q.value(1).toString(), texts[i]);
+            }
+            EXPECT_EQ(q.value(2).toDouble(), doubles[i % 4]) << i;
+        }
+    }
 }
 
 TEST_F(BulkWriterTest, ValueExpressionsAndTailClause)

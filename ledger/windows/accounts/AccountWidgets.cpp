@@ -1,6 +1,7 @@
 #include "AccountWidgets.h"
 
 #include "DataSet.h"
+#include "accounts/AccountTexts.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
@@ -8,7 +9,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
 
 // ---- FieldGridModel ------------------------------------------------------
@@ -207,6 +210,20 @@ void DigitsOnly(QLineEdit *edit, int maxLength)
 bool IsEnter(const QKeyEvent *event)
 {
     return Kit::IsEnter(event);
+}
+
+QGroupBox *NatureGroup(QWidget *parent, QRadioButton *(&radios)[5])
+{
+    using namespace AccountTexts;
+    const Kit::OptionGroup natures = Kit::Radios(parent, QStringLiteral("GroupBox1"), GroupNature,
+                                                 {{QStringLiteral("RadioButton1"), Nature1Option},
+                                                  {QStringLiteral("RadioButton2"), Nature2Option},
+                                                  {QStringLiteral("RadioButton3"), Nature3Option},
+                                                  {QStringLiteral("RadioButton4"), Nature4Option},
+                                                  {QStringLiteral("RadioButton5"), Nature5Option}});
+    for (int i = 0; i < 5; ++i)
+        radios[i] = static_cast<QRadioButton *>(natures[i]);
+    return natures.box;
 }
 
 } // namespace AccountUi

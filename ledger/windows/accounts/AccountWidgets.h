@@ -16,7 +16,9 @@
 class DataSet;
 class QAbstractButton;
 class QKeyEvent;
+class QGroupBox;
 class QLineEdit;
+class QRadioButton;
 
 /// Shows the named fields of a data set, in the given order and titles.
 class FieldGridModel : public QAbstractProxyModel {
@@ -88,6 +90,9 @@ void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler);
 void DigitsOnly(QLineEdit *edit, int maxLength);
 /// True for Enter and Return.
 bool IsEnter(const QKeyEvent *event);
+/// The nature of an account as radios RadioButton1..5 in the group box
+/// GroupBox1, the first checked; fills `radios`.
+QGroupBox *NatureGroup(QWidget *parent, QRadioButton *(&radios)[5]);
 
 } // namespace AccountUi
 

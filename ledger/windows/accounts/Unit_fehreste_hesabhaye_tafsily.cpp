@@ -26,16 +26,10 @@ using namespace AccountUi;
 TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_fehreste_hesabhaye_tafsily"), CaptionDetails, parent)
 {
-    auto hidden = [this](const char *name) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->hide();
-        return l;
-    };
-    moein = hidden("moein");
-    Label13 = hidden("Label13");
-    Label12 = hidden("Label12");
-    Label1 = hidden("Label1");
+    moein = Kit::Hidden<QLabel>(this, QStringLiteral("moein"));
+    Label13 = Kit::Hidden<QLabel>(this, QStringLiteral("Label13"));
+    Label12 = Kit::Hidden<QLabel>(this, QStringLiteral("Label12"));
+    Label1 = Kit::Hidden<QLabel>(this, QStringLiteral("Label1"));
     Label1->setToolTip(QStringLiteral("main"));
 
     ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), LabelGroup);

@@ -9,6 +9,7 @@
 #include "helpers/ExcelExport.h"
 #include "windows/helpers/GridHelpers.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -62,8 +63,7 @@ TForm_rize_yek_sanad::TForm_rize_yek_sanad(QWidget *parent)
     LabelAtf = label("Label3");
     Label5 = label("Label5");
     Label6 = label("Label6");
-    BitBtn2 = new QPushButton(BtnExcel, this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnExcel);
 
     auto *title = new QLabel(TitleVoucherView, this);
     title->setObjectName(QStringLiteral("Label10"));
@@ -85,37 +85,18 @@ TForm_rize_yek_sanad::TForm_rize_yek_sanad(QWidget *parent)
     under->addWidget(new QLabel(LabelTotalCredit, this), 1, 1);
     under->addWidget(Label6, 1, 2);
     under->setColumnStretch(0, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch();
     auto *main = new QVBoxLayout(this);
     main->addWidget(title);
     main->addLayout(head);
     main->addWidget(DBGrid1, 1);
     main->addWidget(MakeNavigator(DBGrid1, QStringLiteral("DBNavigator1"), this));
     main->addLayout(under);
-    main->addLayout(buttons);
+    main->addLayout(Kit::ButtonRow({BitBtn2}));
     resize(820, 520);
 
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_rize_yek_sanad::BitBtn2Click);
     connect(DBGrid1, &AccountGrid::rowChanged, this, [this] { showLine(); });
-    for (QLineEdit *e : {Edit1, Edit2, Edit7})
-        OnKeyPress(e, [this](QKeyEvent *k) {
-            switch (k->key()) {
-            case Qt::Key_Home: DBGrid1->first(); return true;
-            case Qt::Key_End: DBGrid1->last(); return true;
-            case Qt::Key_Up: DBGrid1->prior(); return true;
-            case Qt::Key_Down: DBGrid1->next(); return true;
-            case Qt::Key_Escape: close(); return true;
-            default: return false;
-            }
-        });
-    OnKeyPress(DBGrid1, [this](QKeyEvent *k) {
-        if (k->key() != Qt::Key_Escape)
-            return false;
-        close();
-        return true;
-    });
+    Kit::DeclareKeys(this, {.escapeCloses = {Edit1, Edit2, Edit7, DBGrid1}, .list = DBGrid1, .listKeys = {Edit1, Edit2, Edit7}});
 }
 
 void TForm_rize_yek_sanad::activated()

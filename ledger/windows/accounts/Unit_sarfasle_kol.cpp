@@ -36,14 +36,7 @@ TForm_sarfasle_kol::TForm_sarfasle_kol(QWidget *parent)
     rows.grid->addWidget(ComboBox1, 1, 1, 1, 3);
     rows.grid->setColumnStretch(3, 1);
 
-    const Kit::OptionGroup natures = Kit::Radios(this, QStringLiteral("GroupBox1"), GroupNature,
-                                                 {{QStringLiteral("RadioButton1"), Nature1Option},
-                                                  {QStringLiteral("RadioButton2"), Nature2Option},
-                                                  {QStringLiteral("RadioButton3"), Nature3Option},
-                                                  {QStringLiteral("RadioButton4"), Nature4Option},
-                                                  {QStringLiteral("RadioButton5"), Nature5Option}});
-    for (int i = 0; i < 5; ++i)
-        RadioButton[i] = static_cast<QRadioButton *>(natures[i]);
+    QGroupBox *natures = NatureGroup(this, RadioButton);
 
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnSave);
     BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnDelete);
@@ -61,7 +54,7 @@ TForm_sarfasle_kol::TForm_sarfasle_kol(QWidget *parent)
 
     auto *main = new QVBoxLayout(this);
     main->addLayout(rows.grid);
-    main->addWidget(natures.box);
+    main->addWidget(natures);
     main->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}, {BitBtn4}));
     main->addWidget(DBGrid1, 1);
     resize(720, 520);

@@ -71,14 +71,7 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
     }
     Label11 = Kit::Label(this, QStringLiteral("Label11"), LabelExpenseKind);
 
-    const Kit::OptionGroup natures = Kit::Radios(this, QStringLiteral("GroupBox1"), GroupNature,
-                                                 {{QStringLiteral("RadioButton1"), Nature1Option},
-                                                  {QStringLiteral("RadioButton2"), Nature2Option},
-                                                  {QStringLiteral("RadioButton3"), Nature3Option},
-                                                  {QStringLiteral("RadioButton4"), Nature4Option},
-                                                  {QStringLiteral("RadioButton5"), Nature5Option}});
-    for (int i = 0; i < 5; ++i)
-        RadioButton[i] = static_cast<QRadioButton *>(natures[i]);
+    QGroupBox *natures = NatureGroup(this, RadioButton);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -149,7 +142,7 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addLayout(head);
     left->addLayout(checks);
-    left->addWidget(natures.box);
+    left->addWidget(natures);
     left->addWidget(PageControl1, 1);
     left->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}, {BitBtn3}));
     auto *main = new QHBoxLayout(this);

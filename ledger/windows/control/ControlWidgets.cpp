@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "windows/helpers/TextFields.h"
+#include "windows/kit/Controls.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -12,38 +13,12 @@
 
 namespace ControlUi {
 
-namespace {
-
-class KeyHook : public QObject {
-public:
-    KeyHook(QObject *parent, std::function<bool(QKeyEvent *)> handler) : QObject(parent), m_handler(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && m_handler(static_cast<QKeyEvent *>(event)))
-            return true;
-        // Shortcuts of the window must not take the keys a field handles.
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Insert)
-                event->accept();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(QKeyEvent *)> m_handler;
-};
-
-} // namespace
-
 void OnKey(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
 {
-    widget->installEventFilter(new KeyHook(widget, std::move(handler)));
+    Kit::OnKey(widget, std::move(handler));
 }
 
-bool IsEnter(const QKeyEvent *event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+bool IsEnter(const QKeyEvent *event) { return Kit::IsEnter(event); }
 
 void DigitsOnly(QLineEdit *edit, int maxLength)
 {
@@ -52,8 +27,7 @@ void DigitsOnly(QLineEdit *edit, int maxLength)
 
 QLineEdit *ShowBox(QWidget *parent, const char *name)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    QLineEdit *e = Kit::Edit(parent, QLatin1String(name));
     e->setReadOnly(true);
     return e;
 }

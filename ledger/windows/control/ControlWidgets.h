@@ -14,9 +14,8 @@ class QWidget;
 
 namespace ControlUi {
 
-/// Calls `handler` for the key presses of a widget; true eats the key.
+/// Kit::OnKey and Kit::IsEnter.
 void OnKey(QWidget *widget, std::function<bool(QKeyEvent *)> handler);
-/// True for Enter and Return.
 bool IsEnter(const QKeyEvent *event);
 /// A line edit that takes digits only (editing keys stay).
 void DigitsOnly(QLineEdit *edit, int maxLength = 9);

@@ -6,6 +6,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "control/ControlTexts.h"
 #include "windows/control/ControlWidgets.h"
+#include "windows/kit/Controls.h"
 #include "control/VoucherReview.h"
 #include "windows/helpers/GridExport.h"
 #include "windows/helpers/GridHelpers.h"
@@ -111,12 +112,9 @@ QLineEdit *numberBox(QWidget *parent, const char *name)
 
 } // namespace
 
-TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent) : QWidget(parent)
+TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_residegi_asnad"), ReviewCaption, parent)
 {
-    setObjectName(QStringLiteral("Form_residegi_asnad"));
-    setWindowTitle(ReviewCaption);
-    setWindowFlag(Qt::Window);
-    setLayoutDirection(Qt::RightToLeft);
 
     titr = new QLabel(ReviewTitle, this);
     titr->setObjectName(QStringLiteral("titr"));
@@ -218,8 +216,7 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent) : QWidget(parent)
     Panel2->setFrameShape(QFrame::StyledPanel);
     Edit4 = numberBox(Panel2, "Edit4");
     Edit5 = numberBox(Panel2, "Edit5");
-    BitBtn3 = new QPushButton(PrintButton, Panel2);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3 = Kit::Button(Panel2, QStringLiteral("BitBtn3"), PrintButton);
     Label14 = new QLabel(ClosePrintMark, Panel2);
     Label14->setObjectName(QStringLiteral("Label14"));
     Label14->setCursor(Qt::PointingHandCursor);
@@ -236,8 +233,7 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent) : QWidget(parent)
 
     // Buttons.
     auto button = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
+        QPushButton *b = Kit::Button(this, QLatin1String(name), text);
         b->setAutoDefault(false);
         return b;
     };
@@ -271,11 +267,6 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent) : QWidget(parent)
     under->setColumnStretch(0, 1);
     under->setColumnStretch(1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {Button1, Button2, Button3, BitBtn1, BitBtn2})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(Button5);
 
     auto *body = new QHBoxLayout;
     body->addWidget(DBGrid1, 3);
@@ -287,7 +278,7 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent) : QWidget(parent)
     main->addLayout(body, 1);
     main->addLayout(under);
     main->addWidget(Panel2);
-    main->addLayout(buttons);
+    main->addLayout(Kit::ButtonRow({Button1, Button2, Button3, BitBtn1, BitBtn2}, {Button5}));
     resize(1000, 600);
 
     connect(Button1, &QPushButton::clicked, this, &TForm_residegi_asnad::ConfirmReviewedVoucher);
@@ -351,29 +342,10 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent) : QWidget(parent)
             return false;
         });
     // The print range.
-    OnKey(Edit4, [this](QKeyEvent *k) {
-        if (IsEnter(k)) {
-            Edit5->setFocus();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            Panel2->hide();
-            Edit1->setFocus();
-            return true;
-        }
-        return false;
-    });
-    OnKey(Edit5, [this](QKeyEvent *k) {
-        if (IsEnter(k)) {
-            BitBtn3->setFocus();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            Panel2->hide();
-            Edit1->setFocus();
-            return true;
-        }
-        return false;
+    Kit::EnterOrder({Edit4, Edit5, BitBtn3});
+    Kit::OnEscape({Edit4, Edit5}, [this] {
+        Panel2->hide();
+        Edit1->setFocus();
     });
     Edit1->installEventFilter(this);
 }
@@ -409,7 +381,7 @@ bool TForm_residegi_asnad::event(QEvent *e)
         loadOnActivation();
         m_activating = false;
     }
-    return QWidget::event(e);
+    return KitWindow::event(e);
 }
 
 bool TForm_residegi_asnad::eventFilter(QObject *watched, QEvent *e)
@@ -732,7 +704,7 @@ void TForm_residegi_asnad::closeEvent(QCloseEvent *event)
     setHiddenMode(false);
     Panel2->hide();
     t_list_asnad.close();
-    QWidget::closeEvent(event);
+    KitWindow::closeEvent(event);
 }
 
 void ShowVoucherReview(std::optional<int> number, const QString &mode, bool modal)

@@ -8,7 +8,7 @@
 
 #include "DataSet.h"
 
-#include <QWidget>
+#include "windows/kit/KitWindow.h"
 #include <optional>
 
 class QAction;
@@ -21,7 +21,7 @@ class QPushButton;
 class QTableView;
 class VoucherReview;
 
-class TForm_residegi_asnad : public QWidget {
+class TForm_residegi_asnad : public KitWindow {
     Q_OBJECT
 public:
     explicit TForm_residegi_asnad(QWidget *parent = nullptr);

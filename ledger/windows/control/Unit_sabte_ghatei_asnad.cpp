@@ -5,6 +5,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "control/ControlTexts.h"
 #include "windows/control/ControlWidgets.h"
+#include "windows/kit/Controls.h"
 #include "control/FinalRegistration.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/rights/FormAccess.h"
@@ -41,12 +42,9 @@ QLabel *valueLabel(QWidget *parent)
 
 } // namespace
 
-TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent) : QWidget(parent)
+TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_sabte_ghatei_asnad"), FinalCaption, parent)
 {
-    setObjectName(QStringLiteral("Form_sabte_ghatei_asnad"));
-    setWindowTitle(FinalCaption);
-    setWindowFlag(Qt::Window);
-    setLayoutDirection(Qt::RightToLeft);
 
     auto *title = new QLabel(FinalCaption, this);
     title->setAlignment(Qt::AlignCenter);
@@ -58,8 +56,7 @@ TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent) : QWidget(pa
     Edit1->setFixedWidth(110);
     DateFieldFilter::install(Edit1);
     Edit1->installEventFilter(this);
-    BitBtn1 = new QPushButton(PrepareButton, this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), PrepareButton);
 
     LabelLastFinalNo = valueLabel(this);
     LabelLastFinalDate = valueLabel(this);
@@ -71,19 +68,13 @@ TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent) : QWidget(pa
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setFrameShape(QFrame::StyledPanel);
-    BitBtn2 = new QPushButton(FinalizeButton, Panel3);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn4 = new QPushButton(VoucherListButton, Panel3);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn2 = Kit::Button(Panel3, QStringLiteral("BitBtn2"), FinalizeButton);
+    BitBtn4 = Kit::Button(Panel3, QStringLiteral("BitBtn4"), VoucherListButton);
     Gauge1 = new QProgressBar(Panel3);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
     Gauge1->setValue(0);
     auto *p3 = new QVBoxLayout(Panel3);
-    auto *p3buttons = new QHBoxLayout;
-    p3buttons->addWidget(BitBtn2);
-    p3buttons->addWidget(BitBtn4);
-    p3buttons->addStretch();
-    p3->addLayout(p3buttons);
+    p3->addLayout(Kit::ButtonRow({BitBtn2, BitBtn4}));
     p3->addWidget(Gauge1);
     Panel3->hide();
 
@@ -114,18 +105,11 @@ TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent) : QWidget(pa
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_sabte_ghatei_asnad::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_sabte_ghatei_asnad::BitBtn2Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_sabte_ghatei_asnad::BitBtn4Click);
-    OnKey(Edit1, [this](QKeyEvent *k) {
-        if (IsEnter(k)) {
-            BitBtn1->setFocus();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            m_validating = true; // closing needs no valid date
-            close();
-            m_validating = false;
-            return true;
-        }
-        return false;
+    Kit::EnterOrder({Edit1, BitBtn1});
+    Kit::OnEscape({Edit1}, [this] {
+        m_validating = true; // closing needs no valid date
+        close();
+        m_validating = false;
     });
 }
 
@@ -238,5 +222,5 @@ bool TForm_sabte_ghatei_asnad::eventFilter(QObject *watched, QEvent *event)
 void TForm_sabte_ghatei_asnad::closeEvent(QCloseEvent *event)
 {
     Panel3->hide();
-    QWidget::closeEvent(event);
+    KitWindow::closeEvent(event);
 }

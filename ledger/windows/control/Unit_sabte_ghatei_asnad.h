@@ -3,7 +3,7 @@
 // numbers after the last final voucher and become final. The main menu
 // opens it. Rules: FinalRegistration.
 
-#include <QWidget>
+#include "windows/kit/KitWindow.h"
 
 class QFrame;
 class QLabel;
@@ -11,7 +11,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-class TForm_sabte_ghatei_asnad : public QWidget {
+class TForm_sabte_ghatei_asnad : public KitWindow {
     Q_OBJECT
 public:
     explicit TForm_sabte_ghatei_asnad(QWidget *parent = nullptr);

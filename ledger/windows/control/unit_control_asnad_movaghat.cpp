@@ -6,6 +6,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "control/ControlTexts.h"
 #include "windows/control/ControlWidgets.h"
+#include "windows/kit/Controls.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 
@@ -58,12 +59,9 @@ TForm_control_asnad_movaghat::TForm_control_asnad_movaghat(QWidget *parent) : QD
     for (QLineEdit *e : {Edit3, Edit4, Edit6, Edit8, Edit9})
         e->setFixedWidth(90);
 
-    Button1 = new QPushButton(ControlListButton, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(TemporaryButton, this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(BackButton, this);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    Button1 = Kit::Button(this, QStringLiteral("Button1"), ControlListButton);
+    Button2 = Kit::Button(this, QStringLiteral("Button2"), TemporaryButton);
+    Button3 = Kit::Button(this, QStringLiteral("Button3"), BackButton);
     for (QPushButton *b : {Button1, Button2, Button3}) {
         b->setAutoDefault(false);
         b->setMinimumWidth(120);
@@ -91,11 +89,6 @@ TForm_control_asnad_movaghat::TForm_control_asnad_movaghat(QWidget *parent) : QD
     }
     counters->setColumnStretch(2, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    buttons->addStretch();
-    buttons->addWidget(Button3);
 
     // The users entering or editing vouchers of the number.
     Panel4 = new QFrame(this);
@@ -130,7 +123,7 @@ TForm_control_asnad_movaghat::TForm_control_asnad_movaghat(QWidget *parent) : QD
     main->addWidget(title);
     main->addLayout(numberRow);
     main->addLayout(counters);
-    main->addLayout(buttons);
+    main->addLayout(Kit::ButtonRow({Button1, Button2}, {Button3}));
     main->addWidget(Panel4, 3);
     main->addWidget(Panel6, 3);
     main->addStretch(1);
@@ -140,13 +133,7 @@ TForm_control_asnad_movaghat::TForm_control_asnad_movaghat(QWidget *parent) : QD
     connect(Button2, &QPushButton::clicked, this, &TForm_control_asnad_movaghat::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
 
-    OnKey(Edit2, [this](QKeyEvent *k) {
-        if (IsEnter(k)) {
-            Edit2Enter();
-            return true;
-        }
-        return false;
-    });
+    Kit::OnEnter({Edit2}, [this] { Edit2Enter(); });
     for (QWidget *w : {static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button3)})
         OnKey(w, [this](QKeyEvent *k) {
             if (k->key() == Qt::Key_F2) {

@@ -5,6 +5,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "windows/helpers/GridHelpers.h"
 #include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
 
 #include <QAbstractButton>
@@ -13,7 +14,22 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+
+std::pair<LedgerGrid *, QPushButton *> LedgerWindow::addDrillList(QBoxLayout *layout, const QString &excelCaption,
+                                                                   std::function<void()> drill, std::function<void()> excel)
+{
+    auto *grid = new LedgerGrid(QStringLiteral("DBGrid1"), this);
+    layout->addWidget(grid);
+    QPushButton *button = Kit::Button(this, QStringLiteral("Button1"), excelCaption);
+    layout->addLayout(Kit::ButtonRow({button}));
+    connect(button, &QPushButton::clicked, this, [excel] { runAction(excel); });
+    connect(grid, &LedgerGrid::chosen, this, [drill](int) { runAction(drill); });
+    Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
+    return {grid, button};
+}
 
 LedgerGrid::LedgerGrid(const QString &name, QWidget *parent) : QTableView(parent)
 {

@@ -1,8 +1,8 @@
 #pragma once
-// The window base of the inquiry and report windows (the kit's KitWindow),
-// and a grid
-// over a data set that shows chosen fields under their titles with amounts
-// painted digit group by digit group.
+// The window base of the inquiry and report windows (the kit's KitWindow,
+// with the list-and-drill of the inquiry windows), and a grid over a data set
+// that shows chosen fields under their titles with amounts painted digit
+// group by digit group.
 
 #include "windows/kit/KitWindow.h"
 
@@ -11,9 +11,14 @@
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 class DataSet;
+class LedgerGrid;
 class QAbstractButton;
+class QBoxLayout;
+class QPushButton;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -23,6 +28,14 @@ class LedgerWindow : public KitWindow {
     Q_OBJECT
 public:
     using KitWindow::KitWindow;
+
+protected:
+    /// The list-and-drill of an inquiry window: adds to `layout` the grid
+    /// DBGrid1, whose Enter or double-click on a row runs `drill`, and under
+    /// it a row with the Excel button Button1 running `excel` (each as one
+    /// action); Escape closes the window.
+    std::pair<LedgerGrid *, QPushButton *> addDrillList(QBoxLayout *layout, const QString &excelCaption,
+                                                        std::function<void()> drill, std::function<void()> excel);
 };
 
 /// A read-only grid over a data set: the fields named, in that order, under

@@ -21,14 +21,8 @@ using namespace InquiryTexts;
 TForm_hesab_kol::TForm_hesab_kol(QWidget *parent) : LedgerWindow(QStringLiteral("Form_hesab_kol"), CaptionKol, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    layout->addWidget(DBGrid1);
-    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
-    layout->addLayout(Kit::ButtonRow({Button1}));
-    connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
-    connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openSubsidiaries(); }); });
+    std::tie(DBGrid1, Button1) = addDrillList(layout, OpSendToExcel, [this] { openSubsidiaries(); }, [this] { Button1Click(); });
     resize(900, 560);
-    Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
 }
 
 void TForm_hesab_kol::reload()

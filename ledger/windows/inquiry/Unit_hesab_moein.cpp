@@ -59,14 +59,8 @@ TForm_hesab_moein::TForm_hesab_moein(QWidget *parent) : LedgerWindow(QStringLite
     Label4 = Kit::Hidden<QLabel>(this, QStringLiteral("Label4"));
     DBGrid2 = HeadGrid(QStringLiteral("DBGrid2"), {ColCode, ColAccountName, ColDebit, ColCredit, ColDebitBalance, ColCreditBalance}, this);
     layout->addWidget(DBGrid2);
-    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    layout->addWidget(DBGrid1);
-    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
-    layout->addLayout(Kit::ButtonRow({Button1}));
-    connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
-    connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openDetail(); }); });
+    std::tie(DBGrid1, Button1) = addDrillList(layout, OpSendToExcel, [this] { openDetail(); }, [this] { Button1Click(); });
     resize(1000, 600);
-    Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
 }
 
 void TForm_hesab_moein::setHead(qint64 bed, qint64 bes, qint64 manBed, qint64 manBes)

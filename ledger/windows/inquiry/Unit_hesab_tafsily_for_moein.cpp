@@ -90,25 +90,20 @@ DetailLevelWindow::DetailLevelWindow(int level, const QString &instanceName, con
         g->addWidget(m_headQty, 2, 0, 1, 6);
         layout->addWidget(m_headPanel);
     }
-    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    layout->addWidget(DBGrid1);
-    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
-    layout->addLayout(Kit::ButtonRow({Button1}));
-    connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
-    connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openNext(); }); });
+    std::tie(DBGrid1, Button1) = addDrillList(layout, OpSendToExcel, [this] { openNext(); }, [this] { Button1Click(); });
     resize(1000, 600);
 
-    QList<Kit::FunctionKey> keys{{Qt::Key_Escape, [this] { close(); }}};
     if (level == 1)
-        keys << Kit::FunctionKey{Qt::Key_F1, [] {
-            if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
-                search->show();
-                search->raise();
-                search->activateWindow(); // its keys (Escape too) go to it at once
-            }
-        }} << Kit::FunctionKey{Qt::Key_F2, [this] { askAndSearch(false); }}
-             << Kit::FunctionKey{Qt::Key_F3, [this] { askAndSearch(true); }};
-    Kit::FunctionKeys(this, keys);
+        Kit::FunctionKeys(this, {{Qt::Key_F1,
+                                  [] {
+                                      if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
+                                          search->show();
+                                          search->raise();
+                                          search->activateWindow(); // its keys (Escape too) go to it at once
+                                      }
+                                  }},
+                                 {Qt::Key_F2, [this] { askAndSearch(false); }},
+                                 {Qt::Key_F3, [this] { askAndSearch(true); }}});
 }
 
 void DetailLevelWindow::setHead(const LevelHead &h)

@@ -1,0 +1,78 @@
+#include "ItemGroups.h"
+
+#include "InventoryMessages.h"
+#include "InventoryTexts.h"
+#include "Items.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+
+namespace ItemGroups {
+
+int nextCode(const QSqlDatabase &db)
+{
+    return static_cast<int>(
+        Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(code) + 1, 1) FROM kala_group"))));
+}
+
+QString duplicateQuestion(const QString &code, const QString &storedName)
+{
+    return InventoryText::GroupDuplicateHead + code + InventoryText::GroupDuplicateMid + QStringLiteral("\r\r")
+           + InventoryText::GroupDuplicatePrevious + storedName + QStringLiteral("\r\r")
+           + InventoryText::GroupDuplicateTail;
+}
+
+QString deleteQuestion(const QString &code, const QString &name)
+{
+    return InventoryText::GroupDuplicateHead + code + QStringLiteral("\r\r") + InventoryText::GroupDeleteName + name
+           + QStringLiteral("\r\r") + InventoryText::GroupDeleteTail;
+}
+
+Saved save(const QSqlDatabase &db, const Input &input)
+{
+    if (!Db::scalar(db, QStringLiteral("SELECT 1 FROM anbar WHERE code = ?"), {input.warehouse}).isValid())
+        throw UserError(InventoryText::GroupWarehouse);
+    if (input.code.trimmed().isEmpty() || input.name.trimmed().isEmpty())
+        throw UserError(InventoryText::GroupIncomplete);
+    qint64 code = 0;
+    if (!MasterValues::readInteger(input.code, code))
+        throw UserError(InventoryText::GroupCodeNotNumber);
+    if (code < 10 || code > 99)
+        throw UserError(InventoryText::GroupCodeNotTwoDigits);
+    const QVariantList accounts = MasterValues::accounts(input.accounts);
+    const int year = input.year.toInt();
+    const QVariantList key = {year, input.warehouse, code};
+    const QVariant stored =
+        Db::scalar(db, QStringLiteral("SELECT name FROM kala_group WHERE r_year = ? AND anbar = ? AND code = ?"), key);
+    if (stored.isValid() && !AskYesNo(duplicateQuestion(QString::number(code), stored.toString())))
+        return Saved::Declined;
+
+    const QString name = NormalizeKafYeh(input.name).left(50);
+    TransactionGuard tx(db);
+    QVariantList values = {name};
+    values << accounts << key;
+    const int changed = Db::execCount(db,
+                                      QStringLiteral("UPDATE kala_group SET name = ?, moeinbes = ?, moeinbed7 = ?, "
+                                                     "moeinbed8 = ?, moeinbed9 = ?, moeinBedVaredeh = ? "
+                                                     "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                                      values);
+    if (changed == 0)
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO kala_group (name, moeinbes, moeinbed7, moeinbed8, moeinbed9, "
+                                "moeinBedVaredeh, r_year, anbar, code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 values);
+    tx.commit();
+    return stored.isValid() ? Saved::Replaced : Saved::Added;
+}
+
+void remove(const QSqlDatabase &db, const QString &year, int warehouse, int code)
+{
+    TransactionGuard tx(db);
+    if (Items::groupHasItems(db, year, warehouse, code))
+        throw UserError(InventoryText::GroupInUse);
+    Db::exec(db, QStringLiteral("DELETE FROM kala_group WHERE r_year = ? AND anbar = ? AND code = ?"),
+             {year.toInt(), warehouse, code});
+    tx.commit();
+}
+
+} // namespace ItemGroups

@@ -1,0 +1,210 @@
+#include "Items.h"
+
+#include "InventoryMessages.h"
+#include "InventoryTexts.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace Items {
+
+namespace {
+
+// The first two digits of an item code, as text. Codes are positive.
+const QString GroupOfCode = QStringLiteral("SUBSTR(CAST(code AS VARCHAR(20)), 1, 2)");
+
+// famt / fqty to four decimals, halves to the even neighbour; 0 without a
+// quantity.
+Money averageCost(Money amount, double quantity)
+{
+    if (quantity == 0)
+        return Money();
+    const long double raw = static_cast<long double>(amount.raw()) / static_cast<long double>(quantity);
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const long double rounded = std::nearbyint(raw);
+    std::fesetround(saved);
+    if (!(std::fabs(rounded) < 9.2e18L))
+        throw MoneyOverflow();
+    return Money::fromRaw(static_cast<qint64>(rounded));
+}
+
+QVariant optionalNumber(const QString &text, const QString &message)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant(QMetaType::fromType<double>());
+    double v = 0;
+    if (!MasterValues::readQuantity(text, v))
+        throw UserError(message);
+    return v;
+}
+
+} // namespace
+
+QString nextSerial(const QSqlDatabase &db, const QString &year, int warehouse, int group)
+{
+    const QVariant max = Db::scalar(
+        db,
+        QStringLiteral("SELECT MAX(CAST(SUBSTR(CAST(code AS VARCHAR(20)), 3) AS BIGINT)) FROM kala "
+                       "WHERE r_year = ? AND anbar = ? AND ")
+            + GroupOfCode + QStringLiteral(" = ? AND LENGTH(CAST(code AS VARCHAR(20))) > 2"),
+        {year, warehouse, QString::number(group)});
+    const qint64 next = max.isValid() && !max.isNull() ? Db::toInt64(max) + 1 : 1;
+    return PadWithZeros(QString::number(next), 5);
+}
+
+QVariant lastCode(const QSqlDatabase &db, const QString &year, int warehouse, int group)
+{
+    const QVariant v = Db::scalar(db,
+                                  QStringLiteral("SELECT MAX(code) FROM kala WHERE r_year = ? AND anbar = ? AND ")
+                                      + GroupOfCode + QStringLiteral(" = ?"),
+                                  {year, warehouse, QString::number(group)});
+    return v.isValid() && !v.isNull() ? QVariant(Db::toInt64(v)) : QVariant();
+}
+
+QVariant sameNameItem(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code, const QString &name)
+{
+    const QVariant v = Db::scalar(db,
+                                  QStringLiteral("SELECT code FROM kala WHERE r_year = ? AND anbar = ? AND code <> ? "
+                                                 "AND REPLACE(name, ' ', '') = ? ORDER BY code LIMIT 1"),
+                                  {year, warehouse, code, RemoveSpaces(NormalizeKafYeh(name))});
+    return v.isValid() ? QVariant(Db::toInt64(v)) : QVariant();
+}
+
+bool openingsFrozen(const QSqlDatabase &db, const QString &year, int warehouse)
+{
+    return Db::scalar(db,
+                      QStringLiteral("SELECT 1 FROM inout WHERE r_year = ? AND anbar = ? AND flag = 3 AND type > 30 "
+                                     "LIMIT 1"),
+                      {year, warehouse})
+        .isValid();
+}
+
+bool groupHasItems(const QSqlDatabase &db, const QString &year, int warehouse, int group)
+{
+    return Db::scalar(db,
+                      QStringLiteral("SELECT 1 FROM kala WHERE r_year = ? AND anbar = ? AND ") + GroupOfCode
+                          + QStringLiteral(" = ? LIMIT 1"),
+                      {year, warehouse, QString::number(group)})
+        .isValid();
+}
+
+Saved save(const QSqlDatabase &db, const Input &in)
+{
+    using namespace InventoryText;
+    if (!in.group.isValid() || in.group.isNull() || in.groupCodeEdit.trimmed().isEmpty())
+        throw UserError(ItemGroupWrong);
+    const int group = in.group.toInt();
+    const QString groupText = QString::number(group);
+    if (!Db::scalar(db, QStringLiteral("SELECT 1 FROM kala_group WHERE r_year = ? AND anbar = ? AND code = ?"),
+                    {in.year.toInt(), in.warehouse, group})
+             .isValid())
+        throw UserError(ItemGroupWrong);
+    QString serial = MasterValues::latin(in.serial);
+    const bool automatic = serial.isEmpty() && AskYesNo(ItemAutoNumber);
+    if (!serial.isEmpty()) {
+        qint64 typed = 0;
+        if (!IsLatinDigits(serial) || !MasterValues::readInteger(groupText + serial, typed) || (groupText + serial).size() > 14)
+            throw UserError(ItemCodeNotNumber);
+        const QVariant other = sameNameItem(db, in.year, in.warehouse, typed, in.name);
+        if (other.isValid())
+            throw UserError(ItemNameExists + QStringLiteral("\r") + ItemNameExistsCode + QString::number(other.toLongLong()));
+    }
+    if ((serial.isEmpty() && !automatic) || in.name.trimmed().isEmpty() || in.location.trimmed().isEmpty()
+        || in.openingQuantity.trimmed().isEmpty() || in.openingAmount.trimmed().isEmpty())
+        throw UserError(ItemIncomplete);
+    if (!in.unit.isValid() || in.unit.isNull())
+        throw UserError(ItemUnit);
+    if (MasterValues::latin(in.groupCodeEdit) != groupText)
+        throw UserError(ItemPrefix + QStringLiteral("\r\r") + ItemPrefixEqual + groupText + ItemPrefixTail);
+    double fqty = 0;
+    if (!MasterValues::readQuantity(in.openingQuantity, fqty))
+        throw UserError(ItemOpeningQty);
+    const QVariant rmin = optionalNumber(in.minimum, ItemMin);
+    const QVariant rmax = optionalNumber(in.maximum, ItemMax);
+    const QVariant limit = optionalNumber(in.reorderLevel, ItemReorder);
+    const std::optional<Money> famt = MasterValues::readAmount(in.openingAmount);
+    if (!famt)
+        throw UserError(ItemOpeningAmount);
+    const QVariantList accounts = MasterValues::accounts(in.accounts);
+    QVariant tafsil(QMetaType::fromType<int>());
+    if (!in.detailAccount.trimmed().isEmpty()) {
+        qint64 t = 0;
+        if (!MasterValues::readInteger(in.detailAccount, t) || t > 2147483647)
+            throw UserError(ItemDetailAccount);
+        tafsil = static_cast<int>(t);
+    }
+    const QString name = NormalizeKafYeh(in.name).left(200);
+    const QString location = in.location.left(30);
+
+    Saved saved;
+    TransactionGuard tx(db);
+    if (automatic) {
+        tx.lockNumbering(QStringLiteral("kala:%1:%2:%3").arg(in.year).arg(in.warehouse).arg(group));
+        serial = nextSerial(db, in.year, in.warehouse, group);
+        if ((groupText + serial).size() > 14)
+            throw UserError(ItemCodeNotNumber);
+    }
+    saved.serial = serial;
+    saved.code = (groupText + serial).toLongLong();
+    const QVariantList key = {in.year, in.warehouse, saved.code};
+    const QVariantList stored =
+        Db::rowCached(db, QStringLiteral("SELECT fqty, famt FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"), key);
+    saved.added = stored.isEmpty();
+    const Money average = averageCost(*famt, fqty);
+    if (saved.added) {
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, location, fqty, famt, rmin, rmax, \"limit\", "
+                                "vahed, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh, tafsil, eqtyAve, "
+                                "eamtAve, fiAve) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 QVariantList{in.year, in.warehouse, saved.code, name, location, fqty, famt->toDb(), rmin, rmax, limit,
+                              in.unit}
+                     + accounts + QVariantList{tafsil, fqty, famt->toDb(), average.toDb()});
+    } else {
+        Db::exec(db, QStringLiteral("UPDATE kala SET name = ?, location = ? WHERE r_year = ? AND anbar = ? AND code = ?"),
+                 QVariantList{name, location} + key);
+        const bool openingChanged = stored.at(0).isNull() || stored.at(0).toDouble() != fqty
+                                    || Money::fromDb(stored.at(1)) != *famt || stored.at(1).isNull();
+        if (openingChanged) {
+            if (openingsFrozen(db, in.year, in.warehouse)) {
+                saved.openingFrozen = true;
+            } else {
+                Db::exec(db,
+                         QStringLiteral("UPDATE kala SET fqty = ?, famt = ?, eqtyAve = ?, eamtAve = ?, fiAve = ? "
+                                        "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                         QVariantList{fqty, famt->toDb(), fqty, famt->toDb(), average.toDb()} + key);
+            }
+        }
+        Db::exec(db,
+                 QStringLiteral("UPDATE kala SET rmin = ?, rmax = ?, \"limit\" = ?, vahed = ?, moeinbes = ?, moeinbed7 = ?, "
+                                "moeinbed8 = ?, moeinbed9 = ?, moeinBedVaredeh = ?, tafsil = ? "
+                                "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                 QVariantList{rmin, rmax, limit, in.unit} + accounts + QVariantList{tafsil} + key);
+    }
+    Db::exec(db,
+             QStringLiteral("UPDATE kala SET "
+                            "eqty = COALESCE(fqty, 0) + COALESCE(i1qty, 0) + COALESCE(i2qty, 0) - COALESCE(o1qty, 0) "
+                            "- COALESCE(o2qty, 0), "
+                            "eamt = COALESCE(famt, 0) + COALESCE(i1amt, 0) + COALESCE(i2amt, 0) - COALESCE(o1amt, 0) "
+                            "- COALESCE(o2amt, 0) WHERE r_year = ? AND anbar = ? AND code = ?"),
+             key);
+    tx.commit();
+    if (saved.openingFrozen)
+        ShowMessage(ItemFrozen);
+    return saved;
+}
+
+QString deleteQuestion(qint64 code, const QString &name)
+{
+    return InventoryText::ItemDelete + QStringLiteral("\r") + QString::number(code) + QStringLiteral("\r") + name;
+}
+
+void remove(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code)
+{
+    Db::exec(db, QStringLiteral("DELETE FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"), {year, warehouse, code});
+}
+
+} // namespace Items

@@ -1,0 +1,48 @@
+#include "Units.h"
+
+#include "InventoryMessages.h"
+#include "InventoryTexts.h"
+#include "MasterValues.h"
+#include "db/Database.h"
+#include "ui/MessageService.h"
+
+namespace Units {
+
+int nextCode(const QSqlDatabase &db)
+{
+    return static_cast<int>(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(code) + 1, 1) FROM vahed"))));
+}
+
+Saved save(const QSqlDatabase &db, const QString &codeText, const QString &nameText)
+{
+    if (codeText.trimmed().isEmpty() || nameText.trimmed().isEmpty())
+        throw UserError(InventoryText::UnitsIncomplete);
+    qint64 code = 0;
+    if (!MasterValues::readInteger(codeText, code) || code > 2147483647)
+        throw UserError(InventoryText::UnitCodeNotNumber);
+    const bool exists = Db::scalar(db, QStringLiteral("SELECT 1 FROM vahed WHERE code = ?"), {code}).isValid();
+    if (exists && !AskYesNo(InventoryText::UnitsConfirmEdit))
+        return Saved::Declined;
+    const QString name = nameText.left(50);
+    TransactionGuard tx(db);
+    if (Db::execCount(db, QStringLiteral("UPDATE vahed SET name = ? WHERE code = ?"), {name, code}) == 0)
+        Db::exec(db, QStringLiteral("INSERT INTO vahed (code, name) VALUES (?, ?)"), {code, name});
+    tx.commit();
+    return exists ? Saved::Replaced : Saved::Added;
+}
+
+void remove(const QSqlDatabase &db, int code)
+{
+    TransactionGuard tx(db);
+    if (Db::scalar(db, QStringLiteral("SELECT 1 FROM kala WHERE vahed = ? LIMIT 1"), {code}).isValid())
+        throw UserError(InventoryText::UnitInUse);
+    Db::exec(db, QStringLiteral("DELETE FROM vahed WHERE code = ?"), {code});
+    tx.commit();
+}
+
+QString name(const QSqlDatabase &db, int code)
+{
+    return Db::scalar(db, QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code}).toString();
+}
+
+} // namespace Units

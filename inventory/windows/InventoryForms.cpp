@@ -1,0 +1,37 @@
+#include "InventoryForms.h"
+
+#include "Unit_anbar_new.h"
+#include "Unit_bank_anbardari.h"
+#include "Unit_inout_setting.h"
+#include "Unit_kala.h"
+#include "Unit_kala_group.h"
+#include "Unit_vahed_shomaresh.h"
+#include "windows/CostingForms.h"
+#include "windows/FormRegistry.h"
+#include "windows/menu/MenuCommands.h"
+
+void RegisterInventoryForms()
+{
+    RegisterCostingForms();
+    InstallInventoryDataModule();
+    FormRegistry::registerForm(QStringLiteral("Form_anbar_new"), [] { return new TForm_anbar_new; });
+    FormRegistry::registerForm(QStringLiteral("Form_vahed_shomaresh"), [] { return new TForm_vahed_shomaresh; });
+    FormRegistry::registerForm(QStringLiteral("Form_kala_group"), [] { return new TForm_kala_group; });
+    FormRegistry::registerForm(QStringLiteral("Form_kala"), [] { return new TForm_kala; });
+    FormRegistry::registerForm(QStringLiteral("Form_inout_setting"), [] { return new TForm_inout_setting; });
+
+    // The per-warehouse items of the login's menus: the warehouse is the
+    // item's last digit.
+    MenuCommands::registerFamily(QStringLiteral("N34"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_kala_group>(QStringLiteral("Form_kala_group")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    MenuCommands::registerFamily(QStringLiteral("N35"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_kala>(QStringLiteral("Form_kala")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    MenuCommands::registerFamily(QStringLiteral("N37"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_inout_setting>(QStringLiteral("Form_inout_setting")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The inventory master windows and the menu commands that open them.
+
+/// Registers the windows and commands (main() calls it once).
+void RegisterInventoryForms();

@@ -1,0 +1,31 @@
+#pragma once
+// What the inventory windows share: the shared connection, the fiscal year
+// switch, and the five account fields of warehouses, groups and items.
+
+#include "MasterValues.h"
+#include "windows/kit/FieldRows.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace InventoryWindows {
+
+/// The shared connection.
+QSqlDatabase db();
+/// Calls `reload` whenever the main window switches the fiscal year.
+void onFiscalYearChanged(QWidget *window, std::function<void()> reload);
+/// The rows of the five account fields, named `firstName` + 0 .. 4 (Edit3 ..
+/// Edit7 when the first is 3), in column order.
+QList<Kit::Field> accountRows(int firstEdit);
+/// The texts of the five account fields.
+MasterValues::AccountTexts accountTexts(const QList<QLineEdit *> &fields);
+/// Shows stored accounts (null as blank) in the five fields.
+void showAccounts(const QList<QLineEdit *> &fields, const QVariantList &values);
+/// A value as the text of a field: blank for null.
+QString fieldText(const QVariant &value);
+
+} // namespace InventoryWindows

@@ -1,0 +1,163 @@
+#include "Unit_anbar_new.h"
+
+#include "InventoryTexts.h"
+#include "InventoryWindows.h"
+#include "ui/MessageService.h"
+#include "QueryExec.h"
+#include "Warehouses.h"
+#include "db/Database.h"
+#include "windows/kit/FieldRows.h"
+#include "windows/kit/PopupPanel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace InventoryText;
+
+TForm_anbar_new::TForm_anbar_new(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_anbar_new"), WarehouseCaption, parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    auto *title = Kit::Label(this, QStringLiteral("Label1"), WarehouseCaption);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+
+    Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("کد انبار"), QStringLiteral("Edit1"), FieldKind::Code, 1},
+                                                    {QStringLiteral("نام انبار"), QStringLiteral("Edit2"), FieldKind::Text, 100}});
+    Edit1 = rows[0];
+    Edit2 = rows[1];
+    layout->addLayout(rows.grid);
+
+    RadioGroup1 = Kit::Radios(this, QStringLiteral("RadioGroup1"), QString(),
+                              {{QStringLiteral("RadioButton1"), WarehouseAccountantSame},
+                               {QStringLiteral("RadioButton2"), WarehouseAccountantApart}},
+                              0, Qt::Vertical);
+    RadioGroup2 = Kit::Radios(this, QStringLiteral("RadioGroup2"), WarehousePriceType,
+                              {{QStringLiteral("RadioButton3"), QStringLiteral("AVE")},
+                               {QStringLiteral("RadioButton4"), QStringLiteral("FIFO")},
+                               {QStringLiteral("RadioButton5"), QStringLiteral("LIFO")}});
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(RadioGroup1.box);
+    choices->addWidget(RadioGroup2.box);
+    auto *kindBox = new QVBoxLayout;
+    kindBox->addWidget(Kit::Label(this, QStringLiteral("Label9"), WarehouseAccountKind));
+    ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), WarehouseAccountKind);
+    ComboBox1->addItems({QStringLiteral("انبار"), QStringLiteral("گروه کالا"), QStringLiteral("کالا")});
+    kindBox->addWidget(ComboBox1);
+    kindBox->addStretch(1);
+    choices->addLayout(kindBox);
+    layout->addLayout(choices);
+
+    Kit::FieldRows accountRows = Kit::MakeFieldRows(this, InventoryWindows::accountRows(3), 2);
+    accounts = accountRows.fields;
+    layout->addLayout(accountRows.grid);
+
+    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), Save);
+    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), Delete);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
+    layout->addWidget(DBGrid1, 1);
+    setList(DBGrid1, &m_list);
+    m_list.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
+    m_list.setTitle(QStringLiteral("name"), QStringLiteral("نام انبار"));
+    for (int i = 0; i < 5; ++i)
+        m_list.setTitle(MasterValues::AccountColumns.at(i), MasterValues::accountCaption(i));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm_anbar_new::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm_anbar_new::BitBtn2Click);
+    connect(Edit1, &QLineEdit::editingFinished, this, &TForm_anbar_new::Edit1Exit);
+    QList<QWidget *> order = {Edit1, Edit2};
+    for (QLineEdit *e : accounts)
+        order << e;
+    order << BitBtn1;
+    Kit::Keys keys;
+    keys.enterOrder = order;
+    keys.escapeCloses = QList<QWidget *>{Edit1, Edit2};
+    Kit::DeclareKeys(this, keys);
+    resize(760, 560);
+}
+
+void TForm_anbar_new::activated()
+{
+    runAction([this] { reload(); });
+    Edit1->setFocus();
+}
+
+void TForm_anbar_new::reload()
+{
+    OpenQuery(m_list, InventoryWindows::db(),
+              QStringLiteral("SELECT code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh FROM anbar "
+                             "ORDER BY code"));
+}
+
+void TForm_anbar_new::Edit1Exit()
+{
+    qint64 code = 0;
+    if (!MasterValues::readInteger(Edit1->text(), code))
+        return;
+    runAction([&] {
+        const QVariantList row = Db::rowCached(InventoryWindows::db(),
+                                               QStringLiteral("SELECT name, anbardar_is_acconting, price_type, moeinbes, "
+                                                              "moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh FROM anbar "
+                                                              "WHERE code = ?"),
+                                               {code});
+        if (row.isEmpty()) {
+            Edit2->clear();
+            return;
+        }
+        Edit2->setText(row.at(0).toString());
+        RadioGroup1.check(Db::toBool(row.at(1)) || row.at(1).isNull() ? 0 : 1);
+        const int price = row.at(2).toInt();
+        RadioGroup2.check(price >= 1 && price <= 3 ? price - 1 : 0);
+        InventoryWindows::showAccounts(accounts, row.mid(3));
+    });
+}
+
+void TForm_anbar_new::clearFields()
+{
+    Edit1->clear();
+    Edit2->clear();
+    for (QLineEdit *e : accounts)
+        e->clear();
+    Edit1->setFocus();
+}
+
+void TForm_anbar_new::BitBtn1Click()
+{
+    const bool done = saveRecord(BitBtn1, QString(), [this] {
+        Warehouses::Input in;
+        in.code = Edit1->text();
+        in.name = Edit2->text();
+        in.accountantIsStorekeeper = RadioGroup1.checked() != 1;
+        in.priceType = RadioGroup2.checked() + 1;
+        in.accounts = InventoryWindows::accountTexts(accounts);
+        if (Warehouses::save(InventoryWindows::db(), in) == Warehouses::Saved::Declined)
+            return;
+        reload();
+        clearFields();
+    });
+    Q_UNUSED(done);
+}
+
+void TForm_anbar_new::BitBtn2Click()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const int code = m_list.value(row, QStringLiteral("code")).toInt();
+    removeRecord(BitBtn2, WarehouseDelete, [&] {
+        Warehouses::remove(InventoryWindows::db(), code);
+        reload();
+    });
+}
