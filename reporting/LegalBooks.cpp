@@ -2,7 +2,6 @@
 
 #include "BooksTexts.h"
 #include "BookAccounts.h"
-#include "ColumnWriter.h"
 #include "db/Database.h"
 #include "inquiry/LedgerSql.h"
 
@@ -377,13 +376,11 @@ void writeRows(const QSqlDatabase &db, const Books &b, const QList<int> &pages)
     for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
         Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1")).arg(QLatin1String(table)));
     {
-        using T = ColumnWriter::Type;
-        ColumnWriter w(db, QStringLiteral("roznameh"),
-                       {{QStringLiteral("seq"), T::Int}, {QStringLiteral("radif"), T::Int}, {QStringLiteral("roz"), T::Int},
-                        {QStringLiteral("mah"), T::Int}, {QStringLiteral("sanad_no"), T::Int}, {QStringLiteral("vazeiat"), T::Text},
-                        {QStringLiteral("kol"), T::Text}, {QStringLiteral("moein"), T::Text}, {QStringLiteral("tafsily"), T::Text},
-                        {QStringLiteral("name"), T::Text}, {QStringLiteral("bedehkar"), T::BigInt},
-                        {QStringLiteral("bestankar"), T::BigInt}, {QStringLiteral("daftar_kol"), T::Int}, {QStringLiteral("page"), T::Int}});
+        Db::BulkWriter w(db, QStringLiteral("roznameh"),
+                         {QStringLiteral("seq"), QStringLiteral("radif"), QStringLiteral("roz"), QStringLiteral("mah"),
+                          QStringLiteral("sanad_no"), QStringLiteral("vazeiat"), QStringLiteral("kol"), QStringLiteral("moein"),
+                          QStringLiteral("tafsily"), QStringLiteral("name"), QStringLiteral("bedehkar"),
+                          QStringLiteral("bestankar"), QStringLiteral("daftar_kol"), QStringLiteral("page")});
         int seq = 0;
         for (const JournalRow &r : b.journal)
             w.add({++seq, intValue(r.radif), intValue(r.roz), intValue(r.mah), intValue(r.sanadNo), textValue(r.vazeiat, 1),
@@ -392,12 +389,10 @@ void writeRows(const QSqlDatabase &db, const Books &b, const QList<int> &pages)
         w.finish();
     }
     {
-        using T = ColumnWriter::Type;
-        ColumnWriter w(db, QStringLiteral("daftar_kol"),
-                       {{QStringLiteral("seq"), T::Int}, {QStringLiteral("kol"), T::Text}, {QStringLiteral("roz"), T::Int},
-                        {QStringLiteral("mah"), T::Int}, {QStringLiteral("daftar_roznameh"), T::Int}, {QStringLiteral("name"), T::Text},
-                        {QStringLiteral("bedehkar"), T::BigInt}, {QStringLiteral("bestankar"), T::BigInt},
-                        {QStringLiteral("tashkis"), T::Text}, {QStringLiteral("mandeh"), T::BigInt}, {QStringLiteral("page"), T::Int}});
+        Db::BulkWriter w(db, QStringLiteral("daftar_kol"),
+                         {QStringLiteral("seq"), QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"),
+                          QStringLiteral("daftar_roznameh"), QStringLiteral("name"), QStringLiteral("bedehkar"),
+                          QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"), QStringLiteral("page")});
         int seq = 0;
         for (const LedgerRow &r : b.ledger)
             w.add({++seq, textValue(r.kol, 7), intValue(r.roz), intValue(r.mah), intValue(r.daftarRoznameh), textValue(r.name, 100),
