@@ -13,22 +13,32 @@ mkdir -p "$build/bench-data"
 cd "$build/bench-data"
 source "$root/scripts/pg-cluster.sh"
 pg_cluster_start
+# A program over its bound (or failing) is counted, and the others still run.
+over=0
+bench() { "$@" || over=$((over + 1)); }
 echo "== voucher entry (SQLite and PostgreSQL)"
-"$build/bench/bench_vouchers" --sqlite "$build/bench-data/vouchers.db"
+bench "$build/bench/bench_vouchers" --sqlite "$build/bench-data/vouchers.db"
 echo "== ledger reports on SQLite"
-"$build/bench/bench_reports" --sqlite "$build/bench-data/reports.db"
-"$build/bench/bench_reports" --sqlite "$build/bench-data/reports-100k.db" --lines 100000
-"$build/bench/bench_statements" --sqlite "$build/bench-data/reports.db"
+bench "$build/bench/bench_reports" --sqlite "$build/bench-data/reports.db"
+bench "$build/bench/bench_reports" --sqlite "$build/bench-data/reports-100k.db" --lines 100000
+bench "$build/bench/bench_statements" --sqlite "$build/bench-data/reports.db"
 echo "== ledger reports on PostgreSQL"
-"$build/bench/bench_reports" --postgres
-"$build/bench/bench_reports" --postgres --lines 100000
-"$build/bench/bench_statements" --postgres
+bench "$build/bench/bench_reports" --postgres
+bench "$build/bench/bench_reports" --postgres --lines 100000
+bench "$build/bench/bench_statements" --postgres
 echo "== opening voucher, bulk confirmation and detail-account inquiry (SQLite, then PostgreSQL)"
-"$build/bench/bench_merge" --sqlite "$build/bench-data/reports.db"
-"$build/bench/bench_search" --sqlite "$build/bench-data/reports.db"
-"$build/bench/bench_merge" --postgres
-"$build/bench/bench_search" --postgres
+bench "$build/bench/bench_merge" --sqlite "$build/bench-data/reports.db"
+bench "$build/bench/bench_search" --sqlite "$build/bench-data/reports.db"
+bench "$build/bench/bench_merge" --postgres
+bench "$build/bench/bench_search" --postgres
+echo "== turnover summary, legal books and balance correction (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_books" --sqlite "$build/bench-data/reports.db"
+bench "$build/bench/bench_books" --postgres
 echo "== four writers on one SQLite file, two report loops"
-"$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
+bench "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
 echo "== eight writers on PostgreSQL, two report loops"
-"$build/bench/bench_contention" --postgres
+bench "$build/bench/bench_contention" --postgres
+if ((over > 0)); then
+  echo "$over benchmark run(s) over a bound or failed"
+  exit 1
+fi

@@ -3,7 +3,9 @@
 #include "windows/FormRegistry.h"
 #include "ReportingTexts.h"
 #include "SearchForms.h"
+#include "LegalBooksPanel.h"
 #include "Unit_kart_moin.h"
+#include "Unit_kolase_gozaresh_kol.h"
 #include "Unit_kart_tafzil.h"
 #include "Unit_print_hesab.h"
 #include "Unit_teraze_kol.h"
@@ -34,6 +36,8 @@ void RegisterReportingForms()
     FormRegistry::registerForm(QStringLiteral("Form_print_hesab"), [] { return new TForm_print_hesab; });
     FormRegistry::registerForm(QStringLiteral("Form_kart_moin"), [] { return new TForm_kart_moin; });
     FormRegistry::registerForm(QStringLiteral("Form_kart_tafzil"), [] { return new TForm_kart_tafzil; });
+    FormRegistry::registerForm(QStringLiteral("Form_kolase_gozaresh_kol"), [] { return new TForm_kolase_gozaresh_kol; });
+    RegisterLegalBooksCommands();
     RegisterAccountInquiryForms();
     RegisterStatementForms();
     RegisterSearchForms();

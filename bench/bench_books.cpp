@@ -1,0 +1,128 @@
+// Benchmark of the turnover summary, the legal books and the balance
+// correction on the generated year of bench_reports (100,000 vouchers,
+// 1,000,000 lines, 2,000 subsidiary and 20,000 detail accounts). Prints each
+// figure, its bound and the ratio between them.
+//
+//   bench_books                        SQLite file /tmp/lodrin_bench.db
+//   bench_books --sqlite FILE          another SQLite file
+//   bench_books --postgres             PostgreSQL database lodrin_bench on the
+//                                      server of PGHOST, PGPORT and PGUSER
+//
+// The year is made by bench_reports; run it first on the same database.
+
+#include "BalanceCorrection.h"
+#include "LegalBooks.h"
+#include "TurnoverSummary.h"
+#include "db/DataLink.h"
+#include "db/Database.h"
+#include "db/Migrator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString Year = QStringLiteral("1403");
+
+double timed(const std::function<void()> &run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e9;
+}
+
+void figure(const char *name, double seconds, double bound, const QString &note)
+{
+    std::printf("%-52s %8.2f s  (bound %5.1f s, ratio %.2f)  %s\n", name, seconds, bound, seconds / bound, qPrintable(note));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    bool postgres = false;
+    QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--postgres"))
+            postgres = true;
+        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
+            file = args[++i];
+        else {
+            std::printf("usage: bench_books [--sqlite FILE | --postgres]\n");
+            return 2;
+        }
+    }
+    try {
+        DataLink link = DataLink::sqlite(file);
+        if (postgres) {
+            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
+            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+            const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"), user);
+        }
+        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
+        Migrator::apply(db);
+        const int lines = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt();
+        if (lines < 1000000) {
+            std::printf("the year is not there: run bench_reports on this database first\n");
+            return 2;
+        }
+        std::printf("database: %s, %d lines\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file),
+                    lines);
+        const QString start = QStringLiteral("1403/01/01");
+        const QString end = Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
+
+        // The engine's bare grouped sum over the year's lines, timed in the
+        // same run: what one reading of the year costs on this machine now.
+        const double bare = timed([&] {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
+                                                      "GROUP BY moein"),
+                                   {Year});
+            while (q.next()) {
+            }
+        });
+        std::printf("%-52s %8.2f s  (for scale: a machine at rest reads it in about 0.2 s)\n", "bare grouped sum of the year",
+                    bare);
+
+        TurnoverSummary::Result summary;
+        const double s = timed([&] { TurnoverSummary::compute(db, Year, start, end, summary); });
+        figure("turnover summary, whole year", s, 1.0,
+               QStringLiteral("%1 rows, %2 vouchers listed").arg(summary.summary.rowCount()).arg(summary.list.rowCount()));
+
+        for (const auto &[g, name, bound] :
+             {std::tuple{LegalBooks::Granularity::Lines, "legal books, every line (granularity 0)", postgres ? 30.0 : 20.0},
+              std::tuple{LegalBooks::Granularity::General, "legal books, per general account (granularity 2)", 5.0}}) {
+            LegalBooks::Request r;
+            r.year = Year;
+            r.fromDate = QStringLiteral("1403/12/01"); // the last month is printed
+            r.toDate = end;
+            r.settings.granularity = g;
+            LegalBooks::Print print;
+            LegalBooks::Outcome o;
+            const double t = timed([&] { o = LegalBooks::calculateRozname(db, r, {}, {}, &print); });
+            figure(name, t, bound,
+                   QStringLiteral("%1 rows written (%2 journal, %3 ledger), %4 journal pages, %5 rows printed")
+                       .arg(o.journalRows + o.ledgerRows)
+                       .arg(o.journalRows)
+                       .arg(o.ledgerRows)
+                       .arg(o.journalPages)
+                       .arg(print.rows.rowCount()));
+        }
+
+        BalanceCorrection::Outcome c;
+        const double t = timed([&] { c = BalanceCorrection::run(db, Year); });
+        figure("balance correction, types agreeing", t, postgres ? 6.0 : 3.0,
+               QStringLiteral("%1 nodes, %2 lines retyped").arg(c.nodes).arg(c.linesRetyped));
+    } catch (const std::exception &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,318 @@
+#include "TurnoverSummary.h"
+
+#include "BooksTexts.h"
+#include "BookAccounts.h"
+#include "Money.h"
+#include "db/Database.h"
+#include "inquiry/LedgerSql.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace TurnoverSummary {
+namespace {
+
+bool given(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
+}
+
+// The date bounds of a range over a table's r_date; an empty bound is open.
+QString dateBounds(const QSqlDatabase &db, const QString &alias, const QString &date1, const QString &date2, QVariantList &binds)
+{
+    QString sql;
+    const QString column = LedgerSql::plain(db, alias + QStringLiteral("r_date"));
+    if (!date1.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND %1 >= ?").arg(column);
+        binds << date1.trimmed();
+    }
+    if (!date2.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND %1 <= ?").arg(column);
+        binds << date2.trimmed();
+    }
+    return sql;
+}
+
+QString groupedMoney(qint64 raw)
+{
+    return Money::fromRaw(raw).roundedHalfEven().toGroupedString();
+}
+
+} // namespace
+
+Counts kataha_for_daftar(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2)
+{
+    QVariantList binds{year};
+    const QString heads = dateBounds(db, QString(), date1, date2, binds);
+    binds << year;
+    const QString lines = dateBounds(db, QString(), date1, date2, binds);
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT h.n, h.f, h.l, s.b, s.c FROM "
+                                          "(SELECT SUM(CASE WHEN COALESCE(flag,'') <> '4' THEN 1 ELSE 0 END) AS n, "
+                                          "MIN(sanad_no) AS f, MAX(sanad_no) AS l FROM list_asnad WHERE r_year = ?%1) h, "
+                                          "(SELECT %3 AS b, %4 AS c FROM mas_doc WHERE r_year = ?%2 AND flag = '4') s")
+                               .arg(heads, lines, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                           binds);
+    Counts c;
+    if (q.next()) {
+        c.notFinal = q.value(0).toInt();
+        c.first = q.value(1);
+        c.last = q.value(2);
+        c.finalDebit = Db::toInt64(q.value(3));
+        c.finalCredit = Db::toInt64(q.value(4));
+    }
+    return c;
+}
+
+void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
+                           ReportRows &out)
+{
+    out.reset({QStringLiteral("sanad_no"), QStringLiteral("sanad1"), QStringLiteral("personal_sabt"), QStringLiteral("flag"),
+               QStringLiteral("r_date"), QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2"), QStringLiteral("COLUMN3"),
+               QStringLiteral("vaziat"), QStringLiteral("personel"), QStringLiteral("page")});
+    out.setMoneyFields({QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2")});
+    // The makers' names: detail accounts of the year, by their number.
+    QHash<qint64, QString> makers;
+    {
+        QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+        while (n.next())
+            makers.insert(n.value(0).toLongLong(), n.value(1).toString());
+    }
+    QVariantList binds{year, year};
+    const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, binds);
+    // The lines are summed per voucher first, over the primary key's order.
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
+                                          "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
+                                          "LEFT JOIN (SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc "
+                                          "WHERE r_year = ? GROUP BY sanad_no) s ON s.sanad_no = h.sanad_no "
+                                          "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
+                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
+                           binds);
+    out.beginAppend();
+    while (q.next()) {
+        const int row = out.appendRow();
+        for (int c = 0; c < 8; ++c)
+            out.setValue(row, c, c >= 5 ? QVariant(Db::toInt64(q.value(c))) : q.value(c));
+        out.setValue(row, 8, stateName(q.value(3).toString()));
+        const QString maker = q.value(2).toString().trimmed();
+        bool number = false;
+        const qint64 code = maker.toLongLong(&number);
+        out.setValue(row, 9, number ? makers.value(code) : QString());
+        out.setValue(row, 10, QString::number(numberingPage(row + 1)));
+    }
+    out.endAppend();
+    BookAccounts::checkRows(q);
+}
+
+namespace {
+
+struct Turnover {
+    qint64 debit = 0, credit = 0;
+};
+
+// Debit and credit per two-character general code, summed per subsidiary
+// account in the order of the covering index (no sort of the lines).
+QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
+                                 const QVariant &sanad1, const QVariant &sanad2)
+{
+    QVariantList binds{year};
+    QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued() + dateBounds(db, QString(), date1, date2, binds);
+    // The voucher bounds are a filter (the unary plus keeps SQLite on the
+    // covering index of the sums by account instead of a range of vouchers).
+    if (given(sanad1)) {
+        where += QStringLiteral(" AND +sanad_no >= ?");
+        binds << sanad1.toString().trimmed().toLongLong();
+    }
+    if (given(sanad2)) {
+        where += QStringLiteral(" AND +sanad_no <= ?");
+        binds << sanad2.toString().trimmed().toLongLong();
+    }
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE %3 GROUP BY moein")
+                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), where),
+                           binds);
+    QMap<QString, Turnover> out;
+    while (q.next()) {
+        Turnover &t = out[q.value(0).toString().trimmed().left(2)];
+        t.debit = Db::addSums(t.debit, Db::toInt64(q.value(1)));
+        t.credit = Db::addSums(t.credit, Db::toInt64(q.value(2)));
+    }
+    BookAccounts::checkRows(q);
+    return out;
+}
+
+QList<Row> rowsOf(const QMap<QString, Turnover> &sums, const QHash<QString, BookAccounts::Account> &accounts, bool debit)
+{
+    QList<Row> rows;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const qint64 amount = debit ? it->debit : it->credit;
+        if (amount == 0)
+            continue;
+        const auto account = accounts.find(it.key());
+        Row r;
+        r.code = account != accounts.end() ? account->code : it.key();
+        r.kol = account != accounts.end() ? account->name : QString();
+        (debit ? r.column1 : r.column2) = amount;
+        rows << r;
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<Row> kolaseh_gardesh_kol(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
+                               const QVariant &sanad1, const QVariant &sanad2, const QString &entekab)
+{
+    const auto accounts = BookAccounts::byCode2(db, year);
+    return rowsOf(turnover(db, year, date1, date2, sanad1, sanad2), accounts,
+                  entekab.trimmed().toUpper() == QLatin1String("B"));
+}
+
+void compute(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2, Result &out,
+             const WorkTables::Waiting &waiting, const std::function<void()> &inside)
+try {
+    // The counts of kataha_for_daftar, taken from the numbering list's rows
+    // (the same vouchers, summed per voucher) instead of a second reading.
+    list_asnad_for_daftar(db, year, date1, date2, out.list);
+    out.counts = Counts();
+    for (int row = 0; row < out.list.rowCount(); ++row) {
+        const QVariant number = out.list.value(row, 0);
+        if (out.list.value(row, 3).toString().trimmed() == QLatin1String("4")) {
+            out.counts.finalDebit = Db::addSums(out.counts.finalDebit, Db::toInt64(out.list.value(row, 5)));
+            out.counts.finalCredit = Db::addSums(out.counts.finalCredit, Db::toInt64(out.list.value(row, 6)));
+        } else {
+            ++out.counts.notFinal;
+        }
+        if (!out.counts.first.isValid() || number.toLongLong() < out.counts.first.toLongLong())
+            out.counts.first = number;
+        if (!out.counts.last.isValid() || number.toLongLong() > out.counts.last.toLongLong())
+            out.counts.last = number;
+    }
+    out.fromVoucher = out.counts.first.isNull() || !out.counts.first.isValid() ? QStringLiteral("0") : out.counts.first.toString();
+    out.toVoucher = out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
+    // Both runs of kolaseh_gardesh_kol ("B" and "S") from one reading.
+    const auto accounts = BookAccounts::byCode2(db, year);
+    const auto sums = turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
+    const QList<Row> debits = rowsOf(sums, accounts, true);
+    const QList<Row> credits = rowsOf(sums, accounts, false);
+    out.debitTotal = 0;
+    out.creditTotal = 0;
+    for (const Row &r : debits)
+        out.debitTotal = Db::addSums(out.debitTotal, r.column1);
+    for (const Row &r : credits)
+        out.creditTotal = Db::addSums(out.creditTotal, r.column2);
+
+    // The shared table: emptied, filled and read back under its lock.
+    auto guard = WorkTables::begin(db, WorkTables::summaryKey(), waiting);
+    Db::exec(db, QStringLiteral("DELETE FROM kol_movaghat"));
+    {
+        Db::BulkWriter w(db, QStringLiteral("kol_movaghat"),
+                         {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
+                          QStringLiteral("seq")});
+        int seq = 0;
+        for (const QList<Row> *rows : {&debits, &credits})
+            for (const Row &r : *rows)
+                w.add({r.code.left(2), r.kol.left(100), r.column1, r.column2, ++seq});
+        w.finish();
+    }
+    out.summary.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
+                       QStringLiteral("bed"), QStringLiteral("bes")});
+    out.summary.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name, bedehkar, bestankar FROM kol_movaghat ORDER BY seq"));
+        out.summary.beginAppend();
+        while (q.next()) {
+            const int row = out.summary.appendRow();
+            out.summary.setValue(row, 0, q.value(0));
+            out.summary.setValue(row, 1, q.value(1));
+            for (int c : {2, 3}) {
+                const qint64 v = Db::toInt64(q.value(c));
+                out.summary.setValue(row, c, v);
+                out.summary.setValue(row, c + 2, groupedMoney(v));
+            }
+        }
+        out.summary.endAppend();
+    }
+    if (inside)
+        inside();
+    guard->commit();
+} catch (const DbError &e) {
+    Db::rethrowSumOverflow(e);
+}
+
+QString stateName(const QString &flag)
+{
+    using namespace BooksTexts;
+    const QString f = flag.trimmed();
+    if (f == QLatin1String("1"))
+        return StateIssued;
+    if (f == QLatin1String("2"))
+        return StateTemporary;
+    if (f == QLatin1String("3"))
+        return StateConfirmed;
+    if (f == QLatin1String("4"))
+        return StateFinal;
+    return {};
+}
+
+int numberingPage(int row)
+{
+    return row < 1 ? 1 : (row - 1) / RowsPerPage + 1;
+}
+
+int pageCount(int rows)
+{
+    return (rows + RowsPerPage - 1) / RowsPerPage;
+}
+
+QVariantMap listHandOver(const QString &date1, const QString &date2, const QString &first, const QString &last,
+                         const QString &today, int rows)
+{
+    return {{QStringLiteral("a"), date1},
+            {QStringLiteral("b"), date2},
+            {QStringLiteral("g"), first},
+            {QStringLiteral("h"), last},
+            {QStringLiteral("i"), today},
+            {QStringLiteral("c"), QString::number(pageCount(rows))},
+            {QStringLiteral("f"), QString::number(rows)}};
+}
+
+LineTotals voucherLines(const QSqlDatabase &db, const QString &year, int sanad1, int sanad2, ReportRows &out)
+{
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM mas_doc WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? "
+                                              "ORDER BY sanad_no, radif"),
+                           {year, sanad1, sanad2});
+    QStringList fields;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i)
+        fields << rec.fieldName(i).toLower();
+    out.reset(fields);
+    out.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    out.beginAppend();
+    out.appendQuery(q);
+    out.endAppend();
+    LineTotals t;
+    QSqlQuery s = Db::exec(db,
+                           QStringLiteral("SELECT %1, %2 FROM mas_doc WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ?")
+                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                           {year, sanad1, sanad2});
+    if (s.next()) {
+        t.debit = Db::toInt64(s.value(0));
+        t.credit = Db::toInt64(s.value(1));
+    }
+    return t;
+}
+
+QVariantMap linesHandOver(const QString &today, const QString &date1, const QString &date2, const LineTotals &totals)
+{
+    return {{QStringLiteral("a"), today},
+            {QStringLiteral("b"), date1},
+            {QStringLiteral("c"), date2},
+            {QStringLiteral("d"), groupedMoney(totals.debit)},
+            {QStringLiteral("e"), groupedMoney(totals.credit)}};
+}
+
+} // namespace TurnoverSummary

@@ -1,0 +1,202 @@
+// The turnover summary over the small year: the voucher counts and range,
+// the debit and credit rows per general account against hand sums, the
+// numbering list, the voucher-line print order, the page counts, and two
+// users' runs on the shared table.
+
+#include "books_fixture.h"
+#include "TestDatabase.h"
+#include "TurnoverSummary.h"
+
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace TurnoverSummary;
+
+namespace {
+
+struct Amount {
+    const char *code;
+    qint64 rials;
+};
+
+struct Case {
+    const char *name;
+    const char *from, *to;
+    int notFinal;
+    const char *first, *last;
+    qint64 finalDebit, finalCredit;
+    std::vector<Amount> debits, credits; // in table order, debits first
+};
+
+const std::vector<Case> &cases()
+{
+    static const std::vector<Case> c = {
+        {"whole year: the one-digit account and both sides of one account", "1403/01/01", "1403/12/29", 7, "1", "10", 1600, 1600,
+         {{"11", 1970}, {"21", 450}, {"41", 500}, {"51", 200}},
+         {{"6", 60}, {"11", 790}, {"21", 200}, {"31", 1300}, {"41", 570}, {"51", 200}}},
+        {"a period leaves out the lines of a voucher numbered inside but dated after it", "1403/03/01", "1403/06/30", 5, "3", "8", 0,
+         0, {{"11", 370}, {"21", 50}, {"51", 200}}, {{"11", 350}, {"21", 200}, {"41", 70}}},
+        {"an empty from-date is open", "", "1403/02/28", 1, "1", "2", 1000, 1000, {{"11", 1500}}, {{"31", 1000}, {"41", 500}}},
+        {"no voucher in the dates", "1403/09/01", "1403/09/30", 0, "0", "0", 0, 0, {}, {}},
+    };
+    return c;
+}
+
+class TurnoverSummaryTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        BooksYear::fill(db);
+    }
+};
+
+void expectSummary(const Result &r, const Case &c)
+{
+    ASSERT_EQ(r.summary.rowCount(), int(c.debits.size() + c.credits.size()));
+    qint64 debit = 0, credit = 0;
+    for (int i = 0; i < r.summary.rowCount(); ++i) {
+        const bool isDebit = i < int(c.debits.size());
+        const Amount &a = isDebit ? c.debits[i] : c.credits[i - c.debits.size()];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.summary.value(i, QStringLiteral("code")).toString(), QString::fromLatin1(a.code));
+        EXPECT_EQ(Db::toInt64(r.summary.value(i, QStringLiteral("bedehkar"))), isDebit ? SmallYear::rials(a.rials) : 0);
+        EXPECT_EQ(Db::toInt64(r.summary.value(i, QStringLiteral("bestankar"))), isDebit ? 0 : SmallYear::rials(a.rials));
+        (isDebit ? debit : credit) += SmallYear::rials(a.rials);
+    }
+    EXPECT_EQ(r.debitTotal, debit);
+    EXPECT_EQ(r.creditTotal, credit);
+}
+
+} // namespace
+
+TEST_F(TurnoverSummaryTest, CountsRangeAndRowsMatchHandSums)
+{
+    for (const Case &c : cases()) {
+        SCOPED_TRACE(c.name);
+        Result r;
+        compute(db, SmallYear::Year, QString::fromUtf8(c.from), QString::fromUtf8(c.to), r);
+        EXPECT_EQ(r.counts.notFinal, c.notFinal);
+        EXPECT_EQ(r.fromVoucher, QString::fromLatin1(c.first));
+        EXPECT_EQ(r.toVoucher, QString::fromLatin1(c.last));
+        EXPECT_EQ(r.counts.finalDebit, SmallYear::rials(c.finalDebit));
+        EXPECT_EQ(r.counts.finalCredit, SmallYear::rials(c.finalCredit));
+        // The procedure's own reading agrees.
+        const Counts k = kataha_for_daftar(db, SmallYear::Year, QString::fromUtf8(c.from), QString::fromUtf8(c.to));
+        EXPECT_EQ(k.notFinal, c.notFinal);
+        EXPECT_EQ(k.last.isNull() ? QStringLiteral("0") : k.last.toString(), r.toVoucher);
+        EXPECT_EQ(k.finalDebit, r.counts.finalDebit);
+        expectSummary(r, c);
+        // The table holds what was shown, in the same order.
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, bedehkar, bestankar FROM kol_movaghat ORDER BY seq"));
+        for (int i = 0; i < r.summary.rowCount(); ++i) {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString(), r.summary.value(i, QStringLiteral("code")).toString());
+            EXPECT_EQ(Db::toInt64(q.value(1)), Db::toInt64(r.summary.value(i, QStringLiteral("bedehkar"))));
+        }
+        EXPECT_FALSE(q.next());
+    }
+    // The name of an account stored with one digit, and the grouped texts.
+    Result r;
+    compute(db, SmallYear::Year, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), r);
+    EXPECT_EQ(r.summary.value(4, QStringLiteral("name")).toString(), QStringLiteral("ششم"));
+    EXPECT_EQ(r.summary.value(0, QStringLiteral("bed")).toString(), QStringLiteral("1,970"));
+}
+
+TEST_F(TurnoverSummaryTest, TheVoucherRangeLimitsTheSummary)
+{
+    const auto rows = kolaseh_gardesh_kol(db, SmallYear::Year, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), 9, 10,
+                                          QStringLiteral("S"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].code, QStringLiteral("6"));
+    EXPECT_EQ(rows[1].column2, SmallYear::rials(440));
+    EXPECT_EQ(rows[1].column1, 0);
+    // Null bounds are open.
+    EXPECT_EQ(kolaseh_gardesh_kol(db, SmallYear::Year, {}, {}, QVariant(), QVariant(), QStringLiteral("B")).size(), 4);
+}
+
+TEST_F(TurnoverSummaryTest, NumberingListAndVoucherLinePrint)
+{
+    Result r;
+    compute(db, SmallYear::Year, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), r);
+    ASSERT_EQ(r.list.rowCount(), 10); // every state, by number
+    const struct {
+        int row, sanad, lines;
+        const char *state;
+        qint64 debit;
+    } expected[] = {{0, 1, 2, "قطعي", 1000}, {3, 4, 2, "صدور", 999}, {6, 7, 3, "قطعي", 500}, {9, 10, 3, "قطعي", 100}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.row);
+        EXPECT_EQ(r.list.value(e.row, QStringLiteral("sanad_no")).toInt(), e.sanad);
+        EXPECT_EQ(r.list.value(e.row, QStringLiteral("COLUMN3")).toInt(), e.lines);
+        EXPECT_EQ(r.list.value(e.row, QStringLiteral("vaziat")).toString(), QString::fromUtf8(e.state));
+        EXPECT_EQ(Db::toInt64(r.list.value(e.row, QStringLiteral("COLUMN1"))), SmallYear::rials(e.debit));
+        EXPECT_EQ(r.list.value(e.row, QStringLiteral("page")).toString(), QStringLiteral("1"));
+    }
+    EXPECT_EQ(stateName(QStringLiteral("2")), QStringLiteral("موقت"));
+    EXPECT_EQ(stateName(QStringLiteral("3")), QStringLiteral("تاييد"));
+    EXPECT_EQ(stateName(QStringLiteral("5")), QString());
+
+    // Lines by voucher then line (the sum of both numbers would put voucher
+    // 2's first line before voucher 1's second).
+    ReportRows lines;
+    const LineTotals t = voucherLines(db, SmallYear::Year, 1, 3, lines);
+    ASSERT_EQ(lines.rowCount(), 6);
+    const int order[][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(lines.value(i, QStringLiteral("sanad_no")).toInt(), order[i][0]);
+        EXPECT_EQ(lines.value(i, QStringLiteral("radif")).toInt(), order[i][1]);
+    }
+    EXPECT_EQ(t.debit, SmallYear::rials(1800));
+    EXPECT_EQ(linesHandOver(QStringLiteral("1403/09/09"), {}, {}, t).value(QStringLiteral("d")).toString(), QStringLiteral("1,800"));
+}
+
+TEST_F(TurnoverSummaryTest, PagesCountThirtyFiveRows)
+{
+    const int pages[][2] = {{0, 0}, {1, 1}, {35, 1}, {36, 2}, {70, 2}, {71, 3}};
+    for (const auto &p : pages)
+        EXPECT_EQ(pageCount(p[0]), p[1]) << p[0];
+    const int rows[][2] = {{1, 1}, {34, 1}, {35, 1}, {36, 2}, {70, 2}, {71, 3}};
+    for (const auto &p : rows)
+        EXPECT_EQ(numberingPage(p[0]), p[1]) << p[0];
+    const QVariantMap h = listHandOver(QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), QStringLiteral("1"),
+                                       QStringLiteral("10"), QStringLiteral("1403/09/09"), 71);
+    EXPECT_EQ(h.value(QStringLiteral("c")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(h.value(QStringLiteral("f")).toString(), QStringLiteral("71"));
+}
+
+TEST_F(TurnoverSummaryTest, TwoUsersRunsTakeTurnsAndEachSeesItsOwnRows)
+{
+    const Case &year = cases().at(0);
+    const Case &period = cases().at(1);
+    std::atomic<bool> aFinished{false};
+    std::atomic<bool> bFinishedBeforeA{false};
+    std::atomic<bool> bWaited{false};
+    std::thread b;
+    Result outA, outB;
+    QString bError;
+    const QString name = connectionName;
+    compute(db, SmallYear::Year, QString::fromUtf8(year.from), QString::fromUtf8(year.to), outA, {}, [&] {
+        b = std::thread([&] {
+            try {
+                QSqlDatabase second = TestDb::openSecond(name, QStringLiteral("second_user"));
+                compute(second, SmallYear::Year, QString::fromUtf8(period.from), QString::fromUtf8(period.to), outB,
+                        [&] { bWaited = true; });
+                bFinishedBeforeA = !aFinished;
+            } catch (const DbError &e) {
+                bError = e.text();
+            }
+            TestDb::destroy(QStringLiteral("second_user"));
+        });
+        QThread::msleep(400);
+        aFinished = true;
+    });
+    b.join();
+    EXPECT_TRUE(bError.isEmpty()) << bError.toStdString();
+    EXPECT_FALSE(bFinishedBeforeA);
+    EXPECT_TRUE(bWaited);
+    expectSummary(outA, year);
+    expectSummary(outB, period);
+}
