@@ -11,15 +11,12 @@
 // program changes the year for its runs (every general account permanent,
 // 20,000 vouchers temporary, a next year) and puts it back afterwards.
 
-#include "db/DataLink.h"
-#include "db/Database.h"
-#include "db/Migrator.h"
+#include "BenchSupport.h"
 #include "inquiry/DetailInquiry.h"
 #include "vouchers/OpeningVoucher.h"
 #include "vouchers/VoucherSearch.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
 
@@ -33,14 +30,6 @@ constexpr int OpeningNumber = 2;
 const QString GeneratedFlag = QStringLiteral(
     "CASE WHEN sanad_no <= 80000 OR sanad_no = 100000 THEN '4' WHEN sanad_no <= 95000 THEN '3' "
     "WHEN sanad_no <= 99000 OR sanad_no % 2 = 1 THEN '2' ELSE '1' END");
-
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e9;
-}
 
 void report(const char *name, double seconds, double bound, const QString &note)
 {
@@ -67,30 +56,13 @@ void restore(const QSqlDatabase &db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    bool postgres = false;
-    QString file = QStringLiteral("/tmp/lodrin_bench.db");
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--postgres"))
-            postgres = true;
-        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
-            file = args[++i];
-        else {
-            std::printf("usage: bench_merge [--sqlite FILE | --postgres]\n");
-            return 2;
-        }
-    }
+    Bench::Options o;
+    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_merge [--sqlite FILE | --postgres]", false))
+        return 2;
+    const bool postgres = o.postgres;
     try {
-        DataLink link = DataLink::sqlite(file);
-        if (postgres) {
-            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
-            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
-            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"),
-                                      qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
-        }
-        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
-        Migrator::apply(db);
-        std::printf("database: %s\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file));
+        QSqlDatabase db = Bench::open(o);
+        std::printf("database: %s\n", qPrintable(Bench::where(o)));
         if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {Year}).toInt() < 1000000) {
             std::printf("the year is missing: run bench_reports on this database first\n");
             return 1;
@@ -116,9 +88,9 @@ int main(int argc, char **argv)
         Db::exec(db, QStringLiteral("ANALYZE"));
 
         QVector<Vouchers::OpeningRow> rows;
-        const double list = timed([&] { rows = Vouchers::openingRows(db, Year); });
+        const double list = Bench::timed([&] { rows = Vouchers::openingRows(db, Year); });
         report("opening voucher: list", list, 1.0, QStringLiteral("%1 pairs").arg(rows.size()));
-        const double write = timed([&] {
+        const double write = Bench::timed([&] {
             Vouchers::createOpeningVoucher(db, Year, QStringLiteral("1"), rows,
                                            {QStringLiteral("نقل از سال مالي قبل"), QString::number(OpeningNumber),
                                             QStringLiteral("1404/01/01")});
@@ -128,10 +100,10 @@ int main(int argc, char **argv)
                                                          {NextYear}).toInt()));
         const int temporary =
             Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = ? AND flag = '2'"), {Year}).toInt();
-        const double confirm = timed([&] { Vouchers::confirmAllTemporary(db, Year); });
+        const double confirm = Bench::timed([&] { Vouchers::confirmAllTemporary(db, Year); });
         report("bulk confirmation", confirm, postgres ? 6.0 : 3.0, QStringLiteral("%1 temporary vouchers").arg(temporary));
         QVector<DetailInquiry::MoeinRow> moeins;
-        const double inquiry = timed([&] { moeins = DetailInquiry::moeinsOfDetail(db, Year, 10020); });
+        const double inquiry = Bench::timed([&] { moeins = DetailInquiry::moeinsOfDetail(db, Year, 10020); });
         report("detail-account inquiry: list", inquiry, 0.3, QStringLiteral("%1 subsidiary accounts").arg(moeins.size()));
         restore(db);
     } catch (const std::exception &e) {

@@ -22,9 +22,7 @@
 #include "DataSet.h"
 #include "DetailTrialBalance.h"
 #include "TrialBalance.h"
-#include "db/DataLink.h"
-#include "db/Database.h"
-#include "db/Migrator.h"
+#include "BenchSupport.h"
 #include "inquiry/AccountInquiry.h"
 #include "inquiry/LedgerSql.h"
 #include "JalaliDate.h"
@@ -214,69 +212,38 @@ struct Figure {
     bool perPath = false;         // compared with the sum per account path
 };
 
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e9;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using Bench::median;
+using Bench::timed;
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    bool postgres = false, regenerate = false;
-    int runs = 3;
-    QString file;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--postgres"))
-            postgres = true;
-        else if (args[i] == QLatin1String("--regenerate"))
+    Bench::Options o;
+    bool regenerate = false;
+    const auto own = [&](const QStringList &args, int &i) {
+        if (args[i] == QLatin1String("--regenerate"))
             regenerate = true;
-        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
-            file = args[++i];
-        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = qMax(1, args[++i].toInt());
         else if (args[i] == QLatin1String("--lines") && i + 1 < args.size() && args[i + 1] == QLatin1String("100000")) {
             Vouchers = 10000;
             ++i;
-        } else {
-            std::printf("usage: bench_reports [--sqlite FILE | --postgres] [--lines 100000] [--regenerate] [--runs N]\n");
-            return 2;
-        }
-    }
+        } else
+            return false;
+        return true;
+    };
+    if (!Bench::parseArguments(app.arguments(), o,
+                               "usage: bench_reports [--sqlite FILE | --postgres] [--lines 100000] [--regenerate] [--runs N]", true, own))
+        return 2;
+    const int runs = o.runs;
     const bool small = Vouchers < 100000;
-    if (file.isEmpty())
-        file = small ? QStringLiteral("/tmp/lodrin_bench_100k.db") : QStringLiteral("/tmp/lodrin_bench.db");
+    if (!o.fileGiven && small)
+        o.file = QStringLiteral("/tmp/lodrin_bench_100k.db");
     const QString pgName = small ? QStringLiteral("lodrin_bench_100k") : QStringLiteral("lodrin_bench");
 
     try {
-        DataLink link = DataLink::sqlite(file);
-        if (postgres) {
-            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
-            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
-            const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
-            {
-                QSqlDatabase admin = Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
-                if (Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {pgName}).toInt() == 0)
-                    Db::exec(admin, QStringLiteral("CREATE DATABASE ") + pgName);
-            }
-            Db::close(QStringLiteral("admin"));
-            link = DataLink::postgres(host, port, pgName, user);
-        }
-        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
-        Migrator::apply(db);
-        std::printf("database: %s, %d lines\n", qPrintable(postgres ? QStringLiteral("PostgreSQL (%1)").arg(pgName) : QStringLiteral("SQLite ") + file),
-                    Vouchers * LinesPerVoucher);
+        QSqlDatabase db = Bench::open(o, pgName, true);
+        std::printf("database: %s, %d lines\n", qPrintable(Bench::where(o, pgName)), Vouchers * LinesPerVoucher);
         if (regenerate || !present(db))
             generate(db);
 

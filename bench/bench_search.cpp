@@ -16,13 +16,9 @@
 #include "DataSet.h"
 #include "DayCount.h"
 #include "VoucherSearch.h"
-#include "db/DataLink.h"
-#include "db/Database.h"
-#include "db/Migrator.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -30,55 +26,22 @@ namespace {
 
 const QString Year = QStringLiteral("1403");
 
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e9;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    bool postgres = false;
-    int runs = 3;
-    QString file = QStringLiteral("/tmp/lodrin_bench.db");
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--postgres"))
-            postgres = true;
-        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
-            file = args[++i];
-        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = qMax(1, args[++i].toInt());
-        else {
-            std::printf("usage: bench_search [--sqlite FILE | --postgres] [--runs N]\n");
-            return 2;
-        }
-    }
+    Bench::Options o;
+    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_search [--sqlite FILE | --postgres] [--runs N]"))
+        return 2;
+    const int runs = o.runs;
     try {
-        DataLink link = DataLink::sqlite(file);
-        if (postgres) {
-            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
-            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
-            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"), qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
-        }
-        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
-        Migrator::apply(db);
+        QSqlDatabase db = Bench::open(o);
         if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() < 1000000) {
             std::printf("the generated year is missing: run bench_reports on this database first\n");
             return 1;
         }
-        std::printf("database: %s\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file));
+        std::printf("database: %s\n", qPrintable(Bench::where(o)));
 
         // A day-count report of five lines by voucher date, and the year's months.
         {
@@ -136,8 +99,8 @@ int main(int argc, char **argv)
             std::vector<double> times;
             QString note;
             for (int r = 0; r < runs; ++r)
-                times.push_back(timed([&] { note = f.run(); }));
-            const double m = median(times);
+                times.push_back(Bench::timed([&] { note = f.run(); }));
+            const double m = Bench::median(times);
             std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound, qPrintable(note));
             std::fflush(stdout);
         }

@@ -12,14 +12,10 @@
 // Run bench_reports on the same database first: it generates the year. The
 // copy as the year before is made once and kept.
 
-#include "db/DataLink.h"
-#include "db/Database.h"
-#include "db/Migrator.h"
+#include "BenchSupport.h"
 #include "statements/FinancialStatements.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -77,32 +73,13 @@ void defineStatement(const QSqlDatabase &db)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    bool postgres = false;
-    int runs = 3;
-    QString file = QStringLiteral("/tmp/lodrin_bench.db");
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--postgres"))
-            postgres = true;
-        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
-            file = args[++i];
-        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
-            runs = qMax(1, args[++i].toInt());
-        else {
-            std::printf("usage: bench_statements [--sqlite FILE | --postgres] [--runs N]\n");
-            return 2;
-        }
-    }
+    Bench::Options o;
+    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_statements [--sqlite FILE | --postgres] [--runs N]"))
+        return 2;
+    const int runs = o.runs;
     try {
-        DataLink link = DataLink::sqlite(file);
-        if (postgres) {
-            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
-            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
-            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"), qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
-        }
-        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
-        Migrator::apply(db);
-        std::printf("database: %s\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file));
+        QSqlDatabase db = Bench::open(o);
+        std::printf("database: %s\n", qPrintable(Bench::where(o)));
         if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() == 0) {
             std::printf("no generated year: run bench_reports on this database first\n");
             return 1;
@@ -112,14 +89,9 @@ int main(int argc, char **argv)
         const FinancialStatements::Request request{StatementCode, QStringLiteral("1403"), QStringLiteral("1402"), QStringLiteral("bench")};
         std::vector<double> times;
         qsizetype lines = 0;
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer t;
-            t.start();
-            lines = FinancialStatements::compute(db, request).size();
-            times.push_back(t.nsecsElapsed() / 1e9);
-        }
-        std::sort(times.begin(), times.end());
-        const double m = times[times.size() / 2];
+        for (int i = 0; i < runs; ++i)
+            times.push_back(Bench::timed([&] { lines = FinancialStatements::compute(db, request).size(); }));
+        const double m = Bench::median(times);
         const double bound = 1.0;
         std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f  (%lld lines)\n", "statement of 40 rows, this year and last year", m,
                     bound, m / bound, static_cast<long long>(lines));

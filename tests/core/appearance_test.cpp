@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -22,11 +22,6 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
-
 void writeFile(const QString &path, const QByteArray &content)
 {
     QFile f(path);
@@ -44,49 +39,34 @@ QStringList lines(const QString &path)
 
 // The main window in a program folder of its own, with its data-link files
 // on the test's database.
-class ProgramFolderTest : public DbTest {
+class ProgramFolderTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        messages().clear();
-        messages().answers.clear();
-        Session() = SessionContext{};
+        ProgramTest::SetUp();
         Session().todayDate = QStringLiteral("1403/05/10");
         ExitCleanupState = 0;
-        const QByteArray udl = "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-                               + TestDb::dataLinkText(connectionName).toUtf8() + "\r\n";
-        writeFile(folder.filePath(QStringLiteral("Tondrel.udl")), udl);
-        writeFile(folder.filePath(QStringLiteral("server.udl")), udl);
+        writeDataLink(QStringLiteral("Tondrel.udl"));
+        writeDataLink(QStringLiteral("server.udl"));
     }
     void TearDown() override
     {
         window.reset();
-        setDataModules(nullptr, nullptr);
-        Session() = SessionContext{};
         QApplication::setPalette(QApplication::style()->standardPalette());
         qApp->setStyleSheet(QString());
-        QDir::setCurrent(previous);
-        DbTest::TearDown();
+        ProgramTest::TearDown();
     }
     // Creates the main window as the program does, on the test's database.
     void start()
     {
         window = std::make_unique<TForm_main>();
         ASSERT_TRUE(window->FormCreate());
-        auto *module = new Tbank(window.get());
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(window.get()));
-        module->openStartupDatasets();
+        attachDataModules(window.get())->openStartupDatasets();
     }
     int grades()
     {
         return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM AccessGrade")).toInt();
     }
-    QTemporaryDir folder;
-    QString previous;
     std::unique_ptr<TForm_main> window;
 };
 

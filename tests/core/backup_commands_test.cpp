@@ -1,5 +1,5 @@
 // The backup commands of the main window on the test's database.
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -18,58 +18,30 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
-
-// What the commands said, their questions left out.
-QStringList said()
-{
-    QStringList texts;
-    for (const auto &m : messages().shown)
-        if (m.kind != MessageService::Kind::Question)
-            texts << m.text;
-    return texts;
-}
-
 QList<MessageService::Kind> kinds()
 {
     QList<MessageService::Kind> list;
-    for (const auto &m : messages().shown)
+    for (const auto &m : recordedMessages().shown)
         if (m.kind != MessageService::Kind::Question)
             list << m.kind;
     return list;
 }
 
-class BackupCommandsTest : public DbTest {
+class BackupCommandsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        messages().clear();
-        messages().answers.clear();
-        messages().defaultAnswer = true;
-        Session() = SessionContext{};
+        ProgramTest::SetUp();
         Session().todayDate = QStringLiteral("1403/05/10");
-        const QByteArray udl = "[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-                               + TestDb::dataLinkText(connectionName).toUtf8() + "\r\n";
-        for (const char *name : {"Tondrel.udl", "server.udl"}) {
-            QFile f(folder.filePath(QLatin1String(name)));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(udl);
-        }
+        writeDataLink(QStringLiteral("Tondrel.udl"));
+        writeDataLink(QStringLiteral("server.udl"));
         QFile prefs(folder.filePath(QStringLiteral("setting.txt")));
         ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
         prefs.write("WEB2 (internal)\r\n0\r\n0\r\n-1\r\nacc\r\n0\r\n1\r\n");
         prefs.close();
         window = std::make_unique<TForm_main>();
         ASSERT_TRUE(window->FormCreate());
-        auto *module = new Tbank(window.get());
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(window.get()));
+        Tbank *module = attachDataModules(window.get());
         Db::exec(db, QStringLiteral("UPDATE setting SET drive = ?"), {folder.filePath(QStringLiteral("backups"))});
         if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM setting")).toInt() == 0)
             Db::exec(db, QStringLiteral("INSERT INTO setting (k, drive) VALUES ('1', ?)"),
@@ -86,10 +58,7 @@ protected:
         BackupCommands::chooseBackupFile() = savedSave;
         BackupCommands::chooseRestoreFile() = savedOpen;
         window.reset();
-        setDataModules(nullptr, nullptr);
-        Session() = SessionContext{};
-        QDir::setCurrent(previous);
-        DbTest::TearDown();
+        ProgramTest::TearDown();
     }
     int grades()
     {
@@ -99,8 +68,6 @@ protected:
     {
         return QDir(folder.filePath(QStringLiteral("backups/acc"))).entryList({pattern}, QDir::Files);
     }
-    QTemporaryDir folder;
-    QString previous;
     QString saveAs;
     QString openFile;
     std::unique_ptr<TForm_main> window;

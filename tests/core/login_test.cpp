@@ -1,4 +1,4 @@
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 
 #include "DataSet.h"
 #include "Session.h"
@@ -30,11 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
 
 void addUser(const QSqlDatabase &db, qint64 nacode, const QString &first, const QString &last, const QString &user,
              const QString &password, int grade)
@@ -69,37 +64,23 @@ bool waitFor(Condition done, int ms = 60000)
 const QString Password = QStringLiteral("رمز-عبور-1");
 
 // A program folder, a main window on the test database and a login window.
-class LoginTest : public DbTest {
+class LoginTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        messages().clear();
-        Session() = SessionContext{};
+        ProgramTest::SetUp();
         Session().todayDate = QStringLiteral("1403/05/10");
         ExitCleanupState = 1;
-        QFile udl(folder.filePath(QStringLiteral("Tondrel.udl")));
-        ASSERT_TRUE(udl.open(QIODevice::WriteOnly));
-        udl.write("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n"
-                  + TestDb::dataLinkText(connectionName).toUtf8() + "\r\n");
-        udl.close();
+        writeDataLink(QStringLiteral("Tondrel.udl"));
         window = std::make_unique<TForm_main>();
-        auto *module = new Tbank(window.get());
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(window.get()));
-        module->openStartupDatasets();
+        attachDataModules(window.get())->openStartupDatasets();
         window->exitBackup = [this](TForm_main &) { ++backups; };
     }
     void TearDown() override
     {
         login.reset();
         window.reset();
-        setDataModules(nullptr, nullptr);
-        Session() = SessionContext{};
-        QDir::setCurrent(previous);
-        DbTest::TearDown();
+        ProgramTest::TearDown();
     }
 
     void seedCompaniesAndYears()
@@ -154,8 +135,6 @@ protected:
 
     QString ownKey() { return window->workstation().addressText(); }
 
-    QTemporaryDir folder;
-    QString previous;
     std::unique_ptr<TForm_main> window;
     std::unique_ptr<TForm_password> login;
     int backups = 0;

@@ -1,6 +1,6 @@
 // The users, grades, password-change and active-workstations windows on the
 // test's database.
-#include "TestDatabase.h"
+#include "ProgramTest.h"
 
 #include "DataSet.h"
 #include "Session.h"
@@ -35,47 +35,21 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
-
-QStringList said()
-{
-    QStringList texts;
-    for (const auto &m : messages().shown)
-        if (m.kind != MessageService::Kind::Question)
-            texts << m.text;
-    return texts;
-}
-
-class UserWindowsTest : public DbTest {
+// The query log goes into the test's own folder.
+class UserWindowsTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        // The query log goes into a folder of the test's own.
-        previous = QDir::currentPath();
-        QDir::setCurrent(folder.path());
-        messages().clear();
-        messages().answers.clear();
-        messages().defaultAnswer = true;
-        Session() = SessionContext{};
+        ProgramTest::SetUp();
         Session().userCode = QStringLiteral("10000");
         Session().userGrade = 0;
         owner = std::make_unique<QObject>();
-        auto *module = new Tbank(owner.get());
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(owner.get()));
-        module->openStartupDatasets();
+        attachDataModules(owner.get())->openStartupDatasets();
     }
     void TearDown() override
     {
         owner.reset();
-        setDataModules(nullptr, nullptr);
-        Session() = SessionContext{};
-        QDir::setCurrent(previous);
-        DbTest::TearDown();
+        ProgramTest::TearDown();
     }
     static void type(QWidget *w, const QString &name, const QString &text)
     {
@@ -84,8 +58,6 @@ protected:
         e->setText(text);
     }
     std::unique_ptr<QObject> owner;
-    QTemporaryDir folder;
-    QString previous;
 };
 
 } // namespace

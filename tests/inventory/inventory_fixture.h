@@ -2,38 +2,14 @@
 // Shared set-up of the inventory and cost-centre tests: a fresh database,
 // the recording message service with its answers, and row writers.
 
-#include "TestDatabase.h"
+#include "AnsweringTest.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 
 #include <QVariantList>
 
-class InventoryTest : public DbTest {
+class InventoryTest : public AnsweringTest {
 protected:
-    static inline const QString Year = QStringLiteral("1403");
-
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        messages().shown.clear();
-        messages().answers.clear();
-        messages().defaultAnswer = true;
-    }
-    void TearDown() override
-    {
-        messages().answers.clear();
-        messages().defaultAnswer = true;
-        DbTest::TearDown();
-    }
-    static RecordingMessageService &messages()
-    {
-        return static_cast<RecordingMessageService &>(MessageService::instance());
-    }
-    static void answer(std::initializer_list<bool> replies)
-    {
-        for (bool r : replies)
-            messages().answers.append(r);
-    }
     /// The message of the UserError an action throws, empty when it throws none.
     template <class F>
     static QString refusal(F &&action)

@@ -2,7 +2,7 @@
 // Shared set-up of the chart-of-accounts tests: a fresh database, the
 // recording message service with its answers, and small row writers.
 
-#include "TestDatabase.h"
+#include "AnsweringTest.h"
 #include "Money.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
@@ -10,33 +10,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-class AccountsTest : public DbTest {
+class AccountsTest : public AnsweringTest {
 protected:
-    static inline const QString Year = QStringLiteral("1403");
-
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        messages().shown.clear();
-        messages().answers.clear();
-        messages().defaultAnswer = true;
-    }
-    void TearDown() override
-    {
-        messages().answers.clear();
-        messages().defaultAnswer = true;
-        DbTest::TearDown();
-    }
-    static RecordingMessageService &messages()
-    {
-        return static_cast<RecordingMessageService &>(MessageService::instance());
-    }
-    /// Answers the next questions in order.
-    static void answer(std::initializer_list<bool> replies)
-    {
-        for (bool r : replies)
-            messages().answers.append(r);
-    }
     int count(const QString &sql, const QVariantList &binds = {}) const
     {
         return Db::scalar(db, sql, binds).toInt();

@@ -7,6 +7,7 @@
 #include "windows/FormRegistry.h"
 #include "KeyInput.h"
 #include "MessageWatch.h"
+#include "LedgerWindowsTest.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -36,34 +37,14 @@ void keyClick(QWidget *w, int key)
 }
 } // namespace
 
-class ControlWindowsTest : public ControlTest {
+class ControlWindowsTest : public LedgerWindowsTest<ControlTest> {
 protected:
-    void SetUp() override
-    {
-        ControlTest::SetUp();
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, nullptr);
-        savedYear = Session().fiscalYear;
-        Session().fiscalYear = Year;
-        Settings::load(db);
-        RegisterLedgerControlForms();
-    }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session().fiscalYear = savedYear;
-        ControlTest::TearDown();
-    }
+    void registerForms() override { RegisterLedgerControlForms(); }
     template <class T>
     static T *form(const char *name)
     {
         return FormRegistry::get<T>(QLatin1String(name));
     }
-    Tbank *module = nullptr;
-    QString savedYear;
 };
 
 TEST_F(ControlWindowsTest, ControlRunsOnOpeningRegistersAndReleasesTheLock)

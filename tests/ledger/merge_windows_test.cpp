@@ -3,6 +3,7 @@
 
 #include "vouchers_fixture.h"
 
+#include "LedgerWindowsTest.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -18,27 +19,9 @@
 
 using namespace Vouchers;
 
-class MergeWindowsTest : public VoucherTest {
+class MergeWindowsTest : public LedgerWindowsTest<VoucherTest> {
 protected:
-    void SetUp() override
-    {
-        VoucherTest::SetUp();
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, nullptr);
-        savedYear = Session().fiscalYear;
-        Session().fiscalYear = Year;
-        Settings::load(db);
-        RegisterVoucherMergeForms();
-    }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session().fiscalYear = savedYear;
-        VoucherTest::TearDown();
-    }
+    void registerForms() override { RegisterVoucherMergeForms(); }
     void voucher(int number, const QString &flag, const QString &moein, const QString &tafsily, qint64 debit)
     {
         Head h;
@@ -55,8 +38,6 @@ protected:
         b.credit = Money::fromRials(debit);
         VoucherService(db, User).appendVoucher(h, {a, b});
     }
-    Tbank *module = nullptr;
-    QString savedYear;
 };
 
 TEST_F(MergeWindowsTest, FindShowsItsPanelOrItsMessage)

@@ -7,7 +7,7 @@
 #include "../ledger/inquiry_fixture.h"
 #include "DayCount.h"
 #include "Session.h"
-#include "TestDatabase.h"
+#include "ReportFolderTest.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/FormRegistry.h"
 #include "windows/ReportingForms.h"
@@ -33,57 +33,17 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
-
-void activate(QWidget *w)
-{
-    QEvent e(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-class SearchWindowsTest : public DbTest {
+class SearchWindowsTest : public ReportFolderTest {
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
         SmallYear::fill(db);
-        m_bank = new Tbank;
-        m_bank->useConnection(db);
-        setDataModules(m_bank, nullptr);
-        m_session = Session();
-        SessionContext &s = Session();
-        s.fiscalYear = SmallYear::Year;
-        s.todayDate = QStringLiteral("1403/08/15");
-        s.userCode = QStringLiteral("7");
-        s.companyId = 1;
-        FormRegistry::reset();
-        RegisterReportingForms();
-        m_cwd = QDir::currentPath();
-        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
-        for (const QString &f : shipped.entryList({QStringLiteral("*.rav")}))
-            QFile::copy(shipped.filePath(f), m_folder.filePath(f));
-        QDir::setCurrent(m_folder.path());
-        messages().clear();
-    }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        QDir::setCurrent(m_cwd);
-        setDataModules(nullptr, nullptr);
-        delete m_bank;
-        Session() = m_session;
-        DbTest::TearDown();
+        startSession().companyId = 1;
+        enterProgramFolder();
     }
     QString pdf(const char *name) const { return m_folder.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf")); }
     static bool written(const QString &path) { return QFileInfo(path).size() > 1000; }
-
-    Tbank *m_bank = nullptr;
-    SessionContext m_session;
-    QString m_cwd;
-    QTemporaryDir m_folder;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "../ledger/inquiry_fixture.h"
 #include "Session.h"
-#include "TestDatabase.h"
+#include "ReportFolderTest.h"
 #include "Unit_bank_hesabdari.h"
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
@@ -29,17 +29,6 @@
 
 namespace {
 
-void activate(QWidget *w)
-{
-    QEvent e(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
-
 template <class T>
 QList<T *> topLevel()
 {
@@ -50,7 +39,7 @@ QList<T *> topLevel()
     return out;
 }
 
-class StatementWindowsTest : public DbTest {
+class StatementWindowsTest : public ReportFolderTest {
 protected:
     void SetUp() override
     {
@@ -72,57 +61,26 @@ protected:
                      QStringLiteral("INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
                                     "VALUES (1,?,?,1,?,?,?,?)"),
                      {r.radif, QString::fromUtf8(r.name), QString::fromUtf8(r.formula), r.right, r.left, r.sum});
-        m_bank = new Tbank;
-        m_bank->useConnection(db);
-        m_cost = new Tbank_sanati;
-        setDataModules(m_bank, m_cost);
-        m_session = Session();
-        SessionContext &s = Session();
-        s.fiscalYear = SmallYear::Year;
+        SessionContext &s = startSession(true);
         s.fiscalYearTitle = QStringLiteral("سال 1403");
         s.fiscalYearStart = SmallYear::Start;
         s.fiscalYearEnd = SmallYear::End;
-        s.todayDate = QStringLiteral("1403/08/15");
-        s.userCode = QStringLiteral("7");
         s.companyId = 1;
-        QSqlRecord company;
-        company.append(QSqlField(QStringLiteral("name"), QMetaType(QMetaType::QString)));
-        company.append(QSqlField(QStringLiteral("last_name"), QMetaType(QMetaType::QString)));
-        company.setValue(0, QStringLiteral("شرکت"));
-        company.setValue(1, QStringLiteral("نمونه"));
-        s.companyRecord = company;
-        FormRegistry::reset();
-        RegisterReportingForms();
-        m_cwd = QDir::currentPath();
-        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
-        for (const QString &f : shipped.entryList({QStringLiteral("soorat_mali*.rav")}))
-            QFile::copy(shipped.filePath(f), m_folder.filePath(f));
-        QDir::setCurrent(m_folder.path());
-        messages().clear();
+        s.companyRecord = company(QStringLiteral("شرکت"), QStringLiteral("نمونه"));
+        enterProgramFolder(QStringLiteral("soorat_mali*.rav"));
     }
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->testAttribute(Qt::WA_DeleteOnClose))
                 w->close();
-        FormRegistry::reset();
-        QDir::setCurrent(m_cwd);
-        setDataModules(nullptr, nullptr);
-        delete m_cost;
-        delete m_bank;
-        Session() = m_session;
-        DbTest::TearDown();
+        ReportFolderTest::TearDown();
     }
     QString cell(TForm_sorat_mali *form, int row, const char *field)
     {
         return form->q.value(row, QString::fromLatin1(field)).toString();
     }
 
-    Tbank *m_bank = nullptr;
-    Tbank_sanati *m_cost = nullptr;
-    SessionContext m_session;
-    QString m_cwd;
-    QTemporaryDir m_folder;
     QTemporaryDir m_out;
 };
 

@@ -9,7 +9,7 @@
 #include "KeyInput.h"
 #include "windows/ReportingForms.h"
 #include "Session.h"
-#include "TestDatabase.h"
+#include "ReportFolderTest.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/Unit_kart_moin.h"
 #include "windows/Unit_kart_tafzil.h"
@@ -38,60 +38,19 @@
 
 namespace {
 
-// The offscreen platform does not activate windows: what the window
-// system would send.
-void activate(QWidget *w)
-{
-    QEvent e(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(w, &e);
-}
-
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
-
-class ReportWindowsTest : public DbTest {
+class ReportWindowsTest : public ReportFolderTest {
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
         SmallYear::fill(db);
         Db::exec(db, QStringLiteral("INSERT INTO entegal (personel, z) VALUES (7, 'x')"));
-        m_bank = new Tbank;
-        m_bank->useConnection(db);
-        setDataModules(m_bank, nullptr);
-        m_session = Session();
-        SessionContext &s = Session();
-        s.fiscalYear = SmallYear::Year;
+        SessionContext &s = startSession();
         s.fiscalYearTitle = QStringLiteral("سال 1403");
         s.fiscalYearStart = SmallYear::Start;
         s.fiscalYearEnd = SmallYear::End;
-        s.todayDate = QStringLiteral("1403/08/15");
-        s.userCode = QStringLiteral("7");
-        QSqlRecord company;
-        company.append(QSqlField(QStringLiteral("name"), QMetaType(QMetaType::QString)));
-        company.append(QSqlField(QStringLiteral("last_name"), QMetaType(QMetaType::QString)));
-        company.setValue(0, QStringLiteral("شرکت"));
-        s.companyRecord = company;
-        FormRegistry::reset();
-        RegisterReportingForms();
-        // The program folder: the templates, and the query log written there.
-        m_cwd = QDir::currentPath();
-        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
-        for (const QString &f : shipped.entryList({QStringLiteral("*.rav")}))
-            QFile::copy(shipped.filePath(f), m_folder.filePath(f));
-        QDir::setCurrent(m_folder.path());
-        messages().clear();
-    }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        QDir::setCurrent(m_cwd);
-        setDataModules(nullptr, nullptr);
-        delete m_bank;
-        Session() = m_session;
-        DbTest::TearDown();
+        s.companyRecord = company(QStringLiteral("شرکت"));
+        enterProgramFolder();
     }
     QString pdf(const QString &name) const { return m_out.filePath(name + QStringLiteral(".pdf")); }
     static bool written(const QString &path) { return QFileInfo(path).size() > 1000; }
@@ -100,10 +59,6 @@ protected:
         return Db::scalar(db, QStringLiteral("SELECT %1 FROM entegal WHERE personel = 7").arg(QString::fromLatin1(column))).toString();
     }
 
-    Tbank *m_bank = nullptr;
-    SessionContext m_session;
-    QString m_cwd;
-    QTemporaryDir m_folder;
     QTemporaryDir m_out;
 };
 

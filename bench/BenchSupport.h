@@ -1,0 +1,92 @@
+// What the benchmark programs share: their common arguments, the opening of
+// the generated year's database (a SQLite file or a PostgreSQL database on
+// the server of PGHOST, PGPORT and PGUSER) and the timing of a run.
+#pragma once
+
+#include "db/DataLink.h"
+#include "db/Database.h"
+#include "db/Migrator.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace Bench {
+
+struct Options {
+    bool postgres = false;
+    int runs = 3;
+    QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    bool fileGiven = false;
+};
+
+// Reads --postgres, --sqlite FILE and (with `withRuns`) --runs N; `extra`
+// may take a program's own argument at args[i], moving i past its value.
+// Prints `usage` and returns false on anything else.
+inline bool parseArguments(const QStringList &args, Options &o, const char *usage, bool withRuns = true,
+                           const std::function<bool(const QStringList &, int &)> &extra = {})
+{
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--postgres"))
+            o.postgres = true;
+        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size()) {
+            o.file = args[++i];
+            o.fileGiven = true;
+        } else if (withRuns && args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            o.runs = qMax(1, args[++i].toInt());
+        else if (!extra || !extra(args, i)) {
+            std::printf("%s\n", usage);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens the SQLite file or the PostgreSQL database `pgName` (made first
+// when `create` is set) as connection "bench", its schema brought up to date.
+inline QSqlDatabase open(const Options &o, const QString &pgName = QStringLiteral("lodrin_bench"), bool create = false)
+{
+    DataLink link = DataLink::sqlite(o.file);
+    if (o.postgres) {
+        const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
+        const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+        const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+        if (create) {
+            {
+                QSqlDatabase admin = Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
+                if (Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {pgName}).toInt() == 0)
+                    Db::exec(admin, QStringLiteral("CREATE DATABASE ") + pgName);
+            }
+            Db::close(QStringLiteral("admin"));
+        }
+        link = DataLink::postgres(host, port, pgName, user);
+    }
+    QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
+    Migrator::apply(db);
+    return db;
+}
+
+// "PostgreSQL (name)" or "SQLite file", for the program's first line.
+inline QString where(const Options &o, const QString &pgName = QStringLiteral("lodrin_bench"))
+{
+    return o.postgres ? QStringLiteral("PostgreSQL (%1)").arg(pgName) : QStringLiteral("SQLite ") + o.file;
+}
+
+inline double timed(const std::function<void()> &run)
+{
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e9;
+}
+
+inline double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace Bench
