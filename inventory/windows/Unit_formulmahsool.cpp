@@ -78,7 +78,7 @@ void TForm_formulmahsool::open(int warehouse, const QString &caption)
     show();
     raise();
     activateWindow();
-    activated();
+    load();
 }
 
 int TForm_formulmahsool::warehouse() const { return Label8->text().toInt(); }
@@ -90,7 +90,7 @@ int TForm_formulmahsool::materialWarehouse() const
     return i >= 0 && i < m_warehouses.size() ? m_warehouses.at(i).first : 0;
 }
 
-void TForm_formulmahsool::activated()
+void TForm_formulmahsool::load()
 {
     runAction([this] {
         formCode();

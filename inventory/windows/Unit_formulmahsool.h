@@ -35,10 +35,11 @@ public:
     DataSet t_formul{QStringLiteral("t_formulaMahsool")};
 
 protected:
-    void activated() override;
     QString registrationVariant() const override;
 
 private:
+    /// What opening the window reads: the warehouse, its lists and settings.
+    void load();
     int materialWarehouse() const;
     QList<std::pair<int, QString>> m_warehouses;
 };

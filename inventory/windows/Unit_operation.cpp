@@ -749,6 +749,8 @@ void TForm_operation::namayesh()
         Edit8->setText(Money::fromRaw(h.discount).toGroupedString());
         Edit17->setText(h.date);
         showTotals();
+    } else {
+        Edit17->clear();
     }
     const int state = h.flag.isValid() ? h.flag.toInt() : 0;
     flag->setText(h.found ? StockDocuments::stateText(h.flag) : QString());

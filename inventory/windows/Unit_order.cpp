@@ -212,7 +212,7 @@ void TForm_order::open(int warehouse, const QString &caption)
     show();
     raise();
     activateWindow();
-    activated();
+    load();
 }
 
 int TForm_order::warehouse() const { return Label18->text().toInt(); }
@@ -225,7 +225,7 @@ PurchaseRequests::Key TForm_order::key() const
 QString TForm_order::registrationVariant() const { return Label18->text(); }
 QString TForm_order::registrationCaption() const { return QStringLiteral(" درخواست خريد ") + ComboBox2->currentText(); }
 
-void TForm_order::activated()
+void TForm_order::load()
 {
     runAction([this] {
         const QSqlDatabase db = InventoryWindows::db();

@@ -49,11 +49,12 @@ public:
     EditableDataSet *t_order = nullptr;
 
 protected:
-    void activated() override;
     QString registrationVariant() const override;
     QString registrationCaption() const override;
 
 private:
+    /// What opening the window reads: the warehouse, its lists and settings.
+    void load();
     void kali();
     void itemExit();
     void requesterExit();

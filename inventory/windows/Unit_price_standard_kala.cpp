@@ -86,7 +86,7 @@ void TForm_price_standard_kala::open(int warehouse, const QString &caption)
     show();
     raise();
     activateWindow();
-    activated();
+    load();
 }
 
 int TForm_price_standard_kala::warehouse() const { return Label2->text().toInt(); }
@@ -98,7 +98,7 @@ int TForm_price_standard_kala::typeCode() const
     return i >= 0 && i < m_types.size() ? m_types.at(i).code : 0;
 }
 
-void TForm_price_standard_kala::activated()
+void TForm_price_standard_kala::load()
 {
     runAction([this] {
         const QSqlDatabase db = InventoryWindows::db();

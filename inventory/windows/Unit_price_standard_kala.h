@@ -37,10 +37,11 @@ public:
     QStandardItemModel *rows = nullptr;
 
 protected:
-    void activated() override;
     QString registrationVariant() const override;
 
 private:
+    /// What opening the window reads: the warehouse, its lists and settings.
+    void load();
     int typeCode() const;
     QList<StandardPrices::PriceType> m_types;
     bool m_loading = false;
