@@ -9,11 +9,13 @@
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_anbardari.h"
+#include "accounts/DetailLookup.h"
 #include "control/ControlTexts.h"
 #include "db/Database.h"
 #include "documents/DocumentTexts.h"
 #include "documents/StockLines.h"
 #include "ui/MessageService.h"
+#include "windows/accounts/DetailCodeField.h"
 #include "windows/helpers/GridHelpers.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
@@ -322,12 +324,14 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn2Click(); }); });
     connect(Edit21, &QLineEdit::editingFinished, this, [this] { runAction([this] { showItem(); }); });
-    connect(Edit2, &QLineEdit::editingFinished, this, [this] { runAction([this] { showCounterpartyName(); }); });
-    connect(Edit24, &QLineEdit::editingFinished, this, [this] {
-        runAction([this] {
-            Label18->setText(StockDocuments::detailName(InventoryWindows::db(), GetFiscalYear(), Edit24->text(), m_type.detailGroups));
-        });
+    partyField = new DetailCodeField(Edit2, Label22, DetailLookup::Source::details({}));
+    partyField->setPickerTag(QStringLiteral("operation"));
+    connect(partyField, &DetailCodeField::lookedUp, this, [this] {
+        if (counterpartyLookup)
+            counterpartyLookup();
     });
+    lineDetailField = new DetailCodeField(Edit24, Label18, DetailLookup::Source::details({}));
+    lineDetailField->setPickerTag(QStringLiteral("operation"));
     connect(Edit1, &QLineEdit::editingFinished, this, [this] { runAction([this] { searchExit(); }); });
 
     // number field keys
@@ -473,6 +477,8 @@ void TForm_operation::configure()
         m_captions.value(e)->hide();
     }
     m_type = StockDocuments::loadType(db, warehouse(), type(), m_type);
+    partyField->setSource(DetailLookup::Source::details(m_type.detailGroups));
+    lineDetailField->setSource(DetailLookup::Source::details(m_type.detailGroups));
     BitBtn13->setVisible(type() < 31);
     BitBtn12->setVisible(type() >= 31);
     ComboBox2->clear();
@@ -706,9 +712,7 @@ void TForm_operation::escape()
 
 void TForm_operation::showCounterpartyName()
 {
-    Label22->setText(StockDocuments::detailName(InventoryWindows::db(), GetFiscalYear(), Edit2->text(), m_type.detailGroups));
-    if (counterpartyLookup)
-        counterpartyLookup();
+    partyField->lookUp();
 }
 
 void TForm_operation::namayesh()

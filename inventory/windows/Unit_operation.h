@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 
+class DetailCodeField;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -97,6 +98,8 @@ public:
     QGroupBox *negativePanel = nullptr;
     QTableView *DBGrid2 = nullptr;
     DataSet *t_inout = nullptr;
+    DetailCodeField *partyField = nullptr;      // Edit2 with Label22
+    DetailCodeField *lineDetailField = nullptr; // Edit24 with Label18
     DataSet mojodi{QStringLiteral("q_mojodi_error")};
 
     // hooks

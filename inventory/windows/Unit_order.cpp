@@ -4,9 +4,11 @@
 #include "InventoryWindows.h"
 #include "QueryExec.h"
 #include "Session.h"
+#include "accounts/DetailLookup.h"
 #include "db/Database.h"
 #include "documents/DocumentTexts.h"
 #include "ui/MessageService.h"
+#include "windows/accounts/DetailCodeField.h"
 #include "windows/helpers/GridHelpers.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
@@ -146,7 +148,8 @@ TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order
     connect(BitBtn3, &QPushButton::clicked, this, [this] { runAction([this] { approve(); }); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { runAction([this] { recall(); }); });
     connect(Edit3, &QLineEdit::editingFinished, this, [this] { runAction([this] { itemExit(); }); });
-    connect(Edit4, &QLineEdit::editingFinished, this, [this] { runAction([this] { requesterExit(); }); });
+    requesterField = new DetailCodeField(Edit4, Label15, DetailLookup::Source::details({}));
+    requesterField->setSearchKey(Qt::Key_F2);
     connect(Edit1, &QLineEdit::editingFinished, this, [this] {
         if (Label14->text() != ModeSearch)
             return;
@@ -235,6 +238,7 @@ void TForm_order::load()
         // Each warehouse's own settings row.
         m_setting = PurchaseRequests::setting(db, warehouse());
         Label6->setText(m_setting.caption);
+        requesterField->setSource(DetailLookup::Source::details(m_setting.groups));
         namayesh(PurchaseRequests::browse(db, key().year, warehouse(), Browse::First, 0));
     });
     Edit1->setFocus();

@@ -8,6 +8,7 @@
 
 #include "documents/PurchaseRequests.h"
 
+class DetailCodeField;
 class EditableDataSet;
 class QComboBox;
 class QLabel;
@@ -47,6 +48,7 @@ public:
                 *BitBtn6 = nullptr, *BitBtn7 = nullptr;
     QTableView *DBGrid1 = nullptr;
     EditableDataSet *t_order = nullptr;
+    DetailCodeField *requesterField = nullptr; // Edit4 with Label15
 
 protected:
     QString registrationVariant() const override;
