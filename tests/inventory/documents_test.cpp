@@ -175,7 +175,7 @@ TEST_F(DocumentsTest, OnlyIssuedDocumentsAreStoredAgainOrDeleted)
 TEST_F(DocumentsTest, TheCounterpartyIsADetailAccountOfTheTypesGroupsInFiveDigits)
 {
     Db::exec(db, QStringLiteral("UPDATE inout_setting SET tafsily = ?, tafgroup = ? WHERE anbar = 1 AND code = 11"),
-             {true, QStringLiteral("'3', 4; drop table kala")});
+             {true, QStringLiteral("'3', 4;drop kala")});
     Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, ?, 'فروشنده', '3')"), {Year});
     Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (13, ?, 'کارمند', '5')"), {Year});
     EXPECT_EQ(type(11).detailGroups, QStringList{QStringLiteral("3")});

@@ -167,7 +167,7 @@ TEST_F(PricesTest, SurchargesRoundToTheEvenHundredOrThousand)
         EXPECT_EQ(StandardPrices::surcharged(c.base * 10000, c.percent), c.price * 10000) << c.base;
     StandardPrices::addMissingRows(db, 1403, 1, 31);
     EXPECT_EQ(StandardPrices::compute(db, 1403, 1, 31, 2, StandardPrices::Base::Last, QStringLiteral("10")), 2);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT price2 FROM price_kala WHERE code = 1000001")).toLongLong(), 3000 * 10000 + 3000000);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT price2 FROM price_kala WHERE code = 1000001")).toLongLong(), 3000 * 10000); // 3,300 to the thousand
     EXPECT_EQ(refusal([&] { StandardPrices::compute(db, 1403, 1, 31, 1, StandardPrices::Base::Average, QStringLiteral("x")); }),
               PercentWrong);
     // A case the type does not have writes nothing.
