@@ -231,6 +231,26 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
                    int type, qint64 code, double quantity, int reference, int operation, qint64 user, bool writeList)
 {
     Q_UNUSED(reference);
+    // The lowest stock over the year, the operation applied: one row back
+    // from the item's lines read in date order through their index.
+    const bool adding = operation == 1;
+    const double opening = Db::scalarCached(db, QStringLiteral("SELECT fqty FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+                                            {year, warehouse, code})
+                               .toDouble();
+    const QVariant lowest = Db::scalarCached(
+        db,
+        QStringLiteral("SELECT MIN(bal) FROM (SELECT SUM(q) OVER (ORDER BY r_date, type, sanad_no, radif ROWS UNBOUNDED PRECEDING) "
+                       "AS bal FROM (SELECT i.r_date, i.type, i.sanad_no, i.radif, i.tedad * COALESCE(s.coefficient, "
+                       "CASE WHEN i.type < 30 THEN 1 ELSE -1 END) AS q FROM inout i LEFT JOIN inout_setting s ON "
+                       "s.anbar = i.anbar AND s.code = i.type WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? AND "
+                       "NOT (i.type = ? AND i.sanad_no = ? AND i.radif = ?) "
+                       "UNION ALL SELECT CAST(? AS VARCHAR(10)), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                       "CAST(? AS DOUBLE PRECISION)) m) r"),
+        {year, warehouse, code, adding ? -1 : type, number, radif, date, type, number, radif, adding ? -quantity : 0.0});
+    const int error = !lowest.isNull() && opening + lowest.toDouble() < -Epsilon ? 1 : 0;
+    if (!writeList)
+        return error;
+
     QHash<int, int> coefficients;
     {
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, coefficient FROM inout_setting WHERE anbar = ?"), {warehouse});
@@ -246,7 +266,7 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
     };
     QVector<Move> moves;
     const Move added{type, number, radif, date, 0, quantity};
-    bool addedPlaced = operation != 1;
+    bool addedPlaced = !adding;
     auto before = [](const Move &a, const QString &d, int t, int n, int r) {
         if (a.date != d)
             return a.date < d;
@@ -267,7 +287,7 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
             continue;
         const int n = q.value(1).toInt();
         const int r = q.value(2).toInt();
-        if (operation == 3 && t == type && n == number && r == radif)
+        if (!adding && t == type && n == number && r == radif)
             continue;
         const QString d = q.value(3).toString();
         if (!addedPlaced && !before(Move{t, n, r, d, 0, 0}, date, type, number, radif)) {
@@ -280,31 +300,18 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
     if (!addedPlaced)
         moves.append(added);
 
-    double stock = Db::scalarCached(db, QStringLiteral("SELECT fqty FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
-                                    {year, warehouse, code})
-                       .toDouble();
-    int error = 0;
-    QVector<double> after;
-    after.reserve(moves.size());
+    TransactionGuard tx(db);
+    Db::exec(db, QStringLiteral("DELETE FROM mojodi_error WHERE personal = ?"), {user});
+    Db::BulkWriter w(db, QStringLiteral("mojodi_error"),
+                     {QStringLiteral("personal"), QStringLiteral("type_"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
+                      QStringLiteral("r_date"), QStringLiteral("v"), QStringLiteral("s"), QStringLiteral("m")});
+    double stock = opening;
     for (const Move &m : moves) {
         stock += m.in - m.out;
-        after.append(stock);
-        if (stock < -Epsilon)
-            error = 1;
+        w.add({user, m.type, m.number, m.radif, m.date, m.in, m.out, stock});
     }
-    if (writeList) {
-        TransactionGuard tx(db);
-        Db::exec(db, QStringLiteral("DELETE FROM mojodi_error WHERE personal = ?"), {user});
-        Db::BulkWriter w(db, QStringLiteral("mojodi_error"),
-                         {QStringLiteral("personal"), QStringLiteral("type_"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                          QStringLiteral("r_date"), QStringLiteral("v"), QStringLiteral("s"), QStringLiteral("m")});
-        for (int i = 0; i < moves.size(); ++i) {
-            const Move &m = moves.at(i);
-            w.add({user, m.type, m.number, m.radif, m.date, m.in, m.out, after.at(i)});
-        }
-        w.finish();
-        tx.commit();
-    }
+    w.finish();
+    tx.commit();
     return error;
 }
 

@@ -119,7 +119,9 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     head->addWidget(Kit::Label(Panel1, QStringLiteral("Label3"), QStringLiteral("وضعيت")), 0, 2);
     head->addWidget(flag, 0, 3);
     head->addWidget(Label10, 0, 4);
-    head->addWidget(Kit::Label(Panel1, QStringLiteral("Label4"), QStringLiteral("نوع فروش")), 2, 0);
+    QLabel *saleCaption = Kit::Label(Panel1, QStringLiteral("Label4"), QStringLiteral("نوع فروش"));
+    m_captions.insert(nullptr, saleCaption);
+    head->addWidget(saleCaption, 2, 0);
     head->addWidget(ComboBox2, 2, 1);
     const Kit::FieldRows party =
         Kit::MakeFieldRows(Panel1, {{QStringLiteral("تفصيل"), QStringLiteral("Edit2"), FieldKind::Number, 9}}, 1, head, 3);
@@ -414,6 +416,12 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
             return true;
         });
     Edit1->installEventFilter(this);
+    // Closing leaves line entry; the type stays until another is opened.
+    connect(this, &KitWindow::closed, this, [this] {
+        linePanel->hide();
+        negativePanel->hide();
+        bottomPanel->show();
+    });
     openHeadFields(false);
     resize(1100, 720);
 }
@@ -484,6 +492,7 @@ void TForm_operation::configure()
     ComboBox2->clear();
     ComboBox2->addItems(m_type.saleTypes);
     ComboBox2->setVisible(ComboBox2->count() > 0);
+    m_captions.value(nullptr)->setVisible(ComboBox2->count() > 0);
     Edit26->setVisible(!m_type.lineNoteCaption.isEmpty());
     Label26->setVisible(!m_type.lineNoteCaption.isEmpty());
     Label26->setText(m_type.lineNoteCaption);
@@ -518,8 +527,11 @@ void TForm_operation::configure()
         noteLabels[n]->setVisible(shown);
         noteLabels[n]->setText(m_type.noteCaptions[n]);
         sh[n]->setVisible(shown && m_type.noteKinds[n].startsWith(QLatin1Char('T'), Qt::CaseInsensitive));
-        SetFieldKind(notes[n], m_type.noteKinds[n].startsWith(QLatin1Char('D'), Qt::CaseInsensitive) ? FieldKind::Date
-                                                                                                    : FieldKind::Text);
+        const bool date = m_type.noteKinds[n].startsWith(QLatin1Char('D'), Qt::CaseInsensitive);
+        if (notes[n]->property("dateNote").toBool() != date) {
+            notes[n]->setProperty("dateNote", date);
+            SetFieldKind(notes[n], date ? FieldKind::Date : FieldKind::Text);
+        }
     }
     notesPanel->setVisible(anyNote && m_type.notesInHead);
     if (Tbank_anbardari *m = bank_anbardari()) {
@@ -898,6 +910,7 @@ void TForm_operation::BitBtn1Click()
     if (done && saved.outcome == StockLines::Outcome::NegativeStock && AskYesNo(NegativeStockQuestion))
         showNegativeStock();
     t_inout->refresh();
+    AutoSizeGridColumns(DBGrid1);
     showTotals();
     if (!negativePanel->isVisible())
         Edit21->setFocus();
@@ -918,6 +931,7 @@ void TForm_operation::BitBtn2Click()
         && AskYesNo(NegativeStockQuestion))
         showNegativeStock();
     t_inout->refresh();
+    AutoSizeGridColumns(DBGrid1);
     showTotals();
 }
 
