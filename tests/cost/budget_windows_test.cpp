@@ -10,6 +10,7 @@
 #include "windows/budgets/Unit_bodjeh.h"
 #include "windows/budgets/Unit_bodjeh_frosh.h"
 #include "windows/budgets/Unit_bodjeh_mavad.h"
+#include "windows/budgets/Unit_masrafi_mavad_dar_markaz_hazineh.h"
 #include "windows/budgets/Unit_time_gabele_jazb.h"
 #include "windows/menu/MenuCommands.h"
 
@@ -161,6 +162,28 @@ TEST_F(BudgetWindowsTest, SalesMonthEditsItsSalesOnlyBehindItsRight)
     w->setUp(QStringLiteral("frosh_advari"), SalesRangeTitle, 1, 3, QString());
     EXPECT_EQ(w->code_form->text(), QStringLiteral("1027"));
     EXPECT_FALSE(editable(w->DBGrid1, 0, 5));
+}
+
+TEST_F(BudgetWindowsTest, ConsumptionOfAMonthIsEditedAndARangesSumIsNot)
+{
+    material(QStringLiteral("1201"), QStringLiteral("ورق"));
+    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m2, m3) "
+                                "VALUES (?, '1201', '00101', 4, 5)"),
+             {Year.toInt()});
+    auto *w = window<TForm_masrafi_mavad_dar_markaz_hazineh>("Form_masrafi_mavad_dar_markaz_hazineh");
+    w->setUp(ConsumptionRangeTitle, 2, 2);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1); // no row for a new consumption
+    EXPECT_EQ(w->DBGrid1->item(0, 4)->text(), QStringLiteral("9"));
+    EXPECT_FALSE(editable(w->DBGrid1, 0, 4));
+
+    w->setUp(ConsumptionMonthTitle, 3, 0);
+    EXPECT_EQ(w->code_form->text(), QStringLiteral("1025"));
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->DBGrid1->item(0, 1)->text(), QStringLiteral("ورق"));
+    ASSERT_TRUE(editable(w->DBGrid1, 0, 4));
+    w->DBGrid1->item(0, 4)->setText(QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT m3 FROM masrafi_mavad_dar_markaze_hazineh")).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT m2 FROM masrafi_mavad_dar_markaze_hazineh")).toDouble(), 4);
 }
 
 } // namespace

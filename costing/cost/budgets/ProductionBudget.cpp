@@ -135,6 +135,16 @@ Result save(const QSqlDatabase &db, const QString &year, int position, const QSt
     return result;
 }
 
+QVariantList figures(const QSqlDatabase &db, const QString &year, int position, const QString &product,
+                     const QString &centre)
+{
+    checkPosition(position);
+    return Db::rowCached(db,
+                         QStringLiteral("SELECT %1, %2 FROM time_jazb WHERE r_year = ? AND code = ? AND markaz_hazineh = ?")
+                             .arg(timeColumn(position), outputColumn(position)),
+                         {year, product, centre});
+}
+
 void remove(const QSqlDatabase &db, const QString &year, const QString &product, const QString &centre)
 {
     Db::exec(db, QStringLiteral("DELETE FROM time_jazb WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),

@@ -50,6 +50,11 @@ struct Result {
 Result save(const QSqlDatabase &db, const QString &year, int position, const QString &costCentreGroup,
             const Entry &entry);
 
+/// The time and output of the row of a product and centre at the position
+/// (the year's for 0); empty when there is no such row.
+QVariantList figures(const QSqlDatabase &db, const QString &year, int position, const QString &product,
+                     const QString &centre);
+
 /// Deletes the row of a product and centre.
 void remove(const QSqlDatabase &db, const QString &year, const QString &product, const QString &centre);
 

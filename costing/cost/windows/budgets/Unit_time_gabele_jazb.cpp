@@ -264,11 +264,10 @@ void TForm_time_gabele_jazb::ComboBox1Exit()
         ShowMessage(ChooseCentre);
         return;
     }
-    const QVariantList row = Db::rowCached(bank()->connection(),
-                                           QStringLiteral("SELECT %1, %2 FROM time_jazb WHERE r_year = ? AND code = ? AND markaz_hazineh = ?")
-                                               .arg(m_position == 0 ? QStringLiteral("time_bodjeh") : QStringLiteral("time%1").arg(m_position),
-                                                    m_position == 0 ? QStringLiteral("tolid") : QStringLiteral("tolid%1").arg(m_position)),
-                                           {GetFiscalYear(), Edit1->text().trimmed(), centre});
+    const std::optional<qint64> product = BudgetLookups::digitsCode(Edit1->text());
+    const QVariantList row = product ? ProductionBudget::figures(bank()->connection(), GetFiscalYear(), m_position,
+                                                                 QString::number(*product), centre)
+                                     : QVariantList();
     Edit6->setText(row.isEmpty() ? QString() : row.at(0).toString());
     Edit7->setText(row.isEmpty() ? QString() : row.at(1).toString());
 }
