@@ -1,6 +1,7 @@
 #include "ProgramSetup.h"
 
 #include "windows/InventoryForms.h"
+#include "windows/budgets/BudgetForms.h"
 #include "windows/ReportingForms.h"
 #include "windows/accounts/LedgerAccountForms.h"
 #include "windows/control/LedgerControlForms.h"
@@ -44,4 +45,5 @@ void RegisterProgramWindows()
     RegisterVoucherMergeForms();
     RegisterReportingForms();
     RegisterInventoryForms();
+    RegisterBudgetForms();
 }

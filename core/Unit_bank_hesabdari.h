@@ -131,6 +131,13 @@ public:
     DataSet j4{QStringLiteral("j4")};
     DataSet mabnaye_tashim{QStringLiteral("mabnaye_tashim")};
     DataSet vahed{QStringLiteral("vahed")};
+    // budgets, products and consumption; set up and opened by the cost
+    // library (time_jazb with its calculated times)
+    DataSet bodjeh_tolid{QStringLiteral("bodjeh_tolid")};
+    DataSet bodjeh_mavad{QStringLiteral("bodjeh_mavad")};
+    DataSet time_jazb{QStringLiteral("time_jazb")};
+    DataSet type_kala{QStringLiteral("type_kala")};
+    DataSet masrafi_mavad_dar_markaz_hazineh{QStringLiteral("masrafi_mavad_dar_markaz_hazineh")};
     DataSet list_sorathaye_mali{QStringLiteral("list_sorathaye_mali")};
     DataSet rize_sorat_mali{QStringLiteral("rize_sorat_mali")};
 };

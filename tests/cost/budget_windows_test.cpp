@@ -1,0 +1,189 @@
+#include "Money.h"
+#include "Session.h"
+#include "Settings.h"
+#include "Unit_bank_hesabdari.h"
+#include "budget_fixture.h"
+#include "budgets/BudgetTexts.h"
+#include "rights/AccessRights.h"
+#include "windows/FormRegistry.h"
+#include "windows/budgets/BudgetForms.h"
+#include "windows/budgets/Unit_bodjeh.h"
+#include "windows/budgets/Unit_bodjeh_frosh.h"
+#include "windows/budgets/Unit_bodjeh_mavad.h"
+#include "windows/budgets/Unit_masrafi_mavad_dar_markaz_hazineh.h"
+#include "windows/budgets/Unit_time_gabele_jazb.h"
+#include "windows/menu/MenuCommands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace BudgetText;
+
+namespace {
+
+class BudgetWindowsTest : public BudgetTest {
+protected:
+    void SetUp() override
+    {
+        BudgetTest::SetUp();
+        saved = Session();
+        Session().fiscalYear = Year;
+        Session().userCode = QStringLiteral("12345");
+        Session().userGrade = 0;
+        RegisterBudgetForms();
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, new Tbank_sanati(module));
+        Settings::setCurrentValue(QStringLiteral("markaze_hazineh"), Group);
+        unit(1, QStringLiteral("عدد"));
+        centre(101, QStringLiteral("توليد"), 3);
+        Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, '8101', 'دستمزد', 3, 1)"),
+                 {Year});
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Session() = saved;
+        BudgetTest::TearDown();
+    }
+    /// The user may not do the window's first operation (code 11).
+    void refuseFirstOperation(const QString &formCode)
+    {
+        Session().userGrade = 1;
+        Db::exec(db, QStringLiteral("INSERT INTO OpAccess (opcode, ocode, lcode, flag) VALUES (12345, ?, 1, ?)"),
+                 {formCode + QStringLiteral("11"), false});
+    }
+    static bool editable(QTableWidget *grid, int row, int column)
+    {
+        return grid->item(row, column) && (grid->item(row, column)->flags() & Qt::ItemIsEditable);
+    }
+    template <class W>
+    W *window(const char *name)
+    {
+        return FormRegistry::get<W>(QLatin1String(name));
+    }
+    Tbank *module = nullptr;
+    SessionContext saved;
+};
+
+TEST_F(BudgetWindowsTest, EveryWindowAndCommandIsOffered)
+{
+    for (const char *name : {"Form_bodjeh", "Form_bodjeh_mavad", "Form_mahsoolat_tolidi", "Form_time_gabele_jazb",
+                             "Form_formolasion", "Form_masrafi_mavad_dar_markaz_hazineh", "Form_report_masrafi_mavad_bodjeh",
+                             "Form_mavad_masrafi_dar_mahsool", "Form_bodjeh_frosh"})
+        EXPECT_TRUE(FormRegistry::has(QLatin1String(name))) << name;
+    for (const char *item : {"N21", "N27", "N28", "N32"})
+        EXPECT_TRUE(MenuCommands::has(QLatin1String(item))) << item;
+}
+
+TEST_F(BudgetWindowsTest, CentreBudgetStoresEditsAndShowsAMonthReadOnly)
+{
+    auto *w = window<TForm_bodjeh>("Form_bodjeh");
+    w->setUp(false, CentreBudgetTitle, 0);
+    ASSERT_EQ(w->dastmozd->rowCount(), 1);
+    ASSERT_TRUE(editable(w->dastmozd, 0, 2));
+    EXPECT_FALSE(editable(w->dastmozd, 0, 0));
+    w->dastmozd->item(0, 2)->setText(QStringLiteral("1,500"));
+    EXPECT_EQ(Money::fromDb(value(QStringLiteral("SELECT mosavab FROM bodjeh_tolid WHERE markaz_hazineh = '00101'"))),
+              Money::fromRials(1500));
+    EXPECT_EQ(w->sum_kol->text(), QStringLiteral("1,500"));
+
+    w->setUp(true, CentreMonthTitle + QStringLiteral("تير"), 4);
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("04"));
+    EXPECT_EQ(w->windowTitle(), CentreMonthTitle + QStringLiteral("تير"));
+    ASSERT_EQ(w->dastmozd->rowCount(), 1);
+    EXPECT_FALSE(editable(w->dastmozd, 0, 2));
+    EXPECT_TRUE(w->dastmozd->item(0, 2)->text().isEmpty());
+}
+
+TEST_F(BudgetWindowsTest, ARefusedRightCancelsTheBudgetEdit)
+{
+    auto *w = window<TForm_bodjeh>("Form_bodjeh");
+    w->setUp(false, CentreBudgetTitle, 0);
+    refuseFirstOperation(w->formCode());
+    w->dastmozd->item(0, 2)->setText(QStringLiteral("900"));
+    EXPECT_EQ(messages().last(), AccessRefusedMessage());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bodjeh_tolid")), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->dastmozd->item(0, 2)->text().isEmpty());
+}
+
+TEST_F(BudgetWindowsTest, MaterialAndProductionWindowsTakeTheirModeFromTheSetUp)
+{
+    auto *m = window<TForm_bodjeh_mavad>("Form_bodjeh_mavad");
+    m->setUp(5, MaterialMonthTitle + QStringLiteral("مرداد"));
+    EXPECT_EQ(m->code_form->text(), QStringLiteral("1026"));
+    EXPECT_TRUE(m->Button2->isHidden());
+    const QString monthCode = m->formCode();
+    m->setUp(0, MaterialBudgetTitle);
+    EXPECT_EQ(m->code_form->text(), QStringLiteral("1020"));
+    EXPECT_FALSE(m->Button2->isHidden());
+    EXPECT_NE(m->formCode(), monthCode);
+
+    auto *p = window<TForm_time_gabele_jazb>("Form_time_gabele_jazb");
+    p->setUp(2, ProductionMonthTitle + QStringLiteral("ارديبهشت"));
+    EXPECT_TRUE(p->Edit4->isHidden());
+    EXPECT_TRUE(p->Button2->isHidden());
+    EXPECT_EQ(p->code_form->text(), QStringLiteral("1023"));
+    EXPECT_EQ(p->Label8->text(), TimeUsed);
+    EXPECT_EQ(p->DBGrid1->horizontalHeaderItem(6)->text(), OutputAmount);
+    p->setUp(0, ProductionBudgetTitle);
+    EXPECT_FALSE(p->Edit4->isHidden());
+    EXPECT_EQ(p->code_form->text(), QStringLiteral("1016"));
+    EXPECT_EQ(p->DBGrid1->horizontalHeaderItem(5)->text(), BudgetedTime);
+}
+
+TEST_F(BudgetWindowsTest, SalesMonthEditsItsSalesOnlyBehindItsRight)
+{
+    budgetRow(QStringLiteral("500"), QStringLiteral("00101"), 10.0, 100.0);
+    auto *w = window<TForm_bodjeh_frosh>("Form_bodjeh_frosh");
+    w->setUp(QStringLiteral("mahaneh"), SalesMonthTitle + QStringLiteral("خرداد"), 3, 0, QStringLiteral("1027"));
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    EXPECT_FALSE(editable(w->DBGrid1, 0, 4)); // the month's opening stock is computed
+    EXPECT_FALSE(editable(w->DBGrid1, 0, 2));
+    ASSERT_TRUE(editable(w->DBGrid1, 0, 5));
+    w->DBGrid1->item(0, 5)->setText(QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT sa3 FROM time_jazb")).toDouble(), 7);
+    EXPECT_TRUE(value(QStringLiteral("SELECT frosh_pishbini_shodeh FROM time_jazb")).isNull());
+
+    refuseFirstOperation(w->formCode());
+    QApplication::processEvents();
+    w->DBGrid1->item(0, 5)->setText(QStringLiteral("9"));
+    EXPECT_EQ(messages().last(), AccessRefusedMessage());
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT sa3 FROM time_jazb")).toDouble(), 7);
+
+    w->setUp(QStringLiteral("frosh_advari"), SalesRangeTitle, 1, 3, QString());
+    EXPECT_EQ(w->code_form->text(), QStringLiteral("1027"));
+    EXPECT_FALSE(editable(w->DBGrid1, 0, 5));
+}
+
+TEST_F(BudgetWindowsTest, ConsumptionOfAMonthIsEditedAndARangesSumIsNot)
+{
+    material(QStringLiteral("1201"), QStringLiteral("ورق"));
+    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m2, m3) "
+                                "VALUES (?, '1201', '00101', 4, 5)"),
+             {Year.toInt()});
+    auto *w = window<TForm_masrafi_mavad_dar_markaz_hazineh>("Form_masrafi_mavad_dar_markaz_hazineh");
+    w->setUp(ConsumptionRangeTitle, 2, 2);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1); // no row for a new consumption
+    EXPECT_EQ(w->DBGrid1->item(0, 4)->text(), QStringLiteral("9"));
+    EXPECT_FALSE(editable(w->DBGrid1, 0, 4));
+
+    w->setUp(ConsumptionMonthTitle, 3, 0);
+    EXPECT_EQ(w->code_form->text(), QStringLiteral("1025"));
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    EXPECT_EQ(w->DBGrid1->item(0, 1)->text(), QStringLiteral("ورق"));
+    ASSERT_TRUE(editable(w->DBGrid1, 0, 4));
+    w->DBGrid1->item(0, 4)->setText(QStringLiteral("6"));
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT m3 FROM masrafi_mavad_dar_markaze_hazineh")).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT m2 FROM masrafi_mavad_dar_markaze_hazineh")).toDouble(), 4);
+}
+
+} // namespace
