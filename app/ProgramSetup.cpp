@@ -3,6 +3,9 @@
 #include "windows/InventoryForms.h"
 #include "windows/ReportingForms.h"
 #include "windows/accounts/LedgerAccountForms.h"
+#include "windows/followup/FollowUpForms.h"
+#include "windows/persons/PersonSearch.h"
+#include "windows/transfer/TransferCommand.h"
 #include "windows/control/LedgerControlForms.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
@@ -44,4 +47,7 @@ void RegisterProgramWindows()
     RegisterVoucherMergeForms();
     RegisterReportingForms();
     RegisterInventoryForms();
+    RegisterFollowUpForms();
+    RegisterPersonsWindows();
+    RegisterTransferHook();
 }
