@@ -118,34 +118,6 @@ QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const 
     return out;
 }
 
-QString moeinName(const QSqlDatabase &db, const QString &year, const QString &code)
-{
-    const QString c = InputRules::LatinDigits(code).trimmed();
-    if (!IsLatinDigits(c) || c.toInt() <= 0 || c.toInt() > 9999)
-        return {};
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"),
-                           {year, PadWithZeros(QString::number(c.toInt()), 4)});
-    return q.next() ? q.value(0).toString() : QString();
-}
-
-QString detailName(const QSqlDatabase &db, const QString &year, const QString &code, const QStringList &groups)
-{
-    const QString c = InputRules::LatinDigits(code).trimmed();
-    if (!IsLatinDigits(c) || c.size() > 9 || groups.isEmpty())
-        return {};
-    QStringList marks;
-    QVariantList binds{year, c.toLongLong()};
-    for (const QString &g : groups) {
-        marks << QStringLiteral("?");
-        binds << g;
-    }
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (%1)")
-                               .arg(marks.join(QStringLiteral(", "))),
-                           binds);
-    return q.next() ? q.value(0).toString() : QString();
-}
-
 QList<int> toggleSortKey(const QList<int> &order, int key, bool ticked)
 {
     QList<int> out = order;

@@ -49,11 +49,6 @@ Kind kindOfHint(const QString &hint);
 /// one (the field's caption in the message).
 QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const Filter &filter);
 
-/// The name of the subsidiary account of the year, null when there is none.
-QString moeinName(const QSqlDatabase &db, const QString &year, const QString &code);
-/// The name of a detail account of the year among `groups`, null when none.
-QString detailName(const QSqlDatabase &db, const QString &year, const QString &code, const QStringList &groups);
-
 /// Sort positions: ticking a box gives it the next position, unticking
 /// takes it out and moves every later one up. Returns the new order.
 QList<int> toggleSortKey(const QList<int> &order, int key, bool ticked);

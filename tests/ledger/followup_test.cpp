@@ -120,8 +120,9 @@ TEST_F(FollowUpTest, RefusesMissingOrMalformedSubsidiariesBeforeWriting)
             listed({typed, {}, FollowUp::Side::Any, {}, {}});
             ADD_FAILURE() << typed.toStdString();
         } catch (const UserError &e) {
-            if (typed.trimmed().isEmpty())
+            if (typed.trimmed().isEmpty()) {
                 EXPECT_EQ(e.message(), QStringLiteral("معين را وارد نماييد"));
+            }
         }
     }
     EXPECT_THROW(listed({QStringLiteral("1102"), QStringLiteral("12a"), FollowUp::Side::Any, {}, {}}), UserError);

@@ -9,6 +9,7 @@
 #include "windows/followup/UnitListPaygiriAsnad.h"
 #include "windows/followup/Unit_paygiri.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -40,6 +41,8 @@ protected:
 TEST_F(FollowUpWindowsTest, PrepareAsksForTheSubsidiaryAndTheReplacementIsConfirmed)
 {
     Session().userCode = User;
+    const QString today = Session().todayDate;
+    Session().todayDate = QStringLiteral("1402/12/29");
     post(2, QStringLiteral("1102"), QStringLiteral("00012"), 900, 0);
     auto *form = FormRegistry::get<TForm_paygiri>(QStringLiteral("Form_paygiri"));
     ASSERT_TRUE(form);
@@ -52,6 +55,7 @@ TEST_F(FollowUpWindowsTest, PrepareAsksForTheSubsidiaryAndTheReplacementIsConfir
     form->sEdit2->clear();
     form->prepare();
     EXPECT_EQ(form->sEdit2->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->sEdit3->text(), QStringLiteral("1402/12/29"));
     ASSERT_EQ(form->DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(form->DBGrid1->model()->index(0, 2).data().toString(), QStringLiteral("12"));
 
@@ -63,6 +67,7 @@ TEST_F(FollowUpWindowsTest, PrepareAsksForTheSubsidiaryAndTheReplacementIsConfir
     form->replaceChosen();
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE tafsily = '00013'")).toInt(), 1);
     delete form;
+    Session().todayDate = today;
 }
 
 TEST_F(FollowUpWindowsTest, TrackingListShowsTheClearingDate)

@@ -6,6 +6,7 @@
 
 #include "db/Database.h"
 #include "transfer/Transfer.h"
+#include "ui/MessageService.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -1,6 +1,5 @@
 #include "windows/followup/UnitListPaygiriAsnad.h"
 
-#include "QueryExec.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -11,6 +10,7 @@
 #include "ui/InputRules.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
+#include "windows/accounts/DetailCodeField.h"
 #include "windows/kit/PopupPanel.h"
 
 #include <QCheckBox>
@@ -104,17 +104,8 @@ TFormListPaygiriAsnad::TFormListPaygiriAsnad(QWidget *parent)
     for (int c = 0; c < 9; ++c)
         DBGrid2->setColumnWidth(c, widths[c]);
 
-    Panel4 = new Kit::PopupPanel(this, QStringLiteral("Panel4"));
-    Panel4->resize(380, 150);
-    Panel4->addGrid(QStringLiteral("DBGrid1"), &q);
-    connect(Panel4, &Kit::PopupPanel::chosen, this, [this](int row) {
-        QLineEdit *target = Panel4->windowTitle() == QLatin1String("Edit1") ? Edit1 : Edit6;
-        const QString code = q.value(row, QString::fromUtf8("کد")).toString();
-        Panel4->hide();
-        target->setText(code);
-        target->setFocus();
-        lookUp(target);
-    });
+    moeinField = new DetailCodeField(Edit6, Label8, DetailLookup::Source::subsidiaries());
+    detailField = new DetailCodeField(Edit1, Label3, DetailLookup::Source::details({}));
 
     auto *filters = new QGridLayout;
     filters->addWidget(new QLabel(Edit6->accessibleName(), this), 0, 0);
@@ -151,8 +142,6 @@ TFormListPaygiriAsnad::TFormListPaygiriAsnad(QWidget *parent)
         if (allowed(Button1))
             exportGrid(DBGrid2, QStringLiteral(" تاريخ :") + Session().todayDate);
     });
-    connect(Edit6, &QLineEdit::editingFinished, this, [this] { lookUp(Edit6); });
-    connect(Edit1, &QLineEdit::editingFinished, this, [this] { lookUp(Edit1); });
     Kit::EnterOrder({Edit6, Edit2, Edit3, Edit4, Edit5, BitBtn1});
     Kit::EnterOrder({Edit1, Edit2});
     Kit::EscapeCloses(this, {Edit6, Edit2, Edit3, Edit4, Edit5, Edit1, BitBtn1, Button1, DBGrid2});
@@ -197,50 +186,6 @@ QStringList TFormListPaygiriAsnad::detailGroups() const
         return AccountCodes::groupCodeList(s.text(QStringLiteral("bank")));
     return AccountCodes::groupCodeList(s.text(QStringLiteral("personal")) + QStringLiteral(",") +
                                        s.text(QStringLiteral("mahsooltafsilygroup")));
-}
-
-void TFormListPaygiriAsnad::lookUp(QLineEdit *edit)
-{
-    if (!bank() || !bank()->isConnected() || Panel4->isVisible())
-        return;
-    const QString typed = edit->text().trimmed();
-    if (typed.isEmpty())
-        return;
-    const QSqlDatabase db = bank()->connection();
-    const QString year = Session().fiscalYear;
-    const bool isMoein = edit == Edit6;
-    if (IsLatinDigits(InputRules::LatinDigits(typed))) {
-        runAction([&] {
-            if (isMoein)
-                Label8->setText(DocumentTracking::moeinName(db, year, typed));
-            else
-                Label3->setText(DocumentTracking::detailName(db, year, typed, detailGroups()));
-        });
-        return;
-    }
-    runAction([&] {
-        if (isMoein) {
-            OpenWordSearch(q, db, typed, QStringLiteral("moein"),
-                           QString::fromUtf8("SELECT code AS \"کد\", moein AS \"شرح\" FROM moein WHERE r_year = ?"), {year});
-        } else {
-            const SqlInList groups = Settings::makeInList([&] {
-                QVariantList v;
-                for (const QString &g : detailGroups())
-                    v << g;
-                return v;
-            }());
-            QVariantList binds{year};
-            binds += groups.binds;
-            OpenWordSearch(q, db, typed, QStringLiteral("name"),
-                           QString::fromUtf8("SELECT code AS \"کد\", name AS \"شرح\" FROM accountent WHERE r_year = ? "
-                                             "AND tafgroup IN (%1)")
-                               .arg(groups.placeholders),
-                           binds);
-        }
-        Panel4->setWindowTitle(edit->objectName());
-        Panel4->showUnder(edit);
-        Panel4->grid()->setFocus();
-    });
 }
 
 void TFormListPaygiriAsnad::prepare()
@@ -288,6 +233,7 @@ void ShowDocumentFollowUp(const QString &title, const QString &hint, const QStri
     form->Label1->setText(title);
     form->Label1->setProperty("hint", hint);
     form->Edit6->setText(moein);
+    form->detailField->setSource(DetailLookup::Source::details(form->detailGroups()));
     form->setAvalinBar();
     form->show();
     form->raise();

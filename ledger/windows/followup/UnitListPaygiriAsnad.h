@@ -3,7 +3,6 @@
 // or notes payable subsidiary account with their due dates and the line
 // that cleared each, filtered, sorted by up to seven keys, and to Excel.
 
-#include "DataSet.h"
 #include "followup/DocumentTracking.h"
 #include "windows/kit/KitWindow.h"
 
@@ -17,9 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
 class QTableView;
-namespace Kit {
-class PopupPanel;
-}
+class DetailCodeField;
 
 class TFormListPaygiriAsnad : public KitWindow {
     Q_OBJECT
@@ -44,15 +41,16 @@ public:
     QPushButton *BitBtn1 = nullptr;
     QPushButton *Button1 = nullptr;           // Excel
     QTableView *DBGrid2 = nullptr;
-    Kit::PopupPanel *Panel4 = nullptr;
-    DataSet q{QStringLiteral("q")};
+    DetailCodeField *moeinField = nullptr;  // Edit6 with Label8 and its grid
+    DetailCodeField *detailField = nullptr; // Edit1 with Label3 and its grid
 
     /// The next activation resets the accounts box.
     void setAvalinBar();
     /// Prepares the list (BitBtn1).
     void prepare();
-    /// Leaving Edit6 or Edit1: a number shows its name, words open the picker.
-    void lookUp(QLineEdit *edit);
+    /// The detail groups Edit1 offers: setting.bank for payable notes,
+    /// setting.personal and setting.mahsooltafsilygroup for receivable ones.
+    QStringList detailGroups() const;
     const QVector<DocumentTracking::Row> &rows() const { return m_rows; }
     QList<int> sortOrder() const { return m_sort; }
 
@@ -61,7 +59,6 @@ protected:
 
 private:
     void sortToggled(int key, bool ticked);
-    QStringList detailGroups() const;
     QStandardItemModel *m_model = nullptr;
     QVector<DocumentTracking::Row> m_rows;
     QList<int> m_sort;
