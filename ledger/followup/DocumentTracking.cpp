@@ -111,7 +111,7 @@ QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const 
         r.name = q.value(4).toString();
         r.price = Db::toInt64(q.value(5));
         r.sarresid = q.value(6).toString();
-        r.clearingVoucher = q.value(7);
+        r.clearingVoucher = q.value(7).isNull() ? QVariant() : QVariant(q.value(7).toInt());
         r.sharhtafsil = names.value(r.tafsily, r.tafsily);
         out.push_back(r);
     }

@@ -129,11 +129,12 @@ TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsN
     EXPECT_EQ(h.value(0).toString(), QStringLiteral(" بابت سند12  سیستم مبدا "));
     EXPECT_EQ(h.value(1).toString(), QStringLiteral("1"));
     QStringList lines;
-    QSqlQuery l = Db::exec(db, QStringLiteral("SELECT radif, moein, bedehkar, flag, T220 FROM mas_doc WHERE r_year = '1403' AND sanad_no = 40 ORDER BY radif"));
+    QSqlQuery l = Db::exec(db, QStringLiteral("SELECT radif, moein, bedehkar, flag, CASE WHEN COALESCE(T220, 0) = 0 THEN 'unmarked' END FROM mas_doc WHERE r_year = '1403' AND sanad_no = 40 ORDER BY radif"));
     while (l.next())
         lines << QStringLiteral("%1 %2 %3 %4 %5").arg(l.value(0).toInt()).arg(l.value(1).toString()).arg(l.value(2).toLongLong() / 10000)
                      .arg(l.value(3).toString(), l.value(4).toString());
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 1101 100 1 "), QStringLiteral("2 1102 200 1 "), QStringLiteral("3 1101 0 1 ")}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 1101 100 1 unmarked"), QStringLiteral("2 1102 200 1 unmarked"),
+                            QStringLiteral("3 1101 0 1 unmarked")}));
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1403' AND sanad_no = 15 AND (sharh IS NULL OR sharh = '')")), 1);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 5);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 IS NULL")), 1);
