@@ -9,6 +9,7 @@
 #include "vouchers/VoucherService.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -97,7 +98,8 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     }
 
     // Every candidate with its sums and last movements above the issued
-    // state, in one grouped pass over the lines of the subsidiaries.
+    // state: grouped by account path in the order of the covering index (no
+    // sort of the lines), the paths of one detail account then added up.
     QVariantList binds{year};
     for (const QString &m : moeins)
         binds << m;
@@ -106,29 +108,32 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
         QStringLiteral("SELECT tafsily, %1, %2, "
                        "MAX(CASE WHEN flag > '1' AND bedehkar > 0 THEN r_date END), "
                        "MAX(CASE WHEN flag > '1' AND bestankar > 0 THEN r_date END) "
-                       "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY tafsily ORDER BY tafsily")
+                       "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
             .arg(Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bedehkar ELSE 0 END")),
                  Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bestankar ELSE 0 END")),
                  placeholders(int(moeins.size()))),
         binds);
     struct Candidate {
-        QString code;
-        qint64 bed, bes;
+        qint64 bed = 0, bes = 0;
         QString datebed, datebes;
     };
-    QVector<Candidate> candidates;
+    QMap<QString, Candidate> byCode;
     while (q.next()) {
         const QString code = q.value(0).toString();
         if (!names.contains(code))
             continue;
-        candidates.push_back({code, Db::toInt64(q.value(1)), Db::toInt64(q.value(2)), q.value(3).toString(),
-                              q.value(4).toString()});
+        Candidate &c = byCode[code];
+        c.bed = Db::addSums(c.bed, Db::toInt64(q.value(1)));
+        c.bes = Db::addSums(c.bes, Db::toInt64(q.value(2)));
+        c.datebed = qMax(c.datebed, q.value(3).toString());
+        c.datebes = qMax(c.datebes, q.value(4).toString());
     }
 
     QVector<Row> listed;
-    const int total = int(candidates.size());
+    const int total = int(byCode.size());
     int done = 0;
-    for (const Candidate &c : candidates) {
+    for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
+        const Candidate &c = it.value();
         if (progress && (++done % 256 == 0 || done == total))
             progress(done, total);
         const qint64 man = Db::subtractSums(c.bed, c.bes);
@@ -141,8 +146,8 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
         if (criteria.side == Side::Credit && -man < limit)
             continue;
         Row r;
-        r.tafsily = c.code.toLongLong();
-        r.name = names.value(c.code);
+        r.tafsily = it.key().toLongLong();
+        r.name = names.value(it.key());
         r.bed = c.bed;
         r.bes = c.bes;
         r.man = man;
