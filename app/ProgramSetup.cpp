@@ -4,6 +4,9 @@
 #include "windows/budgets/BudgetForms.h"
 #include "windows/ReportingForms.h"
 #include "windows/accounts/LedgerAccountForms.h"
+#include "windows/followup/FollowUpForms.h"
+#include "windows/persons/PersonSearch.h"
+#include "windows/transfer/TransferCommand.h"
 #include "windows/control/LedgerControlForms.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
@@ -46,4 +49,7 @@ void RegisterProgramWindows()
     RegisterReportingForms();
     RegisterInventoryForms();
     RegisterBudgetForms();
+    RegisterFollowUpForms();
+    RegisterPersonsWindows();
+    RegisterTransferHook();
 }

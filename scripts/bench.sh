@@ -34,6 +34,9 @@ bench "$build/bench/bench_search" --postgres
 echo "== turnover summary, legal books and balance correction (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_books" --sqlite "$build/bench-data/reports.db"
 bench "$build/bench/bench_books" --postgres
+echo "== follow-up list and transfer from another installation (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_followup" --sqlite "$build/bench-data/reports.db"
+bench "$build/bench/bench_followup" --postgres
 echo "== four writers on one SQLite file, two report loops"
 bench "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
 echo "== eight writers on PostgreSQL, two report loops"

@@ -15,6 +15,7 @@
 #include "login/LoginTexts.h"
 #include "windows/login/Unit_password_hesabdari.h"
 #include "windows/menu/MainMenu.h"
+#include "windows/persons/PersonSearch.h"
 #include "windows/menu/MenuCommands.h"
 #include "windows/rights/MenuRights.h"
 #include "ui/MessageService.h"
@@ -139,6 +140,11 @@ void TForm_main::buildWorkArea()
     m_pages->addTab(first, QStringLiteral("عمومی"));
     m_pages->setMaximumHeight(110);
     layout->addWidget(m_pages);
+
+    // The person search strip and the persons' cards.
+    auto *persons = new TPersonSearch(m_panel6);
+    layout->addWidget(persons);
+    layout->addWidget(persons->Panel2, 3);
 
     // The year buttons, at the right edge of the work area.
     auto *yearRow = new QHBoxLayout;

@@ -521,11 +521,12 @@ void TForm_password::BitBtn2Click()
         }))
         return;
     if (!refused) {
-        // An offer of the ledger; nothing happens until it is installed.
-        if (QFile::exists(QDir::current().filePath(QStringLiteral("Source.udl"))) && importFromAnotherDatabase())
-            importFromAnotherDatabase()();
         switch (m_main->completeLogin(choice)) {
         case TForm_main::LoginOutcome::Done:
+            // An offer of the ledger, once the session names the user and
+            // the year; nothing happens until it is installed.
+            if (QFile::exists(QDir::current().filePath(QStringLiteral("Source.udl"))) && importFromAnotherDatabase())
+                importFromAnotherDatabase()();
             personal_code->setProperty("Hint", GetUserCode());
             accept();
             return;

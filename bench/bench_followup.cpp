@@ -1,0 +1,151 @@
+// Benchmark of the follow-up list and of the transfer from another
+// installation on the fiscal year that bench_reports generates (1,000,000
+// lines over 20,000 detail accounts; run bench_reports first with the same
+// database). Prints each figure, its bound and the ratio between them.
+//
+//   bench_followup                      SQLite file /tmp/lodrin_bench.db
+//   bench_followup --sqlite FILE        another SQLite file
+//   bench_followup --postgres           PostgreSQL database lodrin_bench on
+//                                       the server of PGHOST, PGPORT and PGUSER
+//   --runs N                            runs of the follow-up (median shown; 3)
+//
+// The follow-up writes the rows of user 1 in `sms`. The transfer reads a
+// source of 1,000 marked vouchers of ten lines (the SQLite file FILE-source,
+// or the PostgreSQL database lodrin_bench_source, made afresh each run) and
+// copies them into the year, whose voucher numbers are all taken; the
+// copies are deleted afterwards, so the year is put back.
+
+#include "BenchSupport.h"
+#include "followup/FollowUp.h"
+#include "transfer/Transfer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <cstdio>
+
+namespace {
+
+const QString Year = QStringLiteral("1403");
+constexpr int SourceVouchers = 1000;
+constexpr int LinesPerVoucher = 10;
+
+void report(const char *name, double seconds, double bound, const QString &note)
+{
+    std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", name, seconds, bound, seconds / bound, qPrintable(note));
+    std::fflush(stdout);
+}
+
+QSqlDatabase openSource(const Bench::Options &o)
+{
+    const QString name = QStringLiteral("lodrin_bench_source");
+    Bench::Options s = o;
+    if (o.postgres) {
+        const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
+        const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
+        const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
+        {
+            QSqlDatabase admin = Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
+            Db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+            Db::exec(admin, QStringLiteral("CREATE DATABASE ") + name);
+        }
+        Db::close(QStringLiteral("admin"));
+        QSqlDatabase db = Db::open(DataLink::postgres(host, port, name, user), QStringLiteral("source"));
+        Migrator::apply(db);
+        return db;
+    }
+    const QString file = o.file + QStringLiteral("-source");
+    QFile::remove(file);
+    QSqlDatabase db = Db::open(DataLink::sqlite(file), QStringLiteral("source"));
+    Migrator::apply(db);
+    return db;
+}
+
+void fillSource(const QSqlDatabase &source)
+{
+    TransactionGuard tx(source);
+    Db::BulkWriter heads(source, QStringLiteral("list_asnad"),
+                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("flag"), QStringLiteral("r_date"),
+                          QStringLiteral("type_sanad")});
+    Db::BulkWriter lines(source, QStringLiteral("mas_doc"),
+                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
+                          QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("tafsily2"), QStringLiteral("tafsily3"),
+                          QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("flag"),
+                          QStringLiteral("type_sanad"), QStringLiteral("T220"), QStringLiteral("id")});
+    qint64 id = 0;
+    for (int v = 1; v <= SourceVouchers; ++v) {
+        heads.add({Year, v, QStringLiteral("2"), QStringLiteral("1403/05/01"), 0});
+        for (int r = 1; r <= LinesPerVoucher; ++r) {
+            const bool debit = r <= LinesPerVoucher / 2;
+            lines.add({Year, v, r, QStringLiteral("1403/05/01"), QStringLiteral("1001"), QString::number(10000 + (v * 7 + r) % 40),
+                       QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("سطر منتقل شده %1").arg(r),
+                       debit ? qint64(1000000) : qint64(0), debit ? qint64(0) : qint64(1000000), QStringLiteral("2"), 0, 1, ++id});
+        }
+    }
+    heads.finish();
+    lines.finish();
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Bench::Options o;
+    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_followup [--sqlite FILE | --postgres] [--runs N]"))
+        return 2;
+    bool over = false;
+    try {
+        QSqlDatabase db = Bench::open(o);
+        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() < 1000000) {
+            std::printf("the generated year is missing: run bench_reports on this database first\n");
+            return 1;
+        }
+        std::printf("database: %s\n", qPrintable(Bench::where(o)));
+
+        // Every subsidiary account that carries detail accounts: the list
+        // reaches all 20,000 of them.
+        QStringList moeins;
+        {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT DISTINCT moein FROM tafsily_for_moein WHERE r_year = 1403 ORDER BY moein"));
+            while (q.next())
+                moeins << q.value(0).toString();
+        }
+        FollowUp::Criteria c{moeins.join(QLatin1Char(',')), QStringLiteral("0"), FollowUp::Side::Any, {}, {}};
+        std::vector<double> times;
+        int listed = 0;
+        for (int r = 0; r < o.runs; ++r)
+            times.push_back(Bench::timed([&] {
+                listed = int(FollowUp::prepare(db, Year, QStringLiteral("1"), c, QStringLiteral("1403/12/29")).size());
+            }));
+        const double prepare = Bench::median(times);
+        report("follow-up: prepare over every detail account", prepare, 1.0,
+               QStringLiteral("%1 subsidiaries, %2 persons listed").arg(moeins.size()).arg(listed));
+        over = over || prepare > 1.0;
+
+        QSqlDatabase source = openSource(o);
+        fillSource(source);
+        const int largest = Db::scalar(db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = '1403'")).toInt();
+        Transfer::Result result;
+        const double transfer = Bench::timed([&] { result = Transfer::run(db, source, Year, QStringLiteral("1")); });
+        report("transfer: 1,000 marked vouchers of ten lines", transfer, 20.0,
+               QStringLiteral("%1 vouchers, %2 log lines").arg(result.vouchers).arg(result.log.size()));
+        over = over || transfer > 20.0;
+        {
+            TransactionGuard tx(db);
+            Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = '1403' AND sanad_no > ?"), {largest});
+            Db::exec(db, QStringLiteral("DELETE FROM list_asnad WHERE r_year = '1403' AND sanad_no > ?"), {largest});
+            tx.commit();
+        }
+        source = QSqlDatabase();
+        Db::close(QStringLiteral("source"));
+    } catch (const DbError &e) {
+        std::printf("database error: %s\n", qPrintable(e.text()));
+        return 1;
+    } catch (const std::exception &e) {
+        std::printf("error: %s\n", e.what());
+        return 1;
+    }
+    return over ? 1 : 0;
+}

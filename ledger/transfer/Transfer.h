@@ -1,0 +1,44 @@
+#pragma once
+// The transfer from another installation (the source): the voucher,
+// stock-document and invoice lines the source marked for transfer (T220 =
+// 1), with their heads, and the source's detail accounts, subsidiary
+// accounts, persons and items of the year that are missing here. Each
+// source document is copied in one local transaction, committed first, and
+// then marked transferred (T220 = 2) in one source transaction; a failure
+// stops the run with both sides as they were before that document.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Transfer {
+
+struct Progress {
+    std::function<void(int done, int total)> heads; // sGauge1
+    std::function<void(int done, int total)> rows;  // sGauge2
+};
+
+struct Result {
+    int vouchers = 0;
+    int stockDocuments = 0;
+    int invoices = 0;
+    int masterRows = 0;
+    QStringList log; // the lines of "Source.txt"
+};
+
+/// Runs the transfer for the year on both sides. The log is written to
+/// `logPath` (when given) at the end, and also when a failure stops the
+/// run, holding what was added until then; the failure is then rethrown.
+Result run(const QSqlDatabase &local, const QSqlDatabase &source, const QString &year, const QString &userCode,
+           const QString &logPath = {}, const Progress &progress = {});
+
+namespace Text {
+inline const QString Question = QStringLiteral("در صورت وجود اطلاعات در سیستم مبدا جذب انجام گردد؟");
+inline const QString Operation = QStringLiteral("ImportFromDifrentDatabase");
+inline const QString OperationCaption = QStringLiteral("جذب اطلاعات از سیستم مبدا");
+inline const QString SourceLink = QStringLiteral("Source.udl");
+inline const QString LogFile = QStringLiteral("Source.txt");
+} // namespace Text
+
+} // namespace Transfer

@@ -1,0 +1,100 @@
+#include "windows/transfer/TransferCommand.h"
+
+#include "Session.h"
+#include "Unit_bank_hesabdari.h"
+#include "db/DataLink.h"
+#include "db/Database.h"
+#include "transfer/Transfer.h"
+#include "ui/MessageService.h"
+#include "windows/Unit_main_hesabdari.h"
+#include "windows/login/Unit_password_hesabdari.h"
+#include "windows/rights/FormAccess.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+
+namespace {
+
+const QString SourceConnection = QStringLiteral("Source");
+
+QProgressBar *gauge(int n)
+{
+    TForm_main *main = Form_main();
+    if (!main)
+        return nullptr;
+    QProgressBar *first = main->sGauge1();
+    if (n == 1 || !first)
+        return first;
+    auto *second = main->findChild<QProgressBar *>(QStringLiteral("sGauge2"));
+    if (!second) {
+        second = new QProgressBar(first->parentWidget());
+        second->setObjectName(QStringLiteral("sGauge2"));
+        second->hide();
+        if (auto *box = qobject_cast<QBoxLayout *>(first->parentWidget()->layout()))
+            box->insertWidget(box->indexOf(first) + 1, second);
+    }
+    return second;
+}
+
+std::function<void(int, int)> show(int n)
+{
+    return [n](int done, int total) {
+        if (QProgressBar *g = gauge(n)) {
+            g->setMaximum(qMax(total, 1));
+            g->setValue(done);
+            g->show();
+            if (done == total || done % 50 == 0)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+}
+
+} // namespace
+
+bool ImportFromDifrentDatabase(const QString &folder, QWidget *accessOwner)
+{
+    if (!accessOwner)
+        accessOwner = Form_main();
+    if (!bank() || !bank()->isConnected() || !accessOwner)
+        return false;
+    bool mayRun = false;
+    if (!runAction([&] { mayRun = CheckAccess(accessOwner, Transfer::Text::Operation, Transfer::Text::OperationCaption); })
+        || !mayRun)
+        return false;
+    if (!AskYesNo(Transfer::Text::Question))
+        return false;
+
+    DataLink link;
+    try {
+        link = DataLink::read(QDir(folder).filePath(Transfer::Text::SourceLink));
+    } catch (const DataLinkError &e) {
+        ShowError(e.message());
+        return false;
+    }
+    if (link.provider == DataLink::Provider::SQLite && !QFileInfo::exists(link.sqliteFile())) {
+        ShowError(QStringLiteral("پایگاه داده سیستم مبدا پیدا نشد: %1").arg(Isolate(link.sqliteFile())));
+        return false;
+    }
+    struct Hide {
+        ~Hide()
+        {
+            for (int n : {1, 2})
+                if (QProgressBar *g = gauge(n))
+                    g->hide();
+            Db::close(SourceConnection);
+        }
+    } hide;
+    return runAction([&] {
+        const QSqlDatabase source = Db::open(link, SourceConnection);
+        Transfer::run(bank()->connection(), source, Session().fiscalYear, Session().userCode,
+                      QDir(folder).filePath(Transfer::Text::LogFile), {show(1), show(2)});
+    });
+}
+
+void RegisterTransferHook()
+{
+    TForm_password::importFromAnotherDatabase() = [] { ImportFromDifrentDatabase(QDir::currentPath()); };
+}

@@ -1,0 +1,239 @@
+// The transfer from another installation: marked voucher, stock and invoice
+// lines with their heads, missing master rows, the marks in the source, the
+// log, and a rerun that adds nothing.
+
+#include "TestDatabase.h"
+
+#include "db/Database.h"
+#include "transfer/Transfer.h"
+#include "ui/MessageService.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+class TransferTest : public DbTest {
+protected:
+    static inline const QString Year = QStringLiteral("1403");
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        sourceName = connectionName + QStringLiteral("_source");
+        source = TestDb::create(sourceName);
+        ASSERT_TRUE(source.isOpen());
+    }
+    void TearDown() override
+    {
+        source = QSqlDatabase();
+        TestDb::destroy(sourceName);
+        DbTest::TearDown();
+    }
+
+    static void line(const QSqlDatabase &on, int sanad, int radif, const QVariant &mark, qint64 debit, qint64 credit,
+                     const QString &moein = QStringLiteral("1101"), const QString &tafsily = QStringLiteral("00012"))
+    {
+        Db::exec(on,
+                 QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, tafsily2, tafsily3, name, "
+                                "bedehkar, bestankar, flag, type_sanad, most_no, T220, id) "
+                                "VALUES ('1403', ?, ?, '1403/02/01', ?, ?, '00000', '00000', 'شرح', ?, ?, '3', 0, 'R1', ?, ?)"),
+                 {sanad, radif, moein, tafsily, debit * 10000, credit * 10000, mark, sanad * 100 + radif});
+    }
+    static void head(const QSqlDatabase &on, int sanad)
+    {
+        Db::exec(on, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', ?, '3', '1403/01/10', 0)"),
+                 {sanad});
+    }
+    static void stockHead(const QSqlDatabase &on, int anbar, int number, const QString &note)
+    {
+        Db::exec(on, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, flag, note1) "
+                                    "VALUES ('1403', ?, 11, ?, '1403/03/01', '00012', 2, ?)"),
+                 {anbar, number, note});
+    }
+    static void stockLine(const QSqlDatabase &on, int anbar, int number, int radif, const QVariant &mark, double qty)
+    {
+        Db::exec(on, QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, code, tedad, fi, sanad_m, T220) "
+                                    "VALUES ('1403', ?, 11, ?, ?, 1010001, ?, 50000, 77, ?)"),
+                 {anbar, number, radif, qty, mark});
+    }
+    qint64 count(const QSqlDatabase &on, const QString &sql, const QVariantList &binds = {})
+    {
+        return Db::scalar(on, sql, binds).toLongLong();
+    }
+    Transfer::Result run()
+    {
+        return Transfer::run(db, source, Year, QStringLiteral("7"), logDir.filePath(QStringLiteral("Source.txt")));
+    }
+    QStringList logFile()
+    {
+        QFile f(logDir.filePath(QStringLiteral("Source.txt")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {QStringLiteral("<none>")};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    QSqlDatabase source;
+    QString sourceName;
+    QTemporaryDir logDir;
+};
+
+TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsNothing)
+{
+    // Source voucher 12: three marked lines, one unmarked, one transferred.
+    head(source, 12);
+    line(source, 12, 3, 1, 0, 300);
+    line(source, 12, 1, 1, 100, 0);
+    line(source, 12, 2, 1, 200, 0, QStringLiteral("1102"), QStringLiteral("00013"));
+    line(source, 12, 4, QVariant(QMetaType(QMetaType::Int)), 5, 0);
+    line(source, 12, 5, 2, 6, 0);
+    // Source voucher 15: free here, keeps its number.
+    head(source, 15);
+    line(source, 15, 1, 1, 9, 0);
+    // Here: 12 is taken and 39 is the largest, so 12 comes in as 40.
+    head(db, 12);
+    head(db, 39);
+
+    // Stock: warehouse 1 document 5 exists here with one line; warehouse 2
+    // document 5 (same type and number) is new.
+    stockHead(source, 1, 5, QStringLiteral("منبع"));
+    stockLine(source, 1, 5, 1, 1, 2.5);
+    stockLine(source, 1, 5, 2, 0, 9);
+    stockHead(source, 2, 5, QStringLiteral("انبار دو"));
+    stockLine(source, 2, 5, 1, 1, 4);
+    stockHead(db, 1, 5, QStringLiteral("محلي"));
+    stockLine(db, 1, 5, 1, QVariant(QMetaType(QMetaType::Int)), 1);
+
+    // Invoice 7 names source voucher 12 and 15.
+    Db::exec(source, QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, tafsil, name, flag, sanadmali) VALUES (1403, 7, '1403/04/01', 12, 'خريدار', 2, 12)"));
+    Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, tedad, price, sanadmali, T220) VALUES (1403, 7, 1, '1010001', 2, 40000, 12, 1)"));
+    Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, tedad, price, sanadmali, T220) VALUES (1403, 7, 2, '1010002', 1, 10000, 15, 1)"));
+
+    // Masters: 12 exists here under another name; 13 and the rest are new.
+    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, '1403', 'نام محلي', '1')"));
+    Db::exec(source, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, falg) VALUES (12, '1403', 'نام منبع', '1', ?)"), {true});
+    Db::exec(source, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, falg) VALUES (13, '1403', 'جديد', '1', ?)"), {false});
+    Db::exec(source, QStringLiteral("INSERT INTO moein (r_year, code, moein, checked) VALUES ('1403', '1102', 'مشتريان', ?)"), {true});
+    Db::exec(source, QStringLiteral("INSERT INTO acc (r_year, code, name) VALUES (1403, 13, 'جديد')"));
+    Db::exec(source, QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, \"limit\") VALUES ('1403', 1, 1010001, 'کالا', 3)"));
+    Db::exec(source, QStringLiteral("INSERT INTO kala (r_year, anbar, code, name) VALUES ('1403', 2, 1010001, 'کالا دو')"));
+    Db::exec(db, QStringLiteral("INSERT INTO kala (r_year, anbar, code, name) VALUES ('1403', 1, 1010001, 'کالا محلي')"));
+
+    const Transfer::Result r = run();
+    EXPECT_EQ(r.vouchers, 2);
+    EXPECT_EQ(r.stockDocuments, 2);
+    EXPECT_EQ(r.invoices, 1);
+
+    // Voucher 40: the source's lines in their order, issued, described.
+    QSqlQuery h = Db::exec(db, QStringLiteral("SELECT sharh, flag FROM list_asnad WHERE r_year = '1403' AND sanad_no = 40"));
+    ASSERT_TRUE(h.next());
+    EXPECT_EQ(h.value(0).toString(), QStringLiteral(" بابت سند12  سیستم مبدا "));
+    EXPECT_EQ(h.value(1).toString(), QStringLiteral("1"));
+    QStringList lines;
+    QSqlQuery l = Db::exec(db, QStringLiteral("SELECT radif, moein, bedehkar, flag, CASE WHEN COALESCE(T220, 0) = 0 THEN 'unmarked' END FROM mas_doc WHERE r_year = '1403' AND sanad_no = 40 ORDER BY radif"));
+    while (l.next())
+        lines << QStringLiteral("%1 %2 %3 %4 %5").arg(l.value(0).toInt()).arg(l.value(1).toString()).arg(l.value(2).toLongLong() / 10000)
+                     .arg(l.value(3).toString(), l.value(4).toString());
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 1101 100 1 unmarked"), QStringLiteral("2 1102 200 1 unmarked"),
+                            QStringLiteral("3 1101 0 1 unmarked")}));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1403' AND sanad_no = 15 AND (sharh IS NULL OR sharh = '')")), 1);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 5);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 IS NULL")), 1);
+
+    // Stock: lines join document 1/5 after its own line; 2/5 gets its head;
+    // the source's voucher link is not copied.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE anbar = 1 AND note1 = 'محلي'")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 1 AND sanad_no = 5 AND radif = 2 AND tedad = 2.5 AND sanad_m IS NULL")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 1")), 2);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE anbar = 2 AND note1 = 'انبار دو' AND flag = 2")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 2 AND radif = 1 AND tedad = 4")), 1);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM inout WHERE T220 = 2")), 2);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM inout WHERE T220 = 0")), 1);
+
+    // Invoice: a line naming renumbered voucher 12 names 40; 15 stays.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE Rno = 7 AND name = 'خريدار'")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT sanadmali FROM factor WHERE Rno = 7 AND radif = 1")), 40);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT sanadmali FROM factor WHERE Rno = 7 AND radif = 2")), 15);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM factor WHERE T220 = 2")), 2);
+
+    // Masters: only what is missing, matched on the whole key.
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE code = 12")).toString(), QStringLiteral("نام محلي"));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM accountent WHERE code = 13")), 1);
+    EXPECT_TRUE(Db::toBool(Db::scalar(db, QStringLiteral("SELECT checked FROM moein WHERE code = '1102'"))));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM acc WHERE code = 13 AND r_year = 1403")), 1);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala WHERE anbar = 1")).toString(), QStringLiteral("کالا محلي"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala WHERE anbar = 2")).toString(), QStringLiteral("کالا دو"));
+
+    EXPECT_EQ(logFile(), (QStringList{QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"),
+                                      QStringLiteral("mas_doc 15"), QStringLiteral("inout 5"),
+                                      QStringLiteral("list_inout 5"), QStringLiteral("inout 5"), QStringLiteral("listfactor 7"),
+                                      QStringLiteral("factor 7"), QStringLiteral("factor 7"), QStringLiteral("accountent 13"),
+                                      QStringLiteral("moein 1102"), QStringLiteral("acc 13"), QStringLiteral("kala 1010001")}));
+
+    const Transfer::Result again = run();
+    EXPECT_EQ(again.vouchers + again.stockDocuments + again.invoices + again.masterRows, 0);
+    EXPECT_TRUE(again.log.isEmpty());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 4);
+}
+
+TEST_F(TransferTest, AFailingDocumentLeavesNoHalfAndItsSourceLinesMarked)
+{
+    head(source, 3);
+    line(source, 3, 1, 1, 10, 0);
+    Db::exec(source, QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, flag) VALUES (1403, 8, '1403/04/01', 1)"));
+    Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, T220) VALUES (1403, 8, 1, '1', 1)"));
+    // The local invoice lines cannot be written: the head must not stay.
+    Db::exec(db, QStringLiteral("DROP TABLE factor"));
+    EXPECT_THROW(run(), DbError);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 3")), 1);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 1);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM listfactor")), 0);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM factor WHERE T220 = 1")), 1);
+    EXPECT_EQ(logFile(), (QStringList{QStringLiteral("mas_doc 3")}));
+}
+
+#include "LedgerWindowsTest.h"
+#include "db/DataLink.h"
+#include "windows/transfer/TransferCommand.h"
+
+#include <QDir>
+#include <QWidget>
+
+class TransferCommandTest : public LedgerWindowsTest<TransferTest> {
+protected:
+    void registerForms() override {}
+    static RecordingMessageService &recorder() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
+};
+
+TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
+{
+    head(source, 3);
+    line(source, 3, 1, 1, 10, 0);
+    QWidget owner;
+    owner.setObjectName(QStringLiteral("Form_main"));
+    const QString folder = logDir.path();
+    DataLink::sqlite(QDir(folder).filePath(QStringLiteral("missing.db"))).write(QDir(folder).filePath(QStringLiteral("Source.udl")));
+
+    recorder().clear();
+    recorder().answers = {false};
+    EXPECT_FALSE(ImportFromDifrentDatabase(folder, &owner));
+    EXPECT_EQ(recorder().texts(), QStringList{Transfer::Text::Question});
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("Source.txt"))));
+
+    recorder().clear();
+    recorder().answers = {true};
+    EXPECT_FALSE(ImportFromDifrentDatabase(folder, &owner));
+    EXPECT_EQ(recorder().texts().size(), 2);
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("missing.db"))));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 1")), 1);
+
+    // The source named by the data link: the voucher comes in, the log is written.
+    QFile udl(QDir(folder).filePath(QStringLiteral("Source.udl")));
+    ASSERT_TRUE(udl.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    udl.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" + TestDb::dataLinkText(sourceName).toUtf8() + "\n");
+    udl.close();
+    recorder().answers = {true};
+    EXPECT_TRUE(ImportFromDifrentDatabase(folder, &owner));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 3")), 1);
+    EXPECT_EQ(logFile(), QStringList{QStringLiteral("mas_doc 3")});
+}
