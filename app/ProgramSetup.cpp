@@ -1,5 +1,6 @@
 #include "ProgramSetup.h"
 
+#include "windows/BillingForms.h"
 #include "windows/InventoryForms.h"
 #include "windows/ReportingForms.h"
 #include "windows/accounts/LedgerAccountForms.h"
@@ -44,4 +45,5 @@ void RegisterProgramWindows()
     RegisterVoucherMergeForms();
     RegisterReportingForms();
     RegisterInventoryForms();
+    RegisterBillingForms();
 }
