@@ -3,6 +3,7 @@
 #include "BillingLookups.h"
 #include "BillingTexts.h"
 #include "MasterValues.h"
+#include "QueryExec.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
@@ -19,7 +20,7 @@ const QString Select = QStringLiteral("SELECT * FROM amval WHERE r_year = ? ");
 
 std::optional<QSqlRecord> one(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q = Db::exec(db, sql, binds);
+    QSqlQuery q = OpenQuery(db, sql, binds);
     if (!q.next())
         return std::nullopt;
     return q.record();

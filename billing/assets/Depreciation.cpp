@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -76,13 +77,6 @@ Int128 divideHalfEven(Int128 numerator, Int128 denominator)
         q += numerator < 0 ? -1 : 1;
     return q;
 }
-
-struct CardFigures {
-    int number = 0;
-    QVariant month; // the card's month; null when unreadable
-    QVariant method, rate;
-    Money price, opening;
-};
 
 } // namespace
 
@@ -193,11 +187,12 @@ int run(const QSqlDatabase &db, const QString &year, const QString &today, const
         for (int from = 0; from < count; from += Batch) {
             const int n = std::min(Batch, count - from);
             QStringList rows;
-            QVariantList binds{today, y};
+            QVariantList binds{today};
             for (int i = 0; i < n; ++i) {
                 rows << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS BIGINT))");
                 binds << results.at(from + i).first << results.at(from + i).second.toDb();
             }
+            binds << y;
             Db::execCached(db,
                            QStringLiteral("UPDATE amval SET EstehlahTayeDoreh = v.d, DateMohasebehEstehlak = ? "
                                           "FROM (VALUES %1) AS v(rno, d) WHERE amval.r_year = ? AND amval.Rno = v.rno")

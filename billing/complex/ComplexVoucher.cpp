@@ -1,6 +1,6 @@
 #include "ComplexVoucher.h"
 
-#include "AccountCodes.h"
+#include "accounts/AccountCodes.h"
 #include "BillingLookups.h"
 #include "BillingTexts.h"
 #include "db/Database.h"
