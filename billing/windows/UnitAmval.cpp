@@ -4,6 +4,7 @@
 #include "BillingTexts.h"
 #include "BillingWindows.h"
 #include "Session.h"
+#include "Unit_bank_anbardari.h"
 #include "assets/AssetCards.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
@@ -198,7 +199,14 @@ void TFormAmval::fillBoxes()
     const QSqlDatabase db = BillingWindows::db();
     const QSignalBlocker b1(ComboBox1), b3(ComboBox3);
     ComboBox1->clear();
-    ComboBox1->addItems(AssetCards::unitNames(db));
+    // The units of the inventory data module.
+    if (Tbank_anbardari *m = bank_anbardari()) {
+        m->openUnits(db);
+        for (int row = 0; row < m->t_vahed.rowCount(); ++row)
+            ComboBox1->addItem(m->t_vahed.value(row, QStringLiteral("name")).toString());
+    } else {
+        ComboBox1->addItems(AssetCards::unitNames(db));
+    }
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     ComboBox3->clear();
     ComboBox3->addItems(AssetCards::stateNames(db));

@@ -42,7 +42,6 @@ TFormDunkaroSetting::TFormDunkaroSetting(QWidget *parent)
     Edit1 = accounts[5];
     Edit2 = accounts[6];
     Edit5->setToolTip(VoucherNumberHint);
-    Edit5->setPlaceholderText(VoucherNumberHint);
     Label9 = Kit::Label(this, QStringLiteral("Label9"));
     Label8 = Kit::Label(this, QStringLiteral("Label8"));
     Label6 = Kit::Label(this, QStringLiteral("Label6"));
