@@ -310,6 +310,11 @@ void TFormAmval::namayesh()
         {24, "TafsilAmval"},   {25, "moeinbed"},      {26, "moeinbes"}};
     for (const auto &[n, field] : texts)
         edit(n)->setText(text(r, QLatin1String(field)));
+    // Accounts kept as whole numbers are shown as the chart writes them
+    // ("0101" for 101), so that their names are found.
+    for (int n : {5, 25, 26})
+        if (const auto s = BillingLookups::subsidiary(db, GetFiscalYear(), edit(n)->text()))
+            edit(n)->setText(s->code);
     edit(6)->setText(rate(r));
     edit(16)->setText(amount(r, QStringLiteral("Price")));
     edit(17)->setText(amount(r, QStringLiteral("EstehlakAnbashtehAvalDoreh")));

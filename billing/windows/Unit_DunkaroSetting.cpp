@@ -1,5 +1,6 @@
 #include "Unit_DunkaroSetting.h"
 
+#include "BillingLookups.h"
 #include "BillingTexts.h"
 #include "BillingWindows.h"
 #include "Session.h"
@@ -79,6 +80,10 @@ void TFormDunkaroSetting::activated()
         Edit3->setText(a.debtors);
         Edit6->setText(a.emptyUnits);
         Edit7->setText(a.rentIncome);
+        // Shown as the chart writes them ("0101" for 101).
+        for (QLineEdit *e : {Edit3, Edit6, Edit4, Edit7})
+            if (const auto s = BillingLookups::subsidiary(BillingWindows::db(), GetFiscalYear(), e->text()))
+                e->setText(s->code);
         for (DetailCodeField *f : m_accounts)
             f->lookUp();
     });

@@ -2,6 +2,7 @@
 #include "Money.h"
 #include "LedgerWindowsTest.h"
 #include "billing_fixture.h"
+#include "report/ReportEngine.h"
 #include "windows/BillingForms.h"
 #include "windows/UnitAmval.h"
 #include "windows/UnitAmvalList.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +100,12 @@ TEST_F(BillingWindowsTest, UnitRegisterShowsTheNamesOfTheCodesNow)
     w->namayesh();
     EXPECT_EQ(w->Edit3->text(), QStringLiteral("10"));
     EXPECT_EQ(w->Label11->text(), QStringLiteral("مالک"));
+    // The print lays the grid's rows out on the shipped template.
+    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/dunkaro.rav"));
+    EXPECT_NO_THROW(ReportEngine::build(shipped, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")},
+                                                  {QStringLiteral("FiscalYear"), Year},
+                                                  {QStringLiteral("Today"), QStringLiteral("1403/05/01")}},
+                                        {{QStringLiteral("dunkaro"), &w->units}}));
     w->Edit3->setText(QStringLiteral("77")); // no such person: refused, nothing changed
     w->BitBtn1Click();
     EXPECT_EQ(messages().last(), OwnerNotPerson);
