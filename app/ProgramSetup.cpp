@@ -1,5 +1,6 @@
 #include "ProgramSetup.h"
 
+#include "windows/BillingForms.h"
 #include "windows/InventoryForms.h"
 #include "windows/budgets/BudgetForms.h"
 #include "windows/ReportingForms.h"
@@ -52,4 +53,5 @@ void RegisterProgramWindows()
     RegisterFollowUpForms();
     RegisterPersonsWindows();
     RegisterTransferHook();
+    RegisterBillingForms();
 }

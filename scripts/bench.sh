@@ -44,6 +44,9 @@ bench "$build/bench/bench_contention" --postgres
 echo "== stock-document lines (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_stock_lines" --sqlite "$build/bench-data/stock.db"
 bench "$build/bench/bench_stock_lines" --postgres
+echo "== depreciation run, asset list and the complex's charge voucher (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_assets" --sqlite "$build/bench-data/assets.db"
+bench "$build/bench/bench_assets" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1

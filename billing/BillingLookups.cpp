@@ -1,0 +1,57 @@
+#include "BillingLookups.h"
+
+#include "MasterValues.h"
+#include "Settings.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+
+namespace BillingLookups {
+
+std::optional<qint64> wholeNumber(const QString &typed)
+{
+    qint64 v = 0;
+    if (!MasterValues::readInteger(typed, v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<Money> amount(const QString &typed)
+{
+    return Money::parse(MasterValues::latin(RemoveThousandSeparators(typed)));
+}
+
+Money amountOrZero(const QString &typed)
+{
+    return amount(typed).value_or(Money());
+}
+
+std::optional<Subsidiary> subsidiary(const QSqlDatabase &db, const QString &year, const QString &typed)
+{
+    const auto n = wholeNumber(typed);
+    if (!n)
+        return std::nullopt;
+    QString code = QString::number(*n);
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code IN (?, ?) ORDER BY code DESC"),
+                           {year, code, PadWithZeros(code, 4)});
+    if (!q.next())
+        return std::nullopt;
+    return Subsidiary{q.value(0).toString(), q.value(1).toString()};
+}
+
+std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, const QString &groupSetting,
+                                  const QString &typed)
+{
+    const auto n = wholeNumber(typed);
+    if (!n || *n > 2147483647)
+        return std::nullopt;
+    const SqlInList groups = Settings::current().textInList(groupSetting);
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (%1)")
+                               .arg(groups.placeholders),
+                           QVariantList{year, static_cast<int>(*n)} + groups.binds);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+} // namespace BillingLookups

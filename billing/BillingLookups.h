@@ -1,0 +1,38 @@
+#pragma once
+// Look-ups shared by the complex and the asset register: subsidiary
+// accounts typed as whole numbers (the tables keep them in integer columns,
+// the chart of accounts as text), detail accounts of the groups a setting
+// names, and typed whole numbers and amounts.
+
+#include "Money.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace BillingLookups {
+
+struct Subsidiary {
+    QString code; // as the chart stores it ("0101")
+    QString name;
+};
+/// The subsidiary account of the year a typed whole number names: its code
+/// as typed, or, shorter than four digits, left-padded to four (an integer
+/// column keeps "0101" as 101). Nullopt for other text or no account.
+std::optional<Subsidiary> subsidiary(const QSqlDatabase &db, const QString &year, const QString &typed);
+
+/// The name of a detail account of the year in one of the detail groups the
+/// setting `groupSetting` lists ("hagighi", "personal" ...); nullopt when
+/// the text is not a whole number or names no such account.
+std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, const QString &groupSetting,
+                                  const QString &typed);
+
+/// A typed whole number (Persian digits read, blanks around it allowed).
+std::optional<qint64> wholeNumber(const QString &typed);
+/// A typed amount without thousands separators; nullopt when it does not read.
+std::optional<Money> amount(const QString &typed);
+/// A typed amount; blank or unreadable text counts as 0.
+Money amountOrZero(const QString &typed);
+
+} // namespace BillingLookups

@@ -1,0 +1,53 @@
+#pragma once
+// Captions and messages of the building complex and the fixed-asset register.
+
+#include <QString>
+
+namespace BillingText {
+
+// Shared.
+inline const QString Incomplete = QStringLiteral("اطلاعات را کامل نمایید");
+inline const QString DateOutOfYear = QStringLiteral("تاريخ در رنج سال مالي قرار ندارد");
+
+// The complex's unit register.
+inline const QString CaptionUnits = QStringLiteral("اطلاعات واحد های مجتمع");
+inline const QString AskEdit = QStringLiteral("ویرایش مورد تایید است؟");
+inline const QString AskDelete = QStringLiteral("حذف ردیف مورد تایید است");
+inline const QString OwnerNotPerson = QStringLiteral("کد مالک در گروه اشخاص سال مالی وجود ندارد");
+inline const QString TenantNotPerson = QStringLiteral("کد مستاجر در گروه اشخاص سال مالی وجود ندارد");
+inline const QString FloorNotNumber = QStringLiteral("طبقه باید عدد صحیح باشد");
+inline const QString AmountNotNumber = QStringLiteral("مبلغ اجاره و شارژ باید عدد باشد");
+
+// The complex's periodic voucher.
+inline const QString CaptionVoucher = QStringLiteral("ثبت تنظیمات و صدور سند");
+inline const QString VoucherTaken = QStringLiteral("این سند قبلا رزرو شده است");
+inline const QString VoucherNumberHint = QStringLiteral("درصورت خالی بودن بصورت خودکار مقدار دهی میگردد");
+inline const QString VoucherNumberNotNumber = QStringLiteral("شماره سند باید عدد صحیح باشد");
+/// A field's account is not a subsidiary account of the year.
+QString NotSubsidiary(const QString &caption);
+
+// The asset card.
+inline const QString CaptionAsset = QStringLiteral("دارایی ثابت");
+inline const QString CardMissing = QStringLiteral("شماره برگه مورد نظر وجود ندارد");
+inline const QString PickUnit = QStringLiteral("واحد شمارش را از لیست انتخاب نمایید");
+inline const QString PickState = QStringLiteral("وضعیت دارایی را از لیست انتخاب نمایید");
+inline const QString WrongAssetAccount = QStringLiteral("سرفصل دارایی را صحیح انتخاب نمایید");
+inline const QString WrongCostCentre = QStringLiteral("مرکز هزینه را صحیح انتخاب نمایید");
+inline const QString WrongCustodian = QStringLiteral("تحویل گیرنده را صحیح انتخاب نمایید");
+inline const QString WrongAssetDetail = QStringLiteral("تفصیل دارایی را صحیح انتخاب نمایید");
+inline const QString Saved = QStringLiteral("ثبت انجام شد");
+inline const QString MethodStraight = QStringLiteral("مستقیم");
+inline const QString MethodDeclining = QStringLiteral("نزولی");
+inline const QString RateYears = QStringLiteral("سال");
+inline const QString RatePercent = QStringLiteral("درصد");
+/// A typed number, amount or rate of the card that does not read.
+QString NotANumber(const QString &caption);
+
+// The depreciation run and the asset list.
+inline const QString CaptionAssetList = QStringLiteral("لیست دارایی ها");
+/// The run refused: cards whose in-use date has no month.
+QString CardsWithoutMonth(const QList<int> &cards);
+/// The run refused: a figure too large for an amount.
+QString CardTooLarge(int card);
+
+} // namespace BillingText

@@ -1,0 +1,249 @@
+#include "AssetCards.h"
+
+#include "BillingLookups.h"
+#include "BillingTexts.h"
+#include "MasterValues.h"
+#include "QueryExec.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace AssetCards {
+
+namespace {
+
+const QString Select = QStringLiteral("SELECT * FROM amval WHERE r_year = ? ");
+
+std::optional<QSqlRecord> one(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = OpenQuery(db, sql, binds);
+    if (!q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+QStringList names(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q = Db::exec(db, sql);
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+QVariant codeByName(const QSqlDatabase &db, const QString &sql, const QString &name)
+{
+    QSqlQuery q = Db::exec(db, sql, {name});
+    return q.next() ? q.value(0) : QVariant();
+}
+
+const QVariant NullInt = QVariant(QMetaType(QMetaType::Int));
+
+// A whole-number column: blank stores nothing; other text is refused.
+QVariant intValue(const QString &typed, const QString &caption)
+{
+    if (typed.trimmed().isEmpty())
+        return NullInt;
+    const auto n = BillingLookups::wholeNumber(typed);
+    if (!n || *n > 2147483647)
+        throw UserError(BillingText::NotANumber(caption));
+    return static_cast<int>(*n);
+}
+
+QVariant moneyValue(const QString &typed, const QString &caption)
+{
+    if (RemoveThousandSeparators(typed).trimmed().isEmpty())
+        return QVariant(QMetaType(QMetaType::LongLong));
+    const auto m = BillingLookups::amount(typed);
+    if (!m)
+        throw UserError(BillingText::NotANumber(caption));
+    return m->toDb();
+}
+
+QVariant rateValue(const QString &typed)
+{
+    const QString t = MasterValues::latin(typed).replace(QChar(0x066B), u'.');
+    if (t.isEmpty())
+        return QVariant(QMetaType(QMetaType::Double));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw UserError(BillingText::NotANumber(QStringLiteral("نرخ")));
+    return v;
+}
+
+void checkDetail(const QSqlDatabase &db, const QString &year, const QString &group, const QString &typed,
+                 const QString &refusal)
+{
+    if (typed.trimmed().isEmpty())
+        return;
+    if (!BillingLookups::detailName(db, year, group, typed))
+        throw UserError(refusal);
+}
+
+} // namespace
+
+int nextNumber(const QSqlDatabase &db, const QString &year)
+{
+    return Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Rno) + 1, 1) FROM amval WHERE r_year = ?"), {year.toInt()})
+        .toInt();
+}
+
+std::optional<QSqlRecord> card(const QSqlDatabase &db, const QString &year, int number)
+{
+    return one(db, Select + QStringLiteral("AND Rno = ?"), {year.toInt(), number});
+}
+
+std::optional<QSqlRecord> first(const QSqlDatabase &db, const QString &year)
+{
+    return one(db, Select + QStringLiteral("ORDER BY Rno LIMIT 1"), {year.toInt()});
+}
+
+std::optional<QSqlRecord> last(const QSqlDatabase &db, const QString &year)
+{
+    return one(db, Select + QStringLiteral("ORDER BY Rno DESC LIMIT 1"), {year.toInt()});
+}
+
+std::optional<QSqlRecord> previous(const QSqlDatabase &db, const QString &year, std::optional<int> number)
+{
+    if (!number)
+        return first(db, year);
+    return one(db, Select + QStringLiteral("AND Rno < ? ORDER BY Rno DESC LIMIT 1"), {year.toInt(), *number});
+}
+
+std::optional<QSqlRecord> next(const QSqlDatabase &db, const QString &year, std::optional<int> number)
+{
+    if (!number)
+        return last(db, year);
+    return one(db, Select + QStringLiteral("AND Rno > ? ORDER BY Rno LIMIT 1"), {year.toInt(), *number});
+}
+
+QStringList unitNames(const QSqlDatabase &db)
+{
+    return names(db, QStringLiteral("SELECT name FROM vahed ORDER BY code"));
+}
+
+QStringList stateNames(const QSqlDatabase &db)
+{
+    return names(db, QStringLiteral("SELECT Name FROM amvalVazeiat ORDER BY code"));
+}
+
+QString unitName(const QSqlDatabase &db, const QVariant &code)
+{
+    if (code.isNull())
+        return {};
+    return Db::scalar(db, QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code.toInt()}).toString();
+}
+
+QString stateName(const QSqlDatabase &db, const QVariant &code)
+{
+    if (code.isNull())
+        return {};
+    return Db::scalar(db, QStringLiteral("SELECT Name FROM amvalVazeiat WHERE code = ?"), {code.toInt()}).toString();
+}
+
+EndValues endValues(const QString &price, const QString &opening, const QString &yearDepreciation)
+{
+    const Money p = BillingLookups::amountOrZero(price);
+    const Money o = BillingLookups::amountOrZero(opening);
+    const Money y = BillingLookups::amountOrZero(yearDepreciation);
+    return {o + y, p - o - y};
+}
+
+int save(const QSqlDatabase &db, const QString &year, const Input &in)
+{
+    if (in.number.trimmed().isEmpty() || in.tag.trimmed().isEmpty() || in.name.trimmed().isEmpty())
+        throw UserError(BillingText::Incomplete);
+    const QVariant unit = codeByName(db, QStringLiteral("SELECT code FROM vahed WHERE name = ?"), in.unitName);
+    if (unit.isNull())
+        throw UserError(BillingText::PickUnit);
+    const QVariant state = codeByName(db, QStringLiteral("SELECT code FROM amvalVazeiat WHERE Name = ?"), in.stateName);
+    if (state.isNull())
+        throw UserError(BillingText::PickState);
+    if (!in.account.trimmed().isEmpty() && !BillingLookups::subsidiary(db, year, in.account))
+        throw UserError(BillingText::WrongAssetAccount);
+    for (const QString *date : {&in.acquired, &in.inUse, &in.removed, &in.acquiredVoucherDate, &in.inUseVoucherDate,
+                                &in.removedVoucherDate, &in.computedOn}) {
+        if (date->trimmed().isEmpty())
+            continue;
+        const QString message = DateValidationMessage(date->trimmed());
+        if (!message.isEmpty())
+            throw UserError(message);
+    }
+    checkDetail(db, year, QStringLiteral("markaze_hazineh"), in.costCentre, BillingText::WrongCostCentre);
+    checkDetail(db, year, QStringLiteral("personal"), in.custodian, BillingText::WrongCustodian);
+    checkDetail(db, year, QStringLiteral("Amvaltafgroup"), in.assetDetail, BillingText::WrongAssetDetail);
+
+    // Values that do not fit their columns are refused by name rather than
+    // by the database's conversion error.
+    const QVariant number = intValue(in.number, QStringLiteral("شماره برگه"));
+    const QVariantList values{
+        in.itemCode.trimmed(),
+        in.tag.trimmed(),
+        in.name.trimmed(),
+        unit,
+        intValue(in.account, QStringLiteral("سرفصل دارایی")),
+        in.method,
+        rateValue(in.rate),
+        in.acquired.trimmed(),
+        intValue(in.acquiredVoucher, QStringLiteral("شماره سند")),
+        in.acquiredVoucherDate.trimmed(),
+        in.inUse.trimmed(),
+        intValue(in.inUseVoucher, QStringLiteral("شماره سند")),
+        in.inUseVoucherDate.trimmed(),
+        in.removed.trimmed(),
+        intValue(in.removedVoucher, QStringLiteral("شماره سند")),
+        in.removedVoucherDate.trimmed(),
+        moneyValue(in.price, QStringLiteral("قیمت تمام شده")),
+        moneyValue(in.opening, QStringLiteral("استهلاک انباشته اول دوره")),
+        in.computedOn.trimmed(),
+        moneyValue(in.yearDepreciation, QStringLiteral("استهلاک طی دوره")),
+        intValue(in.costCentre, QStringLiteral("مرکز هزینه")),
+        intValue(in.custodian, QStringLiteral("تحویل گیرنده")),
+        state,
+        intValue(in.assetDetail, QStringLiteral("تفصیل دارایی")),
+        intValue(in.debitAccount, QStringLiteral("معین بدهکار")),
+        intValue(in.creditAccount, QStringLiteral("معین بستانکار")),
+    };
+    static const QString columns = QStringLiteral(
+        "kalaCode, pelak, name, Unit, moein, EstehlakType, Nerkh, DateEijad, SanadEijad, DateSanadEijad, "
+        "DateBahrehBardari, SanadBahrehBardari, DateSanadBahrehBardari, DateHazf, SanadHazf, DateSanadHazf, Price, "
+        "EstehlakAnbashtehAvalDoreh, DateMohasebehEstehlak, EstehlahTayeDoreh, MarkazHazineh, tahvilGirandeh, "
+        "Vazeiat, TafsilAmval, moeinbed, moeinbes");
+
+    TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("amval.") + year);
+    int rno = number.toInt();
+    bool exists = false;
+    if (in.fresh) {
+        // Another workstation may have saved this number meanwhile.
+        rno = nextNumber(db, year);
+    } else {
+        exists = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM amval WHERE r_year = ? AND Rno = ?"),
+                            {year.toInt(), rno})
+                     .toInt()
+                 > 0;
+    }
+    if (exists) {
+        QStringList sets;
+        for (const QString &c : columns.split(QStringLiteral(", ")))
+            sets << c + QStringLiteral(" = ?");
+        Db::exec(db, QStringLiteral("UPDATE amval SET %1 WHERE r_year = ? AND Rno = ?").arg(sets.join(QStringLiteral(", "))),
+                 values + QVariantList{year.toInt(), rno});
+    } else {
+        QStringList marks;
+        for (int i = 0; i < values.size() + 2; ++i)
+            marks << QStringLiteral("?");
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO amval (r_year, Rno, %1) VALUES (%2)").arg(columns, marks.join(QStringLiteral(", "))),
+                 QVariantList{year.toInt(), rno} + values);
+    }
+    tx.commit();
+    return rno;
+}
+
+} // namespace AssetCards

@@ -1,0 +1,113 @@
+#include "ComplexUnits.h"
+
+#include "BillingLookups.h"
+#include "BillingTexts.h"
+#include "DataSet.h"
+#include "QueryExec.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+
+namespace ComplexUnits {
+
+namespace {
+
+// A person's code and the name stored beside it; a blank code stores no
+// code and an empty name.
+struct Person {
+    QVariant code;
+    QString name;
+};
+
+Person person(const QSqlDatabase &db, const QString &year, const QString &typed, const QString &refusal)
+{
+    if (typed.trimmed().isEmpty())
+        return {QVariant(QMetaType(QMetaType::Int)), QString()};
+    const auto name = BillingLookups::detailName(db, year, QStringLiteral("hagighi"), typed);
+    if (!name)
+        throw UserError(refusal);
+    return {QVariant(static_cast<int>(*BillingLookups::wholeNumber(typed))), *name};
+}
+
+QVariant amountValue(const QString &typed)
+{
+    if (RemoveThousandSeparators(typed).trimmed().isEmpty())
+        return QVariant(QMetaType(QMetaType::LongLong));
+    const auto m = BillingLookups::amount(typed);
+    if (!m)
+        throw UserError(BillingText::AmountNotNumber);
+    return m->toDb();
+}
+
+QVariant dateValue(const QString &typed)
+{
+    const QString d = typed.trimmed();
+    if (d.isEmpty())
+        return QString();
+    const QString message = DateValidationMessage(d);
+    if (!message.isEmpty())
+        throw UserError(message);
+    return d;
+}
+
+} // namespace
+
+void open(DataSet &units, const QSqlDatabase &db, const QString &year)
+{
+    if (!Db::tableExists(db, QStringLiteral("Dunkaro"))) {
+        units.open(db, QStringLiteral("SELECT 0 AS r_year, 0 AS tabagheh, '' AS vahed WHERE 1 = 0"));
+        return;
+    }
+    OpenQuery(units, db, QStringLiteral("SELECT * FROM Dunkaro WHERE r_year = ? ORDER BY tabagheh, vahed"), {year.toInt()});
+}
+
+QString personName(const QSqlDatabase &db, const QString &year, const QString &typed)
+{
+    return BillingLookups::detailName(db, year, QStringLiteral("hagighi"), typed).value_or(QString());
+}
+
+Saved save(const QSqlDatabase &db, const QString &year, const Input &in)
+{
+    const QString unit = in.unit.trimmed();
+    if (in.floor.trimmed().isEmpty() || unit.isEmpty())
+        throw UserError(BillingText::Incomplete);
+    const auto floor = BillingLookups::wholeNumber(in.floor);
+    if (!floor || *floor > 2147483647)
+        throw UserError(BillingText::FloorNotNumber);
+    const QVariant start = dateValue(in.start);
+    const QVariant end = dateValue(in.end);
+    const Person owner = person(db, year, in.owner, BillingText::OwnerNotPerson);
+    const Person tenant = person(db, year, in.tenant, BillingText::TenantNotPerson);
+    const QVariant rent = amountValue(in.rent);
+    const QVariant charge = amountValue(in.charge);
+
+    const QVariantList key{year.toInt(), static_cast<int>(*floor), unit};
+    const bool exists =
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Dunkaro WHERE r_year = ? AND tabagheh = ? AND vahed = ?"), key)
+            .toInt()
+        > 0;
+    const QVariantList values{owner.code, owner.name, tenant.code, tenant.name, start, end, rent, charge};
+    if (exists) {
+        if (!AskYesNo(BillingText::AskEdit))
+            return Saved::Declined;
+        Db::exec(db,
+                 QStringLiteral("UPDATE Dunkaro SET tafsilMalek = ?, sharhMalek = ?, tafsilMostajer = ?, sharhMostajer = ?, "
+                                "Datestart = ?, DateEnd = ?, Ejareh = ?, sharg = ? "
+                                "WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
+                 values + key);
+        return Saved::Updated;
+    }
+    Db::exec(db,
+             QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek, tafsilMostajer, "
+                            "sharhMostajer, Datestart, DateEnd, Ejareh, sharg) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             key + values);
+    return Saved::Added;
+}
+
+void remove(const QSqlDatabase &db, const QString &year, int floor, const QString &unit)
+{
+    Db::exec(db, QStringLiteral("DELETE FROM Dunkaro WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
+             {year.toInt(), floor, unit});
+}
+
+} // namespace ComplexUnits

@@ -1,0 +1,135 @@
+#include "BillingTexts.h"
+#include "Money.h"
+#include "LedgerWindowsTest.h"
+#include "billing_fixture.h"
+#include "report/ReportEngine.h"
+#include "windows/BillingForms.h"
+#include "windows/UnitAmval.h"
+#include "windows/UnitAmvalList.h"
+#include "windows/Unit_Dunkaro.h"
+#include "windows/accounts/DetailCodeField.h"
+#include "windows/menu/MenuCommands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+using namespace BillingText;
+
+class BillingWindowsTest : public LedgerWindowsTest<BillingTest> {
+protected:
+    void registerForms() override
+    {
+        Settings s = Settings::current();
+        s.setValue(QStringLiteral("hagighi"), QStringLiteral("2"));
+        s.setValue(QStringLiteral("personal"), QStringLiteral("3"));
+        s.setValue(QStringLiteral("markaze_hazineh"), QStringLiteral("4"));
+        s.setValue(QStringLiteral("Amvaltafgroup"), QStringLiteral("5"));
+        Settings::setCurrent(s);
+        RegisterBillingForms();
+    }
+    static void activate(QWidget *w)
+    {
+        QEvent e(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &e);
+    }
+};
+
+TEST_F(BillingWindowsTest, AssetCardNewSaveAndSearch)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO vahed (code, name) VALUES (1, 'عدد')"));
+    auto *w = FormRegistry::get<TFormAmval>(QStringLiteral("FormAmval"));
+    ASSERT_TRUE(w);
+    activate(w);
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("عدد"));
+    EXPECT_FALSE(w->hasCard());
+
+    w->newCard();
+    EXPECT_EQ(w->mode(), QStringLiteral("جدید"));
+    EXPECT_EQ(w->edit(1)->text(), QStringLiteral("1"));
+    w->edit(3)->setText(QStringLiteral("P-7"));
+    w->edit(4)->setText(QStringLiteral("لیفتراک"));
+    w->edit(16)->setText(QStringLiteral("1,000,000"));
+    w->edit(17)->setText(QStringLiteral("200,000"));
+    w->edit(19)->setText(QStringLiteral("100,000"));
+    EXPECT_EQ(w->edit(20)->text(), QStringLiteral("300,000"));
+    EXPECT_EQ(w->edit(21)->text(), QStringLiteral("700,000"));
+    w->ComboBox2->setCurrentIndex(1);
+    EXPECT_EQ(w->LabelRate->text(), RatePercent);
+    // Another workstation takes number 1 before the first save.
+    Db::exec(db, QStringLiteral("INSERT INTO amval (r_year, Rno, pelak, name) VALUES (1403, 1, 'X', 'Y')"));
+    w->BitBtn5Click();
+    EXPECT_EQ(messages().last(), Saved);
+    EXPECT_EQ(w->edit(1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT EstehlakType FROM amval WHERE Rno = 2")).toInt(), 1);
+
+    messages().clear();
+    w->edit(1)->setText(QStringLiteral("9"));
+    w->loadNumber(); // outside search: an empty card, silently
+    EXPECT_TRUE(messages().shown.isEmpty());
+    EXPECT_TRUE(w->edit(4)->text().isEmpty());
+    w->search();
+    w->edit(1)->setText(QStringLiteral("9"));
+    w->loadNumber();
+    EXPECT_EQ(messages().last(), CardMissing);
+    w->edit(1)->setText(QStringLiteral("2"));
+    w->loadNumber();
+    EXPECT_EQ(w->edit(4)->text(), QStringLiteral("لیفتراک"));
+    EXPECT_EQ(w->edit(21)->text(), QStringLiteral("700,000"));
+}
+
+TEST_F(BillingWindowsTest, UnitRegisterShowsTheNamesOfTheCodesNow)
+{
+    complexTables();
+    detail(10, QStringLiteral("2"), QStringLiteral("مالک"));
+    Db::exec(db, QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek) VALUES (1403, 2, 'A', 10, 'قدیمی')"));
+    auto *w = FormRegistry::get<TFormDunkaro>(QStringLiteral("FormDunkaro"));
+    ASSERT_TRUE(w);
+    activate(w);
+    ASSERT_EQ(w->units.rowCount(), 1);
+    EXPECT_EQ(w->units.value(0, QStringLiteral("radif")).toInt(), 1);
+    w->Edit1->setText(QStringLiteral("2"));
+    w->Edit2->setText(QStringLiteral("A"));
+    w->namayesh();
+    EXPECT_EQ(w->Edit3->text(), QStringLiteral("10"));
+    EXPECT_EQ(w->Label11->text(), QStringLiteral("مالک"));
+    // The print lays the grid's rows out on the shipped template.
+    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/dunkaro.rav"));
+    EXPECT_NO_THROW(ReportEngine::build(shipped, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")},
+                                                  {QStringLiteral("FiscalYear"), Year},
+                                                  {QStringLiteral("Today"), QStringLiteral("1403/05/01")}},
+                                        {{QStringLiteral("dunkaro"), &w->units}}));
+    w->Edit3->setText(QStringLiteral("77")); // no such person: refused, nothing changed
+    w->BitBtn1Click();
+    EXPECT_EQ(messages().last(), OwnerNotPerson);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tafsilMalek FROM Dunkaro")).toInt(), 10);
+}
+
+TEST_F(BillingWindowsTest, AssetListAndTheRunFromTheMenu)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO amval (r_year, Rno, pelak, name, Vazeiat, EstehlakType, Nerkh, Price, "
+                                "DateBahrehBardari, MarkazHazineh) VALUES (1403, 1, 'P1', 'a', 1, 0, 5, ?, '1398/07/10', 5), "
+                                "(1403, 2, 'P2', 'b', 1, 0, 5, ?, '1398/07/10', 6)"),
+             {Money::fromRials(12'000'000).toDb(), Money::fromRials(12'000'000).toDb()});
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N158"), {QStringLiteral("N158"), {}, nullptr}));
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT EstehlahTayeDoreh FROM amval WHERE Rno = 2"))),
+              Money::fromRials(979'726));
+    auto *w = FormRegistry::get<TFormAmvalList>(QStringLiteral("FormAmvalList"));
+    ASSERT_TRUE(w);
+    activate(w);
+    EXPECT_EQ(w->ComboBox2->currentText(), QString());
+    w->edit(16)->setText(QStringLiteral("6"));
+    w->BitBtn1Click();
+    ASSERT_EQ(w->list.rowCount(), 1);
+    EXPECT_EQ(w->list.value(0, QStringLiteral("Rno")).toInt(), 2);
+    EXPECT_EQ(w->list.headerData(0, Qt::Horizontal).toString(), QStringLiteral("شماره برگه"));
+}
+
+} // namespace
