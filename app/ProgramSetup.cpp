@@ -5,6 +5,7 @@
 #include "windows/accounts/LedgerAccountForms.h"
 #include "windows/control/LedgerControlForms.h"
 #include "windows/menu/MainMenu.h"
+#include "windows/production/ProductionForms.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
 #include "windows/vouchers/VoucherMergeForms.h"
 
@@ -44,4 +45,5 @@ void RegisterProgramWindows()
     RegisterVoucherMergeForms();
     RegisterReportingForms();
     RegisterInventoryForms();
+    RegisterProductionForms();
 }
