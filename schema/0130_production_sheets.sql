@@ -34,7 +34,9 @@ CREATE TABLE mavadMasrafi (
     r_date    VARCHAR(10),
     PRIMARY KEY (r_year, Rno, radif)
 );
-CREATE INDEX mavadMasrafi_material ON mavadMasrafi (r_year, codemadeh, r_date);
+-- Covering the period summary of materials and the checklist.
+CREATE INDEX mavadMasrafi_material ON mavadMasrafi (r_year, codemadeh, r_date, tafsil, code, qty);
+CREATE INDEX mavadMasrafi_date ON mavadMasrafi (r_year, r_date, Rno, radif);
 CREATE INDEX mavadMasrafi_party ON mavadMasrafi (tafsil, codemadeh);
 
 -- Consigned raw materials delivered by a party, one row per party, material

@@ -25,7 +25,6 @@ qint64 codeOf(const QString &typed, const QString &caption)
 
 bool filled(const QString &text) { return !text.trimmed().isEmpty(); }
 
-QString withNames() { return QStringLiteral("WITH nm AS ") + namesTable() + QStringLiteral(" "); }
 
 } // namespace
 
@@ -56,16 +55,14 @@ Conditions conditions(const Filter &f, Codes codes, const QString &alias)
     return c;
 }
 
-QString namesTable()
+QString nameJoin(const QString &alias, const QString &codeColumn)
 {
-    return QStringLiteral(
-        "(SELECT a.code, a.name FROM accountent a JOIN "
-        "(SELECT code, MAX(CASE WHEN r_year = ? THEN 1 ELSE 0 END) AS cur, MAX(r_year) AS latest "
-        "FROM accountent GROUP BY code) b ON b.code = a.code "
-        "AND a.r_year = CASE WHEN b.cur = 1 THEN ? ELSE b.latest END)");
+    // One row per code: the name of the year's account, else of the latest
+    // year's (the year is put first as "9999", then cut off).
+    return QStringLiteral(" LEFT JOIN (SELECT code, SUBSTR(MAX(CASE WHEN r_year = ? THEN '9999' ELSE r_year END || "
+                          "COALESCE(name, '')), 5) AS name FROM accountent GROUP BY code) %1 ON %1.code = %2")
+        .arg(alias, codeColumn);
 }
-
-QVariantList namesBinds(const QString &year) { return {year, year}; }
 
 Query sheets(int year, const Filter &filter, SheetOrder order)
 {
@@ -73,13 +70,12 @@ Query sheets(int year, const Filter &filter, SheetOrder order)
     static const QString orders[] = {QStringLiteral(" ORDER BY s.code, s.Rno"), QStringLiteral(" ORDER BY s.tafsil, s.Rno"),
                                      QStringLiteral(" ORDER BY s.r_date, s.Rno"), QStringLiteral(" ORDER BY s.Rno")};
     Query q;
-    q.sql = withNames() +
-            QStringLiteral("SELECT s.r_date, s.code, COALESCE(np.name, ?) AS sharh, s.tafsil, COALESCE(nt.name, ?) AS moshtari, "
-                           "s.qty, s.Rno, s.note FROM mahsoolatTolidi s "
-                           "LEFT JOIN nm np ON np.code = s.code LEFT JOIN nm nt ON nt.code = s.tafsil "
-                           "WHERE s.r_year = ?") +
-            c.sql + orders[static_cast<int>(order)];
-    q.binds = namesBinds(QString::number(year)) + QVariantList{NoName, NoName, year} + c.binds;
+    const QString y = QString::number(year);
+    q.sql = QStringLiteral("SELECT s.r_date, s.code, COALESCE(np.name, ?) AS sharh, s.tafsil, COALESCE(nt.name, ?) AS moshtari, "
+                           "s.qty, s.Rno, s.note FROM mahsoolatTolidi s") +
+            nameJoin(QStringLiteral("np"), QStringLiteral("s.code")) + nameJoin(QStringLiteral("nt"), QStringLiteral("s.tafsil")) +
+            QStringLiteral(" WHERE s.r_year = ?") + c.sql + orders[static_cast<int>(order)];
+    q.binds = QVariantList{NoName, NoName, y, y, year} + c.binds;
     return q;
 }
 
@@ -104,13 +100,14 @@ Query lines(int year, const Filter &filter, LineOrder order)
         QStringLiteral(" ORDER BY m.r_date, m.Rno, m.radif"), QStringLiteral(" ORDER BY m.Rno, m.radif"),
         QStringLiteral(" ORDER BY m.codemadeh, m.Rno, m.radif")};
     Query q;
-    q.sql = withNames() +
-            QStringLiteral("SELECT m.code, COALESCE(np.name, ?) AS mahsool, m.codemadeh, COALESCE(nd.name, ?) AS madeh, "
-                           "m.tafsil, COALESCE(nt.name, ?) AS moshtari, m.qty, m.r_date, m.Rno FROM mavadMasrafi m "
-                           "LEFT JOIN nm np ON np.code = m.code LEFT JOIN nm nd ON nd.code = m.codemadeh "
-                           "LEFT JOIN nm nt ON nt.code = m.tafsil WHERE m.r_year = ?") +
-            c.sql + orders[static_cast<int>(order)];
-    q.binds = namesBinds(QString::number(year)) + QVariantList{NoName, NoName, NoName, year} + c.binds;
+    const QString y = QString::number(year);
+    q.sql = QStringLiteral("SELECT m.code, COALESCE(np.name, ?) AS mahsool, m.codemadeh, COALESCE(nd.name, ?) AS madeh, "
+                           "m.tafsil, COALESCE(nt.name, ?) AS moshtari, m.qty, m.r_date, m.Rno FROM mavadMasrafi m") +
+            nameJoin(QStringLiteral("np"), QStringLiteral("m.code")) +
+            nameJoin(QStringLiteral("nd"), QStringLiteral("m.codemadeh")) +
+            nameJoin(QStringLiteral("nt"), QStringLiteral("m.tafsil")) + QStringLiteral(" WHERE m.r_year = ?") + c.sql +
+            orders[static_cast<int>(order)];
+    q.binds = QVariantList{NoName, NoName, NoName, y, y, y, year} + c.binds;
     return q;
 }
 
@@ -125,11 +122,12 @@ Query materialsInPeriod(int year, const Filter &filter)
 {
     const Conditions c = conditions(filter, Codes::ProductPartyMaterial);
     Query q;
-    q.sql = withNames() +
-            QStringLiteral("SELECT g.codemadeh, COALESCE(nm.name, ?) AS madeh, g.qty FROM "
+    const QString y = QString::number(year);
+    q.sql = QStringLiteral("SELECT g.codemadeh, COALESCE(nd.name, ?) AS madeh, g.qty FROM "
                            "(SELECT codemadeh, COALESCE(SUM(qty), 0) AS qty FROM mavadMasrafi WHERE r_year = ?") +
-            c.sql + QStringLiteral(" GROUP BY codemadeh) g LEFT JOIN nm ON nm.code = g.codemadeh ORDER BY g.codemadeh");
-    q.binds = namesBinds(QString::number(year)) + QVariantList{NoName, year} + c.binds;
+            c.sql + QStringLiteral(" GROUP BY codemadeh) g") + nameJoin(QStringLiteral("nd"), QStringLiteral("g.codemadeh")) +
+            QStringLiteral(" ORDER BY g.codemadeh");
+    q.binds = QVariantList{NoName, year} + c.binds + QVariantList{y};
     return q;
 }
 
@@ -137,11 +135,12 @@ Query productsInPeriod(int year, const Filter &filter)
 {
     const Conditions c = conditions(filter, Codes::Party);
     Query q;
-    q.sql = withNames() +
-            QStringLiteral("SELECT g.code, COALESCE(nm.name, ?) AS madeh, g.qty FROM "
+    const QString y = QString::number(year);
+    q.sql = QStringLiteral("SELECT g.code, COALESCE(np.name, ?) AS madeh, g.qty FROM "
                            "(SELECT code, COALESCE(SUM(qty), 0) AS qty FROM mahsoolatTolidi WHERE r_year = ?") +
-            c.sql + QStringLiteral(" GROUP BY code) g LEFT JOIN nm ON nm.code = g.code ORDER BY g.code");
-    q.binds = namesBinds(QString::number(year)) + QVariantList{NoNameProducts, year} + c.binds;
+            c.sql + QStringLiteral(" GROUP BY code) g") + nameJoin(QStringLiteral("np"), QStringLiteral("g.code")) +
+            QStringLiteral(" ORDER BY g.code");
+    q.binds = QVariantList{NoNameProducts, year} + c.binds + QVariantList{y};
     return q;
 }
 

@@ -43,11 +43,9 @@ struct Conditions {
 enum class Codes { ProductPartyMaterial, ProductParty, Party };
 Conditions conditions(const Filter &filter, Codes codes, const QString &alias = {});
 
-/// The detail-account names as the derived table `nm` (code, name) to be
-/// put into a WITH clause: each code's account of `year`, else of the
-/// latest year that has it. Its two values come first.
-QString namesTable();
-QVariantList namesBinds(const QString &year);
+/// " LEFT JOIN ..." giving `alias`.name for `codeColumn`: the account of the
+/// year (bound once, as text), else of the latest year that has the code.
+QString nameJoin(const QString &alias, const QString &codeColumn);
 
 enum class SheetOrder { Product, Party, Date, Number };
 /// The sheets: r_date, code, sharh, tafsil, moshtari, qty, Rno, note.
