@@ -10,6 +10,7 @@
 #include "windows/transfer/TransferCommand.h"
 #include "windows/control/LedgerControlForms.h"
 #include "windows/menu/MainMenu.h"
+#include "windows/production/ProductionForms.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
 #include "windows/vouchers/VoucherMergeForms.h"
 
@@ -54,4 +55,5 @@ void RegisterProgramWindows()
     RegisterPersonsWindows();
     RegisterTransferHook();
     RegisterBillingForms();
+    RegisterProductionForms();
 }

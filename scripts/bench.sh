@@ -47,6 +47,9 @@ bench "$build/bench/bench_stock_lines" --postgres
 echo "== depreciation run, asset list and the complex's charge voucher (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_assets" --sqlite "$build/bench-data/assets.db"
 bench "$build/bench/bench_assets" --postgres
+echo "== production statistics (SQLite and PostgreSQL)"
+bench "$build/bench/bench_production" --sqlite "$build/bench-data/production.db"
+bench "$build/bench/bench_production" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1

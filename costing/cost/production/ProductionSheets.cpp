@@ -1,0 +1,198 @@
+#include "production/ProductionSheets.h"
+
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
+#include "ui/MessageService.h"
+
+#include <cmath>
+
+namespace ProductionSheets {
+
+const QString MessageProduct = QStringLiteral("محصول وارد شده اشتباه می باشد");
+const QString MessageParty = QStringLiteral("تفصیل وارد شده اشتباه می باشد");
+const QString MessageQuantity = QStringLiteral("مقدار وارد شده اشتباه می باشد");
+const QString MessageNotPositive = QStringLiteral("مقدار نمیتواند منفی یا صفر باشد");
+const QString MessageMaterial = QStringLiteral("ماده اولیه را صحیح وارد نمایید");
+const QString MessageLineQuantity = QStringLiteral("مقدار مصرفی را صحیح وارد نمایید");
+const QString MessageNoSheet = QStringLiteral("برگه‌ای با این شماره ثبت نشده است؛ ابتدا برگه را ثبت نمایید.");
+const QString AskCreate = QStringLiteral("ایجاد گزارش جدید مورد تایید است");
+const QString AskEdit = QStringLiteral("ویرایش گزارش مورد تایید است");
+const QString AskDeleteLine = QStringLiteral("حذف مورد تایید است؟");
+
+namespace {
+
+QString numberingKey(int year) { return QStringLiteral("mahsoolatTolidi/%1").arg(year); }
+
+qint64 largestPlusOne(const QSqlDatabase &db, int year)
+{
+    const QVariant v = Db::scalarCached(db, QStringLiteral("SELECT MAX(Rno) FROM mahsoolatTolidi WHERE r_year = ?"), {year});
+    return v.isNull() ? 1 : Db::toInt64(v) + 1;
+}
+
+} // namespace
+
+std::optional<double> readNumber(const QString &typed)
+{
+    const QString text = RemoveThousandSeparators(InputRules::LatinDigits(typed.trimmed()));
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> readCode(const QString &typed)
+{
+    const QString text = InputRules::LatinDigits(typed.trimmed());
+    if (text.isEmpty() || text.size() > 9 || !IsLatinDigits(text))
+        return std::nullopt;
+    return text.toLongLong();
+}
+
+QString headProblem(const QString &date, const QString &productName, const QString &partyName, const QString &qtyText)
+{
+    const QString dateProblem = DateValidationMessage(InputRules::LatinDigits(date.trimmed()));
+    if (!dateProblem.isEmpty())
+        return dateProblem;
+    if (productName.isEmpty())
+        return MessageProduct;
+    if (partyName.isEmpty())
+        return MessageParty;
+    const std::optional<double> qty = readNumber(qtyText);
+    if (!qty)
+        return MessageQuantity;
+    if (*qty <= 0)
+        return MessageNotPositive;
+    return {};
+}
+
+QString lineProblem(const QString &materialName, const QString &qtyText)
+{
+    if (materialName.isEmpty())
+        return MessageMaterial;
+    const std::optional<double> qty = readNumber(qtyText);
+    if (!qty)
+        return MessageLineQuantity;
+    if (*qty <= 0)
+        return MessageNotPositive;
+    return {};
+}
+
+double applyRate(double figure, double produced, QChar key)
+{
+    if (key == u'=')
+        return figure * produced / 1000;
+    if (key == u'%')
+        return figure * produced / 100;
+    return figure;
+}
+
+std::optional<qint64> browse(const QSqlDatabase &db, int year, Browse key, std::optional<qint64> current)
+{
+    QVariant v;
+    if (key == Browse::First)
+        v = Db::scalarCached(db, QStringLiteral("SELECT MIN(Rno) FROM mahsoolatTolidi WHERE r_year = ?"), {year});
+    else if (key == Browse::Last || !current)
+        v = Db::scalarCached(db, QStringLiteral("SELECT MAX(Rno) FROM mahsoolatTolidi WHERE r_year = ?"), {year});
+    else if (key == Browse::Next)
+        v = Db::scalarCached(db, QStringLiteral("SELECT MIN(Rno) FROM mahsoolatTolidi WHERE r_year = ? AND Rno > ?"),
+                             {year, *current});
+    else
+        v = Db::scalarCached(db, QStringLiteral("SELECT MAX(Rno) FROM mahsoolatTolidi WHERE r_year = ? AND Rno < ?"),
+                             {year, *current});
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return Db::toInt64(v);
+}
+
+qint64 offeredNumber(const QSqlDatabase &db, int year) { return largestPlusOne(db, year); }
+
+std::optional<Head> head(const QSqlDatabase &db, int year, qint64 number)
+{
+    const QVariantList row =
+        Db::rowCached(db,
+                      QStringLiteral("SELECT code, mahsool, tafsil, r_date, qty, note FROM mahsoolatTolidi "
+                                     "WHERE r_year = ? AND Rno = ?"),
+                      {year, number});
+    if (row.isEmpty())
+        return std::nullopt;
+    Head h;
+    h.number = number;
+    h.product = row.at(0).isNull() ? 0 : Db::toInt64(row.at(0));
+    h.productName = row.at(1).toString();
+    h.party = row.at(2).isNull() ? 0 : Db::toInt64(row.at(2));
+    h.date = row.at(3).toString();
+    h.qty = row.at(4).toDouble();
+    h.note = row.at(5).toString();
+    return h;
+}
+
+QString linesSql()
+{
+    return QStringLiteral("SELECT codemadeh, sharh, qty, radif FROM mavadMasrafi WHERE r_year = ? AND Rno = ? "
+                          "ORDER BY radif");
+}
+
+QVariantList linesBinds(int year, qint64 number) { return {year, number}; }
+
+double total(const QSqlDatabase &db, int year, qint64 number)
+{
+    return Db::scalarCached(db, QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"),
+                            {year, number})
+        .toDouble();
+}
+
+qint64 create(const QSqlDatabase &db, int year, Head &h)
+{
+    TransactionGuard tx(db);
+    tx.lockNumbering(numberingKey(year));
+    h.number = largestPlusOne(db, year);
+    Db::execCached(db,
+                   QStringLiteral("INSERT INTO mahsoolatTolidi (Rno, r_year, code, mahsool, tafsil, r_date, qty, note) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {h.number, year, h.product, h.productName.left(100), h.party, h.date, h.qty, h.note.left(200)});
+    tx.commit();
+    return h.number;
+}
+
+void update(const QSqlDatabase &db, int year, const Head &h)
+{
+    TransactionGuard tx(db);
+    const int changed = Db::execCached(
+        db,
+        QStringLiteral("UPDATE mahsoolatTolidi SET code = ?, mahsool = ?, r_date = ?, tafsil = ?, qty = ?, note = ? "
+                       "WHERE r_year = ? AND Rno = ?"),
+        {h.product, h.productName.left(100), h.date, h.party, h.qty, h.note.left(200), year, h.number});
+    if (changed == 0)
+        throw UserError(MessageNoSheet, MessageService::Kind::Warning);
+    Db::execCached(db, QStringLiteral("UPDATE mavadMasrafi SET tafsil = ?, r_date = ?, code = ? WHERE r_year = ? AND Rno = ?"),
+                   {h.party, h.date, h.product, year, h.number});
+    tx.commit();
+}
+
+int addLine(const QSqlDatabase &db, int year, qint64 number, qint64 material, const QString &materialName, double qty)
+{
+    TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("mavadMasrafi/%1/%2").arg(year).arg(number));
+    const std::optional<Head> h = head(db, year, number);
+    if (!h)
+        throw UserError(MessageNoSheet, MessageService::Kind::Warning);
+    const QVariant largest =
+        Db::scalarCached(db, QStringLiteral("SELECT MAX(radif) FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"), {year, number});
+    const int radif = largest.isNull() ? 1 : static_cast<int>(Db::toInt64(largest)) + 1;
+    Db::execCached(db,
+                   QStringLiteral("INSERT INTO mavadMasrafi (Rno, radif, r_year, code, codemadeh, sharh, qty, tafsil, r_date) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {number, radif, year, h->product, material, materialName.left(SharhWidth), qty, h->party, h->date});
+    tx.commit();
+    return radif;
+}
+
+void removeLine(const QSqlDatabase &db, int year, qint64 number, int radif)
+{
+    Db::execCached(db, QStringLiteral("DELETE FROM mavadMasrafi WHERE r_year = ? AND Rno = ? AND radif = ?"),
+                   {year, number, radif});
+}
+
+} // namespace ProductionSheets

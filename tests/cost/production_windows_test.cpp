@@ -1,0 +1,134 @@
+#include "production_fixture.h"
+
+#include "KeyInput.h"
+#include "Session.h"
+#include "Settings.h"
+#include "Unit_bank_hesabdari.h"
+#include "windows/FormRegistry.h"
+#include "windows/accounts/DetailCodeField.h"
+#include "windows/production/ProductionForms.h"
+#include "windows/production/ProductionReportWindows.h"
+#include "windows/production/Unit_AmarTolid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+namespace PS = ProductionSheets;
+
+class ProductionWindowsTest : public ProductionTest {
+protected:
+    void SetUp() override
+    {
+        ProductionTest::SetUp();
+        saved = Session();
+        Session().fiscalYear = Year;
+        Session().userCode = QStringLiteral("7");
+        Session().todayDate = QStringLiteral("1403/08/15");
+        savedSettings = Settings::current();
+        Settings::setCurrentValue(QStringLiteral("mahsooltafsilygroup"), 5);
+        Settings::setCurrentValue(QStringLiteral("hagighi"), QStringLiteral("3"));
+        Settings::setCurrentValue(QStringLiteral("mavadtafsilygroup"), 6);
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, nullptr);
+        RegisterProductionForms();
+        account(105, QStringLiteral("نان"), Year, QStringLiteral("5"));
+        account(201, QStringLiteral("مشتری یک"), Year, QStringLiteral("3"));
+        account(301, QStringLiteral("آرد"), Year, QStringLiteral("6"));
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Settings::setCurrent(savedSettings);
+        Session() = saved;
+        ProductionTest::TearDown();
+    }
+    SessionContext saved;
+    Settings savedSettings;
+    Tbank *module = nullptr;
+};
+
+TEST_F(ProductionWindowsTest, AClerkEntersASheetWithARatePerThousandAndCannotEditAMissingOne)
+{
+    auto *w = FormRegistry::get<TFormAmarTolid>(QStringLiteral("FormAmarTolid"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->Panel2->isVisibleTo(w));
+    PressKey(w->Edit1, Qt::Key_Insert);
+    EXPECT_EQ(w->Label13->text(), QStringLiteral("جدید"));
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1"));
+    EXPECT_FALSE(w->Panel3->isVisibleTo(w));
+    w->Edit2->setText(QStringLiteral("1403/02/01"));
+    w->Edit3->setText(QStringLiteral("105"));
+    w->product->lookUp();
+    w->Edit4->setText(QStringLiteral("201"));
+    w->party->lookUp();
+    w->Edit5->setText(QStringLiteral("0"));
+    PressKey(w->Edit7, Qt::Key_Return);
+    EXPECT_EQ(messages().texts(), QStringList({PS::AskCreate, PS::MessageNotPositive}));
+    EXPECT_FALSE(PS::head(db, Y, 1).has_value());
+
+    w->Edit5->setText(QStringLiteral("400"));
+    PressKey(w->Edit7, Qt::Key_Return);
+    ASSERT_TRUE(PS::head(db, Y, 1).has_value());
+    EXPECT_EQ(PS::head(db, Y, 1)->productName, QStringLiteral("نان"));
+    EXPECT_TRUE(w->Panel2->isVisibleTo(w));
+    w->Edit6->setText(QStringLiteral("301"));
+    w->material->lookUp();
+    TypeText(w->Edit8, QStringLiteral("25="));
+    EXPECT_EQ(w->Edit8->text(), QStringLiteral("10"));
+    w->BitBtn1->click();
+    EXPECT_DOUBLE_EQ(PS::total(db, Y, 1), 10);
+    EXPECT_EQ(w->Label15->text(), QStringLiteral("10"));
+
+    // F2 on a number that has no sheet is refused; nothing enters edit mode.
+    PressKey(w->Edit6, Qt::Key_Escape);
+    messages().shown.clear();
+    w->Edit1->setText(QStringLiteral("7"));
+    PressKey(w->Edit1, Qt::Key_F2);
+    EXPECT_EQ(messages().texts(), QStringList({PS::MessageNoSheet}));
+    EXPECT_TRUE(w->Label13->text().isEmpty());
+    PressKey(w->Edit1, Qt::Key_Home);
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Edit2->text(), QStringLiteral("1403/02/01"));
+}
+
+TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)
+{
+    const qint64 n = sheet(105, 201, QStringLiteral("1403/02/01"), 400);
+    PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), 10);
+    QTemporaryDir folder;
+    const QString cwd = QDir::currentPath();
+    const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    for (const QString &f : {QStringLiteral("mavadAmar.rav"), QStringLiteral("TolidatAmar.rav")})
+        ASSERT_TRUE(QFile::copy(shipped.filePath(f), folder.filePath(f)));
+    QDir::setCurrent(folder.path());
+
+    for (const QString &name : {QStringLiteral("FormReportAmarMavadMMasrafi"), QStringLiteral("FormReportAmarTolidat")}) {
+        auto *w = qobject_cast<ProductionReportWindow *>(FormRegistry::form(name));
+        ASSERT_NE(w, nullptr);
+        w->edit(ProductionReportWindow::Role::Party)->setText(QStringLiteral("201"));
+        w->nameLabel(ProductionReportWindow::Role::Party)->setText(QStringLiteral("مشتری یک"));
+        w->BitBtn1->click();
+        EXPECT_EQ(w->result().rowCount(), 1) << name.toStdString();
+        const QString pdf = folder.filePath(name + QStringLiteral(".pdf"));
+        w->setOutput(ReportOutput::pdf(pdf));
+        EXPECT_TRUE(w->print()) << messages().texts().join(u'\n').toStdString();
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COALESCE(b11, '') FROM entegal WHERE personel = 7")).toString(), QString());
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b12 FROM entegal WHERE personel = 7")).toString(),
+                  QStringLiteral(" برای تفصیل مشتری یک"));
+    }
+    QDir::setCurrent(cwd);
+}
+
+} // namespace
