@@ -17,6 +17,7 @@
 #include "vouchers/VoucherSearch.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <cstdio>
 #include <functional>
 
@@ -46,8 +47,11 @@ void restore(const QSqlDatabase &db)
     Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ?"), {NextYear.toInt()});
     Db::exec(db, QStringLiteral("DELETE FROM r_year WHERE r_year = ?"), {NextYear.toInt()});
     Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = NULL WHERE r_year = ?"), {Year});
-    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ") + GeneratedFlag + QStringLiteral(" WHERE r_year = ?"), {Year});
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET flag = ") + GeneratedFlag + QStringLiteral(" WHERE r_year = ?"), {Year});
+    // Only the rows whose state was changed are written back.
+    for (const char *table : {"list_asnad", "mas_doc"})
+        Db::exec(db, QStringLiteral("UPDATE %1 SET flag = %2 WHERE r_year = ? AND COALESCE(flag, '') <> %2")
+                         .arg(QLatin1String(table), GeneratedFlag),
+                 {Year});
     tx.commit();
 }
 
@@ -86,6 +90,18 @@ int main(int argc, char **argv)
             tx.commit();
         }
         Db::exec(db, QStringLiteral("ANALYZE"));
+
+        // The engine's bare grouped sum over the year's lines, timed in the
+        // same run: what one reading of the year costs on this machine now.
+        const double bare = Bench::timed([&] {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
+                                                      "GROUP BY moein"),
+                                   {Year});
+            while (q.next()) {
+            }
+        });
+        std::printf("%-44s %7.3f s  (for scale: a machine at rest reads it in about %.1f s)\n", "bare grouped sum of the year",
+                    bare, postgres ? 0.13 : 0.2);
 
         QVector<Vouchers::OpeningRow> rows;
         const double list = Bench::timed([&] { rows = Vouchers::openingRows(db, Year); });

@@ -113,6 +113,10 @@ void generate(const QSqlDatabase &db)
     say("generating the year (once) ...");
     QElapsedTimer t;
     t.start();
+    // Inserts land all over the line table's indexes: with SQLite's default
+    // page cache of 2 MB most of them would read and write pages again.
+    if (!Db::isPostgres(db))
+        Db::exec(db, QStringLiteral("PRAGMA cache_size = -1048576"));
     // Emptied whole (PostgreSQL would otherwise keep the old rows' space).
     for (const char *table : {"mas_doc", "list_asnad", "kol", "moein", "accountent", "tafsily", "tafsily_for_moein", "r_year"})
         Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1")).arg(QString::fromLatin1(table)));
@@ -195,6 +199,8 @@ void generate(const QSqlDatabase &db)
     guard.commit();
     // What the server's own maintenance does to a table this size.
     Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+    if (!Db::isPostgres(db))
+        Db::exec(db, QStringLiteral("PRAGMA cache_size = -2000")); // back to the default for the reports
     std::printf("generated in %.1f s\n", t.elapsed() / 1000.0);
 }
 

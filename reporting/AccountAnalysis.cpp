@@ -50,8 +50,12 @@ void clear(const QSqlDatabase &db, const QString &year, const Filter &f)
 {
     QVariantList binds{year};
     const QString where = condition(f, binds);
-    // The alias d is not allowed in an UPDATE on every engine.
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ?") + QString(where).replace(QStringLiteral("d."), QString()),
+    // The alias d is not allowed in an UPDATE on every engine. Only lines
+    // still carrying a pair number are written: an account of tens of
+    // thousands of lines is listed without rewriting each of them.
+    Db::exec(db,
+             QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ?") + QString(where).replace(QStringLiteral("d."), QString())
+                 + QStringLiteral(" AND kind IS NOT NULL"),
              binds);
 }
 

@@ -135,12 +135,16 @@ try {
         BookAccounts::checkRows(q);
     }
     {
-        // Second- and third-level paths: the lines with a second level.
+        // Second- and third-level paths: the lines with a second level. No
+        // index holds the second level: SQLite reads the table straight
+        // through (the unary plus) instead of reaching each of the year's
+        // lines from an index by year, one page look-up a line.
         QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, %1, %2 FROM mas_doc WHERE r_year = ? "
+                               QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, %1, %2 FROM mas_doc WHERE %3 = ? "
                                               "AND tafsily2 IS NOT NULL AND ltrim(tafsily2, '0') <> '' "
                                               "GROUP BY moein, tafsily, tafsily2, tafsily3")
-                                   .arg(pastDebit, pastCredit),
+                                   .arg(pastDebit, pastCredit,
+                                        Db::isPostgres(db) ? QStringLiteral("r_year") : QStringLiteral("+r_year")),
                                {year});
         while (q.next()) {
             const QString moein = q.value(0).toString().trimmed();
@@ -162,21 +166,34 @@ try {
     {
         // The chart is read whole before it is written: a connection runs
         // one statement at a time.
-        QList<std::pair<QVariant, QVariant>> chart;
+        struct Subsidiary {
+            QVariant code, name, debit, credit;
+        };
+        QList<Subsidiary> chart;
         {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {year});
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein, bedehkar, bestankar FROM moein WHERE r_year = ? "
+                                                      "ORDER BY code"),
+                                   {year});
             while (q.next())
-                chart.append({q.value(0), q.value(1)});
+                chart.append({q.value(0), q.value(1), q.value(2), q.value(3)});
             BookAccounts::checkRows(q);
         }
+        // Only the sums that differ are written (one statement each); a
+        // stored value that is not a whole number is written again too.
+        const auto holds = [](const QVariant &storedSum, qint64 sum) {
+            const int type = storedSum.typeId();
+            return !storedSum.isNull() && (type == QMetaType::LongLong || type == QMetaType::Int)
+                   && storedSum.toLongLong() == sum;
+        };
         QVector<Node> subsidiaries;
-        for (const auto &[storedCode, name] : chart) {
-            const QString code = storedCode.toString().trimmed();
+        for (const Subsidiary &a : chart) {
+            const QString code = a.code.toString().trimmed();
             const Sums s = stored.value(code);
             generalStored[AccountCodes::generalCode2(code.left(2))].add(s.debit, s.credit);
-            Db::execCached(db, QStringLiteral("UPDATE moein SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
-                           {s.debit, s.credit, year, storedCode});
-            subsidiaries.append({code, code.left(2), name, bySubsidiary.value(code)});
+            if (!holds(a.debit, s.debit) || !holds(a.credit, s.credit))
+                Db::execCached(db, QStringLiteral("UPDATE moein SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
+                               {s.debit, s.credit, year, a.code});
+            subsidiaries.append({code, code.left(2), a.name, bySubsidiary.value(code)});
         }
         const auto general = BookAccounts::byCode2(db, year);
         QStringList codes = general.keys();

@@ -20,10 +20,15 @@ bool given(const QVariant &v)
 }
 
 // The date bounds of a range over a table's r_date; an empty bound is open.
-QString dateBounds(const QSqlDatabase &db, const QString &alias, const QString &date1, const QString &date2, QVariantList &binds)
+// With `filterOnly` SQLite tests the bounds on the rows an index gives
+// instead of searching an index by date.
+QString dateBounds(const QSqlDatabase &db, const QString &alias, const QString &date1, const QString &date2, QVariantList &binds,
+                   bool filterOnly = false)
 {
     QString sql;
-    const QString column = LedgerSql::plain(db, alias + QStringLiteral("r_date"));
+    QString column = LedgerSql::plain(db, alias + QStringLiteral("r_date"));
+    if (filterOnly && !Db::isPostgres(db))
+        column.prepend(QLatin1Char('+'));
     if (!date1.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND %1 >= ?").arg(column);
         binds << date1.trimmed();
@@ -119,9 +124,12 @@ QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, co
                                  const QVariant &sanad1, const QVariant &sanad2)
 {
     QVariantList binds{year};
-    QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued() + dateBounds(db, QString(), date1, date2, binds);
-    // The voucher bounds are a filter (the unary plus keeps SQLite on the
-    // covering index of the sums by account instead of a range of vouchers).
+    // The dates and the voucher bounds are filters: the unary plus keeps
+    // SQLite reading the covering index by account in its order, instead of
+    // a range of vouchers or a skip over every account by date (which its
+    // statistics preferred, at twice the cost, and sorted the sums after).
+    QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued()
+                    + dateBounds(db, QString(), date1, date2, binds, true);
     if (given(sanad1)) {
         where += QStringLiteral(" AND +sanad_no >= ?");
         binds << sanad1.toString().trimmed().toLongLong();

@@ -7,22 +7,33 @@
 #include "vouchers/VoucherService.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace Vouchers {
 
 QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
 {
     // A general code is stored with one or two characters ("1" or "01");
-    // a subsidiary code starts with its two-character form.
+    // a subsidiary code starts with its two-character form. The year is
+    // summed per account path first and the paths of general accounts not
+    // carried over are left out afterwards (the condition on every line had
+    // PostgreSQL sort the year's lines and SQLite test each line's code).
     const QString sql =
         QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (SELECT moein, tafsily, ")
         + Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar"))
-        + QStringLiteral(" AS bal FROM mas_doc WHERE r_year = ? AND SUBSTR(moein, 1, 2) IN (SELECT CASE WHEN "
-                         "LENGTH(code) = 1 THEN '0' || code ELSE code END FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
-                         "GROUP BY moein, tafsily) g "
+        + QStringLiteral(" AS bal FROM mas_doc WHERE r_year = ? GROUP BY moein, tafsily) g "
                          "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "
                          "LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(g.tafsily AS INTEGER) "
+                         "WHERE SUBSTR(g.moein, 1, 2) IN (SELECT CASE WHEN LENGTH(code) = 1 THEN '0' || code ELSE code END "
+                         "FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
                          "ORDER BY g.moein, g.tafsily");
+    // PostgreSQL sums the year's paths (tens of thousands) in memory instead
+    // of in batches on disk: the working memory is raised for this reading.
+    std::optional<TransactionGuard> tx;
+    if (Db::isPostgres(db)) {
+        tx.emplace(db);
+        Db::exec(db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
+    }
     QVector<OpeningRow> rows;
     QSqlQuery q = Db::exec(db, sql, {year, year, year, year});
     int position = 0;
@@ -44,6 +55,9 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
             r.credit = Money::fromRaw(-balance);
         rows << r;
     }
+    q.finish();
+    if (tx)
+        tx->commit();
     return rows;
 }
 

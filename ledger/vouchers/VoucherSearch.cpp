@@ -40,17 +40,55 @@ QVector<FoundVoucher> findVouchers(const QSqlDatabase &db, const QString &year, 
     return found;
 }
 
+namespace {
+
+// Realigning the states of many lines rewrites entries all over the line
+// table's indexes. With SQLite's default page cache (2 MB) most pages were
+// written out and read back again within the one statement; the
+// connection's cache is raised for the run (pages are taken only as they
+// are used) and put back afterwards.
+class LargePageCache {
+public:
+    explicit LargePageCache(const QSqlDatabase &db) : m_db(db)
+    {
+        if (Db::isPostgres(db))
+            return;
+        m_previous = Db::scalar(db, QStringLiteral("PRAGMA cache_size"));
+        Db::exec(db, QStringLiteral("PRAGMA cache_size = -262144"));
+    }
+    ~LargePageCache()
+    {
+        if (!m_previous.isValid())
+            return;
+        try {
+            Db::exec(m_db, QStringLiteral("PRAGMA cache_size = %1").arg(m_previous.toLongLong()));
+        } catch (const DbError &) {
+            // The connection keeps the larger cache; nothing else depends on it.
+        }
+    }
+    LargePageCache(const LargePageCache &) = delete;
+    LargePageCache &operator=(const LargePageCache &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QVariant m_previous;
+};
+
+} // namespace
+
 int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
 {
+    const LargePageCache cache(db);
     TransactionGuard tx(db);
     const int heads = Db::execCount(
         db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2'"), {year});
-    // Only lines that have a head and differ from it.
+    // Only lines that have a head and differ from it: the heads are walked
+    // and each one's lines reached through the line table's key (a look-up
+    // of the head per line walked the year through its widest index).
     Db::exec(db,
-             QStringLiteral("UPDATE mas_doc SET flag = (SELECT h.flag FROM list_asnad h WHERE h.r_year = mas_doc.r_year "
-                            "AND h.sanad_no = mas_doc.sanad_no) WHERE r_year = ? AND EXISTS (SELECT 1 FROM list_asnad h "
-                            "WHERE h.r_year = mas_doc.r_year AND h.sanad_no = mas_doc.sanad_no AND "
-                            "COALESCE(h.flag, '') <> COALESCE(mas_doc.flag, ''))"),
+             QStringLiteral("UPDATE mas_doc SET flag = h.flag FROM list_asnad h WHERE h.r_year = ? AND "
+                            "mas_doc.r_year = h.r_year AND mas_doc.sanad_no = h.sanad_no AND "
+                            "COALESCE(h.flag, '') <> COALESCE(mas_doc.flag, '')"),
              {year});
     tx.commit();
     return heads;

@@ -3,6 +3,7 @@
 
 #include "vouchers_fixture.h"
 
+#include "db/Migrator.h"
 #include "inquiry/DetailInquiry.h"
 
 using namespace Vouchers;
@@ -54,4 +55,56 @@ TEST_F(DetailInquiryTest, ListsSubsidiariesPastIssuedWithBalancesByTheirOwnNatur
 
     EXPECT_EQ(DetailInquiry::detailName(db, Year, QStringLiteral("1"), 12), QStringLiteral("علي"));
     EXPECT_TRUE(DetailInquiry::detailName(db, Year, QStringLiteral("2"), 12).isNull());
+}
+
+namespace {
+
+// The indexes of the line table led by the year and the detail account,
+// each with its columns.
+QStringList indexesByDetail(const QSqlDatabase &db)
+{
+    QStringList out;
+    if (Db::isPostgres(db)) {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'mas_doc' "
+                                                  "ORDER BY indexname"));
+        while (q.next()) {
+            const QString def = q.value(1).toString();
+            const QString columns = def.mid(def.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+            if (columns.startsWith(QLatin1String("r_year, tafsily")))
+                out << q.value(0).toString() + QLatin1String(": ") + columns;
+        }
+        return out;
+    }
+    QStringList names;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'mas_doc' "
+                                              "ORDER BY name"));
+    while (q.next())
+        names << q.value(0).toString();
+    for (const QString &name : names) {
+        QStringList columns;
+        QSqlQuery c = Db::exec(db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {name});
+        while (c.next())
+            columns << c.value(0).toString();
+        if (columns.join(QLatin1String(", ")).startsWith(QLatin1String("r_year, tafsily")))
+            out << name + QLatin1String(": ") + columns.join(QLatin1String(", "));
+    }
+    return out;
+}
+
+} // namespace
+
+// A change of a line's state rewrites every index holding the state: the
+// sums by detail account keep one, on a new database and on one where the
+// inquiry's own index was added before.
+TEST_F(DetailInquiryTest, TheLinesKeepOneIndexByDetailAccount)
+{
+    const QStringList one{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, flag, r_date, bedehkar, bestankar")};
+    EXPECT_EQ(indexesByDetail(db), one);
+    Db::exec(db, QStringLiteral("DROP INDEX mas_doc_detail"));
+    Db::exec(db, QStringLiteral("CREATE INDEX mas_doc_tafsily_sums ON mas_doc (r_year, tafsily, moein, flag, r_date, bedehkar, "
+                                "bestankar)"));
+    Db::exec(db, QStringLiteral("CREATE INDEX mas_doc_detail ON mas_doc (r_year, tafsily, flag, moein, bedehkar, bestankar)"));
+    Db::exec(db, QStringLiteral("DELETE FROM schema_version WHERE version = 60"));
+    EXPECT_EQ(Migrator::apply(db), 1);
+    EXPECT_EQ(indexesByDetail(db), one);
 }

@@ -58,6 +58,22 @@ TEST_F(BalanceCorrectionTest, TypesAndStoredSumsOfEveryState)
     }
 }
 
+// Only sums that differ are written: an empty one, or half of one, is a
+// difference, and sums already right stay as they are.
+TEST_F(BalanceCorrectionTest, EmptyOrHalfEmptyStoredSumsAreWrittenAgain)
+{
+    run(db, SmallYear::Year);
+    Db::exec(db, QStringLiteral("UPDATE moein SET bedehkar = NULL WHERE code = '1103'"));  // sums to nothing
+    Db::exec(db, QStringLiteral("UPDATE moein SET bestankar = NULL WHERE code = '4101'")); // debit still right
+    run(db, SmallYear::Year);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM moein WHERE r_year = '1403' AND (bedehkar IS NULL OR "
+                                            "bestankar IS NULL)"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(stored("moein", "1103"), std::make_pair(qint64(0), qint64(0)));
+    EXPECT_EQ(stored("moein", "4101"), std::make_pair(qint64(500), qint64(1569)));
+}
+
 TEST_F(BalanceCorrectionTest, EveryNodeSumsItsOwnAccountOrPath)
 {
     const Outcome o = run(db, SmallYear::Year);
