@@ -35,6 +35,7 @@ const char *const kBuilt[] = {
     "N89", "N90", "N94",
     "N4",  "N29", "N72", "N95", "N132", "N146",
     "N78", "N6",  "N110", "N111",
+    "N150",
 };
 
 } // namespace
