@@ -147,8 +147,8 @@ std::optional<Money> suggestPrice(const QSqlDatabase &db, const QString &year, i
     if (!Db::tableExists(db, QStringLiteral("price_kala")))
         return std::nullopt;
     const QVariant price = Db::scalar(
-        db, QStringLiteral("SELECT price%1 FROM price_kala WHERE code = ? AND anbar = ? AND type = ?").arg(n),
-        {itemCode, warehouse, type});
+        db, QStringLiteral("SELECT price%1 FROM price_kala WHERE r_year = ? AND code = ? AND anbar = ? AND type = ?").arg(n),
+        {year.toInt(), itemCode, warehouse, type});
     if (!price.isValid() || price.isNull())
         return std::nullopt;
     return Money::fromDb(price);
@@ -257,7 +257,7 @@ bool referenceRows(ReportRows &into, const QSqlDatabase &db, const QString &year
         QSqlQuery q = Db::exec(db, QStringLiteral(
             "SELECT r_no, tedad_taeid_shodeh, tedad_kharidari_shodeh FROM t_order WHERE r_year = ? AND anbar = ? "
             "AND code = ? AND tedad_taeid_shodeh > COALESCE(tedad_kharidari_shodeh, 0) ORDER BY r_no"),
-            {year, warehouse, code});
+            {year.toInt(), warehouse, QString::number(item)});
         into.beginAppend();
         into.appendQuery(q);
         into.endAppend();

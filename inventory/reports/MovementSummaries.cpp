@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <tuple>
 
 namespace MovementSummary {
 
@@ -102,15 +103,20 @@ void byDetailAccount(ReportRows &into, const QSqlDatabase &db, const Request &re
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, tafsil, SUM(tedad) FROM inout WHERE ") + w.sql
                                        + QStringLiteral(" GROUP BY code, tafsil ORDER BY tafsil"),
                                w.binds);
+        // Read whole before the names are looked up: a second statement on
+        // the connection must not cut a result still being read.
+        QList<std::tuple<QVariant, QVariant, QVariant>> found;
+        while (q.next())
+            found.append({q.value(0), q.value(1), q.value(2)});
         const QString nameSql = QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?");
-        while (q.next()) {
-            const qint64 code = Db::toInt64(q.value(0));
-            const double qty = q.value(2).toDouble();
-            if (!q.value(0).isNull() && !q.value(2).isNull())
+        for (const auto &[codeValue, tafsilValue, qtyValue] : found) {
+            const qint64 code = Db::toInt64(codeValue);
+            const double qty = qtyValue.toDouble();
+            if (!codeValue.isNull() && !qtyValue.isNull())
                 totals[code] += qty;
-            if (q.value(1).isNull())
+            if (tafsilValue.isNull())
                 continue;
-            const QString tafsil = q.value(1).toString();
+            const QString tafsil = tafsilValue.toString();
             if (!keys.contains(tafsil)) {
                 keys << tafsil;
                 bool ok = false;
@@ -118,7 +124,7 @@ void byDetailAccount(ReportRows &into, const QSqlDatabase &db, const Request &re
                 const QVariant name = ok ? Db::scalarCached(db, nameSql, {request.year, account}) : QVariant();
                 titles << (name.isNull() ? tafsil : name.toString());
             }
-            if (!q.value(0).isNull() && !q.value(2).isNull())
+            if (!codeValue.isNull() && !qtyValue.isNull())
                 sums[code][tafsil] += qty;
         }
     }

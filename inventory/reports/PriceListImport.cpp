@@ -203,6 +203,11 @@ bool Remote::connect(const Link &link)
         for (const QString &f : itemFields)
             lower << f.toLower();
         items.reset(lower);
+        items.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
+        items.setTitle(QStringLiteral("sharh"), QStringLiteral("شرح"));
+        items.setTitle(QStringLiteral("unit"), QStringLiteral("واحد"));
+        items.setTitle(QStringLiteral("fi"), QStringLiteral("فی"));
+        items.setTitle(QStringLiteral("dateupdate"), QStringLiteral("تاریخ بروز رسانی"));
         items.beginAppend();
         while (q.next()) {
             const int r = items.appendRow();
@@ -215,6 +220,8 @@ bool Remote::connect(const Link &link)
         if (!u.exec(QStringLiteral("SELECT code, name FROM unit")))
             throw DbError(u.lastError().text());
         units.reset({QStringLiteral("code"), QStringLiteral("name")});
+        units.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
+        units.setTitle(QStringLiteral("name"), QStringLiteral("نام"));
         units.beginAppend();
         while (u.next()) {
             const int r = units.appendRow();

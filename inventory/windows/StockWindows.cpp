@@ -88,6 +88,7 @@ QList<QCheckBox *> StockWindow::typeChecks(QGroupBox *box, const QString &prefix
         c->setProperty("typeCode", q.value(0).toInt());
         c->setMinimumWidth(120);
         grid->addWidget(c, n / perRow, n % perRow);
+        c->show(); // made after the box was shown
         checks << c;
         ++n;
     }

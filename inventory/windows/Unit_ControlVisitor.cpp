@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "Settings.h"
 #include "reports/LineEntryAids.h"
+#include "windows/accounts/DetailCodeField.h"
 #include "reports/MovementSummaries.h"
 #include "reports/StockReportTexts.h"
 #include "ui/MessageService.h"
@@ -43,10 +44,6 @@ TFormControlVisitor::TFormControlVisitor(QWidget *parent)
     grid->addWidget(Edit4, 1, 3);
     grid->setColumnStretch(4, 1);
     layout->addLayout(grid);
-    DBGrid2 = rowsGrid(QStringLiteral("DBGrid2"), &picks);
-    DBGrid2->setMaximumHeight(160);
-    DBGrid2->hide();
-    layout->addWidget(DBGrid2);
     GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("ستون1"), this), QStringLiteral("GroupBox1"));
     GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("ستون2"), this), QStringLiteral("GroupBox2"));
     layout->addWidget(GroupBox1);
@@ -68,31 +65,19 @@ TFormControlVisitor::TFormControlVisitor(QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TFormControlVisitor::BitBtn1Click);
     Kit::EnterOrder({Edit1, Edit2, Edit3, Edit4, BitBtn1});
     Kit::EscapeCloses(this, {Edit2, Edit3, Edit4, BitBtn1});
-    Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::editingFinished, this, &TFormControlVisitor::Edit1Exit);
-    Kit::OnKey(DBGrid2, [this](QKeyEvent *e) {
-        if (Kit::IsEnter(e) || e->key() == Qt::Key_Escape) {
-            const int r = Kit::ListRow(DBGrid2);
-            if (Kit::IsEnter(e) && r >= 0 && r < picks.rowCount())
-                Edit1->setText(picks.value(r, QStringLiteral("code")).toString());
-            DBGrid2->hide();
-            Edit1->setFocus();
-            Edit1Exit();
-            return true;
-        }
-        return false;
-    });
+    // The salesman: a staff member or a person (setting.personal and setting.hagighi).
+    const Settings &settings = Settings::current();
+    salesman = new DetailCodeField(Edit1, Label5, DetailLookup::Source::details(LineEntry::parseGroups(
+                                                       settings.text(QStringLiteral("personal")) + QLatin1Char(',')
+                                                       + settings.text(QStringLiteral("hagighi")))));
     connect(Edit1, &QLineEdit::textEdited, Label5, &QLabel::clear);
-}
-
-QStringList TFormControlVisitor::groups() const
-{
-    const Settings &s = Settings::current();
-    return LineEntry::parseGroups(s.text(QStringLiteral("personal")) + QLatin1Char(',') + s.text(QStringLiteral("hagighi")));
 }
 
 void TFormControlVisitor::activated()
 {
+    const Settings &settings = Settings::current();
+    salesman->setSource(DetailLookup::Source::details(LineEntry::parseGroups(
+        settings.text(QStringLiteral("personal")) + QLatin1Char(',') + settings.text(QStringLiteral("hagighi")))));
     Edit1->clear();
     Label5->clear();
     Edit1->setFocus();
@@ -121,25 +106,6 @@ void TFormControlVisitor::pairChecks()
             a->setEnabled(!on);
         });
     }
-}
-
-void TFormControlVisitor::Edit1Exit()
-{
-    if (DBGrid2->isVisible())
-        return;
-    runAction([this] {
-        const QString text = Edit1->text().trimmed();
-        bool number = false;
-        (void)text.toLongLong(&number);
-        if (text.isEmpty() || number) {
-            Label5->setText(LineEntry::lookupDetail(db(), GetFiscalYear(), text, groups()).toString());
-            return;
-        }
-        LineEntry::searchDetails(picks, db(), GetFiscalYear(), text, groups());
-        DBGrid2->show();
-        Kit::MoveListTo(DBGrid2, 0);
-        DBGrid2->setFocus();
-    });
 }
 
 void TFormControlVisitor::BitBtn1Click()

@@ -5,6 +5,7 @@
 
 #include "StockWindows.h"
 
+class DetailCodeField;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -23,12 +24,10 @@ public:
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;   // "-", "+"
     QPushButton *BitBtn1 = nullptr;                                  // "گزارشگیری"
     QTableView *DBGrid1 = nullptr;                                   // result (exported)
-    QTableView *DBGrid2 = nullptr;                                   // salesman picker
+    DetailCodeField *salesman = nullptr;
     QList<QCheckBox *> first, second;
     ReportRows result{QStringLiteral("control")};
-    ReportRows picks{QStringLiteral("accountent")};
 
-    void Edit1Exit();
     void BitBtn1Click();
 
 protected:
@@ -36,6 +35,5 @@ protected:
     void activated() override;
 
 private:
-    QStringList groups() const;
     void pairChecks();
 };

@@ -42,7 +42,7 @@ MovementSummaryWindow::MovementSummaryWindow(const QString &instanceName, const 
     row->addStretch(1);
     layout->addLayout(row);
     DBGrid1 = rowsGrid(QStringLiteral("DBGrid1"), &rows);
-    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("code;sharh"));
+    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("کد,شرح کالا") /* by title */);
     layout->addWidget(DBGrid1, 1);
     connect(BitBtn1, &QPushButton::clicked, this, &MovementSummaryWindow::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] { exportRows(DBGrid1, BitBtn2); });

@@ -69,7 +69,7 @@ TFormKolasehKartex::TFormKolasehKartex(QWidget *parent)
     BitBtn3->hide();
     layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}));
     DBGrid1 = rowsGrid(QStringLiteral("DBGrid1"), &list);
-    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("code;name;vahed;date_input;date_output"));
+    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("کد,شرح,واحد,آخرين تاريخ وارده,آخرين تاريخ صادره") /* the grid names its columns by title */);
     layout->addWidget(DBGrid1, 1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormKolasehKartex::BitBtn1Click);

@@ -87,6 +87,8 @@ void TFormPelmoz::activated()
         ComboBox1->setCurrentIndex(at >= 0 ? at : (ComboBox1->count() > 0 ? 0 : -1));
         localUnits.reset({QStringLiteral("code"), QStringLiteral("name")});
         QSqlQuery u = Db::exec(InventoryWindows::db(), QStringLiteral("SELECT code, name FROM vahed ORDER BY code"));
+        localUnits.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
+        localUnits.setTitle(QStringLiteral("name"), QStringLiteral("نام"));
         localUnits.beginAppend();
         localUnits.appendQuery(u);
         localUnits.endAppend();
@@ -117,6 +119,11 @@ void TFormPelmoz::ComboBox2Change()
         localItems.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed"), QStringLiteral("fqty"),
                           QStringLiteral("famt")});
         localItems.setMoneyFields({QStringLiteral("famt")});
+        const QList<std::pair<const char *, const char *>> titles{{"code", "کد کالا"}, {"name", "شرح کالا"},
+                                                                  {"vahed", "واحد"}, {"fqty", "اول دوره تعدادی"},
+                                                                  {"famt", "اول دوره ریالی"}};
+        for (const auto &[field, title] : titles)
+            localItems.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
         if (ComboBox1->currentIndex() < 0 || ComboBox2->currentIndex() < 0)
             return;
         QSqlQuery q = Db::exec(InventoryWindows::db(), QStringLiteral(

@@ -1,6 +1,7 @@
 #include "Unit_kartex.h"
 
 #include "InventoryWindows.h"
+#include "Money.h"
 #include "Session.h"
 #include "ui/MessageService.h"
 #include "windows/helpers/GridHelpers.h"
@@ -45,7 +46,7 @@ TForm_kartex::TForm_kartex(QWidget *parent) : KitWindow(QStringLiteral("Form_kar
     layout->addLayout(head);
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&lines);
-    DrawAmountColumns(DBGrid1, QStringLiteral("fi"));
+    DrawAmountColumns(DBGrid1, QStringLiteral("في خرید یا فروش")); // the grid names its columns by title
     layout->addWidget(DBGrid1, 1);
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("خروجي جدول در EXcel"));
     layout->addLayout(Kit::ButtonRow({BitBtn1}));
@@ -72,7 +73,8 @@ void TForm_kartex::showCard(const Opening &opening)
     Edit1->setText(QString::number(opening.item));
     Edit2->setText(opening.name);
     Label6->setText(opening.quantity);
-    Label9->setText(opening.value);
+    const auto value = Money::parse(opening.value);
+    Label9->setText(value ? value->roundedHalfEven().toGroupedString() : opening.value);
     const bool done = runAction([&] {
         StockCard::open(lines, InventoryWindows::db(),
                         {GetFiscalYear(), opening.warehouse, opening.item, opening.quantity,

@@ -52,7 +52,7 @@ TForm_list_kala::TForm_list_kala(QWidget *parent) : StockWindow(QStringLiteral("
     top->addStretch(1);
     layout->addLayout(top);
     DBGrid1 = rowsGrid(QStringLiteral("DBGrid1"), &items);
-    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("code;name;vahed_name"));
+    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("کد کالا,شرح کالا,واحد شمارش") /* the grid names its columns by title */);
     layout->addWidget(DBGrid1, 1);
     auto *foot = new QGridLayout;
     fqty = Kit::Label(this, QStringLiteral("Label7"));
@@ -204,6 +204,8 @@ void TForm_list_kala::buildTypeBoxes()
         grid->addWidget(caption, row, column);
         grid->addWidget(qty, row + 1, column);
         grid->addWidget(value, row + 2, column);
+        for (QLabel *l : {caption, qty, value})
+            l->show(); // made after the box was shown
         grid->setColumnMinimumWidth(column, 230);
     }
     for (QGroupBox *box : {GroupBox1, GroupBox2})

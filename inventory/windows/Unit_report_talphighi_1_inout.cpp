@@ -58,6 +58,7 @@ TForm_report_talphighi_1_inout::TForm_report_talphighi_1_inout(QWidget *parent)
     Kit::EnterOrder(order);
     Kit::EscapeCloses(this, order);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm_report_talphighi_1_inout::ComboBox1Change);
+    resize(900, 640);
 }
 
 void TForm_report_talphighi_1_inout::prepare()

@@ -41,6 +41,7 @@ TForm_report_talphighi_anbar::TForm_report_talphighi_anbar(QWidget *parent)
     order << BitBtn1;
     Kit::EnterOrder(order);
     Kit::EscapeCloses(this, order);
+    resize(900, 600);
 }
 
 void TForm_report_talphighi_anbar::prepare()

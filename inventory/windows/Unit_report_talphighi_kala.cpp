@@ -60,7 +60,7 @@ TForm_report_talphighi_kala::TForm_report_talphighi_kala(QWidget *parent)
     BitBtn3 = Kit::Button(this, QStringLiteral("BitBtn3"), QStringLiteral("جديد"));
     layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
     DBGrid1 = rowsGrid(QStringLiteral("DBGrid1"), &items);
-    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("code;name;vahed_name;location"));
+    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("کد کالا,شرح کالا,واحد شمارش,محل استقرار") /* by title */);
     layout->addWidget(DBGrid1, 1);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_report_talphighi_kala::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, [this] {

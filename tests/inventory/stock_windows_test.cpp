@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,35 @@ TEST_F(StockWindowsTest, SummaryBuildsForTheYearAndOpensTheCardOfItsVariant)
     card->Timer1Timer();
     EXPECT_FALSE(card->valuesShown());
     EXPECT_EQ(card->lines.rowCount(), 2);
+}
+
+TEST_F(StockWindowsTest, LineReportPrintsItsSubtotalsToPdf)
+{
+    const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    QTemporaryDir folder;
+    for (const QString &f : shipped.entryList({QStringLiteral("report_anbar_*.rav")}))
+        QFile::copy(shipped.filePath(f), folder.filePath(f));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N511"), QStringLiteral("گزارشگيري تلفيقي از انبار")));
+    auto *w = FormRegistry::get<TForm_report_talphighi_anbar>(QStringLiteral("Form_report_talphighi_anbar"));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->receipts.size(), 2); // 11 and 12; 15 (outside stock) is listed with the issues
+    for (QCheckBox *c : w->receipts + w->issues)
+        c->setChecked(true);
+    w->CheckBox1->setChecked(true);
+    messages().shown.clear();
+    w->BitBtn1Click(); // no key ticked
+    ASSERT_EQ(messages().shown.size(), 1);
+    w->sortBoxes.value(CombinedReport::Key::Date)->setChecked(true);
+    EXPECT_EQ(w->rankLabels.value(CombinedReport::Key::Date)->text(), QStringLiteral("1"));
+    const QString pdf = folder.filePath(QStringLiteral("r.pdf"));
+    w->setOutput(ReportOutput::pdf(pdf));
+    w->BitBtn1Click();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_EQ(w->lines.rowCount(), 2);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT h FROM entegal WHERE personel = 12345")).toString(), QStringLiteral("تاريخ"));
+    QDir::setCurrent(cwd);
 }
 
 TEST_F(StockWindowsTest, TemplatesLayOutTheirDatasets)
