@@ -210,9 +210,13 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
         sql += QStringLiteral(" AND i.type = ?");
         binds << *request.mode.type;
     }
-    if (request.mode.summary) {
-        sql += QStringLiteral(" AND i.r_date <= ? AND i.r_date >= ?");
-        binds << request.toDate << request.fromDate;
+    if (request.mode.summary && !request.toDate.isEmpty()) {
+        sql += QStringLiteral(" AND i.r_date <= ?");
+        binds << request.toDate;
+    }
+    if (request.mode.summary && !request.fromDate.isEmpty()) {
+        sql += QStringLiteral(" AND i.r_date >= ?");
+        binds << request.fromDate;
     }
     sql += QStringLiteral(" ORDER BY i.r_date, i.type, i.sanad_no, i.radif");
 

@@ -64,7 +64,7 @@ struct Request {
     qint64 item = 0;
     QString openingQuantity; // the text the opener passes; empty counts 0
     Mode mode;
-    QString fromDate, toDate; // summary modes: the range, both inclusive
+    QString fromDate, toDate; // summary modes: the range, both inclusive; an empty end is open
 };
 
 /// Opens the card: the item's lines (types of coefficient 0 left out) by

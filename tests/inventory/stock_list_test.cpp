@@ -135,6 +135,9 @@ TEST_F(StockListTest, CardRunsTheBalanceByDateThenTypeAndStoresIt)
     StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("2"), StockCard::Mode::parse(QStringLiteral("kolaset1")),
                                QStringLiteral("1403/01/02"), QStringLiteral("1403/01/05")});
     EXPECT_EQ(rows.rowCount(), 2);
+    // opened from line entry: no range, every line
+    StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("0"), StockCard::Mode::parse(QStringLiteral("kolaser111")), {}, {}});
+    EXPECT_EQ(rows.rowCount(), 3);
 
     EXPECT_EQ(refusal([&] {
                   StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("x"), StockCard::Mode::parse(QStringLiteral("Bt00")), {}, {}});
