@@ -3,9 +3,9 @@
 // detail accounts, and an added item of 5,000 lines. Prints each figure,
 // its bound and the ratio between them; exits 1 when one is over.
 //
-//   bench_stock_reports                   SQLite file /tmp/lodrin_bench_stock.db
+//   bench_stock_reports                   SQLite file /tmp/lodrin_bench_stock_reports.db
 //   bench_stock_reports --sqlite FILE     another SQLite file
-//   bench_stock_reports --postgres        PostgreSQL database lodrin_bench_stock on
+//   bench_stock_reports --postgres        PostgreSQL database lodrin_bench_stock_reports on
 //                                         the server of PGHOST, PGPORT and PGUSER
 //   --runs N                              runs of each figure (median shown; 3)
 //
@@ -92,8 +92,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options o;
-    o.file = QStringLiteral("/tmp/lodrin_bench_stock.db");
-    const QString pgName = QStringLiteral("lodrin_bench_stock");
+    o.file = QStringLiteral("/tmp/lodrin_bench_stock_reports.db");
+    const QString pgName = QStringLiteral("lodrin_bench_stock_reports");
     if (!Bench::parseArguments(app.arguments(), o, "usage: bench_stock_reports [--sqlite FILE | --postgres] [--runs N]"))
         return 2;
     try {

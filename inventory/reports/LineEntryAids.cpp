@@ -144,8 +144,6 @@ std::optional<Money> suggestPrice(const QSqlDatabase &db, const QString &year, i
         }
         return basis.multipliedHalfEven((100.0 + markup) / 100.0).roundedHalfEven();
     }
-    if (!Db::tableExists(db, QStringLiteral("price_kala")))
-        return std::nullopt;
     const QVariant price = Db::scalar(
         db, QStringLiteral("SELECT price%1 FROM price_kala WHERE r_year = ? AND code = ? AND anbar = ? AND type = ?").arg(n),
         {year.toInt(), itemCode, warehouse, type});
@@ -252,8 +250,6 @@ bool referenceRows(ReportRows &into, const QSqlDatabase &db, const QString &year
         into.setTitle(QStringLiteral("r_no"), QStringLiteral("شماره درخواست"));
         into.setTitle(QStringLiteral("tedad_taeid_shodeh"), QStringLiteral("تعداد تاييد شده"));
         into.setTitle(QStringLiteral("tedad_kharidari_shodeh"), QStringLiteral("تعداد خريداري شده"));
-        if (!Db::tableExists(db, QStringLiteral("t_order")))
-            return true;
         QSqlQuery q = Db::exec(db, QStringLiteral(
             "SELECT r_no, tedad_taeid_shodeh, tedad_kharidari_shodeh FROM t_order WHERE r_year = ? AND anbar = ? "
             "AND code = ? AND tedad_taeid_shodeh > COALESCE(tedad_kharidari_shodeh, 0) ORDER BY r_no"),

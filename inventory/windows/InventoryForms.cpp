@@ -5,7 +5,12 @@
 #include "Unit_inout_setting.h"
 #include "Unit_kala.h"
 #include "Unit_kala_group.h"
+#include "Unit_formulmahsool.h"
+#include "Unit_operation.h"
+#include "Unit_order.h"
+#include "Unit_price_standard_kala.h"
 #include "Unit_vahed_shomaresh.h"
+#include "OperationAids.h"
 #include "Unit_ControlVisitor.h"
 #include "Unit_KalaInoutDarTafsil.h"
 #include "Unit_KolasehKartex.h"
@@ -37,6 +42,32 @@ void RegisterInventoryForms()
     });
     MenuCommands::registerFamily(QStringLiteral("N35"), [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_kala>(QStringLiteral("Form_kala")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    FormRegistry::registerForm(QStringLiteral("Form_operation"), [] {
+        auto *w = new TForm_operation;
+        InstallLineEntryAids(w); // look-ups, the offered price, live amounts
+        return w;
+    });
+    // Stock documents: the item's name ends in the warehouse and the type.
+    for (const char *family : {"N218", "N217"})
+        MenuCommands::registerFamily(QLatin1String(family), [](const GeneratedCommand &c) {
+            if (auto *w = FormRegistry::get<TForm_operation>(QStringLiteral("Form_operation")))
+                w->openFor(c.warehouse.toInt(), c.type.toInt(), c.caption);
+        });
+    FormRegistry::registerForm(QStringLiteral("Form_order"), [] { return new TForm_order; });
+    MenuCommands::registerFamily(QStringLiteral("N36"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_order>(QStringLiteral("Form_order")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    FormRegistry::registerForm(QStringLiteral("Form_price_standard_kala"), [] { return new TForm_price_standard_kala; });
+    MenuCommands::registerFamily(QStringLiteral("N350"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_price_standard_kala>(QStringLiteral("Form_price_standard_kala")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    FormRegistry::registerForm(QStringLiteral("Form_formulmahsool"), [] { return new TForm_formulmahsool; });
+    MenuCommands::registerFamily(QStringLiteral("N371"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_formulmahsool>(QStringLiteral("Form_formulmahsool")))
             w->open(c.warehouse.toInt(), c.caption);
     });
     MenuCommands::registerFamily(QStringLiteral("N37"), [](const GeneratedCommand &c) {

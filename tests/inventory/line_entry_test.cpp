@@ -83,6 +83,13 @@ TEST_F(LineEntryTest, PriceSuggestionByRuleWithTheOpeningAverageAsFallback)
     EXPECT_EQ(LineEntry::suggestPrice(db, Year, 1, 33, 2100001, 3), Money::fromRials(150));
     rule(3, 7, 50, QStringLiteral("11"));
     EXPECT_EQ(LineEntry::suggestPrice(db, Year, 1, 33, 2100001, 3), Money());
+
+    // without a rule, the standard price of the sale type
+    rule(2, QVariant(), QVariant(), QVariant());
+    EXPECT_FALSE(LineEntry::suggestPrice(db, Year, 1, 33, 2100001, 2).has_value());
+    Db::exec(db, QStringLiteral("INSERT INTO price_kala (r_year, anbar, type, code, price2) VALUES (?, 1, 33, 2100001, ?)"),
+             {Year.toInt(), Money::fromRials(777).toDb()});
+    EXPECT_EQ(LineEntry::suggestPrice(db, Year, 1, 33, 2100001, 2), Money::fromRials(777));
 }
 
 TEST_F(LineEntryTest, LookupsOfItemsDetailAccountsAndReferences)
@@ -117,6 +124,14 @@ TEST_F(LineEntryTest, LookupsOfItemsDetailAccountsAndReferences)
     EXPECT_EQ(rows.headerData(0, Qt::Horizontal).toString(), QStringLiteral("شماره سند"));
     EXPECT_EQ(cell(rows, 0, QStringLiteral("sanad_no")).toInt(), 4);
     EXPECT_FALSE(LineEntry::referenceRows(rows, db, Year, 1, -1, 2100001));
+
+    // purchase requests still open for the item
+    Db::exec(db, QStringLiteral("INSERT INTO t_order (r_year, anbar, r_no, radif, code, tedad_taeid_shodeh, tedad_kharidari_shodeh) "
+                                "VALUES (?, 1, 7, 1, '2100001', 5, 2), (?, 1, 8, 1, '2100001', 5, 5), (?, 1, 9, 1, '2100001', 3, NULL)"),
+             {Year.toInt(), Year.toInt(), Year.toInt()});
+    EXPECT_TRUE(LineEntry::referenceRows(rows, db, Year, 1, 0, 2100001));
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(cell(rows, 1, QStringLiteral("r_no")).toInt(), 9);
 }
 
 } // namespace
