@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -273,13 +274,32 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
     if (request.mode.allTypes() && into.rowCount() > 0) {
         // Only a card over every type holds the item's own running balance.
         TransactionGuard tx(db);
-        const QString update = QStringLiteral(
-            "UPDATE inout SET mojodi = ? WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?");
         const int cNo = into.fieldIndex(QStringLiteral("sanad_no"));
         const int cRadif = into.fieldIndex(QStringLiteral("radif"));
-        for (int r = 0; r < into.rowCount(); ++r)
-            Db::execCached(db, update, {into.value(r, cBalance), request.year, request.warehouse,
-                                        into.value(r, cType), into.value(r, cNo), into.value(r, cRadif)});
+        if (Db::isPostgres(db)) {
+            // Batches of lines per statement: one round trip each.
+            constexpr int Batch = 250;
+            for (int first = 0; first < into.rowCount(); first += Batch) {
+                const int n = std::min(Batch, into.rowCount() - first);
+                QStringList rows;
+                QVariantList binds{request.year, request.warehouse};
+                for (int r = first; r < first + n; ++r) {
+                    rows << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
+                    binds << into.value(r, cType) << into.value(r, cNo) << into.value(r, cRadif) << into.value(r, cBalance);
+                }
+                Db::execCached(db, QStringLiteral("UPDATE inout AS i SET mojodi = v.m FROM (VALUES ") + rows.join(QStringLiteral(", "))
+                                       + QStringLiteral(") AS v(t, s, r, m) WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? "
+                                                        "AND i.type = v.t AND i.sanad_no = v.s AND i.radif = v.r"),
+                               QVariantList(binds.mid(2)) << binds.at(0) << binds.at(1)
+                                                          << QVariant::fromValue<qlonglong>(request.item));
+            }
+        } else {
+            const QString update = QStringLiteral(
+                "UPDATE inout SET mojodi = ? WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?");
+            for (int r = 0; r < into.rowCount(); ++r)
+                Db::execCached(db, update, {into.value(r, cBalance), request.year, request.warehouse, into.value(r, cType),
+                                            into.value(r, cNo), into.value(r, cRadif)});
+        }
         tx.commit();
     }
     into.notifyChanged();
