@@ -41,6 +41,9 @@ echo "== four writers on one SQLite file, two report loops"
 bench "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
 echo "== eight writers on PostgreSQL, two report loops"
 bench "$build/bench/bench_contention" --postgres
+echo "== stock reports (SQLite and PostgreSQL)"
+bench "$build/bench/bench_stock_reports" --sqlite "$build/bench-data/stock_reports.db"
+bench "$build/bench/bench_stock_reports" --postgres
 echo "== stock-document lines (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_stock_lines" --sqlite "$build/bench-data/stock.db"
 bench "$build/bench/bench_stock_lines" --postgres

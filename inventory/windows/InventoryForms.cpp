@@ -10,6 +10,16 @@
 #include "Unit_order.h"
 #include "Unit_price_standard_kala.h"
 #include "Unit_vahed_shomaresh.h"
+#include "OperationAids.h"
+#include "Unit_ControlVisitor.h"
+#include "Unit_KalaInoutDarTafsil.h"
+#include "Unit_KolasehKartex.h"
+#include "Unit_Pelmoz.h"
+#include "Unit_kartex.h"
+#include "Unit_list_kala.h"
+#include "Unit_report_talphighi_1_inout.h"
+#include "Unit_report_talphighi_anbar.h"
+#include "Unit_report_talphighi_kala.h"
 #include "windows/CostingForms.h"
 #include "windows/FormRegistry.h"
 #include "windows/menu/MenuCommands.h"
@@ -34,7 +44,11 @@ void RegisterInventoryForms()
         if (auto *w = FormRegistry::get<TForm_kala>(QStringLiteral("Form_kala")))
             w->open(c.warehouse.toInt(), c.caption);
     });
-    FormRegistry::registerForm(QStringLiteral("Form_operation"), [] { return new TForm_operation; });
+    FormRegistry::registerForm(QStringLiteral("Form_operation"), [] {
+        auto *w = new TForm_operation;
+        InstallLineEntryAids(w); // look-ups, the offered price, live amounts
+        return w;
+    });
     // Stock documents: the item's name ends in the warehouse and the type.
     for (const char *family : {"N218", "N217"})
         MenuCommands::registerFamily(QLatin1String(family), [](const GeneratedCommand &c) {
@@ -60,4 +74,36 @@ void RegisterInventoryForms()
         if (auto *w = FormRegistry::get<TForm_inout_setting>(QStringLiteral("Form_inout_setting")))
             w->open(c.warehouse.toInt(), c.caption);
     });
+
+    // Stock reports: the stock list and card, the combined reports, the
+    // movement summaries, the stock-card summary and the price-list import.
+    FormRegistry::registerForm(QStringLiteral("Form_list_kala"), [] { return new TForm_list_kala; });
+    FormRegistry::registerForm(QStringLiteral("Form_kartex"), [] { return new TForm_kartex; });
+    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_anbar"), [] { return new TForm_report_talphighi_anbar; });
+    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_1_inout"), [] { return new TForm_report_talphighi_1_inout; });
+    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_kala"), [] { return new TForm_report_talphighi_kala; });
+    FormRegistry::registerForm(QStringLiteral("FormKalaInoutDarTafsil"), [] { return new TFormKalaInoutDarTafsil; });
+    FormRegistry::registerForm(QStringLiteral("FormKalaInoutDarmonth"), [] { return new TFormKalaInoutDarmonth; });
+    FormRegistry::registerForm(QStringLiteral("FormControlVisitor"), [] { return new TFormControlVisitor; });
+    FormRegistry::registerForm(QStringLiteral("FormKolasehKartex"), [] { return new TFormKolasehKartex; });
+    FormRegistry::registerForm(QStringLiteral("FormPelmoz"), [] { return new TFormPelmoz; });
+    const QList<std::pair<const char *, const char *>> reports{
+        {"N50", "Form_list_kala"},          {"N51", "Form_report_talphighi_anbar"},
+        {"N53", "Form_report_talphighi_1_inout"}, {"N52", "Form_report_talphighi_kala"},
+        {"N501", "FormKalaInoutDarTafsil"},  {"N502", "FormKalaInoutDarmonth"},
+        {"N521", "FormControlVisitor"}};
+    for (const auto &[family, form] : reports) {
+        const QString name = QString::fromLatin1(form);
+        MenuCommands::registerFamily(QString::fromLatin1(family), [name](const GeneratedCommand &c) {
+            if (auto *w = FormRegistry::get<StockWindow>(name))
+                w->open(c.warehouse.toInt(), c.caption);
+        });
+    }
+    for (const char *family : {"N503", "N504"}) {
+        const bool values = QLatin1String(family) == QLatin1String("N504");
+        MenuCommands::registerFamily(QString::fromLatin1(family), [values](const GeneratedCommand &c) {
+            if (auto *w = FormRegistry::get<TFormKolasehKartex>(QStringLiteral("FormKolasehKartex")))
+                w->openVariant(c.warehouse.toInt(), c.caption, values);
+        });
+    }
 }

@@ -134,6 +134,12 @@ void Workbook::writeBlank(int row, int column, const CellStyle &style)
     check(worksheet_write_blank(sheet(), lxw_row_t(row), lxw_col_t(column), format(style)));
 }
 
+void Workbook::writeFormula(int row, int column, const QString &formula, const CellStyle &style)
+{
+    check(worksheet_write_formula(sheet(), lxw_row_t(row), lxw_col_t(column), formula.toUtf8().constData(),
+                                  format(style)));
+}
+
 void Workbook::merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,
                      const CellStyle &style)
 {

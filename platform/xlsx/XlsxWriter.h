@@ -60,6 +60,9 @@ public:
     void writeText(int row, int column, const QString &text, const CellStyle &style = {});
     void writeNumber(int row, int column, double value, const CellStyle &style = {});
     void writeBlank(int row, int column, const CellStyle &style);
+    /// A worksheet formula ("=sum(C5:C9)"); the spreadsheet program computes
+    /// it when the workbook is opened.
+    void writeFormula(int row, int column, const QString &formula, const CellStyle &style = {});
     /// Merges a range and writes the text into it; a one-cell range is
     /// written as a plain cell.
     void merge(int firstRow, int firstColumn, int lastRow, int lastColumn, const QString &text,

@@ -1,0 +1,394 @@
+#include "CombinedReports.h"
+
+#include "Money.h"
+#include "ReportInput.h"
+#include "StockReportTexts.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/MessageService.h"
+#include "xlsx/XlsxWriter.h"
+
+#include <QSqlQuery>
+#include <tuple>
+
+namespace CombinedReport {
+
+namespace {
+
+[[noreturn]] void notNumber(const QString &caption)
+{
+    throw UserError(QStringLiteral("«") + caption + QStringLiteral("»") + StockReportText::FilterNotNumber);
+}
+
+qint64 wholeNumber(const QString &typed, const QString &caption)
+{
+    const QString t = ReportInput::latinDigits(typed);
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok || !IsLatinDigits(t) || t.size() > 18)
+        notNumber(caption);
+    return v;
+}
+
+double quantity(const QString &typed, const QString &caption)
+{
+    const QString t = ReportInput::latinDigits(typed);
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || t.contains(QLatin1Char('e'), Qt::CaseInsensitive) || t.contains(QLatin1String("n"), Qt::CaseInsensitive))
+        notNumber(caption);
+    return v;
+}
+
+qint64 amount(const QString &typed, const QString &caption)
+{
+    const auto m = Money::parse(ReportInput::latinDigits(typed));
+    if (!m)
+        notNumber(caption);
+    return m->raw();
+}
+
+/// Conditions joined with AND and their bound values.
+struct Conditions {
+    QString sql;
+    QVariantList binds;
+    void add(const QString &fragment, const QVariantList &values)
+    {
+        sql += QStringLiteral(" AND ") + fragment;
+        binds += values;
+    }
+};
+
+enum class Kind { Whole, Quantity, Amount, Date, DigitsText, Text };
+
+void addRange(Conditions &c, const QString &column, const Range &range, Kind kind, const QString &caption)
+{
+    for (int side = 0; side < 2; ++side) {
+        const QString typed = (side == 0 ? range.from : range.to).trimmed();
+        if (typed.isEmpty())
+            continue;
+        const QString op = side == 0 ? QStringLiteral(">=") : QStringLiteral("<=");
+        switch (kind) {
+        case Kind::Whole:
+            c.add(column + op + QLatin1Char('?'), {QVariant::fromValue<qlonglong>(wholeNumber(typed, caption))});
+            break;
+        case Kind::Quantity:
+            c.add(column + op + QLatin1Char('?'), {quantity(typed, caption)});
+            break;
+        case Kind::Amount:
+            c.add(column + op + QLatin1Char('?'), {QVariant::fromValue<qlonglong>(amount(typed, caption))});
+            break;
+        case Kind::Date:
+            c.add(column + op + QLatin1Char('?'), {ReportInput::date(typed, caption)});
+            break;
+        case Kind::DigitsText: {
+            // A code kept as text compared as the number it spells: a longer
+            // code is larger, codes of one length compare as text.
+            const QString digits = QString::number(wholeNumber(typed, caption));
+            const QString longer = side == 0 ? QStringLiteral(">") : QStringLiteral("<");
+            c.add(QStringLiteral("(LENGTH(%1) %2 ? OR (LENGTH(%1) = ? AND %1 %3 ?))").arg(column, longer, op),
+                  {int(digits.size()), int(digits.size()), digits});
+            break;
+        }
+        case Kind::Text:
+            c.add(column + op + QLatin1Char('?'), {typed});
+            break;
+        }
+    }
+}
+
+const QString CaptionCode = QStringLiteral("کد کالا");
+const QString CaptionDate = QStringLiteral("تاريخ");
+const QString CaptionDocument = QStringLiteral("سند انبار");
+const QString CaptionDetail = QStringLiteral("تفصيل");
+const QString CaptionAccount = QStringLiteral("معين");
+const QString CaptionPrice = QStringLiteral("في");
+const QString CaptionVoucher = QStringLiteral("سند مالي");
+const QString CaptionNote = QStringLiteral("ملاحظات");
+
+QStringList fieldsOf(const QList<std::pair<QString, QString>> &columns)
+{
+    QStringList f;
+    for (const auto &c : columns)
+        f << c.first;
+    return f;
+}
+
+} // namespace
+
+QString keyColumn(Key key)
+{
+    switch (key) {
+    case Key::Code: return QStringLiteral("code");
+    case Key::Document: return QStringLiteral("sanad_no");
+    case Key::Date: return QStringLiteral("r_date");
+    case Key::Detail: return QStringLiteral("tafsil");
+    case Key::Account: return QStringLiteral("moein");
+    case Key::Note: return QStringLiteral("note");
+    case Key::Voucher: return QStringLiteral("sanad_m");
+    }
+    return {};
+}
+
+void SortRanks::tick(Key key)
+{
+    if (!m_order.contains(key))
+        m_order.append(key);
+}
+
+void SortRanks::untick(Key key) { m_order.removeAll(key); }
+
+int SortRanks::rank(Key key) const { return int(m_order.indexOf(key)) + 1; }
+
+QList<std::pair<QString, QString>> lineColumns()
+{
+    return {{QStringLiteral("sharh_type"), QStringLiteral("نوع عمليات")},
+            {QStringLiteral("r_date"), QStringLiteral("تاريخ")},
+            {QStringLiteral("sanad_no"), QStringLiteral("سند")},
+            {QStringLiteral("code"), QStringLiteral("کد کالا")},
+            {QStringLiteral("sharh"), QStringLiteral("شرح")},
+            {QStringLiteral("tedad"), QStringLiteral("تعداد")},
+            {QStringLiteral("fi"), QStringLiteral("في")},
+            {QStringLiteral("mablagh_kol"), QStringLiteral("مبلغ کل")},
+            {QStringLiteral("fig"), QStringLiteral("فی ارزش ریالی")},
+            {QStringLiteral("tafsil"), QStringLiteral("تفصيل")},
+            {QStringLiteral("mablaghG"), QStringLiteral("مبلغ ارزش ریالی")},
+            {QStringLiteral("mm"), QStringLiteral("درآمد حاصله")}};
+}
+
+QList<std::pair<QString, QString>> itemColumns()
+{
+    return {{QStringLiteral("code"), QStringLiteral("کد کالا")},
+            {QStringLiteral("name"), QStringLiteral("شرح کالا")},
+            {QStringLiteral("vahed_name"), QStringLiteral("واحد شمارش")},
+            {QStringLiteral("location"), QStringLiteral("محل استقرار")},
+            {QStringLiteral("fqty"), QStringLiteral("تعدادي اول دوره")},
+            {QStringLiteral("famt"), QStringLiteral("ريالي اول دوره")},
+            {QStringLiteral("i1qty"), QStringLiteral("تعدادي وارده")},
+            {QStringLiteral("i1amt"), QStringLiteral("ريالي وارده")},
+            {QStringLiteral("i2qty"), QStringLiteral("تعدادي ساير وارده")},
+            {QStringLiteral("i2amt"), QStringLiteral("ريالي ساير وارده")},
+            {QStringLiteral("o1qty"), QStringLiteral("تعدادي صادره")},
+            {QStringLiteral("o1amt"), QStringLiteral("ريالي صادره")},
+            {QStringLiteral("o2qty"), QStringLiteral("تعدادي ساير صادره")},
+            {QStringLiteral("o2amt"), QStringLiteral("ريالي ساير صادره")},
+            {QStringLiteral("eqty"), QStringLiteral("موجودي تعدادي")},
+            {QStringLiteral("eamt"), QStringLiteral("موجودي ريالي")}};
+}
+
+void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &request)
+{
+    if (request.subtotals && request.keys.isEmpty())
+        throw UserError(StockReportText::SubtotalWithoutKey);
+    Conditions c;
+    c.sql = QStringLiteral("i.r_year = ? AND i.anbar = ?");
+    c.binds = {request.year, request.warehouse};
+    if (request.type) {
+        c.add(QStringLiteral("i.type = ?"), {*request.type});
+        bool anyNote = false;
+        QString heads = QStringLiteral("i.sanad_no IN (SELECT sanad_no FROM list_inout WHERE r_year = ? AND anbar = ? "
+                                       "AND type = ?");
+        QVariantList headBinds{request.year, request.warehouse, *request.type};
+        for (int n = 0; n < 6; ++n) {
+            const QString text = request.notes[size_t(n)].trimmed();
+            if (text.isEmpty())
+                continue;
+            anyNote = true;
+            heads += QStringLiteral(" AND k%1 LIKE ? ESCAPE '\\'").arg(n + 1);
+            headBinds << QStringLiteral("%") + Db::escapeLike(text) + QStringLiteral("%");
+        }
+        if (anyNote)
+            c.add(heads + QLatin1Char(')'), headBinds);
+    } else {
+        QString list;
+        QVariantList types;
+        for (int t : request.types) {
+            list += list.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+            types << t;
+        }
+        if (types.isEmpty())
+            c.add(QStringLiteral("1 = 0"), {});
+        else
+            c.add(QStringLiteral("i.type IN (") + list + QLatin1Char(')'), types);
+    }
+    addRange(c, QStringLiteral("i.code"), request.code, Kind::Whole, CaptionCode);
+    addRange(c, QStringLiteral("i.r_date"), request.date, Kind::Date, CaptionDate);
+    addRange(c, QStringLiteral("i.sanad_no"), request.document, Kind::Whole, CaptionDocument);
+    addRange(c, QStringLiteral("i.tafsil"), request.detail, Kind::DigitsText, CaptionDetail);
+    addRange(c, QStringLiteral("i.moein"), request.account, Kind::Whole, CaptionAccount);
+    addRange(c, QStringLiteral("i.fi"), request.price, Kind::Amount, CaptionPrice);
+    if (request.type)
+        addRange(c, QStringLiteral("i.note"), request.note, Kind::Text, CaptionNote);
+    addRange(c, QStringLiteral("i.sanad_m"), request.voucher, Kind::Whole, CaptionVoucher);
+
+    QString order;
+    for (Key k : request.keys)
+        order += QStringLiteral("i.") + keyColumn(k) + QStringLiteral(", ");
+    order += QStringLiteral("i.type, i.sanad_no, i.radif");
+    const QString sql = QStringLiteral(
+        "SELECT s.name AS sharh_type, i.r_date, i.sanad_no, i.code, i.sharh, i.tedad, i.fi, i.mablagh_kol, i.fig, "
+        "i.tafsil, i.mablaghG, COALESCE(i.mablagh_kol, 0) - COALESCE(i.mablaghG, 0) AS mm, i.type, i.radif, "
+        "i.moein, i.note, i.sanad_m, i.flag "
+        "FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type WHERE ")
+        + c.sql + QStringLiteral(" ORDER BY ") + order;
+
+    QStringList fields = fieldsOf(lineColumns());
+    fields << QStringLiteral("c1") << QStringLiteral("type") << QStringLiteral("radif") << QStringLiteral("moein")
+           << QStringLiteral("note") << QStringLiteral("sanad_m") << QStringLiteral("flag");
+    into.reset(fields);
+    into.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mablagh_kol"), QStringLiteral("fig"),
+                         QStringLiteral("mablaghG"), QStringLiteral("mm")});
+    for (const auto &[field, title] : lineColumns())
+        into.setTitle(field, title);
+    QSqlQuery q = Db::exec(db, sql, c.binds);
+    into.beginAppend();
+    into.appendQuery(q);
+    into.endAppend();
+
+    const int cKey = request.subtotals ? into.fieldIndex(keyColumn(request.keys.first()))
+                                       : into.fieldIndex(QStringLiteral("sanad_no"));
+    const int cGroup = into.fieldIndex(QStringLiteral("c1"));
+    const QString nullKey = request.type ? QString() : QStringLiteral("0");
+    for (int r = 0; r < into.rowCount(); ++r) {
+        const QVariant v = into.value(r, cKey);
+        into.setValue(r, cGroup, v.isNull() ? nullKey : v.toString());
+    }
+    into.notifyChanged();
+}
+
+void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &request)
+{
+    if (request.order != QLatin1String("code") && request.order != QLatin1String("name")
+        && request.order != QLatin1String("location"))
+        throw std::invalid_argument("item report order");
+    Conditions c;
+    c.sql = QStringLiteral("k.anbar = ? AND k.r_year = ?");
+    c.binds = {request.warehouse, request.year};
+    addRange(c, QStringLiteral("k.code"), request.code, Kind::Whole, CaptionCode);
+    const QList<std::tuple<const char *, const Range *, Kind, const char *>> ranges{
+        {"k.fqty", &request.fqty, Kind::Quantity, "تعدادي اول دوره"},
+        {"k.famt", &request.famt, Kind::Amount, "ريالي اول دوره"},
+        {"k.i1qty", &request.i1qty, Kind::Quantity, "تعدادي وارده"},
+        {"k.i1amt", &request.i1amt, Kind::Amount, "ريالي وارده"},
+        {"k.i2qty", &request.i2qty, Kind::Quantity, "تعدادي ساير وارده"},
+        {"k.i2amt", &request.i2amt, Kind::Amount, "ريالي ساير وارده"},
+        {"k.o1qty", &request.o1qty, Kind::Quantity, "تعدادي صادره"},
+        {"k.o1amt", &request.o1amt, Kind::Amount, "ريالي صادره"},
+        {"k.o2qty", &request.o2qty, Kind::Quantity, "تعدادي ساير صادره"},
+        {"k.o2amt", &request.o2amt, Kind::Amount, "ريالي ساير صادره"}};
+    for (const auto &[column, range, kind, caption] : ranges)
+        addRange(c, QString::fromUtf8(column), *range, kind, QString::fromUtf8(caption));
+    for (const auto &[column, text] : {std::pair{QStringLiteral("k.name"), request.name},
+                                       std::pair{QStringLiteral("k.location"), request.location}}) {
+        QString squeezed = text;
+        squeezed.remove(QLatin1Char(' '));
+        if (squeezed.isEmpty())
+            continue;
+        c.add(QStringLiteral("REPLACE(%1, ' ', '') LIKE ? ESCAPE '\\'").arg(column),
+              {QStringLiteral("%") + Db::escapeLike(squeezed) + QStringLiteral("%")});
+    }
+    for (int side = 0; side < 2; ++side) {
+        const QString typed = (side == 0 ? request.group.from : request.group.to).trimmed();
+        if (typed.isEmpty())
+            continue;
+        const qint64 g = wholeNumber(typed, QStringLiteral("گروه"));
+        if (g < 10 || g > 99)
+            notNumber(QStringLiteral("گروه"));
+        c.add(QStringLiteral("SUBSTR(CAST(k.code AS VARCHAR(20)), 1, 2) ") + (side == 0 ? ">=" : "<=")
+                  + QStringLiteral(" ?"),
+              {QString::number(g)});
+    }
+    const QString sql = QStringLiteral(
+        "SELECT k.code, k.name, v.name AS vahed_name, k.location, k.fqty, k.famt, k.i1qty, k.i1amt, k.i2qty, "
+        "k.i2amt, k.o1qty, k.o1amt, k.o2qty, k.o2amt, k.eqty, k.eamt FROM kala k "
+        "LEFT JOIN vahed v ON v.code = k.vahed WHERE ")
+        + c.sql + QStringLiteral(" ORDER BY k.") + request.order
+        + (request.order == QLatin1String("code") ? QString() : QStringLiteral(", k.code"));
+    into.reset(fieldsOf(itemColumns()));
+    into.setMoneyFields({QStringLiteral("famt"), QStringLiteral("i1amt"), QStringLiteral("i2amt"),
+                         QStringLiteral("o1amt"), QStringLiteral("o2amt"), QStringLiteral("eamt")});
+    for (const auto &[field, title] : itemColumns())
+        into.setTitle(field, title);
+    QSqlQuery q = Db::exec(db, sql, c.binds);
+    into.beginAppend();
+    into.appendQuery(q);
+    into.endAppend();
+}
+
+void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
+                           const QList<std::pair<QString, QString>> &columns, const QString &keyField,
+                           const Headings &headings)
+{
+    Xlsx::Workbook book(path);
+    book.setRightToLeft();
+    const int last = int(columns.size()) - 1;
+    Xlsx::CellStyle framed;
+    framed.border = true;
+    Xlsx::CellStyle title = framed;
+    title.bold = true;
+    title.hAlign = Xlsx::CellStyle::HAlign::Center;
+    Xlsx::CellStyle caption;
+    caption.fontName = QStringLiteral("B Jadid");
+    caption.fontSize = 16;
+    caption.bold = true;
+    caption.hAlign = Xlsx::CellStyle::HAlign::Center;
+    Xlsx::CellStyle sum = framed;
+    sum.bold = true;
+    sum.numberFormat = QStringLiteral("#,##0");
+
+    book.writeText(0, 0, headings.company);
+    book.writeText(0, last, QStringLiteral(" تاريخ :") + headings.today);
+    book.writeText(1, 0, headings.companyLastName);
+    if (last >= 2)
+        book.merge(1, 1, 1, last - 1, headings.caption, caption);
+    book.writeText(1, last, QStringLiteral(" سال مالي: ") + headings.fiscalYear);
+    if (last >= 0)
+        book.merge(2, 0, 2, last, QString(), framed);
+    for (int c = 0; c <= last; ++c)
+        book.writeText(3, c, columns.at(c).second, title);
+
+    const int keyColumnIndex = rows.fieldIndex(keyField);
+    QList<int> source;
+    for (const auto &c : columns)
+        source << rows.fieldIndex(c.first);
+    int sheetRow = 4;
+    int groupFirst = sheetRow;
+    auto writeSums = [&](int firstRow, int lastRow) {
+        for (int c = 2; c <= last; ++c) {
+            const QString col = Xlsx::Workbook::columnName(c);
+            book.writeFormula(sheetRow, c,
+                              QStringLiteral("=sum(%1%2:%1%3)").arg(col).arg(firstRow + 1).arg(lastRow + 1), sum);
+        }
+        book.writeBlank(sheetRow, 0, sum);
+        book.writeBlank(sheetRow, 1, sum);
+        ++sheetRow;
+    };
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        for (int c = 0; c <= last; ++c) {
+            const int col = source.at(c);
+            const QVariant v = col < 0 ? QVariant() : rows.value(r, col);
+            if (v.isNull()) {
+                book.writeBlank(sheetRow, c, framed);
+            } else if (rows.isMoneyField(col)) {
+                Xlsx::CellStyle money = framed;
+                money.numberFormat = QStringLiteral("#,##0");
+                book.writeNumber(sheetRow, c, Money::fromRaw(Db::toInt64(v)).roundedHalfEven().toDouble(), money);
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
+                       || v.typeId() == QMetaType::LongLong) {
+                book.writeNumber(sheetRow, c, v.toDouble(), framed);
+            } else {
+                book.writeText(sheetRow, c, v.toString(), framed);
+            }
+        }
+        const int dataRow = sheetRow++;
+        const bool groupEnds = r + 1 == rows.rowCount()
+            || rows.value(r, keyColumnIndex).toString() != rows.value(r + 1, keyColumnIndex).toString();
+        if (groupEnds) {
+            writeSums(groupFirst, dataRow);
+            groupFirst = sheetRow;
+        }
+    }
+    book.close();
+}
+
+} // namespace CombinedReport

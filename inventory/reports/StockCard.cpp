@@ -1,0 +1,308 @@
+#include "StockCard.h"
+
+#include "Money.h"
+#include "StockReportTexts.h"
+#include "db/Database.h"
+#include "ui/MessageService.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double roundAway(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
+}
+
+double toDouble(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+} // namespace
+
+namespace StockList {
+
+void recompute(const QSqlDatabase &db, const QString &year, int warehouse)
+{
+    struct Parts {
+        double qty[4] = {0, 0, 0, 0}; // i1 i2 o1 o2
+        qint64 amt[4] = {0, 0, 0, 0};
+    };
+    QHash<qint64, Parts> parts;
+    // kind 0 main, 1 other; a type with neither (null) counts nowhere, as
+    // the two "in" lists of the totals leave it out.
+    QSqlQuery q = Db::exec(db, QStringLiteral(
+        "SELECT i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END AS kind, s.coefficient, "
+        "SUM(i.tedad), %1, %2 "
+        "FROM inout i JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
+        "WHERE i.r_year = ? AND i.anbar = ? AND s.coefficient IN (1, -1) AND s.type IS NOT NULL "
+        "GROUP BY i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END, s.coefficient")
+        .arg(Db::sumMoney(QStringLiteral("i.mablaghG")), Db::sumMoney(QStringLiteral("i.mablagh_kol"))),
+        {year, warehouse});
+    while (q.next()) {
+        const qint64 code = Db::toInt64(q.value(0));
+        const int kind = q.value(1).toInt();
+        const int coefficient = q.value(2).toInt();
+        const int slot = (coefficient == 1 ? 0 : 2) + kind;
+        Parts &p = parts[code];
+        p.qty[slot] += toDouble(q.value(3));
+        // main receipts at the valuation amount, the rest at the document amount
+        p.amt[slot] = Db::toInt64(slot == 0 ? q.value(4) : q.value(5));
+    }
+
+    TransactionGuard tx(db);
+    QSqlQuery items = Db::exec(db, QStringLiteral("SELECT code, fqty, famt FROM kala WHERE r_year = ? AND anbar = ?"),
+                               {year, warehouse});
+    struct Row {
+        qint64 code;
+        double fqty;
+        qint64 famt;
+    };
+    QList<Row> rows;
+    while (items.next())
+        rows.append({Db::toInt64(items.value(0)), toDouble(items.value(1)), Db::toInt64(items.value(2))});
+    const QString update = QStringLiteral(
+        "UPDATE kala SET i1qty = ?, i2qty = ?, o1qty = ?, o2qty = ?, i1amt = ?, i2amt = ?, o1amt = ?, o2amt = ?, "
+        "eqty = ?, eamt = ? WHERE r_year = ? AND anbar = ? AND code = ?");
+    for (const Row &r : rows) {
+        const Parts p = parts.value(r.code);
+        const double eqty = roundAway(r.fqty + p.qty[0] + p.qty[1] - p.qty[2] - p.qty[3], 3);
+        qint64 eamt = Db::addSums(r.famt, Db::addSums(p.amt[0], p.amt[1]));
+        eamt = Db::subtractSums(Db::subtractSums(eamt, p.amt[2]), p.amt[3]);
+        const Money closing = Money::fromRaw(eamt).roundedHalfAwayFromZero(3);
+        QVariantList binds;
+        for (double d : p.qty)
+            binds << d;
+        for (qint64 a : p.amt)
+            binds << QVariant::fromValue<qlonglong>(a);
+        binds << eqty << closing.toDb() << year << warehouse << QVariant::fromValue<qlonglong>(r.code);
+        Db::execCached(db, update, binds);
+    }
+    tx.commit();
+}
+
+void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int warehouse, std::optional<int> group,
+           const QString &order)
+{
+    if (order != QLatin1String("code") && order != QLatin1String("name"))
+        throw std::invalid_argument("stock list order");
+    QString sql = QStringLiteral(
+        "SELECT k.code, k.name, v.name AS vahed_name, k.eqty, k.eamt, k.fqty, k.famt, k.i1qty, k.i1amt, "
+        "k.i2qty, k.i2amt, k.o1qty, k.o1amt, k.o2qty, k.o2amt, k.vahed FROM kala k "
+        "LEFT JOIN vahed v ON v.code = k.vahed WHERE k.r_year = ? AND k.anbar = ?");
+    QVariantList binds{year, warehouse};
+    if (group) {
+        sql += QStringLiteral(" AND SUBSTR(CAST(k.code AS VARCHAR(20)), 1, 2) = ?");
+        binds << QString::number(*group);
+    }
+    sql += QStringLiteral(" ORDER BY k.") + order + (order == QLatin1String("name") ? QStringLiteral(", k.code") : QString());
+    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed_name"), QStringLiteral("eqty"),
+                QStringLiteral("eamt"), QStringLiteral("fqty"), QStringLiteral("famt"), QStringLiteral("i1qty"),
+                QStringLiteral("i1amt"), QStringLiteral("i2qty"), QStringLiteral("i2amt"), QStringLiteral("o1qty"),
+                QStringLiteral("o1amt"), QStringLiteral("o2qty"), QStringLiteral("o2amt"), QStringLiteral("vahed")});
+    into.setMoneyFields({QStringLiteral("eamt"), QStringLiteral("famt"), QStringLiteral("i1amt"),
+                         QStringLiteral("i2amt"), QStringLiteral("o1amt"), QStringLiteral("o2amt")});
+    const QList<std::pair<const char *, const char *>> titles{
+        {"code", "کد کالا"}, {"name", "شرح کالا"}, {"vahed_name", "واحد شمارش"}, {"eqty", "تعدادي موجودي"},
+        {"eamt", "ريالي موجودي"}, {"fqty", "اول دوره  تعدادی"}, {"famt", "اول دوره ریالی"},
+        {"i1qty", "وارده تعدادی"}, {"i1amt", "وارده ریالی"}, {"i2qty", "سایر وارده تعدادی"},
+        {"i2amt", "سایر وارده ریالی"}, {"o1qty", "صادره تعدادی"}, {"o1amt", "صادره ریالی"},
+        {"o2qty", "سایر صادره تعدادی"}, {"o2amt", "سایر صادره ریالی"}};
+    for (const auto &[field, title] : titles)
+        into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
+    QSqlQuery q = Db::exec(db, sql, binds);
+    into.beginAppend();
+    into.appendQuery(q);
+    into.endAppend();
+}
+
+QList<TypeFigure> typeFigures(const QSqlDatabase &db, const QString &year, int warehouse, qint64 item)
+{
+    QList<TypeFigure> figures;
+    QSqlQuery types = Db::exec(db, QStringLiteral(
+        "SELECT code, name, coefficient FROM inout_setting WHERE anbar = ? "
+        "ORDER BY CASE WHEN coefficient = 1 THEN 0 ELSE 1 END, code"), {warehouse});
+    while (types.next())
+        figures.append({types.value(0).toInt(), types.value(1).toString(), types.value(2).toInt(), {}, {}});
+    QSqlQuery sums = Db::exec(db, QStringLiteral(
+        "SELECT type, SUM(tedad), SUM(tedad * fi) FROM inout WHERE anbar = ? AND code = ? AND r_year = ? "
+        "GROUP BY type"), {warehouse, QVariant::fromValue<qlonglong>(item), year});
+    while (sums.next()) {
+        const int type = sums.value(0).toInt();
+        for (TypeFigure &f : figures) {
+            if (f.type != type)
+                continue;
+            if (!sums.value(1).isNull())
+                f.quantity = sums.value(1).toDouble();
+            if (!sums.value(2).isNull())
+                f.value = sums.value(2).toDouble() / Money::Scale;
+        }
+    }
+    return figures;
+}
+
+QString quantityText(const QVariant &quantity, const QString &unitName)
+{
+    if (quantity.isNull())
+        return {};
+    return QString::number(quantity.toDouble(), 'g', 15) + QLatin1Char(' ') + unitName;
+}
+
+QString valueText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    return Money::fromDouble(value.toDouble()).roundedHalfAwayFromZero().toGroupedString() + QStringLiteral("  ريال");
+}
+
+} // namespace StockList
+
+namespace StockCard {
+
+Mode Mode::parse(const QString &text)
+{
+    Mode m;
+    m.text = text;
+    if (text.startsWith(QLatin1String("kolase"))) {
+        m.summary = true;
+        if (text.startsWith(QLatin1String("kolaser")))
+            m.values = Columns::Show;
+        else if (text.startsWith(QLatin1String("kolaset")))
+            m.values = Columns::Hide;
+        return m;
+    }
+    if (text == QLatin1String("Br00"))
+        m.values = Columns::Show;
+    else if (text == QLatin1String("Bt00"))
+        m.values = Columns::Hide;
+    bool ok = false;
+    const int type = text.mid(2).toInt(&ok);
+    if (ok && type != 0)
+        m.type = type;
+    return m;
+}
+
+double roundBalance(double value)
+{
+    const double scaled = value * 1000.0;
+    return std::nearbyint(scaled) / 1000.0; // the default rounding mode: halves to even
+}
+
+void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
+{
+    double balance = 0;
+    const QString opening = request.openingQuantity.trimmed();
+    if (!opening.isEmpty()) {
+        bool ok = false;
+        balance = opening.toDouble(&ok);
+        if (!ok)
+            throw UserError(StockReportText::OpeningNotNumber);
+    }
+    QString sql = QStringLiteral(
+        "SELECT s.name AS sharh_type, i.sanad_no, i.radif, i.r_date, i.code, i.sharh, i.tedad, i.mojodi, i.tafsil, "
+        "i.reference_code, i.fig, i.mablaghG, i.fi, i.sayerHazineh, i.mablagh_kol, i.type, i.r_year, i.anbar "
+        "FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
+        "WHERE i.anbar = ? AND i.r_year = ? AND i.code = ? "
+        "AND i.type NOT IN (SELECT code FROM inout_setting WHERE anbar = ? AND coefficient = 0)");
+    QVariantList binds{request.warehouse, request.year, QVariant::fromValue<qlonglong>(request.item), request.warehouse};
+    if (request.mode.type) {
+        sql += QStringLiteral(" AND i.type = ?");
+        binds << *request.mode.type;
+    }
+    if (request.mode.summary && !request.toDate.isEmpty()) {
+        sql += QStringLiteral(" AND i.r_date <= ?");
+        binds << request.toDate;
+    }
+    if (request.mode.summary && !request.fromDate.isEmpty()) {
+        sql += QStringLiteral(" AND i.r_date >= ?");
+        binds << request.fromDate;
+    }
+    sql += QStringLiteral(" ORDER BY i.r_date, i.type, i.sanad_no, i.radif");
+
+    into.reset({QStringLiteral("sharh_type"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
+                QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("varedeh"),
+                QStringLiteral("sadereh"), QStringLiteral("mojodi"), QStringLiteral("tafsil"),
+                QStringLiteral("reference_code"), QStringLiteral("fig"), QStringLiteral("mablaghG"),
+                QStringLiteral("fi"), QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"),
+                QStringLiteral("sharh_tafsil"), QStringLiteral("type"), QStringLiteral("tedad")});
+    into.setMoneyFields({QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("fi"),
+                         QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol")});
+    const QList<std::pair<const char *, const char *>> titles{
+        {"sharh_type", "عمليات"}, {"sanad_no", "سند"}, {"radif", "رديف"}, {"r_date", "تاريخ"},
+        {"varedeh", "وارده"}, {"sadereh", "صادره"}, {"mojodi", "موجودی"}, {"tafsil", "تفصيل"},
+        {"reference_code", "عطف"}, {"fig", "فی "}, {"mablaghG", "ارزش ریالی"}, {"fi", "في خرید یا فروش"},
+        {"sayerHazineh", "سایر هزینه ها ی خرید"}, {"mablagh_kol", "مبلغ کل خرید یا فروش"},
+        {"sharh_tafsil", "شرح تفصيل"}};
+    for (const auto &[field, title] : titles)
+        into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
+
+    QSqlQuery q = Db::exec(db, sql, binds);
+    into.beginAppend();
+    into.appendQuery(q);
+    into.endAppend();
+
+    const int cType = into.fieldIndex(QStringLiteral("type"));
+    const int cQty = into.fieldIndex(QStringLiteral("tedad"));
+    const int cIn = into.fieldIndex(QStringLiteral("varedeh"));
+    const int cOut = into.fieldIndex(QStringLiteral("sadereh"));
+    const int cBalance = into.fieldIndex(QStringLiteral("mojodi"));
+    const int cTafsil = into.fieldIndex(QStringLiteral("tafsil"));
+    const int cName = into.fieldIndex(QStringLiteral("sharh_tafsil"));
+    QHash<QString, QVariant> names;
+    const QString nameSql = QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?");
+    for (int r = 0; r < into.rowCount(); ++r) {
+        const int type = into.value(r, cType).toInt();
+        const double qty = toDouble(into.value(r, cQty));
+        into.setValue(r, cIn, type < 20 ? qty : 0.0);
+        into.setValue(r, cOut, type >= 20 ? qty : 0.0);
+        balance += type <= 19 ? qty : -qty;
+        into.setValue(r, cBalance, roundBalance(balance));
+        const QString tafsil = into.value(r, cTafsil).toString().trimmed();
+        if (!tafsil.isEmpty()) {
+            auto it = names.find(tafsil);
+            if (it == names.end()) {
+                bool ok = false;
+                const qint64 code = tafsil.toLongLong(&ok);
+                it = names.insert(tafsil, ok ? Db::scalarCached(db, nameSql, {request.year, code}) : QVariant());
+            }
+            into.setValue(r, cName, *it);
+        }
+    }
+
+    if (request.mode.allTypes() && into.rowCount() > 0) {
+        // Only a card over every type holds the item's own running balance.
+        TransactionGuard tx(db);
+        const int cNo = into.fieldIndex(QStringLiteral("sanad_no"));
+        const int cRadif = into.fieldIndex(QStringLiteral("radif"));
+        if (Db::isPostgres(db)) {
+            // Batches of lines per statement: one round trip each.
+            constexpr int Batch = 250;
+            for (int first = 0; first < into.rowCount(); first += Batch) {
+                const int n = std::min(Batch, into.rowCount() - first);
+                QStringList rows;
+                QVariantList binds{request.year, request.warehouse};
+                for (int r = first; r < first + n; ++r) {
+                    rows << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
+                    binds << into.value(r, cType) << into.value(r, cNo) << into.value(r, cRadif) << into.value(r, cBalance);
+                }
+                Db::execCached(db, QStringLiteral("UPDATE inout AS i SET mojodi = v.m FROM (VALUES ") + rows.join(QStringLiteral(", "))
+                                       + QStringLiteral(") AS v(t, s, r, m) WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? "
+                                                        "AND i.type = v.t AND i.sanad_no = v.s AND i.radif = v.r"),
+                               QVariantList(binds.mid(2)) << binds.at(0) << binds.at(1)
+                                                          << QVariant::fromValue<qlonglong>(request.item));
+            }
+        } else {
+            const QString update = QStringLiteral(
+                "UPDATE inout SET mojodi = ? WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?");
+            for (int r = 0; r < into.rowCount(); ++r)
+                Db::execCached(db, update, {into.value(r, cBalance), request.year, request.warehouse, into.value(r, cType),
+                                            into.value(r, cNo), into.value(r, cRadif)});
+        }
+        tx.commit();
+    }
+    into.notifyChanged();
+}
+
+} // namespace StockCard

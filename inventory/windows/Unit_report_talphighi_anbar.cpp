@@ -1,0 +1,63 @@
+#include "Unit_report_talphighi_anbar.h"
+
+#include "windows/kit/Controls.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TForm_report_talphighi_anbar::TForm_report_talphighi_anbar(QWidget *parent)
+    : LineReportWindow(QStringLiteral("Form_report_talphighi_anbar"), QStringLiteral("گزارشگيري تلفيقي از انبار"), false,
+                       parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this), QStringLiteral("GroupBox1"));
+    GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this), QStringLiteral("GroupBox2"));
+    layout->addWidget(GroupBox1);
+    layout->addWidget(GroupBox2);
+    auto *middle = new QHBoxLayout;
+    auto *grid = new QGridLayout;
+    const QStringList captions{QStringLiteral("کد کالا"), QStringLiteral("تاريخ"), QStringLiteral("سند انبار"),
+                               QStringLiteral("تفصيل"), QStringLiteral("معين"), QStringLiteral("في"), QStringLiteral("سند مالي")};
+    for (int i = 0; i < captions.size(); ++i)
+        addRange(grid, i, captions.at(i));
+    middle->addLayout(grid, 1);
+    middle->addWidget(sortGroup());
+    layout->addLayout(middle);
+    layout->addWidget(CheckBox1);
+    layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
+    layout->addWidget(DBGrid1);
+    layout->addStretch(1);
+    QList<QWidget *> order;
+    for (QLineEdit *e : filters)
+        order << e;
+    order << BitBtn1;
+    Kit::EnterOrder(order);
+    Kit::EscapeCloses(this, order);
+    resize(900, 600);
+}
+
+void TForm_report_talphighi_anbar::prepare()
+{
+    receipts = typeChecks(GroupBox1, QStringLiteral("chgr1_"), QStringLiteral(" AND coefficient = 1"), 5);
+    issues = typeChecks(GroupBox2, QStringLiteral("chgr2_"), QStringLiteral(" AND coefficient <> 1"), 5);
+}
+
+CombinedReport::LineRequest TForm_report_talphighi_anbar::request() const
+{
+    CombinedReport::LineRequest r = baseRequest();
+    r.types = ticked(receipts) + ticked(issues);
+    return r;
+}
+
+QString TForm_report_talphighi_anbar::templateName(bool subtotals) const
+{
+    return subtotals ? QStringLiteral("report_anbar_master_ditail.rav") : QStringLiteral("report_anbar_ditail.rav");
+}

@@ -1,0 +1,217 @@
+// The combined warehouse reports: typed filters, ranked sort keys, group
+// keys for subtotals, the one-type report's head notes, the item report
+// and the subtotal workbook.
+
+#include "../platform/xlsx_readback.h"
+#include "reports/CombinedReports.h"
+#include "reports/StockReportTexts.h"
+#include "stock_fixture.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+using CombinedReport::Key;
+
+class CombinedReportTest : public StockTest {
+protected:
+    void SetUp() override
+    {
+        StockTest::SetUp();
+        standardTypes();
+        add({.type = 11, .sanad = 1, .date = QStringLiteral("1403/01/02"), .code = 2100002, .qty = 2, .fi = 100, .kol = 200, .g = 200, .tafsil = QStringLiteral("9")});
+        add({.type = 11, .sanad = 1, .date = QStringLiteral("1403/01/02"), .code = 2100001, .qty = 1, .fi = 150, .kol = 150, .g = 150, .tafsil = QStringLiteral("9")});
+        add({.type = 31, .sanad = 1, .date = QStringLiteral("1403/01/03"), .code = 2100001, .qty = 1, .fi = 300, .kol = 300, .g = 150, .tafsil = QStringLiteral("10")});
+        add({.type = 32, .sanad = 4, .date = QStringLiteral("1403/02/01"), .code = 2100002, .qty = 1, .fi = 90, .kol = 90, .g = 100, .tafsil = QStringLiteral("100")});
+    }
+    CombinedReport::LineRequest lines(QList<int> types = {11, 31, 32})
+    {
+        CombinedReport::LineRequest r;
+        r.year = Year;
+        r.warehouse = 1;
+        r.types = types;
+        return r;
+    }
+};
+
+TEST(SortRanks, TickingRanksInOrderAndUntickingMovesHigherRanksDown)
+{
+    CombinedReport::SortRanks ranks;
+    ranks.tick(Key::Date);
+    ranks.tick(Key::Code);
+    ranks.tick(Key::Voucher);
+    EXPECT_EQ(ranks.rank(Key::Code), 2);
+    ranks.untick(Key::Date);
+    EXPECT_EQ(ranks.rank(Key::Code), 1);
+    EXPECT_EQ(ranks.rank(Key::Voucher), 2);
+    EXPECT_EQ(ranks.rank(Key::Date), 0);
+    EXPECT_EQ(ranks.count(), 2);
+    EXPECT_EQ(ranks.ordered(), (QList<Key>{Key::Code, Key::Voucher}));
+}
+
+TEST_F(CombinedReportTest, TickedTypesTypedRangesAndKeysShapeTheLines)
+{
+    ReportRows rows;
+    auto r = lines({});
+    CombinedReport::openLines(rows, db, r);
+    EXPECT_EQ(rows.rowCount(), 0); // no type ticked
+
+    r = lines();
+    r.keys = {Key::Code};
+    CombinedReport::openLines(rows, db, r);
+    ASSERT_EQ(rows.rowCount(), 4);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("code")).toLongLong(), 2100001);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("sharh_type")).toString(), QStringLiteral("خريد"));
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("c1")).toString(), QStringLiteral("1")); // the document without subtotals
+    EXPECT_EQ(rials(cell(rows, 1, QStringLiteral("mm"))), 150);
+
+    struct Case {
+        const char *what;
+        CombinedReport::Range CombinedReport::LineRequest::*range;
+        const char *from, *to;
+        int expected;
+    } cases[] = {
+        {"dates", &CombinedReport::LineRequest::date, "1403/01/03", "۱۴۰۳/۰۲/۰۱", 2},
+        {"codes", &CombinedReport::LineRequest::code, "2100002", "", 2},
+        {"detail accounts as numbers, 9 below 10", &CombinedReport::LineRequest::detail, "10", "99", 1},
+        {"detail accounts up to 9", &CombinedReport::LineRequest::detail, "", "9", 2},
+        {"prices in rials", &CombinedReport::LineRequest::price, "100", "150", 2},
+        {"documents", &CombinedReport::LineRequest::document, "2", "", 1},
+    };
+    for (const Case &c : cases) {
+        auto filtered = lines();
+        (filtered.*c.range) = {QString::fromUtf8(c.from), QString::fromUtf8(c.to)};
+        CombinedReport::openLines(rows, db, filtered);
+        EXPECT_EQ(rows.rowCount(), c.expected) << c.what;
+    }
+
+    auto bad = lines();
+    bad.code.from = QStringLiteral("21x");
+    EXPECT_EQ(refusal([&] { CombinedReport::openLines(rows, db, bad); }),
+              QStringLiteral("«کد کالا»") + StockReportText::FilterNotNumber);
+    bad = lines();
+    bad.date.to = QStringLiteral("1403/13/01");
+    EXPECT_FALSE(refusal([&] { CombinedReport::openLines(rows, db, bad); }).isEmpty());
+}
+
+TEST_F(CombinedReportTest, SubtotalsGroupByTheFirstKeyAndNeedOne)
+{
+    ReportRows rows;
+    auto r = lines();
+    r.subtotals = true;
+    EXPECT_EQ(refusal([&] { CombinedReport::openLines(rows, db, r); }), StockReportText::SubtotalWithoutKey);
+
+    r.keys = {Key::Date, Key::Code};
+    CombinedReport::openLines(rows, db, r);
+    ASSERT_EQ(rows.rowCount(), 4);
+    QStringList keys;
+    for (int i = 0; i < rows.rowCount(); ++i)
+        keys << cell(rows, i, QStringLiteral("c1")).toString() + QLatin1Char(':') + cell(rows, i, QStringLiteral("code")).toString();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("1403/01/02:2100001"), QStringLiteral("1403/01/02:2100002"),
+                                 QStringLiteral("1403/01/03:2100001"), QStringLiteral("1403/02/01:2100002")}));
+
+    r.keys = {Key::Voucher}; // no voucher yet: "0" in the lines report
+    CombinedReport::openLines(rows, db, r);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("c1")).toString(), QStringLiteral("0"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.xlsx"));
+    r.keys = {Key::Date};
+    CombinedReport::openLines(rows, db, r);
+    CombinedReport::writeSubtotalWorkbook(path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
+                                          {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year,
+                                           QStringLiteral("1403/05/05")});
+    const XlsxReadback book = readXlsx(path);
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("نوع عمليات"));
+    EXPECT_EQ(book.text(QStringLiteral("B5")), QStringLiteral("1403/01/02"));
+    const QString sheet = QString::fromUtf8(xlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    // two lines of the first date (rows 5-6), a sum in row 7; one line per
+    // later date with its sum after it, the last sum ending the sheet
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"F7\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(F5:F6)</f>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(C5:C6)</f>")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<f>sum(B")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(F8:F8)</f>")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(L10:L10)</f>")));
+    EXPECT_EQ(sheet.count(QStringLiteral("<f>sum(F")), 3);
+}
+
+TEST_F(CombinedReportTest, OneTypeReportFiltersHeadNotesOfThatTypeOnly)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 11, 1, 'بار 50% تخفيف')"), {Year});
+    // a document of another type with the same number and a matching note
+    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 31, 1, 'بار 50% تخفيف')"), {Year});
+    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 12, 1, 'x')"), {Year});
+    add({.type = 12, .sanad = 1, .code = 2100001, .qty = 3});
+
+    ReportRows rows;
+    CombinedReport::LineRequest r;
+    r.year = Year;
+    r.warehouse = 1;
+    r.type = 12;
+    r.notes[1] = QStringLiteral("50%");
+    CombinedReport::openLines(rows, db, r);
+    EXPECT_EQ(rows.rowCount(), 0);
+
+    r.type = 11;
+    CombinedReport::openLines(rows, db, r);
+    EXPECT_EQ(rows.rowCount(), 2);
+    r.notes[1] = QStringLiteral("0%"); // "%" is a character, not a wildcard
+    CombinedReport::openLines(rows, db, r);
+    EXPECT_EQ(rows.rowCount(), 2);
+    r.notes[1] = QStringLiteral("5_%");
+    CombinedReport::openLines(rows, db, r);
+    EXPECT_EQ(rows.rowCount(), 0);
+
+    r.notes[1].clear();
+    r.subtotals = true;
+    r.keys = {Key::Note}; // no note: an empty group key in the one-type report
+    CombinedReport::openLines(rows, db, r);
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("c1")).toString(), QString());
+}
+
+TEST_F(CombinedReportTest, ItemReportFiltersNamesWithoutSpacesGroupsAndRanges)
+{
+    item(1, 2100001, QStringLiteral("پيچ  گوشتي"));
+    item(1, 2100002, QStringLiteral("مهره"));
+    item(1, 3500001, QStringLiteral("پيچ سر"));
+    opening(2100002, 5, 1000);
+    ReportRows rows;
+    CombinedReport::ItemRequest r;
+    r.year = Year;
+    r.warehouse = 1;
+    r.name = QStringLiteral("پيچ گوش تي");
+    CombinedReport::openItems(rows, db, r);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("code")).toLongLong(), 2100001);
+
+    r = {};
+    r.year = Year;
+    r.warehouse = 1;
+    r.group = {QStringLiteral("30"), QStringLiteral("99")};
+    CombinedReport::openItems(rows, db, r);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("code")).toLongLong(), 3500001);
+
+    r.group = {};
+    r.famt = {QStringLiteral("1,000"), {}};
+    r.fqty = {QStringLiteral("4.5"), QStringLiteral("5")};
+    CombinedReport::openItems(rows, db, r);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("code")).toLongLong(), 2100002);
+
+    r = {};
+    r.year = Year;
+    r.warehouse = 1;
+    r.order = QStringLiteral("location");
+    CombinedReport::openItems(rows, db, r);
+    EXPECT_EQ(rows.rowCount(), 3);
+
+    r.i1amt.to = QStringLiteral("abc");
+    EXPECT_FALSE(refusal([&] { CombinedReport::openItems(rows, db, r); }).isEmpty());
+}
+
+} // namespace
