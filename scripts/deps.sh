@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
+  libqt6sql6-odbc tdsodbc
   qt6-translations-l10n libgl-dev
   libxlsxwriter-dev libsodium-dev
   libsqlite3-dev
