@@ -30,6 +30,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
@@ -606,6 +607,14 @@ TForm_main::LoginOutcome TForm_main::completeLogin(const LoginChoice &choice)
         }
     }
 
+    // The weighbridge window's tax percent, when that window exists.
+    if (QWidget *ticket = FormRegistry::existing(QStringLiteral("FormBaskool"))) {
+        const QVariant tax = b->t_setting.rowCount() > 0 ? b->t_setting.value(0, QStringLiteral("tax")) : QVariant();
+        auto *percent = ticket->findChild<QLineEdit *>(QStringLiteral("Edit26"));
+        if (percent && !tax.isNull())
+            percent->setText(tax.toString());
+    }
+
     setEnabled(true);
     show();
     m_refreshTimer.start();
@@ -669,6 +678,10 @@ void TForm_main::BitBtn2Click()
         b->openYearDatasets(s.fiscalYear, setting("markaze_hazineh"), setting("personal"));
         fillMonthCombo();
         m_panel9->hide();
+        // The invoice window shows the new year's last invoice at its next
+        // activation, when that window exists.
+        if (QWidget *invoice = FormRegistry::existing(QStringLiteral("FormFactor")))
+            QMetaObject::invokeMethod(invoice, "aval", Qt::DirectConnection, Q_ARG(int, 1));
         emit fiscalYearChanged(s.fiscalYear);
     });
 }

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
+#include "windows/FormRegistry.h"
 #include "windows/Unit_main_hesabdari.h"
 #include "credentials/Credentials.h"
 #include "db/DataLink.h"
@@ -544,3 +545,46 @@ TEST_F(LoginTest, TwoWorkstationsLogInAtOnceEachWithItsOwnRow)
     }
     Db::close(second);
 }
+
+namespace {
+
+// Stands in for the invoice and weighbridge windows of billing.
+class BillingStandIn : public QWidget {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void aval(int state) { firstActivation = state; }
+    int firstActivation = 0;
+};
+
+} // namespace
+
+TEST_F(LoginTest, TheBillingWindowsHearTheLoginAndTheYearSwitch)
+{
+    seedCompaniesAndYears();
+    addUser(db, 10001, QStringLiteral("علی"), QStringLiteral("رضایی"), QStringLiteral("user1"), Password, 0);
+    if (count(db, QStringLiteral("setting")) == 0)
+        Db::exec(db, QStringLiteral("INSERT INTO setting (k) VALUES ('1')"));
+    Db::exec(db, QStringLiteral("UPDATE setting SET tax = 9"));
+    bank()->t_setting.open(db, QStringLiteral("SELECT * FROM setting"));
+    FormRegistry::registerForm(QStringLiteral("FormBaskool"), [] {
+        auto *w = new BillingStandIn;
+        (new QLineEdit(w))->setObjectName(QStringLiteral("Edit26"));
+        return w;
+    });
+    FormRegistry::registerForm(QStringLiteral("FormFactor"), [] { return new BillingStandIn; });
+    auto *ticket = FormRegistry::get<BillingStandIn>(QStringLiteral("FormBaskool"));
+    auto *invoice = FormRegistry::get<BillingStandIn>(QStringLiteral("FormFactor"));
+
+    typeAndPress(QStringLiteral("user1"), Password);
+    ASSERT_EQ(GetFiscalYear(), QStringLiteral("1355"));
+    EXPECT_EQ(ticket->findChild<QLineEdit *>(QStringLiteral("Edit26"))->text(), QStringLiteral("9"));
+    EXPECT_EQ(invoice->firstActivation, 0);
+
+    window->showYearPanel();
+    window->Button5Click();
+    EXPECT_EQ(GetFiscalYear(), QStringLiteral("1354"));
+    EXPECT_EQ(invoice->firstActivation, 1);
+    FormRegistry::reset();
+}
+
+#include "login_test.moc"
