@@ -38,6 +38,9 @@ echo "== four writers on one SQLite file, two report loops"
 bench "$build/bench/bench_contention" --sqlite "$build/bench-data/contention.db"
 echo "== eight writers on PostgreSQL, two report loops"
 bench "$build/bench/bench_contention" --postgres
+echo "== stock valuation and confirmation (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_valuation" --sqlite "$build/bench-data/valuation.db"
+bench "$build/bench/bench_valuation" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1
