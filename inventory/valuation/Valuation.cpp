@@ -141,8 +141,8 @@ Types typesOf(const QSqlDatabase &db, int warehouse)
 void prepareWorkTables(const QSqlDatabase &db)
 {
     Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS valuation_lines (type INTEGER, sanad_no INTEGER, "
-                                "radif INTEGER, fig BIGINT, mablaghG BIGINT)"));
-    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS valuation_items (code BIGINT, eqtyave DOUBLE PRECISION, "
+                                "radif INTEGER, fig BIGINT, mablaghG BIGINT, PRIMARY KEY (type, sanad_no, radif))"));
+    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS valuation_items (code BIGINT PRIMARY KEY, eqtyave DOUBLE PRECISION, "
                                 "eamtave BIGINT, fiave BIGINT, o1 BIGINT, o2 BIGINT)"));
     Db::exec(db, QStringLiteral("DELETE FROM valuation_lines"));
     Db::exec(db, QStringLiteral("DELETE FROM valuation_items"));
@@ -517,9 +517,9 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
     if (changed != total)
         throw UserError(ValuationText::ListStale);
     Db::exec(m_db,
-             QStringLiteral("UPDATE list_inout SET flag = 3, personal_sanad = ?, date_sanad = ?, sanad_g = ? FROM "
-                            "(SELECT DISTINCT type, sanad_no FROM valuation_lines) d WHERE list_inout.anbar = ? AND "
-                            "list_inout.r_year = ? AND list_inout.type = d.type AND list_inout.sanad_no = d.sanad_no"),
+             QStringLiteral("UPDATE list_inout SET flag = 3, personal_sanad = ?, date_sanad = ?, sanad_g = ? WHERE "
+                            "anbar = ? AND r_year = ? AND EXISTS (SELECT 1 FROM valuation_lines v WHERE v.type = "
+                            "list_inout.type AND v.sanad_no = list_inout.sanad_no)"),
              {m_user, m_date, number, m_warehouse, m_year});
     Db::exec(m_db,
              QStringLiteral("UPDATE kala SET eqtyAve = v.eqtyave, eamtAve = v.eamtave, fiAve = v.fiave, "

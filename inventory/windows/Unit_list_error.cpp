@@ -78,6 +78,7 @@ void TForm_list_error::open(int warehouse, std::optional<int> cls, const QString
             DBGrid1->setColumnHidden(m_rows.fieldIndex(QLatin1String(hidden)), true);
         DBGrid1->horizontalHeader()->moveSection(
             DBGrid1->horizontalHeader()->visualIndex(m_rows.fieldIndex(QStringLiteral("type_name"))), 0);
+        DBGrid1->resizeColumnsToContents();
     });
     show();
     raise();
