@@ -41,6 +41,9 @@ bench "$build/bench/bench_contention" --postgres
 echo "== stock valuation and confirmation (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_valuation" --sqlite "$build/bench-data/valuation.db"
 bench "$build/bench/bench_valuation" --postgres
+echo "== stock-document lines (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_stock_lines" --sqlite "$build/bench-data/stock.db"
+bench "$build/bench/bench_stock_lines" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1

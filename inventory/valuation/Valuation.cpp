@@ -208,10 +208,13 @@ bool Run::firstPreparation()
                                QStringLiteral("SELECT code, eqtyAve, eamtAve FROM kala WHERE anbar = ? AND r_year = ? "
                                               "AND eqtyAve <> 0"),
                                {m_warehouse, m_year});
+        QVector<QVariantList> read;
         while (q.next())
-            rows.add({q.value(0), q.value(1), q.value(2), quotient(Money::fromDb(q.value(2)), q.value(1).toDouble()).toDb(),
-                      0, 0});
+            read.append({q.value(0), q.value(1), q.value(2),
+                         quotient(Money::fromDb(q.value(2)), q.value(1).toDouble()).toDb(), 0, 0});
         q.finish();
+        for (const QVariantList &r : read)
+            rows.add(r);
         rows.finish();
     }
     Db::exec(m_db,
@@ -253,7 +256,9 @@ Counters Run::check(const QString &d)
     m_date = d;
     TransactionGuard tx(m_db);
     clearErrors();
-    Db::BulkWriter errors(m_db, QStringLiteral("error"), ErrorColumns);
+    // Rows are written once every query is read: a query's rows are not
+    // read while another statement runs on the connection.
+    QVector<QVariantList> errorRows;
     {
         QSqlQuery q = Db::exec(m_db,
                                QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ? AND fqty <> 0 "
@@ -262,7 +267,7 @@ Counters Run::check(const QString &d)
                                {m_year, m_warehouse, m_warehouse, m_year, d});
         while (q.next()) {
             ++m_counters.noOpening;
-            errors.add({m_warehouse, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+            errorRows.append({m_warehouse, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                         QString::number(Db::toInt64(q.value(0))), q.value(1).toString().left(100),
                         ValuationText::NoOpeningAmount, int(ItemOrAccount)});
         }
@@ -276,7 +281,7 @@ Counters Run::check(const QString &d)
                                {m_year, m_warehouse, d});
         while (q.next()) {
             ++m_counters.notPriced;
-            errors.add({m_warehouse, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+            errorRows.append({m_warehouse, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
                         q.value(3).isNull() ? QString() : QString::number(Db::toInt64(q.value(3))),
                         q.value(4).toString(), ValuationText::NotPriced, int(NotPriced)});
         }
@@ -288,11 +293,16 @@ Counters Run::check(const QString &d)
                                {m_year, m_warehouse, d});
         while (q.next()) {
             ++m_counters.notConfirmed;
-            errors.add({m_warehouse, q.value(0).toString(), q.value(1).toString(), QStringLiteral("0"),
+            errorRows.append({m_warehouse, q.value(0).toString(), q.value(1).toString(), QStringLiteral("0"),
                         QStringLiteral("0"), QStringLiteral("0"), ValuationText::NotConfirmed, int(NotConfirmed)});
         }
     }
-    errors.finish();
+    {
+        Db::BulkWriter errors(m_db, QStringLiteral("error"), ErrorColumns);
+        for (const QVariantList &row : errorRows)
+            errors.add(row);
+        errors.finish();
+    }
     {
         // The lines to value, item by item in date order; one date and type
         // in the order of their documents.
@@ -632,6 +642,7 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
         QSqlQuery q = Db::exec(m_db,
                                QStringLiteral("SELECT code, eqtyAve, eamtAve FROM kala WHERE anbar = ? AND r_year = ?"),
                                {m_warehouse, m_year});
+        QVector<QVariantList> read;
         while (q.next()) {
             const auto it = deltas.constFind(Db::toInt64(q.value(0)));
             if (it == deltas.constEnd())
@@ -640,9 +651,11 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
             const Money amt = Money::fromDb(q.value(2)) + it->amt;
             // Four decimals: the unit cost in whole rials of the amount
             // written in ten-thousandths.
-            itemRows.add({q.value(0), qty, amt.toDb(), quotient(amt, qty).toDb(), (-it->o1).toDb(), (-it->o2).toDb()});
+            read.append({q.value(0), qty, amt.toDb(), quotient(amt, qty).toDb(), (-it->o1).toDb(), (-it->o2).toDb()});
         }
         q.finish();
+        for (const QVariantList &r : read)
+            itemRows.add(r);
         itemRows.finish();
     }
     // The documents of the run, then its lines.

@@ -1,5 +1,6 @@
 #include "InventoryForms.h"
 
+#include "OperationConfirmation.h"
 #include "Unit_anbar_new.h"
 #include "Unit_bank_anbardari.h"
 #include "Unit_inout_setting.h"
@@ -8,6 +9,10 @@
 #include "UnitBarghasht_ghaymat_gozri.h"
 #include "Unit_ghaymat_gozri.h"
 #include "Unit_list_error.h"
+#include "Unit_formulmahsool.h"
+#include "Unit_operation.h"
+#include "Unit_order.h"
+#include "Unit_price_standard_kala.h"
 #include "Unit_vahed_shomaresh.h"
 #include "windows/CostingForms.h"
 #include "windows/FormRegistry.h"
@@ -35,6 +40,32 @@ void RegisterInventoryForms()
     });
     MenuCommands::registerFamily(QStringLiteral("N35"), [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_kala>(QStringLiteral("Form_kala")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    FormRegistry::registerForm(QStringLiteral("Form_operation"), [] {
+        auto *w = new TForm_operation;
+        WireStockConfirmation(w);
+        return w;
+    });
+    // Stock documents: the item's name ends in the warehouse and the type.
+    for (const char *family : {"N218", "N217"})
+        MenuCommands::registerFamily(QLatin1String(family), [](const GeneratedCommand &c) {
+            if (auto *w = FormRegistry::get<TForm_operation>(QStringLiteral("Form_operation")))
+                w->openFor(c.warehouse.toInt(), c.type.toInt(), c.caption);
+        });
+    FormRegistry::registerForm(QStringLiteral("Form_order"), [] { return new TForm_order; });
+    MenuCommands::registerFamily(QStringLiteral("N36"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_order>(QStringLiteral("Form_order")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    FormRegistry::registerForm(QStringLiteral("Form_price_standard_kala"), [] { return new TForm_price_standard_kala; });
+    MenuCommands::registerFamily(QStringLiteral("N350"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_price_standard_kala>(QStringLiteral("Form_price_standard_kala")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    FormRegistry::registerForm(QStringLiteral("Form_formulmahsool"), [] { return new TForm_formulmahsool; });
+    MenuCommands::registerFamily(QStringLiteral("N371"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_formulmahsool>(QStringLiteral("Form_formulmahsool")))
             w->open(c.warehouse.toInt(), c.caption);
     });
     MenuCommands::registerFamily(QStringLiteral("N37"), [](const GeneratedCommand &c) {

@@ -112,7 +112,14 @@ int apply(const QSqlDatabase &db, const QList<Migration> &migrations)
         tx.lockNumbering(QStringLiteral("lodrin.schema"));
         if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM schema_version WHERE version = ?"), {m.version}).toInt() > 0)
             continue;
-        for (const QString &statement : splitStatements(adapt(m.sql, dialect))) {
+        for (QString statement : splitStatements(adapt(m.sql, dialect))) {
+            // "{PG}" marks a statement that only PostgreSQL needs (a column
+            // widened: SQLite keeps text of any length in any column).
+            if (statement.startsWith(QLatin1String("{PG}"))) {
+                if (dialect != SqlDialect::PostgreSQL)
+                    continue;
+                statement = statement.mid(4).trimmed();
+            }
             try {
                 Db::exec(db, statement);
             } catch (const DbError &e) {

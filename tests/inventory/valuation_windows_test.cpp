@@ -10,6 +10,7 @@
 #include "windows/FormRegistry.h"
 #include "windows/InventoryForms.h"
 #include "windows/UnitBarghasht_ghaymat_gozri.h"
+#include "windows/Unit_operation.h"
 #include "windows/Unit_ghaymat_gozri.h"
 #include "windows/Unit_list_error.h"
 #include "windows/menu/MenuCommands.h"
@@ -36,6 +37,8 @@ protected:
         Session().todayDate = QStringLiteral("1403/01/31");
         Session().currentDirectory = folder.path();
         Session().fiscalYearTitle = QStringLiteral("1403");
+        Session().fiscalYearStart = QStringLiteral("1403/01/01");
+        Session().fiscalYearEnd = QStringLiteral("1403/12/30");
         RegisterInventoryForms();
         module = new Tbank;
         module->useConnection(db);
@@ -123,6 +126,31 @@ TEST_F(ValuationWindowsTest, ACleanCheckOffersTheRunAndAnotherDateTakesTheOfferB
     EXPECT_TRUE(u->BitBtn2->isHidden());
     EXPECT_TRUE(u->Edit1->text().isEmpty());
     u->close();
+}
+
+TEST_F(ValuationWindowsTest, TheDocumentWindowsButtonConfirmsAndRecallsTheDocumentShown)
+{
+    document(11, 1, QStringLiteral("1403/01/05"), 1);
+    stockLine(11, 1, 1, 1000001, 2, 150, 300, QStringLiteral("9"));
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N218111"), QStringLiteral("رسيد خريد")));
+    auto *w = FormRegistry::get<TForm_operation>(QStringLiteral("Form_operation"));
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::setActiveWindow(w);
+    QCoreApplication::processEvents();
+    w->Edit1->setText(QStringLiteral("1"));
+    w->namayesh();
+    ASSERT_EQ(w->BitBtn10->property("Hint").toString(), QStringLiteral("1"));
+    w->BitBtn10Click();
+    EXPECT_EQ(flagOf(11, 1), 2);
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'Inout11' AND most_no = '1' AND note = '1'")), 2);
+    // Shown again as confirmed: the same button now recalls.
+    ASSERT_EQ(w->BitBtn10->property("Hint").toString(), QStringLiteral("2"));
+    w->BitBtn10Click();
+    EXPECT_EQ(flagOf(11, 1), 1);
+    EXPECT_EQ(vouchers(), 0);
+    w->close();
 }
 
 } // namespace

@@ -7,13 +7,18 @@
 #include "KeyInput.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
+#include "windows/accounts/DetailCodeField.h"
 #include "windows/accounts/LedgerAccountForms.h"
+#include "windows/kit/PopupPanel.h"
+#include "Settings.h"
+#include "DataSet.h"
 #include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
 #include "windows/accounts/Unit_sarfasle_moein.h"
 #include "windows/menu/MainMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -177,4 +182,85 @@ TEST_F(AccountWindowsTest, SearchWindowClosesOnEscapeWhereNoFieldUsesIt)
     search->show();
     PressKey(search, Qt::Key_Escape);
     EXPECT_FALSE(search->isVisible());
+}
+
+TEST_F(AccountWindowsTest, DetailCodeLookUpsStayInTheFieldsGroupsAndYear)
+{
+    using DetailLookup::Source;
+    const Source persons = Source::details({QStringLiteral("1")});
+    struct Case {
+        Source source;
+        QString typed;
+        std::optional<QString> name;
+    } cases[] = {
+        {persons, QStringLiteral("102"), QStringLiteral("ب")},
+        {persons, QStringLiteral("۱۰۱"), QStringLiteral("الف")}, // Persian digits
+        {persons, QStringLiteral("201"), std::nullopt},          // another group
+        {persons, QStringLiteral("10'1"), std::nullopt},         // no code
+        {Source::details({}), QStringLiteral("101"), std::nullopt},
+        {Source::details({QStringLiteral("1"), QStringLiteral("2")}), QStringLiteral("201"), QStringLiteral("ج")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DetailLookup::name(db, Year, c.source, c.typed), c.name) << c.typed.toStdString();
+    EXPECT_EQ(DetailLookup::name(db, QStringLiteral("1399"), persons, QStringLiteral("101")), std::nullopt);
+
+    Settings s = Settings::current();
+    s.setValue(QStringLiteral("hagighi"), QStringLiteral("2"));
+    Settings::setCurrent(s);
+    EXPECT_EQ(DetailLookup::name(db, Year, Source::detailsOfSetting(QStringLiteral("hagighi")), QStringLiteral("201")),
+              QStringLiteral("ج"));
+
+    DataSet found;
+    DetailLookup::search(found, db, Year, persons, QStringLiteral("ب"));
+    ASSERT_EQ(found.rowCount(), 1);
+    EXPECT_EQ(found.value(0, QStringLiteral("code")).toLongLong(), 102);
+    DetailLookup::search(found, db, Year, persons, QStringLiteral("' or 1=1 --"));
+    EXPECT_EQ(found.rowCount(), 0);
+}
+
+TEST_F(AccountWindowsTest, DetailCodeFieldNamesACodeAndOpensItsGridOnWords)
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("Edit4"));
+    auto *label = new QLabel(&window);
+    auto *field = new DetailCodeField(edit, label, DetailLookup::Source::details({QStringLiteral("1")}));
+    const auto leave = [edit] {
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit, &out);
+    };
+
+    edit->setText(QStringLiteral("101"));
+    leave();
+    EXPECT_EQ(label->text(), QStringLiteral("الف"));
+    EXPECT_TRUE(field->isFound());
+
+    // an unknown code empties the label, unless the window keeps it
+    edit->setText(QStringLiteral("201"));
+    leave();
+    EXPECT_TRUE(label->text().isEmpty());
+    label->setText(QStringLiteral("الف"));
+    field->setKeepsNameWhenNotFound(true);
+    leave();
+    EXPECT_EQ(label->text(), QStringLiteral("الف"));
+    EXPECT_FALSE(field->isFound());
+
+    // words open the grid of matches; Enter writes the code back
+    edit->setText(QStringLiteral("ب"));
+    leave();
+    Kit::PopupPanel *panel = field->panel();
+    ASSERT_TRUE(panel->isVisibleTo(&window));
+    ASSERT_EQ(panel->grid()->model()->rowCount(), 1);
+    PressKey(panel->grid(), Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QStringLiteral("102"));
+    EXPECT_FALSE(panel->isVisibleTo(&window));
+
+    // Escape closes the grid and leaves the text
+    edit->setText(QStringLiteral("الف"));
+    leave();
+    ASSERT_TRUE(panel->isVisibleTo(&window));
+    PressKey(panel->grid(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisibleTo(&window));
+    EXPECT_EQ(edit->text(), QStringLiteral("الف"));
 }

@@ -39,6 +39,16 @@ TEST_F(MigratorDb, FailedMigrationLeavesTheDatabaseAsItWas)
     EXPECT_TRUE(Migrator::appliedVersions(db).contains(9001));
 }
 
+TEST_F(MigratorDb, StatementsMarkedForPostgresRunThereAlone)
+{
+    const QList<Migrator::Migration> extra = {
+        {9003, QStringLiteral("widen"),
+         QStringLiteral("CREATE TABLE zz_w (a VARCHAR(2));\n{PG} ALTER TABLE zz_w ALTER COLUMN a TYPE VARCHAR(20);\n"
+                        "INSERT INTO zz_w VALUES ('twenty characters xx')")}};
+    Migrator::apply(db, extra);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT a FROM zz_w")).toString(), QStringLiteral("twenty characters xx"));
+}
+
 TEST_F(MigratorDb, TransactionGuardRollsBackUnlessCommitted)
 {
     Db::exec(db, QStringLiteral("CREATE TABLE zz_t (a INTEGER)"));

@@ -1,0 +1,700 @@
+#include "documents/StockLines.h"
+
+#include "Money.h"
+#include "documents/DocumentTexts.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
+#include "ui/MessageService.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <QVector>
+#include <cmath>
+
+using namespace DocumentText;
+using StockDocuments::detailCode;
+using StockDocuments::detailName;
+
+namespace StockLines {
+
+namespace {
+
+constexpr double Epsilon = 1e-9;
+
+QString itemLockKey(const QString &year, int warehouse, qint64 code)
+{
+    return QStringLiteral("stock:%1:%2:%3").arg(year).arg(warehouse).arg(code);
+}
+
+QString numberingKey(const QString &year, int warehouse, int type)
+{
+    return QStringLiteral("list_inout:%1:%2:%3").arg(year).arg(warehouse).arg(type);
+}
+
+std::optional<double> parseQuantity(const QString &typed)
+{
+    const QString t = RemoveThousandSeparators(InputRules::LatinDigits(typed.trimmed()));
+    bool ok = false;
+    const double q = t.toDouble(&ok);
+    if (!ok || !std::isfinite(q))
+        return std::nullopt;
+    return q;
+}
+
+std::optional<Money> parseAmount(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return Money();
+    return Money::parse(InputRules::LatinDigits(t));
+}
+
+/// The running-total columns a type moves: {qty, amt, sign}; sign 0 none.
+struct TotalsPair {
+    QString qty, amt;
+    int sign = 0;
+};
+TotalsPair totalsPair(const TypeConfig &t)
+{
+    if (t.coefficient == 1)
+        return t.kind == 0 ? TotalsPair{QStringLiteral("i1qty"), QStringLiteral("i1amt"), 1}
+                           : TotalsPair{QStringLiteral("i2qty"), QStringLiteral("i2amt"), 1};
+    if (t.coefficient == -1)
+        return t.kind == 0 ? TotalsPair{QStringLiteral("o1qty"), QStringLiteral("o1amt"), -1}
+                           : TotalsPair{QStringLiteral("o2qty"), QStringLiteral("o2amt"), -1};
+    return {};
+}
+
+/// Moves the item's pair and end balance by a quantity and an amount
+/// (both as the line has them; `direction` -1 takes them back).
+void moveTotals(const QSqlDatabase &db, const TypeConfig &t, const QString &year, qint64 code, double quantity, qint64 amount,
+                int direction)
+{
+    const TotalsPair p = totalsPair(t);
+    if (p.sign == 0)
+        return;
+    const double q = quantity * direction;
+    const qint64 a = amount * direction;
+    Db::execCached(db,
+                   QStringLiteral("UPDATE kala SET %1 = COALESCE(%1, 0) + ?, %2 = COALESCE(%2, 0) + ?, "
+                                  "eqty = COALESCE(eqty, 0) + ?, eamt = COALESCE(eamt, 0) + ? "
+                                  "WHERE r_year = ? AND anbar = ? AND code = ?")
+                       .arg(p.qty, p.amt),
+                   {q, QVariant::fromValue<qlonglong>(a), q * p.sign, QVariant::fromValue<qlonglong>(a * p.sign), year,
+                    t.warehouse, code});
+}
+
+/// A stored line as the one write path sees it.
+struct LineRow {
+    DocKey key;
+    int radif = 0;
+    QString date;
+    qint64 code = 0;
+    QString sharh;
+    double quantity = 0;
+    QString tafsil;
+    QString reference = QStringLiteral("0");
+    qint64 fi = 0, discount = 0, tax = 0, otherCosts = 0;
+    QString note;
+    std::array<QString, 6> notes;
+    QVariant mark; // T220
+    QString user;
+    bool priced = true; // fi and the amounts are written (automatic lines have none)
+    // set by post()
+    qint64 amount = 0;
+};
+
+const QString LineColumns = QStringLiteral(
+    "r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, tafsil, reference_code, fi, takhfif, maliat, "
+    "sayerHazineh, mablagh_kol, fig, mablaghG, mandeh, flag, personal_sabt, note, k1, k2, k3, k4, k5, k6, T220");
+
+/// The write of a line (the dataset's post): the amount is recomputed and,
+/// on receipts and on lines that add to stock or are priced by valuation,
+/// the valuation cost and value follow it. Inserts a new line or rewrites a
+/// stored one.
+void post(const QSqlDatabase &db, const TypeConfig &t, LineRow &row, bool insert)
+{
+    row.amount = lineAmount(row.fi, row.quantity, row.discount, row.tax, row.otherCosts);
+    const bool valued = row.key.type < 30 || t.coefficient == 1 || t.priceRule == -1;
+    auto money = [&](qint64 v) { return row.priced ? QVariant::fromValue<qlonglong>(v) : QVariant(); };
+    const QVariant fig = valued ? money(row.fi) : QVariant();
+    const QVariant value = valued ? money(row.amount) : QVariant();
+    const QVariant mandeh = (t.coefficient == 1 || t.priceRule == -1) ? QVariant(row.quantity) : QVariant();
+    QVariantList notes;
+    for (const QString &n : row.notes)
+        notes << NormalizeKafYeh(n).left(200);
+    if (insert) {
+        Db::execCached(db,
+                       QStringLiteral("INSERT INTO inout (") + LineColumns
+                           + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
+                                            "?, ?, ?, ?)"),
+                       QVariantList{row.key.year, row.key.warehouse, row.key.type, row.key.number, row.radif, row.date, row.code,
+                                    row.sharh.left(50), row.quantity, row.tafsil.left(50), row.reference.left(10), money(row.fi),
+                                    money(row.discount), money(row.tax), money(row.otherCosts), money(row.amount), fig, value,
+                                    mandeh, row.user, NormalizeKafYeh(row.note).left(200)}
+                           + notes + QVariantList{row.mark});
+        return;
+    }
+    Db::execCached(db,
+                   QStringLiteral("UPDATE inout SET fi = ?, sayerHazineh = ?, mablagh_kol = ?, fig = ?, mablaghG = ?, note = ?, "
+                                  "k1 = ?, k2 = ?, k3 = ?, k4 = ?, k5 = ?, k6 = ?, T220 = ? "
+                                  "WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
+                   QVariantList{money(row.fi), money(row.otherCosts), money(row.amount), fig, value,
+                                NormalizeKafYeh(row.note).left(200)}
+                       + notes
+                       + QVariantList{row.mark, row.key.year, row.key.warehouse, row.key.type, row.key.number, row.radif});
+}
+
+std::optional<LineRow> readLine(const QSqlDatabase &db, const DocKey &key, int radif)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT r_date, code, sharh, tedad, tafsil, reference_code, fi, takhfif, maliat, "
+                                          "sayerHazineh, note, k1, k2, k3, k4, k5, k6, T220, personal_sabt, mablagh_kol "
+                                          "FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
+                           {key.year, key.warehouse, key.type, key.number, radif});
+    if (!q.next())
+        return std::nullopt;
+    auto s = [&](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
+    LineRow r;
+    r.key = key;
+    r.radif = radif;
+    r.date = s(0);
+    r.code = Db::toInt64(q.value(1));
+    r.sharh = s(2);
+    r.quantity = q.value(3).toDouble();
+    r.tafsil = s(4);
+    r.reference = s(5);
+    r.priced = !q.value(6).isNull();
+    r.fi = Money::fromDb(q.value(6)).raw();
+    r.discount = Money::fromDb(q.value(7)).raw();
+    r.tax = Money::fromDb(q.value(8)).raw();
+    r.otherCosts = Money::fromDb(q.value(9)).raw();
+    r.note = s(10);
+    for (int i = 0; i < 6; ++i)
+        r.notes[static_cast<size_t>(i)] = s(11 + i);
+    r.mark = q.value(17).isNull() ? QVariant() : QVariant(q.value(17).toInt());
+    r.user = s(18);
+    r.amount = Money::fromDb(q.value(19)).raw();
+    return r;
+}
+
+void requireIssued(const QSqlDatabase &db, const DocKey &key)
+{
+    const QVariant state = StockDocuments::headState(db, key);
+    if (state.isValid() && state.toInt() == 2)
+        throw UserError(EditConfirmed);
+    if (state.isValid() && state.toInt() == 3)
+        throw UserError(EditFinal);
+}
+
+int nextRadif(const QSqlDatabase &db, const DocKey &k)
+{
+    return Db::scalarCached(db,
+                            QStringLiteral("SELECT COALESCE(MAX(radif), 0) + 1 FROM inout WHERE r_year = ? AND anbar = ? AND "
+                                           "type = ? AND sanad_no = ?"),
+                            {k.year, k.warehouse, k.type, k.number})
+        .toInt();
+}
+
+void appendHead(const QSqlDatabase &db, const DocKey &k, const QString &date, const QString &user)
+{
+    Db::execCached(db,
+                   QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, k1, k2, k3, k4, k5, k6, "
+                                  "flag, personal_sabt) VALUES (?, ?, ?, ?, ?, '10000', '', '', '', '', '', '', 1, ?)"),
+                   {k.year, k.warehouse, k.type, k.number, date, user});
+}
+
+int takeNumber(TransactionGuard &tx, const QSqlDatabase &db, const QString &year, int warehouse, int type)
+{
+    tx.lockNumbering(numberingKey(year, warehouse, type));
+    return StockDocuments::lastNumber(db, year, warehouse, type) + 1;
+}
+
+std::optional<int> referenceNumber(const QString &reference)
+{
+    bool ok = false;
+    const int n = reference.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+} // namespace
+
+qint64 lineAmount(qint64 fi, double quantity, qint64 discount, qint64 tax, qint64 otherCosts)
+{
+    return (Money::fromRaw(fi).multipliedHalfEven(quantity) - Money::fromRaw(discount) + Money::fromRaw(tax)
+            + Money::fromRaw(otherCosts))
+        .raw();
+}
+
+int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, int number, int radif, const QString &date,
+                   int type, qint64 code, double quantity, int reference, int operation, qint64 user, bool writeList)
+{
+    Q_UNUSED(reference);
+    // The lowest stock over the year, the operation applied: one row back
+    // from the item's lines read in date order through their index.
+    const bool adding = operation == 1;
+    const double opening = Db::scalarCached(db, QStringLiteral("SELECT fqty FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+                                            {year, warehouse, code})
+                               .toDouble();
+    const QVariant lowest = Db::scalarCached(
+        db,
+        QStringLiteral("SELECT MIN(bal) FROM (SELECT SUM(q) OVER (ORDER BY r_date, type, sanad_no, radif ROWS UNBOUNDED PRECEDING) "
+                       "AS bal FROM (SELECT i.r_date, i.type, i.sanad_no, i.radif, i.tedad * COALESCE(s.coefficient, "
+                       "CASE WHEN i.type < 30 THEN 1 ELSE -1 END) AS q FROM inout i LEFT JOIN inout_setting s ON "
+                       "s.anbar = i.anbar AND s.code = i.type WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? AND "
+                       "NOT (i.type = ? AND i.sanad_no = ? AND i.radif = ?) "
+                       "UNION ALL SELECT CAST(? AS VARCHAR(10)), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+                       "CAST(? AS DOUBLE PRECISION)) m) r"),
+        {year, warehouse, code, adding ? -1 : type, number, radif, date, type, number, radif, adding ? -quantity : 0.0});
+    const int error = !lowest.isNull() && opening + lowest.toDouble() < -Epsilon ? 1 : 0;
+    if (!writeList)
+        return error;
+
+    QHash<int, int> coefficients;
+    {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, coefficient FROM inout_setting WHERE anbar = ?"), {warehouse});
+        while (q.next())
+            coefficients.insert(q.value(0).toInt(), q.value(1).isNull() ? (q.value(0).toInt() < 30 ? 1 : -1) : q.value(1).toInt());
+    }
+    auto sign = [&](int t) { return coefficients.value(t, t < 30 ? 1 : -1); };
+
+    struct Move {
+        int type, number, radif;
+        QString date;
+        double in, out;
+    };
+    QVector<Move> moves;
+    const Move added{type, number, radif, date, 0, quantity};
+    bool addedPlaced = !adding;
+    auto before = [](const Move &a, const QString &d, int t, int n, int r) {
+        if (a.date != d)
+            return a.date < d;
+        if (a.type != t)
+            return a.type < t;
+        if (a.number != n)
+            return a.number < n;
+        return a.radif < r;
+    };
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT type, sanad_no, radif, r_date, tedad FROM inout WHERE r_year = ? AND anbar = ? "
+                                          "AND code = ? ORDER BY r_date, type, sanad_no, radif"),
+                           {year, warehouse, code});
+    while (q.next()) {
+        const int t = q.value(0).toInt();
+        const int s = sign(t);
+        if (s == 0)
+            continue;
+        const int n = q.value(1).toInt();
+        const int r = q.value(2).toInt();
+        if (!adding && t == type && n == number && r == radif)
+            continue;
+        const QString d = q.value(3).toString();
+        if (!addedPlaced && !before(Move{t, n, r, d, 0, 0}, date, type, number, radif)) {
+            moves.append(added);
+            addedPlaced = true;
+        }
+        const double qty = q.value(4).toDouble();
+        moves.append(s > 0 ? Move{t, n, r, d, qty, 0} : Move{t, n, r, d, 0, qty});
+    }
+    if (!addedPlaced)
+        moves.append(added);
+
+    TransactionGuard tx(db);
+    Db::exec(db, QStringLiteral("DELETE FROM mojodi_error WHERE personal = ?"), {user});
+    Db::BulkWriter w(db, QStringLiteral("mojodi_error"),
+                     {QStringLiteral("personal"), QStringLiteral("type_"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
+                      QStringLiteral("r_date"), QStringLiteral("v"), QStringLiteral("s"), QStringLiteral("m")});
+    double stock = opening;
+    for (const Move &m : moves) {
+        stock += m.in - m.out;
+        w.add({user, m.type, m.number, m.radif, m.date, m.in, m.out, stock});
+    }
+    w.finish();
+    tx.commit();
+    return error;
+}
+
+Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &in)
+{
+    const DocKey &key = in.key;
+    bool codeOk = false;
+    const qint64 code = InputRules::LatinDigits(in.itemCode.trimmed()).toLongLong(&codeOk);
+    const QVariant itemName =
+        codeOk ? Db::scalarCached(db, QStringLiteral("SELECT name FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+                                  {key.year, key.warehouse, code})
+               : QVariant();
+    if (!itemName.isValid())
+        throw UserError(ItemWrong);
+    const std::optional<double> quantity = parseQuantity(in.quantity);
+    if (!quantity)
+        throw UserError(QuantityWrong);
+    LineRow row;
+    row.key = key;
+    row.date = in.date;
+    row.code = code;
+    row.sharh = itemName.toString();
+    row.quantity = *quantity;
+    if (type.showsPrices()) {
+        const auto fi = parseAmount(in.price);
+        const auto discount = parseAmount(in.discount);
+        const auto tax = parseAmount(in.tax);
+        const auto other = parseAmount(in.otherCosts);
+        if (!fi || in.price.trimmed().isEmpty() || !discount || !tax || !other)
+            throw UserError(PriceWrong);
+        row.fi = fi->raw();
+        row.discount = type.discount ? discount->raw() : 0;
+        row.tax = type.tax ? tax->raw() : 0;
+        row.otherCosts = type.otherCosts ? other->raw() : 0;
+    }
+    if (type.showsLineDetail() && detailName(db, key.year, in.lineDetail, type.detailGroups).isEmpty())
+        throw UserError(LineDetailWrong);
+    row.reference = in.reference.trimmed().isEmpty() ? QStringLiteral("0") : InputRules::LatinDigits(in.reference.trimmed());
+    row.tafsil = detailCode(type.showsHeadDetail() ? in.counterparty : in.lineDetail);
+    row.note = in.note;
+    row.notes = in.notes;
+    row.user = in.user;
+    const std::optional<int> reference = referenceNumber(row.reference);
+
+    // A reference to another type's document that lacks the item asks
+    // before anything is written.
+    if (type.showsReference() && type.referenceValue() > 0 && reference) {
+        const int found = Db::scalar(db,
+                                     QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                                    "sanad_no = ? AND code = ?"),
+                                     {key.year, key.warehouse, type.referenceValue(), *reference, code})
+                              .toInt();
+        if (found == 0 && !AskYesNo(ReferenceQuestion(type.referenceName, row.reference)))
+            return {Outcome::Declined};
+    }
+
+    const bool controlled = type.isIssue() && type.coefficient != 0 && type.inputType == 0;
+    const qint64 user = in.user.toLongLong();
+    Saved saved;
+    bool negative = false;
+    {
+        TransactionGuard tx(db);
+        tx.lockNumbering(itemLockKey(key.year, key.warehouse, code));
+        row.radif = nextRadif(db, key);
+        if (controlled
+            && control_mojodi(db, key.year, key.warehouse, key.number, row.radif, in.date, key.type, code, row.quantity,
+                              reference.value_or(0), 1, user, false)
+                   > 0) {
+            negative = true;
+        } else {
+            if (type.showsReference() && type.referenceValue() == 0 && reference) {
+                QSqlQuery q = Db::exec(db,
+                                       QStringLiteral("SELECT radif, tedad_taeid_shodeh, tedad_kharidari_shodeh FROM t_order "
+                                                      "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ? AND "
+                                                      "tedad_taeid_shodeh > COALESCE(tedad_kharidari_shodeh, 0) ORDER BY radif"),
+                                       {key.year.toInt(), key.warehouse, *reference, QString::number(code)});
+                if (!q.next())
+                    throw UserError(RequestMissing);
+                const int requestLine = q.value(0).toInt();
+                const double left = q.value(1).toDouble() - q.value(2).toDouble();
+                if (left + Epsilon < row.quantity)
+                    throw UserError(RequestExceeded);
+                Db::exec(db,
+                         QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) + ? "
+                                        "WHERE r_year = ? AND anbar = ? AND r_no = ? AND radif = ?"),
+                         {row.quantity, key.year.toInt(), key.warehouse, *reference, requestLine});
+            }
+            if (type.outputMavad != 0) {
+                QSqlQuery f = Db::exec(db,
+                                       QStringLiteral("SELECT AnbarMavad, codeMavad, qty FROM formulaMahsool WHERE CodeMahsool = ? "
+                                                      "AND anbarMahsool = ? ORDER BY codeMavad"),
+                                       {code, key.warehouse});
+                struct Material {
+                    int warehouse;
+                    qint64 code;
+                    double qty;
+                };
+                QVector<Material> materials;
+                while (f.next())
+                    materials.append({f.value(0).toInt(), Db::toInt64(f.value(1)), f.value(2).toDouble()});
+                if (!materials.isEmpty()) {
+                    const int wh = materials.first().warehouse;
+                    const DocKey issue{key.year, wh, type.outputMavad, takeNumber(tx, db, key.year, wh, type.outputMavad)};
+                    appendHead(db, issue, in.date, in.user);
+                    int n = 0;
+                    for (const Material &m : materials) {
+                        LineRow line;
+                        line.key = issue;
+                        line.radif = ++n;
+                        line.date = in.date;
+                        line.code = m.code;
+                        line.sharh = QString::number(m.code);
+                        line.quantity = m.qty * row.quantity;
+                        line.tafsil = QStringLiteral("10000");
+                        line.user = in.user;
+                        line.priced = false;
+                        TypeConfig issueType = type;
+                        issueType.type = type.outputMavad;
+                        issueType.warehouse = wh;
+                        issueType.coefficient = -1;
+                        issueType.priceRule = 0;
+                        post(db, issueType, line, true);
+                        Db::execCached(db,
+                                       QStringLiteral("UPDATE kala SET o1qty = COALESCE(o1qty, 0) + ?, eqty = COALESCE(eqty, 0) - ? "
+                                                      "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                                       {line.quantity, line.quantity, key.year, wh, m.code});
+                    }
+                    saved.materialIssue = issue.number;
+                }
+            }
+            if (type.inputType != 0) {
+                const DocKey receipt{key.year, key.warehouse, type.inputType,
+                                     takeNumber(tx, db, key.year, key.warehouse, type.inputType)};
+                appendHead(db, receipt, in.date, in.user);
+                LineRow line;
+                line.key = receipt;
+                line.radif = 1;
+                line.date = in.date;
+                line.code = code;
+                line.sharh = row.sharh;
+                line.quantity = row.quantity;
+                line.tafsil = QStringLiteral("10000");
+                line.user = in.user;
+                line.priced = false;
+                TypeConfig receiptType = type;
+                receiptType.type = type.inputType;
+                receiptType.coefficient = 1;
+                post(db, receiptType, line, true);
+                if (type.coefficient != 0)
+                    Db::execCached(db,
+                                   QStringLiteral("UPDATE kala SET i1qty = COALESCE(i1qty, 0) + ?, eqty = COALESCE(eqty, 0) + ? "
+                                                  "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                                   {row.quantity, row.quantity, key.year, key.warehouse, code});
+                saved.automaticReceipt = receipt.number;
+            }
+            row.priced = type.showsPrices();
+            post(db, type, row, true);
+            moveTotals(db, type, key.year, code, row.quantity, row.amount, 1);
+            tx.commit();
+            saved.radif = row.radif;
+        }
+    }
+    if (negative) {
+        control_mojodi(db, key.year, key.warehouse, key.number, nextRadif(db, key), in.date, key.type, code, row.quantity,
+                       reference.value_or(0), 1, user, true);
+        return {Outcome::NegativeStock};
+    }
+    return saved;
+}
+
+bool deleteLeavesEmptyMiddle(const QSqlDatabase &db, const DocKey &key)
+{
+    return key.number != StockDocuments::lastNumber(db, key.year, key.warehouse, key.type)
+           && StockDocuments::lineCount(db, key) <= 1;
+}
+
+Deleted deleteLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey &key, int radif, const QString &user)
+{
+    if (deleteLeavesEmptyMiddle(db, key))
+        throw UserError(MiddleWithoutLines);
+    requireIssued(db, key);
+    std::optional<LineRow> line = readLine(db, key, radif);
+    if (!line)
+        return Deleted::Deleted;
+    bool negative = false;
+    {
+        TransactionGuard tx(db);
+        tx.lockNumbering(itemLockKey(key.year, key.warehouse, line->code));
+        if (!type.isIssue()
+            && control_mojodi(db, key.year, key.warehouse, key.number, radif, line->date, key.type, line->code, line->quantity, 0,
+                              3, user.toLongLong(), false)
+                   > 0) {
+            negative = true;
+        } else {
+            const std::optional<int> reference = referenceNumber(line->reference);
+            if (type.showsReference() && type.referenceValue() == 0 && reference)
+                Db::exec(db,
+                         QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) - ? "
+                                        "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ?"),
+                         {line->quantity, key.year.toInt(), key.warehouse, *reference, QString::number(line->code)});
+            moveTotals(db, type, key.year, line->code, line->quantity, line->amount, -1);
+            Db::exec(db, QStringLiteral("DELETE FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
+                     {key.year, key.warehouse, key.type, key.number, radif});
+            Db::exec(db,
+                     QStringLiteral("UPDATE kala SET eqty = COALESCE(fqty, 0) + COALESCE(i1qty, 0) + COALESCE(i2qty, 0) - "
+                                    "COALESCE(o1qty, 0) - COALESCE(o2qty, 0), eamt = COALESCE(famt, 0) + COALESCE(i1amt, 0) + "
+                                    "COALESCE(i2amt, 0) - COALESCE(o1amt, 0) - COALESCE(o2amt, 0) "
+                                    "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                     {key.year, key.warehouse, line->code});
+            QList<int> later;
+            QSqlQuery q = Db::exec(db,
+                                   QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                                  "sanad_no = ? AND radif > ? ORDER BY radif"),
+                                   {key.year, key.warehouse, key.type, key.number, radif});
+            while (q.next())
+                later << q.value(0).toInt();
+            for (int r : later)
+                Db::execCached(db,
+                               QStringLiteral("UPDATE inout SET radif = ? WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                              "sanad_no = ? AND radif = ?"),
+                               {r - 1, key.year, key.warehouse, key.type, key.number, r});
+            tx.commit();
+        }
+    }
+    if (negative) {
+        control_mojodi(db, key.year, key.warehouse, key.number, radif, line->date, key.type, line->code, line->quantity, 0, 3,
+                       user.toLongLong(), true);
+        return Deleted::NegativeStock;
+    }
+    return Deleted::Deleted;
+}
+
+const QStringList &editableColumns()
+{
+    static const QStringList columns = {QStringLiteral("fi"), QStringLiteral("sayerHazineh"), QStringLiteral("note"),
+                                        QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"),
+                                        QStringLiteral("k4"), QStringLiteral("k5"), QStringLiteral("k6")};
+    return columns;
+}
+
+void editLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey &key, int radif, const QString &column,
+              const QString &text)
+{
+    const int which = int(editableColumns().indexOf(column));
+    if (which < 0)
+        return;
+    TransactionGuard tx(db);
+    requireIssued(db, key);
+    std::optional<LineRow> line = readLine(db, key, radif);
+    if (!line)
+        return;
+    tx.lockNumbering(itemLockKey(key.year, key.warehouse, line->code));
+    const qint64 before = line->amount;
+    if (which <= 1) {
+        const auto value = parseAmount(text);
+        if (!value)
+            throw UserError(PriceWrong);
+        (which == 0 ? line->fi : line->otherCosts) = value->raw();
+        line->priced = true;
+    } else if (which == 2) {
+        line->note = text;
+    } else {
+        line->notes[static_cast<size_t>(which - 3)] = text;
+    }
+    post(db, type, *line, false);
+    if (line->amount != before)
+        moveTotals(db, type, key.year, line->code, 0, line->amount - before, 1);
+    tx.commit();
+}
+
+void setMark(const QSqlDatabase &db, const DocKey &key, Mark mark, int radif)
+{
+    const bool select = mark == Mark::Select || mark == Mark::SelectAll;
+    const bool single = mark == Mark::Select || mark == Mark::Deselect;
+    TransactionGuard tx(db);
+    QList<int> lines;
+    if (single) {
+        lines << radif;
+    } else {
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? "
+                                              "ORDER BY radif"),
+                               {key.year, key.warehouse, key.type, key.number});
+        while (q.next())
+            lines << q.value(0).toInt();
+    }
+    const TypeConfig type = StockDocuments::loadType(db, key.warehouse, key.type);
+    for (int r : lines) {
+        std::optional<LineRow> line = readLine(db, key, r);
+        if (!line)
+            continue;
+        const bool empty = !line->mark.isValid() || line->mark.isNull();
+        if (select && empty)
+            line->mark = 1;
+        else if (!select && !empty && line->mark.toInt() == 1)
+            line->mark = QVariant();
+        else
+            continue;
+        // The stored amount stays: a mark is no price change.
+        const qint64 stored = line->amount;
+        post(db, type, *line, false);
+        if (line->amount != stored)
+            moveTotals(db, type, key.year, line->code, 0, line->amount - stored, 1);
+    }
+    tx.commit();
+}
+
+QHash<int, QVariantMap> calculated(const QSqlDatabase &db, const DocKey &key)
+{
+    QHash<int, QVariantMap> out;
+    QSet<qint64> details;
+    QHash<int, QString> lineDetail;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT i.radif, i.tafsil, i.fi, i.tedad, i.takhfif, k.name, k.tafsil, v.name "
+                                          "FROM inout i LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar AND "
+                                          "k.code = i.code LEFT JOIN vahed v ON v.code = k.vahed "
+                                          "WHERE i.r_year = ? AND i.anbar = ? AND i.type = ? AND i.sanad_no = ?"),
+                           {key.year, key.warehouse, key.type, key.number});
+    while (q.next()) {
+        const int radif = q.value(0).toInt();
+        QVariantMap m;
+        const Money fi = Money::fromDb(q.value(2));
+        const Money gross = fi.multipliedHalfEven(q.value(3).toDouble());
+        m.insert(QStringLiteral("mablaghkol"), gross.roundedHalfEven().toDb());
+        m.insert(QStringLiteral("mablagh"), (gross - Money::fromDb(q.value(4))).roundedHalfEven().toDb());
+        m.insert(QStringLiteral("sharh_kala"), q.value(5).isNull() ? QString() : q.value(5).toString());
+        m.insert(QStringLiteral("tafsilkala"), q.value(6).isNull() ? QString() : q.value(6).toString());
+        m.insert(QStringLiteral("vahed"), q.value(7).isNull() ? QString() : q.value(7).toString());
+        m.insert(QStringLiteral("sharh_tafsil"), QString());
+        out.insert(radif, m);
+        bool ok = false;
+        const qint64 d = q.value(1).toString().trimmed().toLongLong(&ok);
+        if (ok) {
+            details.insert(d);
+            lineDetail.insert(radif, QString::number(d));
+        }
+    }
+    if (!details.isEmpty()) {
+        QHash<QString, QString> names;
+        QVariantList binds = {key.year};
+        QStringList marks;
+        for (qint64 d : details) {
+            binds << d;
+            marks << QStringLiteral("?");
+        }
+        QSqlQuery n = Db::exec(db,
+                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (")
+                                   + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                               binds);
+        while (n.next())
+            names.insert(QString::number(Db::toInt64(n.value(0))), n.value(1).toString());
+        for (auto it = lineDetail.cbegin(); it != lineDetail.cend(); ++it)
+            out[it.key()].insert(QStringLiteral("sharh_tafsil"), names.value(it.value()));
+    }
+    return out;
+}
+
+QVariantMap printHandOver(const PrintInput &in)
+{
+    QVariantMap m;
+    m.insert(QStringLiteral("a"), QStringLiteral("انبار ") + in.warehouseName);
+    m.insert(QStringLiteral("b"), in.typeCaption);
+    m.insert(QStringLiteral("c"), in.number);
+    m.insert(QStringLiteral("d"), in.counterpartyShown ? QStringLiteral("تفصيل: ") + in.counterparty : QString());
+    m.insert(QStringLiteral("e"), in.date);
+    const char *captions[] = {"f", "g", "h", "i", "j", "k"};
+    const char *texts[] = {"m", "n", "o", "p", "q", "r"};
+    for (int i = 0; i < 6; ++i) {
+        const bool shown = in.noteShown[static_cast<size_t>(i)];
+        m.insert(QLatin1String(captions[i]), shown ? QStringLiteral(":") + in.noteCaptions[static_cast<size_t>(i)] : QString());
+        m.insert(QLatin1String(texts[i]), shown ? in.notes[static_cast<size_t>(i)] : QString());
+    }
+    m.insert(QStringLiteral("z"), in.lineNoteCaption);
+    const bool hasSum = in.sum.trimmed() != QStringLiteral("0") && !in.sum.trimmed().isEmpty();
+    m.insert(QStringLiteral("l"), hasSum ? in.sum : QString());
+    m.insert(QStringLiteral("b21"), hasSum ? QStringLiteral("   ريال   ") : QString());
+    m.insert(QStringLiteral("b19"), in.saleType);
+    return m;
+}
+
+QString printTemplate(const TypeConfig &type)
+{
+    return type.invoiceStyle ? QStringLiteral("inoutFactor.rav") : QStringLiteral("inout.rav");
+}
+
+} // namespace StockLines

@@ -1,0 +1,160 @@
+#include "HandOver.h"
+#include "ReportRows.h"
+#include "Session.h"
+#include "Unit_bank_anbardari.h"
+#include "Unit_bank_hesabdari.h"
+#include "documents/DocumentTexts.h"
+#include "documents/StockLines.h"
+#include "inventory_fixture.h"
+#include "windows/FormRegistry.h"
+#include "windows/InventoryForms.h"
+#include "windows/Unit_operation.h"
+#include "windows/Unit_order.h"
+#include "windows/menu/MenuCommands.h"
+#include "windows/report/RunReport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace DocumentText;
+
+class DocumentWindowsTest : public InventoryTest {
+protected:
+    void SetUp() override
+    {
+        InventoryTest::SetUp();
+        saved = Session();
+        Session().fiscalYear = Year;
+        Session().fiscalYearStart = QStringLiteral("1403/01/01");
+        Session().fiscalYearEnd = QStringLiteral("1403/12/30");
+        Session().todayDate = QStringLiteral("1403/02/10");
+        Session().userCode = QStringLiteral("12345");
+        Session().userGrade = 0;
+        RegisterInventoryForms();
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, new Tbank_sanati(module));
+        warehouse(1, QStringLiteral("مرکزي"));
+        unit(1, QStringLiteral("عدد"));
+        group(1, 10);
+        item(1, 1000001, QStringLiteral("پيچ"));
+        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily) VALUES "
+                                    "(1, 11, 'رسيد', 1, 0, 0, ?), (1, 31, 'حواله', -1, 0, 0, ?)"),
+                 {false, false});
+    }
+    void TearDown() override
+    {
+        FormRegistry::reset();
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Session() = saved;
+        InventoryTest::TearDown();
+    }
+    TForm_operation *open(const char *name, const QString &caption)
+    {
+        EXPECT_TRUE(RunGeneratedCommand(nullptr, QLatin1String(name), caption));
+        return FormRegistry::get<TForm_operation>(QStringLiteral("Form_operation"));
+    }
+    void enterLine(TForm_operation *w, const QString &qty, const QString &price)
+    {
+        w->Edit21->setText(QStringLiteral("1000001"));
+        w->Edit22->setText(qty);
+        w->Edit23->setText(price);
+        w->BitBtn1Click();
+    }
+    SessionContext saved;
+    Tbank *module = nullptr;
+};
+
+TEST_F(DocumentWindowsTest, AReceiptIsEnteredAnIssueBeyondStockShowsTheListAndTheDocumentPrints)
+{
+    TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("رسيد خريد"));
+    EXPECT_FALSE(w->BitBtn13->isEnabled());
+    EXPECT_TRUE(w->BitBtn12->isHidden());
+    w->BitBtn4Click();
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->Label10->text(), ModeNew);
+    EXPECT_EQ(w->Edit17->text(), QStringLiteral("1403/02/10"));
+    w->storeHead();
+    EXPECT_FALSE(w->linePanel->isHidden());
+    enterLine(w, QStringLiteral("5"), QStringLiteral("1,200"));
+    EXPECT_EQ(w->t_inout->rowCount(), 1);
+    EXPECT_EQ(w->t_inout->value(0, QStringLiteral("sharh_kala")).toString(), QStringLiteral("پيچ"));
+    EXPECT_EQ(w->Edit10->text(), QStringLiteral("6,000"));
+    EXPECT_TRUE(w->Edit21->text().isEmpty());
+
+    // The document prints to PDF through its template.
+    const QString templ = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/inout.rav"));
+    HandOver::write(db, 12345, StockLines::printHandOver({QStringLiteral("مرکزي"), w->Label1->text(), w->Edit1->text(),
+                                                         w->Edit17->text(), false, {}, {}, {}, {}, {}, w->Edit10->text(), {}}));
+    ReportRows entegal(QStringLiteral("p_entegal"));
+    HandOver::read(db, 12345, entegal);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("inout.pdf"));
+    EXPECT_TRUE(SendReport(ReportEngine::build(templ, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")}},
+                                               {{QStringLiteral("p_t_inout"), w->t_inout}, {QStringLiteral("p_entegal"), &entegal}}),
+                           ReportOutput::pdf(pdf)));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    w = open("N218131", QStringLiteral("حواله"));
+    EXPECT_FALSE(w->BitBtn12->isEnabled());
+    w->BitBtn4Click();
+    w->storeHead();
+    answer({true});
+    enterLine(w, QStringLiteral("6"), QStringLiteral("0"));
+    EXPECT_EQ(w->t_inout->rowCount(), 0);
+    EXPECT_FALSE(w->negativePanel->isHidden());
+    ASSERT_EQ(w->mojodi.rowCount(), 2);
+    EXPECT_EQ(w->DBGrid2->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x80));
+    EXPECT_EQ(w->DBGrid2->model()->index(0, 0).data().toString(), QStringLiteral("رسيد"));
+    w->close();
+}
+
+TEST_F(DocumentWindowsTest, OnlyIssuedDocumentsTakeGridEdits)
+{
+    TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
+    w->BitBtn4Click();
+    w->storeHead();
+    enterLine(w, QStringLiteral("2"), QStringLiteral("100"));
+    const QModelIndex fi = w->t_inout->index(0, w->t_inout->fieldIndex(QStringLiteral("fi")));
+    const QModelIndex qty = w->t_inout->index(0, w->t_inout->fieldIndex(QStringLiteral("tedad")));
+    EXPECT_TRUE(w->t_inout->flags(fi) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w->t_inout->flags(qty) & Qt::ItemIsEditable);
+    w->t_inout->setData(fi, QStringLiteral("150"), Qt::EditRole);
+    EXPECT_EQ(w->Edit10->text(), QStringLiteral("300"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT i1amt FROM kala")).toLongLong(), 3000000);
+    Db::exec(db, QStringLiteral("UPDATE list_inout SET flag = 2"));
+    w->namayesh();
+    EXPECT_EQ(w->flag->text(), StateConfirmed);
+    EXPECT_EQ(w->BitBtn10->text(), Recall);
+    EXPECT_FALSE(w->t_inout->flags(fi) & Qt::ItemIsEditable);
+    w->close();
+}
+
+TEST_F(DocumentWindowsTest, PurchaseRequestsOfAWarehouseWithoutSettingsAreToldSo)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO t_order_setting (anbar, tafgroup, sharh, atf) VALUES (2, '3', 'واحد', ?)"), {false});
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N361"), QStringLiteral("درخواست خريد")));
+    EXPECT_EQ(messages().last(), OrderNoSettings);
+    warehouse(2, QStringLiteral("فرعي"));
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N362"), QStringLiteral("درخواست خريد")));
+    auto *w = FormRegistry::get<TForm_order>(QStringLiteral("Form_order"));
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("واحد"));
+    w->insert();
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->Label14->text(), ModeNew);
+    w->close();
+}
+
+} // namespace
