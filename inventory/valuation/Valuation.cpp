@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace Valuation {
 
@@ -606,14 +607,16 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
     };
     QMap<qint64, Delta> deltas;
     QSet<int> zeroed; // issue types whose costs the undo empties
+    std::set<std::pair<int, int>> documents; // the run's documents: type, number
     {
         QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT type, code, tedad, mablaghG, fig FROM inout WHERE r_year = ? AND "
-                                              "anbar = ? AND sanad_g = ?"),
+                               QStringLiteral("SELECT type, code, tedad, mablaghG, fig, sanad_no FROM inout WHERE r_year = ? "
+                                              "AND anbar = ? AND sanad_g = ?"),
                                {m_year, m_warehouse, number});
         while (q.next()) {
             ++result.lines;
             const int type = q.value(0).toInt();
+            documents.insert({type, q.value(5).toInt()});
             Delta &d = deltas[Db::toInt64(q.value(1))];
             const double tedad = q.value(2).toDouble();
             const Money cost = Money::fromDb(q.value(3));
@@ -659,12 +662,18 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
         itemRows.finish();
     }
     // The documents of the run, then its lines.
+    {
+        Db::BulkWriter docRows(m_db, QStringLiteral("valuation_lines"),
+                               {QStringLiteral("type"), QStringLiteral("sanad_no"), QStringLiteral("radif")});
+        for (const auto &[type, doc] : documents)
+            docRows.add({type, doc, 0});
+        docRows.finish();
+    }
     Db::exec(m_db,
              QStringLiteral("UPDATE list_inout SET flag = 2, personal_sanad = NULL, date_sanad = NULL, sanad_g = NULL "
-                            "WHERE anbar = ? AND r_year = ? AND EXISTS (SELECT 1 FROM inout i WHERE i.r_year = "
-                            "list_inout.r_year AND i.anbar = list_inout.anbar AND i.type = list_inout.type AND "
-                            "i.sanad_no = list_inout.sanad_no AND i.sanad_g = ?)"),
-             {m_warehouse, m_year, number});
+                            "WHERE anbar = ? AND r_year = ? AND EXISTS (SELECT 1 FROM valuation_lines v WHERE v.type = "
+                            "list_inout.type AND v.sanad_no = list_inout.sanad_no)"),
+             {m_warehouse, m_year});
     QString zeroList;
     QVariantList zeroBinds;
     for (const int t : zeroed) {
