@@ -44,6 +44,9 @@ bench "$build/bench/bench_contention" --postgres
 echo "== stock reports (SQLite and PostgreSQL)"
 bench "$build/bench/bench_stock_reports" --sqlite "$build/bench-data/stock_reports.db"
 bench "$build/bench/bench_stock_reports" --postgres
+echo "== stock valuation and confirmation (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_valuation" --sqlite "$build/bench-data/valuation.db"
+bench "$build/bench/bench_valuation" --postgres
 echo "== stock-document lines (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_stock_lines" --sqlite "$build/bench-data/stock.db"
 bench "$build/bench/bench_stock_lines" --postgres

@@ -1,10 +1,14 @@
 #include "InventoryForms.h"
 
+#include "OperationConfirmation.h"
 #include "Unit_anbar_new.h"
 #include "Unit_bank_anbardari.h"
 #include "Unit_inout_setting.h"
 #include "Unit_kala.h"
 #include "Unit_kala_group.h"
+#include "UnitBarghasht_ghaymat_gozri.h"
+#include "Unit_ghaymat_gozri.h"
+#include "Unit_list_error.h"
 #include "Unit_formulmahsool.h"
 #include "Unit_operation.h"
 #include "Unit_order.h"
@@ -33,6 +37,10 @@ void RegisterInventoryForms()
     FormRegistry::registerForm(QStringLiteral("Form_kala_group"), [] { return new TForm_kala_group; });
     FormRegistry::registerForm(QStringLiteral("Form_kala"), [] { return new TForm_kala; });
     FormRegistry::registerForm(QStringLiteral("Form_inout_setting"), [] { return new TForm_inout_setting; });
+    FormRegistry::registerForm(QStringLiteral("Form_ghaymat_gozri"), [] { return new TForm_ghaymat_gozri; });
+    FormRegistry::registerForm(QStringLiteral("Form_list_error"), [] { return new TForm_list_error; });
+    FormRegistry::registerForm(QStringLiteral("FormBarghasht_ghaymat_gozri"),
+                               [] { return new TFormBarghasht_ghaymat_gozri; });
 
     // The per-warehouse items of the login's menus: the warehouse is the
     // item's last digit.
@@ -47,6 +55,7 @@ void RegisterInventoryForms()
     FormRegistry::registerForm(QStringLiteral("Form_operation"), [] {
         auto *w = new TForm_operation;
         InstallLineEntryAids(w); // look-ups, the offered price, live amounts
+        WireStockConfirmation(w);
         return w;
     });
     // Stock documents: the item's name ends in the warehouse and the type.
@@ -106,4 +115,13 @@ void RegisterInventoryForms()
                 w->openVariant(c.warehouse.toInt(), c.caption, values);
         });
     }
+    // Valuation of the warehouse's issues and the undo of its latest run.
+    MenuCommands::registerFamily(QStringLiteral("N80"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TForm_ghaymat_gozri>(QStringLiteral("Form_ghaymat_gozri")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
+    MenuCommands::registerFamily(QStringLiteral("N82"), [](const GeneratedCommand &c) {
+        if (auto *w = FormRegistry::get<TFormBarghasht_ghaymat_gozri>(QStringLiteral("FormBarghasht_ghaymat_gozri")))
+            w->open(c.warehouse.toInt(), c.caption);
+    });
 }

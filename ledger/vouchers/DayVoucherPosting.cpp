@@ -1,0 +1,55 @@
+#include "vouchers/DayVoucherPosting.h"
+
+#include "db/Database.h"
+#include "ui/MessageService.h"
+
+namespace Vouchers {
+
+bool DayVoucherPosting::closed(const QString &year, std::optional<int> recorded) const
+{
+    if (!recorded || *recorded <= 0)
+        return false;
+    const auto flag = m_vouchers.flagOf(year, *recorded);
+    return flag && flag->toInt() >= FlagConfirmed.toInt();
+}
+
+int DayVoucherPosting::post(const DayPosting &p)
+{
+    const QSqlDatabase db = m_vouchers.database();
+    TransactionGuard tx(db);
+    // Under the year's numbering lock: the day's voucher is found or made
+    // once, and the recorded voucher's state cannot move meanwhile.
+    tx.lockNumbering(QStringLiteral("list_asnad:") + p.year);
+    if (closed(p.year, p.recorded))
+        throw UserError(p.refusal);
+    m_vouchers.deleteLinesBySource(p.year, p.filter);
+    int number = 0;
+    if (p.recorded && *p.recorded > 0 && m_vouchers.exists(p.year, *p.recorded))
+        number = *p.recorded;
+    else
+        number = m_vouchers.dayVoucher(p.year, p.date, p.description);
+    if (!p.lines.isEmpty())
+        m_vouchers.appendLines(p.year, number, p.lines);
+    tx.commit();
+    return number;
+}
+
+bool DayVoucherPosting::recall(const QString &year, std::optional<int> recorded, const SourceFilter &filter,
+                               const QString &refusal)
+{
+    const QSqlDatabase db = m_vouchers.database();
+    TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("list_asnad:") + year);
+    if (closed(year, recorded))
+        throw UserError(refusal);
+    m_vouchers.deleteLinesBySource(year, filter);
+    bool headGone = false;
+    if (recorded && *recorded > 0 && m_vouchers.exists(year, *recorded) && m_vouchers.lineCount(year, *recorded) == 0) {
+        m_vouchers.deleteVoucherRows(year, *recorded);
+        headGone = true;
+    }
+    tx.commit();
+    return headGone;
+}
+
+} // namespace Vouchers

@@ -1,0 +1,65 @@
+#pragma once
+// Posting of sub-ledger documents (stock documents, receipts, payments,
+// invoices, weighbridge tickets) into the day's voucher, and their recall.
+//
+// Every call runs inside the caller's transaction (it opens a nested
+// TransactionGuard), so a document's own writes and its voucher lines are
+// kept or dropped together. A document's lines are found by its source
+// filter: the year and `atf1` always, with `most_no`, `note` or `sanad_no`
+// as each kind of document tags them.
+//
+// Posting:
+//  1. a recorded voucher that is confirmed or final refuses the posting
+//     before anything is written;
+//  2. the document's earlier lines are deleted from every voucher of the
+//     year;
+//  3. the lines go into the recorded voucher while it exists, else into the
+//     first temporary voucher of the document's date, else into a new
+//     temporary head of type 1 with the caller's description, numbered as
+//     the year's largest plus one (found or made under the year's numbering
+//     lock);
+//  4. each line takes the voucher's largest line number plus one.
+// Recall: the same refusal, the lines deleted, then the recorded voucher's
+// head when no line is left in it.
+
+#include "vouchers/VoucherService.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace Vouchers {
+
+struct DayPosting {
+    QString year;
+    QString date;                  // the document's date
+    std::optional<int> recorded;   // the voucher recorded on the document
+    SourceFilter filter;           // the document's earlier lines
+    QString description;           // of a new head
+    QVector<Line> lines;           // without radif: numbered by the voucher
+    QString refusal;               // shown when the recorded voucher is closed
+};
+
+class DayVoucherPosting {
+public:
+    explicit DayVoucherPosting(VoucherService &vouchers) : m_vouchers(vouchers) {}
+
+    /// Whether the recorded voucher refuses a new posting or a recall
+    /// (confirmed or final).
+    bool closed(const QString &year, std::optional<int> recorded) const;
+
+    /// Posts the document; returns the voucher number. Throws UserError with
+    /// `refusal` when the recorded voucher is closed (nothing written).
+    int post(const DayPosting &posting);
+
+    /// Takes the document's lines back. Throws UserError with `refusal` when
+    /// the recorded voucher is closed. Returns true when the recorded
+    /// voucher's head went with its last line.
+    bool recall(const QString &year, std::optional<int> recorded, const SourceFilter &filter,
+                const QString &refusal);
+
+private:
+    VoucherService &m_vouchers;
+};
+
+} // namespace Vouchers

@@ -1,0 +1,314 @@
+// Weighted-average valuation: rounding of unit costs and line values, the
+// checks and their rows, a hand-computed run with its voucher, wrong issues,
+// the refusals, and the undo of runs.
+
+#include "valuation_fixture.h"
+
+#include "valuation/Valuation.h"
+#include "valuation/ValuationTexts.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Valuation;
+
+namespace {
+
+Money rials(qint64 r) { return Money::fromRials(r); }
+
+TEST(ValuationRounding, UnitCostsAndLineValuesGoToTheEvenRial)
+{
+    struct Case {
+        qint64 amountRaw;
+        double qty;
+        qint64 unit;
+    } cases[] = {
+        {10 * 10000, 3, 3},      // 3.33
+        {5 * 10000, 2, 2},       // 2.5 to the even rial
+        {7 * 10000, 2, 4},       // 3.5 to the even rial
+        {-7 * 10000, 2, -4},
+        {10 * 10000, -4, -2},    // -2.5
+        {1 * 10000, 0.3, 3},     // 3.33: the quantity as the decimal it reads as
+        {25001, 1, 3},           // 2.5001 is above the half
+        {0, 5, 0},
+        {12345, 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(unitCost(Money::fromRaw(c.amountRaw), c.qty), rials(c.unit)) << c.amountRaw << " / " << c.qty;
+    EXPECT_EQ(lineValue(2.5, rials(3)), rials(8));   // 7.5
+    EXPECT_EQ(lineValue(0.5, rials(5)), rials(2));   // 2.5
+    EXPECT_EQ(lineValue(0.1, rials(35)), rials(4));  // 3.5, not 3.4999...
+}
+
+class ValuationTest : public StockDocumentTest {
+protected:
+    Valuation::Run newRun() const { return Valuation::Run(db, User, Year, 1); }
+    Undo undo() const { return Undo(db, User, Year, 1); }
+
+    /// The year of the hand computation (see HandComputedYear).
+    void handYear()
+    {
+        stockItem(1000001, 501, 3, 10); // A: 3 for 10 rials
+        stockItem(1000002, 501);        // C: the same detail as A
+        stockItem(1000003, {});         // B: no detail account
+        document(11, 1, QStringLiteral("1403/01/05"), 2);
+        stockLine(11, 1, 1, 1000002, 2, 100, 200);
+        stockLine(11, 1, 2, 1000003, 1, 7, 7);
+        document(11, 2, QStringLiteral("1403/01/12"), 2);
+        stockLine(11, 2, 1, 1000001, 1, 2, 2);
+        document(31, 1, QStringLiteral("1403/01/10"), 2);
+        stockLine(31, 1, 1, 1000001, 1, 0, 0);
+        document(31, 2, QStringLiteral("1403/01/11"), 2);
+        stockLine(31, 2, 1, 1000001, 1, 0, 0);
+        stockLine(31, 2, 2, 1000002, 1, 0, 0);
+        document(31, 3, QStringLiteral("1403/01/13"), 2);
+        stockLine(31, 3, 1, 1000001, 2, 0, 0);
+        document(31, 4, QStringLiteral("1403/01/14"), 2);
+        stockLine(31, 4, 1, 1000001, 1, 0, 0);
+        stockLine(31, 4, 2, 1000003, 1, 0, 0);
+        Db::exec(db, QStringLiteral("UPDATE inout SET moein = 8101, moeinbes = 1301 WHERE type = 31"));
+    }
+    RunResult value(const QString &date, int number, Valuation::Run r)
+    {
+        r.firstPreparation();
+        const Counters c = r.check(date);
+        EXPECT_FALSE(c.blocked());
+        return r.run(number, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان"));
+    }
+    RunResult value(const QString &date, int number) { return value(date, number, newRun()); }
+
+    struct ItemState {
+        double qty;
+        qint64 amt, fi, o1, eamt;
+    };
+    ItemState state(qint64 code) const
+    {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT eqtyAve, eamtAve, fiAve, o1amt, eamt FROM kala WHERE code = ?"),
+                               {code});
+        EXPECT_TRUE(q.next());
+        return {q.value(0).toDouble(), Money::fromDb(q.value(1)).raw(), Money::fromDb(q.value(2)).raw(),
+                Money::fromDb(q.value(3)).raw(), Money::fromDb(q.value(4)).raw()};
+    }
+    /// The voucher's lines as "radif moein tafsily debit credit most_no".
+    QStringList voucher(int number) const
+    {
+        QStringList out;
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT radif, moein, tafsily, bedehkar, bestankar, most_no FROM mas_doc "
+                                              "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                               {Year, number});
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1).toString(), q.value(2).toString(),
+                            Money::fromDb(q.value(3)).toPlainString(), Money::fromDb(q.value(4)).toPlainString(),
+                            q.value(5).toString());
+        return out;
+    }
+};
+
+TEST_F(ValuationTest, HandComputedYear)
+{
+    handYear();
+    Valuation::Run r = newRun();
+    ASSERT_TRUE(r.firstPreparation());
+    // The openings become the average state; receipts carry their own cost.
+    EXPECT_EQ(state(1000001).amt, rials(10).raw());
+    EXPECT_EQ(state(1000001).fi, 33333); // 3.3333
+    const Counters c = r.check(QStringLiteral("1403/01/31"));
+    EXPECT_EQ(c.lines, 9);
+    EXPECT_TRUE(r.ready());
+    EXPECT_EQ(r.description(QStringLiteral("1403/01/31")), QStringLiteral(" مصرف از انبار مرکزي لغايت 1403/01/31"));
+    const RunResult res = r.run(100, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان"));
+    ASSERT_TRUE(res.done);
+    EXPECT_EQ(res.rowsWithoutAccount, 0);
+    // A: 10/3 -> 3 (7 left), 7/2 -> 4 (3 left), +1 for 2 -> 5/2 -> 2, issue
+    // of 2 at 2 (1 left, quantity 0), issue of 1 at the unchanged 2.
+    // C: 200/2 -> 100. B: 7. The value of the issues: 13 + 100 + 7 = 120.
+    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00000 7 0 4"), QStringLiteral("2 8101 00501 113 0 1"),
+                                         QStringLiteral("3 1301 00000 0 7 4"), QStringLiteral("4 1301 00501 0 113 1")}));
+    const ItemState a = state(1000001);
+    EXPECT_EQ(a.qty, -1);
+    EXPECT_EQ(a.amt, rials(-1).raw());
+    EXPECT_EQ(a.fi, rials(2).raw());
+    EXPECT_EQ(a.o1, rials(13).raw());
+    EXPECT_EQ(a.eamt, rials(-13).raw());
+    EXPECT_EQ(state(1000002).o1, rials(100).raw());
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT fig, mablaghG, flag, sanad_g, date_sanad, personal_sabt FROM inout "
+                                              "WHERE type = 31 AND code = 1000001 ORDER BY sanad_no"));
+    const qint64 costs[][2] = {{3, 3}, {4, 4}, {2, 4}, {2, 2}};
+    for (const auto &cost : costs) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(Money::fromDb(q.value(0)), rials(cost[0]));
+        EXPECT_EQ(Money::fromDb(q.value(1)), rials(cost[1]));
+        EXPECT_EQ(q.value(2).toInt(), 3);
+        EXPECT_EQ(q.value(3).toInt(), 100);
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("1403/01/31"));
+        EXPECT_EQ(q.value(5).toString(), User);
+    }
+    q.finish();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE flag = 3 AND sanad_g = 100")), 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3")), 9);
+    // The item without detail account is listed, and the run goes on.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM error WHERE anbar = 1 AND error = 0 AND note = ? AND code = '1000003'"),
+                    {QStringLiteral("تفصیل کالا تعریف نشده است")}),
+              1);
+    QSqlQuery h = Db::exec(db, QStringLiteral("SELECT flag, type_sanad, sharh, r_date FROM list_asnad WHERE sanad_no = 100"));
+    ASSERT_TRUE(h.next());
+    EXPECT_EQ(h.value(0).toString(), QStringLiteral("1"));
+    EXPECT_EQ(h.value(1).toInt(), 1);
+    EXPECT_EQ(h.value(2).toString(), QStringLiteral("عنوان"));
+    EXPECT_EQ(h.value(3).toString(), QStringLiteral("1403/01/31"));
+}
+
+TEST_F(ValuationTest, AWrongIssueRollsTheRunBack)
+{
+    stockItem(1000004, 504, 1, 10);
+    document(31, 1, QStringLiteral("1403/01/02"), 2);
+    stockLine(31, 1, 1, 1000004, 2, 0, 0); // 1 -> -1: not reported itself
+    document(31, 2, QStringLiteral("1403/01/03"), 2);
+    stockLine(31, 2, 1, 1000004, 1, 0, 0); // starts below zero: reported
+    Db::exec(db, QStringLiteral("UPDATE inout SET moein = 8101, moeinbes = 1301"));
+    const RunResult res = value(QStringLiteral("1403/01/31"), 100);
+    EXPECT_FALSE(res.done);
+    EXPECT_EQ(res.wrongIssues, QStringList{QStringLiteral("1000004  شرح 1000004  1403/01/03  -1")});
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3 OR fig <> 0 OR sanad_g IS NOT NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE flag = 3")), 0);
+    EXPECT_EQ(state(1000004).amt, rials(10).raw());
+    EXPECT_EQ(state(1000004).o1, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM error")), 0);
+    // Alone, the issue that takes the stock below zero as the item's last line passes.
+    Db::exec(db, QStringLiteral("DELETE FROM inout WHERE sanad_no = 2"));
+    Db::exec(db, QStringLiteral("DELETE FROM list_inout WHERE sanad_no = 2"));
+    EXPECT_TRUE(value(QStringLiteral("1403/01/31"), 100).done);
+}
+
+TEST_F(ValuationTest, TheChecksCountWhatBlocksAndListIt)
+{
+    stockItem(1000001, 501, 5, 0);  // opening quantity without amount, lines up to the date
+    stockItem(1000002, 502, 5, 0);  // the same, but its lines come after the date
+    stockItem(1000003, 503);
+    document(11, 1, QStringLiteral("1403/01/05"), 1); // not confirmed
+    stockLine(11, 1, 1, 1000001, 1, 0, 10);           // no price
+    stockLine(11, 1, 2, 1000003, 1, 5, 5);
+    document(31, 1, QStringLiteral("1403/02/05"), 1);
+    stockLine(31, 1, 1, 1000002, 1, 0, 0);
+    Valuation::Run r = newRun();
+    r.firstPreparation();
+    const Counters c = r.check(QStringLiteral("1403/01/31"));
+    EXPECT_EQ(c.noOpening, 1);
+    EXPECT_EQ(c.notPriced, 1);
+    EXPECT_EQ(c.notConfirmed, 1);
+    EXPECT_EQ(c.lines, 2);
+    EXPECT_FALSE(r.ready());
+    struct Row {
+        int cls;
+        const char *type, *number, *radif, *code;
+        QString note;
+    } rows[] = {{0, "0", "0", "0", "1000001", QStringLiteral("ريالي اول دوره ثبت نشده")},
+                {1, "11", "1", "1", "1000001", QStringLiteral("قيمت گذاري نشده")},
+                {3, "11", "1", "0", "0", QStringLiteral("تاييد نشده")}};
+    for (const Row &row : rows)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM error WHERE anbar = 1 AND error = ? AND type = ? AND "
+                                       "sanad_no = ? AND radif = ? AND code = ? AND note = ?"),
+                        {row.cls, QString::fromLatin1(row.type), QString::fromLatin1(row.number),
+                         QString::fromLatin1(row.radif), QString::fromLatin1(row.code), row.note}),
+                  1)
+            << row.cls;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM error")), 3);
+    // Blocked: the run writes nothing and only clears the check rows.
+    EXPECT_FALSE(r.run(100, {}, {}, {}).done);
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM error")), 0);
+}
+
+TEST_F(ValuationTest, RefusesAUsedNumberAndAListAnotherRunValued)
+{
+    handYear();
+    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', 5, '2', "
+                                "'1403/01/01', 0)"));
+    Valuation::Run first = newRun();
+    first.firstPreparation();
+    first.check(QStringLiteral("1403/01/31"));
+    Valuation::Run second = newRun();
+    second.check(QStringLiteral("1403/01/31"));
+    for (const QString &typed : {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("x")})
+        EXPECT_FALSE(refusal([&] { first.checkVoucherNumber(typed); }).isEmpty()) << typed.toStdString();
+    EXPECT_EQ(refusal([&] { first.run(5, {}, {}, {}); }), ValuationText::VoucherNumberUsed);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+    ASSERT_TRUE(first.run(100, {}, {}, {}).done);
+    const ItemState after = state(1000001);
+    // The second list was loaded before the first run: refused, nothing doubled.
+    EXPECT_EQ(refusal([&] { second.run(101, {}, {}, {}); }), ValuationText::ListStale);
+    EXPECT_EQ(vouchers(), 2);
+    EXPECT_EQ(state(1000001).o1, after.o1);
+}
+
+TEST_F(ValuationTest, IssueLinesWithoutAccountAreListedAndTheRunIsCommitted)
+{
+    stockItem(1000001, 501, 2, 10);
+    document(31, 1, QStringLiteral("1403/01/02"), 2);
+    stockLine(31, 1, 1, 1000001, 1, 0, 0);
+    Db::exec(db, QStringLiteral("UPDATE inout SET moeinbes = 1301"));
+    const RunResult res = value(QStringLiteral("1403/01/31"), 100);
+    ASSERT_TRUE(res.done);
+    EXPECT_EQ(res.rowsWithoutAccount, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM error WHERE error = 0 AND note = ? AND sanad_no = '1'"),
+                    {QStringLiteral("معین بدهکار  تعریف نشده است")}),
+              1);
+    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1  00501 5 0 1"), QStringLiteral("2 1301 00501 0 5 1")}));
+}
+
+TEST_F(ValuationTest, UndoTakesTheLatestRunBackAndAValuationAgainGivesTheSameResult)
+{
+    handYear();
+    QTemporaryDir copies;
+    ASSERT_TRUE(value(QStringLiteral("1403/01/10"), 100).done);
+    ASSERT_TRUE(value(QStringLiteral("1403/01/31"), 101).done);
+    const QStringList voucher101 = voucher(101);
+    const ItemState a = state(1000001);
+    // Another warehouse's line under the same run number stays.
+    Db::exec(db, QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, code, tedad, flag, sanad_g) "
+                                "VALUES ('1403', 2, 31, 1, 1, 5, 1, 3, 101)"));
+    Undo u = undo();
+    ASSERT_EQ(u.runs().size(), 2);
+    EXPECT_EQ(u.latest()->number, 101);
+    EXPECT_EQ(u.latest()->date, QStringLiteral("1403/01/31"));
+    const UndoResult r = u.undo(101, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+    EXPECT_TRUE(r.voucherDeleted);
+    EXPECT_FALSE(r.voucherStays);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE sanad_no = 101")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sanadDelete WHERE sanad_no = 101")), 1);
+    EXPECT_TRUE(QFile::exists(copies.filePath(QStringLiteral("0101.txt"))));
+    EXPECT_EQ(u.latest()->number, 100);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 2 AND flag = 3 AND sanad_g = 101")), 1);
+    // After the first run A held 2 for 7 rials and had 3 rials of issues.
+    EXPECT_EQ(state(1000001).qty, 2);
+    EXPECT_EQ(state(1000001).amt, rials(7).raw());
+    EXPECT_EQ(state(1000001).o1, rials(3).raw());
+    EXPECT_EQ(state(1000001).eamt, rials(-3).raw());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 1 AND flag = 2 AND sanad_g IS NULL")), 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE flag = 2 AND sanad_g IS NULL")), 4);
+    // Valued again: the same voucher and state.
+    ASSERT_TRUE(value(QStringLiteral("1403/01/31"), 101).done);
+    EXPECT_EQ(voucher(101), voucher101);
+    EXPECT_EQ(state(1000001).amt, a.amt);
+    EXPECT_EQ(state(1000001).o1, a.o1);
+    EXPECT_EQ(state(1000001).eamt, a.eamt);
+    // Both runs back: the openings again; a confirmed voucher stays.
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE sanad_no = 101"));
+    EXPECT_TRUE(u.undo(101, copies.path(), {}, {}).voucherStays);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE sanad_no = 101")), 1);
+    u.undo(100, copies.path(), {}, {});
+    EXPECT_FALSE(u.latest());
+    const ItemState opening = state(1000001);
+    EXPECT_EQ(opening.qty, 3);
+    EXPECT_EQ(opening.amt, rials(10).raw());
+    EXPECT_EQ(opening.o1, 0);
+    EXPECT_EQ(opening.eamt, 0);
+    EXPECT_EQ(state(1000002).o1, 0);
+}
+
+} // namespace
