@@ -4,6 +4,7 @@
 #include "windows/Unit_main_hesabdari.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -43,6 +44,16 @@ void showAccounts(const QList<QLineEdit *> &fields, const QVariantList &values)
 QString fieldText(const QVariant &value)
 {
     return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse, const QString &caption)
+{
+    warehouseLabel->setText(QString::number(warehouse));
+    window->setWindowTitle(caption);
+    heading->setText(caption);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace InventoryWindows

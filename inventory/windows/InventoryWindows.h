@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -27,5 +28,10 @@ MasterValues::AccountTexts accountTexts(const QList<QLineEdit *> &fields);
 void showAccounts(const QList<QLineEdit *> &fields, const QVariantList &values);
 /// A value as the text of a field: blank for null.
 QString fieldText(const QVariant &value);
+/// Brings up a per-warehouse window opened from its menu item: the
+/// warehouse code into its hidden label, the item's caption as its title
+/// and heading.
+void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse,
+                      const QString &caption);
 
 } // namespace InventoryWindows

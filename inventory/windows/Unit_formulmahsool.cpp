@@ -72,12 +72,7 @@ TForm_formulmahsool::TForm_formulmahsool(QWidget *parent)
 
 void TForm_formulmahsool::open(int warehouse, const QString &caption)
 {
-    Label8->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label8, Label1, warehouse, caption);
     load();
 }
 

@@ -209,12 +209,7 @@ TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order
 
 void TForm_order::open(int warehouse, const QString &caption)
 {
-    Label18->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label18, Label1, warehouse, caption);
     load();
 }
 

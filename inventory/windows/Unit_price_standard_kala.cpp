@@ -80,12 +80,7 @@ TForm_price_standard_kala::TForm_price_standard_kala(QWidget *parent)
 
 void TForm_price_standard_kala::open(int warehouse, const QString &caption)
 {
-    Label2->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label2, Label1, warehouse, caption);
     load();
 }
 
