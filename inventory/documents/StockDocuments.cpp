@@ -1,6 +1,8 @@
 #include "documents/StockDocuments.h"
 
 #include "Money.h"
+#include "accounts/AccountCodes.h"
+#include "accounts/DetailLookup.h"
 #include "documents/DocumentTexts.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -23,13 +25,6 @@ QString text(const QSqlRecord &r, const QString &field)
     return v.isNull() ? QString() : v.toString();
 }
 
-QString inList(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
 
 QString numberingKey(const DocKey &k)
 {
@@ -190,30 +185,11 @@ std::optional<int> browse(const QSqlDatabase &db, const QString &year, int wareh
     return v.toInt();
 }
 
-QString detailCode(const QString &typed)
-{
-    const QString t = typed.trimmed();
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    if (!ok || n < 0)
-        return t;
-    return QString::number(n).rightJustified(5, QLatin1Char('0'));
-}
+QString detailCode(const QString &typed) { return AccountCodes::detailText(typed); }
 
 QString detailName(const QSqlDatabase &db, const QString &year, const QString &code, const QStringList &groups)
 {
-    bool ok = false;
-    const qint64 n = code.trimmed().toLongLong(&ok);
-    if (!ok || groups.isEmpty())
-        return {};
-    QVariantList binds = {year, n};
-    for (const QString &g : groups)
-        binds << g;
-    const QVariant v = Db::scalar(db,
-                                  QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (")
-                                      + inList(int(groups.size())) + QStringLiteral(")"),
-                                  binds);
-    return v.isNull() ? QString() : v.toString();
+    return DetailLookup::name(db, year, DetailLookup::Source::details(groups), code).value_or(QString());
 }
 
 HeadStored storeHead(const QSqlDatabase &db, const TypeConfig &type, const HeadInput &in)

@@ -137,7 +137,8 @@ int deleteDocument(const QSqlDatabase &db, const DocKey &key);
 /// The name of a detail account of the year within the groups (empty when
 /// none, or when the code is no number).
 QString detailName(const QSqlDatabase &db, const QString &year, const QString &code, const QStringList &groups);
-/// A detail code in its stored form: five digits ("00012"); other text as typed.
+/// A detail code in its stored form: five digits ("00012"); other text as
+/// typed.
 QString detailCode(const QString &typed);
 
 /// The sum of the document's line amounts (raw money).
