@@ -1,7 +1,7 @@
 #include "BillingLookups.h"
 
 #include "MasterValues.h"
-#include "Settings.h"
+#include "accounts/DetailLookup.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 
@@ -41,17 +41,7 @@ std::optional<Subsidiary> subsidiary(const QSqlDatabase &db, const QString &year
 std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, const QString &groupSetting,
                                   const QString &typed)
 {
-    const auto n = wholeNumber(typed);
-    if (!n || *n > 2147483647)
-        return std::nullopt;
-    const SqlInList groups = Settings::current().textInList(groupSetting);
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (%1)")
-                               .arg(groups.placeholders),
-                           QVariantList{year, static_cast<int>(*n)} + groups.binds);
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toString();
+    return DetailLookup::name(db, year, DetailLookup::Source::detailsOfSetting(groupSetting), typed);
 }
 
 } // namespace BillingLookups
