@@ -6,6 +6,21 @@
 
 namespace BillingText {
 
+QString RecordedStateLabel(Vouchers::RecordedState state)
+{
+    switch (state) {
+    case Vouchers::RecordedState::Temporary:
+        return QStringLiteral("موقت");
+    case Vouchers::RecordedState::Confirmed:
+        return QStringLiteral("تایید");
+    case Vouchers::RecordedState::Final:
+        return QStringLiteral("قطعی");
+    case Vouchers::RecordedState::Issued:
+        break;
+    }
+    return QStringLiteral("صدور");
+}
+
 QString NotSubsidiary(const QString &caption)
 {
     return QStringLiteral("«%1» حساب معین سال مالی نیست").arg(caption);

@@ -1,11 +1,16 @@
 #pragma once
 // Captions and messages of the building complex and the fixed-asset register.
 
+#include "vouchers/DayVoucherPosting.h"
+
 #include <QString>
 
 namespace BillingText {
 
 // Shared.
+/// The voucher-state label of a receipt, payment, invoice or ticket:
+/// "صدور", "موقت", "تایید", "قطعی".
+QString RecordedStateLabel(Vouchers::RecordedState state);
 inline const QString Incomplete = QStringLiteral("اطلاعات را کامل نمایید");
 inline const QString DateOutOfYear = QStringLiteral("تاريخ در رنج سال مالي قرار ندارد");
 

@@ -3,14 +3,36 @@
 #include "db/Database.h"
 #include "ui/MessageService.h"
 
+#include <QSqlQuery>
+#include <algorithm>
+
 namespace Vouchers {
 
 bool DayVoucherPosting::closed(const QString &year, std::optional<int> recorded) const
 {
+    return recordedState(year, recorded) >= RecordedState::Confirmed;
+}
+
+RecordedState DayVoucherPosting::recordedState(const QString &year, std::optional<int> recorded) const
+{
     if (!recorded || *recorded <= 0)
-        return false;
-    const auto flag = m_vouchers.flagOf(year, *recorded);
-    return flag && flag->toInt() >= FlagConfirmed.toInt();
+        return RecordedState::Issued;
+    QSqlQuery q = Db::exec(m_vouchers.database(),
+                           QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND (sanad_no = ? OR sanad1 = ?)"),
+                           {year, *recorded, *recorded});
+    bool found = false;
+    int highest = 0;
+    while (q.next()) {
+        found = true;
+        highest = std::max(highest, q.value(0).toString().trimmed().toInt());
+    }
+    if (!found)
+        return RecordedState::Issued;
+    if (highest >= FlagFinal.toInt())
+        return RecordedState::Final;
+    if (highest == FlagConfirmed.toInt())
+        return RecordedState::Confirmed;
+    return RecordedState::Temporary;
 }
 
 int DayVoucherPosting::post(const DayPosting &p)

@@ -9,7 +9,8 @@
 // as each kind of document tags them.
 //
 // Posting:
-//  1. a recorded voucher that is confirmed or final refuses the posting
+//  1. a recorded voucher that is confirmed or final (found by its number or
+//     by its number before final registration) refuses the posting
 //     before anything is written;
 //  2. the document's earlier lines are deleted from every voucher of the
 //     year;
@@ -40,6 +41,11 @@ struct DayPosting {
     QString refusal;               // shown when the recorded voucher is closed
 };
 
+/// The recorded voucher of a document as its window labels it: none, or no
+/// head found by the number or by the number before final registration
+/// (`sanad1`), is Issued; a confirmed or final head among those found wins.
+enum class RecordedState { Issued, Temporary, Confirmed, Final };
+
 class DayVoucherPosting {
 public:
     explicit DayVoucherPosting(VoucherService &vouchers) : m_vouchers(vouchers) {}
@@ -47,6 +53,7 @@ public:
     /// Whether the recorded voucher refuses a new posting or a recall
     /// (confirmed or final).
     bool closed(const QString &year, std::optional<int> recorded) const;
+    RecordedState recordedState(const QString &year, std::optional<int> recorded) const;
 
     /// Posts the document; returns the voucher number. Throws UserError with
     /// `refusal` when the recorded voucher is closed (nothing written).

@@ -1,3 +1,4 @@
+#include "CostDeviation.h"
 #include "CostMonths.h"
 
 #include <gtest/gtest.h>
@@ -28,4 +29,11 @@ TEST(CostMonths, TheCodeOfADateIsItsMonth)
     EXPECT_EQ(CostMonths::codeOfDate(QStringLiteral("1403/12/01")), 12);
     EXPECT_EQ(CostMonths::codeOfDate(QStringLiteral("1403/1")), 0);
     EXPECT_EQ(CostMonths::codeOfDate(QString()), 0);
+}
+
+TEST(CostDeviation, TheLabelFollowsTheSignOfActualMinusBudget)
+{
+    EXPECT_EQ(CostDeviation::label(Money::fromRials(300000)), QStringLiteral("مساعد"));
+    EXPECT_EQ(CostDeviation::label(Money()), QStringLiteral("ندارد"));
+    EXPECT_EQ(CostDeviation::label(Money::fromRials(-1)), QStringLiteral("نا مساعد"));
 }

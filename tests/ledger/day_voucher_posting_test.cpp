@@ -159,6 +159,27 @@ TEST_F(DayVoucherPostingTest, AClosedRecordedVoucherRefusesPostingAndRecallWriti
     EXPECT_EQ(p.post(posting(QStringLiteral("1402/04/01"), f, Money::fromRials(5), 777)), n);
 }
 
+TEST_F(DayVoucherPostingTest, TheRecordedStateFollowsTheNumberOrTheNumberBeforeFinalRegistration)
+{
+    DayVoucherPosting p(service);
+    head(5, FlagTemporary, QStringLiteral("1402/04/01"));
+    head(9, FlagFinal, QStringLiteral("1402/04/02"));
+    // Final registration renumbered the document's voucher 6 as 9.
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad1 = ? WHERE r_year = ? AND sanad_no = ?"), {6, Year, 9});
+    const struct {
+        std::optional<int> recorded;
+        RecordedState state;
+    } cases[] = {{std::nullopt, RecordedState::Issued}, {0, RecordedState::Issued}, {77, RecordedState::Issued},
+                 {5, RecordedState::Temporary}, {9, RecordedState::Final}, {6, RecordedState::Final}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(p.recordedState(Year, c.recorded), c.state) << c.recorded.value_or(-1);
+        EXPECT_EQ(p.closed(Year, c.recorded), c.state >= RecordedState::Confirmed) << c.recorded.value_or(-1);
+    }
+    const SourceFilter f{QStringLiteral("Daryaft7"), std::nullopt, std::nullopt, std::nullopt};
+    EXPECT_THROW(p.post(posting(QStringLiteral("1402/04/02"), f, Money::fromRials(3), 6)), UserError);
+    EXPECT_EQ(lines(9, QStringLiteral("Daryaft7")), 0);
+}
+
 TEST_F(DayVoucherPostingTest, RecallDeletesTheLinesAndTheHeadWithTheLastOne)
 {
     DayVoucherPosting p(service);
