@@ -13,6 +13,7 @@
 #include "windows/allocation/Unit_price_vagei_va_bodjeh.h"
 #include "windows/menu/MenuCommands.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -145,6 +146,28 @@ TEST_F(AllocationWindows, YearCostPriceShownPrintedAndCharted)
         w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/price_kala.png"));
         QFile::copy(pdf, QString::fromLocal8Bit(dir) + QStringLiteral("/price_kala.pdf"));
     }
+}
+
+TEST_F(AllocationWindows, MonthCostPricePrintsWithAndWithoutTheManagementShare)
+{
+    auto *w = FormRegistry::get<TForm_price_kala>(QStringLiteral("Form_price_kala"));
+    ASSERT_NE(w, nullptr);
+    Allocation::AllocateOverheadForMonth(db, Year, {1, 1}, Allocation::moduleViews());
+    w->setUp({1, 1, 1}, TitleMonth + QStringLiteral("فروردين"));
+    activate(w);
+    EXPECT_FALSE(w->DBGrid1->isColumnHidden(7));
+    EXPECT_TRUE(w->DBGrid1->isColumnHidden(5));
+    // a month's man-hours: the product's 1,000 of 1,000
+    EXPECT_EQ(w->management[6]->text(), QStringLiteral("1000"));
+    for (const bool approved : {false, true}) {
+        SCOPED_TRACE(approved);
+        w->CheckBox1->setChecked(approved);
+        const QString pdf = folder.filePath(approved ? QStringLiteral("modir.pdf") : QStringLiteral("vagei.pdf"));
+        w->setOutput(ReportOutput::pdf(pdf));
+        EXPECT_TRUE(w->BitBtn1Click());
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    }
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b9 FROM entegal WHERE personel = 7")).toString(), QStringLiteral("1000"));
 }
 
 TEST_F(AllocationWindows, BudgetAgainstActualDeviationsPrint)
