@@ -56,6 +56,9 @@ bench "$build/bench/bench_assets" --postgres
 echo "== production statistics (SQLite and PostgreSQL)"
 bench "$build/bench/bench_production" --sqlite "$build/bench-data/production.db"
 bench "$build/bench/bench_production" --postgres
+echo "== receipts into the day's voucher and the liquidity report (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_treasury" --sqlite "$build/bench-data/treasury.db"
+bench "$build/bench/bench_treasury" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1
