@@ -84,6 +84,9 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
     Label43 = Kit::Label(this, QStringLiteral("Label43"));
     for (QLabel *l : {Label6, Label17})
         l->setMinimumWidth(180);
+    Label43->setMinimumWidth(70);
+    for (QLineEdit *e : {Edit7, Edit8, Edit9, Edit10, Edit11})
+        e->setMinimumWidth(130);
     Label30->setCursor(Qt::PointingHandCursor);
     Label30->setToolTip(QStringLiteral("مانده قبلی"));
     QFont bold = Label43->font();

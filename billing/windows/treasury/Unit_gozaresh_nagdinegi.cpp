@@ -85,7 +85,7 @@ TForm_gozaresh_nagdinegi::TForm_gozaresh_nagdinegi(QWidget *parent)
     });
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
-    resize(980, 560);
+    resize(1180, 560);
 }
 
 void TForm_gozaresh_nagdinegi::activated()
@@ -112,7 +112,7 @@ void TForm_gozaresh_nagdinegi::BitBtn2Click()
         const auto rows = Liquidity::report(BillingWindows::db(), GetFiscalYear(), Edit1->text(), Edit2->text(),
                                             Liquidity::Accounts::fromSettings(), RadioButton1->isChecked());
         Liquidity::fill(m_rows, rows);
-        DBGrid1->setColumnWidth(1, 200);
+        DBGrid1->resizeColumnsToContents();
     });
 }
 
