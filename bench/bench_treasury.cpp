@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QSqlQuery>
 #include <cstdio>
 
 namespace {
@@ -71,6 +72,24 @@ void generate(const QSqlDatabase &db)
                           "TreeHesabyear"})
         Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(t));
     QRandomGenerator random(1403);
+    // The line table's own indexes are dropped while the year is written and
+    // made again afterwards: a million rows go in far faster that way.
+    QStringList indexes;
+    {
+        QSqlQuery q = Db::exec(db, Db::isPostgres(db)
+                                       ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = "
+                                                        "'mas_doc' AND indexname NOT LIKE '%pkey'")
+                                       : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                                        "tbl_name = 'mas_doc' AND sql IS NOT NULL"));
+        QStringList names;
+        while (q.next()) {
+            names << q.value(0).toString();
+            indexes << q.value(1).toString();
+        }
+        q.finish();
+        for (const QString &name : names)
+            Db::exec(db, QStringLiteral("DROP INDEX ") + name);
+    }
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, daryaft, pardakht) VALUES (?, '1104', 'مشتريان', ?, ?)"),
              {Year, true, false});
@@ -135,6 +154,8 @@ void generate(const QSqlDatabase &db)
     }
     lines.finish();
     tx.commit();
+    for (const QString &index : indexes)
+        Db::exec(db, index);
 }
 
 } // namespace

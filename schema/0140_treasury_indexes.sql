@@ -8,7 +8,12 @@
 -- is drawn inside the saving transaction under the numbering lock of its
 -- year, and the key refuses a serial stored twice.
 --
+-- A posting document's recorded voucher is looked up by its number and by
+-- its number before final registration (sanad1).
+--
 -- Quoted columns: none.
+
+CREATE INDEX IF NOT EXISTS list_asnad_former_number ON list_asnad (r_year, sanad1);
 
 CREATE INDEX IF NOT EXISTS mas_doc_treasury
     ON mas_doc (r_year, moein, tafsily, type_sanad, r_date, sarresid, most_no, bedehkar, bestankar);

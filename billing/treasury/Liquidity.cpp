@@ -159,6 +159,9 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
     const QString inRange = QStringLiteral(" AND m.type_sanad < 98 AND m.r_date >= ? AND m.r_date <= ?");
     const QString dueInRange = QStringLiteral(" AND m.type_sanad < 98 AND m.sarresid >= ? AND m.sarresid <= ?");
     auto sum = [](const QString &expr) { return QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(expr); };
+    // Grouped by subsidiary and detail account, so that the read walks the
+    // four subsidiaries' part of the year's lines in index order; the
+    // subsidiaries of one detail account are added up below.
     const QString sql =
         QStringLiteral("SELECT m.tafsily, ")
         + sum(QStringLiteral("CASE WHEN m.moein = ? AND (m.type_sanad = 98 OR (m.type_sanad < 98 AND m.r_date < ?)) "
@@ -174,7 +177,7 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
         + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net + QStringLiteral(" END"))
         + QStringLiteral(", ")
         + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net + QStringLiteral(" END"))
-        + QStringLiteral(" FROM mas_doc m WHERE m.r_year = ? AND m.moein IN (?, ?, ?, ?) GROUP BY m.tafsily");
+        + QStringLiteral(" FROM mas_doc m WHERE m.r_year = ? AND m.moein IN (?, ?, ?, ?) GROUP BY m.moein, m.tafsily");
     const QVariant received = account(a.received), transit = account(a.inTransit), payable = account(a.payable),
                    collection = account(a.inCollection);
     const QVariantList binds{received, from,     received, from, to,     received,   from,     to,
@@ -189,12 +192,16 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
         if (found == byDetail.constEnd())
             continue;
         Row &r = rows[*found];
-        r.opening = Money::fromRaw(q.value(1).isNull() ? 0 : Db::toInt64(q.value(1)));
-        r.received = optionalMoney(q.value(2));
-        r.paid = optionalMoney(q.value(3));
-        r.inTransit = optionalMoney(q.value(4));
-        r.payable = optionalMoney(q.value(5));
-        r.inCollection = optionalMoney(q.value(6));
+        auto add = [&q](std::optional<Money> &into, int column) {
+            if (const auto v = optionalMoney(q.value(column)))
+                into = Money::fromRaw(Db::addSums(into.value_or(Money()).raw(), v->raw()));
+        };
+        r.opening = Money::fromRaw(Db::addSums(r.opening.raw(), q.value(1).isNull() ? 0 : Db::toInt64(q.value(1))));
+        add(r.received, 2);
+        add(r.paid, 3);
+        add(r.inTransit, 4);
+        add(r.payable, 5);
+        add(r.inCollection, 6);
     }
     if (turnoverOnly)
         rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row &r) { return !r.hasTurnover(); }), rows.end());

@@ -520,15 +520,9 @@ Saved Documents::save(Mode mode, const Entry &entry, const QString &yearStart, c
     } else {
         d = *stored;
     }
+    // The posting refuses a closed voucher; the row's update goes with it.
     TransactionGuard tx(m_db);
     tx.lockNumbering(lockKey);
-    // Nothing of a document whose voucher is closed changes, its row neither.
-    {
-        Vouchers::VoucherService vouchers(m_db, m_user);
-        vouchers.lockNumbering(m_year);
-        if (Vouchers::DayVoucherPosting(vouchers).closed(m_year, d.voucher))
-            throw UserError(TreasuryText::VoucherClosed);
-    }
     if (mode == Mode::Edit)
         update(d);
     saved.voucher = post(d);
