@@ -115,13 +115,19 @@ void fill(ReportRows &into, const QVector<Row> &rows)
     into.endAppend();
 }
 
+namespace {
+/// A reference's lines (aliased c) that net to zero with a credit among them.
+const QString Cleared = QStringLiteral("SUM(COALESCE(c.bedehkar, 0) - COALESCE(c.bestankar, 0)) = 0 "
+                                       "AND MAX(COALESCE(c.bestankar, 0)) > 0");
+} // namespace
+
 QString chekPassSql(const QString &line)
 {
-    return QStringLiteral("(SELECT CASE WHEN SUM(COALESCE(c.bedehkar, 0) - COALESCE(c.bestankar, 0)) = 0 "
-                          "AND MAX(COALESCE(c.bestankar, 0)) > 0 THEN 1 ELSE 0 END FROM mas_doc c "
-                          "WHERE c.r_year = %1.r_year AND c.moein = %1.moein AND c.most_no = %1.most_no "
-                          "AND c.most_no <> '')")
-        .arg(line);
+    return QStringLiteral("(SELECT CASE WHEN ") + Cleared
+           + QStringLiteral(" THEN 1 ELSE 0 END FROM mas_doc c "
+                            "WHERE c.r_year = %1.r_year AND c.moein = %1.moein AND c.most_no = %1.most_no "
+                            "AND c.most_no <> '')")
+                 .arg(line);
 }
 
 int chek_pass(const QSqlDatabase &db, const QString &year, const QString &moein, const QString &mostNo)
@@ -171,18 +177,23 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
         + QStringLiteral(", ")
         + sum(QStringLiteral("CASE WHEN m.moein = ?") + inRange + QStringLiteral(" THEN COALESCE(m.bestankar, 0) END"))
         + QStringLiteral(", ")
-        + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" AND ")
-              + chekPassSql(QStringLiteral("m")) + QStringLiteral(" = 0 THEN ") + net + QStringLiteral(" END"))
+        + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange
+              + QStringLiteral(" AND cleared.most_no IS NULL THEN ") + net + QStringLiteral(" END"))
         + QStringLiteral(", ")
         + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net + QStringLiteral(" END"))
         + QStringLiteral(", ")
         + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net + QStringLiteral(" END"))
-        + QStringLiteral(" FROM mas_doc m WHERE m.r_year = ? AND m.moein IN (?, ?, ?, ?) GROUP BY m.moein, m.tafsily");
+        // chek_pass of the funds in transit, once per reference.
+        + QStringLiteral(" FROM mas_doc m LEFT JOIN (SELECT c.moein, c.most_no FROM mas_doc c WHERE c.r_year = ? "
+                         "AND c.moein = ? AND c.most_no <> '' GROUP BY c.moein, c.most_no HAVING ")
+        + Cleared
+        + QStringLiteral(") cleared ON cleared.moein = m.moein AND cleared.most_no = m.most_no"
+                         " WHERE m.r_year = ? AND m.moein IN (?, ?, ?, ?) GROUP BY m.moein, m.tafsily");
     const QVariant received = account(a.received), transit = account(a.inTransit), payable = account(a.payable),
                    collection = account(a.inCollection);
     const QVariantList binds{received, from,     received, from, to,     received,   from,     to,
                              transit,  from,     to,       payable, from, to,         collection, from,
-                             to,       year,     received, transit, payable, collection};
+                             to,       year,     transit,  year,    received, transit, payable, collection};
     QHash<QString, int> byDetail;
     for (int i = 0; i < rows.size(); ++i)
         byDetail.insert(AccountCodes::detailText(rows.at(i).code), i);
