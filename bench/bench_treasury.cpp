@@ -178,8 +178,10 @@ int main(int argc, char **argv)
     }
     Db::exec(db, QStringLiteral("DELETE FROM daryaft"));
     Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE atf1 LIKE 'Daryaft%'"));
+    // PostgreSQL as its autovacuum leaves a settled year: statistics and the
+    // visibility map that lets the report read its covering index alone.
     if (Db::isPostgres(db))
-        Db::exec(db, QStringLiteral("ANALYZE"));
+        Db::exec(db, QStringLiteral("VACUUM ANALYZE"));
 
     int over = 0;
     int wrong = 0;
