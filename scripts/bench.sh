@@ -59,6 +59,9 @@ bench "$build/bench/bench_production" --postgres
 echo "== overhead allocation and cost price (SQLite and PostgreSQL)"
 bench "$build/bench/bench_costing" --sqlite "$build/bench-data/costing.db"
 bench "$build/bench/bench_costing" --postgres
+echo "== receipts into the day's voucher and the liquidity report (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_treasury" --sqlite "$build/bench-data/treasury.db"
+bench "$build/bench/bench_treasury" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1

@@ -7,6 +7,11 @@
 #include "Unit_Dunkaro.h"
 #include "Unit_DunkaroSetting.h"
 #include "assets/Depreciation.h"
+#include "treasury/TreasuryDocuments.h"
+#include "treasury/Unit_gozaresh_nagdinegi.h"
+#include "treasury/Unit_rize_daryafti.h"
+#include "treasury/Unitdaryaft.h"
+#include "treasury/Unitpardakht.h"
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/menu/MenuCommands.h"
@@ -36,6 +41,21 @@ void runDepreciation(QWidget *owner)
         gauge->hide();
 }
 
+// The receipt or payment window with the year's bank accounts in its boxes.
+template <class Window>
+void showTreasuryDocument(const QString &form, Treasury::Kind kind)
+{
+    auto *w = FormRegistry::get<Window>(form);
+    if (!w)
+        return;
+    runAction([&] {
+        w->setBankAccounts(Treasury::Documents(BillingWindows::db(), kind, GetFiscalYear(), GetUserCode()).bankAccounts());
+    });
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 } // namespace
 
 void RegisterBillingForms()
@@ -45,4 +65,21 @@ void RegisterBillingForms()
     FormRegistry::registerForm(QStringLiteral("FormAmval"), [] { return new TFormAmval; });
     FormRegistry::registerForm(QStringLiteral("FormAmvalList"), [] { return new TFormAmvalList; });
     MenuCommands::registerCommand(QStringLiteral("N158"), [](const MenuCommandContext &c) { runDepreciation(c.owner); });
+    FormRegistry::registerForm(QStringLiteral("Formdaryaft"), [] { return new TFormdaryaft; });
+    FormRegistry::registerForm(QStringLiteral("Formpardakht"), [] { return new TFormpardakht; });
+    FormRegistry::registerForm(QStringLiteral("Form_gozaresh_nagdinegi"), [] { return new TForm_gozaresh_nagdinegi; });
+    FormRegistry::registerForm(QStringLiteral("Form_rize_daryafti"), [] { return new TForm_rize_daryafti; });
+    MenuCommands::registerCommand(QStringLiteral("N141"), [](const MenuCommandContext &) {
+        showTreasuryDocument<TFormdaryaft>(QStringLiteral("Formdaryaft"), Treasury::Kind::Receipt);
+    });
+    MenuCommands::registerCommand(QStringLiteral("N142"), [](const MenuCommandContext &) {
+        showTreasuryDocument<TFormpardakht>(QStringLiteral("Formpardakht"), Treasury::Kind::Payment);
+    });
+    for (int kind = 1; kind <= 5; ++kind)
+        MenuCommands::registerCommand(QStringLiteral("N%1").arg(8 + kind), [kind](const MenuCommandContext &) {
+            if (auto *lists = FormRegistry::get<TForm_rize_daryafti>(QStringLiteral("Form_rize_daryafti"))) {
+                lists->setKind(kind);
+                lists->execModal();
+            }
+        });
 }

@@ -17,9 +17,11 @@ RecordedState DayVoucherPosting::recordedState(const QString &year, std::optiona
 {
     if (!recorded || *recorded <= 0)
         return RecordedState::Issued;
+    // Two look-ups, each through its own index.
     QSqlQuery q = Db::exec(m_vouchers.database(),
-                           QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND (sanad_no = ? OR sanad1 = ?)"),
-                           {year, *recorded, *recorded});
+                           QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ? UNION ALL "
+                                          "SELECT flag FROM list_asnad WHERE r_year = ? AND sanad1 = ?"),
+                           {year, *recorded, year, *recorded});
     bool found = false;
     int highest = 0;
     while (q.next()) {

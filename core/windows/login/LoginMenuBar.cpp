@@ -277,7 +277,8 @@ void ApplyFixedToolbarStates(QWidget *root, QMenuBar *menu)
 {
     static const char *const pairs[][2] = {{"sBitBtn3", "N60"},  {"sBitBtn4", "N62"},  {"sBitBtn6", "N76"},
                                            {"sBitBtn7", "N85"},  {"sBitBtn8", "N86"},  {"sBitBtn9", "N87"},
-                                           {"sBitBtn10", "N75"}, {"sBitBtn11", "N80"}, {"sBitBtn12", "N79"}};
+                                           {"sBitBtn10", "N75"}, {"sBitBtn11", "N80"}, {"sBitBtn12", "N79"},
+                                           {"sBitBtn13", "N141"}, {"sBitBtn14", "N142"}};
     if (!root)
         return;
     for (const auto &pair : pairs) {

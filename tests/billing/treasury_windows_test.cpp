@@ -1,0 +1,239 @@
+// The treasury windows: receipt and payment windows opened from their menu
+// items with the bank accounts, their save and voucher state; the
+// liquidity report and the lists with their access codes per kind; the
+// prints on the shipped templates; the toolbar buttons of receipts and
+// payments following their menu items.
+
+#include "LedgerWindowsTest.h"
+#include "ReportRows.h"
+#include "Session.h"
+#include "treasury/TreasuryTexts.h"
+#include "treasury_fixture.h"
+#include "windows/BillingForms.h"
+#include "windows/login/LoginMenuBar.h"
+#include "windows/menu/MenuCommands.h"
+#include "windows/treasury/Unit_gozaresh_nagdinegi.h"
+#include "windows/treasury/Unit_rize_daryafti.h"
+#include "windows/treasury/Unitdaryaft.h"
+#include "windows/treasury/Unitpardakht.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace TreasuryText;
+
+class TreasuryWindows : public LedgerWindowsTest<TreasuryTest> {
+protected:
+    void registerForms() override
+    {
+        Settings s = Settings::current();
+        const std::pair<const char *, const char *> values[] = {
+            {"hagighi", "2"},           {"personal", "3"},        {"bank", "6"},
+            {"paygiri", "1104,2101"},   {"sandoghDaryaft", "1101"}, {"bankDaryaft", "1102"},
+            {"asnadDaryaft", "1103"},   {"hesabDaryaft", "1104"},  {"sandoghPardakht", "1101"},
+            {"bankPardakht", "1102"},   {"asnadPardakht", "2102"}, {"hesabPardakht", "2101"},
+            {"daryafti", "1102"},       {"dar_rah", "1120"},       {"asnad_pardakhtani", "2102"},
+            {"dar_jaryane_vosol", "1103"}};
+        for (const auto &[column, value] : values)
+            s.setValue(QLatin1String(column), QLatin1String(value));
+        Settings::setCurrent(s);
+        saved = Session();
+        Session().fiscalYearStart = YearStart;
+        Session().fiscalYearEnd = YearEnd;
+        Session().todayDate = QStringLiteral("1403/02/10");
+        RegisterBillingForms();
+        // The program folder: the shipped templates, prints to PDF.
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        const QDir shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
+        for (const char *name : {"daryaft.rav", "pardakht.rav", "gozaresh_nagdinegi.rav", "daryafti.rav"})
+            QFile::copy(shipped.absoluteFilePath(QLatin1String(name)), folder.filePath(QLatin1String(name)));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(previous);
+        const QString year = Session().fiscalYear;
+        Session() = saved;
+        Session().fiscalYear = year;
+        LedgerWindowsTest<TreasuryTest>::TearDown();
+    }
+    static void activate(QWidget *w)
+    {
+        QEvent e(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &e);
+    }
+    bool pdfWritten(const QString &name) const
+    {
+        QFile f(folder.filePath(name));
+        return f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF";
+    }
+    SessionContext saved;
+    QTemporaryDir folder;
+    QString previous;
+};
+
+TEST_F(TreasuryWindows, AReceiptFromTheMenuIsSavedPostedPrintedAndFrozenByItsVoucher)
+{
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N141"), {}));
+    auto *w = FormRegistry::get<TFormdaryaft>(QStringLiteral("Formdaryaft"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowTitle(), CaptionReceipt);
+    ASSERT_EQ(w->ComboBox1->count(), 2);
+    EXPECT_EQ(w->ComboBox1->itemText(1), QStringLiteral("بانک ملت"));
+    EXPECT_EQ(w->ComboBox1->itemData(1).toString(), QStringLiteral("61"));
+    activate(w);
+    EXPECT_EQ(w->Edit2->text(), QStringLiteral("1403/02/10"));
+    EXPECT_EQ(w->accountCode(), QStringLiteral("1104")); // the setting's account
+    EXPECT_EQ(w->Label18->toolTip(), QStringLiteral("2"));
+
+    w->newDocument();
+    EXPECT_EQ(w->mode(), ModeNew);
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w->BitBtn1->isHidden());
+    w->Edit4->setText(QStringLiteral("10"));
+    w->Edit5->setText(QStringLiteral("قسط"));
+    w->Edit7->setText(QStringLiteral("2,500"));
+    w->ComboBox1->setCurrentIndex(1);
+    w->Edit8->setText(QStringLiteral("F-9"));
+    w->BitBtn4Click();
+    EXPECT_EQ(messages().texts().value(0), AskNew);
+    EXPECT_EQ(w->mode(), QString());
+    EXPECT_EQ(w->Edit3->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("شرکت الف"));
+    EXPECT_EQ(w->Label43->text(), QStringLiteral("موقت"));
+    EXPECT_EQ(lines(2).size(), 2);
+
+    // The print carries the amount in words.
+    w->setPrintToPdf(folder.filePath(QStringLiteral("daryaft.pdf")));
+    w->BitBtn5Click();
+    EXPECT_TRUE(pdfWritten(QStringLiteral("daryaft.pdf"))) << messages().last().toStdString();
+
+    // Home and End walk the year's receipts; a confirmed or final voucher
+    // hides edit, save and print.
+    w->Edit1->clear();
+    w->navigate(Qt::Key_Home);
+    EXPECT_EQ(w->Edit7->text(), QStringLiteral("2,500"));
+    const std::pair<const char *, const char *> states[] = {{"3", "تایید"}, {"4", "قطعی"}};
+    for (const auto &[flag, label] : states) {
+        Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ? WHERE sanad_no = 2"), {QLatin1String(flag)});
+        w->namayesh();
+        EXPECT_EQ(w->Label43->text(), QString::fromUtf8(label));
+        EXPECT_TRUE(w->BitBtn3->isHidden() && w->BitBtn4->isHidden() && w->BitBtn5->isHidden());
+    }
+    w->close();
+}
+
+TEST_F(TreasuryWindows, APaymentFromTheMenuFillsBothBankBoxesAndRefusesWithoutTheCashPayer)
+{
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N142"), {}));
+    auto *w = FormRegistry::get<TFormpardakht>(QStringLiteral("Formpardakht"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), CaptionPayment);
+    ASSERT_TRUE(w->chequeBankBox);
+    EXPECT_EQ(w->chequeBankBox->objectName(), QStringLiteral("ComboBox2"));
+    EXPECT_EQ(w->accountBox->objectName(), QStringLiteral("ComboBox3"));
+    EXPECT_EQ(w->staffEdit->objectName(), QStringLiteral("Edit12"));
+    EXPECT_EQ(w->chequeBankBox->count(), 2);
+    activate(w);
+    EXPECT_EQ(w->accountCode(), QStringLiteral("2101"));
+    w->newDocument();
+    w->Edit4->setText(QStringLiteral("10"));
+    w->Edit9->setText(QStringLiteral("700"));
+    w->chequeBankBox->setCurrentIndex(0);
+    w->Edit10->setText(QStringLiteral("0099"));
+    w->Edit11->setText(QStringLiteral("1403/07/01"));
+    w->BitBtn4Click();
+    EXPECT_EQ(messages().last(), Incomplete);
+    EXPECT_EQ(w->mode(), ModeNew);
+    w->staffEdit->setText(QStringLiteral("20"));
+    w->BitBtn4Click();
+    EXPECT_EQ(w->mode(), QString());
+    EXPECT_EQ(lines(2), (QStringList{QStringLiteral("1 2102 00060 0 700 [0099] [1403/07/01] Pardakht1"),
+                                     QStringLiteral("2 2101 00010 700 0 [1] [null] Pardakht1")}));
+    w->setPrintToPdf(folder.filePath(QStringLiteral("pardakht.pdf")));
+    w->BitBtn5Click();
+    EXPECT_TRUE(pdfWritten(QStringLiteral("pardakht.pdf"))) << messages().last().toStdString();
+    w->close();
+}
+
+TEST_F(TreasuryWindows, TheLiquidityReportAndTheListsPrintAndEachListKindHasItsOwnRights)
+{
+    Treasury::Entry r = entry(Treasury::Kind::Receipt);
+    r.bank = QStringLiteral("900");
+    r.bankName = QStringLiteral("بانک ملی");
+    save(Treasury::Kind::Receipt, Treasury::Mode::New, r);
+
+    auto *report = FormRegistry::get<TForm_gozaresh_nagdinegi>(QStringLiteral("Form_gozaresh_nagdinegi"));
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->windowTitle(), CaptionLiquidity);
+    activate(report);
+    EXPECT_EQ(report->Edit1->text(), YearStart);
+    EXPECT_EQ(report->Edit2->text(), QStringLiteral("1403/02/10"));
+    report->BitBtn2Click();
+    ASSERT_EQ(report->result().rowCount(), 1); // with turnover only
+    EXPECT_EQ(report->result().value(0, QStringLiteral("code")).toLongLong(), 60);
+    EXPECT_EQ(Money::fromDb(report->result().value(0, QStringLiteral("daryafti"))), Money::fromRials(900));
+    report->RadioButton2->setChecked(true);
+    report->BitBtn2Click();
+    EXPECT_EQ(report->result().rowCount(), 2);
+    report->setPrintToPdf(folder.filePath(QStringLiteral("nagdinegi.pdf")));
+    report->BitBtn1Click();
+    EXPECT_TRUE(pdfWritten(QStringLiteral("nagdinegi.pdf"))) << messages().last().toStdString();
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b FROM entegal")).toString(),
+              QStringLiteral(" از تاريخ 1403/01/01 لغايت تاريخ 1403/02/10"));
+
+    auto *lists = FormRegistry::get<TForm_rize_daryafti>(QStringLiteral("Form_rize_daryafti"));
+    ASSERT_TRUE(lists);
+    lists->setPrintToPdf(folder.filePath(QStringLiteral("daryafti.pdf")));
+    for (int kind : {2, 1}) {
+        lists->setKind(kind);
+        activate(lists);
+        EXPECT_EQ(lists->Label1->text(), ListTitle(kind));
+        lists->BitBtn2Click();
+    }
+    EXPECT_TRUE(pdfWritten(QStringLiteral("daryafti.pdf"))) << messages().last().toStdString();
+    EXPECT_EQ(lists->lines().rowCount(), 0); // a receipt's deposit (type 1) is not in list 1
+    // Each kind is its own form for rights, and the button is asked under it.
+    const int two = Db::scalar(db, QStringLiteral("SELECT Fcode FROM FormList WHERE name = 'Form_rize_daryafti2'")).toInt();
+    const int one = Db::scalar(db, QStringLiteral("SELECT Fcode FROM FormList WHERE name = 'Form_rize_daryafti1'")).toInt();
+    EXPECT_NE(two, one);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT caption FROM FormList WHERE Fcode = ?"), {two}).toString(), ListTitle(2));
+    for (int code : {one, two})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OperationList WHERE Fcode = ? AND name = 'BitBtn2'"), {code}), 1);
+}
+
+TEST(TreasuryToolbar, ReceiptAndPaymentButtonsFollowTheRightsOfTheirMenuItems)
+{
+    QMenuBar bar;
+    QMenu *sub = bar.addMenu(QStringLiteral("خزانه"));
+    sub->menuAction()->setObjectName(QStringLiteral("N104"));
+    QAction *receipts = sub->addAction(QStringLiteral("ثبت دریافتی"));
+    receipts->setObjectName(QStringLiteral("N141"));
+    QAction *payments = sub->addAction(QStringLiteral("ثبت پرداخت"));
+    payments->setObjectName(QStringLiteral("N142"));
+    receipts->setEnabled(false);
+    QWidget toolbar;
+    auto *b13 = new QPushButton(&toolbar);
+    b13->setObjectName(QStringLiteral("sBitBtn13"));
+    auto *b14 = new QPushButton(&toolbar);
+    b14->setObjectName(QStringLiteral("sBitBtn14"));
+    b14->setEnabled(false);
+    ApplyFixedToolbarStates(&toolbar, &bar);
+    EXPECT_FALSE(b13->isEnabled());
+    EXPECT_TRUE(b14->isEnabled());
+}
+
+} // namespace
