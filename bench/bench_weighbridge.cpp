@@ -82,7 +82,7 @@ void generate(const QSqlDatabase &db)
             const int product = 7000 + (i / 7) % Products;
             const double net = 1000 + i % 900;
             const Money price = Money::fromRials(static_cast<qint64>(net) * 50);
-            w.add({year, i / 3 + 1, i % 3 == 2 ? 1 : 0,
+            w.add({year, i / 3 + 1, i % 5 == 4 ? 1 : 0,
                    QStringLiteral("%1/%2/%3").arg(year).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
                    1, 6000, QStringLiteral("راننده"), QStringLiteral("یک"), QStringLiteral("12ب%1").arg(i % 999), 8000.0,
                    8000.0 + net, net, product, QStringLiteral("محصول %1").arg(product - 7000), Money::fromRials(50).toDb(),
