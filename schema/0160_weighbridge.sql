@@ -50,5 +50,6 @@ CREATE TABLE baskool (
 );
 -- A driver's tickets of the year (count, latest empty weight).
 CREATE INDEX baskool_driver ON baskool (r_year, drivercode, Sn);
--- The per-party summary: one operation's tickets by party and product.
-CREATE INDEX baskool_party ON baskool (typeinout, r_year, tafsil, kalaCode, r_date);
+-- The per-party summary: one operation's tickets by party, product and
+-- year, read from the index alone.
+CREATE INDEX baskool_party ON baskool (typeinout, tafsil, kalaCode, r_year, r_date, w, TotalPrice);

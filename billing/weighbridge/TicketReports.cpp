@@ -9,6 +9,7 @@
 #include "users/UserRules.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <limits>
@@ -187,10 +188,8 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
 
     // Every sum in one grouped query, pivoted below.
     QString sql = QStringLiteral("SELECT b.tafsil, b.kalaCode, b.r_year, SUM(b.w), COUNT(b.w), ")
-        + Db::sumMoney(QStringLiteral("b.TotalPrice")) + QStringLiteral(", COUNT(b.TotalPrice), "
-                                                                         "(SELECT a.name FROM accountent a WHERE a.r_year = "
-                                                                         "CAST(b.r_year AS VARCHAR(4)) AND a.code = b.tafsil) "
-                                                                         "FROM baskool b WHERE b.typeinout = ?");
+        + Db::sumMoney(QStringLiteral("b.TotalPrice"))
+        + QStringLiteral(", COUNT(b.TotalPrice) FROM baskool b WHERE b.typeinout = ?");
     QVariantList binds{f.operation};
     if (f.thisYearOnly) {
         sql += QStringLiteral(" AND b.r_year = ?");
@@ -216,8 +215,7 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
     };
     struct Party {
         QVariant code;
-        QString name;
-        int nameYear = -1;
+        QSet<int> years;
         QHash<qint64, Sums> byProduct;
         Sums total;
     };
@@ -228,11 +226,7 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
         const qint64 key = q.value(0).isNull() ? NoParty : Db::toInt64(q.value(0));
         Party &p = parties[key];
         p.code = q.value(0);
-        const int ticketYear = q.value(2).toInt();
-        if (!q.value(7).isNull() && ticketYear > p.nameYear) {
-            p.name = q.value(7).toString();
-            p.nameYear = ticketYear;
-        }
+        p.years.insert(q.value(2).toInt());
         Sums s;
         s.hasWeight = Db::toInt64(q.value(4)) > 0;
         s.weight = s.hasWeight ? q.value(3).toDouble() : 0;
@@ -249,7 +243,20 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
     for (const Party &p : parties) {
         Summary::Row row;
         row.party = p.code;
-        row.name = p.name;
+        // The party's name in the latest year of its tickets that has it.
+        QList<int> years(p.years.begin(), p.years.end());
+        std::sort(years.begin(), years.end(), std::greater<int>());
+        for (int y : years) {
+            if (p.code.isNull())
+                break;
+            const QVariant name = Db::scalarCached(
+                db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
+                {QString::number(y), Db::toInt64(p.code)});
+            if (name.isValid() && !name.isNull()) {
+                row.name = name.toString();
+                break;
+            }
+        }
         for (const SummaryProduct &product : out.products) {
             const auto it = p.byProduct.constFind(product.code);
             const Sums s = it == p.byProduct.constEnd() ? Sums{} : *it;
