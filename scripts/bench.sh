@@ -62,6 +62,9 @@ bench "$build/bench/bench_costing" --postgres
 echo "== receipts into the day's voucher and the liquidity report (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_treasury" --sqlite "$build/bench-data/treasury.db"
 bench "$build/bench/bench_treasury" --postgres
+echo "== weighbridge tickets (SQLite and PostgreSQL)"
+bench "$build/bench/bench_weighbridge" --sqlite "$build/bench-data/weighbridge.db"
+bench "$build/bench/bench_weighbridge" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1

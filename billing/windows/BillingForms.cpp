@@ -15,6 +15,9 @@
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/menu/MenuCommands.h"
+#include "weighbridge/Unit_Baskool.h"
+#include "weighbridge/Unit_BaskooltDarTafsil.h"
+#include "weighbridge/Unit_ReportBaskool.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -82,4 +85,19 @@ void RegisterBillingForms()
                 lists->execModal();
             }
         });
+    FormRegistry::registerForm(QStringLiteral("FormBaskool"), [] { return new TFormBaskool; });
+    FormRegistry::registerForm(QStringLiteral("FormReportBaskool"), [] { return new TFormReportBaskool; });
+    FormRegistry::registerForm(QStringLiteral("FormBaskooltDarTafsil"), [] { return new TFormBaskooltDarTafsil; });
+    MenuCommands::registerCommand(QStringLiteral("N140"), [](const MenuCommandContext &) {
+        if (auto *w = FormRegistry::get<TFormBaskool>(QStringLiteral("FormBaskool")))
+            w->open();
+    });
+    MenuCommands::registerCommand(QStringLiteral("N143"), [](const MenuCommandContext &) {
+        if (auto *w = FormRegistry::get<TFormReportBaskool>(QStringLiteral("FormReportBaskool"))) {
+            w->fillOperators();
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+    });
 }

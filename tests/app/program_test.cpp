@@ -42,6 +42,7 @@ const char *const kBuilt[] = {
     "N150",
     "N24", "N30",
     "N141", "N142", "N8", "N9", "N10", "N11", "N12", "N13",
+    "N140", "N143", "N144",
 };
 
 } // namespace

@@ -1,0 +1,318 @@
+#include "TicketReports.h"
+
+#include "BillingLookups.h"
+#include "DataSet.h"
+#include "Tickets.h"
+#include "WeighbridgeTexts.h"
+#include "db/Database.h"
+#include "ui/InputRules.h"
+#include "users/UserRules.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+#include <limits>
+
+namespace Weighbridge {
+
+using namespace WeighbridgeText;
+
+namespace {
+
+QString typed(const QString &text)
+{
+    return InputRules::LatinDigits(text).trimmed();
+}
+
+/// " AND column = ?" for a typed code; a text that is no code matches nothing.
+void codeCondition(QString &sql, QVariantList &binds, const QString &column, const QString &text)
+{
+    const QString t = typed(text);
+    if (t.isEmpty())
+        return;
+    const auto code = BillingLookups::wholeNumber(t);
+    if (!code || *code > 2147483647 || *code < -2147483647) {
+        sql += QStringLiteral(" AND 1 = 0");
+        return;
+    }
+    sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+    binds << static_cast<int>(*code);
+}
+
+QString joinedName(const QVariant &first, const QVariant &last)
+{
+    return first.toString().trimmed() + QLatin1Char(' ') + last.toString().trimmed();
+}
+
+} // namespace
+
+QVector<User> operators(const QSqlDatabase &db)
+{
+    QVector<User> out;
+    for (const UserRules::UserRow &u : UserRules::users(db))
+        out.append({u.nacode, u.name()});
+    return out;
+}
+
+void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const ListFilter &f)
+{
+    QString sql = QStringLiteral("SELECT * FROM baskool WHERE 1 = 1");
+    QVariantList binds;
+    if (f.thisYearOnly) {
+        sql += QStringLiteral(" AND r_year = ?");
+        binds << year.toInt();
+    }
+    codeCondition(sql, binds, QStringLiteral("drivercode"), f.driver);
+    codeCondition(sql, binds, QStringLiteral("coustomerCode"), f.party);
+    codeCondition(sql, binds, QStringLiteral("kalaCode"), f.product);
+    if (!typed(f.from).isEmpty()) {
+        sql += QStringLiteral(" AND r_date >= ?");
+        binds << typed(f.from);
+    }
+    if (!typed(f.to).isEmpty()) {
+        sql += QStringLiteral(" AND r_date <= ?");
+        binds << typed(f.to);
+    }
+    if (!f.plate.isEmpty()) {
+        sql += QStringLiteral(" AND carNo = ?");
+        binds << f.plate;
+    }
+    if (f.operation >= Sale && f.operation <= Weighing) {
+        sql += QStringLiteral(" AND typeinout = ?");
+        binds << f.operation;
+    }
+    if (f.operatorCode) {
+        sql += QStringLiteral(" AND TRIM(userP) = ?");
+        binds << QString::number(*f.operatorCode);
+    }
+    if (!typed(f.receivedFrom).isEmpty()) {
+        sql += QStringLiteral(" AND priceDaryafti >= ?");
+        binds << amount(f.receivedFrom).toDb();
+    }
+    if (!typed(f.receivedTo).isEmpty()) {
+        sql += QStringLiteral(" AND priceDaryafti <= ?");
+        binds << amount(f.receivedTo).toDb();
+    }
+    sql += QStringLiteral(" ORDER BY r_year, Sn");
+
+    // The users are read once per run, not once per ticket.
+    QHash<QString, QString> users;
+    for (const User &u : operators(db))
+        users.insert(QString::number(u.code), u.name);
+    into.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("TotalPrice"),
+                         QStringLiteral("priceDaryafti"), QStringLiteral("Takhfif"), QStringLiteral("mandehHesab"),
+                         QStringLiteral("mandehHesabGhabli")});
+    into.setCalculatedFields({QStringLiteral("sss"), QStringLiteral("driver"), QStringLiteral("coustomer"),
+                              QStringLiteral("username")},
+                             [users](DataSet &ds) {
+                                 const int type = ds.fieldIndex(QStringLiteral("typeinout"));
+                                 const int dn = ds.fieldIndex(QStringLiteral("drivername"));
+                                 const int dl = ds.fieldIndex(QStringLiteral("driverlastName"));
+                                 const int cn = ds.fieldIndex(QStringLiteral("coustomerName"));
+                                 const int cl = ds.fieldIndex(QStringLiteral("coustomerlastName"));
+                                 const int up = ds.fieldIndex(QStringLiteral("userP"));
+                                 for (int row = 0; row < ds.rowCount(); ++row) {
+                                     ds.setValue(row, QStringLiteral("sss"), operationName(ds.value(row, type)));
+                                     ds.setValue(row, QStringLiteral("driver"), joinedName(ds.value(row, dn), ds.value(row, dl)));
+                                     ds.setValue(row, QStringLiteral("coustomer"), joinedName(ds.value(row, cn), ds.value(row, cl)));
+                                     ds.setValue(row, QStringLiteral("username"),
+                                                 users.value(ds.value(row, up).toString().trimmed()));
+                                 }
+                             });
+    into.open(db, sql, binds);
+}
+
+QString listHeading(const ListHeading &h)
+{
+    QString s;
+    if (h.operation == Sale)
+        s += QStringLiteral("فقط فروش ");
+    else if (h.operation == Purchase)
+        s += QStringLiteral("فقط خرید ");
+    else if (h.operation == 3)
+        s += QStringLiteral("کل قبضها  ");
+    if (h.driverName)
+        s += QStringLiteral(" راننده: ") + *h.driverName;
+    if (h.partyName)
+        s += QStringLiteral(" خریدار: ") + *h.partyName;
+    if (h.productName)
+        s += QStringLiteral(" کالای: ") + *h.productName;
+    if (!h.from.isEmpty())
+        s += QStringLiteral("از تاریخ: ") + h.from;
+    if (!h.to.isEmpty())
+        s += QStringLiteral(" لغایت: ") + h.to;
+    if (!h.operatorName.trimmed().isEmpty())
+        s += QStringLiteral(" کاربر: ") + h.operatorName;
+    return s;
+}
+
+Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter &f)
+{
+    QString dates;
+    QVariantList dateBinds;
+    if (!typed(f.from).isEmpty()) {
+        dates += QStringLiteral(" AND r_date >= ?");
+        dateBinds << typed(f.from);
+    }
+    if (!typed(f.to).isEmpty()) {
+        dates += QStringLiteral(" AND r_date <= ?");
+        dateBinds << typed(f.to);
+    }
+
+    Summary out;
+    // The product columns: the products of the operation's tickets of the
+    // current year in the period, whatever the year choice.
+    {
+        QVariantList binds{year.toInt()};
+        binds << dateBinds << f.operation;
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT kalaCode, MAX(kala) FROM baskool WHERE r_year = ?") + dates
+                                   + QStringLiteral(" AND typeinout = ? AND kalaCode IS NOT NULL GROUP BY kalaCode "
+                                                    "ORDER BY kalaCode"),
+                               binds);
+        while (q.next()) {
+            const qint64 code = Db::toInt64(q.value(0));
+            const QString name = q.value(1).toString().trimmed();
+            out.products.append({code, name.isEmpty() ? QString::number(code) : q.value(1).toString()});
+        }
+    }
+    out.titles << ColDetail << ColName;
+    for (const SummaryProduct &p : out.products) {
+        if (f.quantity)
+            out.titles << p.title + QuantitySuffix;
+        if (f.amount)
+            out.titles << p.title + AmountSuffix;
+    }
+    out.titles << TotalQuantity << TotalAmount;
+
+    // Every sum in one grouped query, pivoted below.
+    QString sql = QStringLiteral("SELECT b.tafsil, b.kalaCode, b.r_year, SUM(b.w), COUNT(b.w), ")
+        + Db::sumMoney(QStringLiteral("b.TotalPrice"))
+        + QStringLiteral(", COUNT(b.TotalPrice) FROM baskool b WHERE b.typeinout = ?");
+    QVariantList binds{f.operation};
+    if (f.thisYearOnly) {
+        sql += QStringLiteral(" AND b.r_year = ?");
+        binds << year.toInt();
+    }
+    QString bDates = dates;
+    bDates.replace(QStringLiteral(" r_date"), QStringLiteral(" b.r_date"));
+    sql += bDates + QStringLiteral(" GROUP BY b.tafsil, b.kalaCode, b.r_year");
+    binds << dateBinds;
+
+    struct Sums {
+        double weight = 0;
+        bool hasWeight = false;
+        qint64 amount = 0;
+        bool hasAmount = false;
+        void add(const Sums &o)
+        {
+            weight += o.weight;
+            hasWeight = hasWeight || o.hasWeight;
+            amount = Db::addSums(amount, o.amount);
+            hasAmount = hasAmount || o.hasAmount;
+        }
+    };
+    struct Party {
+        QVariant code;
+        QSet<int> years;
+        QHash<qint64, Sums> byProduct;
+        Sums total;
+    };
+    QMap<qint64, Party> parties; // by code; a ticket without a party first
+    const qint64 NoParty = std::numeric_limits<qint64>::min();
+    QSqlQuery q = Db::exec(db, sql, binds);
+    while (q.next()) {
+        const qint64 key = q.value(0).isNull() ? NoParty : Db::toInt64(q.value(0));
+        Party &p = parties[key];
+        p.code = q.value(0);
+        p.years.insert(q.value(2).toInt());
+        Sums s;
+        s.hasWeight = Db::toInt64(q.value(4)) > 0;
+        s.weight = s.hasWeight ? q.value(3).toDouble() : 0;
+        s.hasAmount = Db::toInt64(q.value(6)) > 0;
+        s.amount = Db::toInt64(q.value(5));
+        p.total.add(s);
+        if (!q.value(1).isNull())
+            p.byProduct[Db::toInt64(q.value(1))].add(s);
+    }
+    const auto weight = [](const Sums &s) { return s.hasWeight ? QVariant(s.weight) : QVariant(); };
+    const auto amountOf = [](const Sums &s) {
+        return s.hasAmount ? QVariant(Money::fromRaw(s.amount).roundedHalfEven(0).wholeRials()) : QVariant();
+    };
+    for (const Party &p : parties) {
+        Summary::Row row;
+        row.party = p.code;
+        // The party's name in the latest year of its tickets that has it.
+        QList<int> years(p.years.begin(), p.years.end());
+        std::sort(years.begin(), years.end(), std::greater<int>());
+        for (int y : years) {
+            if (p.code.isNull())
+                break;
+            const QVariant name = Db::scalarCached(
+                db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
+                {QString::number(y), Db::toInt64(p.code)});
+            if (name.isValid() && !name.isNull()) {
+                row.name = name.toString();
+                break;
+            }
+        }
+        for (const SummaryProduct &product : out.products) {
+            const auto it = p.byProduct.constFind(product.code);
+            const Sums s = it == p.byProduct.constEnd() ? Sums{} : *it;
+            if (f.quantity)
+                row.values << weight(s);
+            if (f.amount)
+                row.values << amountOf(s);
+        }
+        row.values << weight(p.total) << amountOf(p.total);
+        out.rows.append(row);
+    }
+    return out;
+}
+
+void SummaryModel::setSummary(Summary summary)
+{
+    beginResetModel();
+    m_summary = std::move(summary);
+    endResetModel();
+}
+
+int SummaryModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_summary.rows.size();
+}
+
+int SummaryModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_summary.titles.size();
+}
+
+QVariant SummaryModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_summary.rows.size())
+        return {};
+    const Summary::Row &r = m_summary.rows.at(index.row());
+    const int c = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return c < 2 ? QVariant() : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (c == 0)
+        return r.party;
+    if (c == 1)
+        return r.name;
+    const QVariant v = r.values.value(c - 2);
+    if (role == Qt::EditRole || v.isNull())
+        return v;
+    return grouped(v.toDouble());
+}
+
+QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_summary.titles.size())
+        return m_summary.titles.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace Weighbridge

@@ -1,0 +1,665 @@
+#include "Tickets.h"
+
+#include "BillingLookups.h"
+#include "BillingTexts.h"
+#include "Settings.h"
+#include "WeighbridgeTexts.h"
+#include "accounts/AccountCodes.h"
+#include "accounts/DetailLookup.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
+#include "ui/MessageService.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <limits>
+
+namespace Weighbridge {
+
+using namespace WeighbridgeText;
+
+namespace {
+
+inline const QString Tag = QStringLiteral("Baskool");
+
+QString latinTrimmed(const QString &typed)
+{
+    return InputRules::LatinDigits(typed).trimmed();
+}
+
+QVariant nullInt()
+{
+    return QVariant(QMetaType(QMetaType::Int));
+}
+
+QVariant nullText()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+
+/// A code typed into a code field as a number, nullopt for other text.
+std::optional<qint64> typedCode(const QString &typed)
+{
+    const QString t = latinTrimmed(typed);
+    if (t.isEmpty())
+        return std::nullopt;
+    return BillingLookups::wholeNumber(t);
+}
+
+bool isKeyViolation(const DbError &e)
+{
+    const QString t = e.text();
+    return t.contains(QLatin1String("UNIQUE constraint"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
+}
+
+/// The subsidiary code a setting names: its parsed whole number, written as
+/// the year's chart writes it when the chart has it ("0101" for 101).
+QString settingAccount(const QSqlDatabase &db, const QString &year, const QString &column)
+{
+    const QString typed = Settings::current().text(column);
+    const auto n = BillingLookups::wholeNumber(typed);
+    if (!n)
+        return {};
+    if (const auto s = BillingLookups::subsidiary(db, year, typed))
+        return s->code;
+    return QString::number(*n);
+}
+
+Vouchers::Line line(const QString &account, const QString &detail, Money debit, Money credit,
+                    const QString &description)
+{
+    Vouchers::Line l;
+    l.moein = account;
+    l.tafsily = detail;
+    l.name = description.left(Vouchers::DescriptionWidth);
+    l.debit = debit;
+    l.credit = credit;
+    l.sourceTag = Tag;
+    l.flag = Vouchers::FlagTemporary;
+    l.type = Vouchers::TypeSubLedger;
+    return l;
+}
+
+} // namespace
+
+QString operationName(const QVariant &typeinout)
+{
+    if (typeinout.isNull() || typeinout.toString().trimmed().isEmpty())
+        return Unknown;
+    switch (typeinout.toInt()) {
+    case Sale:
+        return WeighbridgeText::SaleName;
+    case Purchase:
+        return WeighbridgeText::PurchaseName;
+    case Weighing:
+        return WeighbridgeText::WeighingName;
+    default:
+        return Unknown;
+    }
+}
+
+// ---- arithmetic -------------------------------------------------------------
+
+double number(const QString &typed)
+{
+    bool ok = false;
+    const double v = RemoveThousandSeparators(latinTrimmed(typed)).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+Money amount(const QString &typed)
+{
+    return BillingLookups::amountOrZero(latinTrimmed(typed));
+}
+
+double roundHalfEven(double value)
+{
+    return std::nearbyint(value); // the default rounding mode: halves to even
+}
+
+double netWeight(double empty, double full)
+{
+    return roundHalfEven(full - empty);
+}
+
+Money priceOf(double net, Money unitPrice)
+{
+    return unitPrice.multipliedHalfEven(net).roundedHalfEven(0);
+}
+
+Money taxOf(Money price, double percent)
+{
+    // P x T exactly (a percent of up to four decimals), then the division by
+    // one hundred and the rounding to whole rials in integers.
+    const Money product = price.multipliedHalfEven(percent);
+    const qint64 unit = 100 * Money::Scale;
+    qint64 q = product.raw() / unit;
+    const qint64 r = product.raw() % unit;
+    const qint64 twice = 2 * (r < 0 ? -r : r);
+    if (twice > unit || (twice == unit && q % 2 != 0))
+        q += product.raw() < 0 ? -1 : 1;
+    return Money::fromRials(q);
+}
+
+Money totalOf(Money price, double percent)
+{
+    return price + taxOf(price, percent);
+}
+
+QString grouped(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions); // groups by ","
+    if (std::fabs(value) < 9e15 && value == std::floor(value))
+        return c.toString(static_cast<qint64>(value));
+    QString s = c.toString(value, 'f', 4);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s;
+}
+
+QVector<Vouchers::Line> saleLines(const Amounts &a, const Accounts &acc, const QString &party,
+                                  const QString &product, const QString &d)
+{
+    const Money tax = taxOf(a.price, a.percent);
+    const Money owed = a.price + tax - a.discount - a.received; // B = G - D - R
+    QVector<Vouchers::Line> out;
+    if (!a.received.isZero())
+        out << line(acc.sandogh, Vouchers::NoDetail, a.received, {}, d);
+    if (!a.discount.isZero())
+        out << line(acc.takhfifforosh, Vouchers::NoDetail, a.discount, {}, d);
+    if (owed > Money())
+        out << line(acc.hesabdaryafti, party, owed, {}, d);
+    else if (owed < Money())
+        out << line(acc.hesabdaryafti, party, {}, -owed, d);
+    if (!a.price.isZero())
+        out << line(acc.forosh, product, {}, a.price, d);
+    if (!tax.isZero())
+        out << line(acc.taxdaryafti, Vouchers::NoDetail, {}, tax, d);
+    return out;
+}
+
+QVector<Vouchers::Line> purchaseLines(const Amounts &a, const Accounts &acc, const QString &party,
+                                      const QString &product, const QString &d)
+{
+    const Money tax = taxOf(a.price, a.percent);
+    const Money owed = a.price + tax - a.discount - a.received;
+    QVector<Vouchers::Line> out;
+    if (!a.price.isZero())
+        out << line(acc.mojodimavad, product, a.price, {}, d);
+    if (!tax.isZero())
+        out << line(acc.taxpardakhti, Vouchers::NoDetail, tax, {}, d);
+    if (owed > Money())
+        out << line(acc.hesabPardakht, party, {}, owed, d);
+    else if (owed < Money())
+        out << line(acc.hesabPardakht, party, -owed, {}, d);
+    if (!a.received.isZero())
+        out << line(acc.sandogh, Vouchers::NoDetail, {}, a.received, d);
+    if (!a.discount.isZero())
+        out << line(acc.takfifkharid, Vouchers::NoDetail, {}, a.discount, d);
+    return out;
+}
+
+Accounts settingsAccounts(const QSqlDatabase &db, const QString &year)
+{
+    Accounts a;
+    a.sandogh = settingAccount(db, year, QStringLiteral("sandogh"));
+    a.takhfifforosh = settingAccount(db, year, QStringLiteral("takhfifforosh"));
+    a.hesabdaryafti = settingAccount(db, year, QStringLiteral("hesabdaryafti"));
+    a.forosh = settingAccount(db, year, QStringLiteral("forosh"));
+    a.taxdaryafti = settingAccount(db, year, QStringLiteral("taxdaryafti"));
+    a.mojodimavad = settingAccount(db, year, QStringLiteral("mojodimavad"));
+    a.taxpardakhti = settingAccount(db, year, QStringLiteral("taxpardakhti"));
+    a.hesabPardakht = settingAccount(db, year, QStringLiteral("hesabPardakht"));
+    a.takfifkharid = settingAccount(db, year, QStringLiteral("takfifkharid"));
+    return a;
+}
+
+QString description(const PostFields &f, qint64 serial)
+{
+    QString d = f.type == Sale ? QStringLiteral("فروش ") : QStringLiteral(" خرید  ") + QLatin1Char(' ');
+    d += f.productName + QStringLiteral(" مقدار ") + f.net + QStringLiteral(" فی ") + f.unitPrice;
+    if (!f.customerCode.trimmed().isEmpty())
+        d += f.customerName + QLatin1Char(' ') + f.customerLastName;
+    d += QStringLiteral(" راننده ") + f.driverName + QLatin1Char(' ') + f.driverLastName + QStringLiteral(" قبض باسکول ")
+        + QString::number(serial);
+    return d.left(Vouchers::DescriptionWidth);
+}
+
+// ---- balances ------------------------------------------------------------------
+
+QString balance(const QSqlDatabase &db, const QString &year, const QString &code)
+{
+    const QString t = latinTrimmed(code);
+    if (t.isEmpty())
+        return {};
+    const auto detail = Vouchers::detailCode(t);
+    const QList<int> accounts = Settings::current().intList(QStringLiteral("paygiri"));
+    if (!detail || accounts.isEmpty())
+        return QStringLiteral("0");
+    QVariantList codes;
+    for (int a : accounts)
+        codes << QString::number(a) << PadWithZeros(QString::number(a), 4);
+    const SqlInList in = Settings::makeInList(codes);
+    QVariantList binds{year};
+    binds << in.binds << *detail;
+    const QVariantList row = Db::rowCached(
+        db,
+        QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(", ")
+            + Db::sumMoney(QStringLiteral("bestankar")) + QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein IN (")
+            + in.placeholders + QStringLiteral(") AND tafsily = ?"),
+        binds);
+    if (row.isEmpty())
+        return QStringLiteral("0");
+    const Money rest = Money::fromRaw(Db::subtractSums(Db::toInt64(row.at(0)), Db::toInt64(row.at(1))));
+    return rest.roundedHalfEven(0).toGroupedString();
+}
+
+int ticketCount(const QSqlDatabase &db, const QString &year, const QString &driverCode)
+{
+    const auto code = typedCode(driverCode);
+    if (!code)
+        return 0;
+    return static_cast<int>(Db::toInt64(Db::scalarCached(
+        db, QStringLiteral("SELECT COUNT(*) FROM baskool WHERE r_year = ? AND drivercode = ?"), {year.toInt(), *code})));
+}
+
+std::optional<double> lastEmptyWeight(const QSqlDatabase &db, const QString &year, const QString &driverCode)
+{
+    const auto code = typedCode(driverCode);
+    if (!code)
+        return std::nullopt;
+    const QVariantList row = Db::rowCached(
+        db, QStringLiteral("SELECT wk FROM baskool WHERE r_year = ? AND drivercode = ? ORDER BY Sn DESC LIMIT 1"),
+        {year.toInt(), *code});
+    if (row.isEmpty() || row.at(0).isNull())
+        return std::nullopt;
+    return row.at(0).toDouble();
+}
+
+// ---- the editor ------------------------------------------------------------------
+
+TicketEditor::TicketEditor(const QSqlDatabase &db, const QString &year, const QString &userCode)
+    : m_db(db), m_year(year), m_user(userCode)
+{
+}
+
+qint64 TicketEditor::newSerial() const
+{
+    return Db::toInt64(Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(Sn), 0) + 1 FROM baskool WHERE r_year = ?"),
+                                  {m_year.toInt()}));
+}
+
+bool TicketEditor::load(qint64 serial)
+{
+    m_serial.reset();
+    m_row.clear();
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT * FROM baskool WHERE r_year = ? AND Sn = ?"),
+                           {m_year.toInt(), serial});
+    if (!q.next())
+        return false;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        m_row.insert(r.fieldName(i).toLower(), r.value(i));
+    m_serial = serial;
+    return true;
+}
+
+void TicketEditor::clear()
+{
+    m_serial.reset();
+    m_row.clear();
+}
+
+QVariant TicketEditor::value(const QString &column) const
+{
+    return m_row.value(column.toLower());
+}
+
+Vouchers::RecordedState TicketEditor::voucherState() const
+{
+    const QVariant v = value(QStringLiteral("sanadmali"));
+    if (v.isNull())
+        return Vouchers::RecordedState::Issued;
+    Vouchers::VoucherService vs(m_db, m_user);
+    return Vouchers::DayVoucherPosting(vs).recordedState(m_year, v.toInt());
+}
+
+void TicketEditor::update(const QString &assignments, QVariantList values)
+{
+    if (!m_serial)
+        return;
+    values << m_year.toInt() << *m_serial;
+    Db::execCached(m_db, QStringLiteral("UPDATE baskool SET ") + assignments + QStringLiteral(" WHERE r_year = ? AND Sn = ?"),
+                   values);
+    load(*m_serial);
+}
+
+void TicketEditor::writeWeights(double empty, double full, double standard, double standardNet,
+                                const QString &emptyTime, const QString &emptyDate, const QString &fullTime,
+                                const QString &fullDate)
+{
+    update(QStringLiteral("wk = ?, WP = ?, WS = ?, wss = ?, usetk = ?, userP = ?, TK = ?, DK = ?, TP = ?, Dp = ?"),
+           {empty, full, standard, standardNet, m_user, m_user, emptyTime.left(50), emptyDate.left(10),
+            fullTime.left(50), fullDate.left(10)});
+}
+
+void TicketEditor::writeStandard(double standard, double standardNet)
+{
+    update(QStringLiteral("WS = ?, wss = ?"), {standard, standardNet});
+}
+
+void TicketEditor::writeStandardNet(double standardNet)
+{
+    update(QStringLiteral("wss = ?"), {standardNet});
+}
+
+void TicketEditor::writePrice(Money unitPrice, Money price, double net)
+{
+    update(QStringLiteral("price = ?, fi = ?, w = ?"), {price.toDb(), unitPrice.toDb(), net});
+}
+
+void TicketEditor::writeTax(double percent, Money total)
+{
+    update(QStringLiteral("taxpercent = ?, TotalPrice = ?"), {percent, total.toDb()});
+}
+
+void TicketEditor::writeReceived(Money received, Money discount)
+{
+    update(QStringLiteral("priceDaryafti = ?, Takhfif = ?"), {received.toDb(), discount.toDb()});
+}
+
+void TicketEditor::writeProduct(const QVariant &code, const QString &name)
+{
+    update(QStringLiteral("kalaCode = ?, kala = ?"), {code.isNull() ? nullInt() : code, name.left(200)});
+}
+
+std::optional<qint64> TicketEditor::savePerson(const QString &typed, const QString &groupSetting, const QString &name,
+                                               const QString &lastName, const QString &tel, const QVariant &email,
+                                               QString *existingCode)
+{
+    const QString first = name.trimmed().left(50);
+    const QString last = lastName.trimmed().left(50);
+    const QString phone = tel.trimmed().left(50);
+    const bool withEmail = !email.isNull();
+    if (const auto code = typedCode(typed)) {
+        const int n = Db::execCount(m_db,
+                                    withEmail ? QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ?, email = ? "
+                                                               "WHERE r_year = ? AND code = ?")
+                                              : QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ? "
+                                                               "WHERE r_year = ? AND code = ?"),
+                                    withEmail ? QVariantList{first, last, phone, email, m_year.toInt(), *code}
+                                              : QVariantList{first, last, phone, m_year.toInt(), *code});
+        if (n == 0)
+            Db::exec(m_db,
+                     QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, email) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {m_year.toInt(), *code, first, last, phone, withEmail ? email : nullText()});
+        return *code;
+    }
+
+    const QStringList groups = Settings::current().textList(groupSetting);
+    if (groups.isEmpty())
+        throw UserError(DetailFirst);
+    const QString group = groups.first();
+    const auto from = BillingLookups::wholeNumber(
+        Db::scalar(m_db, QStringLiteral("SELECT ftafno FROM tafgroup WHERE code = ?"), {group}).toString());
+    const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
+    QVariantList binds{m_year};
+    binds << in.binds;
+    const QVariant largest = Db::scalar(
+        m_db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup IN (") + in.placeholders + QLatin1Char(')'),
+        binds);
+    qint64 code = largest.isNull() ? from.value_or(1) : Db::toInt64(largest) + 1;
+    // The year's codes are unique over every group: step past a code that
+    // another group holds.
+    while (Db::scalar(m_db, QStringLiteral("SELECT 1 FROM accountent WHERE r_year = ? AND code = ?"), {m_year, code}).isValid())
+        ++code;
+
+    const QString fullName = (first + QLatin1Char(' ') + last).left(100);
+    const QVariant same = Db::scalar(m_db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND name = ? ORDER BY code"),
+                                     {m_year, fullName});
+    if (same.isValid()) {
+        *existingCode = QString::number(Db::toInt64(same));
+        return std::nullopt;
+    }
+    Db::exec(m_db,
+             QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) VALUES (?, ?, ?, ?, '', TRUE)"),
+             {code, m_year, fullName, group});
+    Db::exec(m_db,
+             QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email) VALUES (?, ?, ?, ?, ?, '', ?)"),
+             {m_year.toInt(), code, first, last, phone, withEmail ? email : nullText()});
+    return code;
+}
+
+HeadSaved TicketEditor::saveHead(const Head &head, bool newMode, qint64 typedSerial, const QString &today,
+                                 const QString &yearStart, const QString &yearEnd)
+{
+    const auto checkDate = [&](const QString &date) {
+        const QString message = DateValidationMessage(date);
+        if (!message.isEmpty())
+            throw UserError(message);
+        if ((!yearStart.isEmpty() && date < yearStart) || (!yearEnd.isEmpty() && date > yearEnd))
+            throw UserError(BillingText::DateOutOfYear);
+    };
+    QString date = latinTrimmed(head.date);
+    checkDate(date);
+    if (newMode) {
+        // A new ticket is stored with today's date.
+        date = latinTrimmed(today);
+        checkDate(date);
+    }
+    if (!AskYesNo(AskCreate))
+        return {};
+    // A typed code must be a detail account of its group.
+    const std::pair<QString, QString> typed[] = {{head.driverCode, QStringLiteral("drivertafgroup")},
+                                                 {head.customerCode, QStringLiteral("hagighi")}};
+    for (const auto &[code, group] : typed)
+        if (!latinTrimmed(code).isEmpty()
+            && !DetailLookup::name(m_db, m_year, DetailLookup::Source::detailsOfSetting(group), latinTrimmed(code)))
+            throw UserError(DetailFirst);
+
+    for (int attempt = 0;; ++attempt) {
+        try {
+            HeadSaved out;
+            out.date = date;
+            TransactionGuard tx(m_db);
+            tx.lockNumbering(QStringLiteral("baskool:") + m_year);
+            tx.lockNumbering(QStringLiteral("accountent:") + m_year);
+            out.serial = newMode ? newSerial() : typedSerial;
+            bool stopped = false;
+            QString existing;
+            QStringList existingNames;
+            const auto driver = savePerson(head.driverCode, QStringLiteral("drivertafgroup"), head.driverName,
+                                           head.driverLastName, head.driverTel, head.plate.trimmed().left(100), &existing);
+            out.driverCode = driver ? QString::number(*driver) : existing;
+            stopped = !driver;
+            if (!driver)
+                existingNames << existing;
+            std::optional<qint64> customer = typedCode(head.customerCode);
+            out.customerCode = latinTrimmed(head.customerCode);
+            if (!head.customerName.trimmed().isEmpty() && !head.customerLastName.trimmed().isEmpty()
+                && !head.customerTel.trimmed().isEmpty()) {
+                existing.clear();
+                customer = savePerson(head.customerCode, QStringLiteral("hagighi"), head.customerName,
+                                      head.customerLastName, head.customerTel, QVariant(), &existing);
+                out.customerCode = customer ? QString::number(*customer) : existing;
+                stopped = stopped || !customer;
+                if (!customer)
+                    existingNames << existing;
+            }
+            if (!stopped) {
+                const QVariantList driverValues{driver ? QVariant(*driver) : nullInt(),
+                                                date,
+                                                head.driverName.trimmed().left(50),
+                                                head.driverLastName.trimmed().left(50),
+                                                head.driverTel.trimmed().left(50),
+                                                head.plate.trimmed().left(50)};
+                const bool exists = Db::scalar(m_db, QStringLiteral("SELECT 1 FROM baskool WHERE r_year = ? AND Sn = ?"),
+                                               {m_year.toInt(), out.serial})
+                                        .isValid();
+                if (exists) {
+                    QVariantList v = driverValues;
+                    v << m_year.toInt() << out.serial;
+                    Db::exec(m_db,
+                             QStringLiteral("UPDATE baskool SET drivercode = ?, r_date = ?, drivername = ?, "
+                                            "driverlastName = ?, drivertel = ?, carNo = ? WHERE r_year = ? AND Sn = ?"),
+                             v);
+                } else {
+                    QVariantList v{m_year.toInt(), out.serial, head.type};
+                    v << driverValues;
+                    Db::exec(m_db,
+                             QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, drivercode, r_date, drivername, "
+                                            "driverlastName, drivertel, carNo, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                             v);
+                }
+                const QVariant party = customer ? QVariant(*customer) : (driver ? QVariant(*driver) : nullInt());
+                Db::exec(m_db,
+                         QStringLiteral("UPDATE baskool SET tafsil = ?, coustomerCode = ?, typeinout = ?, coustomerName = ?, "
+                                        "coustomerlastName = ?, coustomerTel = ? WHERE r_year = ? AND Sn = ?"),
+                         {party, customer ? QVariant(*customer) : nullInt(), head.type,
+                          head.customerName.trimmed().left(50),
+                          head.customerLastName.trimmed().left(50), head.customerTel.trimmed().left(50),
+                          m_year.toInt(), out.serial});
+                out.saved = true;
+            }
+            tx.commit();
+            // Told once the transaction is over, never while it holds the
+            // database.
+            for (const QString &code : existingNames)
+                ShowMessage(NameExists(code.toLongLong()));
+            if (out.saved)
+                load(out.serial);
+            return out;
+        } catch (const DbError &e) {
+            // Another workstation stored the same serial or code meanwhile:
+            // draw them again.
+            if (attempt >= 2 || !isKeyViolation(e) || dynamic_cast<const DbConnectionLost *>(&e))
+                throw;
+        }
+    }
+}
+
+Posted TicketEditor::post(const PostFields &f, const QString &date)
+{
+    if (!m_serial)
+        return Posted::Nothing;
+    const qint64 serial = *m_serial;
+    Vouchers::VoucherService vs(m_db, m_user);
+    Vouchers::DayVoucherPosting posting(vs);
+    const QVariant stored = value(QStringLiteral("sanadmali"));
+    const std::optional<int> recorded = stored.isNull() ? std::nullopt : std::optional<int>(stored.toInt());
+    const Vouchers::RecordedState state = posting.recordedState(m_year, recorded);
+    const QString tagSerial = QString::number(serial);
+
+    if (f.type == Weighing) {
+        if (!recorded || state != Vouchers::RecordedState::Temporary)
+            return Posted::Nothing;
+        TransactionGuard tx(m_db);
+        posting.recall(m_year, recorded, {Tag, *recorded, tagSerial, std::nullopt}, VoucherClosed);
+        Db::exec(m_db, QStringLiteral("UPDATE baskool SET sanadmali = NULL WHERE r_year = ? AND Sn = ?"),
+                 {m_year.toInt(), serial});
+        tx.commit();
+        load(serial);
+        return Posted::Removed;
+    }
+    if (f.type == Sale) {
+        for (const QString *field : {&f.unitPrice, &f.emptyWeight, &f.fullWeight, &f.productCode, &f.percent})
+            if (field->trimmed().isEmpty())
+                return Posted::Nothing;
+    } else if (f.type == Purchase) {
+        if (state != Vouchers::RecordedState::Issued && state != Vouchers::RecordedState::Temporary)
+            return Posted::Nothing;
+    } else {
+        return Posted::Nothing;
+    }
+
+    Amounts a;
+    a.price = amount(f.price);
+    a.percent = number(f.percent);
+    a.discount = amount(f.discount);
+    a.received = amount(f.received);
+    const QString partyTyped = latinTrimmed(f.customerCode).isEmpty() ? f.driverCode : f.customerCode;
+    const auto party = Vouchers::detailCode(latinTrimmed(partyTyped));
+    const auto product = Vouchers::detailCode(latinTrimmed(f.productCode));
+    if (!party || !product)
+        throw UserError(DetailFirst);
+    const Accounts accounts = settingsAccounts(m_db, m_year);
+    const QString d = description(f, serial);
+    QVector<Vouchers::Line> lines = f.type == Sale ? saleLines(a, accounts, *party, *product, d)
+                                                   : purchaseLines(a, accounts, *party, *product, d);
+    for (Vouchers::Line &l : lines) {
+        if (l.moein.isEmpty())
+            throw UserError(BillingText::Incomplete);
+        l.date = date;
+        l.mostNo = tagSerial;
+    }
+
+    TransactionGuard tx(m_db);
+    if (f.type == Sale) {
+        // The unit price becomes the product's last price, the product the
+        // ticket's.
+        const QStringList groups = Settings::current().textList(QStringLiteral("mahsooltafsilygroup"));
+        if (!groups.isEmpty()) {
+            const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
+            QVariantList binds{amount(f.unitPrice).toDb(), m_year, *BillingLookups::wholeNumber(*product)};
+            binds << in.binds;
+            Db::exec(m_db,
+                     QStringLiteral("UPDATE accountent SET price = ? WHERE r_year = ? AND code = ? AND tafgroup IN (") + in.placeholders
+                         + QLatin1Char(')'),
+                     binds);
+        }
+        Db::exec(m_db, QStringLiteral("UPDATE baskool SET kalaCode = ?, kala = ? WHERE r_year = ? AND Sn = ?"),
+                 {*BillingLookups::wholeNumber(*product), f.productName.left(200), m_year.toInt(), serial});
+    }
+    Vouchers::DayPosting p;
+    p.year = m_year;
+    p.date = date;
+    const std::optional<qint64> field = typedCode(f.voucherField);
+    // The voucher the ticket records while it has one (a closed one refuses
+    // the posting), else the voucher number typed.
+    p.recorded = state != Vouchers::RecordedState::Issued ? recorded
+        : (field && *field > 0 && *field <= std::numeric_limits<int>::max()) ? std::optional<int>(static_cast<int>(*field))
+                                                                              : std::nullopt;
+    p.filter = {Tag, state == Vouchers::RecordedState::Temporary ? recorded : std::nullopt, tagSerial, std::nullopt};
+    p.description = (f.type == Sale ? SaleHead : PurchaseHead) + date;
+    p.lines = lines;
+    p.refusal = VoucherClosed;
+    const int number = posting.post(p);
+    // No empty head stays behind: a ticket without amounts keeps no voucher.
+    QVariant kept = number;
+    if (vs.lineCount(m_year, number) == 0) {
+        vs.deleteVoucherRows(m_year, number);
+        kept = nullInt();
+    }
+    Db::exec(m_db, QStringLiteral("UPDATE baskool SET sanadmali = ? WHERE r_year = ? AND Sn = ?"),
+             {kept, m_year.toInt(), serial});
+    tx.commit();
+    load(serial);
+    return Posted::Lines;
+}
+
+} // namespace Weighbridge
+
+namespace WeighbridgeText {
+
+QString NameExists(qint64 code)
+{
+    return QStringLiteral("این شخص قبلا با شماره تفصیلی  ") + QString::number(code) + QStringLiteral(" ثبت شده است");
+}
+
+QString DetailWithoutPerson(const QString &name)
+{
+    return QStringLiteral("این شماره مربوط به تفصیلی به شرح زیر می باشد") + QLatin1Char('\n') + name + QLatin1Char('\n')
+        + QStringLiteral("سایر اطلاعات آن را کامل نمایید. در زمان ثبت قبض باسکول اطلاعات این تفصیل در جدول مربوطه ثبت "
+                         "میگردد.");
+}
+
+} // namespace WeighbridgeText
