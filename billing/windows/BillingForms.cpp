@@ -7,6 +7,9 @@
 #include "Unit_Dunkaro.h"
 #include "Unit_DunkaroSetting.h"
 #include "assets/Depreciation.h"
+#include "invoices/Unit_Factor.h"
+#include "invoices/Unit_FactorReport.h"
+#include "invoices/Unit_FactorSetting.h"
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/menu/MenuCommands.h"
@@ -45,4 +48,19 @@ void RegisterBillingForms()
     FormRegistry::registerForm(QStringLiteral("FormAmval"), [] { return new TFormAmval; });
     FormRegistry::registerForm(QStringLiteral("FormAmvalList"), [] { return new TFormAmvalList; });
     MenuCommands::registerCommand(QStringLiteral("N158"), [](const MenuCommandContext &c) { runDepreciation(c.owner); });
+    FormRegistry::registerForm(QStringLiteral("FormFactor"), [] { return new TFormFactor; });
+    FormRegistry::registerForm(QStringLiteral("FormFactorSetting"), [] { return new TFormFactorSetting; });
+    FormRegistry::registerForm(QStringLiteral("FormFactorReportTalfighi"), [] { return new TFormFactorReportTalfighi; });
+    FormRegistry::registerForm(QStringLiteral("FormlistFactorReport"), [] { return new TFormlistFactorReport; });
+    // The sales invoice: the warehouse and sale-type boxes are filled
+    // before the window shows.
+    MenuCommands::registerCommand(QStringLiteral("N125"), [](const MenuCommandContext &) {
+        auto *invoice = FormRegistry::get<TFormFactor>(QStringLiteral("FormFactor"));
+        if (!invoice)
+            return;
+        invoice->fillBoxes();
+        invoice->show();
+        invoice->raise();
+        invoice->activateWindow();
+    });
 }
