@@ -56,6 +56,9 @@ bench "$build/bench/bench_assets" --postgres
 echo "== production statistics (SQLite and PostgreSQL)"
 bench "$build/bench/bench_production" --sqlite "$build/bench-data/production.db"
 bench "$build/bench/bench_production" --postgres
+echo "== sales invoices: posting and the combined report (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_invoices" --sqlite "$build/bench-data/invoices.db"
+bench "$build/bench/bench_invoices" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1
