@@ -14,7 +14,7 @@
 // The year is generated again at each start.
 
 #include "BenchSupport.h"
-#include "DataSet.h"
+#include "ReportRows.h"
 #include "Settings.h"
 #include "invoices/InvoicePosting.h"
 #include "invoices/SalesReport.h"
@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -162,19 +163,22 @@ int main(int argc, char **argv)
         InvoiceNotes::Columns notes;
         notes[0] = {QStringLiteral("بارنامه"), QStringLiteral("N")};
         int rows = 0;
+        double cpu = 0;
         for (int i = 0; i < o.runs; ++i) {
-            DataSet set;
+            ReportRows set;
+            const std::clock_t c0 = std::clock();
             times.push_back(Bench::timed([&] { SalesReport::run(set, db, Year, SalesReport::Request(), notes); }));
+            cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
             rows = set.rowCount();
         }
-        std::printf("(%d rows)\n", rows);
+        std::printf("(%d rows; processor time of the last run %.3f s)\n", rows, cpu);
         report("combined report, every filter empty, buyer columns on", Bench::median(times), 1.0);
         times.clear();
         SalesReport::Request r;
         r.date = {QStringLiteral("1403/03/01"), QStringLiteral("1403/03/10")};
         r.buyer = {QStringLiteral("10100"), QStringLiteral("10300")};
         for (int i = 0; i < o.runs; ++i) {
-            DataSet set;
+            ReportRows set;
             times.push_back(Bench::timed([&] { SalesReport::run(set, db, Year, r, notes); }));
             rows = set.rowCount();
         }

@@ -1,8 +1,8 @@
 #include "invoices/SalesReport.h"
 
-#include "DataSet.h"
 #include "MasterValues.h"
 #include "QueryExec.h"
+#include "ReportRows.h"
 #include "db/Database.h"
 #include "invoices/InvoiceTexts.h"
 #include "ui/MessageService.h"
@@ -174,23 +174,32 @@ Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &
         break;
     }
     // Lines without a head of the year are left out, as are heads outside
-    // the head's own filters.
+    // the head's own filters. SQLite walks the tables in the order written:
+    // the lines in key order (no sort for the default order) unless a buyer
+    // range picks the heads first; PostgreSQL plans the join itself.
+    const bool headsFirst = !filled(r.buyer.from).isEmpty() || !filled(r.buyer.to).isEmpty();
     out.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-              QStringLiteral(" FROM factor f JOIN listfactor h ON h.r_year = f.r_year AND h.Rno = f.Rno"
-                             " LEFT JOIN accountent a ON a.r_year = ? AND a.code = h.tafsil") +
-              b.where + order;
+              (headsFirst ? QStringLiteral(" FROM listfactor h CROSS JOIN factor f")
+                          : QStringLiteral(" FROM factor f CROSS JOIN listfactor h")) +
+              QStringLiteral(" LEFT JOIN accountent a ON a.r_year = ? AND a.code = h.tafsil") + b.where +
+              QStringLiteral(" AND h.r_year = f.r_year AND h.Rno = f.Rno") + order;
     out.binds = b.binds;
     return out;
 }
 
-void run(DataSet &into, const QSqlDatabase &db, const QString &year, const Request &request,
+void run(ReportRows &into, const QSqlDatabase &db, const QString &year, const Request &request,
          const InvoiceNotes::Columns &notes)
 {
     const Query q = build(year, request, notes);
+    QStringList fields;
+    for (const auto &t : q.titles)
+        fields << t.first;
+    QSqlQuery rows = OpenQuery(db, q.sql, q.binds);
+    into.reset(fields);
     into.setMoneyFields(q.moneyColumns);
     for (const auto &t : q.titles)
         into.setTitle(t.first, t.second);
-    OpenQuery(into, db, q.sql, q.binds);
+    into.appendQuery(rows);
 }
 
 } // namespace SalesReport

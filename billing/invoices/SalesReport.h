@@ -14,7 +14,7 @@
 #include <QVariantList>
 #include <array>
 
-class DataSet;
+class ReportRows;
 
 namespace SalesReport {
 
@@ -50,8 +50,9 @@ struct Query {
 
 /// The statement of the report.
 Query build(const QString &year, const Request &request, const InvoiceNotes::Columns &notes);
-/// Runs it into the data set, titles and money columns set.
-void run(DataSet &into, const QSqlDatabase &db, const QString &year, const Request &request,
+/// Runs it into the rows (the result grid's model), titles and money
+/// columns set.
+void run(ReportRows &into, const QSqlDatabase &db, const QString &year, const Request &request,
          const InvoiceNotes::Columns &notes);
 
 } // namespace SalesReport

@@ -124,6 +124,24 @@ TEST_F(InvoiceHead, EditingRewritesTheLinesDateAndBuyerAndThePersonsContactOnly)
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("a@b"));
 }
 
+TEST_F(InvoiceHead, AHeadSaveThatFailsPartWayLeavesHeadLinesAndPersonAsTheyWere)
+{
+    const int n = newInvoice();
+    addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("1000")));
+    // The persons register cannot be written: the last step of the save fails.
+    Db::exec(db, QStringLiteral("DROP TABLE acc"));
+    Invoices::HeadInput in = headInput();
+    in.isNew = false;
+    in.number = QString::number(n);
+    in.date = QStringLiteral("1403/03/01");
+    EXPECT_THROW(Invoices::saveHead(db, Year, Range, in), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE r_date = '1403/02/10'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE R_date = '1403/02/10'")), 1);
+    Invoices::HeadInput fresh = headInput();
+    EXPECT_THROW(Invoices::saveHead(db, Year, Range, fresh), DbError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor")), 1);
+}
+
 TEST_F(InvoiceHead, NavigationFollowsTheNumbers)
 {
     for (int i = 0; i < 3; ++i)

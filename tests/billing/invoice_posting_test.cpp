@@ -3,7 +3,7 @@
 // repost into the recorded voucher, refusals that leave nothing written;
 // and the combined sales report's conditions.
 
-#include "DataSet.h"
+#include "ReportRows.h"
 #include "invoice_fixture.h"
 #include "invoices/InvoicePosting.h"
 #include "invoices/SalesReport.h"
@@ -215,7 +215,7 @@ protected:
     /// "rno/code" of each row.
     QStringList rows(const SalesReport::Request &r)
     {
-        DataSet set;
+        ReportRows set;
         SalesReport::run(set, db, Year, r, InvoiceNotes::load(db, Year));
         QStringList out;
         for (int i = 0; i < set.rowCount(); ++i)
@@ -288,7 +288,7 @@ TEST_F(SalesReportTest, ColumnsFollowTheBoxesAndCarryTheirTitles)
     r.taxColumn = true;
     r.notes[2].shown = true;
     r.notes[1].shown = false;
-    DataSet set;
+    ReportRows set;
     SalesReport::run(set, db, Year, r, InvoiceNotes::load(db, Year));
     QStringList titles;
     for (int c = 0; c < set.columnCount(); ++c)

@@ -557,8 +557,12 @@ void TFormFactor::setNotes()
         E[i]->setToolTip(QString());
         SetColumnVisible(DBGrid1, QStringLiteral("note%1").arg(i + 1), false);
         SetColumnVisible(DBGrid1, QStringLiteral("snote%1").arg(i + 1), false);
+        // The kind's behaviour of the previous set-up goes.
         delete m_noteFields[i];
         m_noteFields[i] = nullptr;
+        delete m_dateKeys[i];
+        m_dateKeys[i] = nullptr;
+        QObject::disconnect(m_numberChecks[i]);
     }
     const InvoiceNotes::Columns notes = InvoiceNotes::load(BillingWindows::db(), GetFiscalYear());
     for (int i = 0; i < 6; ++i) {
@@ -578,15 +582,16 @@ void TFormFactor::setNotes()
         E[i]->setToolTip(kind);
         switch (c.kindOf()) {
         case InvoiceNotes::Kind::Date:
-            DateFieldFilter::install(E[i]);
+            m_dateKeys[i] = DateFieldFilter::install(E[i]);
             break;
         case InvoiceNotes::Kind::Number: {
+            // Leaving the field with text that is not a number empties it.
             QLineEdit *e = E[i];
-            connect(e, &QLineEdit::editingFinished, e, [e] {
+            m_numberChecks[i] = connect(e, &QLineEdit::editingFinished, e, [e] {
                 double v = 0;
                 if (!MasterValues::readQuantity(e->text(), v))
                     e->clear();
-            }, Qt::UniqueConnection);
+            });
             break;
         }
         case InvoiceNotes::Kind::Detail: {

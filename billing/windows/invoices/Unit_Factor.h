@@ -100,6 +100,8 @@ private:
     Kit::PopupPanel *Panel4 = nullptr;
     DetailCodeField *m_buyer = nullptr, *m_otherDetail = nullptr;
     std::array<DetailCodeField *, 6> m_noteFields{};
+    std::array<QObject *, 6> m_dateKeys{};
+    std::array<QMetaObject::Connection, 6> m_numberChecks{};
     int m_avalinbar = 1;
     bool m_headLocked = true;
     bool m_modalAbove = false; // a box or picker of ours was over the window

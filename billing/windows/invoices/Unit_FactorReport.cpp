@@ -29,7 +29,7 @@ TFormlistFactorReport::TFormlistFactorReport(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&m_qq);
-    DrawAmountColumns(DBGrid1, QStringLiteral("mand,fi,price,takfif,tax,totalprice,"));
+    DrawAmountColumns(DBGrid1, QStringLiteral("mand,فی,فی*تعداد,تخفیف,مالیات,مبلغ کل,"));
     layout->addWidget(DBGrid1, 1);
     Button1 = Kit::Button(this, QStringLiteral("Button1"), BtnExcel);
     layout->addLayout(Kit::ButtonRow({}, {Button1}));

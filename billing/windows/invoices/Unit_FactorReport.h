@@ -3,7 +3,7 @@
 // invoice, the line and the note columns, its optional columns and order;
 // and its result window "لیست گزارشگیری تلفیقی فروش" with the Excel export.
 
-#include "DataSet.h"
+#include "ReportRows.h"
 #include "invoices/SalesReport.h"
 #include "windows/kit/KitWindow.h"
 
@@ -23,7 +23,7 @@ public:
     explicit TFormlistFactorReport(QWidget *parent = nullptr);
     QTableView *DBGrid1 = nullptr;
     QPushButton *Button1 = nullptr;
-    DataSet &qq() { return m_qq; }
+    ReportRows &qq() { return m_qq; }
     /// The Excel export; the file written.
     QString exportToExcel();
 
@@ -31,7 +31,7 @@ protected:
     void activated() override;
 
 private:
-    DataSet m_qq{QStringLiteral("qq")};
+    ReportRows m_qq{QStringLiteral("qq")};
 };
 
 class TFormFactorReportTalfighi : public KitWindow {
