@@ -65,6 +65,9 @@ bench "$build/bench/bench_treasury" --postgres
 echo "== weighbridge tickets (SQLite and PostgreSQL)"
 bench "$build/bench/bench_weighbridge" --sqlite "$build/bench-data/weighbridge.db"
 bench "$build/bench/bench_weighbridge" --postgres
+echo "== sales invoices: posting and the combined report (SQLite, then PostgreSQL)"
+bench "$build/bench/bench_invoices" --sqlite "$build/bench-data/invoices.db"
+bench "$build/bench/bench_invoices" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1

@@ -12,6 +12,9 @@
 #include "treasury/Unit_rize_daryafti.h"
 #include "treasury/Unitdaryaft.h"
 #include "treasury/Unitpardakht.h"
+#include "invoices/Unit_Factor.h"
+#include "invoices/Unit_FactorReport.h"
+#include "invoices/Unit_FactorSetting.h"
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/menu/MenuCommands.h"
@@ -99,5 +102,19 @@ void RegisterBillingForms()
             w->raise();
             w->activateWindow();
         }
+    FormRegistry::registerForm(QStringLiteral("FormFactor"), [] { return new TFormFactor; });
+    FormRegistry::registerForm(QStringLiteral("FormFactorSetting"), [] { return new TFormFactorSetting; });
+    FormRegistry::registerForm(QStringLiteral("FormFactorReportTalfighi"), [] { return new TFormFactorReportTalfighi; });
+    FormRegistry::registerForm(QStringLiteral("FormlistFactorReport"), [] { return new TFormlistFactorReport; });
+    // The sales invoice: the warehouse and sale-type boxes are filled
+    // before the window shows.
+    MenuCommands::registerCommand(QStringLiteral("N125"), [](const MenuCommandContext &) {
+        auto *invoice = FormRegistry::get<TFormFactor>(QStringLiteral("FormFactor"));
+        if (!invoice)
+            return;
+        invoice->fillBoxes();
+        invoice->show();
+        invoice->raise();
+        invoice->activateWindow();
     });
 }

@@ -1,0 +1,637 @@
+#include "invoices/Invoices.h"
+
+#include "MasterValues.h"
+#include "Settings.h"
+#include "accounts/DetailLookup.h"
+#include "db/Database.h"
+#include "helpers/TextHelpers.h"
+#include "invoices/InvoiceTexts.h"
+#include "ui/MessageService.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Invoices {
+
+namespace {
+
+QVariant nullLong() { return QVariant(QMetaType(QMetaType::LongLong)); }
+QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+QString headKey(const QString &year) { return QStringLiteral("listfactor:") + year; }
+QString lineKey(const QString &year, int number) { return QStringLiteral("factor:%1:%2").arg(year).arg(number); }
+
+std::optional<qint64> whole(const QString &typed)
+{
+    qint64 v = 0;
+    if (!MasterValues::readInteger(typed, v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<double> quantity(const QString &typed)
+{
+    double v = 0;
+    if (!MasterValues::readQuantity(typed, v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<Money> amount(const QString &typed)
+{
+    return MasterValues::readAmount(MasterValues::latin(typed));
+}
+
+/// Discount and tax: whole rials, not negative is checked by the caller.
+std::optional<Money> wholeAmount(const QString &typed)
+{
+    const auto m = amount(typed);
+    if (!m || m->hasFraction())
+        return std::nullopt;
+    return m;
+}
+
+/// The persons groups (setting.hagighi) as stored.
+QStringList personGroups() { return Settings::current().textList(QStringLiteral("hagighi")); }
+
+/// Recomputes price and TotalPrice of one line from its stored values.
+void recompute(const QSqlDatabase &db, const QString &year, int number, int radif)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT tedad, fi, takfif, Tax FROM factor WHERE r_year = ? AND Rno = ? AND radif = ?"),
+                           {year.toInt(), number, radif});
+    if (!q.next())
+        throw UserError(InvoiceText::LineMissing);
+    const double qty = q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
+    const Money fi = Money::fromDb(q.value(1));
+    const Money discount = Money::fromDb(q.value(2));
+    const Money tax = Money::fromDb(q.value(3));
+    q.finish();
+    Money price, total;
+    try {
+        price = lineAmount(qty, fi);
+        total = price - discount + tax;
+    } catch (const MoneyOverflow &) {
+        throw UserError(InvoiceText::AmountTooLarge);
+    }
+    Db::exec(db, QStringLiteral("UPDATE factor SET price = ?, TotalPrice = ? WHERE r_year = ? AND Rno = ? AND radif = ?"),
+             {price.toDb(), total.toDb(), year.toInt(), number, radif});
+}
+
+/// Brings the persons register up to date from the head.
+void upsertPerson(const QSqlDatabase &db, const QString &year, qint64 code, const HeadInput &in)
+{
+    const int n = Db::execCount(db,
+                                QStringLiteral("UPDATE acc SET name = ?, lastName = ?, nacode = ?, address = ?, tel = ?, "
+                                               "mobile = ? WHERE r_year = ? AND code = ?"),
+                                {in.firstName, in.lastName, in.naCode, in.address, in.tel, in.mobile, year.toInt(), code});
+    if (n == 0)
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
+                                "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, '-', '-', ?, ?, '-')"),
+                 {year.toInt(), code, in.firstName, in.lastName, in.tel, in.mobile, in.address, in.naCode});
+}
+
+} // namespace
+
+// ---- the head ------------------------------------------------------------
+
+std::optional<Head> head(const QSqlDatabase &db, const QString &year, int number)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT Rno, R_date, tafsil, name, lastname, tel, mobile, typeForosh, "
+                                          "sharhtypeForosh, address, flag, note, NaCode, driverName, cartype, carNo, "
+                                          "sanadmali, sharhSayerhazinehha, tafsilSayerhazinehha, "
+                                          "sharhTafsilSayerhazinehha, PriceSayerhazinehha FROM listfactor "
+                                          "WHERE r_year = ? AND Rno = ?"),
+                           {year.toInt(), number});
+    if (!q.next())
+        return std::nullopt;
+    Head h;
+    h.number = q.value(0).toInt();
+    h.date = text(q.value(1));
+    h.buyer = q.value(2).isNull() ? QVariant() : QVariant(Db::toInt64(q.value(2)));
+    h.firstName = text(q.value(3));
+    h.lastName = text(q.value(4));
+    h.tel = text(q.value(5));
+    h.mobile = text(q.value(6));
+    h.saleType = q.value(7).isNull() ? QVariant() : QVariant(q.value(7).toInt());
+    h.saleTypeName = text(q.value(8));
+    h.address = text(q.value(9));
+    h.flag = q.value(10).toInt();
+    h.note = text(q.value(11));
+    h.naCode = text(q.value(12));
+    h.driver = text(q.value(13));
+    h.carType = text(q.value(14));
+    h.carNo = text(q.value(15));
+    if (!q.value(16).isNull())
+        h.voucher = q.value(16).toInt();
+    h.otherDescription = text(q.value(17));
+    h.otherDetail = q.value(18).isNull() ? QVariant() : QVariant(Db::toInt64(q.value(18)));
+    h.otherDetailName = text(q.value(19));
+    h.otherAmount = q.value(20).isNull() ? QVariant() : QVariant(Db::toInt64(q.value(20)));
+    return h;
+}
+
+int nextNumber(const QSqlDatabase &db, const QString &year)
+{
+    return static_cast<int>(
+        Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Rno), 0) + 1 FROM listfactor WHERE r_year = ?"),
+                               {year.toInt()})));
+}
+
+std::optional<int> navigate(const QSqlDatabase &db, const QString &year, Move move, std::optional<int> from)
+{
+    if (move == Move::Previous && !from)
+        move = Move::First;
+    if (move == Move::Next && !from)
+        move = Move::Last;
+    QString sql;
+    QVariantList binds{year.toInt()};
+    switch (move) {
+    case Move::First:
+        sql = QStringLiteral("SELECT MIN(Rno) FROM listfactor WHERE r_year = ?");
+        break;
+    case Move::Last:
+        sql = QStringLiteral("SELECT MAX(Rno) FROM listfactor WHERE r_year = ?");
+        break;
+    case Move::Previous:
+        sql = QStringLiteral("SELECT MAX(Rno) FROM listfactor WHERE r_year = ? AND Rno < ?");
+        binds << *from;
+        break;
+    case Move::Next:
+        sql = QStringLiteral("SELECT MIN(Rno) FROM listfactor WHERE r_year = ? AND Rno > ?");
+        binds << *from;
+        break;
+    }
+    const QVariant v = Db::scalar(db, sql, binds);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return static_cast<int>(Db::toInt64(v));
+}
+
+Vouchers::RecordedState voucherState(const QSqlDatabase &db, const QString &year, std::optional<int> voucher)
+{
+    Vouchers::VoucherService service(db, QString());
+    return Vouchers::DayVoucherPosting(service).recordedState(year, voucher);
+}
+
+QVector<SaleType> saleTypes(const QSqlDatabase &db)
+{
+    QVector<SaleType> out;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM typeForosh ORDER BY code"));
+    while (q.next())
+        out.append({q.value(0).toInt(), text(q.value(1))});
+    return out;
+}
+
+QStringList lineSources(const QSqlDatabase &db)
+{
+    QStringList out{InvoiceText::Services};
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name FROM anbar WHERE forosh = ? ORDER BY code"), {true});
+    while (q.next())
+        out << text(q.value(0));
+    return out;
+}
+
+std::optional<Buyer> lookUpBuyer(const QSqlDatabase &db, const QString &year, const QString &code)
+{
+    const auto c = whole(code);
+    if (!c)
+        return std::nullopt;
+    Buyer b;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT name, lastName, nacode, tel, mobile, address FROM acc "
+                                          "WHERE r_year = ? AND code = ?"),
+                           {year.toInt(), *c});
+    if (q.next()) {
+        b.personFound = true;
+        b.firstName = text(q.value(0));
+        b.lastName = text(q.value(1));
+        b.naCode = text(q.value(2));
+        b.tel = text(q.value(3));
+        b.mobile = text(q.value(4));
+        b.address = text(q.value(5));
+        return b;
+    }
+    b.detailName = detailName(db, year, QString::number(*c));
+    return b;
+}
+
+std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, const QString &code,
+                                  const QStringList &groups)
+{
+    const auto c = whole(code);
+    if (!c)
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?");
+    QVariantList binds{year, *c};
+    if (!groups.isEmpty()) {
+        QStringList marks;
+        for (const QString &g : groups) {
+            marks << QStringLiteral("?");
+            binds << g;
+        }
+        sql += QStringLiteral(" AND tafgroup IN (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }
+    QSqlQuery q = Db::exec(db, sql, binds);
+    if (!q.next())
+        return std::nullopt;
+    return text(q.value(0));
+}
+
+namespace {
+
+/// Step 2 of the save: the new buyer's detail account in the persons
+/// group, or the code of an account of the same full name. Its own
+/// transaction: the account stays whatever the rest of the save does.
+struct NewBuyer {
+    qint64 code = 0;
+    bool existed = false;
+};
+NewBuyer createBuyer(const QSqlDatabase &db, const QString &year, const HeadInput &in)
+{
+    const QStringList groups = personGroups();
+    if (groups.isEmpty())
+        throw UserError(InvoiceText::BuyerNotPerson);
+    const QString group = groups.first();
+    const QString fullName = in.firstName + QLatin1Char(' ') + in.lastName;
+    TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("accountent:%1:%2").arg(year, group));
+    const QVariant same = Db::scalar(db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND name = ? ORDER BY code"),
+                                     {year, fullName});
+    if (same.isValid() && !same.isNull())
+        return {Db::toInt64(same), true};
+    const QVariant first = Db::scalar(db, QStringLiteral("SELECT ftafno FROM tafgroup WHERE code = ?"), {group});
+    qint64 firstCode = 1;
+    if (const auto f = whole(text(first)))
+        firstCode = *f;
+    const QVariant largest = Db::scalar(db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup = ?"),
+                                        {year, group});
+    const qint64 code = (largest.isValid() && !largest.isNull()) ? Db::toInt64(largest) + 1 : firstCode;
+    Db::exec(db,
+             QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) VALUES (?, ?, ?, ?, '', ?)"),
+             {code, year, fullName, group, true});
+    tx.commit();
+    return {code, false};
+}
+
+} // namespace
+
+HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange &range, const HeadInput &in)
+{
+    HeadSaved out;
+    out.buyer = in.buyer.trimmed();
+    out.number = whole(in.number).value_or(0);
+    // 1. The buyer code: a number, or empty for a new buyer.
+    std::optional<qint64> buyer;
+    if (!out.buyer.isEmpty()) {
+        buyer = whole(out.buyer);
+        if (!buyer)
+            return out;
+    } else {
+        // 2. A new buyer's detail account.
+        const NewBuyer made = createBuyer(db, year, in);
+        out.buyer = QString::number(made.code);
+        if (made.existed) {
+            ShowMessage(InvoiceText::PersonExists(out.buyer));
+            return out;
+        }
+        buyer = made.code;
+    }
+    // 3. A detail account of the persons group.
+    if (!detailName(db, year, QString::number(*buyer), personGroups()))
+        throw UserError(InvoiceText::BuyerNotPerson);
+    // 4, 5. The date, inside the fiscal year.
+    const QString date = in.date.trimmed();
+    const QString dateMessage = DateValidationMessage(date);
+    if (!dateMessage.isEmpty())
+        throw UserError(dateMessage);
+    if ((!range.start.isEmpty() && date < range.start) || (!range.end.isEmpty() && date > range.end))
+        throw UserError(InvoiceText::DateOutOfYear);
+    // 6. Required fields.
+    const QString &buyerText = out.buyer;
+    for (const QString *f : {&in.number, &in.date, &buyerText, &in.note, &in.naCode, &in.tel, &in.address, &in.mobile,
+                             &in.firstName, &in.lastName})
+        if (f->trimmed().isEmpty())
+            throw UserError(InvoiceText::Incomplete);
+    // 7. The sale type.
+    std::optional<int> saleType;
+    for (const SaleType &t : saleTypes(db))
+        if (t.name == in.saleTypeText) {
+            saleType = t.code;
+            break;
+        }
+    if (!saleType)
+        throw UserError(InvoiceText::PickSaleType);
+
+    if (in.isNew) {
+        if (!AskYesNo(InvoiceText::AskCreate))
+            return out;
+        TransactionGuard tx(db);
+        tx.lockNumbering(headKey(year));
+        const int number = nextNumber(db, year);
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, tafsil, name, lastname, tel, mobile, "
+                                "typeForosh, sharhtypeForosh, address, flag, note, NaCode, driverName, cartype, carNo) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?)"),
+                 {year.toInt(), number, date, *buyer, in.firstName, in.lastName, in.tel, in.mobile, *saleType,
+                  in.saleTypeText, in.address, in.note, in.naCode, in.driver, in.carType, in.carNo});
+        upsertPerson(db, year, *buyer, in);
+        tx.commit();
+        out.number = number;
+    } else {
+        const auto typed = whole(in.number);
+        if (!typed || *typed > 2147483647 || !head(db, year, static_cast<int>(*typed)))
+            throw UserError(InvoiceText::InvoiceMissing);
+        if (!AskYesNo(InvoiceText::AskEdit))
+            return out;
+        const int number = static_cast<int>(*typed);
+        TransactionGuard tx(db);
+        Db::exec(db, QStringLiteral("UPDATE factor SET r_date = ?, tafsil = ? WHERE r_year = ? AND Rno = ?"),
+                 {date, *buyer, year.toInt(), number});
+        Db::exec(db,
+                 QStringLiteral("UPDATE listfactor SET R_date = ?, tafsil = ?, name = ?, lastname = ?, tel = ?, mobile = ?, "
+                                "typeForosh = ?, sharhtypeForosh = ?, address = ?, note = ?, NaCode = ?, driverName = ?, "
+                                "cartype = ?, carNo = ? WHERE r_year = ? AND Rno = ?"),
+                 {date, *buyer, in.firstName, in.lastName, in.tel, in.mobile, *saleType, in.saleTypeText, in.address,
+                  in.note, in.naCode, in.driver, in.carType, in.carNo, year.toInt(), number});
+        upsertPerson(db, year, *buyer, in);
+        tx.commit();
+        out.number = number;
+    }
+    out.saved = true;
+    return out;
+}
+
+bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed)
+{
+    const QString t = MasterValues::latin(typed);
+    const auto v = whole(t);
+    if (!v || *v <= 0 || *v > 2147483647)
+        throw UserError(InvoiceText::VoucherNumberDigits);
+    if (!AskYesNo(InvoiceText::AskLinkVoucher))
+        return false;
+    TransactionGuard tx(db);
+    Db::exec(db, QStringLiteral("UPDATE listfactor SET sanadmali = ? WHERE r_year = ? AND Rno = ?"),
+             {static_cast<int>(*v), year.toInt(), number});
+    Db::exec(db, QStringLiteral("UPDATE factor SET sanadmali = ? WHERE r_year = ? AND Rno = ?"),
+             {static_cast<int>(*v), year.toInt(), number});
+    tx.commit();
+    return true;
+}
+
+// ---- lines ---------------------------------------------------------------
+
+Money lineAmount(double qty, Money unitPrice)
+{
+    return unitPrice.multipliedHalfEven(qty).roundedHalfEven(0);
+}
+
+PanelAmounts panelAmounts(const QString &qtyText, const QString &fiText, const QString &discountText,
+                          const QString &taxText)
+{
+    PanelAmounts out;
+    const auto qty = quantity(qtyText);
+    const auto fi = amount(fiText);
+    if (!qty || !fi)
+        return out;
+    try {
+        out.amount = lineAmount(*qty, *fi);
+        const auto discount = amount(discountText);
+        if (!discount)
+            return out;
+        out.net = *out.amount - discount->roundedHalfEven(0);
+        const auto tax = amount(taxText);
+        if (!tax)
+            return out;
+        out.total = *out.net + tax->roundedHalfEven(0);
+    } catch (const MoneyOverflow &) {
+        return {};
+    }
+    return out;
+}
+
+std::optional<Money> percentOf(Money base, const QString &percent)
+{
+    const auto p = quantity(percent);
+    if (!p)
+        return std::nullopt;
+    try {
+        return base.multipliedHalfEven(*p / 100.0).roundedHalfEven(0);
+    } catch (const MoneyOverflow &) {
+        return std::nullopt;
+    }
+}
+
+int saveLine(const QSqlDatabase &db, const QString &year, int number, const LineInput &in)
+{
+    // The checks, in their order.
+    const bool service = in.service;
+    std::optional<qint64> code;
+    if (!service) {
+        code = whole(in.code);
+        if (!code)
+            throw UserError(InvoiceText::BadCode);
+    }
+    if (in.description.trimmed().isEmpty())
+        throw UserError(InvoiceText::BadDescription);
+    const auto qty = quantity(in.quantity);
+    if (!qty)
+        throw UserError(InvoiceText::BadQuantity);
+    if (*qty <= 0)
+        throw UserError(InvoiceText::QuantityNotPositive);
+    const auto fi = amount(in.unitPrice);
+    if (!fi)
+        throw UserError(InvoiceText::BadPrice);
+    if (*fi <= Money())
+        throw UserError(InvoiceText::PriceNotPositive);
+    const auto discount = wholeAmount(in.discount);
+    if (!discount)
+        throw UserError(InvoiceText::BadDiscount);
+    if (discount->isNegative())
+        throw UserError(InvoiceText::DiscountNegative);
+    const auto tax = wholeAmount(in.tax);
+    if (!tax)
+        throw UserError(InvoiceText::BadTax);
+    if (tax->isNegative())
+        throw UserError(InvoiceText::TaxNegative);
+    Money price, total;
+    try {
+        price = lineAmount(*qty, *fi);
+        total = price - *discount + *tax;
+    } catch (const MoneyOverflow &) {
+        throw UserError(InvoiceText::AmountTooLarge);
+    }
+
+    TransactionGuard tx(db);
+    tx.lockNumbering(lineKey(year, number));
+    QSqlQuery h = Db::exec(db, QStringLiteral("SELECT R_date, tafsil FROM listfactor WHERE r_year = ? AND Rno = ?"),
+                           {year.toInt(), number});
+    if (!h.next())
+        throw UserError(InvoiceText::InvoiceMissing);
+    const QVariant date = h.value(0);
+    const QVariant buyer = h.value(1);
+    h.finish();
+    const int radif = static_cast<int>(Db::toInt64(
+        Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(radif), 0) + 1 FROM factor WHERE r_year = ? AND Rno = ?"),
+                   {year.toInt(), number})));
+    const QString codeText = service ? QString::number(radif) : QString::number(*code);
+    QVariant itemDetail = nullLong();
+    if (!service)
+        if (const auto d = whole(in.itemDetail))
+            itemDetail = *d;
+    QVariantList row{year.toInt(), number, radif, date, codeText, in.description.trimmed(), *qty, fi->toDb(),
+                     price.toDb(), discount->toDb(), tax->toDb(), total.toDb(), buyer, in.unit,
+                     service ? InvoiceText::Services : in.source, itemDetail};
+    for (const QString &n : in.notes)
+        row << n;
+    for (const QString &n : in.noteNames)
+        row << n;
+    Db::exec(db,
+             QStringLiteral("INSERT INTO factor (r_year, Rno, radif, r_date, code, sharh, tedad, fi, price, takfif, Tax, "
+                            "TotalPrice, tafsil, unit, anbar, tafsilkala, note1, note2, note3, note4, note5, note6, "
+                            "snote1, snote2, snote3, snote4, snote5, snote6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             row);
+    tx.commit();
+    return radif;
+}
+
+void editLine(const QSqlDatabase &db, const QString &year, int number, int radif, const QString &column,
+              const QString &typed)
+{
+    const qsizetype at = EditableColumns.indexOf(column);
+    if (at < 0)
+        return;
+    const QString name = EditableColumns.at(at); // from the fixed list only
+    QVariant value;
+    if (name == QLatin1String("tedad")) {
+        const auto q = quantity(typed);
+        if (!q)
+            throw UserError(InvoiceText::BadQuantity);
+        if (*q <= 0)
+            throw UserError(InvoiceText::QuantityNotPositive);
+        value = *q;
+    } else if (name == QLatin1String("fi")) {
+        const auto m = amount(typed);
+        if (!m)
+            throw UserError(InvoiceText::BadPrice);
+        if (*m <= Money())
+            throw UserError(InvoiceText::PriceNotPositive);
+        value = m->toDb();
+    } else if (name == QLatin1String("takfif") || name == QLatin1String("Tax")) {
+        const bool discount = name == QLatin1String("takfif");
+        const auto m = wholeAmount(typed);
+        if (!m)
+            throw UserError(discount ? InvoiceText::BadDiscount : InvoiceText::BadTax);
+        if (m->isNegative())
+            throw UserError(discount ? InvoiceText::DiscountNegative : InvoiceText::TaxNegative);
+        value = m->toDb();
+    } else if (name == QLatin1String("code")) {
+        const auto c = whole(typed);
+        if (!c)
+            throw UserError(InvoiceText::BadCode);
+        value = QString::number(*c);
+    } else if (name == QLatin1String("sharh")) {
+        if (typed.trimmed().isEmpty())
+            throw UserError(InvoiceText::BadDescription);
+        value = typed.trimmed();
+    } else {
+        value = typed;
+    }
+    TransactionGuard tx(db);
+    if (Db::execCount(db, QStringLiteral("UPDATE factor SET %1 = ? WHERE r_year = ? AND Rno = ? AND radif = ?").arg(name),
+                      {value, year.toInt(), number, radif}) == 0)
+        throw UserError(InvoiceText::LineMissing);
+    recompute(db, year, number, radif);
+    tx.commit();
+}
+
+void setMark(const QSqlDatabase &db, const QString &year, int number, int radif, bool mark)
+{
+    TransactionGuard tx(db);
+    if (mark)
+        Db::exec(db, QStringLiteral("UPDATE factor SET T220 = 1 WHERE r_year = ? AND Rno = ? AND radif = ? AND T220 IS NULL"),
+                 {year.toInt(), number, radif});
+    else
+        Db::exec(db, QStringLiteral("UPDATE factor SET T220 = NULL WHERE r_year = ? AND Rno = ? AND radif = ? AND T220 = 1"),
+                 {year.toInt(), number, radif});
+    recompute(db, year, number, radif);
+    tx.commit();
+}
+
+void setMarkAll(const QSqlDatabase &db, const QString &year, int number, bool mark)
+{
+    TransactionGuard tx(db);
+    QVector<int> changed;
+    QSqlQuery q = Db::exec(db,
+                           mark ? QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? AND T220 IS NULL")
+                                : QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1"),
+                           {year.toInt(), number});
+    while (q.next())
+        changed << q.value(0).toInt();
+    q.finish();
+    for (int radif : changed)
+        setMark(db, year, number, radif, mark);
+    tx.commit();
+}
+
+bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif)
+{
+    const int lines = static_cast<int>(Db::toInt64(
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM factor WHERE r_year = ? AND Rno = ?"), {year.toInt(), number})));
+    if (lines < 2)
+        throw UserError(InvoiceText::OneLineRequired);
+    if (!AskYesNo(InvoiceText::AskDeleteLine))
+        return false;
+    TransactionGuard tx(db);
+    tx.lockNumbering(lineKey(year, number));
+    Db::exec(db, QStringLiteral("DELETE FROM factor WHERE r_year = ? AND Rno = ? AND radif = ?"),
+             {year.toInt(), number, radif});
+    // Out of the way of the key first, then 1, 2, ... in the old order.
+    Db::exec(db, QStringLiteral("UPDATE factor SET radif = -radif WHERE r_year = ? AND Rno = ? AND radif > 0"),
+             {year.toInt(), number});
+    QVector<int> old;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? ORDER BY radif DESC"),
+                           {year.toInt(), number});
+    while (q.next())
+        old << q.value(0).toInt();
+    q.finish();
+    for (int i = 0; i < old.size(); ++i)
+        Db::execCached(db, QStringLiteral("UPDATE factor SET radif = ? WHERE r_year = ? AND Rno = ? AND radif = ?"),
+                       {i + 1, year.toInt(), number, old.at(i)});
+    tx.commit();
+    return true;
+}
+
+Totals totals(const QSqlDatabase &db, const QString &year, int number)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("price")) + QStringLiteral(", ") +
+                               Db::sumMoney(QStringLiteral("takfif")) + QStringLiteral(", ") +
+                               Db::sumMoney(QStringLiteral("Tax")) + QStringLiteral(", ") +
+                               Db::sumMoney(QStringLiteral("TotalPrice")) +
+                               QStringLiteral(" FROM factor WHERE r_year = ? AND Rno = ?"),
+                           {year.toInt(), number});
+    Totals t;
+    if (q.next()) {
+        t.amount = Money::fromRaw(Db::toInt64(q.value(0)));
+        t.discount = Money::fromRaw(Db::toInt64(q.value(1)));
+        t.tax = Money::fromRaw(Db::toInt64(q.value(2)));
+        t.total = Money::fromRaw(Db::toInt64(q.value(3)));
+    }
+    return t;
+}
+
+Money grandTotal(Money linesTotal, const QString &otherAmount)
+{
+    const auto other = amount(otherAmount);
+    try {
+        return linesTotal + other.value_or(Money());
+    } catch (const MoneyOverflow &) {
+        return linesTotal;
+    }
+}
+
+} // namespace Invoices

@@ -1,0 +1,190 @@
+#pragma once
+// Sales invoices: heads (`listfactor`) numbered from 1 within the fiscal
+// year, and their lines (`factor`) numbered 1 to n without gaps. The rules
+// of the invoice window: numbering and navigation, the buyer's look-up and
+// creation, the head's checks and save, the line arithmetic, the line save,
+// edit, marks and deletion with renumbering, and the totals.
+//
+// Numbers are drawn inside the write transaction under the numbering lock
+// of the year (heads) or of the invoice (lines); the keys (r_year, Rno) and
+// (r_year, Rno, radif) are the last guard. Every value is bound.
+
+#include "Money.h"
+#include "invoices/InvoiceNotes.h"
+#include "vouchers/DayVoucherPosting.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <array>
+#include <optional>
+
+namespace Invoices {
+
+// ---- the head ------------------------------------------------------------
+
+struct Head {
+    int number = 0;
+    QString date;
+    QVariant buyer;          // tafsil (qint64), null when none
+    QString firstName, lastName, tel, mobile;
+    QVariant saleType;       // typeForosh code
+    QString saleTypeName;    // sharhtypeForosh
+    QString address;
+    int flag = 0;
+    QString note;
+    QString naCode;
+    QString driver, carType, carNo;
+    std::optional<int> voucher; // sanadmali
+    QString otherDescription;   // sharhSayerhazinehha
+    QVariant otherDetail;       // tafsilSayerhazinehha
+    QString otherDetailName;    // sharhTafsilSayerhazinehha
+    QVariant otherAmount;       // PriceSayerhazinehha (Money raw), null when none
+};
+
+std::optional<Head> head(const QSqlDatabase &db, const QString &year, int number);
+/// The number "ایجاد" shows: the year's largest plus one (1 for none).
+int nextNumber(const QSqlDatabase &db, const QString &year);
+
+/// Navigation over the year's invoices.
+enum class Move { First, Last, Previous, Next };
+/// The invoice to show; `from` is the shown number (none: Previous acts as
+/// First, Next as Last). Nullopt when there is none.
+std::optional<int> navigate(const QSqlDatabase &db, const QString &year, Move move, std::optional<int> from);
+
+/// The voucher state of an invoice, as its label shows it.
+Vouchers::RecordedState voucherState(const QSqlDatabase &db, const QString &year, std::optional<int> voucher);
+
+struct SaleType {
+    int code = 0;
+    QString name;
+};
+QVector<SaleType> saleTypes(const QSqlDatabase &db);
+/// "خدمات" followed by the names of the warehouses that sell.
+QStringList lineSources(const QSqlDatabase &db);
+
+/// The buyer as the head's look-up finds it.
+struct Buyer {
+    bool personFound = false;      // a persons-register row of the year
+    QString firstName, lastName, naCode, tel, mobile, address;
+    std::optional<QString> detailName; // without a person: the detail account's name
+};
+/// Nullopt when the text is not a whole number.
+std::optional<Buyer> lookUpBuyer(const QSqlDatabase &db, const QString &year, const QString &code);
+
+/// What the window holds when the head is saved.
+struct HeadInput {
+    bool isNew = true;     // "جدید" (else "ویرایش")
+    QString number;        // Edit1
+    QString date;          // Edit2
+    QString buyer;         // Edit3
+    QString firstName;     // Edit18
+    QString lastName;      // Edit19
+    QString naCode;        // Edit14
+    QString tel;           // Edit15
+    QString mobile;        // Edit17
+    QString address;       // Edit16
+    QString saleTypeText;  // ComboBox1
+    QString driver;        // Edit21
+    QString carType;       // Edit22
+    QString carNo;         // Edit23
+    QString note;          // Edit4
+};
+
+struct HeadSaved {
+    bool saved = false;   // a head was appended or updated
+    QString buyer;        // the buyer code the field shows afterwards
+    int number = 0;       // the invoice's number afterwards
+};
+
+struct YearRange {
+    QString start, end;
+};
+
+/// Saves the head after its checks, in their order; a failed check throws
+/// UserError (nothing of the head written). An empty buyer creates the
+/// buyer's detail account in the persons group first (kept whatever
+/// follows); a full name that is already an account ends the save with
+/// its code (shown) instead. No to the question writes nothing. A new head
+/// takes its number again inside the transaction; an edited head rewrites
+/// the date and buyer of its lines; both bring the persons register up to
+/// date, all in one transaction.
+HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange &range, const HeadInput &input);
+
+/// The manual link of an invoice to a voucher: digits only (UserError
+/// otherwise), asked first; the head and the lines take the number.
+/// False when answered No.
+bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed);
+
+// ---- lines ---------------------------------------------------------------
+
+/// The read-only amounts of the line panel: the amount (quantity times
+/// unit price, rounded to the rial, halves to even), the amount less the
+/// discount and that plus the tax; each empty unless what it needs reads.
+struct PanelAmounts {
+    std::optional<Money> amount, net, total;
+};
+PanelAmounts panelAmounts(const QString &quantity, const QString &unitPrice, const QString &discount,
+                          const QString &tax);
+
+/// `base` times the typed percent divided by 100, rounded to the rial
+/// (halves to even); nullopt when the percent does not read.
+std::optional<Money> percentOf(Money base, const QString &percent);
+
+/// quantity x unit price rounded to the rial, halves to even.
+Money lineAmount(double quantity, Money unitPrice);
+
+struct LineInput {
+    bool service = true;   // "خدمات" chosen in ComboBox2
+    QString source;        // ComboBox2's text: "خدمات" or the warehouse name
+    QString code;          // Edit5 (goods)
+    QString description;   // Edit6
+    QString quantity, unitPrice, discount, tax;
+    QString unit;          // Label25
+    QString itemDetail;    // Edit5's hint: the item's detail account
+    std::array<QString, InvoiceNotes::Count> notes;
+    std::array<QString, InvoiceNotes::Count> noteNames;
+};
+
+/// Appends a line after its checks (UserError in their order); returns
+/// its line number, drawn in the transaction. A service line's code is its
+/// line number. Discount and tax are whole rials.
+int saveLine(const QSqlDatabase &db, const QString &year, int number, const LineInput &input);
+
+/// The columns the lines grid edits in place.
+inline const QStringList EditableColumns = {
+    QStringLiteral("code"),  QStringLiteral("sharh"),  QStringLiteral("unit"),  QStringLiteral("tedad"),
+    QStringLiteral("fi"),    QStringLiteral("takfif"), QStringLiteral("Tax"),   QStringLiteral("note1"),
+    QStringLiteral("note2"), QStringLiteral("note3"),  QStringLiteral("note4"), QStringLiteral("note5"),
+    QStringLiteral("note6")};
+/// Writes one typed cell of a line (a column of EditableColumns), then
+/// recomputes `price` and `TotalPrice` from the stored values. A value
+/// that does not read refuses the edit with the line save's message.
+void editLine(const QSqlDatabase &db, const QString &year, int number, int radif, const QString &column,
+              const QString &typed);
+
+/// Export marks: 1 chosen; 2 (transferred) is never changed.
+void setMark(const QSqlDatabase &db, const QString &year, int number, int radif, bool mark);
+void setMarkAll(const QSqlDatabase &db, const QString &year, int number, bool mark);
+
+/// Deletes a line and renumbers the rest 1, 2, ... in one transaction.
+/// Refused with fewer than two lines; asked first. False when answered No.
+bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif);
+
+struct Totals {
+    Money amount, discount, tax, total;
+};
+Totals totals(const QSqlDatabase &db, const QString &year, int number);
+
+/// The grand total: the lines' total plus the typed other costs (blank or
+/// unreadable as 0).
+Money grandTotal(Money linesTotal, const QString &otherAmount);
+
+/// The name of a detail account of the year in any group, or of the
+/// listed groups when given.
+std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, const QString &code,
+                                  const QStringList &groups = {});
+
+} // namespace Invoices

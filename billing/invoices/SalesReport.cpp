@@ -1,0 +1,205 @@
+#include "invoices/SalesReport.h"
+
+#include "MasterValues.h"
+#include "QueryExec.h"
+#include "ReportRows.h"
+#include "db/Database.h"
+#include "invoices/InvoiceTexts.h"
+#include "ui/MessageService.h"
+
+namespace SalesReport {
+
+namespace {
+
+using namespace InvoiceText;
+
+QString filled(const QString &t) { return t.trimmed(); }
+
+qint64 wholeFilter(const QString &typed, const QString &caption)
+{
+    qint64 v = 0;
+    if (!MasterValues::readInteger(typed, v))
+        throw UserError(FilterNotNumber(caption));
+    return v;
+}
+
+double quantityFilter(const QString &typed, const QString &caption)
+{
+    double v = 0;
+    if (!MasterValues::readQuantity(typed, v))
+        throw UserError(FilterNotNumber(caption));
+    return v;
+}
+
+QVariant moneyFilter(const QString &typed, const QString &caption)
+{
+    const auto m = MasterValues::readAmount(MasterValues::latin(typed));
+    if (!m)
+        throw UserError(FilterNotNumber(caption));
+    return m->toDb();
+}
+
+struct Builder {
+    QString where;
+    QVariantList binds;
+
+    void add(const QString &condition, const QVariant &value)
+    {
+        where += condition;
+        binds << value;
+    }
+    /// A range over a numeric column of its own type.
+    template <class Read>
+    void range(const Range &r, const QString &column, const QString &caption, Read read)
+    {
+        if (!filled(r.from).isEmpty())
+            add(QStringLiteral(" AND %1 >= ?").arg(column), read(r.from, caption));
+        if (!filled(r.to).isEmpty())
+            add(QStringLiteral(" AND %1 <= ?").arg(column), read(r.to, caption));
+    }
+};
+
+} // namespace
+
+Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &notes)
+{
+    Query out;
+    QStringList select{QStringLiteral("f.Rno AS rno"), QStringLiteral("f.r_date AS r_date")};
+    out.titles << qMakePair(QStringLiteral("rno"), ColNumber) << qMakePair(QStringLiteral("r_date"), ColDate);
+    if (r.buyerColumns) {
+        select << QStringLiteral("h.tafsil AS tafsil") << QStringLiteral("a.name AS buyer");
+        out.titles << qMakePair(QStringLiteral("tafsil"), ColBuyerCode) << qMakePair(QStringLiteral("buyer"), ColBuyer);
+    }
+    select << QStringLiteral("f.code AS code") << QStringLiteral("f.sharh AS sharh") << QStringLiteral("f.tedad AS tedad");
+    out.titles << qMakePair(QStringLiteral("code"), ColItemCode) << qMakePair(QStringLiteral("sharh"), ColItemName)
+               << qMakePair(QStringLiteral("tedad"), ColQuantity);
+    const struct {
+        bool on;
+        const char *column;
+        const char *alias;
+        const QString &title;
+    } amounts[] = {{r.unitPriceColumn, "f.fi", "fi", ColPrice},
+                   {r.amountColumn, "f.price", "price", ColAmount},
+                   {r.discountColumn, "f.takfif", "takfif", ColDiscount},
+                   {r.taxColumn, "f.Tax", "tax", ColTax},
+                   {r.totalColumn, "f.TotalPrice", "totalprice", ColTotal}};
+    for (const auto &a : amounts)
+        if (a.on) {
+            select << QStringLiteral("%1 AS %2").arg(QLatin1String(a.column), QLatin1String(a.alias));
+            out.titles << qMakePair(QLatin1String(a.alias), a.title);
+            out.moneyColumns << QLatin1String(a.alias);
+        }
+    for (int i = 0; i < InvoiceNotes::Count; ++i) {
+        const InvoiceNotes::Column &c = notes[i];
+        if (!c.used() || !r.notes[i].shown)
+            continue;
+        const QString label = c.label.trimmed();
+        select << QStringLiteral("f.note%1 AS note%1").arg(i + 1);
+        out.titles << qMakePair(QStringLiteral("note%1").arg(i + 1), label);
+        if (c.kind.trimmed().startsWith(QLatin1Char('T'))) {
+            select << QStringLiteral("f.snote%1 AS snote%1").arg(i + 1);
+            out.titles << qMakePair(QStringLiteral("snote%1").arg(i + 1), NoteNameTitle(label));
+        }
+    }
+
+    Builder b;
+    // The buyer's name is a detail account of the year (text year).
+    b.binds << year;
+    b.where = QStringLiteral(" WHERE f.r_year = ?");
+    b.binds << year.toInt();
+    const auto whole = [](const QString &t, const QString &caption) { return QVariant(wholeFilter(t, caption)); };
+    b.range(r.number, QStringLiteral("f.Rno"), ColNumber, whole);
+    // A date range applies to the lines' own date and to the invoice's.
+    if (!filled(r.date.from).isEmpty()) {
+        b.where += QStringLiteral(" AND f.r_date >= ? AND h.R_date >= ?");
+        b.binds << filled(r.date.from) << filled(r.date.from);
+    }
+    if (!filled(r.date.to).isEmpty()) {
+        b.where += QStringLiteral(" AND f.r_date <= ? AND h.R_date <= ?");
+        b.binds << filled(r.date.to) << filled(r.date.to);
+    }
+    // Item codes are digits kept as text: compared as numbers by their
+    // length first.
+    if (!filled(r.code.from).isEmpty()) {
+        const QString c = QString::number(wholeFilter(r.code.from, ColItemCode));
+        b.where += QStringLiteral(" AND (LENGTH(f.code) > ? OR (LENGTH(f.code) = ? AND f.code >= ?))");
+        b.binds << c.size() << c.size() << c;
+    }
+    if (!filled(r.code.to).isEmpty()) {
+        const QString c = QString::number(wholeFilter(r.code.to, ColItemCode));
+        b.where += QStringLiteral(" AND (LENGTH(f.code) < ? OR (LENGTH(f.code) = ? AND f.code <= ?))");
+        b.binds << c.size() << c.size() << c;
+    }
+    b.range(r.buyer, QStringLiteral("h.tafsil"), RowBuyer, whole);
+    b.range(r.quantity, QStringLiteral("f.tedad"), ColQuantity,
+            [](const QString &t, const QString &caption) { return QVariant(quantityFilter(t, caption)); });
+    b.range(r.unitPrice, QStringLiteral("f.fi"), ColPrice, moneyFilter);
+    b.range(r.amount, QStringLiteral("f.price"), ColAmount, moneyFilter);
+    b.range(r.discount, QStringLiteral("f.takfif"), ColDiscount, moneyFilter);
+    b.range(r.tax, QStringLiteral("f.Tax"), ColTax, moneyFilter);
+    b.range(r.total, QStringLiteral("f.TotalPrice"), ColTotal, moneyFilter);
+    for (int i = 0; i < InvoiceNotes::Count; ++i) {
+        const InvoiceNotes::Column &c = notes[i];
+        if (!c.used())
+            continue;
+        const QString column = QStringLiteral("f.note%1").arg(i + 1);
+        const QString kind = c.kind.trimmed();
+        const bool ranged = kind.startsWith(QLatin1Char('T')) || kind.startsWith(QLatin1Char('N')) ||
+                            kind.startsWith(QLatin1Char('D'));
+        const QString from = r.notes[i].from.trimmed();
+        const QString to = r.notes[i].to.trimmed();
+        if (ranged) {
+            if (!from.isEmpty())
+                b.add(QStringLiteral(" AND %1 >= ?").arg(column), from);
+            if (!to.isEmpty())
+                b.add(QStringLiteral(" AND %1 <= ?").arg(column), to);
+        } else if (!from.isEmpty()) {
+            b.add(QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(column),
+                  QLatin1Char('%') + Db::escapeLike(from) + QLatin1Char('%'));
+        }
+    }
+    QString order;
+    switch (r.order) {
+    case Order::Number:
+        order = QStringLiteral(" ORDER BY f.Rno, f.radif");
+        break;
+    case Order::Date:
+        order = QStringLiteral(" ORDER BY f.r_date, f.Rno, f.radif");
+        break;
+    case Order::Code:
+        order = QStringLiteral(" ORDER BY f.code, f.Rno, f.radif");
+        break;
+    case Order::Buyer:
+        order = QStringLiteral(" ORDER BY f.tafsil, f.Rno, f.radif");
+        break;
+    }
+    // Lines without a head of the year are left out, as are heads outside
+    // the head's own filters. SQLite walks the tables in the order written:
+    // the lines in key order (no sort for the default order) unless a buyer
+    // range picks the heads first; PostgreSQL plans the join itself.
+    const bool headsFirst = !filled(r.buyer.from).isEmpty() || !filled(r.buyer.to).isEmpty();
+    out.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
+              (headsFirst ? QStringLiteral(" FROM listfactor h CROSS JOIN factor f")
+                          : QStringLiteral(" FROM factor f CROSS JOIN listfactor h")) +
+              QStringLiteral(" LEFT JOIN accountent a ON a.r_year = ? AND a.code = h.tafsil") + b.where +
+              QStringLiteral(" AND h.r_year = f.r_year AND h.Rno = f.Rno") + order;
+    out.binds = b.binds;
+    return out;
+}
+
+void run(ReportRows &into, const QSqlDatabase &db, const QString &year, const Request &request,
+         const InvoiceNotes::Columns &notes)
+{
+    const Query q = build(year, request, notes);
+    QStringList fields;
+    for (const auto &t : q.titles)
+        fields << t.first;
+    QSqlQuery rows = OpenQuery(db, q.sql, q.binds);
+    into.reset(fields);
+    into.setMoneyFields(q.moneyColumns);
+    for (const auto &t : q.titles)
+        into.setTitle(t.first, t.second);
+    into.appendQuery(rows);
+}
+
+} // namespace SalesReport
