@@ -102,6 +102,7 @@ void RegisterBillingForms()
             w->raise();
             w->activateWindow();
         }
+    });
     FormRegistry::registerForm(QStringLiteral("FormFactor"), [] { return new TFormFactor; });
     FormRegistry::registerForm(QStringLiteral("FormFactorSetting"), [] { return new TFormFactorSetting; });
     FormRegistry::registerForm(QStringLiteral("FormFactorReportTalfighi"), [] { return new TFormFactorReportTalfighi; });
