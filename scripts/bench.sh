@@ -56,6 +56,9 @@ bench "$build/bench/bench_assets" --postgres
 echo "== production statistics (SQLite and PostgreSQL)"
 bench "$build/bench/bench_production" --sqlite "$build/bench-data/production.db"
 bench "$build/bench/bench_production" --postgres
+echo "== period cost reports (SQLite and PostgreSQL)"
+bench "$build/bench/bench_cost_reports" --sqlite "$build/bench-data/cost_reports.db"
+bench "$build/bench/bench_cost_reports" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1
