@@ -115,13 +115,17 @@ protected:
 TEST_F(CostMenuTest, EveryCostItemOfTheseWindowsIsOffered)
 {
     for (const char *item : {"N25", "N31", "N43", "N97", "N98", "N99", "N100", "N101", "N102", "N52", "N54", "N61", "N88",
-                             "N34", "N35", "N36", "N37", "N38", "N57", "N21", "N22", "N23", "N27", "N28", "N32"}) {
+                             "N34", "N35", "N36", "N37", "N38", "N57", "N21", "N22", "N23", "N27", "N28", "N32",
+                             "N24", "N53", "N41"}) {
         const MenuItemDef *def = FindMainMenuItem(QLatin1String(item));
         ASSERT_NE(def, nullptr) << item;
         EXPECT_TRUE(MenuItemAvailable(*def)) << item;
     }
     for (const char *name : {"Form_price_advari", "Form_report_hazineh", "Form_mogayeseh_bodjeh"})
         EXPECT_TRUE(FormRegistry::has(QLatin1String(name))) << name;
+    // The two consumption reports wait until they are closed.
+    EXPECT_EQ(answeringModals([] { run("N31"); }), QStringList{QStringLiteral("Form_report_masrafi_mavad_bodjeh")});
+    EXPECT_EQ(answeringModals([] { run("N43"); }), QStringList{QStringLiteral("Form_mavad_masrafi_dar_mahsool")});
 }
 
 TEST_F(CostMenuTest, ASecondMonthlyCommandOverwritesTheFirstAndEnterRunsIt)

@@ -20,6 +20,7 @@
 #include "windows/budgets/Unit_bodjeh_mavad.h"
 #include "windows/budgets/Unit_masrafi_mavad_dar_markaz_hazineh.h"
 #include "windows/budgets/Unit_time_gabele_jazb.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/menu/MenuCommands.h"
 
@@ -122,6 +123,11 @@ void registerPeriodModes()
         w.close();
         showAllocationTable(QStringLiteral("N53"), QString::number(p.first.position));
     });
+    // The product cost price of a period and the budget against actual cost
+    // price hand over to windows this build does not hold yet: the period is
+    // checked, then the next-update message, and nothing is computed.
+    for (const char *mode : {"price", "mogayeseh", "enheraf"})
+        TForm_price_advari::registerMode(QLatin1String(mode), [](TForm_price_advari &, const Period &) { ShowNextUpdateMessage(); });
     // The cost report opens over the period window, which stays open.
     TForm_price_advari::registerMode(QStringLiteral("hazineh"), [](TForm_price_advari &w, const Period &p) {
         if (auto *r = window<TForm_report_hazineh>("Form_report_hazineh"))
@@ -152,6 +158,8 @@ void monthChosen(const MonthChoice &m)
         Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code}, allocationViews(),
                                              gauge());
         showAllocationTable(QStringLiteral("N41"), QString::number(m.position));
+    } else if (m.mode == QLatin1String("6")) {
+        ShowNextUpdateMessage(); // the month's product cost price: not in this build
     } else if (m.mode == QLatin1String("mahaneh")) {
         if (auto *w = window<TForm_bodjeh_frosh>("Form_bodjeh_frosh"))
             w->openForMonth(m.name, m.position);
@@ -182,6 +190,8 @@ void RegisterCostReportForms()
         if (auto *t = window<TForm_tashim_sarbar>("Form_tashim_sarbar"))
             t->openFor(&ratioTable(), YearTableTitle, QStringLiteral("0"));
     });
+    // The year-budget product cost price: not in this build.
+    registerCommand(QStringLiteral("N30"), [](const MenuCommandContext &) { ShowNextUpdateMessage(); });
     // The two consumption reports, modally.
     registerCommand(QStringLiteral("N31"), [](const MenuCommandContext &) { showModal("Form_report_masrafi_mavad_bodjeh"); });
     registerCommand(QStringLiteral("N43"), [](const MenuCommandContext &) { showModal("Form_mavad_masrafi_dar_mahsool"); });
@@ -208,8 +218,10 @@ void RegisterCostReportForms()
         });
     }
     // The other periodic items: the mode word, the period window.
-    for (const auto &[item, mode] : {std::pair{"N52", "mabani"}, std::pair{"N53", "tashim"}, std::pair{"N54", "masraf"}, std::pair{"N61", "frosh_advari"},
-                                     std::pair{"N88", "mogayeseh_bodjeh"}}) {
+    for (const auto &[item, mode] :
+         {std::pair{"N46", "price"}, std::pair{"N52", "mabani"}, std::pair{"N53", "tashim"}, std::pair{"N54", "masraf"},
+          std::pair{"N55", "mogayeseh"}, std::pair{"N56", "enheraf"}, std::pair{"N61", "frosh_advari"},
+          std::pair{"N88", "mogayeseh_bodjeh"}}) {
         const QString m = QLatin1String(mode);
         registerCommand(QLatin1String(item), [m](const MenuCommandContext &) {
             if (auto *p = periodWindow())
@@ -218,7 +230,7 @@ void RegisterCostReportForms()
     }
     // The monthly items: the mode word into the main window's month panel.
     for (const auto &[item, mode] : {std::pair{"N34", "1"}, std::pair{"N35", "2"}, std::pair{"N36", "3"},
-                                     std::pair{"N37", "4"}, std::pair{"N38", "5"}, std::pair{"N41", "71"},
+                                     std::pair{"N37", "4"}, std::pair{"N38", "5"}, std::pair{"N39", "6"}, std::pair{"N41", "71"},
                                      std::pair{"N57", "mahaneh"}}) {
         const QString m = QLatin1String(mode);
         registerCommand(QLatin1String(item), [m](const MenuCommandContext &) {
