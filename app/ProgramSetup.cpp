@@ -11,6 +11,7 @@
 #include "windows/control/LedgerControlForms.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/production/ProductionForms.h"
+#include "windows/allocation/AllocationForms.h"
 #include "windows/reports/CostReportForms.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
 #include "windows/vouchers/VoucherMergeForms.h"
@@ -57,5 +58,6 @@ void RegisterProgramWindows()
     RegisterTransferHook();
     RegisterBillingForms();
     RegisterProductionForms();
+    RegisterAllocationForms();
     RegisterCostReportForms();
 }

@@ -56,6 +56,9 @@ bench "$build/bench/bench_assets" --postgres
 echo "== production statistics (SQLite and PostgreSQL)"
 bench "$build/bench/bench_production" --sqlite "$build/bench-data/production.db"
 bench "$build/bench/bench_production" --postgres
+echo "== overhead allocation and cost price (SQLite and PostgreSQL)"
+bench "$build/bench/bench_costing" --sqlite "$build/bench-data/costing.db"
+bench "$build/bench/bench_costing" --postgres
 echo "== period cost reports (SQLite and PostgreSQL)"
 bench "$build/bench/bench_cost_reports" --sqlite "$build/bench-data/cost_reports.db"
 bench "$build/bench/bench_cost_reports" --postgres

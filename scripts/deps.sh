@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   libqt6sql6-odbc tdsodbc
   qt6-translations-l10n libgl-dev
+  qt6-charts-dev libqt6opengl6-dev
   libxlsxwriter-dev libsodium-dev
   libsqlite3-dev
   libgtest-dev libgmock-dev

@@ -19,6 +19,7 @@
 #include "windows/budgets/Unit_time_gabele_jazb.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/menu/MenuCommands.h"
+#include "windows/allocation/AllocationForms.h"
 #include "windows/reports/CostReportForms.h"
 #include "windows/reports/Unit_mogayeseh_bodjeh.h"
 #include "windows/reports/Unit_price_advari.h"
@@ -54,6 +55,7 @@ protected:
         setDataModules(module, new Tbank_sanati(module));
         RegisterBudgetForms();
         RegisterCostingForms();
+        RegisterAllocationForms();
         RegisterCostReportForms();
         Settings::setCurrentValue(QStringLiteral("markaze_hazineh"), Group);
         unit(1, QStringLiteral("عدد"));
@@ -116,7 +118,7 @@ TEST_F(CostMenuTest, EveryCostItemOfTheseWindowsIsOffered)
 {
     for (const char *item : {"N25", "N31", "N43", "N97", "N98", "N99", "N100", "N101", "N102", "N52", "N54", "N61", "N88",
                              "N34", "N35", "N36", "N37", "N38", "N57", "N21", "N22", "N23", "N27", "N28", "N32",
-                             "N24", "N53", "N41"}) {
+                             "N53", "N41", "N46", "N55", "N56", "N39"}) {
         const MenuItemDef *def = FindMainMenuItem(QLatin1String(item));
         ASSERT_NE(def, nullptr) << item;
         EXPECT_TRUE(MenuItemAvailable(*def)) << item;

@@ -104,16 +104,24 @@ enum class YearCommand {
 Outcome AllocateOverheadForYearBudget(const QSqlDatabase &db, const QString &year, YearCommand command,
                                       const Views &views);
 
+/// How an empty first month of a period weighs its price: the allocation
+/// inputs count it as 1 (no consumption in it at all), the comparison
+/// window only when the material has no consumption rows, the period
+/// window's "price" mode as 0.
+enum class EmptyFirstMonth { AsOneWhenEmpty, AsOneWithoutRows, AsZero };
+
 /// The consumption-weighted price of every material of the year over a
 /// period: the months' prices (fi columns, empty as 0) weighed by the
 /// material's consumption of the month in all centres (empty as 0, the first
-/// month as 1 when the material has no consumption in it); a period whose
-/// consumption adds up to 0 gives the price 0. Keyed by material code.
-QHash<QString, Money> periodPrices(const QSqlDatabase &db, const QString &year, CostMonths::Month first, int count);
+/// month as `emptyFirst` says); a period whose consumption adds up to 0 gives
+/// the price 0. Keyed by material code; exact to four decimals, half to even.
+QHash<QString, Money> periodPrices(const QSqlDatabase &db, const QString &year, CostMonths::Month first, int count,
+                                   EmptyFirstMonth emptyFirst = EmptyFirstMonth::AsOneWhenEmpty);
 
-/// The period window's "price" mode: writes periodPrices into the `fi` of
-/// every raw-material line of the year's formulation (0 for a material
-/// without a budget row). Meant to run inside a run's transaction (InRun).
+/// The period window's "price" mode: writes periodPrices (AsZero) into the
+/// `fi` of every raw-material line of the year's formulation (empty for a
+/// material without a budget row). Meant to run inside a run's transaction
+/// (InRun); joins it.
 void writePeriodPrices(const QSqlDatabase &db, const QString &year, CostMonths::Month first, int count);
 
 } // namespace Allocation

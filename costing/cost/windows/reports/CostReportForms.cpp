@@ -3,6 +3,8 @@
 #include "CostTexts.h"
 #include "DataSet.h"
 #include "allocation/Allocation.h"
+#include "allocation/AllocationTables.h"
+#include "allocation/CostPrice.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/Unit_main_hesabdari.h"
@@ -15,12 +17,13 @@
 #include "reports/CostReportTexts.h"
 #include "reports/RatioTable.h"
 #include "windows/FormRegistry.h"
+#include "windows/allocation/Unit_price_kala.h"
+#include "windows/allocation/Unit_price_vagei_va_bodjeh.h"
 #include "windows/budgets/Unit_bodjeh.h"
 #include "windows/budgets/Unit_bodjeh_frosh.h"
 #include "windows/budgets/Unit_bodjeh_mavad.h"
 #include "windows/budgets/Unit_masrafi_mavad_dar_markaz_hazineh.h"
 #include "windows/budgets/Unit_time_gabele_jazb.h"
-#include "windows/helpers/GridHelpers.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/menu/MenuCommands.h"
 
@@ -40,25 +43,11 @@ TForm_price_advari *periodWindow() { return window<TForm_price_advari>("Form_pri
 
 // The allocation table of the last run, or the allocation-ratio table, that
 // the allocation-table window shows.
-DataSet &ratioTable()
-{
-    static DataSet table(QStringLiteral("qj3"));
-    return table;
-}
+DataSet &ratioTable() { return Allocation::tables().qj3; }
 
 // What a run fills: the table, and the cost-price inputs of the cost data
 // module.
-Allocation::Views allocationViews()
-{
-    Allocation::Views v;
-    v.table = &ratioTable();
-    if (Tbank_sanati *m = bank_sanati()) {
-        v.products = &m->time_jazb;
-        v.materials = &m->bodjeh_mavad;
-        v.kinds = &m->type_kala;
-    }
-    return v;
-}
+Allocation::Views allocationViews() { return Allocation::moduleViews(); }
 
 // The shared gauge of the main window follows the senders.
 Allocation::Progress gauge()
@@ -123,11 +112,33 @@ void registerPeriodModes()
         w.close();
         showAllocationTable(QStringLiteral("N53"), QString::number(p.first.position));
     });
-    // The product cost price of a period and the budget against actual cost
-    // price hand over to windows this build does not hold yet: the period is
-    // checked, then the next-update message, and nothing is computed.
-    for (const char *mode : {"price", "mogayeseh", "enheraf"})
-        TForm_price_advari::registerMode(QLatin1String(mode), [](TForm_price_advari &, const Period &) { ShowNextUpdateMessage(); });
+    // The product cost price of the period: the allocation and the period's
+    // weighted material prices in the formulation, in one transaction.
+    TForm_price_advari::registerMode(QStringLiteral("price"), [](TForm_price_advari &w, const Period &p) {
+        const QSqlDatabase db = bank()->connection();
+        const QString year = GetFiscalYear();
+        Allocation::AllocateOverheadForPeriod(
+            db, year, p.start(), p.count, allocationViews(),
+            [&](const QSqlDatabase &run) { Allocation::writePeriodPrices(run, year, p.start(), p.count); }, gauge());
+        w.close();
+        if (auto *k = window<TForm_price_kala>("Form_price_kala"))
+            k->openFor({p.first.position, p.first.code, p.count}, p.title(PriceTitle));
+    });
+    // Budget against actual cost price: the comparison and the deviations.
+    for (const auto &[mode, deviation] : {std::pair{"mogayeseh", false}, std::pair{"enheraf", true}}) {
+        const bool deviations = deviation;
+        TForm_price_advari::registerMode(QLatin1String(mode), [deviations](TForm_price_advari &w, const Period &p) {
+            auto *c = window<TForm_price_vagei_va_bodjeh>("Form_price_vagei_va_bodjeh");
+            if (!c)
+                return;
+            Allocation::AllocateOverheadBudgetAndActual(bank()->connection(), GetFiscalYear(), p.start(), p.count, c->views(),
+                                                        gauge());
+            w.close();
+            c->openFor({p.first.position, p.first.code, p.count}, p.title(deviations ? DeviationTitle : ComparisonTitle),
+                       deviations ? TForm_price_vagei_va_bodjeh::View::Deviation
+                                  : TForm_price_vagei_va_bodjeh::View::Comparison);
+        });
+    }
     // The cost report opens over the period window, which stays open.
     TForm_price_advari::registerMode(QStringLiteral("hazineh"), [](TForm_price_advari &w, const Period &p) {
         if (auto *r = window<TForm_report_hazineh>("Form_report_hazineh"))
@@ -159,7 +170,10 @@ void monthChosen(const MonthChoice &m)
                                              gauge());
         showAllocationTable(QStringLiteral("N41"), QString::number(m.position));
     } else if (m.mode == QLatin1String("6")) {
-        ShowNextUpdateMessage(); // the month's product cost price: not in this build
+        Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code}, allocationViews(),
+                                             gauge());
+        if (auto *k = window<TForm_price_kala>("Form_price_kala"))
+            k->openFor({m.position, m.code, 1}, MonthPriceTitle + m.name);
     } else if (m.mode == QLatin1String("mahaneh")) {
         if (auto *w = window<TForm_bodjeh_frosh>("Form_bodjeh_frosh"))
             w->openForMonth(m.name, m.position);
@@ -183,15 +197,6 @@ void RegisterCostReportForms()
         if (auto *t = window<TForm_tashim_sarbar>("Form_tashim_sarbar"))
             t->openFor(&ratioTable(), RatioTitle, t->month->text());
     });
-    // The year's budget allocated, in its own table layout.
-    registerCommand(QStringLiteral("N24"), [](const MenuCommandContext &) {
-        Allocation::AllocateOverheadForYearBudget(bank()->connection(), GetFiscalYear(),
-                                                  Allocation::YearCommand::AllocationTable, {.table = &ratioTable()});
-        if (auto *t = window<TForm_tashim_sarbar>("Form_tashim_sarbar"))
-            t->openFor(&ratioTable(), YearTableTitle, QStringLiteral("0"));
-    });
-    // The year-budget product cost price: not in this build.
-    registerCommand(QStringLiteral("N30"), [](const MenuCommandContext &) { ShowNextUpdateMessage(); });
     // The two consumption reports, modally.
     registerCommand(QStringLiteral("N31"), [](const MenuCommandContext &) { showModal("Form_report_masrafi_mavad_bodjeh"); });
     registerCommand(QStringLiteral("N43"), [](const MenuCommandContext &) { showModal("Form_mavad_masrafi_dar_mahsool"); });

@@ -1,0 +1,180 @@
+// A generated cost year for the costing benchmarks: 1,000,000 voucher lines
+// of which 300,000 fall on 200 cost centres (wage and overhead accounts, all
+// twelve months, some with a correction date), the others on 2,000 other
+// detail accounts; 150 sending centres, each with allocation quantities for
+// every later centre (18,675 j4 rows) by year and month; approved budgets;
+// 100 products in the 50 producing centres with monthly times and outputs;
+// 300 materials with monthly prices and consumption; and one product of 30
+// formulation lines. Generated once per database; later runs reuse it.
+#pragma once
+
+#include "db/Database.h"
+
+#include <QString>
+#include <cstdio>
+
+namespace CostingYear {
+
+constexpr int Year = 1403;
+inline const QString YearText = QStringLiteral("1403");
+constexpr int Centres = 200;
+constexpr int Senders = 150;
+constexpr int Lines = 1000000;
+constexpr int CentreLines = 300000;
+constexpr int Products = 100;
+constexpr int Materials = 300;
+/// The product with the 30-line formulation, made in every month.
+inline const QString CostedProduct = QStringLiteral("500000");
+
+inline QString centre(int i) { return QStringLiteral("%1").arg(10000 + i, 5, 10, QLatin1Char('0')); }
+inline QString product(int i) { return QString::number(500000 + i); }
+inline QString material(int i) { return QString::number(700000 + i); }
+/// A producing centre (after the senders) of a product.
+inline QString producer(int p) { return centre(Senders + p % (Centres - Senders)); }
+
+inline void generate(const QSqlDatabase &db)
+{
+    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {YearText}).toInt() == Lines &&
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM j4 WHERE r_year = ?"), {Year}).toInt() > 0)
+        return;
+    std::printf("generating the cost year: %d lines, %d centres ...\n", Lines, Centres);
+    std::fflush(stdout);
+    TransactionGuard tx(db);
+    for (const char *t : {"mas_doc", "moein", "accountent", "j1", "j4", "j3", "j33", "bodjeh_tolid", "time_jazb",
+                          "bodjeh_mavad", "masrafi_mavad_dar_markaze_hazineh", "mavad_masrafi"})
+        Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    {
+        // accounts: 10 wage (type 1) and 10 overhead (type 2) accounts for each
+        // centre type, and 20 other accounts
+        Db::BulkWriter w(db, QStringLiteral("moein"),
+                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("type_moein"),
+                          QStringLiteral("type_hazineh")});
+        for (int type : {2, 3})
+            for (int k = 0; k < 20; ++k)
+                w.add({YearText, QString::number(8000 + type * 100 + k), QStringLiteral("هزينه"), type, k < 10 ? 1 : 2});
+        for (int k = 0; k < 20; ++k)
+            w.add({YearText, QString::number(1100 + k), QStringLiteral("حساب"), QVariant(), QVariant()});
+        w.finish();
+    }
+    {
+        Db::BulkWriter a(db, QStringLiteral("accountent"),
+                         {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        for (int i = 0; i < Centres; ++i)
+            a.add({10000 + i, YearText, QStringLiteral("مرکز %1").arg(i), QStringLiteral("4")});
+        a.finish();
+        Db::BulkWriter c(db, QStringLiteral("j1"),
+                         {QStringLiteral("r_year"), QStringLiteral("markaz_hazineh"), QStringLiteral("type_tashim"),
+                          QStringLiteral("olaviat"), QStringLiteral("type_moein")});
+        for (int i = 0; i < Centres; ++i)
+            c.add({Year, centre(i), i < Senders ? 1 + i % 6 : 0, i + 1, i < Senders ? 2 : 3});
+        c.finish();
+        QStringList cols{QStringLiteral("r_year"), QStringLiteral("markaz_hazineh"), QStringLiteral("markaz_hazineh_jazb_konandeh"),
+                         QStringLiteral("meghdar"), QStringLiteral("olaviat")};
+        for (int m = 1; m <= 12; ++m)
+            cols << QStringLiteral("m%1").arg(m);
+        Db::BulkWriter q(db, QStringLiteral("j4"), cols);
+        for (int s = 0; s < Senders; ++s)
+            for (int r = s + 1; r < Centres; ++r) {
+                QVariantList row{Year, centre(s), centre(r), qint64((1 + (s * 7 + r * 3) % 97) * 120) * 10000, r + 1};
+                for (int m = 1; m <= 12; ++m)
+                    row << qint64((1 + (s + r + m) % 13) * 2500 + (m * r) % 7);
+                q.add(row);
+            }
+        q.finish();
+        Db::BulkWriter b(db, QStringLiteral("bodjeh_tolid"),
+                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("markaz_hazineh"), QStringLiteral("mosavab")});
+        for (int i = 0; i < Centres; ++i) {
+            const int type = i < Senders ? 2 : 3;
+            for (int k = 0; k < 20; k += 3)
+                b.add({Year, QString::number(8000 + type * 100 + k), centre(i), qint64(1000000 + i * 1000 + k) * 10000 + 5000});
+        }
+        b.finish();
+    }
+    {
+        Db::BulkWriter w(db, QStringLiteral("mas_doc"),
+                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
+                          QStringLiteral("tafsily"), QStringLiteral("moein"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
+                          QStringLiteral("flag"), QStringLiteral("type_sanad"), QStringLiteral("sanad_eslah"),
+                          QStringLiteral("date_eslah"), QStringLiteral("id")});
+        const int otherEvery = Lines / CentreLines; // a third of the lines on centres
+        int onCentre = 0;
+        for (int i = 0; i < Lines; ++i) {
+            const int sanad = 2 + i / 10;
+            const int month = 1 + (sanad / 700) % 12;
+            const QString date = QStringLiteral("1403/%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(1 + sanad % 28, 2, 10, QLatin1Char('0'));
+            const bool centreLine = onCentre < CentreLines && i % otherEvery == 0;
+            QString tafsily, moein;
+            if (centreLine) {
+                const int c = (onCentre * 37) % Centres;
+                tafsily = centre(c);
+                moein = QString::number(8000 + (c < Senders ? 2 : 3) * 100 + onCentre % 20);
+                ++onCentre;
+            } else {
+                tafsily = QString::number(20000 + i % 2000);
+                moein = QString::number(1100 + i % 20);
+            }
+            const qint64 amount = qint64(1000 + (i * 31) % 900000) * 10000 + (i % 3) * 5000;
+            const bool corrected = i % 97 == 0;
+            w.add({YearText, sanad, 1 + i % 10, date, tafsily, moein, i % 5 ? amount : 0, i % 5 ? 0 : amount, QStringLiteral("2"),
+                   i % 500 == 0 ? 98 : 0, corrected ? QVariant(sanad + 1) : QVariant(),
+                   corrected ? QVariant(QStringLiteral("1403/%1/15").arg(1 + (month % 12), 2, 10, QLatin1Char('0'))) : QVariant(),
+                   i + 1});
+        }
+        w.finish();
+    }
+    {
+        QStringList cols{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("markaz_hazineh"),
+                         QStringLiteral("time_bodjeh"), QStringLiteral("tolid"), QStringLiteral("time_unit"), QStringLiteral("vahed"),
+                         QStringLiteral("olaviat")};
+        for (int m = 1; m <= 12; ++m)
+            cols << QStringLiteral("time%1").arg(m) << QStringLiteral("tolid%1").arg(m);
+        Db::BulkWriter t(db, QStringLiteral("time_jazb"), cols);
+        for (int p = 0; p < Products; ++p) {
+            QVariantList row{YearText, product(p), QStringLiteral("محصول %1").arg(p), producer(p), 12000.0, 1200.0, 8.0, 1, p + 1};
+            for (int m = 1; m <= 12; ++m)
+                row << 1000.0 + p << 100.0 + (p + m) % 10;
+            t.add(row);
+        }
+        t.finish();
+        QStringList mcols{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed"),
+                          QStringLiteral("price")};
+        for (int m = 1; m <= 12; ++m)
+            mcols << QStringLiteral("fi%1").arg(m);
+        Db::BulkWriter b(db, QStringLiteral("bodjeh_mavad"), mcols);
+        for (int i = 0; i < Materials; ++i) {
+            QVariantList row{YearText, material(i), QStringLiteral("ماده %1").arg(i), 1, qint64(5000 + i) * 10000};
+            for (int m = 1; m <= 12; ++m)
+                row << qint64(5000 + i + m * 10) * 10000;
+            b.add(row);
+        }
+        b.finish();
+        QStringList ccols{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("markaz_hazineh")};
+        for (int m = 1; m <= 12; ++m)
+            ccols << QStringLiteral("m%1").arg(m);
+        Db::BulkWriter c(db, QStringLiteral("masrafi_mavad_dar_markaze_hazineh"), ccols);
+        for (int i = 0; i < Materials; ++i)
+            for (int k = 0; k < 5; ++k) {
+                QVariantList row{Year, material(i), centre(Senders + (i + k * 10) % (Centres - Senders))};
+                for (int m = 1; m <= 12; ++m)
+                    row << 10.0 + (i + m + k) % 17;
+                c.add(row);
+            }
+        c.finish();
+        Db::BulkWriter f(db, QStringLiteral("mavad_masrafi"),
+                         {QStringLiteral("r_year"), QStringLiteral("code_mahsool"), QStringLiteral("line_no"),
+                          QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("meghdar"),
+                          QStringLiteral("pert")});
+        for (int p = 0; p < Products; ++p) {
+            const int lines = p == 0 ? 30 : 5;
+            for (int l = 0; l < lines; ++l)
+                f.add({YearText, product(p), l + 1, QStringLiteral("1"), material((p * 7 + l * 11) % Materials),
+                       QStringLiteral("ماده"), 1.0 + l % 4, 0.1});
+        }
+        f.finish();
+    }
+    tx.commit();
+    // As the server's statistics would stand on a database in use.
+    Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+}
+
+} // namespace CostingYear

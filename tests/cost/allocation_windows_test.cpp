@@ -1,0 +1,181 @@
+// The cost-price windows on a small year: what the menu offers, the year's
+// cost price as the window shows and prints it, the break-even chart, and
+// the budget-against-actual view with its deviation print.
+
+#include "Session.h"
+#include "Unit_bank_hesabdari.h"
+#include "allocation/AllocationTables.h"
+#include "allocation_fixture.h"
+#include "windows/FormRegistry.h"
+#include "windows/allocation/AllocationForms.h"
+#include "windows/allocation/CostPriceTexts.h"
+#include "windows/allocation/Unit_price_kala.h"
+#include "windows/allocation/Unit_price_vagei_va_bodjeh.h"
+#include "windows/menu/MenuCommands.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+
+using namespace CostPriceText;
+
+namespace {
+
+class AllocationWindows : public AllocationTest {
+protected:
+    void SetUp() override
+    {
+        AllocationTest::SetUp();
+        saved = Session();
+        Session().fiscalYear = Year;
+        Session().userCode = QStringLiteral("7");
+        Session().todayDate = QStringLiteral("1403/08/15");
+        module = new Tbank;
+        module->useConnection(db);
+        setDataModules(module, new Tbank_sanati(module));
+        RegisterAllocationForms();
+        cwd = QDir::currentPath();
+        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        for (const QString &f : shipped.entryList({QStringLiteral("price_mahsool*.rav")}))
+            QFile::copy(shipped.filePath(f), folder.filePath(f));
+        QDir::setCurrent(folder.path());
+
+        // power (1) serves the production centre 3; product 100: 100 units of
+    // 2.5 hours in 1,000 hours, so a unit absorbs 10 hours
+        centre(1, 6, 1);
+        centre(3, 0, 2, 3, QStringLiteral("ماشينکاري"));
+        quantity(1, 3, 1, {{1, 1}});
+        approved(1, Overhead, 250000);
+        approved(3, QStringLiteral("8102"), 1000000);
+        approved(3, QStringLiteral("8202"), 500000);
+        Db::exec(db, QStringLiteral("INSERT INTO vahed (code, name) VALUES (1, 'عدد')"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, olaviat, "
+                                "vahed, time1, tolid1) VALUES (?, '100', 'ميز', ?, 1000, 100, 2.5, 1, 1, 1000, 100)"),
+                 {Year, code(3)});
+        Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1) VALUES (?, '7', 'چوب', 1, ?, ?)"),
+                 {Year, raw(1000), raw(1000)});
+        Db::exec(db, QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, meghdar, pert) "
+                                    "VALUES (?, '100', 1, '1', '7', 'چوب', 2, 0.5)"),
+                 {Year});
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(cwd);
+        FormRegistry::reset();
+        setDataModules(nullptr, nullptr);
+        delete module;
+        Session() = saved;
+        AllocationTest::TearDown();
+    }
+    static void activate(QWidget *w)
+    {
+        QEvent e(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static QString text(QTableWidget *g, int row, int column)
+    {
+        return g->item(row, column) ? g->item(row, column)->text() : QString();
+    }
+    Tbank *module = nullptr;
+    SessionContext saved;
+    QString cwd;
+    QTemporaryDir folder;
+};
+
+TEST_F(AllocationWindows, MenuOffersTheYearCommandsAndTheWindows)
+{
+    EXPECT_TRUE(FormRegistry::has(QStringLiteral("Form_price_kala")));
+    EXPECT_TRUE(FormRegistry::has(QStringLiteral("Form_price_vagei_va_bodjeh")));
+    EXPECT_TRUE(MenuCommands::has(QStringLiteral("N24")));
+    EXPECT_TRUE(MenuCommands::has(QStringLiteral("N30")));
+}
+
+TEST_F(AllocationWindows, YearCostPriceShownPrintedAndCharted)
+{
+    Allocation::AllocateOverheadForYearBudget(db, Year, Allocation::YearCommand::CostPrice, Allocation::moduleViews());
+    auto *w = FormRegistry::get<TForm_price_kala>(QStringLiteral("Form_price_kala"));
+    ASSERT_NE(w, nullptr);
+    w->setUp({}, TitleBudget);
+    activate(w);
+    EXPECT_EQ(w->avalin_bar->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("100"));
+    EXPECT_EQ(w->ComboBox4->currentText(), QStringLiteral("ماشينکاري"));
+    EXPECT_EQ(w->sharh_vahed->text(), QStringLiteral("عدد"));
+    // material 2.5 x 1,000; wages 1,000,000, overhead 500,000 and the power's
+    // 250,000 over 1,000 hours at 10 hours a unit: 17,500
+    EXPECT_EQ(w->mavad->text(), QStringLiteral("2,500"));
+    EXPECT_EQ(w->jam->text(), QStringLiteral("20,000"));
+    EXPECT_EQ(text(w->costs, 2, 3), QStringLiteral("2,500"));
+    EXPECT_TRUE(w->DBGrid1->isColumnHidden(7));
+    EXPECT_FALSE(w->DBGrid1->isColumnHidden(5));
+    ASSERT_EQ(w->TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(w->TreeView1->topLevelItem(0)->text(0), QStringLiteral("<ميز>100"));
+
+    const QString pdf = folder.filePath(QStringLiteral("price.pdf"));
+    w->setOutput(ReportOutput::pdf(pdf));
+    EXPECT_TRUE(w->BitBtn1Click());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT m FROM entegal WHERE personel = 7")).toString(), QStringLiteral("20,000"));
+
+    // the break-even tab: fixed cost 100 x 17,500, variable 2,500, price 5,000
+    w->PageControl1->setCurrentIndex(3);
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1750000"));
+    EXPECT_EQ(w->Edit2->text(), QStringLiteral("2500"));
+    w->Edit3->setText(QStringLiteral("5,000"));
+    w->Button3Click();
+    EXPECT_EQ(w->Label_sarbesar->text(), BreakEvenIs + QStringLiteral("700"));
+    const QList<QAbstractSeries *> series = w->DBChart1->chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ(series[0]->name(), QStringLiteral("هزینه"));
+    EXPECT_EQ(static_cast<QLineSeries *>(series[1])->count(), 9);
+    if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty()) {
+        w->resize(1100, 680);
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/price_kala_breakeven.png"));
+        w->PageControl1->setCurrentIndex(0);
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/price_kala.png"));
+        QFile::copy(pdf, QString::fromLocal8Bit(dir) + QStringLiteral("/price_kala.pdf"));
+    }
+}
+
+TEST_F(AllocationWindows, BudgetAgainstActualDeviationsPrint)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1) VALUES (?, '7', ?, 300)"),
+             {Year.toInt(), code(3)});
+    auto *w = FormRegistry::get<TForm_price_vagei_va_bodjeh>(QStringLiteral("Form_price_vagei_va_bodjeh"));
+    ASSERT_NE(w, nullptr);
+    Allocation::AllocateOverheadBudgetAndActual(db, Year, {1, 1}, 1, w->views());
+    w->setUp({1, 1, 1}, TitleDeviations, TForm_price_vagei_va_bodjeh::View::Deviation);
+    activate(w);
+    EXPECT_FALSE(w->Panel2->isVisibleTo(w));
+    EXPECT_TRUE(w->Panel7->isVisibleTo(w));
+    ASSERT_EQ(w->DBGrid4->rowCount(), 1);
+    // 300 used against a standard of 100 x 2.5 = 250: 3 per unit against 2.5
+    EXPECT_EQ(text(w->DBGrid4, 0, 5), QStringLiteral("0.5"));
+    EXPECT_EQ(text(w->DBGrid4, 0, 9), QStringLiteral("مساعد"));
+    const QString pdf = folder.filePath(QStringLiteral("enheraf.pdf"));
+    w->setOutput(ReportOutput::pdf(pdf));
+    EXPECT_TRUE(w->print());
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty()) {
+        QFile::copy(pdf, QString::fromLocal8Bit(dir) + QStringLiteral("/enheraf.pdf"));
+        w->setUp({1, 1, 1}, TitleCompare, TForm_price_vagei_va_bodjeh::View::Comparison);
+        activate(w);
+        w->resize(1100, 720);
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/price_vagei.png"));
+        const QString pdf2 = QString::fromLocal8Bit(dir) + QStringLiteral("/compare.pdf");
+        w->setOutput(ReportOutput::pdf(pdf2));
+        w->print();
+    }
+}
+
+} // namespace
