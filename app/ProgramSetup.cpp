@@ -12,6 +12,7 @@
 #include "windows/menu/MainMenu.h"
 #include "windows/production/ProductionForms.h"
 #include "windows/allocation/AllocationForms.h"
+#include "windows/reports/CostReportForms.h"
 #include "windows/vouchers/LedgerVoucherForms.h"
 #include "windows/vouchers/VoucherMergeForms.h"
 
@@ -58,4 +59,5 @@ void RegisterProgramWindows()
     RegisterBillingForms();
     RegisterProductionForms();
     RegisterAllocationForms();
+    RegisterCostReportForms();
 }

@@ -68,6 +68,9 @@ bench "$build/bench/bench_weighbridge" --postgres
 echo "== sales invoices: posting and the combined report (SQLite, then PostgreSQL)"
 bench "$build/bench/bench_invoices" --sqlite "$build/bench-data/invoices.db"
 bench "$build/bench/bench_invoices" --postgres
+echo "== period cost reports (SQLite and PostgreSQL)"
+bench "$build/bench/bench_cost_reports" --sqlite "$build/bench-data/cost_reports.db"
+bench "$build/bench/bench_cost_reports" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
   exit 1

@@ -251,3 +251,8 @@ QString ExportQueryToExcel(DataSet *dataset, QWidget *owner, const QString &file
             book.setColumnWidth(c, qBound(8, widths[c] + 2, 60));
     });
 }
+
+QString ExportWorkbook(const QString &path, const std::function<void(Xlsx::Workbook &)> &write)
+{
+    return runExport(path, [&](Xlsx::Workbook &book) { write(book); });
+}

@@ -7,8 +7,12 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class DataSet;
+namespace Xlsx {
+class Workbook;
+}
 class QAbstractItemModel;
 class QWidget;
 
@@ -31,3 +35,9 @@ QString ExportRowsToExcel(const QAbstractItemModel *model, const QList<int> &col
 /// Every field of the data set: the field names in row 1, one row per record
 /// from row 2. Returns the file written, empty when nothing was written.
 QString ExportQueryToExcel(DataSet *dataset, QWidget *owner, const QString &filePath = {});
+
+/// A workbook of a report's own layout: `write` fills the sheet (set right
+/// to left) of a new workbook at `path`, which is then written whole and
+/// opened like the exports above; a failure is shown and nothing opens.
+/// Returns the file written, empty when nothing was written.
+QString ExportWorkbook(const QString &path, const std::function<void(Xlsx::Workbook &)> &write);

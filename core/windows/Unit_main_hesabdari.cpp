@@ -181,14 +181,21 @@ void TForm_main::buildWorkArea()
     m_panel10->setObjectName(QStringLiteral("Panel10"));
     m_panel10->setFrameShape(QFrame::StyledPanel);
     m_panel10->setAutoFillBackground(true);
-    auto *monthRow = new QHBoxLayout(m_panel10);
-    auto *label20 = new QLabel(m_panel10);
-    label20->setObjectName(QStringLiteral("Label20"));
+    auto *monthColumn = new QVBoxLayout(m_panel10);
+    auto *monthTitle = new QLabel(QStringLiteral("ماه را انتخاب کنيد"), m_panel10);
+    monthTitle->setObjectName(QStringLiteral("Panel10Caption"));
+    monthTitle->setAlignment(Qt::AlignCenter);
+    m_label20 = new QLabel(m_panel10);
+    m_label20->setObjectName(QStringLiteral("Label20"));
+    m_label20->hide();
+    // Pick-only: a typed name never stands for a month.
     m_monthCombo = new QComboBox(m_panel10);
     m_monthCombo->setObjectName(QStringLiteral("ComboBox2"));
-    monthRow->addWidget(label20);
-    monthRow->addWidget(m_monthCombo, 1);
-    m_panel10->setFixedSize(300, 60);
+    m_monthCombo->setEditable(false);
+    m_monthCombo->installEventFilter(this);
+    monthColumn->addWidget(monthTitle);
+    monthColumn->addWidget(m_monthCombo);
+    m_panel10->setFixedSize(300, 80);
     m_panel10->hide();
 
     m_panel6->hide();
@@ -416,6 +423,33 @@ void TForm_main::fillMonthCombo()
     for (int row = 0; row < sanati->month.rowCount(); ++row)
         m_monthCombo->addItem(sanati->month.value(row, QStringLiteral("name")).toString());
     m_monthCombo->setCurrentIndex(m_monthCombo->count() > 0 ? 0 : -1);
+}
+
+void TForm_main::showMonthPanel(const QString &mode)
+{
+    m_label20->setText(mode);
+    centrePanels();
+    m_panel10->show();
+    m_panel10->raise();
+    m_monthCombo->setFocus();
+}
+
+void TForm_main::ComboBox2Enter()
+{
+    const QString name = m_monthCombo->currentText();
+    m_panel10->hide();
+    Tbank_sanati *sanati = bank_sanati();
+    if (!sanati || name.isEmpty())
+        return;
+    const int row = sanati->month.find(QStringLiteral("name"), name);
+    if (row < 0)
+        return;
+    MonthChoice choice;
+    choice.mode = m_label20->text();
+    choice.name = name;
+    choice.position = sanati->month.value(row, QStringLiteral("no_month")).toInt();
+    choice.code = sanati->month.value(row, QStringLiteral("code")).toInt();
+    runAction([&] { MenuCommands::dispatchMonth(choice); });
 }
 
 void TForm_main::showCompanyLogo(int companyId)
@@ -706,6 +740,17 @@ bool TForm_main::eventFilter(QObject *watched, QEvent *event)
         && m_panel9->isAncestorOf(qobject_cast<QWidget *>(watched))) {
         m_panel9->hide();
         return true;
+    }
+    if (event->type() == QEvent::KeyPress && watched == m_monthCombo) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            m_panel10->hide();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ComboBox2Enter();
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress && watched == m_yearCombo) {
         const int key = static_cast<QKeyEvent *>(event)->key();

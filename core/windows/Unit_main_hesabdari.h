@@ -95,6 +95,14 @@ public:
     // ---- fiscal-year switch ------------------------------------------------
     QComboBox *yearCombo() const { return m_yearCombo; }   // ComboBox1 of Panel9
     QComboBox *monthCombo() const { return m_monthCombo; } // ComboBox2 of Panel10
+    QFrame *monthPanel() const { return m_panel10; }        // Panel10
+    QLabel *monthMode() const { return m_label20; }         // Label20 (hidden)
+    /// A monthly cost command: its mode word into Label20, the panel shown
+    /// and the month list focused.
+    void showMonthPanel(const QString &mode);
+    /// Enter in the month list: the panel hidden and the month chosen handed
+    /// to the cost commands with the mode of Label20.
+    void ComboBox2Enter();
     QFrame *yearPanel() const { return m_panel9; }          // Panel9
     /// Opens the year panel with the years of the session's company (the
     /// command of menu item N45).
@@ -179,6 +187,7 @@ private:
     QComboBox *m_yearCombo = nullptr;
     QFrame *m_panel10 = nullptr;
     QComboBox *m_monthCombo = nullptr;
+    QLabel *m_label20 = nullptr;
     QPushButton *m_button4 = nullptr;
     QPushButton *m_button5 = nullptr;
     QTimer m_timer1;

@@ -25,6 +25,12 @@ QHash<QString, GeneratedCommandFn> &families()
     return f;
 }
 
+MonthDispatchFn &monthDispatch()
+{
+    static MonthDispatchFn d;
+    return d;
+}
+
 } // namespace
 
 namespace MenuCommands {
@@ -67,6 +73,17 @@ void registerFamily(const QString &family, GeneratedCommandFn run) { families().
 void unregisterFamily(const QString &family) { families().remove(family.toUpper()); }
 
 bool hasFamily(const QString &family) { return families().contains(family.toUpper()); }
+
+void setMonthDispatch(MonthDispatchFn dispatch) { monthDispatch() = std::move(dispatch); }
+
+bool dispatchMonth(const MonthChoice &choice)
+{
+    const MonthDispatchFn fn = monthDispatch();
+    if (!fn)
+        return false;
+    fn(choice);
+    return true;
+}
 
 } // namespace MenuCommands
 

@@ -79,3 +79,21 @@ bool GeneratedCommandAvailable(const QString &itemName);
 /// warehouse's rows of the check list `error`. Returns false when no
 /// command was run.
 bool RunGeneratedCommand(QWidget *owner, const QString &itemName, const QString &caption);
+
+/// The month a monthly cost command asked for in the main window's month
+/// panel: the mode word the command left in Label20 and the month chosen
+/// (its name, position in the year and calendar code).
+struct MonthChoice {
+    QString mode;
+    QString name;
+    int position = 0;
+    int code = 0;
+};
+using MonthDispatchFn = std::function<void(const MonthChoice &)>;
+
+namespace MenuCommands {
+/// The cost commands' handler of the month panel (set by the cost library).
+void setMonthDispatch(MonthDispatchFn dispatch);
+/// Runs the handler; false when none is set.
+bool dispatchMonth(const MonthChoice &choice);
+} // namespace MenuCommands
