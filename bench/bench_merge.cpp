@@ -1,6 +1,7 @@
 // Benchmark of the opening voucher, the bulk confirmation and the
 // detail-account inquiry on the year bench_reports generates (100,000
-// vouchers, 1,000,000 lines). Prints each figure, its bound and the ratio.
+// vouchers, 1,000,000 lines). Prints each figure, its bound and the ratio;
+// exits non-zero when a figure is over its bound.
 //
 //   bench_merge                      SQLite file /tmp/lodrin_bench.db
 //   bench_merge --sqlite FILE        another SQLite file
@@ -32,8 +33,12 @@ const QString GeneratedFlag = QStringLiteral(
     "CASE WHEN sanad_no <= 80000 OR sanad_no = 100000 THEN '4' WHEN sanad_no <= 95000 THEN '3' "
     "WHEN sanad_no <= 99000 OR sanad_no % 2 = 1 THEN '2' ELSE '1' END");
 
+int over = 0; // figures over their bound
+
 void report(const char *name, double seconds, double bound, const QString &note)
 {
+    if (seconds > bound)
+        ++over;
     std::printf("%-44s %7.3f s  bound %5.1f s  ratio %.2f  (%s)\n", name, seconds, bound, seconds / bound,
                 qPrintable(note));
     std::fflush(stdout);
@@ -126,5 +131,5 @@ int main(int argc, char **argv)
         std::printf("failed: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return over ? 1 : 0;
 }

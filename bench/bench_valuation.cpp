@@ -156,6 +156,18 @@ int main(int argc, char **argv)
             .arg(Documents)
             .arg(Documents * LinesPerDocument)
             .arg(genTime, 0, 'f', 1));
+    // The engine's bare grouped sum over the year's lines: what one reading
+    // of them costs on this machine now, to judge the figures against load.
+    auto bare = [&] {
+        return Bench::timed([&] {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, SUM(tedad), SUM(mablagh_kol) FROM inout WHERE r_year = ? "
+                                                      "AND anbar = 1 GROUP BY code"),
+                                   {Year});
+            while (q.next()) {
+            }
+        });
+    };
+    say(QStringLiteral("bare grouped sum of the year's lines: %1 s").arg(bare(), 0, 'f', 3));
     int over = 0;
     auto report = [&](const QString &what, double seconds, double bound) {
         const double ratio = seconds / bound;
@@ -207,5 +219,6 @@ int main(int argc, char **argv)
     }
     report(QStringLiteral("100-line document into a day's voucher of 5,000 lines"), Bench::median(confirms),
            o.postgres ? 0.1 : 0.05);
+    say(QStringLiteral("bare grouped sum of the year's lines, again: %1 s").arg(bare(), 0, 'f', 3));
     return over ? 1 : 0;
 }

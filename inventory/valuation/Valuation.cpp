@@ -313,6 +313,10 @@ Counters Run::check(const QString &d)
                                               "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
                                               "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
                                {m_year, m_warehouse, d, m_warehouse});
+        // PostgreSQL gives the row count up front: the list is not moved
+        // as it grows.
+        if (q.size() > 0)
+            m_lines.reserve(q.size());
         while (q.next()) {
             StockLine l;
             l.type = q.value(0).toInt();
@@ -326,7 +330,7 @@ Counters Run::check(const QString &d)
             l.debit = accountOf(q.value(8));
             l.credit = accountOf(q.value(9));
             l.itemDetail = q.value(10).isNull() ? QString() : q.value(10).toString().trimmed();
-            m_lines.append(l);
+            m_lines.append(std::move(l));
         }
     }
     tx.commit();

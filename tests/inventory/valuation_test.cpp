@@ -7,6 +7,8 @@
 #include "valuation/Valuation.h"
 #include "valuation/ValuationTexts.h"
 
+#include <QMap>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -309,6 +311,41 @@ TEST_F(ValuationTest, UndoTakesTheLatestRunBackAndAValuationAgainGivesTheSameRes
     EXPECT_EQ(opening.o1, 0);
     EXPECT_EQ(opening.eamt, 0);
     EXPECT_EQ(state(1000002).o1, 0);
+}
+
+// A run and its undo write the cost, state, run and user of every line up to
+// their date: no index of the lines holds those columns, so that PostgreSQL
+// keeps each new line version on its page without new index entries, and
+// its pages keep room for them.
+TEST_F(ValuationTest, TheLinesWrittenByARunKeepNoIndexEntryOfWhatItWrites)
+{
+    const QStringList written{QStringLiteral("fig"), QStringLiteral("mablaghg"), QStringLiteral("flag"), QStringLiteral("sanad_g"),
+                              QStringLiteral("personal_sabt"), QStringLiteral("date_sanad")};
+    QMap<QString, QStringList> indexes; // name: columns
+    if (Db::isPostgres(db)) {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT i.relname, a.attname FROM pg_index x JOIN pg_class i ON i.oid = "
+                                                  "x.indexrelid JOIN pg_attribute a ON a.attrelid = x.indexrelid WHERE "
+                                                  "x.indrelid = CAST('inout' AS regclass) ORDER BY i.relname, a.attnum"));
+        while (q.next())
+            indexes[q.value(0).toString()] << q.value(1).toString().toLower();
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = "
+                                                "CAST('inout' AS regclass)")).toString(),
+                  QStringLiteral("fillfactor=50"));
+    } else {
+        QStringList names;
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'inout'"));
+        while (q.next())
+            names << q.value(0).toString();
+        for (const QString &name : names) {
+            QSqlQuery c = Db::exec(db, QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {name});
+            while (c.next())
+                indexes[name] << c.value(0).toString().toLower();
+        }
+    }
+    ASSERT_FALSE(indexes.isEmpty());
+    for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
+        for (const QString &column : it.value())
+            EXPECT_FALSE(written.contains(column)) << qPrintable(it.key()) << " holds " << qPrintable(column);
 }
 
 } // namespace
