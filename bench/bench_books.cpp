@@ -8,6 +8,8 @@
 //   bench_books --postgres             PostgreSQL database lodrin_bench on the
 //                                      server of PGHOST, PGPORT and PGUSER
 //
+//   --only summary|books|correction    that figure only (with the bare sum)
+//
 // The year is made by bench_reports; run it first on the same database.
 
 #include "BalanceCorrection.h"
@@ -35,8 +37,12 @@ double timed(const std::function<void()> &run)
     return t.nsecsElapsed() / 1e9;
 }
 
+int over = 0; // figures above their bound
+
 void figure(const char *name, double seconds, double bound, const QString &note)
 {
+    if (seconds > bound)
+        ++over;
     std::printf("%-52s %8.2f s  (bound %5.1f s, ratio %.2f)  %s\n", name, seconds, bound, seconds / bound, qPrintable(note));
     std::fflush(stdout);
 }
@@ -49,13 +55,16 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     bool postgres = false;
     QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    QString only;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--postgres"))
             postgres = true;
         else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
             file = args[++i];
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
         else {
-            std::printf("usage: bench_books [--sqlite FILE | --postgres]\n");
+            std::printf("usage: bench_books [--sqlite FILE | --postgres] [--only summary|books|correction]\n");
             return 2;
         }
     }
@@ -91,14 +100,19 @@ int main(int argc, char **argv)
         std::printf("%-52s %8.2f s  (for scale: a machine at rest reads it in about 0.2 s)\n", "bare grouped sum of the year",
                     bare);
 
-        TurnoverSummary::Result summary;
-        const double s = timed([&] { TurnoverSummary::compute(db, Year, start, end, summary); });
-        figure("turnover summary, whole year", s, 1.0,
-               QStringLiteral("%1 rows, %2 vouchers listed").arg(summary.summary.rowCount()).arg(summary.list.rowCount()));
+        const auto wanted = [&](const char *figure) { return only.isEmpty() || only == QLatin1String(figure); };
+        if (wanted("summary")) {
+            TurnoverSummary::Result summary;
+            const double s = timed([&] { TurnoverSummary::compute(db, Year, start, end, summary); });
+            figure("turnover summary, whole year", s, 1.0,
+                   QStringLiteral("%1 rows, %2 vouchers listed").arg(summary.summary.rowCount()).arg(summary.list.rowCount()));
+        }
 
         for (const auto &[g, name, bound] :
              {std::tuple{LegalBooks::Granularity::Lines, "legal books, every line (granularity 0)", postgres ? 30.0 : 20.0},
               std::tuple{LegalBooks::Granularity::General, "legal books, per general account (granularity 2)", 5.0}}) {
+            if (!wanted("books"))
+                break;
             LegalBooks::Request r;
             r.year = Year;
             r.fromDate = QStringLiteral("1403/12/01"); // the last month is printed
@@ -116,13 +130,15 @@ int main(int argc, char **argv)
                        .arg(print.rows.rowCount()));
         }
 
-        BalanceCorrection::Outcome c;
-        const double t = timed([&] { c = BalanceCorrection::run(db, Year); });
-        figure("balance correction, types agreeing", t, postgres ? 6.0 : 3.0,
-               QStringLiteral("%1 nodes, %2 lines retyped").arg(c.nodes).arg(c.linesRetyped));
+        if (wanted("correction")) {
+            BalanceCorrection::Outcome c;
+            const double t = timed([&] { c = BalanceCorrection::run(db, Year); });
+            figure("balance correction, types agreeing", t, postgres ? 6.0 : 3.0,
+                   QStringLiteral("%1 nodes, %2 lines retyped").arg(c.nodes).arg(c.linesRetyped));
+        }
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return over > 0 ? 1 : 0;
 }

@@ -37,7 +37,7 @@ void DataSet::setTitle(const QString &field, const QString &title)
 void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     beginResetModel();
-    m_rows.clear();
+    clearRows();
     m_open = false;
     m_cursor = -1;
     m_db = db;
@@ -46,32 +46,44 @@ void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantLis
     try {
         QSqlQuery q = Db::exec(db, sql, binds);
         m_header = q.record();
+        const int selected = m_header.count();
         for (const QString &f : m_calcFields)
             if (m_header.indexOf(f) < 0)
                 m_header.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
+        // A calculated field starts with the value a new field holds.
+        const int columns = m_header.count();
+        QVariantList calculated;
+        for (int c = selected; c < columns; ++c)
+            calculated << m_header.value(c);
         while (q.next()) {
-            QSqlRecord r = q.record();
-            for (const QString &f : m_calcFields)
-                if (r.indexOf(f) < 0)
-                    r.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
-            m_rows.append(r);
+            for (int c = 0; c < selected; ++c)
+                m_values.append(q.value(c));
+            m_values.append(calculated);
+            ++m_rowCount;
         }
     } catch (...) {
+        clearRows();
         m_header = QSqlRecord();
         endResetModel();
         throw;
     }
     m_open = true;
-    if (!m_rows.isEmpty())
+    if (m_rowCount > 0)
         m_cursor = 0;
     calculate();
     endResetModel();
     emit opened();
 }
 
+void DataSet::clearRows()
+{
+    m_values.clear();
+    m_rowCount = 0;
+}
+
 void DataSet::calculate()
 {
-    if (m_calc && !m_rows.isEmpty())
+    if (m_calc && m_rowCount > 0)
         m_calc(*this);
 }
 
@@ -81,16 +93,16 @@ void DataSet::refresh()
         return;
     const int keep = m_cursor;
     open(m_db, m_sql, m_binds);
-    if (keep >= 0 && keep < m_rows.size())
+    if (keep >= 0 && keep < m_rowCount)
         m_cursor = keep;
 }
 
 void DataSet::close()
 {
-    if (!m_open && m_rows.isEmpty())
+    if (!m_open && m_rowCount == 0)
         return;
     beginResetModel();
-    m_rows.clear();
+    clearRows();
     m_open = false;
     m_cursor = -1;
     endResetModel();
@@ -99,7 +111,7 @@ void DataSet::close()
 
 int DataSet::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int DataSet::columnCount(const QModelIndex &parent) const
@@ -109,9 +121,9 @@ int DataSet::columnCount(const QModelIndex &parent) const
 
 QVariant DataSet::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_rowCount)
         return {};
-    const QVariant v = m_rows.at(index.row()).value(index.column());
+    const QVariant v = value(index.row(), index.column());
     if (role == Qt::DisplayRole) {
         if (isMoneyField(index.column())) {
             if (v.isNull())
@@ -154,40 +166,48 @@ int DataSet::fieldIndex(const QString &field) const
     return m_header.indexOf(field);
 }
 
+QSqlRecord DataSet::record(int row) const
+{
+    QSqlRecord r = m_header;
+    for (int c = 0; c < r.count(); ++c)
+        r.setValue(c, value(row, c));
+    return r;
+}
+
 QVariant DataSet::value(int row, const QString &field) const
 {
-    if (row < 0 || row >= m_rows.size())
-        return {};
-    return m_rows.at(row).value(field);
+    return value(row, m_header.indexOf(field));
 }
 
 QVariant DataSet::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= m_header.count())
         return {};
-    return m_rows.at(row).value(column);
+    return m_values.at(qsizetype(row) * m_header.count() + column);
 }
 
 void DataSet::setValue(int row, const QString &field, const QVariant &value)
 {
-    if (row < 0 || row >= m_rows.size())
+    setValue(row, m_header.indexOf(field), value);
+}
+
+void DataSet::setValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= m_header.count())
         return;
-    const int col = m_rows[row].indexOf(field);
-    if (col < 0)
-        return;
-    m_rows[row].setValue(col, value);
-    emit dataChanged(index(row, col), index(row, col));
+    m_values[qsizetype(row) * m_header.count() + column] = value;
+    emit dataChanged(index(row, column), index(row, column));
 }
 
 void DataSet::next()
 {
-    if (m_cursor >= 0 && m_cursor < m_rows.size())
+    if (m_cursor >= 0 && m_cursor < m_rowCount)
         ++m_cursor;
 }
 
 void DataSet::moveTo(int row)
 {
-    m_cursor = (row >= 0 && row < m_rows.size()) ? row : -1;
+    m_cursor = (row >= 0 && row < m_rowCount) ? row : -1;
 }
 
 QVariant DataSet::field(const QString &field) const
@@ -213,8 +233,8 @@ int DataSet::find(const QString &field, const QVariant &value) const
         }
     };
     const QString wanted = value.toString();
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const QVariant v = m_rows.at(i).value(col);
+    for (int i = 0; i < m_rowCount; ++i) {
+        const QVariant v = this->value(i, col);
         const bool oneType = v.metaType() == value.metaType() || (isNumber(v) && isNumber(value));
         if ((oneType && v == value) || (!v.isNull() && v.toString() == wanted))
             return i;

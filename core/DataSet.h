@@ -37,7 +37,7 @@ public:
     void refresh();
     void close();
     bool isOpen() const { return m_open; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return m_rowCount == 0; }
     QString sql() const { return m_sql; }
     QVariantList binds() const { return m_binds; }
     QSqlDatabase database() const { return m_db; }
@@ -51,16 +51,18 @@ public:
     // fields and rows
     QStringList fieldNames() const;
     int fieldIndex(const QString &field) const;
-    const QSqlRecord &record(int row) const { return m_rows.at(row); }
+    /// The row as a record: the statement's fields with the row's values.
+    QSqlRecord record(int row) const;
     QVariant value(int row, const QString &field) const;
     QVariant value(int row, int column) const;
     /// Sets a value in the loaded row (calculated fields, not written back).
     void setValue(int row, const QString &field, const QVariant &value);
+    void setValue(int row, int column, const QVariant &value);
 
     // cursor
     int recNo() const { return m_cursor; }
-    bool eof() const { return m_cursor < 0 || m_cursor >= m_rows.size(); }
-    void first() { m_cursor = m_rows.isEmpty() ? -1 : 0; }
+    bool eof() const { return m_cursor < 0 || m_cursor >= m_rowCount; }
+    void first() { m_cursor = m_rowCount == 0 ? -1 : 0; }
     void next();
     void moveTo(int row);
     QVariant field(const QString &field) const;
@@ -74,12 +76,16 @@ signals:
 
 private:
     void calculate();
+    void clearRows();
 
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
     bool m_open = false;
-    QVector<QSqlRecord> m_rows;
+    // The rows' values one after another, columnCount() a row: a record a
+    // row would cost an allocation of every field's copy per row.
+    QVector<QVariant> m_values;
+    int m_rowCount = 0;
     QSqlRecord m_header;
     int m_cursor = -1;
     QStringList m_calcFields;

@@ -74,32 +74,45 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
     while (n.next())
         names.insert(n.value(0).toLongLong(), n.value(1).toString());
+    const int cDetail = q.fieldIndex(QStringLiteral("tafsily")), cDetailName = q.fieldIndex(QStringLiteral("sharhtafsily")),
+              cVoucherText = q.fieldIndex(QStringLiteral("sharhsanad"));
     for (int i = 0; i < q.rowCount(); ++i) {
-        const QString code = q.value(i, QStringLiteral("tafsily")).toString();
-        q.setValue(i, QStringLiteral("sharhtafsily"),
-                   AccountCodes::isDigits(code) && code.size() <= 18 ? names.value(code.toLongLong()) : QString());
-        if (q.value(i, QStringLiteral("sharhsanad")).isNull())
-            q.setValue(i, QStringLiteral("sharhsanad"), QString());
+        const QString code = q.value(i, cDetail).toString();
+        q.setValue(i, cDetailName, AccountCodes::isDigits(code) && code.size() <= 18 ? names.value(code.toLongLong()) : QString());
+        if (q.value(i, cVoucherText).isNull())
+            q.setValue(i, cVoucherText, QString());
     }
+}
+
+// Opens the lines in range with their pair numbers cleared. The lines are
+// read first and the pair numbers cleared only when one of them carries
+// one (then they are read again): listing an account of tens of thousands
+// of lines without pairs reads them once.
+void openCleared(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
+{
+    openLines(q, db, year, f, {});
+    const int cPair = q.fieldIndex(QStringLiteral("kind"));
+    for (int i = 0; i < q.rowCount(); ++i)
+        if (!q.value(i, cPair).isNull()) {
+            clear(db, year, f);
+            openLines(q, db, year, f, {});
+            return;
+        }
 }
 
 } // namespace
 
 void list(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
 {
-    {
-        TransactionGuard tx(db);
-        clear(db, year, f);
-        tx.commit();
-    }
-    openLines(q, db, year, f, {});
+    TransactionGuard tx(db);
+    openCleared(q, db, year, f);
+    tx.commit();
 }
 
 int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
 {
     TransactionGuard tx(db);
-    clear(db, year, f);
-    openLines(q, db, year, f, {});
+    openCleared(q, db, year, f);
     const int cRef = q.fieldIndex(QStringLiteral("most_no")), cBed = q.fieldIndex(QStringLiteral("bedehkar")),
               cBes = q.fieldIndex(QStringLiteral("bestankar")), cNo = q.fieldIndex(QStringLiteral("sanad_no")),
               cRadif = q.fieldIndex(QStringLiteral("radif"));

@@ -83,6 +83,29 @@ TEST_F(AccountAnalysisTest, PairingWalksNeighboursOnly)
     EXPECT_EQ(kinds(), std::vector<int>(12, 0));
 }
 
+TEST_F(AccountAnalysisTest, StalePairNumbersAreClearedInTheTableAndInTheGrid)
+{
+    // Pair numbers left by an earlier run, on lines that pair again and on
+    // lines that do not; the other detail account keeps its own.
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 4 WHERE sanad_no IN (1, 3, 5)"));
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 6 WHERE sanad_no = 13"));
+    DataSet q;
+    list(q, db, SmallYear::Year, filter);
+    EXPECT_EQ(kinds(), std::vector<int>(12, 0));
+    ASSERT_EQ(q.rowCount(), 12);
+    for (int row = 0; row < q.rowCount(); ++row)
+        EXPECT_TRUE(q.value(row, QStringLiteral("kind")).isNull()) << row;
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT kind FROM mas_doc WHERE sanad_no = 13")).toInt(), 6);
+
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 4 WHERE sanad_no IN (1, 3, 5)"));
+    EXPECT_EQ(autoPair(q, db, SmallYear::Year, filter), 3);
+    EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 2, 2, 3, 3, 0}));
+    int shown = 0;
+    for (int row = 0; row < q.rowCount(); ++row)
+        shown += q.value(row, QStringLiteral("kind")).isNull() ? 0 : 1;
+    EXPECT_EQ(shown, 6);
+}
+
 TEST_F(AccountAnalysisTest, EmptyOrBadSubsidiaryIsRefusedAndNothingCleared)
 {
     DataSet q;
