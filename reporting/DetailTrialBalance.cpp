@@ -210,22 +210,38 @@ try {
              {r.year, r.year});
     step(2);
 
+    // Each path's work columns take the run's figures. A row that holds them
+    // already (a run again over the same lines) is not written again.
     QString debit = QStringLiteral("p.b1"), credit = QStringLiteral("p.s1");
-    QString sets = QStringLiteral("bed_1 = p.b1, bes_1 = p.s1");
+    QStringList workColumns{QStringLiteral("bed_1"), QStringLiteral("bes_1")}, workValues{QStringLiteral("p.b1"), QStringLiteral("p.s1")};
     if (r.layout != Layout::Four) {
-        sets += QStringLiteral(", bed_2 = p.b2, bes_2 = p.s2");
+        workColumns << QStringLiteral("bed_2") << QStringLiteral("bes_2");
+        workValues << QStringLiteral("p.b2") << QStringLiteral("p.s2");
         debit += QStringLiteral(" + p.b2");
         credit += QStringLiteral(" + p.s2");
     }
     if (r.layout == Layout::Eight) {
-        sets += QStringLiteral(", bed_eft = p.be, bes_eft = p.se");
+        workColumns << QStringLiteral("bed_eft") << QStringLiteral("bes_eft");
+        workValues << QStringLiteral("p.be") << QStringLiteral("p.se");
         debit += QStringLiteral(" + p.be");
         credit += QStringLiteral(" + p.se");
     }
-    sets += QStringLiteral(", m_bed = CASE WHEN %2 >= %1 THEN 0 ELSE (%1) - (%2) END"
-                           ", m_bes = CASE WHEN %2 >= %1 THEN (%2) - (%1) ELSE 0 END")
-                .arg(QStringLiteral("(") + debit + QLatin1Char(')'), QStringLiteral("(") + credit + QLatin1Char(')'));
-    Db::exec(db, QStringLiteral("UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code").arg(sets, RunTable),
+    debit = QStringLiteral("(") + debit + QLatin1Char(')');
+    credit = QStringLiteral("(") + credit + QLatin1Char(')');
+    workColumns << QStringLiteral("m_bed") << QStringLiteral("m_bes");
+    workValues << QStringLiteral("CASE WHEN %2 >= %1 THEN 0 ELSE %1 - %2 END").arg(debit, credit)
+               << QStringLiteral("CASE WHEN %2 >= %1 THEN %2 - %1 ELSE 0 END").arg(debit, credit);
+    QStringList sets, stored;
+    for (int i = 0; i < workColumns.size(); ++i) {
+        sets << workColumns.at(i) + QStringLiteral(" = ") + workValues.at(i);
+        stored << QStringLiteral("tafsily.") + workColumns.at(i);
+    }
+    // Null-safe: a column still empty is written.
+    const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
+    Db::exec(db,
+             QStringLiteral("UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) %4 (%5)")
+                 .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")), differs,
+                      workValues.join(QStringLiteral(", "))),
              {r.year});
     step(3);
 

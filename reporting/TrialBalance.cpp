@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <array>
+#include <optional>
+#include <tuple>
 
 namespace TrialBalance {
 namespace {
@@ -176,21 +178,36 @@ int codeNumber(const QString &code)
     return ok ? n : -1;
 }
 
-// Writes the rows into the user's work table, a hundred at a time between
-// progress reports.
-void insertRows(const QSqlDatabase &db, const QString &table, const QString &nameColumn, qint64 user,
-                const QList<Row> &rows, const std::function<void(int)> &advanced)
+// The money columns of a work row, in their order.
+const QStringList AmountColumns = {QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"),
+                                   QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")};
+
+// The run's rows of a work table (kol_ or moein_) in a table of this
+// connection only, with the work table's columns but the user; emptied
+// before each run (and on PostgreSQL at the end of each transaction, so
+// that it gathers no dead rows).
+QString runTable(const QString &table) { return table + QStringLiteral("run"); }
+
+void prepareRunTable(const QSqlDatabase &db, const QString &table, const QString &nameColumn)
+{
+    const bool pg = Db::isPostgres(db);
+    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code INTEGER NOT NULL PRIMARY KEY, %2 VARCHAR(200), "
+                                "mahiat INTEGER, %3 BIGINT)%4")
+                     .arg(runTable(table), nameColumn, AmountColumns.join(QStringLiteral(" BIGINT, ")),
+                          pg ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString()));
+    Db::exec(db, QStringLiteral("DELETE FROM %1").arg(runTable(table)));
+}
+
+// Writes the rows into the run table, a hundred at a time between progress
+// reports.
+void stageRows(const QSqlDatabase &db, const QString &table, const QString &nameColumn, const QList<Row> &rows,
+               const std::function<void(int)> &advanced)
 {
     constexpr int PerStep = 100;
-    Db::BulkWriter w(db, table,
-                     {QStringLiteral("personal"), QStringLiteral("code"), nameColumn, QStringLiteral("mahiat"), QStringLiteral("bede"),
-                      QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"), QStringLiteral("bedt"),
-                      QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")});
-    const QVariant person = QVariant::fromValue<qlonglong>(user);
+    Db::BulkWriter w(db, runTable(table), QStringList{QStringLiteral("code"), nameColumn, QStringLiteral("mahiat")} + AmountColumns);
     int step = 0;
     for (const Row &r : rows) {
-        QVariantList values{person, r.code, r.name,
-                            r.mahiat.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.mahiat.toInt())};
+        QVariantList values{r.code, r.name, r.mahiat.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.mahiat.toInt())};
         for (qint64 v : {r.bede, r.bese, r.bedg, r.besg, r.bedt, r.best, r.bedm, r.besm})
             values << QVariant::fromValue<qlonglong>(v);
         w.add(values);
@@ -203,6 +220,37 @@ void insertRows(const QSqlDatabase &db, const QString &table, const QString &nam
     w.finish();
     if (step > 0 && advanced)
         advanced(step);
+}
+
+// Makes the user's rows of the work table those of the run table: rows the
+// run no longer has go, rows that differ are changed, new rows are added.
+// A row that is the same as the last run's is not written again (most are,
+// from one run to the next), so a run rewrites only what moved.
+void storeRows(const QSqlDatabase &db, const QString &table, const QString &nameColumn, const QVariant &user)
+{
+    const QString run = runTable(table);
+    const QStringList columns = QStringList{nameColumn, QStringLiteral("mahiat")} + AmountColumns;
+    QStringList mine, theirs, sets;
+    for (const QString &c : columns) {
+        mine << table + QLatin1Char('.') + c;
+        theirs << QStringLiteral("r.") + c;
+        sets << c + QStringLiteral(" = r.") + c;
+    }
+    // Null-safe: a name or nature that turns empty is a change too.
+    const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
+    Db::exec(db,
+             QStringLiteral("DELETE FROM %1 WHERE personal = ? AND NOT EXISTS (SELECT 1 FROM %2 r WHERE r.code = %1.code)").arg(table, run),
+             {user});
+    Db::exec(db,
+             QStringLiteral("UPDATE %1 SET %2 FROM %3 r WHERE %1.personal = ? AND %1.code = r.code AND (%4) %5 (%6)")
+                 .arg(table, sets.join(QStringLiteral(", ")), run, mine.join(QStringLiteral(", ")), differs,
+                      theirs.join(QStringLiteral(", "))),
+             {user});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO %1 (personal, code, %2) SELECT ?, r.code, %3 FROM %4 r "
+                            "WHERE NOT EXISTS (SELECT 1 FROM %1 w WHERE w.personal = ? AND w.code = r.code)")
+                 .arg(table, columns.join(QStringLiteral(", ")), theirs.join(QStringLiteral(", ")), run),
+             {user, user});
 }
 
 } // namespace
@@ -252,11 +300,28 @@ try {
     // In mode 1 with only the accounts that moved, nothing outside the
     // general-account range is needed.
     const bool range = r.mode == 1 && r.onlyWithTurnover;
-    QHash<QString, Sums> byMoein = sumsByMoein(db, r, {}, range);
-    if (!r.excluded.isEmpty()) {
-        const QHash<QString, Sums> off = sumsByMoein(db, r, r.excluded, range);
-        for (auto it = off.cbegin(); it != off.cend(); ++it)
-            byMoein[it.key()] -= it.value();
+    QHash<QString, Sums> byMoein;
+    {
+        // On PostgreSQL the sums go parallel only where the year is large
+        // enough to repay starting the workers: with the server's own price
+        // of a start the planner sends a year of 100,000 lines to a worker
+        // for a saving smaller than the start itself (a run of 150 ms against
+        // 70 ms read by one process; at 1,000,000 lines the parallel plan
+        // is still chosen). The price holds for this transaction only, which
+        // writes nothing and takes no lock that a voucher save waits for.
+        std::optional<TransactionGuard> reading;
+        if (Db::isPostgres(db)) {
+            reading.emplace(db);
+            Db::exec(db, QStringLiteral("SET LOCAL parallel_setup_cost = 10000"));
+        }
+        byMoein = sumsByMoein(db, r, {}, range);
+        if (!r.excluded.isEmpty()) {
+            const QHash<QString, Sums> off = sumsByMoein(db, r, r.excluded, range);
+            for (auto it = off.cbegin(); it != off.cend(); ++it)
+                byMoein[it.key()] -= it.value();
+        }
+        if (reading)
+            reading->commit();
     }
     int done = 1;
     if (progress)
@@ -321,11 +386,16 @@ try {
     TransactionGuard guard(db);
     // Two runs of one user (two workstations) take turns.
     guard.lockNumbering(QStringLiteral("kol_:%1").arg(r.userCode));
+    // The rows go first into this connection's own tables, then into the
+    // user's rows of the work tables.
+    for (const auto &[table, name, rows] : {std::tuple{QStringLiteral("kol_"), QStringLiteral("kol"), &result.kol},
+                                            std::tuple{QStringLiteral("moein_"), QStringLiteral("moein"), &result.moein}}) {
+        prepareRunTable(db, table, name);
+        stageRows(db, table, name, *rows, advanced);
+    }
     const QVariant user = QVariant::fromValue<qlonglong>(r.userCode);
-    Db::exec(db, QStringLiteral("DELETE FROM kol_ WHERE personal = ?"), {user});
-    Db::exec(db, QStringLiteral("DELETE FROM moein_ WHERE personal = ?"), {user});
-    insertRows(db, QStringLiteral("kol_"), QStringLiteral("kol"), r.userCode, result.kol, advanced);
-    insertRows(db, QStringLiteral("moein_"), QStringLiteral("moein"), r.userCode, result.moein, advanced);
+    storeRows(db, QStringLiteral("kol_"), QStringLiteral("kol"), user);
+    storeRows(db, QStringLiteral("moein_"), QStringLiteral("moein"), user);
     if (inside)
         inside();
     guard.commit();

@@ -682,12 +682,17 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
     }
     if (nodes.isEmpty())
         return;
-    // The writer joins the caller's transaction, or runs in its own.
+    // The writer joins the caller's transaction, or runs in its own. A node
+    // that already carries its name is left as it is: most paths of a
+    // voucher are in the tree already, and rewriting them would only add
+    // pages (SQLite) or row versions (PostgreSQL) to the commit.
     Db::BulkWriter rows(m_db, QStringLiteral("TreeHesabyear"),
                         {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
                         {QString(), QString(), QString(),
                          QStringLiteral("(SELECT name FROM accountent WHERE r_year = ? AND code = ?)")},
-                        QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name"));
+                        QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name "
+                                       "WHERE TreeHesabyear.name <> excluded.name "
+                                       "OR (TreeHesabyear.name IS NULL) <> (excluded.name IS NULL)"));
     const int yearNumber = year.toInt();
     for (const auto &[child, parent, code] : nodes)
         rows.add({yearNumber, child, parent, year, code});

@@ -210,6 +210,44 @@ TEST_F(VoucherServiceTest, AppendedLinesKeepTheTreeCache)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 4 + 14000);
 }
 
+// A path already in the tree takes its account's name as it is when a
+// voucher uses the path again, whatever the node held: the same name, an old
+// name, none, or a name whose account is gone.
+TEST_F(VoucherServiceTest, PathsAlreadyInTheTreeTakeTheAccountsNameOfNow)
+{
+    struct Case {
+        const char *stored;  // the node's name before; nullptr: none
+        const char *account; // the detail account's name now; nullptr: no account
+        const char *shown;   // the node's name after; nullptr: none
+    };
+    const Case cases[] = {
+        {"علي", "علي", "علي"},
+        {"نام قديم", "علي", "علي"},
+        {nullptr, "علي", "علي"},
+        {"علي", nullptr, nullptr},
+    };
+    VoucherService s(db, User);
+    auto text = [](const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(QMetaType(QMetaType::QString)); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "none");
+        Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear"));
+        Db::exec(db, QStringLiteral("DELETE FROM accountent WHERE code = 12"));
+        if (c.account)
+            Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, '1402', ?, '1')"),
+                     {text(c.account)});
+        Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (1402, '110200012', '1102', ?)"),
+                 {text(c.stored)});
+        s.appendVoucher(head(0), {line(QStringLiteral("1102"), 0, 9, QStringLiteral("00012")),
+                                  line(QStringLiteral("1101"), 9, 0)});
+        const QVariant name = Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '110200012'"));
+        EXPECT_EQ(name.isNull(), c.shown == nullptr);
+        if (c.shown) {
+            EXPECT_EQ(name.toString(), QString::fromUtf8(c.shown));
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
+    }
+}
+
 // A voucher longer than one statement of rows: every line as given, in
 // order, with its own number and id; a line refused midway leaves nothing of
 // the voucher.

@@ -10,6 +10,7 @@
 #include "ui/MessageService.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,55 @@ TEST_F(TrialBalanceTest, EachUsersRowsAreTheirOwn)
     mohasebeh(db, request(cases().at(8), 8));
     EXPECT_EQ(stored(QStringLiteral("kol_"), 7).size(), 5u);
     EXPECT_EQ(stored(QStringLiteral("kol_"), 8).size(), 2u);
+}
+
+// A run again over the same lines shows what changed in the accounts
+// meanwhile: a name, a nature that is taken away (null) and given back, and
+// the balance side that follows the nature.
+TEST_F(TrialBalanceTest, ARunAgainShowsTheAccountsAsTheyAreNow)
+{
+    const Case &c = cases().at(12); // general 41 (and its subsidiary 4101), credit 570
+    struct Step {
+        const char *kolName;
+        QVariant nature;
+        const char *moeinName;
+        std::array<qint64, 8> amounts; // of both rows
+    };
+    const std::array<qint64, 8> credit{0, 0, 0, 0, 0, 570, 0, 570}, debitSide{0, 0, 0, 0, 0, 570, -570, 0};
+    const Step steps[] = {
+        {"فروش", 3, "فروش کالا", credit},
+        {"فروش داخلي", QVariant(), "فروش خدمات", debitSide},
+        {"فروش", 3, "فروش کالا", credit},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.kolName);
+        Db::exec(db, QStringLiteral("UPDATE kol SET kol = ?, mahiat = ? WHERE r_year = ? AND code = '41'"),
+                 {QString::fromUtf8(s.kolName), s.nature.isNull() ? QVariant(QMetaType(QMetaType::Int)) : s.nature, SmallYear::Year});
+        Db::exec(db, QStringLiteral("UPDATE moein SET moein = ? WHERE r_year = ? AND code = '4101'"),
+                 {QString::fromUtf8(s.moeinName), SmallYear::Year});
+        DataSet kol, moein;
+        mohasebeh(db, request(c), {}, [&] {
+            openKolRows(kol, db, 7);
+            openMoeinRows(moein, db, 7);
+        });
+        ASSERT_EQ(kol.rowCount(), 1);
+        const int sales = moein.find(QStringLiteral("code"), 4101);
+        ASSERT_GE(sales, 0);
+        EXPECT_EQ(kol.value(0, QStringLiteral("kol")).toString(), QString::fromUtf8(s.kolName));
+        EXPECT_EQ(moein.value(sales, QStringLiteral("moein")).toString(), QString::fromUtf8(s.moeinName));
+        for (const auto &[rows, row] : {std::pair{&kol, 0}, std::pair{&moein, sales}}) {
+            EXPECT_EQ(rows->value(row, QStringLiteral("mahiat")).isNull(), s.nature.isNull());
+            if (!s.nature.isNull()) {
+                EXPECT_EQ(rows->value(row, QStringLiteral("mahiat")).toInt(), s.nature.toInt());
+            }
+        }
+        expectRows(stored(QStringLiteral("kol_"), 7), {{41, s.amounts}});
+        const std::vector<Expected> subsidiaries = stored(QStringLiteral("moein_"), 7);
+        EXPECT_EQ(subsidiaries.size(), 6u);
+        const auto stored4101 = std::find_if(subsidiaries.begin(), subsidiaries.end(), [](const Expected &e) { return e.code == 4101; });
+        ASSERT_NE(stored4101, subsidiaries.end());
+        EXPECT_EQ(stored4101->amounts, s.amounts);
+    }
 }
 
 TEST_F(TrialBalanceTest, OtherWorkstationsWriteWhileTheYearIsRead)
