@@ -22,8 +22,11 @@
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
 #include "windows/report/RunReport.h"
+#include "rights/AccessRights.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -299,8 +302,6 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     BitBtn7 = Kit::Button(bottomPanel, QStringLiteral("BitBtn7"), QStringLiteral("ارسال به اکسل"));
     BitBtn12 = Kit::Button(bottomPanel, QStringLiteral("BitBtn12"), QStringLiteral("دریافت"));
     BitBtn13 = Kit::Button(bottomPanel, QStringLiteral("BitBtn13"), QStringLiteral("پرداخت"));
-    BitBtn12->setEnabled(false);
-    BitBtn13->setEnabled(false);
     BitBtn8 = Kit::Button(bottomPanel, QStringLiteral("BitBtn8"), QStringLiteral("بازگشت"));
     bottomPanel->setLayout(Kit::ButtonRow({BitBtn4, BitBtn3, BitBtn6, BitBtn5, BitBtn10, BitBtn9, BitBtn7, BitBtn12, BitBtn13},
                                           {BitBtn8}));
@@ -322,6 +323,8 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     });
     connect(BitBtn9, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn9Click(); }); });
     connect(BitBtn7, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn7Click(); }); });
+    connect(BitBtn12, &QPushButton::clicked, this, [this] { openTreasuryWindow(QStringLiteral("sBitBtn13")); });
+    connect(BitBtn13, &QPushButton::clicked, this, [this] { openTreasuryWindow(QStringLiteral("sBitBtn14")); });
     connect(BitBtn8, &QPushButton::clicked, this, &QWidget::close);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn2Click(); }); });
@@ -992,6 +995,22 @@ void TForm_operation::BitBtn9Click()
                                 {QStringLiteral("TypeSale"), ComboBox2->currentText()}};
     RunReport(StockLines::printTemplate(m_type), values, {{QStringLiteral("p_t_inout"), t_inout}, {QStringLiteral("p_entegal"), &entegal}},
               ReportOutput::preview(), this);
+}
+
+// The receipt and payment windows open as the main window's toolbar buttons
+// of the same names open them: with the rights of their menu items.
+void TForm_operation::openTreasuryWindow(const QString &toolbarButton)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() != QLatin1String("Form_main"))
+            continue;
+        auto *button = top->findChild<QAbstractButton *>(toolbarButton);
+        if (button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    ShowMessage(AccessRefusedMessage());
 }
 
 void TForm_operation::BitBtn7Click()

@@ -59,6 +59,7 @@ public:
     void BitBtn10Click(); // تاييد و واخواهي
     void BitBtn9Click(); // چاپ
     void BitBtn7Click(); // ارسال به اکسل
+    void openTreasuryWindow(const QString &toolbarButton); // دریافت، پرداخت
     void storeHead();    // Enter in the date field
     void browse(StockDocuments::Browse direction);
     void BitBtn1Click(); // ثبت رديف

@@ -80,8 +80,24 @@ TEST_F(DocumentWindowsTest, AReceiptIsEnteredAnIssueBeyondStockShowsTheListAndTh
     TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("رسيد خريد"));
-    EXPECT_FALSE(w->BitBtn13->isEnabled());
     EXPECT_TRUE(w->BitBtn12->isHidden());
+    {
+        // "پرداخت" opens the payment window as the main window's toolbar
+        // button does, and only while that button is open to the user.
+        QWidget main;
+        main.setObjectName(QStringLiteral("Form_main"));
+        auto *payment = new QPushButton(&main);
+        payment->setObjectName(QStringLiteral("sBitBtn14"));
+        int opened = 0;
+        QObject::connect(payment, &QPushButton::clicked, [&] { ++opened; });
+        w->BitBtn13->click();
+        EXPECT_EQ(opened, 1);
+        payment->setEnabled(false);
+        w->BitBtn13->click();
+        EXPECT_EQ(opened, 1);
+        ASSERT_FALSE(messages().shown.isEmpty());
+        EXPECT_EQ(messages().shown.last().text, QStringLiteral("سطح دسترسي محدود شده مي باشد"));
+    }
     w->BitBtn4Click();
     EXPECT_EQ(w->Edit1->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Label10->text(), ModeNew);
@@ -108,7 +124,7 @@ TEST_F(DocumentWindowsTest, AReceiptIsEnteredAnIssueBeyondStockShowsTheListAndTh
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
     w = open("N218131", QStringLiteral("حواله"));
-    EXPECT_FALSE(w->BitBtn12->isEnabled());
+    EXPECT_FALSE(w->BitBtn12->isHidden());
     w->BitBtn4Click();
     w->storeHead();
     answer({true});
