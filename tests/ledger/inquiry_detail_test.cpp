@@ -98,8 +98,11 @@ QStringList indexesByDetail(const QSqlDatabase &db)
 // inquiry's own index was added before.
 TEST_F(DetailInquiryTest, TheLinesKeepOneIndexByDetailAccount)
 {
+    // The cost centres' own costs are read through the same index, widened.
+    EXPECT_EQ(indexesByDetail(db),
+              QStringList{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, flag, r_date, bedehkar, bestankar, "
+                                         "type_sanad, sanad_eslah, date_eslah")});
     const QStringList one{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, flag, r_date, bedehkar, bestankar")};
-    EXPECT_EQ(indexesByDetail(db), one);
     Db::exec(db, QStringLiteral("DROP INDEX mas_doc_detail"));
     Db::exec(db, QStringLiteral("CREATE INDEX mas_doc_tafsily_sums ON mas_doc (r_year, tafsily, moein, flag, r_date, bedehkar, "
                                 "bestankar)"));
