@@ -1,5 +1,6 @@
 #include "Unit_price_kala.h"
 
+#include "CostPriceFormat.h"
 #include "CostPriceTexts.h"
 #include "DataSet.h"
 #include "HandOver.h"
@@ -28,7 +29,6 @@
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QSqlQuery>
@@ -52,10 +52,7 @@ QString grouped(Money m)
     return m.toGroupedString();
 }
 
-QString number(double v)
-{
-    return QString::number(v, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
+using CostPriceFormat::number;
 
 QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &titles)
 {

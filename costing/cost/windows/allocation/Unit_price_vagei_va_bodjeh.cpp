@@ -1,5 +1,6 @@
 #include "Unit_price_vagei_va_bodjeh.h"
 
+#include "CostPriceFormat.h"
 #include "CostPriceTexts.h"
 #include "HandOver.h"
 #include "ReportRows.h"
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QTableView>
@@ -30,10 +30,7 @@ using namespace CostPriceText;
 
 namespace {
 
-QString number(double v)
-{
-    return QString::number(v, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
+using CostPriceFormat::number;
 
 QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &titles)
 {
