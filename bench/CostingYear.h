@@ -1,11 +1,13 @@
 // A generated cost year for the costing benchmarks: 1,000,000 voucher lines
-// of which 300,000 fall on 200 cost centres (wage and overhead accounts, all
+// of which 300,000 fall on 220 cost centres (wage and overhead accounts, all
 // twelve months, some with a correction date), the others on 2,000 other
-// detail accounts; 150 sending centres, each with allocation quantities for
-// every later centre (18,675 j4 rows) by year and month; approved budgets;
-// 100 products in the 50 producing centres with monthly times and outputs;
-// 300 materials with monthly prices and consumption; and one product of 30
-// formulation lines. Generated once per database; later runs reuse it.
+// detail accounts; 150 sending (service) centres with 20 cost accounts, each
+// sender with allocation quantities for every later centre (21,675 j4 rows)
+// by year and month; 70 producing centres with 100 cost accounts under three
+// general accounts; approved budgets; 100 products in the producing centres
+// with monthly times and outputs; 300 materials with monthly prices and
+// consumption; and one product of 30 formulation lines. Generated once per
+// database; later runs reuse it.
 #pragma once
 
 #include "db/Database.h"
@@ -17,12 +19,15 @@ namespace CostingYear {
 
 constexpr int Year = 1403;
 inline const QString YearText = QStringLiteral("1403");
-constexpr int Centres = 200;
+constexpr int Centres = 220;
 constexpr int Senders = 150;
 constexpr int Lines = 1000000;
 constexpr int CentreLines = 300000;
 constexpr int Products = 100;
 constexpr int Materials = 300;
+/// Cost accounts of the sending (type 2) and the producing (type 3) centres.
+constexpr int SenderAccounts = 20;
+constexpr int ProducerAccounts = 100;
 /// The product with the 30-line formulation, made in every month.
 inline const QString CostedProduct = QStringLiteral("500000");
 
@@ -31,30 +36,46 @@ inline QString product(int i) { return QString::number(500000 + i); }
 inline QString material(int i) { return QString::number(700000 + i); }
 /// A producing centre (after the senders) of a product.
 inline QString producer(int p) { return centre(Senders + p % (Centres - Senders)); }
+inline int typeOfCentre(int i) { return i < Senders ? 2 : 3; }
+inline int accountsOfType(int type) { return type == 2 ? SenderAccounts : ProducerAccounts; }
+/// The k-th cost account of a centre type: 8200.. for senders; 8300.. for
+/// producers, the hundred spread over the general accounts 83, 84 and 85.
+inline QString account(int type, int k)
+{
+    if (type == 2)
+        return QString::number(8200 + k);
+    return QString::number(8300 + (k / 34) * 100 + k % 34);
+}
 
 inline void generate(const QSqlDatabase &db)
 {
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {YearText}).toInt() == Lines &&
-        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM j4 WHERE r_year = ?"), {Year}).toInt() > 0)
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM j1 WHERE r_year = ?"), {Year}).toInt() == Centres &&
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM moein WHERE r_year = ?"), {YearText}).toInt() ==
+            SenderAccounts + ProducerAccounts + 20)
         return;
     std::printf("generating the cost year: %d lines, %d centres ...\n", Lines, Centres);
     std::fflush(stdout);
     TransactionGuard tx(db);
-    for (const char *t : {"mas_doc", "moein", "accountent", "j1", "j4", "j3", "j33", "bodjeh_tolid", "time_jazb",
+    for (const char *t : {"mas_doc", "moein", "kol", "accountent", "j1", "j4", "j3", "j33", "bodjeh_tolid", "time_jazb",
                           "bodjeh_mavad", "masrafi_mavad_dar_markaze_hazineh", "mavad_masrafi"})
         Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(t));
     {
-        // accounts: 10 wage (type 1) and 10 overhead (type 2) accounts for each
-        // centre type, and 20 other accounts
+        // accounts: half wage (type 1), half overhead (type 2) for each centre
+        // type, and 20 other accounts
         Db::BulkWriter w(db, QStringLiteral("moein"),
                          {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("type_moein"),
                           QStringLiteral("type_hazineh")});
         for (int type : {2, 3})
-            for (int k = 0; k < 20; ++k)
-                w.add({YearText, QString::number(8000 + type * 100 + k), QStringLiteral("هزينه"), type, k < 10 ? 1 : 2});
+            for (int k = 0; k < accountsOfType(type); ++k)
+                w.add({YearText, account(type, k), QStringLiteral("هزينه %1").arg(k), type, k < accountsOfType(type) / 2 ? 1 : 2});
         for (int k = 0; k < 20; ++k)
             w.add({YearText, QString::number(1100 + k), QStringLiteral("حساب"), QVariant(), QVariant()});
         w.finish();
+        Db::BulkWriter g(db, QStringLiteral("kol"), {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("kol")});
+        for (int general : {11, 82, 83, 84, 85})
+            g.add({YearText, QString::number(general), QStringLiteral("کل %1").arg(general)});
+        g.finish();
     }
     {
         Db::BulkWriter a(db, QStringLiteral("accountent"),
@@ -66,7 +87,7 @@ inline void generate(const QSqlDatabase &db)
                          {QStringLiteral("r_year"), QStringLiteral("markaz_hazineh"), QStringLiteral("type_tashim"),
                           QStringLiteral("olaviat"), QStringLiteral("type_moein")});
         for (int i = 0; i < Centres; ++i)
-            c.add({Year, centre(i), i < Senders ? 1 + i % 6 : 0, i + 1, i < Senders ? 2 : 3});
+            c.add({Year, centre(i), i < Senders ? 1 + i % 6 : 0, i + 1, typeOfCentre(i)});
         c.finish();
         QStringList cols{QStringLiteral("r_year"), QStringLiteral("markaz_hazineh"), QStringLiteral("markaz_hazineh_jazb_konandeh"),
                          QStringLiteral("meghdar"), QStringLiteral("olaviat")};
@@ -84,9 +105,9 @@ inline void generate(const QSqlDatabase &db)
         Db::BulkWriter b(db, QStringLiteral("bodjeh_tolid"),
                          {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("markaz_hazineh"), QStringLiteral("mosavab")});
         for (int i = 0; i < Centres; ++i) {
-            const int type = i < Senders ? 2 : 3;
-            for (int k = 0; k < 20; k += 3)
-                b.add({Year, QString::number(8000 + type * 100 + k), centre(i), qint64(1000000 + i * 1000 + k) * 10000 + 5000});
+            const int type = typeOfCentre(i);
+            for (int k = 0; k < accountsOfType(type); k += 3)
+                b.add({Year, account(type, k), centre(i), qint64(1000000 + i * 1000 + k) * 10000 + 5000});
         }
         b.finish();
     }
@@ -107,7 +128,8 @@ inline void generate(const QSqlDatabase &db)
             if (centreLine) {
                 const int c = (onCentre * 37) % Centres;
                 tafsily = centre(c);
-                moein = QString::number(8000 + (c < Senders ? 2 : 3) * 100 + onCentre % 20);
+                const int type = typeOfCentre(c);
+                moein = account(type, (onCentre / Centres) % accountsOfType(type));
                 ++onCentre;
             } else {
                 tafsily = QString::number(20000 + i % 2000);

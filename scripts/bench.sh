@@ -69,7 +69,7 @@ echo "== sales invoices: posting and the combined report (SQLite, then PostgreSQ
 bench "$build/bench/bench_invoices" --sqlite "$build/bench-data/invoices.db"
 bench "$build/bench/bench_invoices" --postgres
 echo "== period cost reports (SQLite and PostgreSQL)"
-bench "$build/bench/bench_cost_reports" --sqlite "$build/bench-data/cost_reports.db"
+bench "$build/bench/bench_cost_reports" --sqlite "$build/bench-data/costing.db"
 bench "$build/bench/bench_cost_reports" --postgres
 if ((over > 0)); then
   echo "$over benchmark run(s) over a bound or failed"
