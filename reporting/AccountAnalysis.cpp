@@ -59,13 +59,16 @@ void clear(const QSqlDatabase &db, const QString &year, const Filter &f)
              binds);
 }
 
+// The lines with the columns the list, its prints and its edits use (an
+// account may have tens of thousands of lines: no column is read for nothing).
 void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f, const QString &extra)
 {
     QVariantList binds{year};
     const QString where = condition(f, binds, extra);
     q.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     q.open(db,
-           QStringLiteral("SELECT d.*, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
+           QStringLiteral("SELECT d.sanad_no, d.radif, d.r_date, d.moein, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
+                          "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
                           "LEFT JOIN list_asnad h ON h.r_year = d.r_year AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
                where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
            binds);
