@@ -15,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -577,14 +579,103 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
     }
     m_pending.reserve(m_batch * m_valuesPerRow);
     m_tx = std::make_unique<TransactionGuard>(db);
+    if (!isPostgres(db)) {
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            m_sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+        if (m_sqlite) {
+            const QByteArray sql = (m_head + m_row + m_tail).toUtf8();
+            if (sqlite3_prepare_v2(m_sqlite, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+                const QString error = QString::fromUtf8(sqlite3_errmsg(m_sqlite));
+                sqlite3_finalize(m_stmt);
+                m_stmt = nullptr;
+                throw DbError(error, m_head + m_row + m_tail);
+            }
+        }
+    }
 }
 
-BulkWriter::~BulkWriter() = default;
+BulkWriter::~BulkWriter()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+// Binds as Qt's SQLite driver does, value by value, so that what is stored
+// is the same whichever way a row is written.
+void BulkWriter::writeSqliteRow(const QVariantList &row)
+{
+    int rc = SQLITE_OK;
+    for (int i = 0; rc == SQLITE_OK && i < row.size(); ++i) {
+        const QVariant &v = row.at(i);
+        const int at = i + 1;
+        const int type = v.userType();
+        if (v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
+            || (type == QMetaType::QByteArray && static_cast<const QByteArray *>(v.constData())->isNull())
+            || (type == QMetaType::QDate && !v.toDate().isValid()) || (type == QMetaType::QTime && !v.toTime().isValid())
+            || (type == QMetaType::QDateTime && !v.toDateTime().isValid())) {
+            rc = sqlite3_bind_null(m_stmt, at);
+            continue;
+        }
+        switch (type) {
+        case QMetaType::QByteArray: {
+            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+            rc = sqlite3_bind_blob(m_stmt, at, b->constData(), int(b->size()), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, at, v.toInt());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_stmt, at, v.toDouble());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_stmt, at, v.toLongLong());
+            break;
+        case QMetaType::QDateTime: {
+            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+            rc = sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QTime: {
+            const QString t = v.toTime().toString(u"hh:mm:ss.zzz");
+            rc = sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QString: {
+            const QString *t = static_cast<const QString *>(v.constData());
+            rc = sqlite3_bind_text16(m_stmt, at, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+            break;
+        }
+        default: {
+            const QString t = v.toString();
+            rc = sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    // The error text is read before the reset, which may replace it.
+    const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(m_sqlite));
+    sqlite3_reset(m_stmt);
+    if (rc != SQLITE_OK)
+        throw DbError(error, m_head + m_row + m_tail);
+    ++m_written;
+}
 
 void BulkWriter::add(const QVariantList &row)
 {
     if (row.size() != m_valuesPerRow)
         throw DbError(QStringLiteral("%1 values given for a row of %2").arg(row.size()).arg(m_valuesPerRow), m_head);
+    if (m_stmt) {
+        writeSqliteRow(row);
+        return;
+    }
     m_pending += row;
     if (++m_pendingRows == m_batch)
         flush();

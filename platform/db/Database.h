@@ -42,6 +42,9 @@ public:
 
 enum class SqlDialect { SQLite, PostgreSQL };
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace Db {
 
 /// Opens (and, for SQLite, creates) the database a data link names, under
@@ -143,6 +146,11 @@ private:
     int m_written = 0;
     bool m_finished = false;
     std::unique_ptr<TransactionGuard> m_tx;
+    // SQLite: the row statement, bound and stepped through the engine's own
+    // interface (Qt's binding of each value costs more than the row's write).
+    sqlite3 *m_sqlite = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    void writeSqliteRow(const QVariantList &row);
 };
 
 // ---- dialect fragments -------------------------------------------------
