@@ -10,7 +10,10 @@
 //   --runs N                          runs of each figure (median shown; 3)
 //
 // The analysis writes pair numbers on the busy account's lines and the
-// day-count run writes its definition 900 and the work rows of user 1.
+// day-count run writes its definition 900 and the work rows of user 1. The
+// generated lines of the busy account never offset each other, so the
+// pairing is also timed on an account of 25,000 offsetting pairs (50,000
+// lines added to the year's vouchers for the run and deleted after it).
 
 #include "AccountAnalysis.h"
 #include "DataSet.h"
@@ -21,10 +24,42 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace {
 
 const QString Year = QStringLiteral("1403");
+const QString PairedAccount = QStringLiteral("1999");
+constexpr int Pairs = 25000;
+
+void removePairedLines(const QSqlDatabase &db)
+{
+    Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND moein = ?"), {Year, PairedAccount});
+}
+
+// Two lines a voucher (row numbers 901 and 902, never used by the generated
+// year), one debit and one credit of the same amount under one reference.
+void addPairedLines(const QSqlDatabase &db)
+{
+    TransactionGuard tx(db);
+    removePairedLines(db);
+    Db::BulkWriter w(db, QStringLiteral("mas_doc"),
+                     {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
+                      QStringLiteral("tafsily"), QStringLiteral("moein"), QStringLiteral("name"), QStringLiteral("bedehkar"),
+                      QStringLiteral("bestankar"), QStringLiteral("most_no"), QStringLiteral("flag"), QStringLiteral("type_sanad"),
+                      QStringLiteral("id")});
+    for (int k = 0; k < Pairs; ++k) {
+        const int voucher = 1 + k * 4;
+        const qint64 amount = qint64(1000 + k % 9000) * 10000;
+        const QString reference = QStringLiteral("P%1").arg(k, 5, 10, QLatin1Char('0'));
+        for (int side = 0; side < 2; ++side)
+            w.add({Year, voucher, 901 + side, QStringLiteral("1403/06/15"), QStringLiteral("00000"), PairedAccount,
+                   QStringLiteral("چک %1").arg(k), side == 0 ? amount : 0, side == 0 ? 0 : amount, reference,
+                   QStringLiteral("4"), 0, 5000001 + k * 2 + side});
+    }
+    w.finish();
+    tx.commit();
+}
 
 } // namespace
 
@@ -35,6 +70,7 @@ int main(int argc, char **argv)
     if (!Bench::parseArguments(app.arguments(), o, "usage: bench_search [--sqlite FILE | --postgres] [--runs N]"))
         return 2;
     const int runs = o.runs;
+    int over = 0;
     try {
         QSqlDatabase db = Bench::open(o);
         if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() < 1000000) {
@@ -61,8 +97,11 @@ int main(int argc, char **argv)
             const char *name;
             double bound;
             std::function<QString()> run;
+            std::function<void()> before = {}; // untimed, before each run
         };
         const AccountAnalysis::Filter busy{QStringLiteral("1001"), {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+        const AccountAnalysis::Filter paired{PairedAccount, {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+        bool pairedLinesAdded = false;
         const QList<Figure> figures = {
             {"search: subsidiary range 1010-1019", 0.3,
              [&] {
@@ -84,6 +123,19 @@ int main(int argc, char **argv)
                  DataSet q;
                  return QStringLiteral("%1 pairs").arg(AccountAnalysis::autoPair(q, db, Year, busy));
              }},
+            // For information: the bound above is the generated account's
+            // (whose lines never offset); here every line is written.
+            {"analysis: automatic pairing, 25,000 pairs", 0.0,
+             [&] {
+                 DataSet q;
+                 return QStringLiteral("%1 pairs").arg(AccountAnalysis::autoPair(q, db, Year, paired));
+             },
+             // the lines added before the first run; each run pairs lines that carry no pair yet
+             [&] {
+                 if (!std::exchange(pairedLinesAdded, true))
+                     addPairedLines(db);
+                 Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ? AND moein = ?"), {Year, PairedAccount});
+             }},
             {"day-count: five lines, horizontal", 1.0,
              [&] {
                  const DayCount::Grid g = DayCount::compute(db, {1, 1, Year, 900, 1403, true});
@@ -98,12 +150,21 @@ int main(int argc, char **argv)
         for (const Figure &f : figures) {
             std::vector<double> times;
             QString note;
-            for (int r = 0; r < runs; ++r)
+            for (int r = 0; r < runs; ++r) {
+                if (f.before)
+                    f.before();
                 times.push_back(Bench::timed([&] { note = f.run(); }));
+            }
             const double m = Bench::median(times);
-            std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound, qPrintable(note));
+            if (f.bound > 0)
+                std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound, qPrintable(note));
+            else
+                std::printf("%-48s %7.3f s  (for information; %s)\n", f.name, m, qPrintable(note));
             std::fflush(stdout);
+            if (f.bound > 0 && m > f.bound)
+                ++over;
         }
+        removePairedLines(db);
     } catch (const DbError &e) {
         std::printf("database error: %s\n", qPrintable(e.text()));
         return 1;
@@ -111,5 +172,5 @@ int main(int argc, char **argv)
         std::printf("error: %s\n", e.what());
         return 1;
     }
-    return 0;
+    return over == 0 ? 0 : 1;
 }

@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace AccountAnalysis {
 
@@ -67,11 +69,11 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     const QString where = condition(f, binds, extra);
     q.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     q.open(db,
-           QStringLiteral("SELECT d.sanad_no, d.radif, d.r_date, d.moein, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
+           QStringLiteral("SELECT d.sanad_no, d.radif, d.r_date, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
                           "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
-                          "LEFT JOIN list_asnad h ON h.r_year = d.r_year AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
+                          "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
                where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
-           binds);
+           QVariantList{year} + binds);
     // Detail names from one read of the year's detail accounts.
     QHash<qlonglong, QString> names;
     QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
@@ -103,6 +105,35 @@ void openCleared(DataSet &q, const QSqlDatabase &db, const QString &year, const 
         }
 }
 
+// Writes the pair numbers that changed: (number or null, voucher, line) a
+// line. SQLite takes one short statement a line best; PostgreSQL a round
+// trip a line (15 s for 25,000 pairs), so there many lines a statement.
+void writePairs(const QSqlDatabase &db, const QString &year, const QVariantList &changes)
+{
+    const int lines = int(changes.size() / 3);
+    if (!Db::isPostgres(db)) {
+        const QString one = QStringLiteral("UPDATE mas_doc SET kind = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?");
+        for (int i = 0; i < lines; ++i)
+            Db::execCached(db, one, {changes.at(i * 3), year, changes.at(i * 3 + 1), changes.at(i * 3 + 2)});
+        return;
+    }
+    constexpr int PerStatement = 500;
+    const QString row = QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER))");
+    for (int start = 0; start < lines; start += PerStatement) {
+        const int n = std::min(PerStatement, lines - start);
+        const QString sql = QStringLiteral("UPDATE mas_doc SET kind = v.column1 FROM (VALUES %1) AS v "
+                                           "WHERE mas_doc.r_year = ? AND mas_doc.sanad_no = v.column2 AND mas_doc.radif = v.column3")
+                                .arg(QStringList(n, row).join(QStringLiteral(", ")));
+        QVariantList binds = changes.mid(qsizetype(start) * 3, qsizetype(n) * 3);
+        binds << year;
+        // Full batches share one prepared statement; the last one is run once.
+        if (n == PerStatement)
+            Db::execCached(db, sql, binds);
+        else
+            Db::exec(db, sql, binds);
+    }
+}
+
 } // namespace
 
 void list(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
@@ -115,13 +146,16 @@ void list(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter 
 int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
 {
     TransactionGuard tx(db);
-    openCleared(q, db, year, f);
+    // The lines as they stand; the walk gives each its new pair number (or
+    // none), and only lines whose number changes are written: the same as
+    // clearing them all and writing the pairs, without rewriting a line twice.
+    openLines(q, db, year, f, {});
     const int cRef = q.fieldIndex(QStringLiteral("most_no")), cBed = q.fieldIndex(QStringLiteral("bedehkar")),
               cBes = q.fieldIndex(QStringLiteral("bestankar")), cNo = q.fieldIndex(QStringLiteral("sanad_no")),
-              cRadif = q.fieldIndex(QStringLiteral("radif"));
-    const QString write = QStringLiteral("UPDATE mas_doc SET kind = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?");
-    int pair = 1;
+              cRadif = q.fieldIndex(QStringLiteral("radif")), cPair = q.fieldIndex(QStringLiteral("kind"));
     const int n = q.rowCount();
+    std::vector<int> pairOf(size_t(std::max(n, 0)), 0);
+    int pair = 1;
     for (int i = 0; i + 1 < n;) {
         const int next = i + 1;
         const QString ref = q.value(i, cRef).toString();
@@ -132,16 +166,24 @@ int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filt
         const qint64 bed = Db::toInt64(q.value(i, cBed)), bes = Db::toInt64(q.value(i, cBes));
         const qint64 nextBed = Db::toInt64(q.value(next, cBed)), nextBes = Db::toInt64(q.value(next, cBes));
         if ((bed != 0 && bed == nextBes) || (bes != 0 && bes == nextBed)) {
-            for (const int row : {i, next}) {
-                Db::execCached(db, write, {pair, year, q.value(row, cNo).toInt(), q.value(row, cRadif).toInt()});
-                q.setValue(row, QStringLiteral("kind"), pair);
-            }
+            pairOf[size_t(i)] = pairOf[size_t(next)] = pair;
             ++pair;
         }
-        // A pair that does not offset stays open as the clearing left it;
-        // either way its second line is not tried against the one after.
+        // A pair that does not offset stays open; either way its second
+        // line is not tried against the one after.
         i = next + 1;
     }
+    QVariantList changes;
+    const QVariant none(QMetaType::fromType<int>());
+    for (int row = 0; row < n; ++row) {
+        const QVariant old = q.value(row, cPair);
+        const int was = old.isNull() ? 0 : old.toInt();
+        const int now = pairOf[size_t(row)];
+        if (now != was)
+            changes << (now ? QVariant(now) : none) << q.value(row, cNo).toInt() << q.value(row, cRadif).toInt();
+        q.setValue(row, cPair, now ? QVariant(now) : none);
+    }
+    writePairs(db, year, changes);
     tx.commit();
     return pair - 1;
 }

@@ -106,6 +106,32 @@ TEST_F(AccountAnalysisTest, StalePairNumbersAreClearedInTheTableAndInTheGrid)
     EXPECT_EQ(shown, 6);
 }
 
+TEST_F(AccountAnalysisTest, PairsBeyondOneStatementAreAllWritten)
+{
+    // 1,203 pairs of another account, two lines a voucher: the pair numbers
+    // go to the lines in batches, the last one short.
+    constexpr int Pairs = 1203;
+    TransactionGuard tx(db);
+    for (int k = 0; k < Pairs; ++k) {
+        const int no = 100 + k;
+        SmallYear::addHead(db, SmallYear::Year, no, QStringLiteral("1403/03/01"), 2, 0);
+        const QString ref = QStringLiteral("R%1").arg(k, 4, 10, QLatin1Char('0'));
+        SmallYear::addLine(db, SmallYear::Year, no, 1, QStringLiteral("1403/03/01"), 2, 0, QStringLiteral("1104"),
+                           QStringLiteral("10001"), 10 + k, 0, 0, 0, QStringLiteral("00000"), ref);
+        SmallYear::addLine(db, SmallYear::Year, no, 2, QStringLiteral("1403/03/01"), 2, 0, QStringLiteral("1104"),
+                           QStringLiteral("10001"), 0, 10 + k, 0, 0, QStringLiteral("00000"), ref);
+    }
+    tx.commit();
+    Filter many = filter;
+    many.moein = QStringLiteral("1104");
+    DataSet q;
+    EXPECT_EQ(autoPair(q, db, SmallYear::Year, many), Pairs);
+    // Pair k+1 on both lines of voucher 100+k; the first account untouched.
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE moein = '1104' AND kind = sanad_no - 99")).toInt(),
+              2 * Pairs);
+    EXPECT_EQ(kinds(), std::vector<int>(12, 0));
+}
+
 TEST_F(AccountAnalysisTest, EmptyOrBadSubsidiaryIsRefusedAndNothingCleared)
 {
     DataSet q;
