@@ -89,4 +89,34 @@ inline double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
+/// A timed figure: `run` does the work once and returns the rows it made;
+/// `before` (untimed) sets up what the runs need.
+struct Case {
+    const char *name;
+    double bound;
+    std::function<int()> run;
+    std::function<void()> before = {};
+};
+
+/// Runs each case `runs` times and prints the median with its bound, the
+/// ratio and the rows; returns how many medians are over their bound.
+inline int runCases(const std::vector<Case> &cases, int runs)
+{
+    int over = 0;
+    for (const Case &c : cases) {
+        if (c.before)
+            c.before();
+        std::vector<double> times;
+        int rows = 0;
+        for (int i = 0; i < runs; ++i)
+            times.push_back(timed([&] { rows = c.run(); }));
+        const double t = median(times);
+        std::printf("%-58s %7.3f s  bound %.2f s  ratio %.2f  (%d rows)\n", c.name, t, c.bound, t / c.bound, rows);
+        std::fflush(stdout);
+        if (t > c.bound)
+            ++over;
+    }
+    return over;
+}
+
 } // namespace Bench

@@ -31,13 +31,8 @@ int main(int argc, char **argv)
         ReportRows table;
         CostReport::BuildActualCostTable(table, db, year, Producing, 1, 12);
         const auto generals = CostReport::generalAccountNames(db, year);
-        struct Case {
-            const char *name;
-            double bound;
-            std::function<int()> run;
-        };
         int file = 0;
-        const std::vector<Case> cases = {
+        const std::vector<Bench::Case> cases = {
             {"actual cost report, 70 centres x 100 accounts, 12 months", 1.0,
              [&] {
                  ReportRows rows;
@@ -57,17 +52,7 @@ int main(int argc, char **argv)
             {"one centre's budget comparison, 12 months", 0.2,
              [&] { return int(BudgetComparison::compute(db, year, centre, 1, 12).lines.size()); }},
         };
-        int over = 0;
-        for (const Case &c : cases) {
-            std::vector<double> times;
-            int rows = 0;
-            for (int i = 0; i < o.runs; ++i)
-                times.push_back(Bench::timed([&] { rows = c.run(); }));
-            const double t = Bench::median(times);
-            std::printf("%-58s %7.3f s  bound %.1f s  ratio %.2f  (%d rows)\n", c.name, t, c.bound, t / c.bound, rows);
-            if (t > c.bound)
-                ++over;
-        }
+        const int over = Bench::runCases(cases, o.runs);
         return over == 0 ? 0 : 1;
     } catch (const DbError &e) {
         std::printf("database error: %s\n", qPrintable(e.text()));

@@ -30,12 +30,7 @@ int main(int argc, char **argv)
         views.products = &products;
         views.materials = &materials;
         views.kinds = &kinds;
-        struct Case {
-            const char *name;
-            double bound;
-            std::function<int()> run;
-        };
-        const std::vector<Case> cases = {
+        const std::vector<Bench::Case> cases = {
             {"year-budget run with its table and inputs", 0.5,
              [&] {
                  return static_cast<int>(
@@ -60,23 +55,11 @@ int main(int argc, char **argv)
                      CostPrice::ComputeProductCostPrice(db, year, {4, 4, 3}, CostingYear::CostedProduct,
                                                         CostingYear::producer(0), products, table);
                  return static_cast<int>(r.lines.size());
-             }},
+             },
+             // it reads the inputs of the period run of its months
+             [&] { Allocation::AllocateOverheadForPeriod(db, year, {4, 4}, 3, views); }},
         };
-        // the cost price reads the period run's inputs
-        Allocation::AllocateOverheadForPeriod(db, year, {4, 4}, 3, views);
-        int over = 0;
-        for (const Case &c : cases) {
-            std::vector<double> times;
-            int rows = 0;
-            if (std::string(c.name).rfind("a cost price", 0) == 0)
-                Allocation::AllocateOverheadForPeriod(db, year, {4, 4}, 3, views);
-            for (int i = 0; i < o.runs; ++i)
-                times.push_back(Bench::timed([&] { rows = c.run(); }));
-            const double t = Bench::median(times);
-            std::printf("%-52s %7.3f s  bound %.2f s  ratio %.2f  (%d rows)\n", c.name, t, c.bound, t / c.bound, rows);
-            if (t > c.bound)
-                ++over;
-        }
+        const int over = Bench::runCases(cases, o.runs);
         return over == 0 ? 0 : 1;
     } catch (const DbError &e) {
         std::printf("database error: %s\n", qPrintable(e.text()));

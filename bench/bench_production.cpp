@@ -98,12 +98,7 @@ int main(int argc, char **argv)
         const QVariant m = Db::scalar(db, QStringLiteral("SELECT codemadeh FROM mavadMasrafi WHERE tafsil = ? GROUP BY codemadeh "
                                                          "ORDER BY COUNT(*) DESC, codemadeh"),
                                       {p});
-        struct Case {
-            const char *name;
-            double bound;
-            std::function<int()> run;
-        };
-        const std::vector<Case> cases = {
+        const std::vector<Bench::Case> cases = {
             {"sheets report, 20,000 sheets, with its total", 0.5,
              [&] {
                  PR::total(db, PR::sheetsTotal(Year, all));
@@ -122,17 +117,7 @@ int main(int argc, char **argv)
                  return count(db, ConsignedMaterials::controlQuery(1));
              }},
         };
-        int over = 0;
-        for (const Case &c : cases) {
-            std::vector<double> times;
-            int rows = 0;
-            for (int i = 0; i < o.runs; ++i)
-                times.push_back(Bench::timed([&] { rows = c.run(); }));
-            const double t = Bench::median(times);
-            std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f  (%d rows)\n", c.name, t, c.bound, t / c.bound, rows);
-            if (t > c.bound)
-                ++over;
-        }
+        const int over = Bench::runCases(cases, o.runs);
         return over == 0 ? 0 : 1;
     } catch (const DbError &e) {
         std::printf("database error: %s\n", qPrintable(e.text()));
