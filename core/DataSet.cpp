@@ -199,6 +199,16 @@ void DataSet::setValue(int row, int column, const QVariant &value)
     emit dataChanged(index(row, column), index(row, column));
 }
 
+void DataSet::fillColumn(int column, const std::function<QVariant(int row)> &value)
+{
+    const int columns = m_header.count();
+    if (column < 0 || column >= columns || m_rowCount == 0)
+        return;
+    for (int row = 0; row < m_rowCount; ++row)
+        m_values[qsizetype(row) * columns + column] = value(row);
+    emit dataChanged(index(0, column), index(m_rowCount - 1, column));
+}
+
 void DataSet::next()
 {
     if (m_cursor >= 0 && m_cursor < m_rowCount)

@@ -58,6 +58,9 @@ public:
     /// Sets a value in the loaded row (calculated fields, not written back).
     void setValue(int row, const QString &field, const QVariant &value);
     void setValue(int row, int column, const QVariant &value);
+    /// Sets a column of every loaded row to what `value` gives for the row,
+    /// telling views once (a value a row for tens of thousands of rows).
+    void fillColumn(int column, const std::function<QVariant(int row)> &value);
 
     // cursor
     int recNo() const { return m_cursor; }

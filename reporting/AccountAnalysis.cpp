@@ -81,12 +81,14 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
         names.insert(n.value(0).toLongLong(), n.value(1).toString());
     const int cDetail = q.fieldIndex(QStringLiteral("tafsily")), cDetailName = q.fieldIndex(QStringLiteral("sharhtafsily")),
               cVoucherText = q.fieldIndex(QStringLiteral("sharhsanad"));
-    for (int i = 0; i < q.rowCount(); ++i) {
-        const QString code = q.value(i, cDetail).toString();
-        q.setValue(i, cDetailName, AccountCodes::isDigits(code) && code.size() <= 18 ? names.value(code.toLongLong()) : QString());
-        if (q.value(i, cVoucherText).isNull())
-            q.setValue(i, cVoucherText, QString());
-    }
+    q.fillColumn(cDetailName, [&](int row) {
+        const QString code = q.value(row, cDetail).toString();
+        return QVariant(AccountCodes::isDigits(code) && code.size() <= 18 ? names.value(code.toLongLong()) : QString());
+    });
+    q.fillColumn(cVoucherText, [&](int row) {
+        const QVariant text = q.value(row, cVoucherText);
+        return text.isNull() ? QVariant(QString()) : text;
+    });
 }
 
 // Opens the lines in range with their pair numbers cleared. The lines are
