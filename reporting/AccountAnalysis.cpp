@@ -175,16 +175,18 @@ int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filt
         // line is not tried against the one after.
         i = next + 1;
     }
+    // A line keeps its stored value only when it is the new one exactly (a
+    // stored 0 is not "no pair": it becomes null like any other).
     QVariantList changes;
     const QVariant none(QMetaType::fromType<int>());
     for (int row = 0; row < n; ++row) {
         const QVariant old = q.value(row, cPair);
-        const int was = old.isNull() ? 0 : old.toInt();
         const int now = pairOf[size_t(row)];
-        if (now != was)
+        const bool same = now ? !old.isNull() && old.toInt() == now : old.isNull();
+        if (!same)
             changes << (now ? QVariant(now) : none) << q.value(row, cNo).toInt() << q.value(row, cRadif).toInt();
-        q.setValue(row, cPair, now ? QVariant(now) : none);
     }
+    q.fillColumn(cPair, [&](int row) { return pairOf[size_t(row)] ? QVariant(pairOf[size_t(row)]) : none; });
     writePairs(db, year, changes);
     tx.commit();
     return pair - 1;

@@ -97,9 +97,14 @@ TEST_F(AccountAnalysisTest, StalePairNumbersAreClearedInTheTableAndInTheGrid)
         EXPECT_TRUE(q.value(row, QStringLiteral("kind")).isNull()) << row;
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT kind FROM mas_doc WHERE sanad_no = 13")).toInt(), 6);
 
+    // A stored 0 counts as a pair number too: it becomes empty.
     Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 4 WHERE sanad_no IN (1, 3, 5)"));
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 0 WHERE sanad_no IN (2, 4)"));
     EXPECT_EQ(autoPair(q, db, SmallYear::Year, filter), 3);
     EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 2, 2, 3, 3, 0}));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE moein = '1103' AND tafsily = '10001' AND kind IS NOT NULL"))
+                  .toInt(),
+              6);
     int shown = 0;
     for (int row = 0; row < q.rowCount(); ++row)
         shown += q.value(row, QStringLiteral("kind")).isNull() ? 0 : 1;
