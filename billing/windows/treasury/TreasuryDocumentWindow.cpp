@@ -210,7 +210,7 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
         order << noteEdit;
     order << BitBtn4;
     Kit::EnterOrder(order);
-    endEdit();
+    setEditing(false);
     resize(820, 460);
 }
 
@@ -300,32 +300,19 @@ void TreasuryDocumentWindow::clearFields()
     Label43->clear();
 }
 
-void TreasuryDocumentWindow::startEdit()
+// Editing shows the fields enabled and hides the navigation and entry buttons.
+void TreasuryDocumentWindow::setEditing(bool editing)
 {
     for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn3),
                        static_cast<QWidget *>(BitBtn5)})
-        w->hide();
+        w->setVisible(!editing);
     QList<QWidget *> fields = {Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, staffEdit, ComboBox1};
     if (noteEdit)
         fields << noteEdit;
     if (chequeBankBox)
         fields << chequeBankBox;
     for (QWidget *w : fields)
-        w->setEnabled(true);
-}
-
-void TreasuryDocumentWindow::endEdit()
-{
-    for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn3),
-                       static_cast<QWidget *>(BitBtn5)})
-        w->show();
-    QList<QWidget *> fields = {Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, staffEdit, ComboBox1};
-    if (noteEdit)
-        fields << noteEdit;
-    if (chequeBankBox)
-        fields << chequeBankBox;
-    for (QWidget *w : fields)
-        w->setEnabled(false);
+        w->setEnabled(editing);
 }
 
 void TreasuryDocumentWindow::newDocument()
@@ -335,7 +322,7 @@ void TreasuryDocumentWindow::newDocument()
     if (m_kind == Kind::Receipt)
         Label17->clear();
     BitBtn4->show();
-    startEdit();
+    setEditing(true);
     setMode(ModeNew);
     Edit2->setFocus();
 }
@@ -343,7 +330,7 @@ void TreasuryDocumentWindow::newDocument()
 void TreasuryDocumentWindow::search()
 {
     setMode(ModeSearch);
-    endEdit();
+    setEditing(false);
     Edit1->setReadOnly(false);
     Edit1->setFocus();
 }
@@ -354,14 +341,14 @@ void TreasuryDocumentWindow::edit()
     const auto serial = BillingLookups::wholeNumber(Edit1->text());
     if (!serial || !rules().load(*serial))
         throw UserError(NotSavedYet);
-    startEdit();
+    setEditing(true);
     setMode(ModeEdit);
     Edit2->setFocus();
 }
 
 void TreasuryDocumentWindow::leaveMode()
 {
-    endEdit();
+    setEditing(false);
     setMode({});
     Edit1->setReadOnly(true);
 }
@@ -462,7 +449,7 @@ void TreasuryDocumentWindow::BitBtn4Click()
         Edit1->setText(QString::number(saved.serial));
         Edit3->setText(QString::number(saved.voucher));
         if (saveMode == Mode::New || saveMode == Mode::Edit) {
-            endEdit();
+            setEditing(false);
             setMode({});
         }
         namayesh();

@@ -77,8 +77,7 @@ private:
     Treasury::Documents rules() const;
     void fillAccounts();
     void setMode(const QString &mode);
-    void startEdit();
-    void endEdit();
+    void setEditing(bool editing);
     void clearFields();
     void showBalance();
 
