@@ -89,6 +89,21 @@ void addFigure(CentreFigures &f, const QVariant &type, qint64 exact, qint64 roun
     cell = QVariant::fromValue<qlonglong>(Db::addSums(cell.isNull() ? 0 : cell.toLongLong(), rounded));
 }
 
+/// The rows (centre, cost type, exact sum, sum of rounded amounts) of a
+/// grouped query, added up per centre.
+Figures readFigures(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    Figures out;
+    try {
+        QSqlQuery q = Db::exec(db, sql, binds);
+        while (q.next())
+            addFigure(out[q.value(0).toString()], q.value(1), Db::toInt64(q.value(2)), Db::toInt64(q.value(3)));
+    } catch (const DbError &e) {
+        Db::rethrowSumOverflow(e);
+    }
+    return out;
+}
+
 /// One grouped query: every centre's actual own cost in the months, with
 /// its wages and overhead of lines rounded one by one.
 Figures actualFigures(const QSqlDatabase &db, const QString &year, const QList<CostMonths::Month> &months)
@@ -109,15 +124,7 @@ Figures actualFigures(const QSqlDatabase &db, const QString &year, const QList<C
                        "ELSE substr(d.date_eslah, 6, 2) END) IN (%3) "
                        "GROUP BY d.tafsily, m.type_hazineh")
             .arg(x, roundedSql(x), marks.join(QLatin1String(", ")));
-    Figures out;
-    try {
-        QSqlQuery q = Db::exec(db, sql, binds);
-        while (q.next())
-            addFigure(out[q.value(0).toString()], q.value(1), Db::toInt64(q.value(2)), Db::toInt64(q.value(3)));
-    } catch (const DbError &e) {
-        Db::rethrowSumOverflow(e);
-    }
-    return out;
+    return readFigures(db, sql, binds);
 }
 
 /// One grouped query: every centre's approved budget on the accounts of its
@@ -130,15 +137,7 @@ Figures budgetFigures(const QSqlDatabase &db, const QString &year)
                        "JOIN moein m ON m.r_year = ? AND m.code = b.code AND m.type_moein = c.type_moein "
                        "WHERE b.r_year = ? GROUP BY b.markaz_hazineh, m.type_hazineh")
             .arg(roundedSql(QStringLiteral("COALESCE(b.mosavab, 0)")));
-    Figures out;
-    try {
-        QSqlQuery q = Db::exec(db, sql, {year, year.toInt()});
-        while (q.next())
-            addFigure(out[q.value(0).toString()], q.value(1), Db::toInt64(q.value(2)), Db::toInt64(q.value(3)));
-    } catch (const DbError &e) {
-        Db::rethrowSumOverflow(e);
-    }
-    return out;
+    return readFigures(db, sql, {year, year.toInt()});
 }
 
 QStringList sendersOf(const QSqlDatabase &db, const QString &year)
