@@ -10,6 +10,7 @@
 // database; later runs reuse it.
 #pragma once
 
+#include "BenchSupport.h"
 #include "db/Database.h"
 
 #include <QString>
@@ -197,6 +198,18 @@ inline void generate(const QSqlDatabase &db)
     tx.commit();
     // As the server's statistics would stand on a database in use.
     Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+}
+
+/// Opens the costing benchmarks' database (the SQLite file of the options or
+/// the PostgreSQL database lodrin_bench_costing), says which, and generates
+/// the year when it is not there yet: both costing benchmarks share it.
+inline QSqlDatabase open(const Bench::Options &o)
+{
+    const QString name = QStringLiteral("lodrin_bench_costing");
+    QSqlDatabase db = Bench::open(o, name, true);
+    std::printf("database: %s\n", qPrintable(Bench::where(o, name)));
+    generate(db);
+    return db;
 }
 
 } // namespace CostingYear

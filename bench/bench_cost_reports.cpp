@@ -19,11 +19,7 @@ int main(int argc, char **argv)
     if (!Bench::parseArguments(app.arguments(), o, "usage: bench_cost_reports [--sqlite FILE | --postgres] [--runs N]"))
         return 2;
     try {
-        // the allocation benchmark's database: its year is generated once for both
-        const QString name = QStringLiteral("lodrin_bench_costing");
-        QSqlDatabase db = Bench::open(o, name, true);
-        std::printf("database: %s\n", qPrintable(Bench::where(o, name)));
-        CostingYear::generate(db);
+        QSqlDatabase db = CostingYear::open(o);
         const QString year = CostingYear::YearText;
         constexpr int Producing = 3;
         const QString centre = CostingYear::producer(5);

@@ -19,10 +19,7 @@ int main(int argc, char **argv)
     if (!Bench::parseArguments(app.arguments(), o, "usage: bench_costing [--sqlite FILE | --postgres] [--runs N]"))
         return 2;
     try {
-        const QString name = QStringLiteral("lodrin_bench_costing");
-        QSqlDatabase db = Bench::open(o, name, true);
-        std::printf("database: %s\n", qPrintable(Bench::where(o, name)));
-        CostingYear::generate(db);
+        QSqlDatabase db = CostingYear::open(o);
         const QString year = CostingYear::YearText;
         DataSet table, actualTable, products, materials, kinds, compareProducts, compareMaterials;
         Allocation::Views views;
