@@ -249,15 +249,11 @@ void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, in
     // a 200-line voucher drawn a new number is saved through the service: a
     // second connection takes the numbering (on SQLite the write lock) again
     // and again, letting it go at once; its longest wait during a save is the
-    // time the save held it. SQLite copies the log into the database file
-    // now and then after a commit, when the write lock is already released:
-    // that copy is timed on its own.
-    QVector<double> locked, copied, saved;
+    // time the save held it. SQLite's log is copied into the database file
+    // meanwhile, on a thread of its own.
+    QVector<double> locked, saved;
     const QVector<Line> lines200 = serviceLines(200);
     VoucherService service(db, ctx.userCode);
-    const bool sqlite = !Db::isPostgres(db);
-    if (sqlite)
-        Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
     std::atomic<bool> probing{true};
     std::atomic<qint64> longestWait{0};
     QThread *probe = QThread::create([&] {
@@ -296,24 +292,13 @@ void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, in
             locked << longestWait / 1e6;
             saved << whole;
         }
-        if (sqlite) {
-            t.restart();
-            Db::exec(db, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-            if (i > 0)
-                copied << t.nsecsElapsed() / 1e6;
-        }
     }
     probing = false;
     probe->wait();
     delete probe;
-    if (sqlite)
-        Db::exec(db, QStringLiteral("PRAGMA wal_autocheckpoint = 1000"));
     report(QStringLiteral("numbering lock held for a 200-line voucher"), locked, lockBound);
     say(QStringLiteral("  (the whole save through the service: %1 ms median; on PostgreSQL its lines are written before the lock)")
             .arg(median(saved), 0, 'f', 2));
-    if (sqlite)
-        say(QStringLiteral("  (the log copied into the file after each, outside the lock: %1 ms median)")
-                .arg(median(copied), 0, 'f', 2));
 
     // the window's way: the head, then each line saved on its own (one
     // transaction per line, as the user presses "ثبت رديف")

@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/DataLink.h"
+#include "db/WalCheckpointer.h"
 #include "ui/MessageService.h"
 
 #include <QDir>
@@ -258,6 +259,11 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // The log is copied into the file on a thread of its own, not in
+        // the save that happened to fill it.
+        const QVariant handle = db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            WalCheckpointer::attach(*static_cast<sqlite3 *const *>(handle.constData()));
         return db;
     }
 
@@ -302,6 +308,10 @@ void close(const QString &connectionName)
     dropStatements(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        // A copy of the log still under way is finished first, so that the
+        // last connection to close removes the log as before.
+        if (db.isOpen() && !isPostgres(db))
+            WalCheckpointer::drain();
         if (db.isOpen())
             db.close();
     }
