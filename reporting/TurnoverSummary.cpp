@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <memory>
+
 namespace TurnoverSummary {
 namespace {
 
@@ -71,20 +73,37 @@ Counts kataha_for_daftar(const QSqlDatabase &db, const QString &year, const QStr
     return c;
 }
 
-void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
-                           ReportRows &out)
+namespace {
+
+// The numbering list, with the counts of kataha_for_daftar taken from its
+// rows on the way when asked for. The state, the maker's name and the page
+// are worked out from the row when read: a year's list keeps only its
+// stored values.
+void fillList(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2, ReportRows &out,
+              Counts *counts)
 {
     out.reset({QStringLiteral("sanad_no"), QStringLiteral("sanad1"), QStringLiteral("personal_sabt"), QStringLiteral("flag"),
-               QStringLiteral("r_date"), QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2"), QStringLiteral("COLUMN3"),
-               QStringLiteral("vaziat"), QStringLiteral("personel"), QStringLiteral("page")});
+               QStringLiteral("r_date"), QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2"), QStringLiteral("COLUMN3")},
+              {QStringLiteral("vaziat"), QStringLiteral("personel"), QStringLiteral("page")});
     out.setMoneyFields({QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2")});
     // The makers' names: detail accounts of the year, by their number.
-    QHash<qint64, QString> makers;
+    auto makers = std::make_shared<QHash<qint64, QString>>();
     {
         QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
         while (n.next())
-            makers.insert(n.value(0).toLongLong(), n.value(1).toString());
+            makers->insert(n.value(0).toLongLong(), n.value(1).toString());
     }
+    out.setDerived(QStringLiteral("vaziat"), [](const ReportRows &r, int row) -> QVariant {
+        return stateName(r.value(row, 3).toString());
+    });
+    out.setDerived(QStringLiteral("personel"), [makers](const ReportRows &r, int row) -> QVariant {
+        bool number = false;
+        const qint64 code = r.value(row, 2).toString().trimmed().toLongLong(&number);
+        return number ? makers->value(code) : QString();
+    });
+    out.setDerived(QStringLiteral("page"), [](const ReportRows &, int row) -> QVariant {
+        return QString::number(numberingPage(row + 1));
+    });
     QVariantList binds{year, year};
     const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, binds);
     // The lines are summed per voucher first, over the primary key's order.
@@ -99,17 +118,35 @@ void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QS
     out.beginAppend();
     while (q.next()) {
         const int row = out.appendRow();
-        for (int c = 0; c < 8; ++c)
-            out.setValue(row, c, c >= 5 ? QVariant(Db::toInt64(q.value(c))) : q.value(c));
-        out.setValue(row, 8, stateName(q.value(3).toString()));
-        const QString maker = q.value(2).toString().trimmed();
-        bool number = false;
-        const qint64 code = maker.toLongLong(&number);
-        out.setValue(row, 9, number ? makers.value(code) : QString());
-        out.setValue(row, 10, QString::number(numberingPage(row + 1)));
+        for (int c = 0; c < 5; ++c)
+            out.setValue(row, c, q.value(c));
+        const qint64 debit = Db::toInt64(q.value(5)), credit = Db::toInt64(q.value(6));
+        out.setValue(row, 5, debit);
+        out.setValue(row, 6, credit);
+        out.setValue(row, 7, Db::toInt64(q.value(7)));
+        if (!counts)
+            continue;
+        // Rows come by number: the first is the smallest.
+        if (out.value(row, 3).toString().trimmed() == QLatin1String("4")) {
+            counts->finalDebit = Db::addSums(counts->finalDebit, debit);
+            counts->finalCredit = Db::addSums(counts->finalCredit, credit);
+        } else {
+            ++counts->notFinal;
+        }
+        if (!counts->first.isValid())
+            counts->first = out.value(row, 0);
+        counts->last = out.value(row, 0);
     }
     out.endAppend();
     BookAccounts::checkRows(q);
+}
+
+} // namespace
+
+void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
+                           ReportRows &out)
+{
+    fillList(db, year, date1, date2, out, nullptr);
 }
 
 namespace {
@@ -184,21 +221,8 @@ void compute(const QSqlDatabase &db, const QString &year, const QString &date1, 
 try {
     // The counts of kataha_for_daftar, taken from the numbering list's rows
     // (the same vouchers, summed per voucher) instead of a second reading.
-    list_asnad_for_daftar(db, year, date1, date2, out.list);
     out.counts = Counts();
-    for (int row = 0; row < out.list.rowCount(); ++row) {
-        const QVariant number = out.list.value(row, 0);
-        if (out.list.value(row, 3).toString().trimmed() == QLatin1String("4")) {
-            out.counts.finalDebit = Db::addSums(out.counts.finalDebit, Db::toInt64(out.list.value(row, 5)));
-            out.counts.finalCredit = Db::addSums(out.counts.finalCredit, Db::toInt64(out.list.value(row, 6)));
-        } else {
-            ++out.counts.notFinal;
-        }
-        if (!out.counts.first.isValid() || number.toLongLong() < out.counts.first.toLongLong())
-            out.counts.first = number;
-        if (!out.counts.last.isValid() || number.toLongLong() > out.counts.last.toLongLong())
-            out.counts.last = number;
-    }
+    fillList(db, year, date1, date2, out.list, &out.counts);
     out.fromVoucher = out.counts.first.isNull() || !out.counts.first.isValid() ? QStringLiteral("0") : out.counts.first.toString();
     out.toVoucher = out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
     // Both runs of kolaseh_gardesh_kol ("B" and "S") from one reading.
