@@ -66,9 +66,7 @@ void ReportRows::appendQuery(QSqlQuery &query)
         beginResetModel();
     while (query.next()) {
         const qsizetype base = m_cells.size();
-        if (base + m_width > m_cells.capacity())
-            m_cells.reserve(qMax<qsizetype>(base + m_width, m_cells.capacity() * 2));
-        m_cells.resize(base + m_width);
+        m_cells.resize(base + m_width); // grows by itself, in place where it can
         for (int i = 0; i < map.size(); ++i)
             if (map[i] >= 0)
                 m_cells[base + map[i]] = query.value(i);
@@ -80,9 +78,9 @@ void ReportRows::appendQuery(QSqlQuery &query)
 
 int ReportRows::appendRow()
 {
+    // The list grows the block in place where it can; a reserve of twice
+    // the size would copy every value into a new block each time.
     const qsizetype need = m_cells.size() + m_width;
-    if (need > m_cells.capacity())
-        m_cells.reserve(qMax<qsizetype>(need, m_cells.capacity() * 2));
     if (!m_appending)
         beginInsertRows({}, m_rows, m_rows);
     m_cells.resize(need);

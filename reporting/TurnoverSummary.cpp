@@ -165,14 +165,17 @@ QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, co
     // SQLite reading the covering index by account in its order, instead of
     // a range of vouchers or a skip over every account by date (which its
     // statistics preferred, at twice the cost, and sorted the sums after).
+    // PostgreSQL plans by its statistics of the column, which a plus would
+    // hide: it then expected a few thousand lines and sorted them on disk.
     QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued()
                     + dateBounds(db, QString(), date1, date2, binds, true);
+    const QString number = Db::isPostgres(db) ? QStringLiteral("sanad_no") : QStringLiteral("+sanad_no");
     if (given(sanad1)) {
-        where += QStringLiteral(" AND +sanad_no >= ?");
+        where += QStringLiteral(" AND %1 >= ?").arg(number);
         binds << sanad1.toString().trimmed().toLongLong();
     }
     if (given(sanad2)) {
-        where += QStringLiteral(" AND +sanad_no <= ?");
+        where += QStringLiteral(" AND %1 <= ?").arg(number);
         binds << sanad2.toString().trimmed().toLongLong();
     }
     QSqlQuery q = Db::exec(db,
