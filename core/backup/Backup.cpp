@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSqlDriver>
 #include <QStandardPaths>
 #include <filesystem>
 #include <sqlite3.h>
@@ -115,10 +114,7 @@ void sqliteRestore(const DataLink &link, const QString &file)
     try {
         {
             const QSqlDatabase db = Db::open(link, ConnectionName);
-            const QVariant handle = db.driver()->handle();
-            sqlite3 *target = nullptr;
-            if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-                target = *static_cast<sqlite3 *const *>(handle.constData());
+            sqlite3 *target = Db::sqliteHandle(db);
             if (!target) {
                 failure = QStringLiteral("اتصال به پايگاه داده براي بازيابي آماده نيست");
             } else if (sqlite3_backup *copy = sqlite3_backup_init(target, "main", source.db, "main")) {

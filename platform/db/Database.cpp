@@ -261,9 +261,7 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         // The log is copied into the file on a thread of its own, not in
         // the save that happened to fill it.
-        const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            WalCheckpointer::attach(*static_cast<sqlite3 *const *>(handle.constData()));
+        WalCheckpointer::attach(sqliteHandle(db));
         return db;
     }
 
@@ -326,6 +324,16 @@ bool isConnected(const QSqlDatabase &db)
 SqlDialect dialect(const QSqlDatabase &db)
 {
     return db.driverName() == QLatin1String("QPSQL") ? SqlDialect::PostgreSQL : SqlDialect::SQLite;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || isPostgres(db))
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 static void bindAll(QSqlQuery &q, const QVariantList &binds)
@@ -589,18 +597,14 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
     }
     m_pending.reserve(m_batch * m_valuesPerRow);
     m_tx = std::make_unique<TransactionGuard>(db);
-    if (!isPostgres(db)) {
-        const QVariant handle = db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            m_sqlite = *static_cast<sqlite3 *const *>(handle.constData());
-        if (m_sqlite) {
-            const QByteArray sql = (m_head + m_row + m_tail).toUtf8();
-            if (sqlite3_prepare_v2(m_sqlite, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
-                const QString error = QString::fromUtf8(sqlite3_errmsg(m_sqlite));
-                sqlite3_finalize(m_stmt);
-                m_stmt = nullptr;
-                throw DbError(error, m_head + m_row + m_tail);
-            }
+    m_sqlite = sqliteHandle(db);
+    if (m_sqlite) {
+        const QByteArray sql = (m_head + m_row + m_tail).toUtf8();
+        if (sqlite3_prepare_v2(m_sqlite, sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(m_sqlite));
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(error, m_head + m_row + m_tail);
         }
     }
 }

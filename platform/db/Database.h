@@ -61,6 +61,9 @@ bool isConnected(const QSqlDatabase &db);
 
 SqlDialect dialect(const QSqlDatabase &db);
 inline bool isPostgres(const QSqlDatabase &db) { return dialect(db) == SqlDialect::PostgreSQL; }
+/// The SQLite engine's own handle of an open SQLite connection; null for
+/// PostgreSQL or a closed connection.
+sqlite3 *sqliteHandle(const QSqlDatabase &db);
 
 /// Prepares, binds (positional `?` values in order) and runs a statement.
 /// Throws DbError when preparing or running fails, DbConnectionLost when the
