@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -52,13 +53,11 @@ public:
     void drain()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        const quint64 asked = m_asked;
+        const std::uint64_t asked = m_asked;
         m_done.wait(lock, [&] { return m_stopping || m_finished >= asked; });
     }
 
 private:
-    using quint64 = unsigned long long;
-
     void run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -99,7 +98,7 @@ private:
     std::deque<std::string> m_pending;
     std::thread m_thread;
     bool m_stopping = false;
-    quint64 m_asked = 0, m_finished = 0;
+    std::uint64_t m_asked = 0, m_finished = 0;
 };
 
 Worker &worker()

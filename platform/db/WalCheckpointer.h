@@ -16,8 +16,8 @@ constexpr int Pages = 1000;
 
 void attach(sqlite3 *connection);
 
-/// Waits until every copy asked for so far has been done (tests, and a
-/// program about to copy the file away).
+/// Waits until every copy asked for so far has been done: Db::close calls
+/// it, so that the last connection to close removes the log.
 void drain();
 
 } // namespace WalCheckpointer
