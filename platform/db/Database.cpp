@@ -240,6 +240,12 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
         QSqlDatabase::removeDatabase(connectionName);
 
     if (link.provider == DataLink::Provider::SQLite) {
+        // SQLite's count of the memory it holds takes a process-wide lock on
+        // every allocation of every connection; nothing here reads the count.
+        // The setting only takes before the library's first use, so the first
+        // opening asks for it (later calls are refused, and harmless).
+        static const int memoryCountOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        Q_UNUSED(memoryCountOff);
         const QString file = link.sqliteFile();
         const QFileInfo info(file);
         if (!info.absoluteDir().exists())
@@ -616,11 +622,11 @@ BulkWriter::~BulkWriter()
 
 // Binds as Qt's SQLite driver does, value by value, so that what is stored
 // is the same whichever way a row is written.
-void BulkWriter::writeSqliteRow(const QVariantList &row)
+void BulkWriter::writeSqliteRow(const QVariant *row, qsizetype size)
 {
     int rc = SQLITE_OK;
-    for (int i = 0; rc == SQLITE_OK && i < row.size(); ++i) {
-        const QVariant &v = row.at(i);
+    for (int i = 0; rc == SQLITE_OK && i < size; ++i) {
+        const QVariant &v = row[i];
         const int at = i + 1;
         const int type = v.userType();
         if (v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
@@ -682,15 +688,16 @@ void BulkWriter::writeSqliteRow(const QVariantList &row)
     ++m_written;
 }
 
-void BulkWriter::add(const QVariantList &row)
+void BulkWriter::add(const QVariant *row, qsizetype size)
 {
-    if (row.size() != m_valuesPerRow)
-        throw DbError(QStringLiteral("%1 values given for a row of %2").arg(row.size()).arg(m_valuesPerRow), m_head);
+    if (size != m_valuesPerRow)
+        throw DbError(QStringLiteral("%1 values given for a row of %2").arg(size).arg(m_valuesPerRow), m_head);
     if (m_stmt) {
-        writeSqliteRow(row);
+        writeSqliteRow(row, size);
         return;
     }
-    m_pending += row;
+    for (qsizetype i = 0; i < size; ++i)
+        m_pending.append(row[i]);
     if (++m_pendingRows == m_batch)
         flush();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -127,7 +128,10 @@ public:
     BulkWriter &operator=(const BulkWriter &) = delete;
 
     /// Queues or writes one row; throws DbError when a row is refused.
-    void add(const QVariantList &row);
+    void add(const QVariantList &row) { add(row.constData(), row.size()); }
+    /// The same for a row written in braces, w.add({a, b, c}): no list is
+    /// made for each row.
+    void add(std::initializer_list<QVariant> row) { add(row.begin(), qsizetype(row.size())); }
     /// Writes what is queued and commits the writer's own transaction.
     void finish();
     /// Rows written so far.
@@ -136,6 +140,7 @@ public:
     static int batchRows(int valuesPerRow);
 
 private:
+    void add(const QVariant *row, qsizetype size);
     void flush();
 
     QSqlDatabase m_db;
@@ -153,7 +158,7 @@ private:
     // interface (Qt's binding of each value costs more than the row's write).
     sqlite3 *m_sqlite = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    void writeSqliteRow(const QVariantList &row);
+    void writeSqliteRow(const QVariant *row, qsizetype size);
 };
 
 // ---- dialect fragments -------------------------------------------------
