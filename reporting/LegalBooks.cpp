@@ -17,17 +17,45 @@ namespace {
 
 constexpr int NoValue = INT_MIN;
 
-// A journal row; NoValue and null strings are written as NULL.
+// Every text of the books (codes, names, descriptions, carry texts) kept
+// once; a row holds its texts' numbers, so the two books of a million
+// vouchers' lines stay small rows of fixed size. Number 0 is no text (NULL).
+class Texts {
+public:
+    static constexpr int Null = 0;
+    Texts() { m_texts.append(QString()); }
+    int operator()(const QString &s)
+    {
+        if (s.isNull())
+            return Null;
+        const auto it = m_ids.constFind(s);
+        if (it != m_ids.constEnd())
+            return *it;
+        const int id = int(m_texts.size());
+        m_texts.append(s);
+        m_ids.insert(s, id);
+        return id;
+    }
+    /// The number of a text already kept, or -1.
+    int find(const QString &s) const { return s.isNull() ? Null : m_ids.value(s, -1); }
+    const QString &operator[](int id) const { return m_texts.at(id); }
+
+private:
+    QHash<QString, int> m_ids;
+    QVector<QString> m_texts;
+};
+
+// A journal row; NoValue and Texts::Null are written as NULL.
 struct JournalRow {
     int radif = NoValue, roz = NoValue, mah = NoValue, sanadNo = NoValue, daftarKol = NoValue, page = NoValue;
-    QString vazeiat, kol, moein, tafsily, name;
+    int vazeiat = Texts::Null, kol = Texts::Null, moein = Texts::Null, tafsily = Texts::Null, name = Texts::Null;
     bool amounts = false;
     qint64 bedehkar = 0, bestankar = 0;
 };
 
 struct LedgerRow {
     int roz = NoValue, mah = NoValue, daftarRoznameh = NoValue, page = NoValue;
-    QString kol, name, tashkis;
+    int kol = Texts::Null, name = Texts::Null, tashkis = Texts::Null;
     bool amounts = false, balance = false;
     qint64 bedehkar = 0, bestankar = 0, mandeh = 0;
 };
@@ -37,9 +65,10 @@ struct Head {
     QString date, flag, sharh;
 };
 
-// An account line of one voucher before paging.
+// An account line of one voucher before paging (texts by number; kol is
+// the first two characters of moein, name never NULL).
 struct Line {
-    QString moein, tafsily, name;
+    int moein = Texts::Null, tafsily = Texts::Null, name = Texts::Null, kol = Texts::Null;
     qint64 bedehkar = 0, bestankar = 0;
 };
 
@@ -50,30 +79,13 @@ QVariant intValue(int v)
 
 QVariant textValue(const QString &s, int width)
 {
-    return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s.left(width));
+    return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s.size() > width ? s.left(width) : s);
 }
 
 QVariant moneyValue(bool set, qint64 v)
 {
     return set ? QVariant(v) : QVariant(QMetaType::fromType<qlonglong>());
 }
-
-// Keeps one copy of each repeated text (codes, names) for a book of a
-// million rows.
-class Texts {
-public:
-    QString operator()(const QString &s)
-    {
-        auto it = m_seen.constFind(s);
-        if (it != m_seen.constEnd())
-            return *it;
-        m_seen.insert(s, s);
-        return s;
-    }
-
-private:
-    QHash<QString, QString> m_seen;
-};
 
 class Gauge {
 public:
@@ -107,98 +119,125 @@ QList<Head> readHeads(const QSqlDatabase &db, const Request &r)
     return heads;
 }
 
-// The account lines of every voucher of the journal, by voucher: every line
-// by row number (granularity 0), or per account the debit pass then the
-// credit pass, by code (granularities 1 and 2).
-QHash<int, QVector<Line>> readLines(const QSqlDatabase &db, const Request &r, const QSet<int> &vouchers, Texts &texts)
-{
-    QHash<int, QVector<Line>> lines;
-    lines.reserve(vouchers.size());
-    const Granularity g = r.settings.granularity;
-    const auto general = BookAccounts::byCode2(db, r.year);
-    if (g == Granularity::Lines) {
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT sanad_no, moein, tafsily, bedehkar, bestankar FROM mas_doc "
-                                              "WHERE r_year = ? ORDER BY sanad_no, radif"),
-                               {r.year});
-        int current = -1;
-        QVector<Line> *into = nullptr;
-        while (q.next()) {
-            const int n = q.value(0).toInt();
-            if (n != current) {
-                current = n;
-                into = vouchers.contains(n) ? &lines[n] : nullptr;
-            }
-            if (!into)
-                continue;
-            Line l;
-            l.moein = texts(q.value(1).toString());
-            l.tafsily = texts(q.value(2).toString());
-            l.name = general.value(l.moein.left(2)).name;
-            l.bedehkar = Db::toInt64(q.value(3));
-            l.bestankar = Db::toInt64(q.value(4));
-            into->append(l);
+// The account lines of the journal's vouchers, voucher by voucher in number
+// order as the journal asks for them, read from one pass over the year's
+// lines: every line by row number (granularity 0), or per account the debit
+// pass then the credit pass, by code (granularities 1 and 2).
+class LineReader {
+public:
+    LineReader(const QSqlDatabase &db, const Request &r, Texts &texts)
+        : m_texts(texts), m_grouped(r.settings.granularity != Granularity::Lines),
+          m_general(r.settings.granularity == Granularity::General), m_one(texts(QStringLiteral("1")))
+    {
+        if (r.settings.granularity == Granularity::Subsidiary) {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ?"), {r.year});
+            while (q.next())
+                m_names.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+            BookAccounts::checkRows(q);
+        } else {
+            const auto general = BookAccounts::byCode2(db, r.year);
+            for (auto it = general.cbegin(); it != general.cend(); ++it)
+                m_names.insert(it.key(), it->name);
         }
-        BookAccounts::checkRows(q);
-        return lines;
+        m_q = Db::exec(db,
+                       m_grouped ? QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar FROM mas_doc WHERE r_year = ? "
+                                                  "ORDER BY sanad_no, radif")
+                                 : QStringLiteral("SELECT sanad_no, moein, tafsily, bedehkar, bestankar FROM mas_doc "
+                                                  "WHERE r_year = ? ORDER BY sanad_no, radif"),
+                       {r.year});
+        advance();
     }
 
-    QHash<QString, QString> names;
-    if (g == Granularity::Subsidiary) {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ?"), {r.year});
-        while (q.next())
-            names.insert(q.value(0).toString().trimmed(), q.value(1).toString());
-        BookAccounts::checkRows(q);
-    } else {
-        for (auto it = general.cbegin(); it != general.cend(); ++it)
-            names.insert(it.key(), it->name);
+    /// The lines of voucher `n`; numbers are asked for in increasing order.
+    const QVector<Line> &of(int n)
+    {
+        m_lines.clear();
+        while (m_hasRow && m_rowNo < n)
+            advance();
+        if (!m_grouped) {
+            for (; m_hasRow && m_rowNo == n; advance()) {
+                Line l = account(m_q.value(1).toString(), m_texts(m_q.value(2).toString()));
+                l.bedehkar = Db::toInt64(m_q.value(3));
+                l.bestankar = Db::toInt64(m_q.value(4));
+                m_lines.append(l);
+            }
+            return m_lines;
+        }
+        for (; m_hasRow && m_rowNo == n; advance()) {
+            QString code = m_q.value(1).toString().trimmed();
+            if (m_general)
+                code.truncate(2);
+            Side &side = m_sides[code];
+            const qint64 debit = Db::toInt64(m_q.value(2)), credit = Db::toInt64(m_q.value(3));
+            side.debit = Db::addSums(side.debit, debit);
+            side.credit = Db::addSums(side.credit, credit);
+            side.hasDebit = side.hasDebit || debit > 0;
+            side.hasCredit = side.hasCredit || credit > 0;
+        }
+        for (auto it = m_sides.cbegin(); it != m_sides.cend(); ++it)
+            if (it->hasDebit)
+                m_lines.append(sided(it.key(), it->debit, 0));
+        for (auto it = m_sides.cbegin(); it != m_sides.cend(); ++it)
+            if (it->hasCredit)
+                m_lines.append(sided(it.key(), 0, it->credit));
+        m_sides.clear();
+        return m_lines;
     }
-    // Per voucher and account: the debit pass (accounts with a debit line,
-    // their debit total), then the credit pass, accounts by code.
+
+    /// Raises the error that ended the reading early, if any.
+    void check() const
+    {
+        if (!m_hasRow)
+            BookAccounts::checkRows(m_q);
+    }
+
+private:
     struct Side {
         qint64 debit = 0, credit = 0;
         bool hasDebit = false, hasCredit = false;
     };
-    QMap<QString, Side> accounts;
-    QVector<Line> *into = nullptr;
-    auto closeVoucher = [&] {
-        if (into) {
-            for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
-                if (it->hasDebit)
-                    into->append({it.key(), QStringLiteral("1"), names.value(it.key()), it->debit, 0});
-            for (auto it = accounts.cbegin(); it != accounts.cend(); ++it)
-                if (it->hasCredit)
-                    into->append({it.key(), QStringLiteral("1"), names.value(it.key()), 0, it->credit});
-        }
-        accounts.clear();
-    };
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar FROM mas_doc WHERE r_year = ? "
-                                              "ORDER BY sanad_no, radif"),
-                           {r.year});
-    int current = -1;
-    while (q.next()) {
-        const int n = q.value(0).toInt();
-        if (n != current) {
-            closeVoucher();
-            current = n;
-            into = vouchers.contains(n) ? &lines[n] : nullptr;
-        }
-        if (!into)
-            continue;
-        QString code = q.value(1).toString().trimmed();
-        if (g == Granularity::General)
-            code.truncate(2);
-        Side &side = accounts[texts(code)];
-        const qint64 debit = Db::toInt64(q.value(2)), credit = Db::toInt64(q.value(3));
-        side.debit = Db::addSums(side.debit, debit);
-        side.credit = Db::addSums(side.credit, credit);
-        side.hasDebit = side.hasDebit || debit > 0;
-        side.hasCredit = side.hasCredit || credit > 0;
+
+    void advance()
+    {
+        m_hasRow = m_q.next();
+        if (m_hasRow)
+            m_rowNo = m_q.value(0).toInt();
     }
-    BookAccounts::checkRows(q);
-    closeVoucher();
-    return lines;
-}
+
+    // A line of the code with its texts: the code, its general code and its
+    // name (looked up once per code).
+    Line account(const QString &code, int tafsily)
+    {
+        auto it = m_accounts.constFind(code);
+        if (it == m_accounts.cend()) {
+            const QString name = m_names.value(m_grouped ? code : code.left(2));
+            it = m_accounts.insert(code, Line{m_texts(code), Texts::Null, m_texts(name.isNull() ? QStringLiteral("") : name),
+                                              m_texts(code.left(2)), 0, 0});
+        }
+        Line l = *it;
+        l.tafsily = tafsily;
+        return l;
+    }
+
+    Line sided(const QString &code, qint64 debit, qint64 credit)
+    {
+        Line l = account(code, m_one);
+        l.bedehkar = debit;
+        l.bestankar = credit;
+        return l;
+    }
+
+    Texts &m_texts;
+    const bool m_grouped, m_general;
+    const int m_one;
+    QHash<QString, QString> m_names; // names by the code the lines are grouped on
+    QHash<QString, Line> m_accounts;
+    QMap<QString, Side> m_sides; // the voucher's accounts, by code
+    QVector<Line> m_lines;
+    QSqlQuery m_q;
+    bool m_hasRow = false;
+    int m_rowNo = 0;
+};
 
 struct Books {
     QVector<JournalRow> journal;
@@ -206,8 +245,8 @@ struct Books {
     int journalPages = 0, ledgerPages = 0;
 };
 
-void writeJournal(const Request &r, const QList<Head> &heads, const QHash<int, QVector<Line>> &lines, Books &b,
-                  const Progress &progress)
+void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines, const QHash<int, int> &sharh,
+                  Texts &texts, Books &b, const Progress &progress)
 {
     using namespace BooksTexts;
     const int PJ = r.settings.journalPage;
@@ -216,7 +255,7 @@ void writeJournal(const Request &r, const QList<Head> &heads, const QHash<int, Q
     qint64 TD = 0, TC = 0;
     auto carry = [&](const QString &name, int page) {
         JournalRow row;
-        row.name = name;
+        row.name = texts(name);
         row.amounts = true;
         row.bedehkar = TD;
         row.bestankar = TC;
@@ -229,7 +268,7 @@ void writeJournal(const Request &r, const QList<Head> &heads, const QHash<int, Q
         S = 1;
         ++J;
     };
-    const QString one = QStringLiteral("1");
+    const int one = texts(QStringLiteral("1"));
     Gauge gauge(progress, 1, int(heads.size()));
     int done = 0;
     for (const Head &h : heads) {
@@ -237,7 +276,8 @@ void writeJournal(const Request &r, const QList<Head> &heads, const QHash<int, Q
             carry(JournalOpening, J);
         const int roz = h.date.right(2).toInt();
         const int mah = h.date.mid(5, 2).toInt();
-        for (const Line &l : lines.value(h.sanadNo)) {
+        const int flag = texts(h.flag);
+        for (const Line &l : lines.of(h.sanadNo)) {
             ++S;
             if (S == PJ)
                 pageChange();
@@ -246,11 +286,11 @@ void writeJournal(const Request &r, const QList<Head> &heads, const QHash<int, Q
             row.roz = roz;
             row.mah = mah;
             row.sanadNo = h.sanadNo;
-            row.vazeiat = h.flag;
-            row.kol = l.moein.left(2);
+            row.vazeiat = flag;
+            row.kol = l.kol;
             row.moein = l.moein;
             row.tafsily = detailed ? l.tafsily : one;
-            row.name = l.name.isNull() ? QStringLiteral("") : l.name;
+            row.name = l.name;
             row.amounts = true;
             row.bedehkar = l.bedehkar;
             row.bestankar = l.bestankar;
@@ -266,7 +306,7 @@ void writeJournal(const Request &r, const QList<Head> &heads, const QHash<int, Q
             pageChange();
         JournalRow description;
         description.radif = S;
-        description.name = h.sharh.isNull() ? QStringLiteral("") : h.sharh;
+        description.name = sharh.value(h.sanadNo);
         description.page = J;
         b.journal.append(description);
         gauge.at(++done);
@@ -283,21 +323,23 @@ void writeJournal(const Request &r, const QList<Head> &heads, const QHash<int, Q
     b.journalPages = S >= 1 ? J : 0;
 }
 
-void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, QString> &sharh, Books &b, const Progress &progress)
+void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, int> &sharh, Texts &texts, Books &b,
+                 const Progress &progress)
 {
     using namespace BooksTexts;
     const int PK = r.settings.ledgerPage;
     // Each account's journal rows in journal order.
-    QHash<QString, QVector<int>> byAccount;
+    QHash<int, QVector<int>> byAccount;
     for (int i = 0; i < b.journal.size(); ++i)
-        if (!b.journal.at(i).kol.isNull())
+        if (b.journal.at(i).kol != Texts::Null)
             byAccount[b.journal.at(i).kol].append(i);
     const auto general = BookAccounts::byCode2(db, r.year);
     QStringList codes;
     for (auto it = general.cbegin(); it != general.cend(); ++it)
-        if (byAccount.contains(it.key()))
+        if (byAccount.contains(texts.find(it.key())))
             codes << it.key();
     codes.sort();
+    const int debit = texts(SideDebit), credit = texts(SideCredit), even = texts(QStringLiteral(""));
 
     b.ledger.reserve(b.journal.size() + qsizetype(codes.size()) * 8 * 4);
     int K = 1;
@@ -305,11 +347,12 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, QStr
     int done = 0;
     for (const QString &code : codes) {
         const BookAccounts::Account &account = general[code];
+        const int kol = texts.find(code);
         qint64 AD = 0, AC = 0, mandeh = 0;
-        QString side = QStringLiteral("");
-        auto row = [&](const QString &name = {}) {
+        int side = even;
+        auto row = [&](int name = Texts::Null) {
             LedgerRow l;
-            l.kol = code;
+            l.kol = kol;
             l.name = name;
             l.page = K;
             return l;
@@ -324,30 +367,30 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, QStr
             return l;
         };
         auto header = [&](const LedgerRow &carryFrom) {
-            b.ledger.append(row(LedgerTitle + account.code + QStringLiteral("        ") + account.name));
+            b.ledger.append(row(texts(LedgerTitle + account.code + QStringLiteral("        ") + account.name)));
             for (int i = 0; i < 3; ++i)
                 b.ledger.append(row());
             b.ledger.append(carryFrom);
         };
-        header(row(LedgerFirstCarryFrom));
+        header(row(texts(LedgerFirstCarryFrom)));
         int L = 1;
-        const QVector<int> &rows = byAccount[code];
+        const QVector<int> &rows = byAccount[kol];
         Gauge postings(progress, 2, int(rows.size()));
         int posted = 0;
         for (int j : rows) {
             JournalRow &jr = b.journal[j];
             if (L == PK) {
-                b.ledger.append(withTotals(row(QString::number(K + 1) + LedgerCarryTo)));
+                b.ledger.append(withTotals(row(texts(QString::number(K + 1) + LedgerCarryTo))));
                 ++K;
-                header(withTotals(row(QString::number(K - 1) + LedgerCarryFrom)));
+                header(withTotals(row(texts(QString::number(K - 1) + LedgerCarryFrom))));
                 L = 1;
             }
             AD = Db::addSums(AD, jr.bedehkar);
             AC = Db::addSums(AC, jr.bestankar);
             const qint64 B = Db::subtractSums(AD, AC);
-            side = B > 0 ? SideDebit : B < 0 ? SideCredit : QStringLiteral("");
+            side = B > 0 ? debit : B < 0 ? credit : even;
             mandeh = B < 0 ? -B : B;
-            LedgerRow p = row(sharh.value(jr.sanadNo, QStringLiteral("")));
+            LedgerRow p = row(sharh.value(jr.sanadNo, even));
             p.roz = jr.roz;
             p.mah = jr.mah;
             p.daftarRoznameh = jr.page;
@@ -364,15 +407,16 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, QStr
         }
         for (; L <= PK - 1; ++L)
             b.ledger.append(row());
-        b.ledger.append(withTotals(row(LedgerCarryTo)));
+        b.ledger.append(withTotals(row(texts(LedgerCarryTo))));
         ++K;
         accounts.at(++done);
     }
     b.ledgerPages = K - 1;
 }
 
-void writeRows(const QSqlDatabase &db, const Books &b, const QList<int> &pages)
+void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const QList<int> &pages)
 {
+    const auto text = [&](int id, int width) { return textValue(texts[id], width); };
     for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
         Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1")).arg(QLatin1String(table)));
     {
@@ -383,8 +427,8 @@ void writeRows(const QSqlDatabase &db, const Books &b, const QList<int> &pages)
                           QStringLiteral("bestankar"), QStringLiteral("daftar_kol"), QStringLiteral("page")});
         int seq = 0;
         for (const JournalRow &r : b.journal)
-            w.add({++seq, intValue(r.radif), intValue(r.roz), intValue(r.mah), intValue(r.sanadNo), textValue(r.vazeiat, 1),
-                   textValue(r.kol, 7), textValue(r.moein, 7), textValue(r.tafsily, 7), textValue(r.name, 100),
+            w.add({++seq, intValue(r.radif), intValue(r.roz), intValue(r.mah), intValue(r.sanadNo), text(r.vazeiat, 1),
+                   text(r.kol, 7), text(r.moein, 7), text(r.tafsily, 7), text(r.name, 100),
                    moneyValue(r.amounts, r.bedehkar), moneyValue(r.amounts, r.bestankar), intValue(r.daftarKol), intValue(r.page)});
         w.finish();
     }
@@ -395,9 +439,9 @@ void writeRows(const QSqlDatabase &db, const Books &b, const QList<int> &pages)
                           QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"), QStringLiteral("page")});
         int seq = 0;
         for (const LedgerRow &r : b.ledger)
-            w.add({++seq, textValue(r.kol, 7), intValue(r.roz), intValue(r.mah), intValue(r.daftarRoznameh), textValue(r.name, 100),
+            w.add({++seq, text(r.kol, 7), intValue(r.roz), intValue(r.mah), intValue(r.daftarRoznameh), text(r.name, 100),
                    moneyValue(r.amounts, r.bedehkar), moneyValue(r.amounts, r.bestankar),
-                   r.balance ? textValue(r.tashkis, 2) : QVariant(QMetaType::fromType<QString>()), moneyValue(r.balance, r.mandeh),
+                   r.balance ? text(r.tashkis, 2) : QVariant(QMetaType::fromType<QString>()), moneyValue(r.balance, r.mandeh),
                    intValue(r.page)});
         w.finish();
     }
@@ -456,23 +500,22 @@ Outcome calculateRozname(const QSqlDatabase &db, const Request &r, const Progres
 try {
     // The year is read holding no lock.
     const QList<Head> heads = readHeads(db, r);
-    QSet<int> vouchers;
-    QHash<int, QString> sharh;
+    Texts texts;
+    QHash<int, int> sharh;
     QSet<int> inPeriod;
     for (const Head &h : heads) {
-        vouchers.insert(h.sanadNo);
-        sharh.insert(h.sanadNo, h.sharh.isNull() ? QStringLiteral("") : h.sharh);
+        sharh.insert(h.sanadNo, texts(h.sharh.isNull() ? QStringLiteral("") : h.sharh));
         if (h.date >= r.fromDate)
             inPeriod.insert(h.sanadNo);
     }
-    Texts texts;
     Books b;
     b.journal.reserve(qsizetype(heads.size()) * 12 + 64);
     {
-        const QHash<int, QVector<Line>> lines = readLines(db, r, vouchers, texts);
-        writeJournal(r, heads, lines, b, progress);
+        LineReader lines(db, r, texts);
+        writeJournal(r, heads, lines, sharh, texts, b, progress);
+        lines.check();
     }
-    writeLedger(db, r, sharh, b, progress);
+    writeLedger(db, r, sharh, texts, b, progress);
 
     // The journal pages holding a line of a voucher of the period.
     QSet<int> pageSet;
@@ -488,7 +531,7 @@ try {
     out.ledgerPages = b.ledgerPages;
 
     auto guard = WorkTables::begin(db, WorkTables::booksKey(), waiting);
-    writeRows(db, b, out.printPages);
+    writeRows(db, b, texts, out.printPages);
     if (journal)
         readPrint(db, QStringLiteral("roznameh"), *journal);
     if (inside)
