@@ -10,7 +10,7 @@ packages=(
   qt6-translations-l10n libgl-dev
   qt6-charts-dev libqt6opengl6-dev
   libxlsxwriter-dev libsodium-dev
-  libsqlite3-dev
+  libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev
   fonts-farsiweb fonts-dejavu-core
   postgresql-15 postgresql-client-15

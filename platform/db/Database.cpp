@@ -15,12 +15,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringEncoder>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -502,61 +504,119 @@ int cachedStatementCount(const QSqlDatabase &db)
 
 namespace {
 
-// Rows a statement on PostgreSQL when each column goes as one array of
-// values (unnest); also marks a writer that writes so.
-constexpr int ArrayRows = 1000;
+// Rows sent at a time on PostgreSQL when the rows go by COPY; also marks a
+// writer that writes so. Measured with the legal books' 2,300,000 rows: the
+// server took twice as long over COPYs of 1,000 rows as over COPYs of
+// 10,000; 50,000 were no faster.
+constexpr int CopyRows = 10000;
 
-// The types of a PostgreSQL table's columns as the server names them
-// (without lengths, which the insert itself then checks), in the order
-// given; empty when one is not found.
-QStringList columnTypes(const QSqlDatabase &db, const QString &table, const QStringList &columns)
+PGconn *pgHandle(const QSqlDatabase &db)
 {
-    QHash<QString, QString> types;
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT attname, format_type(atttypid, NULL) FROM pg_attribute "
-                                      "WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped"),
-                       {table.toLower()});
-    while (q.next())
-        types.insert(q.value(0).toString(), q.value(1).toString());
-    QStringList out;
-    for (const QString &c : columns) {
-        const QString t = types.value(c.trimmed().toLower());
-        if (t.isEmpty())
-            return {};
-        out << t;
-    }
-    return out;
+    const QVariant handle = db.driver()->handle();
+    // The driver names the type by the library's struct (PGconn is a typedef).
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
 }
 
-// One value as an element of a PostgreSQL array literal, written as the
-// driver writes a bound value; nothing for a type the literal does not take.
-std::optional<QString> arrayElement(const QVariant &v)
+// One value as a field of PostgreSQL's COPY text format, appended to `out`:
+// the text the driver sends for a bound value, with the format's escapes.
+// False for a type not written so (the rows then go as statements).
+bool appendCopyField(QByteArray &out, const QVariant &v)
 {
-    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull()))
-        return QStringLiteral("NULL");
+    if (!v.isValid() || v.isNull()
+        || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())) {
+        out += "\\N";
+        return true;
+    }
+    char digits[24];
     switch (v.typeId()) {
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Long:
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, v.toLongLong()).ptr - digits);
+        return true;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
     case QMetaType::ULong:
-        return v.toString();
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, v.toULongLong()).ptr - digits);
+        return true;
     case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("t") : QStringLiteral("f");
+        out += v.toBool() ? 't' : 'f';
+        return true;
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
+        return true;
     case QMetaType::QString: {
-        QString t = v.toString();
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return QLatin1Char('"') + t + QLatin1Char('"');
+        // Encoded in place; most texts need no escape.
+        const QString &t = *static_cast<const QString *>(v.constData());
+        const qsizetype at = out.size();
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        out.resize(at + utf8.requiredSpace(t.size()));
+        char *end = utf8.appendToBuffer(out.data() + at, t);
+        out.truncate(end - out.constData());
+        if (std::none_of(out.cbegin() + at, out.cend(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+            return true;
+        const QByteArray text = out.mid(at);
+        out.truncate(at);
+        for (const char c : text) {
+            switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+            }
+        }
+        return true;
     }
     default:
-        return std::nullopt;
+        return false;
     }
+}
+
+// Sends rows in COPY text format by the connection's own client library
+// (the driver has no COPY); the server parses them as it parses bound
+// values, without a statement to parse for each batch.
+void copyRows(const QSqlDatabase &db, PGconn *conn, const QByteArray &copy, const QString &statement, const QByteArray &rows)
+{
+    QString error;
+    PGresult *res = PQexec(conn, copy.constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN) {
+        error = QString::fromUtf8(PQresultErrorMessage(res));
+        PQclear(res);
+    } else {
+        PQclear(res);
+        if (PQputCopyData(conn, rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
+            error = QString::fromUtf8(PQerrorMessage(conn));
+        // The outcome of the COPY, and nothing else, follows.
+        while ((res = PQgetResult(conn))) {
+            if (error.isEmpty() && PQresultStatus(res) != PGRES_COMMAND_OK)
+                error = QString::fromUtf8(PQresultErrorMessage(res));
+            PQclear(res);
+        }
+    }
+    if (error.isEmpty())
+        return;
+    error = error.trimmed();
+    if (PQstatus(conn) != CONNECTION_OK) {
+        db.driver()->setProperty(LostProperty, true);
+        throw DbConnectionLost({}, statement);
+    }
+    throw DbError(error, statement);
 }
 
 } // namespace
@@ -587,21 +647,14 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
     m_head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(table, columns.join(QStringLiteral(", ")));
     m_row = QLatin1Char('(') + exprs.join(QStringLiteral(", ")) + QLatin1Char(')');
     m_batch = isPostgres(db) ? batchRows(m_valuesPerRow) : 1;
-    // On PostgreSQL plain values go as one array a column: a thousand rows a
-    // statement, the server unpacking them (unnest), instead of a statement
-    // of hundreds of values every 25 rows.
+    // On PostgreSQL plain values go by COPY, many rows at a time, instead of
+    // a statement of hundreds of values every 25 rows.
     const bool plain = std::all_of(exprs.cbegin(), exprs.cend(), [](const QString &e) { return e == QLatin1String("?"); });
     if (isPostgres(db) && plain && m_tail.isEmpty() && !columns.isEmpty()) {
-        const QStringList types = columnTypes(db, table, columns);
-        if (!types.isEmpty()) {
-            QStringList arrays;
-            for (const QString &t : types)
-                arrays << QStringLiteral("CAST(? AS %1[])").arg(t);
-            m_row = QStringLiteral(" SELECT * FROM unnest(") + arrays.join(QStringLiteral(", ")) + QLatin1Char(')');
-            m_batch = ArrayRows;
-        }
+        m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
+        m_batch = CopyRows;
     }
-    m_pending.reserve(m_batch * m_valuesPerRow);
+    m_pending.reserve(std::min(m_batch, 256) * m_valuesPerRow);
     m_tx = std::make_unique<TransactionGuard>(db);
     m_sqlite = sqliteHandle(db);
     if (m_sqlite) {
@@ -706,25 +759,22 @@ void BulkWriter::flush()
 {
     if (m_pendingRows == 0)
         return;
-    if (m_batch == ArrayRows) {
-        // Each column's values as one array; a value the array cannot carry
-        // sends the rows as multi-row statements instead.
-        QList<QStringList> arrays(m_valuesPerRow);
-        bool carried = true;
+    if (m_batch == CopyRows) {
+        // The rows by COPY, unless a value has a type COPY is not given here
+        // or the connection is still reading another statement's rows (the
+        // driver then settles that first): then as multi-row statements.
+        ensureOpen(m_db, QString::fromUtf8(m_copy));
+        PGconn *conn = pgHandle(m_db);
+        bool carried = conn && PQtransactionStatus(conn) != PQTRANS_ACTIVE;
+
+        QByteArray text;
+        text.reserve(m_pending.size() * 8);
         for (qsizetype i = 0; carried && i < m_pending.size(); ++i) {
-            const auto e = arrayElement(m_pending.at(i));
-            carried = e.has_value();
-            if (carried)
-                arrays[i % m_valuesPerRow] << *e;
+            carried = appendCopyField(text, m_pending.at(i));
+            text += (i + 1) % m_valuesPerRow == 0 ? '\n' : '\t';
         }
         if (carried) {
-            QVariantList binds;
-            for (const QStringList &a : arrays)
-                binds << QLatin1Char('{') + a.join(QLatin1Char(',')) + QLatin1Char('}');
-            const QString sql = m_head.chopped(int(QStringLiteral(" VALUES ").size())) + m_row;
-            const auto q = preparedStatement(m_db, sql);
-            runPrepared(m_db, *q, sql, binds);
-            q->finish();
+            copyRows(m_db, conn, m_copy, QString::fromUtf8(m_copy), text);
             m_written += m_pendingRows;
             m_pending.clear();
             m_pendingRows = 0;

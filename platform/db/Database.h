@@ -103,8 +103,9 @@ int cachedStatementCount(const QSqlDatabase &db);
 /// The one way many rows go into a table. Rows are written in the order
 /// given, inside the caller's transaction (or a transaction of the writer's
 /// own, committed by finish(), when the caller has none): on SQLite each row
-/// by one reused single-row statement, on PostgreSQL batches of rows per
-/// multi-row statement, each batch size prepared once per connection.
+/// by one reused single-row statement; on PostgreSQL plain values by COPY in
+/// batches, rows with value expressions or a tail as multi-row statements,
+/// each batch size prepared once per connection.
 ///
 ///   Db::BulkWriter w(db, "t", {"a", "b", "c"});
 ///   for (...) w.add({a, b, c});
@@ -147,6 +148,7 @@ private:
     QString m_head;          // INSERT INTO t (cols) VALUES
     QString m_row;           // (?, ?, ...)
     QString m_tail;
+    QByteArray m_copy; // PostgreSQL: the COPY that takes the rows, when they go so
     int m_valuesPerRow = 0;
     int m_batch = 1;
     QVariantList m_pending;

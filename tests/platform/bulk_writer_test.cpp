@@ -82,14 +82,15 @@ TEST_F(BulkWriterTest, RowsAreStoredExactlyInEveryBatch)
     EXPECT_EQ(i, count);
 }
 
-// Texts that mean something to the server's array form, doubles at full
-// precision, and a value of a type the arrays do not carry (the rows then go
+// Texts that mean something to the server's COPY or array forms, doubles at
+// full precision, and a value of a type COPY is not given (the rows then go
 // as multi-row statements) are stored as given.
 TEST_F(BulkWriterTest, TextsAndNumbersRoundTripWhateverTheyHold)
 {
     const QStringList texts{QStringLiteral("NULL"),          QStringLiteral("a,b"),     QStringLiteral("{x}"),
                             QStringLiteral("say \"hi\""),    QStringLiteral("back\\slash"), QStringLiteral(" spaced "),
-                            QStringLiteral("ی, ک and ي, ك"), QStringLiteral("")};
+                            QStringLiteral("ی, ک and ي, ك"), QStringLiteral(""),       QStringLiteral("\\N"),
+                            QStringLiteral("tab\there"),     QStringLiteral("two\nlines\r\n")};
     const double doubles[] = {0.1, 1.0 / 3.0, -2.5e-7, 123456789.123456};
     for (const bool withDate : {false, true}) {
         SCOPED_TRACE(withDate);
@@ -112,6 +113,23 @@ TEST_F(BulkWriterTest, TextsAndNumbersRoundTripWhateverTheyHold)
             EXPECT_EQ(q.value(2).toDouble(), doubles[i % 4]) << i;
         }
     }
+}
+
+// Rows written while another statement's rows are still being read on the
+// same connection are all stored.
+TEST_F(BulkWriterTest, RowsWrittenWhileAQueryIsReadAreStored)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (1, 0, '1'), (2, 0, '1'), (3, 0, '1')"));
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT n FROM zz_rows ORDER BY n"));
+    ASSERT_TRUE(q.next());
+    {
+        Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+        for (int i = 10; i < 15; ++i)
+            w.add({i, i, "r", nullText(), 1.0, "1"});
+        w.finish();
+    }
+    q.finish();
+    EXPECT_EQ(rows(), 8);
 }
 
 TEST_F(BulkWriterTest, ValueExpressionsAndTailClause)
