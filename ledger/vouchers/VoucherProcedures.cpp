@@ -6,8 +6,8 @@
 
 int new_sanad(const QSqlDatabase &db, const QString &year)
 {
-    return Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?"),
-                      {year})
+    return Db::scalarCached(db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?"),
+                            {year})
         .toInt();
 }
 
@@ -41,23 +41,25 @@ JabejaeiResult jabejaei_sanad(const QSqlDatabase &db, const QString &year, int s
 
 std::optional<FinalVoucher> list_asnad_for_asnad_gatei(const QSqlDatabase &db, const QString &year)
 {
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, "
-                                          "date_gatei_kardan FROM list_asnad WHERE r_year = ? AND flag = '4' "
-                                          "ORDER BY sanad_no DESC LIMIT 1"),
-                           {year});
-    if (!q.next())
+    // Asked at every save: a statement of the connection's cache.
+    const QVariantList row =
+        Db::rowCached(db,
+                      QStringLiteral("SELECT r_year, sanad_no, flag, r_date, personal_sabt, sanad1, sanad2, personal, "
+                                     "date_gatei_kardan FROM list_asnad WHERE r_year = ? AND flag = '4' "
+                                     "ORDER BY sanad_no DESC LIMIT 1"),
+                      {year});
+    if (row.isEmpty())
         return std::nullopt;
     FinalVoucher f;
-    f.year = q.value(0).toString();
-    f.number = q.value(1).toInt();
-    f.flag = q.value(2).toString();
-    f.date = q.value(3).toString();
-    f.createdBy = q.value(4).toString();
-    f.sanad1 = q.value(5);
-    f.sanad2 = q.value(6);
-    f.lockedBy = q.value(7);
-    f.finalDate = q.value(8);
+    f.year = row.at(0).toString();
+    f.number = row.at(1).toInt();
+    f.flag = row.at(2).toString();
+    f.date = row.at(3).toString();
+    f.createdBy = row.at(4).toString();
+    f.sanad1 = row.at(5);
+    f.sanad2 = row.at(6);
+    f.lockedBy = row.at(7);
+    f.finalDate = row.at(8);
     return f;
 }
 

@@ -159,8 +159,8 @@ VoucherService::VoucherService(const QSqlDatabase &db, const QString &userCode) 
 
 int VoucherService::nextNumber(const QString &year) const
 {
-    return Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?"),
-                      {year})
+    return Db::scalarCached(m_db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?"),
+                            {year})
         .toInt();
 }
 
@@ -603,15 +603,16 @@ void VoucherService::renumberLocked(const QString &year, int number)
 
 Totals VoucherService::totals(const QString &year, int number) const
 try {
-    QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
-                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-                           {year, number});
+    const QVariantList row =
+        Db::rowCached(m_db,
+                      QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
+                          .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                      {year, number});
     Totals t;
-    if (q.next()) {
-        t.debit = Money::fromDb(q.value(0));
-        t.credit = Money::fromDb(q.value(1));
-        t.lines = q.value(2).toInt();
+    if (!row.isEmpty()) {
+        t.debit = Money::fromDb(row.at(0));
+        t.credit = Money::fromDb(row.at(1));
+        t.lines = row.at(2).toInt();
     }
     return t;
 } catch (const DbError &e) {
@@ -620,8 +621,8 @@ try {
 
 int VoucherService::lineCount(const QString &year, int number) const
 {
-    return Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
-                      {year, number})
+    return Db::scalarCached(m_db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
+                            {year, number})
         .toInt();
 }
 
