@@ -504,8 +504,7 @@ int cachedStatementCount(const QSqlDatabase &db)
 
 namespace {
 
-// Rows sent at a time on PostgreSQL when the rows go by COPY; also marks a
-// writer that writes so. Measured with the legal books' 2,300,000 rows: the
+// Rows sent at a time on PostgreSQL when the rows go by COPY. Measured with the legal books' 2,300,000 rows: the
 // server took twice as long over COPYs of 1,000 rows as over COPYs of
 // 10,000; 50,000 were no faster.
 constexpr int CopyRows = 10000;
@@ -533,7 +532,12 @@ bool appendCopyField(QByteArray &out, const QVariant &v)
     char digits[24];
     switch (v.typeId()) {
     case QMetaType::Int:
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, *static_cast<const int *>(v.constData())).ptr - digits);
+        return true;
     case QMetaType::LongLong:
+        out.append(digits,
+                   std::to_chars(digits, digits + sizeof digits, *static_cast<const qlonglong *>(v.constData())).ptr - digits);
+        return true;
     case QMetaType::Short:
     case QMetaType::Long:
         out.append(digits, std::to_chars(digits, digits + sizeof digits, v.toLongLong()).ptr - digits);
@@ -654,7 +658,8 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
         m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
         m_batch = CopyRows;
     }
-    m_pending.reserve(std::min(m_batch, 256) * m_valuesPerRow);
+    if (m_copy.isEmpty())
+        m_pending.reserve(m_batch * m_valuesPerRow);
     m_tx = std::make_unique<TransactionGuard>(db);
     m_sqlite = sqliteHandle(db);
     if (m_sqlite) {
@@ -749,6 +754,26 @@ void BulkWriter::add(const QVariant *row, qsizetype size)
         writeSqliteRow(row, size);
         return;
     }
+    if (!m_copy.isEmpty()) {
+        // Written out for COPY at once. A value of a type COPY is not given
+        // here sends the rows so far, and this row and the rest go as
+        // multi-row statements.
+        const qsizetype start = m_copyText.size();
+        bool carried = true;
+        for (qsizetype i = 0; carried && i < size; ++i) {
+            carried = appendCopyField(m_copyText, row[i]);
+            m_copyText += i + 1 == size ? '\n' : '\t';
+        }
+        if (carried) {
+            if (++m_pendingRows == m_batch)
+                flush();
+            return;
+        }
+        m_copyText.truncate(start);
+        flush();
+        m_copy.clear();
+        m_batch = batchRows(m_valuesPerRow);
+    }
     for (qsizetype i = 0; i < size; ++i)
         m_pending.append(row[i]);
     if (++m_pendingRows == m_batch)
@@ -759,41 +784,20 @@ void BulkWriter::flush()
 {
     if (m_pendingRows == 0)
         return;
-    if (m_batch == CopyRows) {
-        // The rows by COPY, unless a value has a type COPY is not given here
-        // or the connection is still reading another statement's rows (the
-        // driver then settles that first): then as multi-row statements.
-        ensureOpen(m_db, QString::fromUtf8(m_copy));
+    if (!m_copy.isEmpty()) {
+        const QString statement = QString::fromUtf8(m_copy);
+        ensureOpen(m_db, statement);
         PGconn *conn = pgHandle(m_db);
-        bool carried = conn && PQtransactionStatus(conn) != PQTRANS_ACTIVE;
-
-        QByteArray text;
-        text.reserve(m_pending.size() * 8);
-        for (qsizetype i = 0; carried && i < m_pending.size(); ++i) {
-            carried = appendCopyField(text, m_pending.at(i));
-            text += (i + 1) % m_valuesPerRow == 0 ? '\n' : '\t';
-        }
-        if (carried) {
-            copyRows(m_db, conn, m_copy, QString::fromUtf8(m_copy), text);
-            m_written += m_pendingRows;
-            m_pending.clear();
-            m_pendingRows = 0;
-            return;
-        }
-        const QString one = QLatin1Char('(') + QStringList(m_valuesPerRow, QStringLiteral("?")).join(QStringLiteral(", "))
-                            + QLatin1Char(')');
-        const int per = batchRows(m_valuesPerRow);
-        const QVariantList pending = std::exchange(m_pending, {});
-        const int rows = std::exchange(m_pendingRows, 0);
-        for (int start = 0; start < rows; start += per) {
-            const int n = std::min(per, rows - start);
-            QStringList marks(n, one);
-            const QString sql = m_head + marks.join(QStringLiteral(", "));
-            const auto q = preparedStatement(m_db, sql);
-            runPrepared(m_db, *q, sql, pending.mid(qsizetype(start) * m_valuesPerRow, qsizetype(n) * m_valuesPerRow));
-            q->finish();
-            m_written += n;
-        }
+        if (!conn)
+            throw DbConnectionLost({}, statement);
+        // A statement whose rows are still being read is settled by the
+        // driver first, as it does before any statement of its own.
+        if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+            QSqlQuery(m_db).exec(QStringLiteral("SELECT 1"));
+        copyRows(m_db, conn, m_copy, statement, m_copyText);
+        m_written += m_pendingRows;
+        m_copyText.truncate(0);
+        m_pendingRows = 0;
         return;
     }
     QString sql = m_head;
