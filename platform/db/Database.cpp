@@ -98,6 +98,19 @@ void dropLostStatements(const QString &connectionName)
 const char *const StatementTimeoutProperty = "lodrinStatementTimeout";
 const char *const LostProperty = "lodrinConnectionLost";
 
+// The driver's own connection handle when the driver names its type as one
+// of `types`; null otherwise.
+void *driverHandle(const QSqlDatabase &db, std::initializer_list<const char *> types)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid())
+        return nullptr;
+    for (const char *type : types)
+        if (qstrcmp(handle.typeName(), type) == 0)
+            return *static_cast<void *const *>(handle.constData());
+    return nullptr;
+}
+
 // The driver keeps its connection handle when the server goes away and
 // drops it when the program closes the connection.
 bool hasHandle(const QSqlDatabase &db)
@@ -338,10 +351,7 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     if (!db.isValid() || isPostgres(db))
         return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
+    return static_cast<sqlite3 *>(driverHandle(db, {"sqlite3*"}));
 }
 
 static void bindAll(QSqlQuery &q, const QVariantList &binds)
@@ -504,19 +514,15 @@ int cachedStatementCount(const QSqlDatabase &db)
 
 namespace {
 
-// Rows sent at a time on PostgreSQL when the rows go by COPY. Measured with the legal books' 2,300,000 rows: the
-// server took twice as long over COPYs of 1,000 rows as over COPYs of
-// 10,000; 50,000 were no faster.
+// Rows sent at a time on PostgreSQL when the rows go by COPY. Measured with
+// the legal books' 2,300,000 rows: the server took twice as long over COPYs
+// of 1,000 rows as over COPYs of 10,000; 50,000 were no faster.
 constexpr int CopyRows = 10000;
 
 PGconn *pgHandle(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
     // The driver names the type by the library's struct (PGconn is a typedef).
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(handle.constData());
+    return static_cast<PGconn *>(driverHandle(db, {"pg_conn*", "PGconn*"}));
 }
 
 // One value as a field of PostgreSQL's COPY text format, appended to `out`:
@@ -529,25 +535,24 @@ bool appendCopyField(QByteArray &out, const QVariant &v)
         out += "\\N";
         return true;
     }
-    char digits[24];
+    const auto number = [&out](auto n) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+        return true;
+    };
     switch (v.typeId()) {
     case QMetaType::Int:
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, *static_cast<const int *>(v.constData())).ptr - digits);
-        return true;
+        return number(*static_cast<const int *>(v.constData()));
     case QMetaType::LongLong:
-        out.append(digits,
-                   std::to_chars(digits, digits + sizeof digits, *static_cast<const qlonglong *>(v.constData())).ptr - digits);
-        return true;
+        return number(*static_cast<const qlonglong *>(v.constData()));
     case QMetaType::Short:
     case QMetaType::Long:
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, v.toLongLong()).ptr - digits);
-        return true;
+        return number(v.toLongLong());
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
     case QMetaType::ULong:
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, v.toULongLong()).ptr - digits);
-        return true;
+        return number(v.toULongLong());
     case QMetaType::Bool:
         out += v.toBool() ? 't' : 'f';
         return true;
@@ -595,10 +600,10 @@ bool appendCopyField(QByteArray &out, const QVariant &v)
 // Sends rows in COPY text format by the connection's own client library
 // (the driver has no COPY); the server parses them as it parses bound
 // values, without a statement to parse for each batch.
-void copyRows(const QSqlDatabase &db, PGconn *conn, const QByteArray &copy, const QString &statement, const QByteArray &rows)
+void copyRows(const QSqlDatabase &db, PGconn *conn, const QString &statement, const QByteArray &rows)
 {
     QString error;
-    PGresult *res = PQexec(conn, copy.constData());
+    PGresult *res = PQexec(conn, statement.toUtf8().constData());
     if (PQresultStatus(res) != PGRES_COPY_IN) {
         error = QString::fromUtf8(PQresultErrorMessage(res));
         PQclear(res);
@@ -655,7 +660,7 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
     // a statement of hundreds of values every 25 rows.
     const bool plain = std::all_of(exprs.cbegin(), exprs.cend(), [](const QString &e) { return e == QLatin1String("?"); });
     if (isPostgres(db) && plain && m_tail.isEmpty() && !columns.isEmpty()) {
-        m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", "))).toUtf8();
+        m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
         m_batch = CopyRows;
     }
     if (m_copy.isEmpty())
@@ -785,16 +790,15 @@ void BulkWriter::flush()
     if (m_pendingRows == 0)
         return;
     if (!m_copy.isEmpty()) {
-        const QString statement = QString::fromUtf8(m_copy);
-        ensureOpen(m_db, statement);
+        ensureOpen(m_db, m_copy);
         PGconn *conn = pgHandle(m_db);
         if (!conn)
-            throw DbConnectionLost({}, statement);
+            throw DbConnectionLost({}, m_copy);
         // A statement whose rows are still being read is settled by the
         // driver first, as it does before any statement of its own.
         if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
             QSqlQuery(m_db).exec(QStringLiteral("SELECT 1"));
-        copyRows(m_db, conn, m_copy, statement, m_copyText);
+        copyRows(m_db, conn, m_copy, m_copyText);
         m_written += m_pendingRows;
         m_copyText.truncate(0);
         m_pendingRows = 0;

@@ -148,7 +148,7 @@ private:
     QString m_head;          // INSERT INTO t (cols) VALUES
     QString m_row;           // (?, ?, ...)
     QString m_tail;
-    QByteArray m_copy;     // PostgreSQL: the COPY that takes the rows, when they go so
+    QString m_copy;        // PostgreSQL: the COPY that takes the rows, when they go so
     QByteArray m_copyText; // and the rows not yet sent, in its text format
     int m_valuesPerRow = 0;
     int m_batch = 1;
