@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -525,6 +526,8 @@ PGconn *pgHandle(const QSqlDatabase &db)
     return static_cast<PGconn *>(driverHandle(db, {"pg_conn*", "PGconn*"}));
 }
 
+void appendCopyText(QByteArray &out, const QString &t);
+
 // One value as a field of PostgreSQL's COPY text format, appended to `out`:
 // the text the driver sends for a bound value, with the format's escapes.
 // False for a type not written so (the rows then go as statements).
@@ -560,72 +563,184 @@ bool appendCopyField(QByteArray &out, const QVariant &v)
     case QMetaType::Float:
         out += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
         return true;
-    case QMetaType::QString: {
-        // Encoded in place; most texts need no escape.
-        const QString &t = *static_cast<const QString *>(v.constData());
-        const qsizetype at = out.size();
-        QStringEncoder utf8(QStringEncoder::Utf8);
-        out.resize(at + utf8.requiredSpace(t.size()));
-        char *end = utf8.appendToBuffer(out.data() + at, t);
-        out.truncate(end - out.constData());
-        if (std::none_of(out.cbegin() + at, out.cend(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
-            return true;
-        const QByteArray text = out.mid(at);
-        out.truncate(at);
-        for (const char c : text) {
-            switch (c) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += c;
-            }
-        }
+    case QMetaType::QString:
+        appendCopyText(out, *static_cast<const QString *>(v.constData()));
         return true;
-    }
     default:
         return false;
     }
 }
 
-// Sends rows in COPY text format by the connection's own client library
-// (the driver has no COPY); the server parses them as it parses bound
-// values, without a statement to parse for each batch.
-void copyRows(const QSqlDatabase &db, PGconn *conn, const QString &statement, const QByteArray &rows)
+// A text as a field of COPY's text format: UTF-8 with the format's escapes.
+void appendCopyText(QByteArray &out, const QString &t)
 {
-    QString error;
-    PGresult *res = PQexec(conn, statement.toUtf8().constData());
-    if (PQresultStatus(res) != PGRES_COPY_IN) {
-        error = QString::fromUtf8(PQresultErrorMessage(res));
-        PQclear(res);
-    } else {
-        PQclear(res);
-        if (PQputCopyData(conn, rows.constData(), int(rows.size())) != 1 || PQputCopyEnd(conn, nullptr) != 1)
-            error = QString::fromUtf8(PQerrorMessage(conn));
-        // The outcome of the COPY, and nothing else, follows.
-        while ((res = PQgetResult(conn))) {
-            if (error.isEmpty() && PQresultStatus(res) != PGRES_COMMAND_OK)
-                error = QString::fromUtf8(PQresultErrorMessage(res));
-            PQclear(res);
+    // Encoded in place; most texts need no escape.
+    const qsizetype at = out.size();
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    out.resize(at + utf8.requiredSpace(t.size()));
+    char *end = utf8.appendToBuffer(out.data() + at, t);
+    out.truncate(end - out.constData());
+    if (std::none_of(out.cbegin() + at, out.cend(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+        return;
+    const QByteArray text = out.mid(at);
+    out.truncate(at);
+    for (const char c : text) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
-    if (error.isEmpty())
-        return;
-    error = error.trimmed();
+}
+
+void appendCopyNumber(QByteArray &out, qint64 n)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+}
+
+void appendCopyCell(QByteArray &out, const Cell &c)
+{
+    switch (c.kind()) {
+    case Cell::Kind::Null:
+        out += "\\N";
+        break;
+    case Cell::Kind::Integer:
+        appendCopyNumber(out, c.integer());
+        break;
+    case Cell::Kind::Text:
+        appendCopyText(out, c.text());
+        break;
+    }
+}
+
+QVariant cellValue(const Cell &c)
+{
+    switch (c.kind()) {
+    case Cell::Kind::Integer:
+        return QVariant(qlonglong(c.integer()));
+    case Cell::Kind::Text:
+        return QVariant(c.text());
+    case Cell::Kind::Null:
+        break;
+    }
+    return QVariant();
+}
+
+// Binds as Qt's SQLite driver does, so that what is stored is the same
+// whichever way a value goes. A text is bound in place: it must live until
+// the statement has run.
+int bindSqliteValue(sqlite3_stmt *stmt, int at, const QVariant &v)
+{
+    const int type = v.userType();
+    if (v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
+        || (type == QMetaType::QByteArray && static_cast<const QByteArray *>(v.constData())->isNull())
+        || (type == QMetaType::QDate && !v.toDate().isValid()) || (type == QMetaType::QTime && !v.toTime().isValid())
+        || (type == QMetaType::QDateTime && !v.toDateTime().isValid()))
+        return sqlite3_bind_null(stmt, at);
+    switch (type) {
+    case QMetaType::QByteArray: {
+        const QByteArray *b = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(stmt, at, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, at, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, at, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, at, v.toLongLong());
+    case QMetaType::QDateTime: {
+        const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
+        return sqlite3_bind_text16(stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QTime: {
+        const QString t = v.toTime().toString(u"hh:mm:ss.zzz");
+        return sqlite3_bind_text16(stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QString: {
+        const QString *t = static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(stmt, at, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        const QString t = v.toString();
+        return sqlite3_bind_text16(stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+int bindSqliteCell(sqlite3_stmt *stmt, int at, const Cell &c)
+{
+    switch (c.kind()) {
+    case Cell::Kind::Integer:
+        return sqlite3_bind_int64(stmt, at, c.integer());
+    case Cell::Kind::Text:
+        return sqlite3_bind_text16(stmt, at, c.text().utf16(), int(c.text().size() * sizeof(QChar)), SQLITE_STATIC);
+    case Cell::Kind::Null:
+        break;
+    }
+    return sqlite3_bind_null(stmt, at);
+}
+
+[[noreturn]] void copyFailed(const QSqlDatabase &db, PGconn *conn, const QString &statement, const QString &error)
+{
     if (PQstatus(conn) != CONNECTION_OK) {
         db.driver()->setProperty(LostProperty, true);
         throw DbConnectionLost({}, statement);
     }
-    throw DbError(error, statement);
+    throw DbError(error.trimmed(), statement);
+}
+
+// Opens a COPY of rows in text format by the connection's own client
+// library (the driver has no COPY); the server parses the rows as it
+// parses bound values, without a statement to parse for each batch.
+void beginCopy(const QSqlDatabase &db, PGconn *conn, const QString &statement)
+{
+    PGresult *res = PQexec(conn, statement.toUtf8().constData());
+    const bool open = PQresultStatus(res) == PGRES_COPY_IN;
+    const QString error = open ? QString() : QString::fromUtf8(PQresultErrorMessage(res));
+    PQclear(res);
+    if (!open)
+        copyFailed(db, conn, statement, error);
+}
+
+// Ends an open COPY and takes its outcome, and nothing else, from the
+// server. `cancel` (a reason) ends it without storing its rows and throws
+// nothing: the caller is leaving on an error of its own.
+void endCopy(const QSqlDatabase &db, PGconn *conn, const QString &statement, const char *cancel = nullptr)
+{
+    QString error;
+    if (PQputCopyEnd(conn, cancel) != 1)
+        error = QString::fromUtf8(PQerrorMessage(conn));
+    while (PGresult *res = PQgetResult(conn)) {
+        if (error.isEmpty() && PQresultStatus(res) != PGRES_COMMAND_OK)
+            error = QString::fromUtf8(PQresultErrorMessage(res));
+        PQclear(res);
+    }
+    if (!error.isEmpty() && !cancel)
+        copyFailed(db, conn, statement, error);
+}
+
+// Sends rows to an open COPY; a refusal ends the COPY with its error.
+void sendCopy(const QSqlDatabase &db, PGconn *conn, const QString &statement, const QByteArray &rows)
+{
+    if (PQputCopyData(conn, rows.constData(), int(rows.size())) == 1)
+        return;
+    const QString error = QString::fromUtf8(PQerrorMessage(conn));
+    endCopy(db, conn, statement, "refused");
+    copyFailed(db, conn, statement, error);
 }
 
 } // namespace
@@ -680,64 +795,24 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
 
 BulkWriter::~BulkWriter()
 {
+    if (m_copyOpen)
+        if (PGconn *conn = pgHandle(m_db))
+            endCopy(m_db, conn, m_copy, "abandoned");
     sqlite3_finalize(m_stmt);
 }
 
-// Binds as Qt's SQLite driver does, value by value, so that what is stored
-// is the same whichever way a row is written.
 void BulkWriter::writeSqliteRow(const QVariant *row, qsizetype size)
 {
     int rc = SQLITE_OK;
-    for (int i = 0; rc == SQLITE_OK && i < size; ++i) {
-        const QVariant &v = row[i];
-        const int at = i + 1;
-        const int type = v.userType();
-        if (v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
-            || (type == QMetaType::QByteArray && static_cast<const QByteArray *>(v.constData())->isNull())
-            || (type == QMetaType::QDate && !v.toDate().isValid()) || (type == QMetaType::QTime && !v.toTime().isValid())
-            || (type == QMetaType::QDateTime && !v.toDateTime().isValid())) {
-            rc = sqlite3_bind_null(m_stmt, at);
-            continue;
-        }
-        switch (type) {
-        case QMetaType::QByteArray: {
-            const QByteArray *b = static_cast<const QByteArray *>(v.constData());
-            rc = sqlite3_bind_blob(m_stmt, at, b->constData(), int(b->size()), SQLITE_STATIC);
-            break;
-        }
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, at, v.toInt());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(m_stmt, at, v.toDouble());
-            break;
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(m_stmt, at, v.toLongLong());
-            break;
-        case QMetaType::QDateTime: {
-            const QString t = v.toDateTime().toString(Qt::ISODateWithMs);
-            rc = sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QTime: {
-            const QString t = v.toTime().toString(u"hh:mm:ss.zzz");
-            rc = sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QString: {
-            const QString *t = static_cast<const QString *>(v.constData());
-            rc = sqlite3_bind_text16(m_stmt, at, t->utf16(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
-            break;
-        }
-        default: {
-            const QString t = v.toString();
-            rc = sqlite3_bind_text16(m_stmt, at, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-    }
+    for (int i = 0; rc == SQLITE_OK && i < size; ++i)
+        rc = bindSqliteValue(m_stmt, i + 1, row[i]);
+    stepSqliteRow(rc);
+}
+
+// Runs the bound row statement (`rc`: how the binding went) and makes it
+// ready for the next row.
+void BulkWriter::stepSqliteRow(int rc)
+{
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW || rc == SQLITE_DONE)
@@ -776,6 +851,7 @@ void BulkWriter::add(const QVariant *row, qsizetype size)
         }
         m_copyText.truncate(start);
         flush();
+        endOpenCopy();
         m_copy.clear();
         m_batch = batchRows(m_valuesPerRow);
     }
@@ -783,6 +859,33 @@ void BulkWriter::add(const QVariant *row, qsizetype size)
         m_pending.append(row[i]);
     if (++m_pendingRows == m_batch)
         flush();
+}
+
+void BulkWriter::addCells(const Cell *row, qsizetype size)
+{
+    if (size != m_valuesPerRow)
+        throw DbError(QStringLiteral("%1 values given for a row of %2").arg(size).arg(m_valuesPerRow), m_head);
+    if (m_stmt) {
+        int rc = SQLITE_OK;
+        for (int i = 0; rc == SQLITE_OK && i < size; ++i)
+            rc = bindSqliteCell(m_stmt, i + 1, row[i]);
+        stepSqliteRow(rc);
+        return;
+    }
+    if (!m_copy.isEmpty()) {
+        for (qsizetype i = 0; i < size; ++i) {
+            appendCopyCell(m_copyText, row[i]);
+            m_copyText += i + 1 == size ? '\n' : '\t';
+        }
+        if (++m_pendingRows == m_batch)
+            flush();
+        return;
+    }
+    QVarLengthArray<QVariant, 32> values;
+    values.reserve(size);
+    for (qsizetype i = 0; i < size; ++i)
+        values.append(cellValue(row[i]));
+    add(values.constData(), size);
 }
 
 void BulkWriter::flush()
@@ -794,11 +897,22 @@ void BulkWriter::flush()
         PGconn *conn = pgHandle(m_db);
         if (!conn)
             throw DbConnectionLost({}, m_copy);
-        // A statement whose rows are still being read is settled by the
-        // driver first, as it does before any statement of its own.
-        if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
-            QSqlQuery(m_db).exec(QStringLiteral("SELECT 1"));
-        copyRows(m_db, conn, m_copy, m_copyText);
+        if (!m_copyOpen) {
+            // A statement whose rows are still being read is settled by the
+            // driver first, as it does before any statement of its own.
+            if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+                QSqlQuery(m_db).exec(QStringLiteral("SELECT 1"));
+            beginCopy(m_db, conn, m_copy);
+            m_copyOpen = true;
+        }
+        try {
+            sendCopy(m_db, conn, m_copy, m_copyText);
+        } catch (const DbError &) {
+            m_copyOpen = false; // ended by the refusal
+            throw;
+        }
+        if (!m_keepCopyOpen)
+            endOpenCopy();
         m_written += m_pendingRows;
         m_copyText.truncate(0);
         m_pendingRows = 0;
@@ -820,13 +934,220 @@ void BulkWriter::flush()
     m_pendingRows = 0;
 }
 
+void BulkWriter::endOpenCopy()
+{
+    if (!m_copyOpen)
+        return;
+    m_copyOpen = false;
+    endCopy(m_db, pgHandle(m_db), m_copy);
+}
+
 void BulkWriter::finish()
 {
     if (m_finished)
         return;
     flush();
+    endOpenCopy();
     m_tx->commit();
     m_finished = true;
+}
+
+namespace {
+
+// A statement's positional `?` values as PostgreSQL's $1, $2, ... (outside
+// quoted texts and names).
+QByteArray pgPositional(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// A bound value as the text PostgreSQL reads for it; null for NULL.
+QByteArray pgText(const QVariant &v)
+{
+    const int type = v.typeId();
+    if (!v.isValid() || v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()))
+        return QByteArray();
+    switch (type) {
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest).toLatin1();
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    default: {
+        QByteArray text = v.toString().toUtf8();
+        if (text.isNull())
+            text = QByteArray(""); // an empty text, not NULL
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+Reader::Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+    : m_db(db), m_sql(sql), m_binds(binds)
+{
+    ensureOpen(db, sql);
+    if (sqlite3 *h = sqliteHandle(db)) {
+        const QByteArray text = sql.toUtf8();
+        int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr);
+        // Texts are bound in place: the reader keeps the values.
+        for (int i = 0; rc == SQLITE_OK && i < m_binds.size(); ++i)
+            rc = bindSqliteValue(m_stmt, i + 1, m_binds.at(i));
+        if (rc != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(error, sql);
+        }
+        return;
+    }
+    m_pg = pgHandle(db);
+    if (!m_pg)
+        throw DbConnectionLost({}, sql);
+    // A statement whose rows the driver is still reading is settled first,
+    // as the driver does before a statement of its own.
+    if (PQtransactionStatus(m_pg) == PQTRANS_ACTIVE)
+        QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+    QList<QByteArray> texts;
+    QVector<const char *> values;
+    texts.reserve(binds.size());
+    values.reserve(binds.size());
+    for (const QVariant &v : binds) {
+        texts.append(pgText(v));
+        values.append(texts.constLast().isNull() ? nullptr : texts.constLast().constData());
+    }
+    if (!PQsendQueryParams(m_pg, pgPositional(sql).constData(), int(values.size()), nullptr, values.constData(), nullptr,
+                           nullptr, 0)
+        || !PQsetSingleRowMode(m_pg))
+        failPostgres(QString::fromUtf8(PQerrorMessage(m_pg)));
+}
+
+Reader::~Reader()
+{
+    sqlite3_finalize(m_stmt);
+    if (m_pg && !m_done)
+        endPostgres();
+}
+
+void Reader::endPostgres()
+{
+    PQclear(m_row);
+    m_row = nullptr;
+    while (PGresult *r = PQgetResult(m_pg))
+        PQclear(r);
+    m_done = true;
+}
+
+void Reader::failPostgres(const QString &error)
+{
+    endPostgres();
+    if (PQstatus(m_pg) != CONNECTION_OK) {
+        m_db.driver()->setProperty(LostProperty, true);
+        throw DbConnectionLost({}, m_sql);
+    }
+    throw DbError(error.trimmed(), m_sql);
+}
+
+bool Reader::next()
+{
+    if (m_done)
+        return false;
+    if (m_stmt) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        m_done = true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt))), m_sql);
+    }
+    PQclear(m_row);
+    m_row = PQgetResult(m_pg);
+    switch (m_row ? PQresultStatus(m_row) : PGRES_FATAL_ERROR) {
+    case PGRES_SINGLE_TUPLE:
+        return true;
+    case PGRES_TUPLES_OK:
+        endPostgres();
+        return false;
+    default: {
+        const QString error = QString::fromUtf8(m_row ? PQresultErrorMessage(m_row) : PQerrorMessage(m_pg));
+        failPostgres(error);
+    }
+    }
+}
+
+bool Reader::isNull(int column) const
+{
+    if (m_stmt)
+        return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return PQgetisnull(m_row, 0, column);
+}
+
+qint64 Reader::toInt64(int column) const
+{
+    if (m_stmt) {
+        switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_INTEGER:
+            return sqlite3_column_int64(m_stmt, column);
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_FLOAT:
+            return Db::toInt64(sqlite3_column_double(m_stmt, column));
+        default:
+            return Db::toInt64(toString(column));
+        }
+    }
+    if (PQgetisnull(m_row, 0, column))
+        return 0;
+    const char *text = PQgetvalue(m_row, 0, column);
+    const char *end = text + PQgetlength(m_row, 0, column);
+    qint64 n = 0;
+    const auto [at, ec] = std::from_chars(text, end, n);
+    if (ec == std::errc() && at == end)
+        return n;
+    return Db::toInt64(QString::fromLatin1(text, end - text)); // numeric, or beyond 64 bits
+}
+
+QString Reader::toString(int column) const
+{
+    if (m_stmt) {
+        switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_NULL:
+            return QString();
+        case SQLITE_INTEGER:
+            return QString::number(sqlite3_column_int64(m_stmt, column));
+        case SQLITE_FLOAT:
+            return QString::number(sqlite3_column_double(m_stmt, column), 'g', QLocale::FloatingPointShortest);
+        default: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+            return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+        }
+        }
+    }
+    if (PQgetisnull(m_row, 0, column))
+        return QString();
+    return QString::fromUtf8(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
 }
 
 QString nowExpr(const QSqlDatabase &db)

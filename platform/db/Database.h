@@ -45,6 +45,8 @@ enum class SqlDialect { SQLite, PostgreSQL };
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_conn;
+struct pg_result;
 
 namespace Db {
 
@@ -100,6 +102,29 @@ QVariant scalarCached(const QSqlDatabase &db, const QString &sql, const QVariant
 /// How many statements a connection holds prepared (0 for one closed).
 int cachedStatementCount(const QSqlDatabase &db);
 
+/// One value of a row given to BulkWriter::addCells: an integer, a text or NULL, without a QVariant (the rows of a year's
+/// books are millions of values). A text is held by reference and must
+/// outlive the call it is given to, as a temporary written in its braces does.
+class Cell {
+public:
+    enum class Kind : unsigned char { Null, Integer, Text };
+    Cell() = default;
+    Cell(int v) : m_kind(Kind::Integer), m_integer(v) {}
+    Cell(qint64 v) : m_kind(Kind::Integer), m_integer(v) {}
+    Cell(const QString &t) : m_kind(t.isNull() ? Kind::Null : Kind::Text), m_text(&t) {}
+    // Not integers here: a QVariant row writes them.
+    Cell(bool) = delete;
+    Cell(double) = delete;
+    Kind kind() const { return m_kind; }
+    qint64 integer() const { return m_integer; }
+    const QString &text() const { return *m_text; }
+
+private:
+    Kind m_kind = Kind::Null;
+    qint64 m_integer = 0;
+    const QString *m_text = nullptr;
+};
+
 /// The one way many rows go into a table. Rows are written in the order
 /// given, inside the caller's transaction (or a transaction of the writer's
 /// own, committed by finish(), when the caller has none): on SQLite each row
@@ -133,6 +158,15 @@ public:
     /// The same for a row written in braces, w.add({a, b, c}): no list is
     /// made for each row.
     void add(std::initializer_list<QVariant> row) { add(row.begin(), qsizetype(row.size())); }
+    /// The same for a row of integers and texts given as cells,
+    /// w.addCells({n, text, Cell()}): on SQLite and by COPY each value goes
+    /// as it is, with no QVariant made or read.
+    void addCells(std::initializer_list<Cell> row) { addCells(row.begin(), qsizetype(row.size())); }
+    /// The caller runs no other statement on this connection until
+    /// finish(): on PostgreSQL the COPY of the rows then stays open from the
+    /// first batch to finish(), and the server stores each batch while the
+    /// next one is made. For writers of a million rows.
+    void keepCopyOpen() { m_keepCopyOpen = true; }
     /// Writes what is queued and commits the writer's own transaction.
     void finish();
     /// Rows written so far.
@@ -142,7 +176,9 @@ public:
 
 private:
     void add(const QVariant *row, qsizetype size);
+    void addCells(const Cell *row, qsizetype size);
     void flush();
+    void endOpenCopy();
 
     QSqlDatabase m_db;
     QString m_head;          // INSERT INTO t (cols) VALUES
@@ -150,6 +186,8 @@ private:
     QString m_tail;
     QString m_copy;        // PostgreSQL: the COPY that takes the rows, when they go so
     QByteArray m_copyText; // and the rows not yet sent, in its text format
+    bool m_copyOpen = false;
+    bool m_keepCopyOpen = false;
     int m_valuesPerRow = 0;
     int m_batch = 1;
     QVariantList m_pending;
@@ -162,6 +200,48 @@ private:
     sqlite3 *m_sqlite = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     void writeSqliteRow(const QVariant *row, qsizetype size);
+    void stepSqliteRow(int rc);
+};
+
+/// The rows of one SELECT read value by value through the engine's own
+/// interface, without the driver's QVariants: for the loops over a year of
+/// lines. Forward only; a row's values are read before the next call of
+/// next(). On PostgreSQL the rows come one at a time as the server sends
+/// them, and the connection runs nothing else until they are all read or
+/// the reader is destroyed (the rest are then read and dropped).
+///
+///   Db::Reader r(db, "SELECT sanad_no, moein FROM mas_doc WHERE r_year = ?", {year});
+///   while (r.next()) use(r.toInt(0), r.toString(1));
+class Reader {
+public:
+    /// Runs the statement (positional `?` values, bound). Throws DbError,
+    /// DbConnectionLost when the connection is lost.
+    Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+    ~Reader();
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    /// Moves to the next row; false after the last. Throws as the constructor.
+    bool next();
+    bool isNull(int column) const;
+    /// An integer column; NULL reads 0, and a value beyond 64 bits refuses
+    /// the action as toInt64() does.
+    qint64 toInt64(int column) const;
+    int toInt(int column) const { return int(toInt64(column)); }
+    /// A column as text; NULL reads a null QString.
+    QString toString(int column) const;
+
+private:
+    void endPostgres();
+    [[noreturn]] void failPostgres(const QString &error);
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantList m_binds;
+    sqlite3_stmt *m_stmt = nullptr;
+    pg_conn *m_pg = nullptr;
+    pg_result *m_row = nullptr;
+    bool m_done = false;
 };
 
 // ---- dialect fragments -------------------------------------------------

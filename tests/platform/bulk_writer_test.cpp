@@ -132,6 +132,97 @@ TEST_F(BulkWriterTest, RowsWrittenWhileAQueryIsReadAreStored)
     EXPECT_EQ(rows(), 8);
 }
 
+// Rows given as cells are stored as rows of QVariants are, whether they go
+// by COPY or as statements (a value expression), and read back the same
+// through the engine's own reader.
+TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
+{
+    const QString texts[] = {QStringLiteral("شرح با ی و ک"), QStringLiteral(""), QStringLiteral("\\N"),
+                             QStringLiteral("tab\there"), QStringLiteral("two\nlines\r\n"), QStringLiteral("back\\slash"),
+                             QString()};
+    const qint64 amounts[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 0, -1, 7, 1, 2};
+    for (const bool statements : {false, true}) {
+        SCOPED_TRACE(statements);
+        Db::exec(db, QStringLiteral("DELETE FROM zz_rows"));
+        {
+            Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns,
+                             statements ? QStringList{QString(), QStringLiteral("CAST(? AS BIGINT)")} : QStringList{});
+            for (int i = 0; i < 7; ++i)
+                w.addCells({i + 1, amounts[i], texts[i], i == 3 ? Db::Cell() : Db::Cell(texts[i]), Db::Cell(),
+                            QString::number(1 + i % 4)});
+            w.finish();
+            EXPECT_EQ(w.written(), 7);
+        }
+        Db::Reader r(db, QStringLiteral("SELECT n, amount, name, note, qty, flag FROM zz_rows WHERE n >= ? AND flag <> ? ORDER BY n"),
+                     {1, QStringLiteral("x")});
+        for (int i = 0; i < 7; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(r.next());
+            EXPECT_EQ(r.toInt(0), i + 1);
+            EXPECT_EQ(r.toInt64(1), amounts[i]);
+            EXPECT_EQ(r.isNull(2), texts[i].isNull());
+            EXPECT_EQ(r.toString(2), texts[i]);
+            EXPECT_EQ(r.toString(2).isNull(), texts[i].isNull());
+            EXPECT_EQ(r.isNull(3), i == 3 || texts[i].isNull());
+            EXPECT_TRUE(r.isNull(4));
+            EXPECT_EQ(r.toInt64(4), 0);
+            EXPECT_EQ(r.toInt(5), 1 + i % 4);
+        }
+        EXPECT_FALSE(r.next());
+        EXPECT_FALSE(r.next());
+    }
+}
+
+// The reader: a sum the server returns as a decimal, a reader left before
+// its last row, one started while another query's rows are read, and a
+// statement the engine refuses. The connection serves the next statement.
+TEST_F(BulkWriterTest, ReaderLeftEarlyOrRefusedLeavesTheConnectionServing)
+{
+    for (int i = 1; i <= 50; ++i)
+        Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, '1')"), {i, qint64(i) * 1000000000000LL});
+    {
+        Db::Reader sum(db, QStringLiteral("SELECT SUM(amount), COUNT(*) FROM zz_rows"));
+        ASSERT_TRUE(sum.next());
+        EXPECT_EQ(sum.toInt64(0), 1275000000000000LL);
+        EXPECT_EQ(sum.toString(1), QStringLiteral("50"));
+    }
+    QSqlQuery open = Db::exec(db, QStringLiteral("SELECT n FROM zz_rows ORDER BY n"));
+    ASSERT_TRUE(open.next());
+    {
+        Db::Reader first(db, QStringLiteral("SELECT n FROM zz_rows ORDER BY n"));
+        ASSERT_TRUE(first.next());
+        EXPECT_EQ(first.toInt(0), 1);
+    }
+    open.finish();
+    EXPECT_THROW(Db::Reader(db, QStringLiteral("SELECT no_such_column FROM zz_rows")).next(), DbError);
+    EXPECT_EQ(rows(), 50);
+}
+
+// A COPY kept open over several batches stores every row; one abandoned
+// stores none, one refused at its end says why, and the connection serves
+// the next statement after each.
+TEST_F(BulkWriterTest, ACopyKeptOpenStoresEveryBatchOrNothing)
+{
+    const int count = 25007; // two full batches of COPY and a part one
+    const auto fill = [&](int from, int to, bool finish) {
+        Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+        w.keepCopyOpen();
+        for (int i = from; i <= to; ++i)
+            w.addCells({i, qint64(i) * 3, QStringLiteral("ر%1").arg(i), Db::Cell(), Db::Cell(), QStringLiteral("1")});
+        if (finish)
+            w.finish();
+    };
+    fill(1, count, true);
+    EXPECT_EQ(rows(), count);
+    EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT SUM(amount) FROM zz_rows"))), qint64(count) * (count + 1) / 2 * 3);
+    fill(count + 1, count + 15000, false); // abandoned
+    EXPECT_EQ(rows(), count);
+    EXPECT_THROW(fill(count, count + 12000, true), DbError); // the first row is there already
+    EXPECT_EQ(rows(), count);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM zz_rows WHERE n = ?"), {count}).toString(),
+              QStringLiteral("ر%1").arg(count));
+}
+
 TEST_F(BulkWriterTest, ValueExpressionsAndTailClause)
 {
     // A value from a sub-select with its own bound values, a default for a
