@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QVector>
 #include <climits>
+#include <unordered_map>
 
 namespace LegalBooks {
 namespace {
@@ -72,21 +73,6 @@ struct Line {
     qint64 bedehkar = 0, bestankar = 0;
 };
 
-QVariant intValue(int v)
-{
-    return v == NoValue ? QVariant(QMetaType::fromType<int>()) : QVariant(v);
-}
-
-QVariant textValue(const QString &s, int width)
-{
-    return s.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s.size() > width ? s.left(width) : s);
-}
-
-QVariant moneyValue(bool set, qint64 v)
-{
-    return set ? QVariant(v) : QVariant(QMetaType::fromType<qlonglong>());
-}
-
 class Gauge {
 public:
     Gauge(const Progress &p, int gauge, int total) : m_p(p), m_gauge(gauge), m_total(total), m_step(qMax(1, total / 200))
@@ -108,14 +94,13 @@ private:
 QList<Head> readHeads(const QSqlDatabase &db, const Request &r)
 {
     QList<Head> heads;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT sanad_no, r_date, flag, sharh FROM list_asnad WHERE r_year = ? AND %1 "
-                                          "AND r_date <= ? ORDER BY sanad_no")
-                               .arg(LedgerSql::pastIssued()),
-                           {r.year, r.toDate});
+    Db::Reader q(db,
+                 QStringLiteral("SELECT sanad_no, r_date, flag, sharh FROM list_asnad WHERE r_year = ? AND %1 "
+                                "AND r_date <= ? ORDER BY sanad_no")
+                     .arg(LedgerSql::pastIssued()),
+                 {r.year, r.toDate});
     while (q.next())
-        heads.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
-    BookAccounts::checkRows(q);
+        heads.append({q.toInt(0), q.toString(1), q.toString(2), q.toString(3)});
     return heads;
 }
 
@@ -139,12 +124,13 @@ public:
             for (auto it = general.cbegin(); it != general.cend(); ++it)
                 m_names.insert(it.key(), it->name);
         }
-        m_q = Db::exec(db,
-                       m_grouped ? QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar FROM mas_doc WHERE r_year = ? "
-                                                  "ORDER BY sanad_no, radif")
-                                 : QStringLiteral("SELECT sanad_no, moein, tafsily, bedehkar, bestankar FROM mas_doc "
-                                                  "WHERE r_year = ? ORDER BY sanad_no, radif"),
-                       {r.year});
+        m_q = std::make_unique<Db::Reader>(
+            db,
+            m_grouped ? QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar FROM mas_doc WHERE r_year = ? "
+                                       "ORDER BY sanad_no, radif")
+                      : QStringLiteral("SELECT sanad_no, moein, tafsily, bedehkar, bestankar FROM mas_doc "
+                                       "WHERE r_year = ? ORDER BY sanad_no, radif"),
+            QVariantList{r.year});
         advance();
     }
 
@@ -156,19 +142,19 @@ public:
             advance();
         if (!m_grouped) {
             for (; m_hasRow && m_rowNo == n; advance()) {
-                Line l = account(m_q.value(1).toString(), m_texts(m_q.value(2).toString()));
-                l.bedehkar = Db::toInt64(m_q.value(3));
-                l.bestankar = Db::toInt64(m_q.value(4));
+                Line l = account(m_q->toString(1), m_texts(m_q->toString(2)));
+                l.bedehkar = m_q->toInt64(3);
+                l.bestankar = m_q->toInt64(4);
                 m_lines.append(l);
             }
             return m_lines;
         }
         for (; m_hasRow && m_rowNo == n; advance()) {
-            QString code = m_q.value(1).toString().trimmed();
+            QString code = m_q->toString(1).trimmed();
             if (m_general)
                 code.truncate(2);
             Side &side = m_sides[code];
-            const qint64 debit = Db::toInt64(m_q.value(2)), credit = Db::toInt64(m_q.value(3));
+            const qint64 debit = m_q->toInt64(2), credit = m_q->toInt64(3);
             side.debit = Db::addSums(side.debit, debit);
             side.credit = Db::addSums(side.credit, credit);
             side.hasDebit = side.hasDebit || debit > 0;
@@ -184,13 +170,6 @@ public:
         return m_lines;
     }
 
-    /// Raises the error that ended the reading early, if any.
-    void check() const
-    {
-        if (!m_hasRow)
-            BookAccounts::checkRows(m_q);
-    }
-
 private:
     struct Side {
         qint64 debit = 0, credit = 0;
@@ -199,9 +178,9 @@ private:
 
     void advance()
     {
-        m_hasRow = m_q.next();
+        m_hasRow = m_q->next();
         if (m_hasRow)
-            m_rowNo = m_q.value(0).toInt();
+            m_rowNo = m_q->toInt(0);
     }
 
     // A line of the code with its texts: the code, its general code and its
@@ -234,7 +213,7 @@ private:
     QHash<QString, Line> m_accounts;
     QMap<QString, Side> m_sides; // the voucher's accounts, by code
     QVector<Line> m_lines;
-    QSqlQuery m_q;
+    std::unique_ptr<Db::Reader> m_q;
     bool m_hasRow = false;
     int m_rowNo = 0;
 };
@@ -416,7 +395,18 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, int>
 
 void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const QList<int> &pages)
 {
-    const auto text = [&](int id, int width) { return textValue(texts[id], width); };
+    using Db::Cell;
+    // A text cut to its column's width; the few cut ones are kept here while
+    // the rows are written.
+    std::unordered_map<qint64, QString> cut;
+    const auto text = [&](int id, int width) -> Cell {
+        const QString &t = texts[id];
+        if (t.size() <= width)
+            return t;
+        return cut.try_emplace((qint64(id) << 8) | width, t.left(width)).first->second;
+    };
+    const auto integer = [](int v) { return v == NoValue ? Cell() : Cell(v); };
+    const auto money = [](bool set, qint64 v) { return set ? Cell(v) : Cell(); };
     for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
         Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1")).arg(QLatin1String(table)));
     {
@@ -425,11 +415,12 @@ void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const
                           QStringLiteral("sanad_no"), QStringLiteral("vazeiat"), QStringLiteral("kol"), QStringLiteral("moein"),
                           QStringLiteral("tafsily"), QStringLiteral("name"), QStringLiteral("bedehkar"),
                           QStringLiteral("bestankar"), QStringLiteral("daftar_kol"), QStringLiteral("page")});
+        w.keepCopyOpen();
         int seq = 0;
         for (const JournalRow &r : b.journal)
-            w.add({++seq, intValue(r.radif), intValue(r.roz), intValue(r.mah), intValue(r.sanadNo), text(r.vazeiat, 1),
-                   text(r.kol, 7), text(r.moein, 7), text(r.tafsily, 7), text(r.name, 100),
-                   moneyValue(r.amounts, r.bedehkar), moneyValue(r.amounts, r.bestankar), intValue(r.daftarKol), intValue(r.page)});
+            w.addCells({++seq, integer(r.radif), integer(r.roz), integer(r.mah), integer(r.sanadNo), text(r.vazeiat, 1),
+                        text(r.kol, 7), text(r.moein, 7), text(r.tafsily, 7), text(r.name, 100), money(r.amounts, r.bedehkar),
+                        money(r.amounts, r.bestankar), integer(r.daftarKol), integer(r.page)});
         w.finish();
     }
     {
@@ -437,17 +428,17 @@ void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const
                          {QStringLiteral("seq"), QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"),
                           QStringLiteral("daftar_roznameh"), QStringLiteral("name"), QStringLiteral("bedehkar"),
                           QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"), QStringLiteral("page")});
+        w.keepCopyOpen();
         int seq = 0;
         for (const LedgerRow &r : b.ledger)
-            w.add({++seq, text(r.kol, 7), intValue(r.roz), intValue(r.mah), intValue(r.daftarRoznameh), text(r.name, 100),
-                   moneyValue(r.amounts, r.bedehkar), moneyValue(r.amounts, r.bestankar),
-                   r.balance ? text(r.tashkis, 2) : QVariant(QMetaType::fromType<QString>()), moneyValue(r.balance, r.mandeh),
-                   intValue(r.page)});
+            w.addCells({++seq, text(r.kol, 7), integer(r.roz), integer(r.mah), integer(r.daftarRoznameh), text(r.name, 100),
+                        money(r.amounts, r.bedehkar), money(r.amounts, r.bestankar), r.balance ? text(r.tashkis, 2) : Cell(),
+                        money(r.balance, r.mandeh), integer(r.page)});
         w.finish();
     }
     Db::BulkWriter w(db, QStringLiteral("pageOfdaftar"), {QStringLiteral("page")});
     for (int page : pages)
-        w.add({page});
+        w.addCells({page});
     w.finish();
 }
 
@@ -513,7 +504,6 @@ try {
     {
         LineReader lines(db, r, texts);
         writeJournal(r, heads, lines, sharh, texts, b, progress);
-        lines.check();
     }
     writeLedger(db, r, sharh, texts, b, progress);
 
