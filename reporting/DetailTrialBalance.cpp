@@ -43,7 +43,8 @@ Pairs pairs(const QSqlDatabase &db, const Request &r)
     Pairs p;
     switch (r.layout) {
     case Layout::Four:
-        p.p1 = {dates + o + issued, {r.fromDate, r.toDate}};
+        // The period is the statement's own condition (see compute).
+        p.p1 = {LedgerSql::pastIssued() + o, {}};
         break;
     case Layout::Six:
         p.p1 = {dates + o + issued, {r.yearStart, before}};
@@ -194,12 +195,17 @@ try {
     }
     // A path is listed when it has a line of any state within the period.
     // The subsidiary range drives the index; the detail range is a filter.
+    // The four columns count the period only: its lines alone are read and
+    // every path read has one.
     const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
-    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %1 >= ? AND %1 <= ? "
-                             "GROUP BY moein, tafsily "
-                             "HAVING SUM(CASE WHEN %2 >= ? AND %2 <= ? THEN 1 ELSE 0 END) > 0")
-                  .arg(tafsily, LedgerSql::plain(db, QStringLiteral("r_date")));
-    binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail << r.fromDate << r.toDate;
+    const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
+    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %1 >= ? AND %1 <= ? ").arg(tafsily);
+    binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
+    if (r.layout == Layout::Four)
+        select += QStringLiteral("AND %1 >= ? AND %1 <= ? GROUP BY moein, tafsily").arg(date);
+    else
+        select += QStringLiteral("GROUP BY moein, tafsily HAVING SUM(CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END) > 0").arg(date);
+    binds << r.fromDate << r.toDate;
     Db::exec(db, select, binds);
     step(1);
 
