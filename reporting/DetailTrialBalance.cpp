@@ -260,23 +260,41 @@ try {
     out.rows.setObjectName(rowsName(r.layout));
     out.rows.reset(fields);
     out.rows.setMoneyFields(moneyFields());
+    // The codes and the detail account's name are texts, the rest amounts.
     QStringList columns;
+    QVector<int> places;
+    QVector<bool> texts;
     for (const QString &f : fields) {
+        if (f.startsWith(QLatin1String("sharh_")) || f == QLatin1String("hesab"))
+            continue;
         if (f == QLatin1String("moein"))
-            columns << QStringLiteral("substr(t.code,1,4) AS moein");
+            columns << QStringLiteral("substr(t.code,1,4)");
         else if (f == QLatin1String("tafsily"))
-            columns << QStringLiteral("substr(t.code,5,5) AS tafsily");
-        else if (!f.startsWith(QLatin1String("sharh_")) && f != QLatin1String("hesab"))
+            columns << QStringLiteral("substr(t.code,5,5)");
+        else
             columns << QStringLiteral("t.") + f;
+        places << out.rows.fieldIndex(f);
+        texts << (f == QLatin1String("moein") || f == QLatin1String("tafsily") || f == QLatin1String("tafsil"));
     }
     const QString order = r.grouping == Grouping::ByAccount ? QStringLiteral("t.code")
                                                              : QStringLiteral("substr(t.code,5,5), substr(t.code,1,4)");
     {
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
-                                   .arg(columns.join(QStringLiteral(", ")), RunTable, order),
-                               {r.year});
-        out.rows.appendQuery(q);
+        Db::Reader q(db,
+                     QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
+                         .arg(columns.join(QStringLiteral(", ")), RunTable, order),
+                     {r.year});
+        const QVariant nullText(QMetaType::fromType<QString>()), nullAmount(QMetaType::fromType<qlonglong>());
+        out.rows.beginAppend();
+        while (q.next()) {
+            const int row = out.rows.appendRow();
+            for (int k = 0; k < places.size(); ++k) {
+                if (q.isNull(k))
+                    out.rows.setValue(row, places[k], texts[k] ? nullText : nullAmount);
+                else
+                    out.rows.setValue(row, places[k], texts[k] ? QVariant(q.toString(k)) : QVariant(qlonglong(q.toInt64(k))));
+            }
+        }
+        out.rows.endAppend();
     }
     step(4);
 
