@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMap>
 #include <QSqlQuery>
+#include <optional>
 #include <QSqlRecord>
 
 #include <memory>
@@ -106,24 +107,36 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     });
     QVariantList binds{year, year};
     const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, binds);
+    // PostgreSQL compiles a statement over the year's lines to machine code
+    // by its cost; for these plain sums the compiling took longer than it
+    // saved (0.9 s against 0.6 s for a year of a million lines). It is
+    // turned off for this reading only.
+    std::optional<TransactionGuard> tx;
+    if (Db::isPostgres(db)) {
+        tx.emplace(db);
+        Db::exec(db, QStringLiteral("SET LOCAL jit = off"));
+    }
     // The lines are summed per voucher first, over the primary key's order.
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
-                                          "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
-                                          "LEFT JOIN (SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc "
-                                          "WHERE r_year = ? GROUP BY sanad_no) s ON s.sanad_no = h.sanad_no "
-                                          "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
-                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
-                           binds);
+    Db::Reader q(db,
+                 QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
+                                "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
+                                "LEFT JOIN (SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc "
+                                "WHERE r_year = ? GROUP BY sanad_no) s ON s.sanad_no = h.sanad_no "
+                                "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
+                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
+                 binds);
+    const QVariant nullNumber(QMetaType::fromType<qlonglong>()), nullText(QMetaType::fromType<QString>());
     out.beginAppend();
     while (q.next()) {
         const int row = out.appendRow();
-        for (int c = 0; c < 5; ++c)
-            out.setValue(row, c, q.value(c));
-        const qint64 debit = Db::toInt64(q.value(5)), credit = Db::toInt64(q.value(6));
+        out.setValue(row, 0, q.toInt64(0));
+        out.setValue(row, 1, q.isNull(1) ? nullNumber : QVariant(q.toInt64(1)));
+        for (int c = 2; c < 5; ++c)
+            out.setValue(row, c, q.isNull(c) ? nullText : QVariant(q.toString(c)));
+        const qint64 debit = q.toInt64(5), credit = q.toInt64(6);
         out.setValue(row, 5, debit);
         out.setValue(row, 6, credit);
-        out.setValue(row, 7, Db::toInt64(q.value(7)));
+        out.setValue(row, 7, q.toInt64(7));
         if (!counts)
             continue;
         // Rows come by number: the first is the smallest.
@@ -138,7 +151,8 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
         counts->last = out.value(row, 0);
     }
     out.endAppend();
-    BookAccounts::checkRows(q);
+    if (tx)
+        tx->commit();
 }
 
 } // namespace
