@@ -457,10 +457,29 @@ void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
     out.rows.reset(fields + QStringList{QStringLiteral("pagenew")});
     out.rows.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("mandeh")});
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT %1, page AS pagenew FROM %2 WHERE page IN (SELECT page FROM pageOfdaftar) "
-                                                  "ORDER BY seq")
-                                       .arg(fields.join(QStringLiteral(", ")), table));
-        out.rows.appendQuery(q);
+        // Texts are the codes, the state, the names and the side; the rest
+        // are numbers.
+        static const QStringList texts{QStringLiteral("vazeiat"), QStringLiteral("kol"), QStringLiteral("moein"),
+                                       QStringLiteral("tafsily"), QStringLiteral("name"), QStringLiteral("tashkis")};
+        const QVariant nullText(QMetaType::fromType<QString>()), nullNumber(QMetaType::fromType<qlonglong>());
+        QVector<bool> isText;
+        for (const QString &f : fields)
+            isText << texts.contains(f);
+        isText << false; // pagenew
+        Db::Reader q(db, QStringLiteral("SELECT %1, page AS pagenew FROM %2 WHERE page IN (SELECT page FROM pageOfdaftar) "
+                                        "ORDER BY seq")
+                             .arg(fields.join(QStringLiteral(", ")), table));
+        out.rows.beginAppend();
+        while (q.next()) {
+            const int row = out.rows.appendRow();
+            for (int c = 0; c < isText.size(); ++c) {
+                if (q.isNull(c))
+                    out.rows.setValue(row, c, isText[c] ? nullText : nullNumber);
+                else
+                    out.rows.setValue(row, c, isText[c] ? QVariant(q.toString(c)) : QVariant(q.toInt64(c)));
+            }
+        }
+        out.rows.endAppend();
     }
     out.pages.reset({QStringLiteral("page")});
     QSqlQuery p = Db::exec(db, QStringLiteral("SELECT page FROM pageOfdaftar ORDER BY page"));
