@@ -526,7 +526,34 @@ PGconn *pgHandle(const QSqlDatabase &db)
     return static_cast<PGconn *>(driverHandle(db, {"pg_conn*", "PGconn*"}));
 }
 
+// The client library's connection, for statements sent through it (the
+// driver has no COPY and reads rows through QVariants); lost when there is none.
+PGconn *pgConnection(const QSqlDatabase &db, const QString &statement)
+{
+    PGconn *conn = pgHandle(db);
+    if (!conn)
+        throw DbConnectionLost({}, statement);
+    return conn;
+}
+
+// Before a statement sent through the client library: a statement whose
+// rows the driver is still reading is settled by the driver first, as it
+// does before any statement of its own.
+void settleDriver(const QSqlDatabase &db, PGconn *conn)
+{
+    if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
+        QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+}
+
 void appendCopyText(QByteArray &out, const QString &t);
+
+// A whole number as COPY's text format writes it.
+template <typename N>
+void appendCopyNumber(QByteArray &out, N n)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+}
 
 // One value as a field of PostgreSQL's COPY text format, appended to `out`:
 // the text the driver sends for a bound value, with the format's escapes.
@@ -539,8 +566,7 @@ bool appendCopyField(QByteArray &out, const QVariant &v)
         return true;
     }
     const auto number = [&out](auto n) {
-        char digits[24];
-        out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+        appendCopyNumber(out, n);
         return true;
     };
     switch (v.typeId()) {
@@ -602,12 +628,6 @@ void appendCopyText(QByteArray &out, const QString &t)
             out += c;
         }
     }
-}
-
-void appendCopyNumber(QByteArray &out, qint64 n)
-{
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
 }
 
 void appendCopyCell(QByteArray &out, const Cell &c)
@@ -694,7 +714,9 @@ int bindSqliteCell(sqlite3_stmt *stmt, int at, const Cell &c)
     return sqlite3_bind_null(stmt, at);
 }
 
-[[noreturn]] void copyFailed(const QSqlDatabase &db, PGconn *conn, const QString &statement, const QString &error)
+// A statement sent through the client library failed: the connection is
+// marked lost when the server is gone, otherwise the server's text is thrown.
+[[noreturn]] void pgFailed(const QSqlDatabase &db, PGconn *conn, const QString &statement, const QString &error)
 {
     if (PQstatus(conn) != CONNECTION_OK) {
         db.driver()->setProperty(LostProperty, true);
@@ -713,7 +735,7 @@ void beginCopy(const QSqlDatabase &db, PGconn *conn, const QString &statement)
     const QString error = open ? QString() : QString::fromUtf8(PQresultErrorMessage(res));
     PQclear(res);
     if (!open)
-        copyFailed(db, conn, statement, error);
+        pgFailed(db, conn, statement, error);
 }
 
 // Ends an open COPY and takes its outcome, and nothing else, from the
@@ -730,7 +752,7 @@ void endCopy(const QSqlDatabase &db, PGconn *conn, const QString &statement, con
         PQclear(res);
     }
     if (!error.isEmpty() && !cancel)
-        copyFailed(db, conn, statement, error);
+        pgFailed(db, conn, statement, error);
 }
 
 // Sends rows to an open COPY; a refusal ends the COPY with its error.
@@ -740,7 +762,7 @@ void sendCopy(const QSqlDatabase &db, PGconn *conn, const QString &statement, co
         return;
     const QString error = QString::fromUtf8(PQerrorMessage(conn));
     endCopy(db, conn, statement, "refused");
-    copyFailed(db, conn, statement, error);
+    pgFailed(db, conn, statement, error);
 }
 
 } // namespace
@@ -826,10 +848,15 @@ void BulkWriter::stepSqliteRow(int rc)
     ++m_written;
 }
 
-void BulkWriter::add(const QVariant *row, qsizetype size)
+void BulkWriter::checkRowSize(qsizetype size) const
 {
     if (size != m_valuesPerRow)
         throw DbError(QStringLiteral("%1 values given for a row of %2").arg(size).arg(m_valuesPerRow), m_head);
+}
+
+void BulkWriter::add(const QVariant *row, qsizetype size)
+{
+    checkRowSize(size);
     if (m_stmt) {
         writeSqliteRow(row, size);
         return;
@@ -863,8 +890,7 @@ void BulkWriter::add(const QVariant *row, qsizetype size)
 
 void BulkWriter::addCells(const Cell *row, qsizetype size)
 {
-    if (size != m_valuesPerRow)
-        throw DbError(QStringLiteral("%1 values given for a row of %2").arg(size).arg(m_valuesPerRow), m_head);
+    checkRowSize(size);
     if (m_stmt) {
         int rc = SQLITE_OK;
         for (int i = 0; rc == SQLITE_OK && i < size; ++i)
@@ -894,14 +920,9 @@ void BulkWriter::flush()
         return;
     if (!m_copy.isEmpty()) {
         ensureOpen(m_db, m_copy);
-        PGconn *conn = pgHandle(m_db);
-        if (!conn)
-            throw DbConnectionLost({}, m_copy);
+        PGconn *conn = pgConnection(m_db, m_copy);
         if (!m_copyOpen) {
-            // A statement whose rows are still being read is settled by the
-            // driver first, as it does before any statement of its own.
-            if (PQtransactionStatus(conn) == PQTRANS_ACTIVE)
-                QSqlQuery(m_db).exec(QStringLiteral("SELECT 1"));
+            settleDriver(m_db, conn);
             beginCopy(m_db, conn, m_copy);
             m_copyOpen = true;
         }
@@ -1022,13 +1043,8 @@ Reader::Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &b
         }
         return;
     }
-    m_pg = pgHandle(db);
-    if (!m_pg)
-        throw DbConnectionLost({}, sql);
-    // A statement whose rows the driver is still reading is settled first,
-    // as the driver does before a statement of its own.
-    if (PQtransactionStatus(m_pg) == PQTRANS_ACTIVE)
-        QSqlQuery(db).exec(QStringLiteral("SELECT 1"));
+    m_pg = pgConnection(db, sql);
+    settleDriver(db, m_pg);
     QList<QByteArray> texts;
     QVector<const char *> values;
     texts.reserve(binds.size());
@@ -1062,11 +1078,7 @@ void Reader::endPostgres()
 void Reader::failPostgres(const QString &error)
 {
     endPostgres();
-    if (PQstatus(m_pg) != CONNECTION_OK) {
-        m_db.driver()->setProperty(LostProperty, true);
-        throw DbConnectionLost({}, m_sql);
-    }
-    throw DbError(error.trimmed(), m_sql);
+    pgFailed(m_db, m_pg, m_sql, error);
 }
 
 bool Reader::next()

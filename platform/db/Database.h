@@ -102,9 +102,10 @@ QVariant scalarCached(const QSqlDatabase &db, const QString &sql, const QVariant
 /// How many statements a connection holds prepared (0 for one closed).
 int cachedStatementCount(const QSqlDatabase &db);
 
-/// One value of a row given to BulkWriter::addCells: an integer, a text or NULL, without a QVariant (the rows of a year's
-/// books are millions of values). A text is held by reference and must
-/// outlive the call it is given to, as a temporary written in its braces does.
+/// One value of a row given to BulkWriter::addCells: an integer, a text or
+/// NULL, without a QVariant (the rows of a year's books are millions of
+/// values). A text is held by reference and must outlive the call it is
+/// given to, as a temporary written in its braces does.
 class Cell {
 public:
     enum class Kind : unsigned char { Null, Integer, Text };
@@ -177,6 +178,7 @@ public:
 private:
     void add(const QVariant *row, qsizetype size);
     void addCells(const Cell *row, qsizetype size);
+    void checkRowSize(qsizetype size) const;
     void flush();
     void endOpenCopy();
 
