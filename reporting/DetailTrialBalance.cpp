@@ -285,18 +285,7 @@ try {
                      QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
                          .arg(columns.join(QStringLiteral(", ")), RunTable, order),
                      {r.year});
-        const QVariant nullText(QMetaType::fromType<QString>()), nullAmount(QMetaType::fromType<qlonglong>());
-        out.rows.beginAppend();
-        while (q.next()) {
-            const int row = out.rows.appendRow();
-            for (int k = 0; k < places.size(); ++k) {
-                if (q.isNull(k))
-                    out.rows.setValue(row, places[k], texts[k] ? nullText : nullAmount);
-                else
-                    out.rows.setValue(row, places[k], texts[k] ? QVariant(q.toString(k)) : QVariant(qlonglong(q.toInt64(k))));
-            }
-        }
-        out.rows.endAppend();
+        out.rows.appendReader(q, places, texts);
     }
     step(4);
 

@@ -461,25 +461,18 @@ void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
         // are numbers.
         static const QStringList texts{QStringLiteral("vazeiat"), QStringLiteral("kol"), QStringLiteral("moein"),
                                        QStringLiteral("tafsily"), QStringLiteral("name"), QStringLiteral("tashkis")};
-        const QVariant nullText(QMetaType::fromType<QString>()), nullNumber(QMetaType::fromType<qlonglong>());
+        QVector<int> places;
         QVector<bool> isText;
-        for (const QString &f : fields)
+        for (const QString &f : fields) {
+            places << int(places.size());
             isText << texts.contains(f);
-        isText << false; // pagenew
+        }
+        places << int(places.size()); // pagenew
+        isText << false;
         Db::Reader q(db, QStringLiteral("SELECT %1, page AS pagenew FROM %2 WHERE page IN (SELECT page FROM pageOfdaftar) "
                                         "ORDER BY seq")
                              .arg(fields.join(QStringLiteral(", ")), table));
-        out.rows.beginAppend();
-        while (q.next()) {
-            const int row = out.rows.appendRow();
-            for (int c = 0; c < isText.size(); ++c) {
-                if (q.isNull(c))
-                    out.rows.setValue(row, c, isText[c] ? nullText : nullNumber);
-                else
-                    out.rows.setValue(row, c, isText[c] ? QVariant(q.toString(c)) : QVariant(q.toInt64(c)));
-            }
-        }
-        out.rows.endAppend();
+        out.rows.appendReader(q, places, isText);
     }
     out.pages.reset({QStringLiteral("page")});
     QSqlQuery p = Db::exec(db, QStringLiteral("SELECT page FROM pageOfdaftar ORDER BY page"));

@@ -1,6 +1,7 @@
 #include "ReportRows.h"
 
 #include "Money.h"
+#include "db/Database.h"
 #include "report/ReportEngine.h"
 
 #include <QSqlQuery>
@@ -70,6 +71,25 @@ void ReportRows::appendQuery(QSqlQuery &query)
         for (int i = 0; i < map.size(); ++i)
             if (map[i] >= 0)
                 m_cells[base + map[i]] = query.value(i);
+        ++m_rows;
+    }
+    if (outer)
+        endResetModel();
+}
+
+void ReportRows::appendReader(Db::Reader &reader, const QVector<int> &fields, const QVector<bool> &texts)
+{
+    const bool outer = !m_appending;
+    if (outer)
+        beginResetModel();
+    while (reader.next()) {
+        const qsizetype base = m_cells.size();
+        m_cells.resize(base + m_width);
+        for (int i = 0; i < fields.size(); ++i) {
+            const int slot = m_slot.at(fields.at(i));
+            if (slot >= 0)
+                m_cells[base + slot] = texts.at(i) ? reader.textValue(i) : reader.integerValue(i);
+        }
         ++m_rows;
     }
     if (outer)

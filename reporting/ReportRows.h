@@ -15,6 +15,9 @@
 #include <functional>
 
 class QSqlQuery;
+namespace Db {
+class Reader;
+}
 
 class ReportRows : public QAbstractTableModel {
     Q_OBJECT
@@ -40,6 +43,9 @@ public:
     /// Appends every row of an executed query; the query's columns are taken
     /// by name, fields the query lacks stay null. Fields must be set first.
     void appendQuery(QSqlQuery &query);
+    /// Appends every row of a reader: its column i goes to field fields[i],
+    /// as a text where texts[i] is set and as an integer otherwise.
+    void appendReader(Db::Reader &reader, const QVector<int> &fields, const QVector<bool> &texts);
     /// Appends an empty row and returns its number.
     int appendRow();
     /// Many rows at once: views are told once, at the end.

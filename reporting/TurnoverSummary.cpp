@@ -9,10 +9,10 @@
 #include <QHash>
 #include <QMap>
 #include <QSqlQuery>
-#include <optional>
 #include <QSqlRecord>
 
 #include <memory>
+#include <optional>
 
 namespace TurnoverSummary {
 namespace {
@@ -125,14 +125,13 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
                                 "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
                      .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
                  binds);
-    const QVariant nullNumber(QMetaType::fromType<qlonglong>()), nullText(QMetaType::fromType<QString>());
     out.beginAppend();
     while (q.next()) {
         const int row = out.appendRow();
         out.setValue(row, 0, q.toInt64(0));
-        out.setValue(row, 1, q.isNull(1) ? nullNumber : QVariant(q.toInt64(1)));
+        out.setValue(row, 1, q.integerValue(1));
         for (int c = 2; c < 5; ++c)
-            out.setValue(row, c, q.isNull(c) ? nullText : QVariant(q.toString(c)));
+            out.setValue(row, c, q.textValue(c));
         const qint64 debit = q.toInt64(5), credit = q.toInt64(6);
         out.setValue(row, 5, debit);
         out.setValue(row, 6, credit);

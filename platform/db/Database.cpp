@@ -1162,6 +1162,16 @@ QString Reader::toString(int column) const
     return QString::fromUtf8(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
 }
 
+QVariant Reader::textValue(int column) const
+{
+    return isNull(column) ? QVariant(QMetaType::fromType<QString>()) : QVariant(toString(column));
+}
+
+QVariant Reader::integerValue(int column) const
+{
+    return isNull(column) ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(toInt64(column)));
+}
+
 QString nowExpr(const QSqlDatabase &db)
 {
     return isPostgres(db) ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("datetime('now','localtime')");

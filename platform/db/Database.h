@@ -232,6 +232,9 @@ public:
     int toInt(int column) const { return int(toInt64(column)); }
     /// A column as text; NULL reads a null QString.
     QString toString(int column) const;
+    /// The same as QVariants for rows kept so, NULL as a null of the type.
+    QVariant textValue(int column) const;
+    QVariant integerValue(int column) const;
 
 private:
     void endPostgres();

@@ -166,6 +166,11 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
             EXPECT_EQ(r.isNull(3), i == 3 || texts[i].isNull());
             EXPECT_TRUE(r.isNull(4));
             EXPECT_EQ(r.toInt64(4), 0);
+            // As QVariants: NULL stays a null of the column's kind.
+            EXPECT_EQ(r.textValue(2), texts[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texts[i]));
+            EXPECT_TRUE(r.integerValue(4).isNull());
+            EXPECT_EQ(r.integerValue(4).typeId(), QMetaType::LongLong);
+            EXPECT_EQ(r.integerValue(1), QVariant(qlonglong(amounts[i])));
             EXPECT_EQ(r.toInt(5), 1 + i % 4);
         }
         EXPECT_FALSE(r.next());
