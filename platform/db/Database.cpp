@@ -597,15 +597,10 @@ bool appendCopyField(QByteArray &out, const QVariant &v)
     }
 }
 
-// A text as a field of COPY's text format: UTF-8 with the format's escapes.
-void appendCopyText(QByteArray &out, const QString &t)
+// COPY's escapes applied to the UTF-8 text appended to `out` from `at` on.
+void escapeCopyText(QByteArray &out, qsizetype at)
 {
-    // Encoded in place; most texts need no escape.
-    const qsizetype at = out.size();
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    out.resize(at + utf8.requiredSpace(t.size()));
-    char *end = utf8.appendToBuffer(out.data() + at, t);
-    out.truncate(end - out.constData());
+    // Most texts need none.
     if (std::none_of(out.cbegin() + at, out.cend(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
         return;
     const QByteArray text = out.mid(at);
@@ -630,6 +625,18 @@ void appendCopyText(QByteArray &out, const QString &t)
     }
 }
 
+// A text as a field of COPY's text format: UTF-8 with the format's escapes.
+void appendCopyText(QByteArray &out, const QString &t)
+{
+    // Encoded in place.
+    const qsizetype at = out.size();
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    out.resize(at + utf8.requiredSpace(t.size()));
+    char *end = utf8.appendToBuffer(out.data() + at, t);
+    out.truncate(end - out.constData());
+    escapeCopyText(out, at);
+}
+
 void appendCopyCell(QByteArray &out, const Cell &c)
 {
     switch (c.kind()) {
@@ -642,6 +649,12 @@ void appendCopyCell(QByteArray &out, const Cell &c)
     case Cell::Kind::Text:
         appendCopyText(out, c.text());
         break;
+    case Cell::Kind::Utf8: {
+        const qsizetype at = out.size();
+        out += c.bytes();
+        escapeCopyText(out, at);
+        break;
+    }
     }
 }
 
@@ -652,6 +665,8 @@ QVariant cellValue(const Cell &c)
         return QVariant(qlonglong(c.integer()));
     case Cell::Kind::Text:
         return QVariant(c.text());
+    case Cell::Kind::Utf8:
+        return QVariant(QString::fromUtf8(c.bytes()));
     case Cell::Kind::Null:
         break;
     }
@@ -708,6 +723,8 @@ int bindSqliteCell(sqlite3_stmt *stmt, int at, const Cell &c)
         return sqlite3_bind_int64(stmt, at, c.integer());
     case Cell::Kind::Text:
         return sqlite3_bind_text16(stmt, at, c.text().utf16(), int(c.text().size() * sizeof(QChar)), SQLITE_STATIC);
+    case Cell::Kind::Utf8:
+        return sqlite3_bind_text(stmt, at, c.bytes().constData(), int(c.bytes().size()), SQLITE_STATIC);
     case Cell::Kind::Null:
         break;
     }
@@ -1160,6 +1177,17 @@ QString Reader::toString(int column) const
     if (PQgetisnull(m_row, 0, column))
         return QString();
     return QString::fromUtf8(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
+}
+
+QByteArrayView Reader::utf8(int column) const
+{
+    if (m_stmt) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
+    }
+    if (PQgetisnull(m_row, 0, column))
+        return {};
+    return QByteArrayView(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
 }
 
 QVariant Reader::textValue(int column) const

@@ -4,6 +4,7 @@
 // helper for the few places where SQLite and PostgreSQL differ, and the
 // transaction guard.
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -105,10 +106,12 @@ int cachedStatementCount(const QSqlDatabase &db);
 /// One value of a row given to BulkWriter::addCells: an integer, a text or
 /// NULL, without a QVariant (the rows of a year's books are millions of
 /// values). A text is held by reference and must outlive the call it is
-/// given to, as a temporary written in its braces does.
+/// given to, as a temporary written in its braces does. A text written many
+/// times can be given already encoded (Cell::utf8), so that it is encoded
+/// once instead of once a row.
 class Cell {
 public:
-    enum class Kind : unsigned char { Null, Integer, Text };
+    enum class Kind : unsigned char { Null, Integer, Text, Utf8 };
     Cell() = default;
     Cell(int v) : m_kind(Kind::Integer), m_integer(v) {}
     Cell(qint64 v) : m_kind(Kind::Integer), m_integer(v) {}
@@ -116,14 +119,28 @@ public:
     // Not integers here: a QVariant row writes them.
     Cell(bool) = delete;
     Cell(double) = delete;
+    /// A text as UTF-8 bytes; a null array is NULL.
+    static Cell utf8(const QByteArray &bytes)
+    {
+        Cell c;
+        if (!bytes.isNull()) {
+            c.m_kind = Kind::Utf8;
+            c.m_bytes = &bytes;
+        }
+        return c;
+    }
     Kind kind() const { return m_kind; }
     qint64 integer() const { return m_integer; }
     const QString &text() const { return *m_text; }
+    const QByteArray &bytes() const { return *m_bytes; }
 
 private:
     Kind m_kind = Kind::Null;
     qint64 m_integer = 0;
-    const QString *m_text = nullptr;
+    union {
+        const QString *m_text = nullptr;
+        const QByteArray *m_bytes;
+    };
 };
 
 /// The one way many rows go into a table. Rows are written in the order
@@ -232,6 +249,9 @@ public:
     int toInt(int column) const { return int(toInt64(column)); }
     /// A column as text; NULL reads a null QString.
     QString toString(int column) const;
+    /// A text column's UTF-8 bytes as the engine holds them, without a
+    /// copy: valid until next(). NULL reads a null view.
+    QByteArrayView utf8(int column) const;
     /// The same as QVariants for rows kept so, NULL as a null of the type.
     QVariant textValue(int column) const;
     QVariant integerValue(int column) const;

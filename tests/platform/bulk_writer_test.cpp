@@ -134,7 +134,8 @@ TEST_F(BulkWriterTest, RowsWrittenWhileAQueryIsReadAreStored)
 
 // Rows given as cells are stored as rows of QVariants are, whether they go
 // by COPY or as statements (a value expression), and read back the same
-// through the engine's own reader.
+// through the engine's own reader; a text given already encoded is stored
+// as the same text given as a QString.
 TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
 {
     const QString texts[] = {QStringLiteral("شرح با ی و ک"), QStringLiteral(""), QStringLiteral("\\N"),
@@ -144,11 +145,15 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
     for (const bool statements : {false, true}) {
         SCOPED_TRACE(statements);
         Db::exec(db, QStringLiteral("DELETE FROM zz_rows"));
+        QByteArray encoded[7];
+        for (int i = 0; i < 7; ++i)
+            if (!texts[i].isNull())
+                encoded[i] = QByteArray(texts[i].toUtf8().constData(), texts[i].toUtf8().size());
         {
             Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns,
                              statements ? QStringList{QString(), QStringLiteral("CAST(? AS BIGINT)")} : QStringList{});
             for (int i = 0; i < 7; ++i)
-                w.addCells({i + 1, amounts[i], texts[i], i == 3 ? Db::Cell() : Db::Cell(texts[i]), Db::Cell(),
+                w.addCells({i + 1, amounts[i], texts[i], i == 3 ? Db::Cell() : Db::Cell::utf8(encoded[i]), Db::Cell(),
                             QString::number(1 + i % 4)});
             w.finish();
             EXPECT_EQ(w.written(), 7);
@@ -164,6 +169,7 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
             EXPECT_EQ(r.toString(2), texts[i]);
             EXPECT_EQ(r.toString(2).isNull(), texts[i].isNull());
             EXPECT_EQ(r.isNull(3), i == 3 || texts[i].isNull());
+            EXPECT_EQ(r.toString(3), i == 3 ? QString() : texts[i]);
             EXPECT_TRUE(r.isNull(4));
             EXPECT_EQ(r.toInt64(4), 0);
             // As QVariants: NULL stays a null of the column's kind.
