@@ -6,12 +6,14 @@
 #include "inquiry/LedgerSql.h"
 
 #include <QHash>
-#include <QMap>
+#include <QVarLengthArray>
 #include <QSet>
 #include <QSqlQuery>
 #include <QVector>
+#include <algorithm>
 #include <climits>
 #include <unordered_map>
+#include <vector>
 
 namespace LegalBooks {
 namespace {
@@ -40,6 +42,7 @@ public:
     /// The number of a text already kept, or -1.
     int find(const QString &s) const { return s.isNull() ? Null : m_ids.value(s, -1); }
     const QString &operator[](int id) const { return m_texts.at(id); }
+    std::size_t size() const { return std::size_t(m_texts.size()); }
 
 private:
     QHash<QString, int> m_ids;
@@ -150,31 +153,62 @@ public:
             return m_lines;
         }
         for (; m_hasRow && m_rowNo == n; advance()) {
-            QString code = m_q->toString(1).trimmed();
-            if (m_general)
-                code.truncate(2);
-            Side &side = m_sides[code];
+            const int g = group(m_q->utf8(1));
+            auto side = std::find_if(m_sides.begin(), m_sides.end(), [g](const Side &s) { return s.group == g; });
+            if (side == m_sides.end()) {
+                m_sides.append(Side{g});
+                side = m_sides.end() - 1;
+            }
             const qint64 debit = m_q->toInt64(2), credit = m_q->toInt64(3);
-            side.debit = Db::addSums(side.debit, debit);
-            side.credit = Db::addSums(side.credit, credit);
-            side.hasDebit = side.hasDebit || debit > 0;
-            side.hasCredit = side.hasCredit || credit > 0;
+            side->debit = Db::addSums(side->debit, debit);
+            side->credit = Db::addSums(side->credit, credit);
+            side->hasDebit = side->hasDebit || debit > 0;
+            side->hasCredit = side->hasCredit || credit > 0;
         }
-        for (auto it = m_sides.cbegin(); it != m_sides.cend(); ++it)
-            if (it->hasDebit)
-                m_lines.append(sided(it.key(), it->debit, 0));
-        for (auto it = m_sides.cbegin(); it != m_sides.cend(); ++it)
-            if (it->hasCredit)
-                m_lines.append(sided(it.key(), 0, it->credit));
+        // The voucher's accounts by code, the debit pass then the credit pass.
+        std::sort(m_sides.begin(), m_sides.end(),
+                  [this](const Side &a, const Side &b) { return m_groups.at(a.group).code < m_groups.at(b.group).code; });
+        for (const Side &s : std::as_const(m_sides))
+            if (s.hasDebit)
+                m_lines.append(sided(s.group, s.debit, 0));
+        for (const Side &s : std::as_const(m_sides))
+            if (s.hasCredit)
+                m_lines.append(sided(s.group, 0, s.credit));
         m_sides.clear();
         return m_lines;
     }
 
 private:
+    // The code a voucher's lines are grouped on and its line's texts.
+    struct Group {
+        QString code;
+        Line line;
+    };
     struct Side {
+        int group = 0;
         qint64 debit = 0, credit = 0;
         bool hasDebit = false, hasCredit = false;
     };
+
+    // The group of a stored subsidiary code, found by the code's bytes: a
+    // few thousand codes among a million lines.
+    int group(QByteArrayView stored)
+    {
+        const auto it = m_groupOf.constFind(QByteArray::fromRawData(stored.data(), stored.size()));
+        if (it != m_groupOf.cend())
+            return *it;
+        QString code = QString::fromUtf8(stored).trimmed();
+        if (m_general)
+            code.truncate(2);
+        int g = m_groupByCode.value(code, -1);
+        if (g < 0) {
+            g = int(m_groups.size());
+            m_groups.append(Group{code, account(code, m_one)});
+            m_groupByCode.insert(code, g);
+        }
+        m_groupOf.insert(stored.toByteArray(), g);
+        return g;
+    }
 
     void advance()
     {
@@ -198,9 +232,9 @@ private:
         return l;
     }
 
-    Line sided(const QString &code, qint64 debit, qint64 credit)
+    Line sided(int group, qint64 debit, qint64 credit)
     {
-        Line l = account(code, m_one);
+        Line l = m_groups.at(group).line;
         l.bedehkar = debit;
         l.bestankar = credit;
         return l;
@@ -211,7 +245,10 @@ private:
     const int m_one;
     QHash<QString, QString> m_names; // names by the code the lines are grouped on
     QHash<QString, Line> m_accounts;
-    QMap<QString, Side> m_sides; // the voucher's accounts, by code
+    QHash<QByteArray, int> m_groupOf; // by the stored code's bytes
+    QHash<QString, int> m_groupByCode;
+    QVector<Group> m_groups;
+    QVarLengthArray<Side, 16> m_sides; // the voucher's accounts
     QVector<Line> m_lines;
     std::unique_ptr<Db::Reader> m_q;
     bool m_hasRow = false;
@@ -396,14 +433,20 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, int>
 void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const QList<int> &pages)
 {
     using Db::Cell;
-    // A text cut to its column's width; the few cut ones are kept here while
-    // the rows are written.
-    std::unordered_map<qint64, QString> cut;
+    // A text cut to its column's width, encoded once for all the rows that
+    // carry it (a few hundred texts for millions of rows).
+    std::vector<QByteArray> whole(texts.size());
+    std::unordered_map<qint64, QByteArray> cut;
     const auto text = [&](int id, int width) -> Cell {
+        if (id == Texts::Null)
+            return Cell();
         const QString &t = texts[id];
-        if (t.size() <= width)
-            return t;
-        return cut.try_emplace((qint64(id) << 8) | width, t.left(width)).first->second;
+        if (t.size() > width)
+            return Cell::utf8(cut.try_emplace((qint64(id) << 8) | width, t.left(width).toUtf8()).first->second);
+        QByteArray &bytes = whole[id];
+        if (bytes.isNull())
+            bytes = t.isEmpty() ? QByteArray("") : t.toUtf8();
+        return Cell::utf8(bytes);
     };
     const auto integer = [](int v) { return v == NoValue ? Cell() : Cell(v); };
     const auto money = [](bool set, qint64 v) { return set ? Cell(v) : Cell(); };
