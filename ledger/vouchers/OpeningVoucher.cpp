@@ -29,10 +29,14 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
                          "ORDER BY g.moein, g.tafsily");
     // PostgreSQL sums the year's paths (tens of thousands) in memory instead
     // of in batches on disk: the working memory is raised for this reading.
+    // It also takes the general accounts' filter to keep a few hundred paths
+    // and looks up each kept path's names one by one; tens of thousands are
+    // kept, and two hash joins cost a quarter of those look-ups.
     std::optional<TransactionGuard> tx;
     if (Db::isPostgres(db)) {
         tx.emplace(db);
         Db::exec(db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
+        Db::exec(db, QStringLiteral("SET LOCAL enable_nestloop = off"));
     }
     QVector<OpeningRow> rows;
     QSqlQuery q = Db::exec(db, sql, {year, year, year, year});
