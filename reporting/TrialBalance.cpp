@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <array>
-#include <optional>
 #include <tuple>
 
 namespace TrialBalance {
@@ -309,19 +308,14 @@ try {
         // 70 ms read by one process; at 1,000,000 lines the parallel plan
         // is still chosen). The price holds for this transaction only, which
         // writes nothing and takes no lock that a voucher save waits for.
-        std::optional<TransactionGuard> reading;
-        if (Db::isPostgres(db)) {
-            reading.emplace(db);
-            Db::exec(db, QStringLiteral("SET LOCAL parallel_setup_cost = 10000"));
-        }
+        PostgresSettings reading(db, {"parallel_setup_cost = 10000"});
         byMoein = sumsByMoein(db, r, {}, range);
         if (!r.excluded.isEmpty()) {
             const QHash<QString, Sums> off = sumsByMoein(db, r, r.excluded, range);
             for (auto it = off.cbegin(); it != off.cend(); ++it)
                 byMoein[it.key()] -= it.value();
         }
-        if (reading)
-            reading->commit();
+        reading.commit();
     }
     int done = 1;
     if (progress)

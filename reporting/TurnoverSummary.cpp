@@ -12,7 +12,6 @@
 #include <QSqlRecord>
 
 #include <memory>
-#include <optional>
 
 namespace TurnoverSummary {
 namespace {
@@ -111,11 +110,7 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     // by its cost; for these plain sums the compiling took longer than it
     // saved (0.9 s against 0.6 s for a year of a million lines). It is
     // turned off for this reading only.
-    std::optional<TransactionGuard> tx;
-    if (Db::isPostgres(db)) {
-        tx.emplace(db);
-        Db::exec(db, QStringLiteral("SET LOCAL jit = off"));
-    }
+    PostgresSettings settings(db, {"jit = off"});
     // The lines are summed per voucher first, over the primary key's order.
     Db::Reader q(db,
                  QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
@@ -150,8 +145,7 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
         counts->last = out.value(row, 0);
     }
     out.endAppend();
-    if (tx)
-        tx->commit();
+    settings.commit();
 }
 
 } // namespace

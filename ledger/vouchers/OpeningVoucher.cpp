@@ -32,12 +32,7 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
     // It also takes the general accounts' filter to keep a few hundred paths
     // and looks up each kept path's names one by one; tens of thousands are
     // kept, and two hash joins cost a quarter of those look-ups.
-    std::optional<TransactionGuard> tx;
-    if (Db::isPostgres(db)) {
-        tx.emplace(db);
-        Db::exec(db, QStringLiteral("SET LOCAL work_mem = '64MB'"));
-        Db::exec(db, QStringLiteral("SET LOCAL enable_nestloop = off"));
-    }
+    PostgresSettings settings(db, {"work_mem = '64MB'", "enable_nestloop = off"});
     QVector<OpeningRow> rows;
     QSqlQuery q = Db::exec(db, sql, {year, year, year, year});
     int position = 0;
@@ -60,8 +55,7 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
         rows << r;
     }
     q.finish();
-    if (tx)
-        tx->commit();
+    settings.commit();
     return rows;
 }
 

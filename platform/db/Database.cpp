@@ -1366,3 +1366,18 @@ void TransactionGuard::commit()
         Db::exec(m_db, QStringLiteral("COMMIT"));
     m_done = true;
 }
+
+PostgresSettings::PostgresSettings(const QSqlDatabase &db, std::initializer_list<const char *> settings)
+{
+    if (!Db::isPostgres(db))
+        return;
+    m_tx.emplace(db);
+    for (const char *setting : settings)
+        Db::exec(db, QStringLiteral("SET LOCAL ") + QLatin1String(setting));
+}
+
+void PostgresSettings::commit()
+{
+    if (m_tx)
+        m_tx->commit();
+}

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class DataLink;
@@ -324,4 +325,17 @@ private:
     QSqlDatabase m_db;
     bool m_outer = false;
     bool m_done = false;
+};
+
+/// Server settings for a few readings on PostgreSQL, each "name = value"
+/// (fixed texts of the program, such as "jit = off"): they hold, by SET
+/// LOCAL, in a transaction of their own (or the caller's) until commit() or
+/// the end of the scope. Nothing on SQLite.
+class PostgresSettings {
+public:
+    PostgresSettings(const QSqlDatabase &db, std::initializer_list<const char *> settings);
+    void commit();
+
+private:
+    std::optional<TransactionGuard> m_tx;
 };
