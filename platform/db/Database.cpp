@@ -1168,15 +1168,11 @@ QString Reader::toString(int column) const
             return QString::number(sqlite3_column_int64(m_stmt, column));
         case SQLITE_FLOAT:
             return QString::number(sqlite3_column_double(m_stmt, column), 'g', QLocale::FloatingPointShortest);
-        default: {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-            return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
-        }
+        default:
+            break;
         }
     }
-    if (PQgetisnull(m_row, 0, column))
-        return QString();
-    return QString::fromUtf8(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
+    return QString::fromUtf8(utf8(column));
 }
 
 QByteArrayView Reader::utf8(int column) const
