@@ -79,18 +79,34 @@ private:
 int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
 {
     const LargePageCache cache(db);
+    // On PostgreSQL a line whose state changes gets a new entry in every index
+    // of the line table. Taken in the order of the subsidiary and detail
+    // accounts, most of those indexes are written page after page instead of
+    // all over (the server's default cache holds a fraction of them): the
+    // lines are found and sorted first and then reached by their place in the
+    // table, one after the other.
+    PostgresSettings settings(db, {"enable_hashjoin = off", "enable_mergejoin = off", "work_mem = '64MB'", "jit = off"});
     TransactionGuard tx(db);
     const int heads = Db::execCount(
         db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2'"), {year});
     // Only lines that have a head and differ from it: the heads are walked
     // and each one's lines reached through the line table's key (a look-up
     // of the head per line walked the year through its widest index).
-    Db::exec(db,
-             QStringLiteral("UPDATE mas_doc SET flag = h.flag FROM list_asnad h WHERE h.r_year = ? AND "
-                            "mas_doc.r_year = h.r_year AND mas_doc.sanad_no = h.sanad_no AND "
-                            "COALESCE(h.flag, '') <> COALESCE(mas_doc.flag, '')"),
-             {year});
+    if (Db::isPostgres(db))
+        Db::exec(db,
+                 QStringLiteral("UPDATE mas_doc SET flag = s.flag FROM (SELECT d.ctid AS place, h.flag FROM list_asnad h "
+                                "JOIN mas_doc d ON d.r_year = h.r_year AND d.sanad_no = h.sanad_no WHERE h.r_year = ? AND "
+                                "COALESCE(h.flag, '') <> COALESCE(d.flag, '') ORDER BY d.moein, d.tafsily OFFSET 0) s "
+                                "WHERE mas_doc.ctid = s.place"),
+                 {year});
+    else
+        Db::exec(db,
+                 QStringLiteral("UPDATE mas_doc SET flag = h.flag FROM list_asnad h WHERE h.r_year = ? AND "
+                                "mas_doc.r_year = h.r_year AND mas_doc.sanad_no = h.sanad_no AND "
+                                "COALESCE(h.flag, '') <> COALESCE(mas_doc.flag, '')"),
+                 {year});
     tx.commit();
+    settings.commit();
     return heads;
 }
 
