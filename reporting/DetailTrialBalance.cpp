@@ -178,7 +178,10 @@ try {
     Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
                                 "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
                      .arg(RunTable));
-    Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
+    // PostgreSQL keeps deleted rows of a temporary table until the table is
+    // vacuumed, which no one does: a workstation's runs over a day would
+    // read through all of them. Emptied as a new table instead.
+    Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE %1") : QStringLiteral("DELETE FROM %1")).arg(RunTable));
     const Pairs p = pairs(db, r);
     QString select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT moein || tafsily").arg(RunTable);
     QVariantList binds;
@@ -278,8 +281,14 @@ try {
         places << out.rows.fieldIndex(f);
         texts << (f == QLatin1String("moein") || f == QLatin1String("tafsily") || f == QLatin1String("tafsil"));
     }
-    const QString order = r.grouping == Grouping::ByAccount ? QStringLiteral("t.code")
-                                                             : QStringLiteral("substr(t.code,5,5), substr(t.code,1,4)");
+    // Codes are digits: their order is the same character by character,
+    // which PostgreSQL sorts several times faster than by the locale, and
+    // in memory.
+    const QString order = r.grouping == Grouping::ByAccount
+                              ? LedgerSql::plain(db, QStringLiteral("t.code"))
+                              : LedgerSql::plain(db, QStringLiteral("substr(t.code,5,5)")) + QStringLiteral(", ") +
+                                    LedgerSql::plain(db, QStringLiteral("substr(t.code,1,4)"));
+    PostgresSettings sorting(db, {"work_mem = '64MB'"});
     {
         Db::Reader q(db,
                      QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
@@ -292,17 +301,17 @@ try {
     // Names of the accounts in the rows; the lists the rows group under.
     QHash<QString, QString> moeinNames;
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code >= ? AND code <= ?"),
-                               {r.year, r.fromMoein, r.toMoein});
+        Db::Reader q(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code >= ? AND code <= ?"),
+                     {r.year, r.fromMoein, r.toMoein});
         while (q.next())
-            moeinNames.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+            moeinNames.insert(q.toString(0).trimmed(), q.toString(1).trimmed());
     }
     QHash<int, QString> detailNames;
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ?"),
-                               {r.year, r.fromDetail.toInt(), r.toDetail.toInt()});
+        Db::Reader q(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ?"),
+                     {r.year, r.fromDetail.toInt(), r.toDetail.toInt()});
         while (q.next())
-            detailNames.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+            detailNames.insert(q.toInt(0), q.toString(1).trimmed());
     }
     out.m.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("hesab")});
     out.a.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("hesab")});
@@ -311,7 +320,11 @@ try {
     const int cHesab = out.rows.fieldIndex(QStringLiteral("hesab"));
     const int cSharhMoein = out.rows.fieldIndex(QStringLiteral("sharh_moein"));
     const int cSharhTafsil = out.rows.fieldIndex(QStringLiteral("sharh_tafsil"));
-    QString lastMaster;
+    struct {
+        QString moein, tafsily;
+        QVariant moeinName, detailName, moeinNumber;
+        int detail = 0;
+    } last;
     QSet<QString> listed;
     QList<int> debitColumns, creditColumns;
     for (const QString &f : fields) {
@@ -328,13 +341,25 @@ try {
             for (int c : *columns)
                 total = Db::addSums(total, Db::toInt64(out.rows.value(i, c)));
         }
+        // The rows come in order of one of the two codes: a code repeated
+        // from the row before keeps its name and number.
         const QString moein = out.rows.value(i, cMoein).toString();
         const QString tafsily = out.rows.value(i, cTafsily).toString();
-        const int detail = tafsily.toInt();
-        out.rows.setValue(i, cSharhMoein, moeinNames.value(moein));
-        out.rows.setValue(i, cSharhTafsil, detailNames.value(detail));
+        if (i == 0 || moein != last.moein) {
+            last.moein = moein;
+            last.moeinName = moeinNames.value(moein);
+            last.moeinNumber = moein.toInt();
+        }
+        if (i == 0 || tafsily != last.tafsily) {
+            last.tafsily = tafsily;
+            last.detail = tafsily.toInt();
+            last.detailName = detailNames.value(last.detail);
+        }
+        const int detail = last.detail;
+        out.rows.setValue(i, cSharhMoein, last.moeinName);
+        out.rows.setValue(i, cSharhTafsil, last.detailName);
         if (r.grouping == Grouping::ByAccount) {
-            out.rows.setValue(i, cHesab, moein.toInt());
+            out.rows.setValue(i, cHesab, last.moeinNumber);
             if (!listed.contains(moein)) {
                 listed.insert(moein);
                 const int row = out.m.appendRow();

@@ -82,13 +82,37 @@ void ReportRows::appendReader(Db::Reader &reader, const QVector<int> &fields, co
     const bool outer = !m_appending;
     if (outer)
         beginResetModel();
+    QVector<int> places;
+    for (int field : fields)
+        places << m_slot.at(field);
+    // A text equal to the one of the row before (the account of the rows
+    // that follow it in order) shares that row's text instead of a copy.
+    QVector<QVariant> lastText(fields.size());
+    QVector<QByteArray> lastBytes(fields.size());
     while (reader.next()) {
         const qsizetype base = m_cells.size();
         m_cells.resize(base + m_width);
+        QVariant *row = m_cells.data() + base;
         for (int i = 0; i < fields.size(); ++i) {
-            const int slot = m_slot.at(fields.at(i));
-            if (slot >= 0)
-                m_cells[base + slot] = texts.at(i) ? reader.textValue(i) : reader.integerValue(i);
+            const int slot = places.at(i);
+            if (slot < 0)
+                continue;
+            if (!texts.at(i)) {
+                row[slot] = reader.integerValue(i);
+                continue;
+            }
+            const QByteArrayView bytes = reader.utf8(i);
+            if (bytes.isNull()) {
+                row[slot] = QVariant(QMetaType::fromType<QString>());
+                continue;
+            }
+            if (lastText.at(i).isValid() && bytes == QByteArrayView(lastBytes.at(i))) {
+                row[slot] = lastText.at(i);
+                continue;
+            }
+            lastBytes[i] = bytes.toByteArray();
+            lastText[i] = QVariant(QString::fromUtf8(bytes));
+            row[slot] = lastText.at(i);
         }
         ++m_rows;
     }

@@ -159,6 +159,27 @@ TEST_F(DetailTrialBalanceTest, RowsCarryNamesAndTheirMasterList)
     ASSERT_EQ(out.m.rowCount(), 7);
     EXPECT_EQ(out.m.value(1, QStringLiteral("code")).toString(), QStringLiteral("1102"));
     EXPECT_EQ(out.rows.value(1, QStringLiteral("hesab")).toInt(), 1102);
+
+    // Every row's names are those of its own two codes, in either order of
+    // the rows (a code repeats from the row before in one, not the other).
+    for (int which : {0, 5}) {
+        SCOPED_TRACE(cases().at(which).name);
+        compute(db, request(cases().at(which)), out);
+        for (int i = 0; i < out.rows.rowCount(); ++i) {
+            const QString moein = out.rows.value(i, QStringLiteral("moein")).toString();
+            const QString tafsily = out.rows.value(i, QStringLiteral("tafsily")).toString();
+            SCOPED_TRACE((moein + tafsily).toStdString());
+            EXPECT_EQ(out.rows.value(i, QStringLiteral("sharh_moein")).toString(),
+                      Db::scalar(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"), {SmallYear::Year, moein})
+                          .toString()
+                          .trimmed());
+            EXPECT_EQ(out.rows.value(i, QStringLiteral("sharh_tafsil")).toString(),
+                      Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
+                                 {SmallYear::Year, tafsily.toInt()})
+                          .toString()
+                          .trimmed());
+        }
+    }
 }
 
 TEST_F(DetailTrialBalanceTest, GroupedSumsAgreeWithTheFunctionForEveryPath)
