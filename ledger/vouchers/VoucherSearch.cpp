@@ -83,8 +83,9 @@ int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
     // of the line table. Taken in the order of the subsidiary and detail
     // accounts, most of those indexes are written page after page instead of
     // all over (the server's default cache holds a fraction of them): the
-    // lines are found and sorted first and then reached by their place in the
-    // table, one after the other.
+    // lines are found and sorted first and then reached one after the other
+    // by their key (a line another user changes meanwhile is still found by
+    // it).
     PostgresSettings settings(db, {"enable_hashjoin = off", "enable_mergejoin = off", "work_mem = '64MB'", "jit = off"});
     TransactionGuard tx(db);
     const int heads = Db::execCount(
@@ -94,10 +95,11 @@ int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
     // of the head per line walked the year through its widest index).
     if (Db::isPostgres(db))
         Db::exec(db,
-                 QStringLiteral("UPDATE mas_doc SET flag = s.flag FROM (SELECT d.ctid AS place, h.flag FROM list_asnad h "
-                                "JOIN mas_doc d ON d.r_year = h.r_year AND d.sanad_no = h.sanad_no WHERE h.r_year = ? AND "
-                                "COALESCE(h.flag, '') <> COALESCE(d.flag, '') ORDER BY d.moein, d.tafsily OFFSET 0) s "
-                                "WHERE mas_doc.ctid = s.place"),
+                 QStringLiteral("UPDATE mas_doc SET flag = s.flag FROM (SELECT d.r_year, d.sanad_no, d.radif, h.flag "
+                                "FROM list_asnad h JOIN mas_doc d ON d.r_year = h.r_year AND d.sanad_no = h.sanad_no "
+                                "WHERE h.r_year = ? AND COALESCE(h.flag, '') <> COALESCE(d.flag, '') "
+                                "ORDER BY d.moein, d.tafsily OFFSET 0) s WHERE mas_doc.r_year = s.r_year AND "
+                                "mas_doc.sanad_no = s.sanad_no AND mas_doc.radif = s.radif"),
                  {year});
     else
         Db::exec(db,
