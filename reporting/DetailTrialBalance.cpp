@@ -16,9 +16,9 @@ namespace {
 
 const QString RunTable = QStringLiteral("teraze_tafsily_run");
 
-QString noOpening()
+QString noOpening(const QSqlDatabase &db)
 {
-    return QStringLiteral(" AND COALESCE(type_sanad,0) <> 98");
+    return QStringLiteral(" AND ") + LedgerSql::notOfType(db, 98);
 }
 
 // The three column pairs of a layout as conditions over one line (state
@@ -38,7 +38,7 @@ Pairs pairs(const QSqlDatabase &db, const Request &r)
     // time for the eight columns).
     const QString dates = QStringLiteral("%1 >= ? AND %1 <= ?").arg(LedgerSql::plain(db, QStringLiteral("r_date")));
     const QString issued = QStringLiteral(" AND ") + LedgerSql::pastIssued();
-    const QString o = r.withOpening ? QString() : noOpening();
+    const QString o = r.withOpening ? QString() : noOpening(db);
     const QString before = yesterday(r.fromDate);
     Pairs p;
     switch (r.layout) {
@@ -51,8 +51,8 @@ Pairs pairs(const QSqlDatabase &db, const Request &r)
         p.p2 = {dates + o + issued, {r.fromDate, r.toDate}};
         break;
     case Layout::Eight:
-        p.p1 = {dates + noOpening() + issued, {r.yearStart, before}};
-        p.p2 = {dates + noOpening() + issued, {r.fromDate, r.toDate}};
+        p.p1 = {dates + noOpening(db) + issued, {r.yearStart, before}};
+        p.p2 = {dates + noOpening(db) + issued, {r.fromDate, r.toDate}};
         p.eft = {QStringLiteral("type_sanad = 98") + issued, {}};
         break;
     }
@@ -119,7 +119,7 @@ qint64 sum_bed_bes_for_moein_tafsily(const QSqlDatabase &db, const QString &year
                                  "AND r_date >= ? AND r_date <= ?")
                       .arg(Db::sumMoney(column), LedgerSql::pastIssued());
     if (option == QLatin1String("be"))
-        sql += noOpening();
+        sql += noOpening(db);
     return Db::toInt64(Db::scalar(db, sql, {year, path.left(4), path.mid(4, 5), date1, date2}));
 }
 

@@ -60,17 +60,18 @@ struct PairConds {
 PairConds pairConditions(const QSqlDatabase &db, const Request &r)
 {
     const QString d = LedgerSql::plain(db, QStringLiteral("r_date"));
-    const QString n99 = r.opening == Opening::AfterClosing ? QString() : QStringLiteral(" AND COALESCE(type_sanad,0) <> 99");
-    const QString n98 = r.opening == Opening::WithoutOpening ? QStringLiteral(" AND COALESCE(type_sanad,0) <> 98") : QString();
+    const QString not98 = LedgerSql::notOfType(db, 98), not99 = LedgerSql::notOfType(db, 99);
+    const QString n99 = r.opening == Opening::AfterClosing ? QString() : QStringLiteral(" AND ") + not99;
+    const QString n98 = r.opening == Opening::WithoutOpening ? QStringLiteral(" AND ") + not98 : QString();
     PairConds c;
     switch (r.layout) {
     case Layout::Four: {
         // The query reads only the lines up to the to-date.
         QStringList kinds;
         if (r.opening == Opening::WithoutOpening)
-            kinds << QStringLiteral("COALESCE(type_sanad,0) <> 98");
+            kinds << not98;
         if (r.opening != Opening::AfterClosing)
-            kinds << QStringLiteral("COALESCE(type_sanad,0) <> 99");
+            kinds << not99;
         c.t = {kinds.join(QStringLiteral(" AND ")), {}, kinds.isEmpty()};
         break;
     }
@@ -80,8 +81,8 @@ PairConds pairConditions(const QSqlDatabase &db, const Request &r)
         break;
     case Layout::Eight:
         c.e = {QStringLiteral("type_sanad = 98"), {}};
-        c.g = {d + QStringLiteral(" < ? AND COALESCE(type_sanad,0) <> 98") + n99, {r.fromDate}};
-        c.t = {d + QStringLiteral(" >= ? AND ") + d + QStringLiteral(" <= ? AND COALESCE(type_sanad,0) <> 98") + n99,
+        c.g = {d + QStringLiteral(" < ? AND ") + not98 + n99, {r.fromDate}};
+        c.t = {d + QStringLiteral(" >= ? AND ") + d + QStringLiteral(" <= ? AND ") + not98 + n99,
                {r.fromDate, r.toDate}};
         break;
     }
@@ -106,9 +107,11 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
             select += QStringLiteral(", 0, 0");
             continue;
         }
-        select += QStringLiteral(", %1, %2")
-                      .arg(Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bedehkar END").arg(c->sql)),
-                           Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bestankar END").arg(c->sql)));
+        // A sum with a filter, not a sum of a CASE: fewer steps a line on
+        // SQLite.
+        select += QStringLiteral(", CAST(COALESCE(SUM(bedehkar) FILTER (WHERE %1), 0) AS BIGINT), "
+                                 "CAST(COALESCE(SUM(bestankar) FILTER (WHERE %1), 0) AS BIGINT)")
+                      .arg(c->sql);
         binds += c->binds;
         binds += c->binds;
     }
@@ -116,7 +119,11 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     // lines out instead of testing each in every sum.
     const QString upTo = LedgerSql::plain(db, QStringLiteral("r_date")) + QStringLiteral(" <= ?");
     if (r.layout == Layout::Four) {
-        select += QStringLiteral(", COUNT(*) FROM mas_doc WHERE r_year = ? AND %1 AND %2").arg(LedgerSql::pastIssued(), upTo);
+        // Every line read counts, so each subsidiary the statement returns
+        // has turnover. The lines are counted only where the listed
+        // vouchers' counts are taken off the year's.
+        select += QStringLiteral(", %1 FROM mas_doc WHERE r_year = ? AND %2 AND %3")
+                      .arg(r.excluded.isEmpty() ? QStringLiteral("1") : QStringLiteral("COUNT(*)"), LedgerSql::pastIssued(), upTo);
         binds << r.year << r.toDate;
     } else {
         select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2").arg(upTo, LedgerSql::pastIssued());

@@ -24,4 +24,13 @@ inline QString plain(const QSqlDatabase &db, const QString &column)
     return Db::isPostgres(db) ? column + QStringLiteral(" COLLATE \"C\"") : column;
 }
 
+/// Lines not of the voucher type `type` (98 opening, 99 closing), a line
+/// without a type included, as one null-safe comparison.
+inline QString notOfType(const QSqlDatabase &db, int type)
+{
+    return QStringLiteral("type_sanad %1 %2")
+        .arg(Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT"))
+        .arg(type);
+}
+
 } // namespace LedgerSql
