@@ -160,31 +160,12 @@ CodeBounds initialBounds(const QSqlDatabase &db, const QString &year)
     return b;
 }
 
-// A sum past the money type's range refuses the run: PostgreSQL raises it
-// in the statements, SQLite in SUM; SQLite's addition of the pairs turns to
-// floating point instead, which the rows' own check below catches. The guard
-// has rolled back by the time the handler runs.
-int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progress &progress,
-            const std::function<void()> &inside)
-try {
-    constexpr int Steps = 5;
-    auto step = [&](int n) {
-        if (progress)
-            progress(n, Steps);
-    };
-    // The paths of the run with their amounts, in a table of this
-    // connection only: the year is read into it holding no lock on the
-    // database, so that vouchers are saved meanwhile.
-    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
-                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
-                     .arg(RunTable));
-    // PostgreSQL keeps deleted rows of a temporary table until the table is
-    // vacuumed, which no one does: a workstation's runs over a day would
-    // read through all of them. Emptied as a new table instead.
-    Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE %1") : QStringLiteral("DELETE FROM %1")).arg(RunTable));
+// The statement that reads the year into the run table: each column pair
+// a sum with its own filter.
+void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
+{
     const Pairs p = pairs(db, r);
-    QString select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT moein || tafsily").arg(RunTable);
-    QVariantList binds;
+    select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT moein || tafsily").arg(RunTable);
     for (const Pair *pair : {&p.p1, &p.p2, &p.eft}) {
         if (pair->sql.isEmpty()) {
             select += QStringLiteral(", 0, 0");
@@ -211,6 +192,63 @@ try {
     else
         select += QStringLiteral("GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE %1 >= ? AND %1 <= ?) > 0").arg(date);
     binds << r.fromDate << r.toDate;
+}
+
+// The same for six and eight columns on SQLite: each line is put in its
+// column pair by one CASE and summed by slot_sums, instead of being tested
+// once for each of the six sums and the count (the pairs do not overlap:
+// the opening voucher apart, the first pair ends the day before the
+// period).
+void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
+{
+    const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
+    QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued() + QStringLiteral(" THEN CASE ");
+    if (r.layout == Layout::Eight)
+        slot += QStringLiteral("WHEN type_sanad = 98 THEN 3 ");
+    else if (!r.withOpening)
+        slot += QStringLiteral("WHEN type_sanad = 98 THEN 0 ");
+    slot += QStringLiteral("WHEN %1 >= ? AND %1 <= ? THEN 1 WHEN %1 >= ? AND %1 <= ? THEN 2 END END").arg(date);
+    binds << r.yearStart << yesterday(r.fromDate) << r.fromDate << r.toDate;
+    // A path is listed when it has a line of any state within the period.
+    const QString counted = QStringLiteral("%1 >= ? AND %1 <= ?").arg(date);
+    binds << r.fromDate << r.toDate;
+    const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
+    select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
+                            "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
+                            "code, slot_sums(%2, %3, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
+                            "moein <= ? AND %4 >= ? AND %4 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
+                 .arg(RunTable, slot, counted, tafsily);
+    binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
+}
+
+// A sum past the money type's range refuses the run: PostgreSQL raises it
+// in the statements, SQLite in SUM; SQLite's addition of the pairs turns to
+// floating point instead, which the rows' own check below catches. The guard
+// has rolled back by the time the handler runs.
+int compute(const QSqlDatabase &db, const Request &r, Datasets &out, const Progress &progress,
+            const std::function<void()> &inside)
+try {
+    constexpr int Steps = 5;
+    auto step = [&](int n) {
+        if (progress)
+            progress(n, Steps);
+    };
+    // The paths of the run with their amounts, in a table of this
+    // connection only: the year is read into it holding no lock on the
+    // database, so that vouchers are saved meanwhile.
+    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
+                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
+                     .arg(RunTable));
+    // PostgreSQL keeps deleted rows of a temporary table until the table is
+    // vacuumed, which no one does: a workstation's runs over a day would
+    // read through all of them. Emptied as a new table instead.
+    Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE %1") : QStringLiteral("DELETE FROM %1")).arg(RunTable));
+    QString select;
+    QVariantList binds;
+    if (!Db::isPostgres(db) && r.layout != Layout::Four)
+        bySlots(db, r, select, binds);
+    else
+        byFilters(db, r, select, binds);
     Db::exec(db, select, binds);
     step(1);
 

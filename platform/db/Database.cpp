@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/DataLink.h"
+#include "db/SlotSums.h"
 #include "db/WalCheckpointer.h"
 #include "ui/MessageService.h"
 
@@ -284,6 +285,7 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
         // The log is copied into the file on a thread of its own, not in
         // the save that happened to fill it.
         WalCheckpointer::attach(sqliteHandle(db));
+        addSlotSums(sqliteHandle(db));
         return db;
     }
 
