@@ -282,6 +282,11 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
         q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A voucher's lines land all over the line table's indexes: with
+        // SQLite's default page cache of 2 MB a save reads most of those
+        // pages again from the file, for every line. The cache is taken as
+        // pages are read, up to 64 MB a connection.
+        q.exec(QStringLiteral("PRAGMA cache_size = -65536"));
         // The log is copied into the file on a thread of its own, not in
         // the save that happened to fill it.
         WalCheckpointer::attach(sqliteHandle(db));
