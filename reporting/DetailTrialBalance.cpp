@@ -165,7 +165,7 @@ CodeBounds initialBounds(const QSqlDatabase &db, const QString &year)
 void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
 {
     const Pairs p = pairs(db, r);
-    select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT moein || tafsily").arg(RunTable);
+    select = QStringLiteral("SELECT moein || tafsily");
     for (const Pair *pair : {&p.p1, &p.p2, &p.eft}) {
         if (pair->sql.isEmpty()) {
             select += QStringLiteral(", 0, 0");
@@ -213,11 +213,11 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
     const QString counted = QStringLiteral("%1 >= ? AND %1 <= ?").arg(date);
     binds << r.fromDate << r.toDate;
     const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
-    select = QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
+    select = QStringLiteral("SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
                             "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
-                            "code, slot_sums(%2, %3, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
-                            "moein <= ? AND %4 >= ? AND %4 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
-                 .arg(RunTable, slot, counted, tafsily);
+                            "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
+                            "moein <= ? AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
+                 .arg(slot, counted, tafsily);
     binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
 }
 
@@ -236,20 +236,27 @@ try {
     // The paths of the run with their amounts, in a table of this
     // connection only: the year is read into it holding no lock on the
     // database, so that vouchers are saved meanwhile.
-    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
-                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
-                     .arg(RunTable));
-    // PostgreSQL keeps deleted rows of a temporary table until the table is
-    // vacuumed, which no one does: a workstation's runs over a day would
-    // read through all of them. Emptied as a new table instead.
-    Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE %1") : QStringLiteral("DELETE FROM %1")).arg(RunTable));
     QString select;
     QVariantList binds;
     if (!Db::isPostgres(db) && r.layout != Layout::Four)
         bySlots(db, r, select, binds);
     else
         byFilters(db, r, select, binds);
-    Db::exec(db, select, binds);
+    if (Db::isPostgres(db)) {
+        // Made anew from the reading by each run: PostgreSQL reads the year
+        // with several processes for a new table, never for an INSERT. (A
+        // temporary table emptied by DELETE would also keep its deleted rows,
+        // as no one vacuums it.)
+        Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(RunTable));
+        Db::execUnprepared(db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
+                           binds);
+    } else {
+        Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
+                                    "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
+                         .arg(RunTable));
+        Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
+        Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select, binds);
+    }
     step(1);
 
     // The year's rows are written in one short transaction after the reading.

@@ -410,6 +410,13 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &
     return {};
 }
 
+void execUnprepared(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    Reader r(db, sql, binds);
+    while (r.next()) {
+    }
+}
+
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = exec(db, sql, binds);
@@ -1124,6 +1131,7 @@ bool Reader::next()
     case PGRES_SINGLE_TUPLE:
         return true;
     case PGRES_TUPLES_OK:
+    case PGRES_COMMAND_OK:
         endPostgres();
         return false;
     default: {

@@ -80,6 +80,10 @@ QSqlQuery execNamed(const QSqlDatabase &db, const QString &sql, const QVariantMa
 QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 /// Runs a statement and returns the number of rows it changed.
 int execCount(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// Runs a statement with bound values that PostgreSQL takes only unprepared
+/// (CREATE TABLE ... AS SELECT with `?` values): sent with its values in one
+/// message, as Reader sends its query. Throws as exec().
+void execUnprepared(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
@@ -241,7 +245,8 @@ public:
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
 
-    /// Moves to the next row; false after the last. Throws as the constructor.
+    /// Moves to the next row; false after the last (at once for a statement
+    /// that returns no rows). Throws as the constructor.
     bool next();
     bool isNull(int column) const;
     /// An integer column; NULL reads 0, and a value beyond 64 bits refuses
