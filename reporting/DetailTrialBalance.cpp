@@ -247,7 +247,7 @@ try {
         // with several processes for a new table, never for an INSERT. (A
         // temporary table emptied by DELETE would also keep its deleted rows,
         // as no one vacuums it.)
-        Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(RunTable));
+        Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
         Db::execUnprepared(db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
                            binds);
     } else {
