@@ -106,33 +106,20 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     });
     QVariantList binds{year, year};
     const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, binds);
-    // PostgreSQL compiles a statement over the year's lines to machine code
-    // by its cost; for these plain sums the compiling took longer than it
-    // saved (0.9 s against 0.6 s for a year of a million lines). It is
-    // turned off for this reading only.
-    PostgresSettings settings(db, {"jit = off"});
-    // The lines are summed per voucher first, over the primary key's order.
-    Db::Reader q(db,
-                 QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
-                                "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
-                                "LEFT JOIN (SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc "
-                                "WHERE r_year = ? GROUP BY sanad_no) s ON s.sanad_no = h.sanad_no "
-                                "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
-                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
-                 binds);
     out.beginAppend();
-    while (q.next()) {
+    // One row of the list: a head (number, former number, maker, state,
+    // date) with its lines' sums.
+    auto add = [&](const Db::Reader &head, qint64 debit, qint64 credit, qint64 lines) {
         const int row = out.appendRow();
-        out.setValue(row, 0, q.toInt64(0));
-        out.setValue(row, 1, q.integerValue(1));
+        out.setValue(row, 0, head.toInt64(0));
+        out.setValue(row, 1, head.integerValue(1));
         for (int c = 2; c < 5; ++c)
-            out.setValue(row, c, q.textValue(c));
-        const qint64 debit = q.toInt64(5), credit = q.toInt64(6);
+            out.setValue(row, c, head.textValue(c));
         out.setValue(row, 5, debit);
         out.setValue(row, 6, credit);
-        out.setValue(row, 7, q.toInt64(7));
+        out.setValue(row, 7, lines);
         if (!counts)
-            continue;
+            return;
         // Rows come by number: the first is the smallest.
         if (out.value(row, 3).toString().trimmed() == QLatin1String("4")) {
             counts->finalDebit = Db::addSums(counts->finalDebit, debit);
@@ -143,6 +130,46 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
         if (!counts->first.isValid())
             counts->first = out.value(row, 0);
         counts->last = out.value(row, 0);
+    };
+    const QString sums = QStringLiteral("SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc WHERE r_year = ? "
+                                        "GROUP BY sanad_no")
+                             .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+    // PostgreSQL compiles a statement over the year's lines to machine code
+    // by its cost; for these plain sums the compiling took longer than it
+    // saved (0.9 s against 0.6 s for a year of a million lines). It is
+    // turned off for this reading only.
+    PostgresSettings settings(db, {"jit = off"});
+    if (Db::isPostgres(db)) {
+        // The lines are summed per voucher first, over the primary key's order.
+        Db::Reader q(db,
+                     QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
+                                    "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
+                                    "LEFT JOIN (%1) s ON s.sanad_no = h.sanad_no WHERE h.r_year = ?%2 ORDER BY h.sanad_no")
+                         .arg(sums, range),
+                     binds);
+        while (q.next())
+            add(q, q.toInt64(5), q.toInt64(6), q.toInt64(7));
+    } else {
+        // SQLite would keep the sums per voucher aside and index them for
+        // the join (a fifth of the reading): the heads and the sums both
+        // come in the order of the number and are matched here.
+        binds.removeFirst();
+        Db::Reader heads(db,
+                         QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date FROM list_asnad h "
+                                        "WHERE h.r_year = ?%1 ORDER BY h.sanad_no")
+                             .arg(range),
+                         binds);
+        Db::Reader lines(db, sums + QStringLiteral(" ORDER BY sanad_no"), {year});
+        bool more = lines.next();
+        while (heads.next()) {
+            const qint64 number = heads.toInt64(0);
+            while (more && lines.toInt64(0) < number)
+                more = lines.next();
+            if (more && lines.toInt64(0) == number)
+                add(heads, lines.toInt64(1), lines.toInt64(2), lines.toInt64(3));
+            else
+                add(heads, 0, 0, 0);
+        }
     }
     out.endAppend();
     settings.commit();

@@ -153,6 +153,29 @@ TEST_F(TurnoverSummaryTest, NumberingListAndVoucherLinePrint)
     EXPECT_EQ(linesHandOver(QStringLiteral("1403/09/09"), {}, {}, t).value(QStringLiteral("d")).toString(), QStringLiteral("1,800"));
 }
 
+TEST_F(TurnoverSummaryTest, AHeadWithoutLinesListsZerosAndLinesWithoutAHeadAreLeftOut)
+{
+    const QString y = SmallYear::Year, date = QStringLiteral("1403/10/01");
+    SmallYear::addHead(db, y, 11, date, 4, 0);
+    SmallYear::addLine(db, y, 12, 1, date, 4, 0, QStringLiteral("1101"), QStringLiteral("00000"), 700, 0);
+    SmallYear::addHead(db, y, 13, date, 4, 0);
+    SmallYear::addLine(db, y, 13, 1, date, 4, 0, QStringLiteral("1101"), QStringLiteral("00000"), 0, 30);
+    ReportRows list;
+    list_asnad_for_daftar(db, y, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), list);
+    ASSERT_EQ(list.rowCount(), 12);
+    const struct {
+        int row, sanad, lines;
+        qint64 debit, credit;
+    } expected[] = {{9, 10, 3, 100, 100}, {10, 11, 0, 0, 0}, {11, 13, 1, 0, 30}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.sanad);
+        EXPECT_EQ(list.value(e.row, QStringLiteral("sanad_no")).toInt(), e.sanad);
+        EXPECT_EQ(list.value(e.row, QStringLiteral("COLUMN3")).toInt(), e.lines);
+        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN1"))), SmallYear::rials(e.debit));
+        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN2"))), SmallYear::rials(e.credit));
+    }
+}
+
 TEST_F(TurnoverSummaryTest, PagesCountThirtyFiveRows)
 {
     const int pages[][2] = {{0, 0}, {1, 1}, {35, 1}, {36, 2}, {70, 2}, {71, 3}};
