@@ -118,12 +118,30 @@ void generate(const QSqlDatabase &db)
     say(QStringLiteral("  done in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));
 }
 
+// The vouchers earlier runs saved go, so that every run measures the same
+// year (it would otherwise grow by some 13,000 lines a run, and the saves
+// slow down with it).
+void removeSavedVouchers(const QSqlDatabase &db)
+{
+    {
+        TransactionGuard tx(db);
+        for (const char *table : {"mas_doc", "list_asnad"})
+            Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE r_year = ? AND sanad_no > ?").arg(QLatin1String(table)),
+                     {Year, VoucherCount});
+        tx.commit();
+    }
+    if (Db::isPostgres(db))
+        Db::exec(db, QStringLiteral("VACUUM ANALYZE mas_doc, list_asnad"));
+}
+
 QSqlDatabase openSqlite(const DataLink &link, bool regenerate)
 {
     QSqlDatabase db = Db::open(link, QStringLiteral("bench_sqlite"));
     Migrator::apply(db);
     if (regenerate || Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
         generate(db);
+    else
+        removeSavedVouchers(db);
     return db;
 }
 
@@ -148,6 +166,8 @@ QSqlDatabase openPostgres(bool regenerate)
     Migrator::apply(db);
     if (regenerate || Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
         generate(db);
+    else
+        removeSavedVouchers(db);
     return db;
 }
 

@@ -5,6 +5,7 @@
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
@@ -683,10 +684,46 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
     }
     if (nodes.isEmpty())
         return;
+    const int yearNumber = year.toInt();
+    // A node that already carries its account's name is left as it is: most
+    // paths of a voucher are in the tree already. They are found by reading
+    // first, since an upsert that changes nothing still locks each row it
+    // meets on PostgreSQL (a write per node, under the year's numbering).
+    QHash<QString, QString> inTree; // child -> its name (a null text for none)
+    QHash<int, QString> names;      // detail code -> the account's name
+    constexpr qsizetype PerStatement = 500;
+    for (qsizetype i = 0; i < nodes.size(); i += PerStatement) {
+        const qsizetype n = std::min(PerStatement, nodes.size() - i);
+        QStringList marks;
+        QVariantList children{yearNumber}, codes{year};
+        for (qsizetype k = i; k < i + n; ++k) {
+            marks << QStringLiteral("?");
+            children << std::get<0>(nodes.at(k));
+            codes << std::get<2>(nodes.at(k));
+        }
+        const QString list = marks.join(QLatin1Char(','));
+        // Each read in one exchange with the server (no statement prepared
+        // and released around it).
+        {
+            Db::Reader t(m_db, QStringLiteral("SELECT child, name FROM TreeHesabyear WHERE r_year = ? AND child IN (%1)").arg(list),
+                         children);
+            while (t.next())
+                inTree.insert(t.toString(0), t.toString(1));
+        }
+        Db::Reader a(m_db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (%1)").arg(list), codes);
+        while (a.next())
+            names.insert(a.toInt(0), a.toString(1));
+    }
+    // The same test as the conflict clause below: a name that differs, or
+    // one side without a name.
+    auto sameName = [](const QString &stored, const QString &account) {
+        if (stored.isNull() || account.isNull())
+            return stored.isNull() && account.isNull();
+        return stored == account;
+    };
     // The writer joins the caller's transaction, or runs in its own. A node
-    // that already carries its name is left as it is: most paths of a
-    // voucher are in the tree already, and rewriting them would only add
-    // pages (SQLite) or row versions (PostgreSQL) to the commit.
+    // added or renamed meanwhile by another user is still settled by the
+    // conflict clause.
     Db::BulkWriter rows(m_db, QStringLiteral("TreeHesabyear"),
                         {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
                         {QString(), QString(), QString(),
@@ -694,9 +731,12 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
                         QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name "
                                        "WHERE TreeHesabyear.name <> excluded.name "
                                        "OR (TreeHesabyear.name IS NULL) <> (excluded.name IS NULL)"));
-    const int yearNumber = year.toInt();
-    for (const auto &[child, parent, code] : nodes)
+    for (const auto &[child, parent, code] : nodes) {
+        const auto stored = inTree.constFind(child);
+        if (stored != inTree.cend() && sameName(*stored, names.value(code, QString())))
+            continue;
         rows.add({yearNumber, child, parent, year, code});
+    }
     rows.finish();
 }
 

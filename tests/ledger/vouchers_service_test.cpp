@@ -225,6 +225,9 @@ TEST_F(VoucherServiceTest, PathsAlreadyInTheTreeTakeTheAccountsNameOfNow)
         {"نام قديم", "علي", "علي"},
         {nullptr, "علي", "علي"},
         {"علي", nullptr, nullptr},
+        {"", "", ""},
+        {"", nullptr, nullptr},
+        {nullptr, "", ""},
     };
     VoucherService s(db, User);
     auto text = [](const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(QMetaType(QMetaType::QString)); };
