@@ -434,8 +434,13 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
     // much as writing them: they are written directly.
     const bool staged = Db::isPostgres(m_db) && !lines.isEmpty();
     TransactionGuard tx(m_db);
-    if (staged)
+    // On PostgreSQL the account tree's nodes are read before the locks too;
+    // only those missing or renamed are written under them.
+    QVector<TreeNode> treeNodes;
+    if (staged) {
         stageLines(h, lines);
+        treeNodes = treeNodesToWrite(h.year, pathsOf(lines));
+    }
     // A new number and the line ids under their locks, read at once; the new
     // voucher has no lines yet.
     takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
@@ -447,11 +452,13 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
     h.number = next.value(0).toInt();
     const qint64 largestId = Db::toInt64(next.value(1));
     insertHead(h);
-    if (staged)
+    if (staged) {
         copyStagedLines(h.number, largestId);
-    else
+        writeTreeNodes(h.year, treeNodes);
+    } else {
         insertLines(h, h.number, lines, largestId);
-    addPathsToTree(h.year, pathsOf(lines));
+        addPathsToTree(h.year, pathsOf(lines));
+    }
     tx.commit();
     return h.number;
 }
@@ -666,8 +673,13 @@ void VoucherService::addPathToTree(const QString &year, const QString &moein, co
 
 void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPath> &paths)
 {
-    // Every node once: (child, parent, detail code).
-    QVector<std::tuple<QString, QString, int>> nodes;
+    writeTreeNodes(year, treeNodesToWrite(year, paths));
+}
+
+QVector<VoucherService::TreeNode> VoucherService::treeNodesToWrite(const QString &year, const QVector<AccountPath> &paths) const
+{
+    // Every node once.
+    QVector<TreeNode> nodes;
     QSet<QString> seen;
     for (const AccountPath &p : paths) {
         QString parent = p.moein;
@@ -682,24 +694,24 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
             parent = child;
         }
     }
-    if (nodes.isEmpty())
-        return;
-    const int yearNumber = year.toInt();
     // A node that already carries its account's name is left as it is: most
-    // paths of a voucher are in the tree already. They are found by reading
-    // first, since an upsert that changes nothing still locks each row it
-    // meets on PostgreSQL (a write per node, under the year's numbering).
+    // paths of a voucher are in the tree already. On PostgreSQL they are
+    // found by reading, since an upsert that changes nothing still locks each
+    // row it meets there (a write per node, under the year's numbering). On
+    // SQLite such an upsert writes nothing, and the reading would cost more.
+    if (nodes.isEmpty() || !Db::isPostgres(m_db))
+        return nodes;
     QHash<QString, QString> inTree; // child -> its name (a null text for none)
     QHash<int, QString> names;      // detail code -> the account's name
     constexpr qsizetype PerStatement = 500;
     for (qsizetype i = 0; i < nodes.size(); i += PerStatement) {
         const qsizetype n = std::min(PerStatement, nodes.size() - i);
         QStringList marks;
-        QVariantList children{yearNumber}, codes{year};
+        QVariantList children{year.toInt()}, codes{year};
         for (qsizetype k = i; k < i + n; ++k) {
             marks << QStringLiteral("?");
-            children << std::get<0>(nodes.at(k));
-            codes << std::get<2>(nodes.at(k));
+            children << nodes.at(k).child;
+            codes << nodes.at(k).code;
         }
         const QString list = marks.join(QLatin1Char(','));
         // Each read in one exchange with the server (no statement prepared
@@ -714,16 +726,29 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
         while (a.next())
             names.insert(a.toInt(0), a.toString(1));
     }
-    // The same test as the conflict clause below: a name that differs, or
-    // one side without a name.
+    // The same test as the conflict clause of writeTreeNodes: a name that
+    // differs, or one side without a name.
     auto sameName = [](const QString &stored, const QString &account) {
         if (stored.isNull() || account.isNull())
             return stored.isNull() && account.isNull();
         return stored == account;
     };
+    QVector<TreeNode> out;
+    for (const TreeNode &node : nodes) {
+        const auto stored = inTree.constFind(node.child);
+        if (stored == inTree.cend() || !sameName(*stored, names.value(node.code, QString())))
+            out.append(node);
+    }
+    return out;
+}
+
+void VoucherService::writeTreeNodes(const QString &year, const QVector<TreeNode> &nodes)
+{
+    if (nodes.isEmpty())
+        return;
     // The writer joins the caller's transaction, or runs in its own. A node
-    // added or renamed meanwhile by another user is still settled by the
-    // conflict clause.
+    // added or renamed meanwhile by another user is settled by the conflict
+    // clause.
     Db::BulkWriter rows(m_db, QStringLiteral("TreeHesabyear"),
                         {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
                         {QString(), QString(), QString(),
@@ -731,12 +756,9 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
                         QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name "
                                        "WHERE TreeHesabyear.name <> excluded.name "
                                        "OR (TreeHesabyear.name IS NULL) <> (excluded.name IS NULL)"));
-    for (const auto &[child, parent, code] : nodes) {
-        const auto stored = inTree.constFind(child);
-        if (stored != inTree.cend() && sameName(*stored, names.value(code, QString())))
-            continue;
-        rows.add({yearNumber, child, parent, year, code});
-    }
+    const int yearNumber = year.toInt();
+    for (const TreeNode &node : nodes)
+        rows.add({yearNumber, node.child, node.parent, year, node.code});
     rows.finish();
 }
 

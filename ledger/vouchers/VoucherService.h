@@ -233,6 +233,16 @@ private:
     QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines,
                              std::optional<qint64> largestId = std::nullopt);
     void insertHead(const Head &head);
+    /// A node of the account tree: child, parent and the detail code.
+    struct TreeNode {
+        QString child, parent;
+        int code = 0;
+    };
+    /// The nodes of the paths that are missing from the tree or carry
+    /// another name than their account's (read only).
+    QVector<TreeNode> treeNodesToWrite(const QString &year, const QVector<AccountPath> &paths) const;
+    /// Adds or renames the nodes.
+    void writeTreeNodes(const QString &year, const QVector<TreeNode> &nodes);
 
     QSqlDatabase m_db;
     QString m_user;
