@@ -41,14 +41,6 @@ QString subsidiary(const QString &text)
     return digits.size() > 4 ? QString() : digits.rightJustified(4, QLatin1Char('0'));
 }
 
-QString placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1Char(','));
-}
-
 struct Line {
     int radif;
     QString name, moein, code;
@@ -209,7 +201,7 @@ Grid compute(const QSqlDatabase &db, const Run &run)
                 own << q.value(0).toString();
             if (own.isEmpty())
                 own << run.fiscalYear;
-            years = QStringLiteral("r_year IN (%1)").arg(placeholders(int(own.size())));
+            years = QStringLiteral("r_year IN (%1)").arg(Db::placeholders(own.size()));
             for (const QString &y : own)
                 binds << y;
         }
@@ -222,7 +214,7 @@ Grid compute(const QSqlDatabase &db, const Run &run)
             QStringLiteral("SELECT moein, SUBSTR(%1, 6, 2), SUBSTR(%1, 9, 2), %2, %3 FROM mas_doc WHERE %4 AND moein IN (%5) "
                            "AND SUBSTR(%1, 1, 4) = ? GROUP BY moein, SUBSTR(%1, 6, 2), SUBSTR(%1, 9, 2)")
                 .arg(d, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), years,
-                     placeholders(int(codes.size()))),
+                     Db::placeholders(codes.size())),
             binds);
         while (q.next()) {
             bool okM = false, okD = false;

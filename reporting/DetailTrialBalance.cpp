@@ -173,9 +173,8 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
         }
         // A sum with a filter, not a sum of a CASE: SQLite reads the year
         // for the eight columns in about a seventh less time.
-        select += QStringLiteral(", CAST(COALESCE(SUM(bedehkar) FILTER (WHERE %1), 0) AS BIGINT), "
-                                 "CAST(COALESCE(SUM(bestankar) FILTER (WHERE %1), 0) AS BIGINT)")
-                      .arg(pair->sql);
+        select += QStringLiteral(", %1, %2")
+                      .arg(Db::sumMoney(QStringLiteral("bedehkar"), pair->sql), Db::sumMoney(QStringLiteral("bestankar"), pair->sql));
         binds += pair->binds;
         binds += pair->binds;
     }

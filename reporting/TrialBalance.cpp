@@ -109,9 +109,8 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         }
         // A sum with a filter, not a sum of a CASE: fewer steps a line on
         // SQLite.
-        select += QStringLiteral(", CAST(COALESCE(SUM(bedehkar) FILTER (WHERE %1), 0) AS BIGINT), "
-                                 "CAST(COALESCE(SUM(bestankar) FILTER (WHERE %1), 0) AS BIGINT)")
-                      .arg(c->sql);
+        select += QStringLiteral(", %1, %2")
+                      .arg(Db::sumMoney(QStringLiteral("bedehkar"), c->sql), Db::sumMoney(QStringLiteral("bestankar"), c->sql));
         binds += c->binds;
         binds += c->binds;
     }
@@ -159,13 +158,10 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     // The listed vouchers, a few hundred numbers a statement.
     for (qsizetype i = 0; i < vouchers.size(); i += 500) {
         const QList<int> part = vouchers.mid(i, 500);
-        QStringList marks;
         QVariantList values;
-        for (int n : part) {
-            marks << QStringLiteral("?");
+        for (int n : part)
             values << n;
-        }
-        run(QStringLiteral(" AND sanad_no IN (%1)").arg(marks.join(QLatin1Char(','))), values);
+        run(QStringLiteral(" AND sanad_no IN (%1)").arg(Db::placeholders(part.size())), values);
     }
     return out;
 }

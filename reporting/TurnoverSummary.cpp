@@ -104,8 +104,9 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     out.setDerived(QStringLiteral("page"), [](const ReportRows &, int row) -> QVariant {
         return QString::number(numberingPage(row + 1));
     });
-    QVariantList binds{year, year};
-    const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, binds);
+    // The heads' values: the year and the dates given.
+    QVariantList headBinds{year};
+    const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, headBinds);
     out.beginAppend();
     // One row of the list: a head (number, former number, maker, state,
     // date) with its lines' sums.
@@ -146,19 +147,18 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
                                     "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
                                     "LEFT JOIN (%1) s ON s.sanad_no = h.sanad_no WHERE h.r_year = ?%2 ORDER BY h.sanad_no")
                          .arg(sums, range),
-                     binds);
+                     QVariantList{year} + headBinds);
         while (q.next())
             add(q, q.toInt64(5), q.toInt64(6), q.toInt64(7));
     } else {
         // SQLite would keep the sums per voucher aside and index them for
         // the join (a fifth of the reading): the heads and the sums both
         // come in the order of the number and are matched here.
-        binds.removeFirst();
         Db::Reader heads(db,
                          QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date FROM list_asnad h "
                                         "WHERE h.r_year = ?%1 ORDER BY h.sanad_no")
                              .arg(range),
-                         binds);
+                         headBinds);
         Db::Reader lines(db, sums + QStringLiteral(" ORDER BY sanad_no"), {year});
         bool more = lines.next();
         while (heads.next()) {

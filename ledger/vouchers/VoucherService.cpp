@@ -706,14 +706,12 @@ QVector<VoucherService::TreeNode> VoucherService::treeNodesToWrite(const QString
     constexpr qsizetype PerStatement = 500;
     for (qsizetype i = 0; i < nodes.size(); i += PerStatement) {
         const qsizetype n = std::min(PerStatement, nodes.size() - i);
-        QStringList marks;
         QVariantList children{year.toInt()}, codes{year};
         for (qsizetype k = i; k < i + n; ++k) {
-            marks << QStringLiteral("?");
             children << nodes.at(k).child;
             codes << nodes.at(k).code;
         }
-        const QString list = marks.join(QLatin1Char(','));
+        const QString list = Db::placeholders(n);
         // Each read in one exchange with the server (no statement prepared
         // and released around it).
         {

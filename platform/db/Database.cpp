@@ -1228,9 +1228,19 @@ QString escapeLike(const QString &text)
     return out;
 }
 
-QString sumMoney(const QString &expr)
+QString sumMoney(const QString &expr, const QString &filter)
 {
-    return QStringLiteral("CAST(COALESCE(SUM(%1),0) AS BIGINT)").arg(expr);
+    if (filter.isEmpty())
+        return QStringLiteral("CAST(COALESCE(SUM(%1),0) AS BIGINT)").arg(expr);
+    return QStringLiteral("CAST(COALESCE(SUM(%1) FILTER (WHERE %2),0) AS BIGINT)").arg(expr, filter);
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1String(", "));
 }
 
 qint64 toInt64(const QVariant &v)

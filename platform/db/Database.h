@@ -280,8 +280,11 @@ private:
 QString nowExpr(const QSqlDatabase &db);
 /// Escapes % _ and \ for a LIKE pattern; use with `LIKE ? ESCAPE '\'`.
 QString escapeLike(const QString &text);
-/// Sum of a money column as a 64-bit integer (0 when no rows).
-QString sumMoney(const QString &expr);
+/// Sum of a money column as a 64-bit integer (0 when no rows); with a
+/// `filter`, of the rows that meet it only (SUM ... FILTER (WHERE ...)).
+QString sumMoney(const QString &expr, const QString &filter = {});
+/// `n` positional marks for an IN list: "?, ?, ?".
+QString placeholders(qsizetype n);
 
 /// Reads a 64-bit integer whatever numeric type the driver returned. A value
 /// beyond 64 bits (a PostgreSQL numeric sum) refuses the action with

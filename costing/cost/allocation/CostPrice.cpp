@@ -98,14 +98,6 @@ QString monthCode(int code)
     return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'));
 }
 
-QString placeholders(qsizetype n)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QLatin1String(", "));
-}
-
 const QString PriorityOrder = QStringLiteral("CASE WHEN olaviat IS NULL THEN 1 ELSE 0 END, olaviat, markaz_hazineh");
 
 /// The product's first production-budget row's outputs by position.
@@ -246,7 +238,7 @@ std::array<Money, 4> managementCosts(const QSqlDatabase &db, const QString &year
                                  x +
                                  QStringLiteral(" AND ((substr(r_date, 6, 2) IN (%1) AND date_eslah IS NULL) OR "
                                                 "(substr(date_eslah, 6, 2) IN (%1) AND date_eslah IS NOT NULL))")
-                                     .arg(placeholders(texts.size())),
+                                     .arg(Db::placeholders(texts.size())),
                              binds);
         }
         out[radif - 1] = Money::fromRaw(Db::toInt64(sum));
@@ -531,7 +523,7 @@ Comparison ComputeBudgetAndActualCostPrice(const QSqlDatabase &db, const QString
                                               "AND m.code = d.moein WHERE d.r_year = ? AND d.tafsily = ? AND "
                                               "d.type_sanad <> 98 AND d.type_sanad <> 99 AND m.type_hazineh IN (1, 2) AND "
                                               "substr(d.r_date, 6, 2) IN (%2) GROUP BY m.type_hazineh")
-                                   .arg(Db::sumMoney(rounded.arg(x)), placeholders(codes.size())),
+                                   .arg(Db::sumMoney(rounded.arg(x)), Db::placeholders(codes.size())),
                                binds);
         while (q.next())
             (q.value(0).toInt() == 1 ? c.actual.wages : c.actual.overhead) = Money::fromRaw(Db::toInt64(q.value(1)));
