@@ -32,9 +32,9 @@ protected:
     std::array<qint64, 7> sums(int group)
     {
         QSqlQuery q = Db::exec(db,
-                                         QStringLiteral("SELECT slot_sum(x, 0), slot_sum(x, 1), slot_sum(x, 2), slot_sum(x, 3), "
-                                                        "slot_sum(x, 4), slot_sum(x, 5), slot_sum(x, 6) FROM (SELECT "
-                                                        "slot_sums(slot, counted, d, c) AS x FROM zz_lines WHERE g = ?)"),
+                               QStringLiteral("SELECT slot_sum(x, 0), slot_sum(x, 1), slot_sum(x, 2), slot_sum(x, 3), "
+                                              "slot_sum(x, 4), slot_sum(x, 5), slot_sum(x, 6) FROM (SELECT "
+                                              "slot_sums(slot, counted, d, c) AS x FROM zz_lines WHERE g = ?)"),
                                {group});
         std::array<qint64, 7> out{};
         EXPECT_TRUE(q.next());
@@ -51,11 +51,11 @@ TEST_F(SlotSumsTest, EachLineGoesToItsPairAndCountedLinesAreCounted)
     line(1, 1, 1, 100, 0);
     line(1, 1, 0, 0, 40);
     line(1, 2, 1, 7, 3);
-    line(1, 3, 0, 1000, Null);   // an empty credit adds nothing
-    line(1, 0, 1, 555, 555);     // outside every pair, still counted
-    line(1, 4, 0, 555, 555);     // no such pair
+    line(1, 3, 0, 1000, Null); // an empty credit adds nothing
+    line(1, 0, 1, 555, 555);   // outside every pair, still counted
+    line(1, 4, 0, 555, 555);   // no such pair
     line(1, Null, Null, 555, 555);
-    line(1, 2, 1, -10, -20);     // corrections go negative
+    line(1, 2, 1, -10, -20); // corrections go negative
     EXPECT_EQ(sums(1), (std::array<qint64, 7>{100, 40, -3, -17, 1000, 0, 4}));
     // No line at all: every value 0.
     EXPECT_EQ(sums(2), (std::array<qint64, 7>{0, 0, 0, 0, 0, 0, 0}));
