@@ -94,7 +94,12 @@ int main(int argc, char **argv)
                      {Year});
             tx.commit();
         }
-        Db::exec(db, QStringLiteral("ANALYZE"));
+        // The setup rewrote a quarter of the year's lines at once; an office's
+        // temporary vouchers were written over weeks and their old row
+        // versions long cleared by the server. Without this the confirmation
+        // pays for clearing the setup's 245,000 dead versions from every
+        // index of the line table (PostgreSQL).
+        Db::exec(db, postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 
         // The engine's bare grouped sum over the year's lines, timed in the
         // same run: what one reading of the year costs on this machine now.

@@ -102,10 +102,20 @@ int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
                                 "mas_doc.sanad_no = s.sanad_no AND mas_doc.radif = s.radif"),
                  {year});
     else
+        // SQLite changes a line's entries in the indexes that hold its state
+        // in the order the lines are reached. An UPDATE reaches them in the
+        // order of the voucher number, all over those indexes; an upsert of
+        // the lines' own keys (each finds its line, so none is inserted)
+        // takes them in the order given, that of the subsidiary and detail
+        // accounts, the leading columns of most of those indexes. The heads
+        // come first (CROSS JOIN keeps SQLite to that order): with the year's
+        // statistics it would otherwise walk every line and look up its head.
         Db::exec(db,
-                 QStringLiteral("UPDATE mas_doc SET flag = h.flag FROM list_asnad h WHERE h.r_year = ? AND "
-                                "mas_doc.r_year = h.r_year AND mas_doc.sanad_no = h.sanad_no AND "
-                                "COALESCE(h.flag, '') <> COALESCE(mas_doc.flag, '')"),
+                 QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, flag) SELECT d.r_year, d.sanad_no, "
+                                "d.radif, h.flag FROM list_asnad h CROSS JOIN mas_doc d ON d.r_year = h.r_year AND "
+                                "d.sanad_no = h.sanad_no WHERE h.r_year = ? AND COALESCE(h.flag, '') <> "
+                                "COALESCE(d.flag, '') ORDER BY d.moein, d.tafsily "
+                                "ON CONFLICT (r_year, sanad_no, radif) DO UPDATE SET flag = excluded.flag"),
                  {year});
     tx.commit();
     settings.commit();

@@ -501,7 +501,9 @@ std::optional<int> VoucherService::findLine(const QString &year, int number, con
 
 int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter &f)
 {
-    QString sql = QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND atf1 = ?");
+    // "atf1 <> ''" is the condition of the index by tag (untagged lines are
+    // not in it); a posting's lines always carry their document's tag.
+    QString sql = QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND atf1 = ? AND atf1 <> ''");
     QVariantList binds{year, f.sourceTag};
     if (f.number) {
         sql += QStringLiteral(" AND sanad_no = ?");

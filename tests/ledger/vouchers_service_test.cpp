@@ -87,6 +87,9 @@ TEST_F(VoucherServiceTest, LinesTakeNextNumbersAndIdsAndTheHeadsStateAndType)
     // reposting the document replaces exactly its lines
     EXPECT_EQ(s.deleteLinesBySource(Year, {QStringLiteral("factor12"), 5, QStringLiteral("12"), std::nullopt}), 1);
     EXPECT_EQ(s.deleteLinesBySource(Year, {QStringLiteral("factor12"), std::nullopt, std::nullopt, std::nullopt}), 0);
+    // an empty tag is no document's: the untagged lines stay
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET atf1 = '' WHERE radif = 1"));
+    EXPECT_EQ(s.deleteLinesBySource(Year, {QStringLiteral(""), std::nullopt, std::nullopt, std::nullopt}), 0);
     EXPECT_EQ(s.lineCount(Year, 5), 2);
     // a line is found by its path and its amounts change in place
     const auto found = s.findLine(Year, 5, QStringLiteral("1101"), NoDetail);
