@@ -300,8 +300,17 @@ try {
     // meanwhile; the rows are written after it in one short transaction.
 
     // In mode 1 with only the accounts that moved, nothing outside the
-    // general-account range is needed.
-    const bool range = r.mode == 1 && r.onlyWithTurnover;
+    // general-account range is needed. The range is tested on every line, so
+    // only where it leaves out a general account of the year: the usual run
+    // over the whole chart reads the lines as the subsidiary balance does.
+    bool range = false;
+    if (r.mode == 1 && r.onlyWithTurnover) {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code FROM kol WHERE r_year = ?"), {r.year});
+        while (q.next() && !range) {
+            const int n = codeNumber(q.value(0).toString());
+            range = n >= 0 && (n < r.fromKol || n > r.toKol);
+        }
+    }
     QHash<QString, Sums> byMoein;
     {
         // On PostgreSQL the sums go parallel only where the year is large
