@@ -108,11 +108,14 @@ int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
         // the lines' own keys (each finds its line, so none is inserted)
         // takes them in the order given, that of the subsidiary and detail
         // accounts, the leading columns of most of those indexes. The heads
-        // come first (CROSS JOIN keeps SQLite to that order): with the year's
-        // statistics it would otherwise walk every line and look up its head.
+        // come first (CROSS JOIN keeps SQLite to that order) and each one's
+        // lines are reached by the table's key, named here: without
+        // statistics SQLite takes the widest index, which holds every column
+        // read, and walks the whole year in it for each head.
         Db::exec(db,
                  QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, flag) SELECT d.r_year, d.sanad_no, "
-                                "d.radif, h.flag FROM list_asnad h CROSS JOIN mas_doc d ON d.r_year = h.r_year AND "
+                                "d.radif, h.flag FROM list_asnad h CROSS JOIN mas_doc d INDEXED BY "
+                                "sqlite_autoindex_mas_doc_1 ON d.r_year = h.r_year AND "
                                 "d.sanad_no = h.sanad_no WHERE h.r_year = ? AND COALESCE(h.flag, '') <> "
                                 "COALESCE(d.flag, '') ORDER BY d.moein, d.tafsily "
                                 "ON CONFLICT (r_year, sanad_no, radif) DO UPDATE SET flag = excluded.flag"),
