@@ -103,6 +103,10 @@ int main(int argc, char **argv)
             std::printf("generating the year...\n");
             std::fflush(stdout);
             generate(db);
+            // As an office's server has them: the statistics of the year,
+            // not left to when the server's background analysis comes by.
+            if (Db::isPostgres(db))
+                Db::exec(db, QStringLiteral("VACUUM ANALYZE"));
         }
         struct Figure {
             const char *name;
