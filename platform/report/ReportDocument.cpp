@@ -387,6 +387,27 @@ QFont reportFont(const QString &family, double pointSize, bool bold)
     return f;
 }
 
+QFont cellFont(const Cell &cell, qreal room, const QPaintDevice *device)
+{
+    const QFont font = reportFont(cell.family, cell.size, cell.bold);
+    if (!cell.leftToRight || cell.wrap || room <= 0 || cell.text.isEmpty())
+        return font;
+    // Set smaller in steps until it fits: glyph widths do not scale exactly
+    // with the size.
+    QFont fitted = font;
+    for (int step = 0; step < 8; ++step) {
+        QTextLayout layout(cell.text, fitted, const_cast<QPaintDevice *>(device));
+        layoutLines(layout, cell, room);
+        qreal width = 0;
+        for (int i = 0; i < layout.lineCount(); ++i)
+            width = qMax(width, layout.lineAt(i).naturalTextWidth());
+        if (width <= room)
+            return fitted;
+        fitted.setPointSizeF(fitted.pointSizeF() * room / width * 0.98);
+    }
+    return fitted;
+}
+
 double measureTextHeight(const Cell &cell, double widthMm)
 {
     const QPaintDevice *dev = measuringDevice();
@@ -440,8 +461,9 @@ void Document::paintPage(QPainter &painter, int index) const
                     painter.drawImage(target, cell.image);
                 }
             } else if (!cell.text.isEmpty()) {
-                QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), dev);
-                const qreal h = layoutLines(layout, cell, r.width() - 2 * kPadX * sx);
+                const qreal room = r.width() - 2 * kPadX * sx;
+                QTextLayout layout(cell.text, cellFont(cell, room, dev), dev);
+                const qreal h = layoutLines(layout, cell, room);
                 painter.save();
                 painter.setClipRect(r);
                 painter.setPen(Qt::black);

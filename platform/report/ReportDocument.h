@@ -81,4 +81,10 @@ double measureTextHeight(const Cell &cell, double widthMm);
 /// fonts that carry Persian letters.
 QFont reportFont(const QString &family, double pointSize, bool bold);
 
+/// The font a cell's text is drawn with on `device` in `room` device units
+/// of width: its own, or for an amount wider than its column (a total of
+/// more digits than the column was drawn for) one set smaller to fit, as
+/// the cell's edge would otherwise cut off its leading digits.
+QFont cellFont(const Cell &cell, qreal room, const QPaintDevice *device);
+
 } // namespace Report

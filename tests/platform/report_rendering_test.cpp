@@ -2,9 +2,11 @@
 // the PDF has them, and the PDF holds the words as they were typed, so that
 // a viewer can find and copy them.
 
+#include "report/ReportDocument.h"
 #include "windows/report/RunReport.h"
 #include "report_support.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
@@ -197,4 +199,35 @@ TEST(ReportRendering, PreviewShowsThePagesAsThePdfHasThem)
     }
     EXPECT_LE(strays * 100, printed.count())
         << strays << " of " << printed.count() << " inked blocks have no match; pages kept in " << dir.path().toStdString();
+}
+
+// A total of more digits than its column was drawn for is set smaller until
+// it fits: cut at the cell's edge it would lose its leading digits and read
+// as another amount. Text keeps its size (a long name is cut as before).
+TEST(ReportRendering, AnAmountWiderThanItsColumnIsSetSmallerNotCut)
+{
+    QImage device(1, 1, QImage::Format_Grayscale8);
+    device.setDotsPerMeterX(qRound(PreviewPicture::kDpi / 0.0254));
+    device.setDotsPerMeterY(qRound(PreviewPicture::kDpi / 0.0254));
+    Report::Cell amount;
+    amount.text = QStringLiteral("111,792,507,970");
+    amount.bold = true;
+    amount.leftToRight = true;
+    amount.align = Report::Align::Left;
+    const QFont own = Report::reportFont(QString(), amount.size, true);
+    const qreal natural = QFontMetricsF(own, &device).horizontalAdvance(amount.text);
+
+    for (const double share : {0.95, 0.7, 0.4}) {
+        SCOPED_TRACE(share);
+        const QFont f = Report::cellFont(amount, natural * share, &device);
+        EXPECT_LT(f.pointSizeF(), own.pointSizeF());
+        EXPECT_LE(QFontMetricsF(f, &device).horizontalAdvance(amount.text), natural * share);
+        EXPECT_TRUE(f.bold());
+    }
+    EXPECT_EQ(Report::cellFont(amount, natural * 1.05, &device).pointSizeF(), own.pointSizeF());
+
+    Report::Cell name = amount;
+    name.leftToRight = false;
+    name.text = QStringLiteral("خرید کالا طبق فاکتور شماره ۱۲ از شرکت پخش البرز");
+    EXPECT_EQ(Report::cellFont(name, 10, &device).pointSizeF(), own.pointSizeF());
 }
