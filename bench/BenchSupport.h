@@ -8,6 +8,7 @@
 #include "db/Migrator.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,24 @@ inline QSqlDatabase open(const Options &o, const QString &pgName = QStringLitera
 inline QString where(const Options &o, const QString &pgName = QStringLiteral("lodrin_bench"))
 {
     return o.postgres ? QStringLiteral("PostgreSQL (%1)").arg(pgName) : QStringLiteral("SQLite ") + o.file;
+}
+
+// Reads a SQLite database file (and its log) through once, so that the
+// machine holds it in memory as a workstation working on it all day does:
+// a figure then measures the program and the engine, not a disk read of
+// each page a voucher's lines reach. Returns the seconds it took.
+inline double readIntoMemory(const QString &file)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QString &path : {file, file + QStringLiteral("-wal")}) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        while (!f.read(1 << 20).isEmpty()) {
+        }
+    }
+    return t.nsecsElapsed() / 1e9;
 }
 
 inline double timed(const std::function<void()> &run)

@@ -101,6 +101,8 @@ int main(int argc, char **argv)
         // index of the line table (PostgreSQL).
         Db::exec(db, postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
 
+        if (!postgres)
+            std::printf("(the database file read into memory first: %.1f s)\n", Bench::readIntoMemory(o.file));
         // The engine's bare grouped sum over the year's lines, timed in the
         // same run: what one reading of the year costs on this machine now.
         const double bare = Bench::timed([&] {

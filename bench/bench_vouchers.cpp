@@ -16,6 +16,7 @@
 // PostgreSQL: database lodrin_bench_vouchers on the server of PGHOST, PGPORT
 // and PGUSER. The year is generated once and kept.
 
+#include "BenchSupport.h"
 #include "DataSet.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -405,6 +406,7 @@ int main(int argc, char **argv)
         {
             const DataLink link = DataLink::sqlite(file);
             QSqlDatabase db = openSqlite(link, regenerate);
+            say(QStringLiteral("(the database file read into memory first: %1 s)").arg(Bench::readIntoMemory(file), 0, 'f', 1));
             run(db, link, QStringLiteral("SQLite"), runs, 5, 30, 10, 10);
         }
         Db::close(QStringLiteral("bench_sqlite"));
