@@ -15,7 +15,13 @@ source "$root/scripts/pg-cluster.sh"
 pg_cluster_start
 # A program over its bound (or failing) is counted, and the others still run.
 over=0
-bench() { "$@" || over=$((over + 1)); }
+# Each program starts once the files the one before wrote are on the disk:
+# a freshly generated PostgreSQL year is written back for a minute and
+# more, and the next program's figures would measure that.
+bench() {
+    sync
+    "$@" || over=$((over + 1))
+}
 echo "== voucher entry (SQLite and PostgreSQL)"
 bench "$build/bench/bench_vouchers" --sqlite "$build/bench-data/vouchers.db"
 echo "== ledger reports on SQLite"
