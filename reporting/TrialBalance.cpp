@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 #include <array>
 #include <tuple>
 
@@ -303,14 +305,25 @@ try {
     // general-account range is needed. The range is tested on every line, so
     // only where it leaves out a general account of the year: the usual run
     // over the whole chart reads the lines as the subsidiary balance does.
-    bool range = false;
-    if (r.mode == 1 && r.onlyWithTurnover) {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code FROM kol WHERE r_year = ?"), {r.year});
-        while (q.next() && !range) {
+    // The year's general accounts (code as a number, name, nature), read
+    // once for this test and for the rows.
+    struct General {
+        int code;
+        QString name;
+        QVariant mahiat;
+    };
+    QVector<General> generals;
+    {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, kol, mahiat FROM kol WHERE r_year = ? ORDER BY code"), {r.year});
+        while (q.next()) {
             const int n = codeNumber(q.value(0).toString());
-            range = n >= 0 && (n < r.fromKol || n > r.toKol);
+            if (n >= 0)
+                generals.append({n, q.value(1).toString().trimmed(), q.value(2)});
         }
     }
+    const bool range = r.mode == 1 && r.onlyWithTurnover
+                       && std::any_of(generals.cbegin(), generals.cend(),
+                                      [&](const General &g) { return g.code < r.fromKol || g.code > r.toKol; });
     QHash<QString, Sums> byMoein;
     {
         // On PostgreSQL the sums go parallel only where the year is large
@@ -343,23 +356,16 @@ try {
 
     Result result;
     QHash<int, QVariant> kolNature; // by the general code as a number ("1" and "01" alike)
-    {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, kol, mahiat FROM kol WHERE r_year = ? ORDER BY code"), {r.year});
-        while (q.next()) {
-            const QString code = q.value(0).toString().trimmed();
-            const int n = codeNumber(code);
-            if (n < 0)
-                continue;
-            kolNature.insert(n, q.value(2));
-            if (r.onlyWithTurnover && (n < r.fromKol || n > r.toKol || byKol.value(n).turnover <= 0))
-                continue;
-            Row row;
-            row.code = n;
-            row.name = q.value(1).toString().trimmed();
-            row.mahiat = q.value(2);
-            applySums(row, byKol.value(n));
-            result.kol.append(row);
-        }
+    for (const General &g : std::as_const(generals)) {
+        kolNature.insert(g.code, g.mahiat);
+        if (r.onlyWithTurnover && (g.code < r.fromKol || g.code > r.toKol || byKol.value(g.code).turnover <= 0))
+            continue;
+        Row row;
+        row.code = g.code;
+        row.name = g.name;
+        row.mahiat = g.mahiat;
+        applySums(row, byKol.value(g.code));
+        result.kol.append(row);
     }
     if (r.mode == 2) {
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {r.year});
