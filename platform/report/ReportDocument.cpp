@@ -387,25 +387,48 @@ QFont reportFont(const QString &family, double pointSize, bool bold)
     return f;
 }
 
+namespace {
+
+/// The widest line of a laid-out text.
+qreal widestLine(const QTextLayout &layout)
+{
+    qreal width = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        width = qMax(width, layout.lineAt(i).naturalTextWidth());
+    return width;
+}
+
+/// Whether a cell's text is set smaller when it does not fit: an amount on
+/// one line.
+bool shrinks(const Cell &cell, qreal room)
+{
+    return cell.leftToRight && !cell.wrap && room > 0 && !cell.text.isEmpty();
+}
+
+/// A font that fits `text` into `room`, from `font` whose lines are `width`
+/// wide: set smaller in steps, as glyph widths do not scale exactly with the
+/// size.
+QFont fitted(QFont font, qreal width, const Cell &cell, qreal room, const QPaintDevice *device)
+{
+    for (int step = 0; step < 8 && width > room; ++step) {
+        font.setPointSizeF(font.pointSizeF() * room / width * 0.98);
+        QTextLayout layout(cell.text, font, const_cast<QPaintDevice *>(device));
+        layoutLines(layout, cell, room);
+        width = widestLine(layout);
+    }
+    return font;
+}
+
+} // namespace
+
 QFont cellFont(const Cell &cell, qreal room, const QPaintDevice *device)
 {
     const QFont font = reportFont(cell.family, cell.size, cell.bold);
-    if (!cell.leftToRight || cell.wrap || room <= 0 || cell.text.isEmpty())
+    if (!shrinks(cell, room))
         return font;
-    // Set smaller in steps until it fits: glyph widths do not scale exactly
-    // with the size.
-    QFont fitted = font;
-    for (int step = 0; step < 8; ++step) {
-        QTextLayout layout(cell.text, fitted, const_cast<QPaintDevice *>(device));
-        layoutLines(layout, cell, room);
-        qreal width = 0;
-        for (int i = 0; i < layout.lineCount(); ++i)
-            width = qMax(width, layout.lineAt(i).naturalTextWidth());
-        if (width <= room)
-            return fitted;
-        fitted.setPointSizeF(fitted.pointSizeF() * room / width * 0.98);
-    }
-    return fitted;
+    QTextLayout layout(cell.text, font, const_cast<QPaintDevice *>(device));
+    layoutLines(layout, cell, room);
+    return fitted(font, widestLine(layout), cell, room, device);
 }
 
 double measureTextHeight(const Cell &cell, double widthMm)
@@ -462,8 +485,13 @@ void Document::paintPage(QPainter &painter, int index) const
                 }
             } else if (!cell.text.isEmpty()) {
                 const qreal room = r.width() - 2 * kPadX * sx;
-                QTextLayout layout(cell.text, cellFont(cell, room, dev), dev);
-                const qreal h = layoutLines(layout, cell, room);
+                QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), dev);
+                qreal h = layoutLines(layout, cell, room);
+                // Laid out again, smaller, only where an amount does not fit.
+                if (shrinks(cell, room) && widestLine(layout) > room) {
+                    layout.setFont(fitted(layout.font(), widestLine(layout), cell, room, dev));
+                    h = layoutLines(layout, cell, room);
+                }
                 painter.save();
                 painter.setClipRect(r);
                 painter.setPen(Qt::black);
