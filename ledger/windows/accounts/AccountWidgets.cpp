@@ -164,29 +164,7 @@ namespace AccountUi {
 
 QWidget *MakeNavigator(AccountGrid *grid, const QString &name, QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    box->setObjectName(name);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    const struct {
-        const char *text;
-        void (AccountGrid::*step)();
-    } buttons[] = {{"\u25B6|", &AccountGrid::first},
-                   {"\u25B6", &AccountGrid::prior},
-                   {"\u25C0", &AccountGrid::next},
-                   {"|\u25C0", &AccountGrid::last}};
-    for (const auto &b : buttons) {
-        auto *button = new QToolButton(box);
-        button->setText(QString::fromUtf8(b.text));
-        button->setLayoutDirection(Qt::LeftToRight);
-        button->setFocusPolicy(Qt::NoFocus);
-        const auto step = b.step;
-        QObject::connect(button, &QToolButton::clicked, grid, [grid, step] { (grid->*step)(); });
-        row->addWidget(button);
-    }
-    row->addStretch();
-    return box;
+    return Kit::ListNavigator(grid, name, parent);
 }
 
 } // namespace AccountUi

@@ -57,6 +57,7 @@ TForm_sanad_eftetahieh::TForm_sanad_eftetahieh(QWidget *parent)
     main->addLayout(rows.grid);
     main->addLayout(Kit::ButtonRow({BitBtn1}, {Button1}));
     main->addWidget(DBGrid1, 1);
+    main->addWidget(Kit::ListNavigator(DBGrid1, QStringLiteral("DBNavigator1"), this));
     resize(760, 520);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_sanad_eftetahieh::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm_sanad_eftetahieh::Button1Click);

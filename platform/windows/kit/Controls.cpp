@@ -224,6 +224,38 @@ void MoveListTo(QAbstractItemView *list, int row)
     list->scrollTo(i);
 }
 
+QWidget *ListNavigator(QAbstractItemView *list, const QString &name, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(name);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    const struct {
+        const char *name;
+        const char *text;
+        int (*target)(int current, int count);
+    } buttons[] = {{"nbFirst", "\u25B6|", [](int, int) { return 0; }},
+                   {"nbPrior", "\u25B6", [](int c, int) { return qMax(0, c - 1); }},
+                   {"nbNext", "\u25C0", [](int c, int n) { return qMin(n - 1, c + 1); }},
+                   {"nbLast", "|\u25C0", [](int, int n) { return n - 1; }}};
+    for (const auto &b : buttons) {
+        QToolButton *button = ToolButton(box, QString::fromLatin1(b.name), QString::fromUtf8(b.text));
+        // The arrows keep their own order inside the button.
+        button->setLayoutDirection(Qt::LeftToRight);
+        button->setFocusPolicy(Qt::NoFocus);
+        const auto target = b.target;
+        QObject::connect(button, &QToolButton::clicked, list, [list, target] {
+            const int rows = list->model() ? list->model()->rowCount() : 0;
+            if (rows > 0)
+                MoveListTo(list, target(ListRow(list), rows));
+        });
+        row->addWidget(button);
+    }
+    row->addStretch();
+    return box;
+}
+
 void ListKeys(QAbstractItemView *list, const QList<QWidget *> &controls, std::function<void()> moved)
 {
     for (QWidget *c : controls)

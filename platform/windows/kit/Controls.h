@@ -112,6 +112,9 @@ void ListKeys(QAbstractItemView *list, const QList<QWidget *> &controls, std::fu
 void MoveListTo(QAbstractItemView *list, int row);
 /// The list's current row, -1 when there is none.
 int ListRow(const QAbstractItemView *list);
+/// The four record buttons under a list (first, prior, next, last; the
+/// first at the right), named nbFirst ... nbLast inside a box named `name`.
+QWidget *ListNavigator(QAbstractItemView *list, const QString &name, QWidget *parent);
 
 /// A function key of a window and what it does.
 struct FunctionKey {

@@ -5,9 +5,6 @@
 #include "statements/StatementTexts.h"
 #include "windows/kit/Controls.h"
 
-#include <QHBoxLayout>
-#include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace StatementTexts;
@@ -17,33 +14,8 @@ TForm_list_sorathaye_mali::TForm_list_sorathaye_mali(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
-    DBNavigator1 = Kit::Named(new QWidget(this), QStringLiteral("DBNavigator1"));
-    auto *nav = new QHBoxLayout(DBNavigator1);
-    nav->setContentsMargins(0, 0, 0, 0);
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    // Right to left: "first" is the rightmost button and points right.
-    const struct {
-        const char *name;
-        QStyle::StandardPixmap icon;
-        int (*target)(int current, int count);
-    } buttons[] = {
-        {"nbFirst", QStyle::SP_MediaSkipForward, [](int, int) { return 0; }},
-        {"nbPrior", QStyle::SP_MediaSeekForward, [](int c, int) { return qMax(0, c - 1); }},
-        {"nbNext", QStyle::SP_MediaSeekBackward, [](int c, int n) { return qMin(n - 1, c + 1); }},
-        {"nbLast", QStyle::SP_MediaSkipBackward, [](int, int n) { return n - 1; }},
-    };
-    for (const auto &b : buttons) {
-        auto *button = Kit::ToolButton(DBNavigator1, QString::fromLatin1(b.name), {});
-        button->setIcon(style()->standardIcon(b.icon));
-        const auto target = b.target;
-        connect(button, &QToolButton::clicked, this, [this, target] {
-            DataSet *set = DBGrid1->dataSet();
-            if (set && set->rowCount() > 0)
-                Kit::MoveListTo(DBGrid1, target(Kit::ListRow(DBGrid1), set->rowCount()));
-        });
-        nav->addWidget(button);
-    }
-    nav->addStretch();
+    DBNavigator1 = Kit::ListNavigator(DBGrid1, QStringLiteral("DBNavigator1"), this);
     layout->addWidget(DBNavigator1);
     layout->addWidget(DBGrid1);
     Kit::DeclareKeys(this, {.escapeCloses = {DBGrid1}});
