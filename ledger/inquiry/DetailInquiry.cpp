@@ -23,7 +23,7 @@ QVector<MoeinRow> moeinsOfDetail(const QSqlDatabase &db, const QString &year, qi
         r.moein = q.value(0).toString();
         r.name = q.value(1).toString();
         const QVariant nature = q.value(2);
-        r.nature = nature.isNull() || nature.toString().trimmed().isEmpty() || nature.toInt() == 0 ? 1 : nature.toInt();
+        r.nature = nature.isNull() || nature.toString().trimmed().isEmpty() ? 1 : nature.toInt();
         r.natureCaption = Tbank::natureCaption(r.nature);
         r.debit = Db::toInt64(q.value(3));
         r.credit = Db::toInt64(q.value(4));

@@ -35,11 +35,13 @@ protected:
 TEST_F(DetailInquiryTest, ListsSubsidiariesPastIssuedWithBalancesByTheirOwnNature)
 {
     Db::exec(db, QStringLiteral("UPDATE moein SET mahiat = NULL WHERE code = '1101'"));
+    Db::exec(db, QStringLiteral("UPDATE moein SET mahiat = 0 WHERE code = '1103'"));
     post(2, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), NoDetail, 900, 0);
     post(2, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), NoDetail, 0, 400);
     post(3, FlagFinal, QStringLiteral("2101"), QStringLiteral("00012"), NoDetail, 100, 0);   // credit nature: debit shows negative
     post(3, FlagFinal, QStringLiteral("1101"), QStringLiteral("00012"), NoDetail, 0, 250);   // empty nature counts as 1
     post(4, FlagIssued, QStringLiteral("1103"), QStringLiteral("00012"), NoDetail, 5000, 0); // issued: not counted
+    post(3, FlagFinal, QStringLiteral("1103"), QStringLiteral("00012"), NoDetail, 60, 0); // nature 0 is stored, not empty
     post(3, FlagFinal, QStringLiteral("1102"), QStringLiteral("00013"), QStringLiteral("00012"), 77, 0); // level 2 only
     post(3, FlagFinal, QStringLiteral("1102"), QStringLiteral("00013"), QStringLiteral("10001"), 5, 0); // 10001 only at level 2
     QStringList got;
@@ -50,6 +52,7 @@ TEST_F(DetailInquiryTest, ListsSubsidiariesPastIssuedWithBalancesByTheirOwnNatur
                         Money::fromRaw(r.balanceCredit).toPlainString());
     EXPECT_EQ(got, (QStringList{QStringLiteral("1101 صندوق فاقد ماهيت 0 250 0 250"),
                                 QStringLiteral("1102 مشتريان بدهکار طي دوره 900 400 500 0"),
+                                QStringLiteral("1103 موجودي  60 0 0 -60"),
                                 QStringLiteral("2101 فروشندگان بستانکار طي دوره 100 0 0 -100")}));
     EXPECT_TRUE(DetailInquiry::moeinsOfDetail(db, Year, 10001).isEmpty());
 

@@ -76,7 +76,7 @@ TForm_list_tafsily::TForm_list_tafsily(QWidget *parent)
                                 {Session().fiscalYear,
                                  QLatin1Char('%') + Db::escapeLike(NormalizeKafYeh(Edit1->text())) + QLatin1Char('%'),
                                  groupCode()});
-                    Panel4->setProperty("target", QStringLiteral("Edit1"));
+                    m_searchPending = true;
                     Panel4->showUnder(Edit1);
                     Panel4->grid()->setFocus();
                 });
@@ -88,10 +88,15 @@ TForm_list_tafsily::TForm_list_tafsily(QWidget *parent)
         enterCode();
         return true;
     });
+    Edit1->installEventFilter(this);
     Kit::ListKeys(DBGrid1, {Edit1}, [this] { Edit1->setText(DBGrid1->field(QStringLiteral("code")).toString()); });
     Kit::OnKey(DBGrid1, [this](QKeyEvent *e) {
-        if (e->key() == Qt::Key_Insert)
-            return true;
+        switch (e->key()) {
+        case Qt::Key_Insert: return true;
+        case Qt::Key_Home: DBGrid1->first(); return true;
+        case Qt::Key_End: DBGrid1->last(); return true;
+        default: break;
+        }
         if (Kit::IsEnter(e)) {
             openCurrent();
             return true;
@@ -137,17 +142,32 @@ void TForm_list_tafsily::showEvent(QShowEvent *event)
     applyTyped();
 }
 
+bool TForm_list_tafsily::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering the code box (not a return to the window): the list is read
+    // again for the chosen group, so that an account added meanwhile is
+    // found, and the typed code is applied to it.
+    if (watched == Edit1 && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_searchPending = false;
+            reload();
+            applyTyped();
+        }
+    }
+    return KitWindow::eventFilter(watched, event);
+}
+
 void TForm_list_tafsily::chooseGroup(int index)
 {
     ComboBox2->setToolTip(index >= 0 ? ComboBox2->itemData(index).toString() : QStringLiteral("0"));
-    reload(true);
+    reload();
 }
 
-void TForm_list_tafsily::reload(bool ordered)
+void TForm_list_tafsily::reload()
 {
     if (!connected())
         return;
-    Q_UNUSED(ordered);
     runAction([this] {
         list.open(bank()->connection(),
                   QStringLiteral("SELECT code, name, premission FROM accountent WHERE r_year = ? AND tafgroup = ? "
@@ -181,6 +201,8 @@ void TForm_list_tafsily::enterCode()
     if (typed.isEmpty())
         return;
     if (IsLatinDigits(typed)) {
+        if (m_searchPending)
+            return;
         const QString name = DetailInquiry::detailName(bank()->connection(), Session().fiscalYear, groupCode(),
                                                        typed.toLongLong());
         if (name.isNull())
@@ -194,6 +216,7 @@ void TForm_list_tafsily::enterCode()
         OpenWordSearch(search, bank()->connection(), typed, QStringLiteral("name"),
                        QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup = ?"),
                        {Session().fiscalYear, groupCode()});
+        m_searchPending = true;
         Panel4->showUnder(Edit1);
         Panel4->grid()->setFocus();
     });

@@ -40,8 +40,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void reload(bool ordered);
+    void reload();
     bool m_filled = false;
+    bool m_searchPending = false; // a search panel opened from the code box
+
 };
