@@ -74,6 +74,12 @@ void Tbank::openConnection()
     m_db = Db::open(link, QLatin1String(ConnectionName));
     m_ownsConnection = true;
     Migrator::apply(m_db);
+    // An office's file grows for years and is never analysed otherwise. A
+    // workstation that finds the file busy leaves it to the next opening.
+    try {
+        Db::refreshPlannerStatistics(m_db);
+    } catch (const DbError &) {
+    }
 }
 
 void Tbank::useConnection(const QSqlDatabase &db)

@@ -436,6 +436,41 @@ bool tableExists(const QSqlDatabase &db, const QString &table)
                .toInt() > 0;
 }
 
+QStringList refreshPlannerStatistics(const QSqlDatabase &db, qint64 minRows)
+{
+    QStringList analysed;
+    if (isPostgres(db))
+        return analysed;
+    // The first number of a table's statistics is its row count then.
+    QHash<QString, qint64> counted;
+    if (tableExists(db, QStringLiteral("sqlite_stat1"))) {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT tbl, MAX(CAST(stat AS INTEGER)) FROM sqlite_stat1 GROUP BY tbl"));
+        while (q.next())
+            counted.insert(q.value(0).toString().toLower(), q.value(1).toLongLong());
+    }
+    QStringList tables;
+    {
+        QSqlQuery q = exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                              "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        while (q.next())
+            tables << q.value(0).toString();
+    }
+    for (const QString &table : tables) {
+        // A name of the schema itself, quoted as an identifier.
+        const QString quoted =
+            QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        const qint64 rows = scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + quoted).toLongLong();
+        if (rows < minRows)
+            continue;
+        const auto before = counted.constFind(table.toLower());
+        if (before != counted.cend() && rows <= 2 * *before && 2 * rows >= *before)
+            continue;
+        exec(db, QStringLiteral("ANALYZE ") + quoted);
+        analysed << table;
+    }
+    return analysed;
+}
+
 // ---- statement cache -----------------------------------------------------
 
 namespace {

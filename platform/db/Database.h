@@ -87,6 +87,14 @@ void execUnprepared(const QSqlDatabase &db, const QString &sql, const QVariantLi
 
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
+/// SQLite: gathers the query planner's statistics (ANALYZE) for each table of
+/// at least `minRows` rows that has none yet, or has doubled or halved since
+/// they were gathered. Without them SQLite chooses indexes by rule of thumb,
+/// and on a large year it often walks the year in a wide index that covers
+/// a statement's columns instead of reaching a voucher by its key. Returns
+/// the tables analysed. PostgreSQL gathers its own: nothing is done there.
+QStringList refreshPlannerStatistics(const QSqlDatabase &db, qint64 minRows = 10000);
+
 // ---- statement cache ------------------------------------------------------
 // Statements run many times (the rows of a voucher, the same look-up for
 // every line) are prepared once per connection and text and run again with
