@@ -419,16 +419,24 @@ QFont fitted(QFont font, qreal width, const Cell &cell, qreal room, const QPaint
     return font;
 }
 
+/// Lays a cell's text out in `room` with the layout's font; an amount that
+/// does not fit is laid out again, smaller. Returns the height.
+qreal layoutCell(QTextLayout &layout, const Cell &cell, qreal room, const QPaintDevice *device)
+{
+    const qreal height = layoutLines(layout, cell, room);
+    if (!shrinks(cell, room) || widestLine(layout) <= room)
+        return height;
+    layout.setFont(fitted(layout.font(), widestLine(layout), cell, room, device));
+    return layoutLines(layout, cell, room);
+}
+
 } // namespace
 
 QFont cellFont(const Cell &cell, qreal room, const QPaintDevice *device)
 {
-    const QFont font = reportFont(cell.family, cell.size, cell.bold);
-    if (!shrinks(cell, room))
-        return font;
-    QTextLayout layout(cell.text, font, const_cast<QPaintDevice *>(device));
-    layoutLines(layout, cell, room);
-    return fitted(font, widestLine(layout), cell, room, device);
+    QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), const_cast<QPaintDevice *>(device));
+    layoutCell(layout, cell, room, device);
+    return layout.font();
 }
 
 double measureTextHeight(const Cell &cell, double widthMm)
@@ -486,12 +494,7 @@ void Document::paintPage(QPainter &painter, int index) const
             } else if (!cell.text.isEmpty()) {
                 const qreal room = r.width() - 2 * kPadX * sx;
                 QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), dev);
-                qreal h = layoutLines(layout, cell, room);
-                // Laid out again, smaller, only where an amount does not fit.
-                if (shrinks(cell, room) && widestLine(layout) > room) {
-                    layout.setFont(fitted(layout.font(), widestLine(layout), cell, room, dev));
-                    h = layoutLines(layout, cell, room);
-                }
+                const qreal h = layoutCell(layout, cell, room, dev);
                 painter.save();
                 painter.setClipRect(r);
                 painter.setPen(Qt::black);

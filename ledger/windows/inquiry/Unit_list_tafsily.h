@@ -46,5 +46,4 @@ private:
     void reload();
     bool m_filled = false;
     bool m_searchPending = false; // a search panel opened from the code box
-
 };
