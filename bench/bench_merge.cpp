@@ -10,7 +10,8 @@
 //
 // Run bench_reports on the same database first: it makes the year. This
 // program changes the year for its runs (every general account permanent,
-// 20,000 vouchers temporary, a next year) and puts it back afterwards.
+// 20,000 vouchers temporary, a next year) and puts it back afterwards. On
+// SQLite it also times the planner statistics the program gathers at opening.
 
 #include "BenchSupport.h"
 #include "inquiry/DetailInquiry.h"
@@ -134,6 +135,18 @@ int main(int argc, char **argv)
         const double inquiry = Bench::timed([&] { moeins = DetailInquiry::moeinsOfDetail(db, Year, 10020); });
         report("detail-account inquiry: list", inquiry, 0.3, QStringLiteral("%1 subsidiary accounts").arg(moeins.size()));
         restore(db);
+        if (!postgres) {
+            // The statistics the program gathers when it opens a file that
+            // has none, against the engine's own ANALYZE of the whole file.
+            // Both leave the full statistics the year had.
+            const double bareAnalyze = Bench::timed([&] { Db::exec(db, QStringLiteral("ANALYZE")); });
+            Db::exec(db, QStringLiteral("DELETE FROM sqlite_stat1"));
+            QStringList analysed;
+            const double opening = Bench::timed([&] { analysed = Db::refreshPlannerStatistics(db); });
+            std::printf("%-44s %7.3f s  (no bound; ANALYZE of the file %.3f s, ratio %.2f; %lld tables)\n",
+                        "planner statistics at opening", opening, bareAnalyze, opening / bareAnalyze,
+                        static_cast<long long>(analysed.size()));
+        }
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 1;
