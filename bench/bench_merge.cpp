@@ -138,7 +138,8 @@ int main(int argc, char **argv)
         if (!postgres) {
             // The statistics the program gathers when it opens a file that
             // has none, against the engine's own ANALYZE of the whole file.
-            // Both leave the full statistics the year had.
+            // The small tables' statistics are gathered again afterwards, for
+            // the other programs that read this file.
             const double bareAnalyze = Bench::timed([&] { Db::exec(db, QStringLiteral("ANALYZE")); });
             Db::exec(db, QStringLiteral("DELETE FROM sqlite_stat1"));
             QStringList analysed;
@@ -146,6 +147,7 @@ int main(int argc, char **argv)
             std::printf("%-44s %7.3f s  (no bound; ANALYZE of the file %.3f s, ratio %.2f; %lld tables)\n",
                         "planner statistics at opening", opening, bareAnalyze, opening / bareAnalyze,
                         static_cast<long long>(analysed.size()));
+            Db::exec(db, QStringLiteral("ANALYZE"));
         }
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
