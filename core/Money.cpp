@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include "Figures.h"
+
 #include <QByteArray>
 #include <QLocale>
 
@@ -133,55 +135,7 @@ Money Money::fromDouble(double rials)
 
 std::optional<Money> Money::parse(const QString &input)
 {
-    QString text = input.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QChar(0x2212))) {
-        negative = true;
-        text = text.mid(1).trimmed();
-    }
-    qint64 whole = 0;
-    qint64 frac = 0;
-    int fracDigits = 0;
-    bool inFraction = false;
-    bool anyDigit = false;
-    for (const QChar c : text) {
-        int digit = -1;
-        const char16_t u = c.unicode();
-        if (u >= '0' && u <= '9')
-            digit = u - '0';
-        else if (u >= 0x06F0 && u <= 0x06F9)
-            digit = u - 0x06F0;
-        else if (u >= 0x0660 && u <= 0x0669)
-            digit = u - 0x0660;
-        if (digit >= 0) {
-            anyDigit = true;
-            if (inFraction) {
-                if (++fracDigits > 4)
-                    return std::nullopt;
-                frac = frac * 10 + digit;
-            } else {
-                if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, digit, &whole))
-                    return std::nullopt;
-            }
-            continue;
-        }
-        if (!inFraction && (u == ',' || u == 0x066C || u == 0x060C))
-            continue;
-        if (!inFraction && (u == '.' || u == 0x066B || u == '/')) {
-            inFraction = true;
-            continue;
-        }
-        return std::nullopt;
-    }
-    if (!anyDigit)
-        return std::nullopt;
-    frac *= pow10(4 - fracDigits);
-    qint64 raw = 0;
-    if (__builtin_mul_overflow(whole, Scale, &raw) || __builtin_add_overflow(raw, frac, &raw))
-        return std::nullopt;
-    return Money(negative ? -raw : raw);
+    return Figures::tryAmount(input, QString(), Figures::Sign::Any, nullptr);
 }
 
 Money Money::fromDb(const QVariant &value)

@@ -6,15 +6,18 @@
 // rounding of amounts is half to even; rounding done inside a query (and
 // therefore anything that must match it) is half away from zero.
 
+#include "ui/MessageService.h"
+
 #include <QString>
 #include <QVariant>
 #include <compare>
 #include <optional>
-#include <stdexcept>
 
-class MoneyOverflow : public std::overflow_error {
+/// An amount that does not fit what an amount holds: a refusal like any
+/// other, shown in Persian by runAction.
+class MoneyOverflow : public UserError {
 public:
-    MoneyOverflow() : std::overflow_error("money overflow") {}
+    MoneyOverflow() : UserError(QStringLiteral("مبلغ بزرگتر از حدي است که برنامه نگه مي دارد")) {}
 };
 
 class Money {
@@ -27,8 +30,9 @@ public:
     static Money fromRials(qint64 rials);
     /// The nearest amount to a double (half away from zero at the fourth decimal).
     static Money fromDouble(double rials);
-    /// Parses "-1,234,567.25" (ASCII or Persian digits, "," or "٬" separators).
-    /// Empty text, stray characters or too many decimals give nullopt.
+    /// Reads "-1,234,567.25" through the program's one reading of figures
+    /// (Figures::tryAmount, any sign). Empty text, stray characters, too
+    /// many decimals or a figure out of range give nullopt.
     static std::optional<Money> parse(const QString &text);
     /// Reads a database value (BIGINT of ten-thousandths); null is zero.
     static Money fromDb(const QVariant &value);
