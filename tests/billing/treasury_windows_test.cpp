@@ -55,9 +55,10 @@ protected:
         Session().todayDate = QStringLiteral("1403/02/10");
         RegisterBillingForms();
         // The program folder: the shipped templates, prints to PDF.
+        // (The source path may be relative to the folder the test starts in.)
+        const QDir shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        const QDir shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
         for (const char *name : {"daryaft.rav", "pardakht.rav", "gozaresh_nagdinegi.rav", "daryafti.rav"})
             QFile::copy(shipped.absoluteFilePath(QLatin1String(name)), folder.filePath(QLatin1String(name)));
     }
