@@ -6,6 +6,7 @@
 
 #include "Figures.h"
 #include "LedgerWindowsTest.h"
+#include "SourcePath.h"
 #include "ReportRows.h"
 #include "Session.h"
 #include "helpers/TextHelpers.h"
@@ -57,8 +58,7 @@ protected:
         Session().todayDate = QStringLiteral("1403/02/10");
         RegisterBillingForms();
         // The program folder: the shipped templates, prints to PDF.
-        // (The source path may be relative to the folder the test starts in.)
-        const QDir shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
+        const QDir shipped = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         for (const char *name : {"daryaft.rav", "pardakht.rav", "gozaresh_nagdinegi.rav", "daryafti.rav"})
