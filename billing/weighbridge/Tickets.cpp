@@ -372,8 +372,8 @@ void TicketEditor::writeWeights(Quantity empty, Quantity full, Quantity standard
                                 const QString &fullDate)
 {
     update(QStringLiteral("wk = ?, WP = ?, WS = ?, wss = ?, usetk = ?, userP = ?, TK = ?, DK = ?, TP = ?, Dp = ?"),
-           {empty.toDb(), full.toDb(), standard.toDb(), standardNet.toDb(), m_user, m_user, emptyTime.left(50), emptyDate.left(10),
-            fullTime.left(50), fullDate.left(10)});
+           {empty.toDb(), full.toDb(), standard.toDb(), standardNet.toDb(), m_user, m_user, emptyTime.left(50),
+            emptyDate.left(10), fullTime.left(50), fullDate.left(10)});
 }
 
 void TicketEditor::writeStandard(Quantity standard, Quantity standardNet)
