@@ -1,6 +1,6 @@
 #include "BillingLookups.h"
 
-#include "MasterValues.h"
+#include "Figures.h"
 #include "accounts/DetailLookup.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -9,20 +9,7 @@ namespace BillingLookups {
 
 std::optional<qint64> wholeNumber(const QString &typed)
 {
-    qint64 v = 0;
-    if (!MasterValues::readInteger(typed, v))
-        return std::nullopt;
-    return v;
-}
-
-std::optional<Money> amount(const QString &typed)
-{
-    return Money::parse(MasterValues::latin(RemoveThousandSeparators(typed)));
-}
-
-Money amountOrZero(const QString &typed)
-{
-    return amount(typed).value_or(Money());
+    return Figures::tryWhole(typed, QString(), Figures::Sign::NonNegative, nullptr);
 }
 
 std::optional<Subsidiary> subsidiary(const QSqlDatabase &db, const QString &year, const QString &typed)

@@ -1,10 +1,8 @@
 #pragma once
 // Look-ups shared by the complex and the asset register: subsidiary
 // accounts typed as whole numbers (the tables keep them in integer columns,
-// the chart of accounts as text), detail accounts of the groups a setting
-// names, and typed whole numbers and amounts.
-
-#include "Money.h"
+// the chart of accounts as text) and detail accounts of the groups a setting
+// names. Typed figures are read with Figures.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -28,11 +26,8 @@ std::optional<Subsidiary> subsidiary(const QSqlDatabase &db, const QString &year
 std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, const QString &groupSetting,
                                   const QString &typed);
 
-/// A typed whole number (Persian digits read, blanks around it allowed).
+/// A typed whole number, not negative, read by Figures; nullopt for blank
+/// text or text that is no whole number.
 std::optional<qint64> wholeNumber(const QString &typed);
-/// A typed amount without thousands separators; nullopt when it does not read.
-std::optional<Money> amount(const QString &typed);
-/// A typed amount; blank or unreadable text counts as 0.
-Money amountOrZero(const QString &typed);
 
 } // namespace BillingLookups

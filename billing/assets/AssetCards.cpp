@@ -2,7 +2,7 @@
 
 #include "BillingLookups.h"
 #include "BillingTexts.h"
-#include "MasterValues.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -48,32 +48,31 @@ QVariant intValue(const QString &typed, const QString &caption)
 {
     if (typed.trimmed().isEmpty())
         return NullInt;
-    const auto n = BillingLookups::wholeNumber(typed);
+    const auto n = Figures::tryWhole(typed, caption, Figures::Sign::NonNegative, nullptr);
     if (!n || *n > 2147483647)
         throw UserError(BillingText::NotANumber(caption));
     return static_cast<int>(*n);
 }
 
+// An amount of the card: blank stores nothing; a figure that does not
+// read, does not fit or is negative is refused by name.
 QVariant moneyValue(const QString &typed, const QString &caption)
 {
-    if (RemoveThousandSeparators(typed).trimmed().isEmpty())
-        return QVariant(QMetaType(QMetaType::LongLong));
-    const auto m = BillingLookups::amount(typed);
-    if (!m)
-        throw UserError(BillingText::NotANumber(caption));
-    return m->toDb();
+    const auto m = Figures::optionalAmount(typed, caption);
+    return m ? m->toDb() : QVariant(QMetaType(QMetaType::LongLong));
 }
 
 QVariant rateValue(const QString &typed)
 {
-    const QString t = MasterValues::latin(typed).replace(QChar(0x066B), u'.');
-    if (t.isEmpty())
-        return QVariant(QMetaType(QMetaType::Double));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        throw UserError(BillingText::NotANumber(QStringLiteral("نرخ")));
-    return v;
+    const auto r = Figures::optionalQuantity(typed, QStringLiteral("نرخ"));
+    return r ? r->toDb() : QVariant(QMetaType(QMetaType::Double));
+}
+
+/// A date of the card: blank stores an empty text, otherwise a Jalali
+/// date read in any digits (refused by name).
+QString dateValue(const QString &typed, const QString &caption)
+{
+    return Figures::optionalDate(typed, caption);
 }
 
 void checkDetail(const QSqlDatabase &db, const QString &year, const QString &group, const QString &typed,
@@ -148,9 +147,14 @@ QString stateName(const QSqlDatabase &db, const QVariant &code)
 
 EndValues endValues(const QString &price, const QString &opening, const QString &yearDepreciation)
 {
-    const Money p = BillingLookups::amountOrZero(price);
-    const Money o = BillingLookups::amountOrZero(opening);
-    const Money y = BillingLookups::amountOrZero(yearDepreciation);
+    // Shown, never stored: a figure that does not read shows as 0 here and
+    // is refused by the save.
+    auto shown = [](const QString &typed) {
+        return Figures::tryAmount(typed, QString(), Figures::Sign::Any, nullptr).value_or(Money());
+    };
+    const Money p = shown(price);
+    const Money o = shown(opening);
+    const Money y = shown(yearDepreciation);
     return {o + y, p - o - y};
 }
 
@@ -166,14 +170,13 @@ int save(const QSqlDatabase &db, const QString &year, const Input &in)
         throw UserError(BillingText::PickState);
     if (!in.account.trimmed().isEmpty() && !BillingLookups::subsidiary(db, year, in.account))
         throw UserError(BillingText::WrongAssetAccount);
-    for (const QString *date : {&in.acquired, &in.inUse, &in.removed, &in.acquiredVoucherDate, &in.inUseVoucherDate,
-                                &in.removedVoucherDate, &in.computedOn}) {
-        if (date->trimmed().isEmpty())
-            continue;
-        const QString message = DateValidationMessage(date->trimmed());
-        if (!message.isEmpty())
-            throw UserError(message);
-    }
+    const QString acquired = dateValue(in.acquired, QStringLiteral("تاریخ ایجاد دارایی"));
+    const QString inUse = dateValue(in.inUse, QStringLiteral("تاریخ بهره برداری"));
+    const QString removed = dateValue(in.removed, QStringLiteral("تاریخ حذف از حساب"));
+    const QString acquiredVoucherDate = dateValue(in.acquiredVoucherDate, QStringLiteral("تاریخ سند ایجاد"));
+    const QString inUseVoucherDate = dateValue(in.inUseVoucherDate, QStringLiteral("تاریخ سند بهره برداری"));
+    const QString removedVoucherDate = dateValue(in.removedVoucherDate, QStringLiteral("تاریخ سند حذف"));
+    const QString computedOn = dateValue(in.computedOn, QStringLiteral("تاریخ محاسبه استهلاک"));
     checkDetail(db, year, QStringLiteral("markaze_hazineh"), in.costCentre, BillingText::WrongCostCentre);
     checkDetail(db, year, QStringLiteral("personal"), in.custodian, BillingText::WrongCustodian);
     checkDetail(db, year, QStringLiteral("Amvaltafgroup"), in.assetDetail, BillingText::WrongAssetDetail);
@@ -189,18 +192,18 @@ int save(const QSqlDatabase &db, const QString &year, const Input &in)
         intValue(in.account, QStringLiteral("سرفصل دارایی")),
         in.method,
         rateValue(in.rate),
-        in.acquired.trimmed(),
+        acquired,
         intValue(in.acquiredVoucher, QStringLiteral("شماره سند")),
-        in.acquiredVoucherDate.trimmed(),
-        in.inUse.trimmed(),
+        acquiredVoucherDate,
+        inUse,
         intValue(in.inUseVoucher, QStringLiteral("شماره سند")),
-        in.inUseVoucherDate.trimmed(),
-        in.removed.trimmed(),
+        inUseVoucherDate,
+        removed,
         intValue(in.removedVoucher, QStringLiteral("شماره سند")),
-        in.removedVoucherDate.trimmed(),
+        removedVoucherDate,
         moneyValue(in.price, QStringLiteral("قیمت تمام شده")),
         moneyValue(in.opening, QStringLiteral("استهلاک انباشته اول دوره")),
-        in.computedOn.trimmed(),
+        computedOn,
         moneyValue(in.yearDepreciation, QStringLiteral("استهلاک طی دوره")),
         intValue(in.costCentre, QStringLiteral("مرکز هزینه")),
         intValue(in.custodian, QStringLiteral("تحویل گیرنده")),

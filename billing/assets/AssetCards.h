@@ -69,7 +69,9 @@ struct EndValues {
 };
 EndValues endValues(const QString &price, const QString &opening, const QString &yearDepreciation);
 
-/// "ثبت": the checks in their order (each a UserError with its message),
+/// "ثبت": the checks in their order (each a UserError with its message;
+/// amounts and the rate are exact figures, not negative, and dates Jalali
+/// dates kept in Latin digits, each refused by name otherwise),
 /// then the card updated or appended; a fresh card takes the year's next
 /// number inside the transaction. Returns the number saved.
 int save(const QSqlDatabase &db, const QString &year, const Input &input);

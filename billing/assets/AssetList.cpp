@@ -1,8 +1,8 @@
 #include "AssetList.h"
 
-#include "BillingLookups.h"
 #include "BillingTexts.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -14,7 +14,7 @@ namespace {
 
 QVariant whole(const QString &typed, const QString &caption)
 {
-    const auto n = BillingLookups::wholeNumber(typed);
+    const auto n = Figures::tryWhole(typed, caption, Figures::Sign::NonNegative, nullptr);
     if (!n || *n > 2147483647)
         throw UserError(BillingText::NotANumber(caption));
     return static_cast<int>(*n);
@@ -22,10 +22,13 @@ QVariant whole(const QString &typed, const QString &caption)
 
 QVariant money(const QString &typed, const QString &caption)
 {
-    const auto m = BillingLookups::amount(typed);
-    if (!m)
-        throw UserError(BillingText::NotANumber(caption));
-    return m->toDb();
+    return Figures::amount(typed, caption, Figures::Sign::Any).toDb();
+}
+
+/// A date of the criteria, read as a Jalali date (refused by name).
+QString date(const QString &typed, const QString &caption)
+{
+    return Figures::date(typed, caption);
 }
 
 bool filled(const QString &s)
@@ -101,13 +104,13 @@ Query build(const QSqlDatabase &db, const QString &year, const Criteria &c, Orde
     if (c.method == 0 || c.method == 1)
         add(QStringLiteral(" AND a.EstehlakType = ?"), c.method);
     if (filled(c.fromAcquired))
-        add(QStringLiteral(" AND a.DateEijad >= ?"), c.fromAcquired.trimmed());
+        add(QStringLiteral(" AND a.DateEijad >= ?"), date(c.fromAcquired, QStringLiteral("تاریخ ایجاد از")));
     if (filled(c.toAcquired))
-        add(QStringLiteral(" AND a.DateEijad <= ?"), c.toAcquired.trimmed());
+        add(QStringLiteral(" AND a.DateEijad <= ?"), date(c.toAcquired, QStringLiteral("تاریخ ایجاد تا")));
     if (filled(c.fromInUse))
-        add(QStringLiteral(" AND a.DateBahrehBardari >= ?"), c.fromInUse.trimmed());
+        add(QStringLiteral(" AND a.DateBahrehBardari >= ?"), date(c.fromInUse, QStringLiteral("تاریخ بهره برداری از")));
     if (filled(c.toInUse))
-        add(QStringLiteral(" AND a.DateBahrehBardari <= ?"), c.toInUse.trimmed());
+        add(QStringLiteral(" AND a.DateBahrehBardari <= ?"), date(c.toInUse, QStringLiteral("تاریخ بهره برداری تا")));
     if (filled(c.fromCost))
         add(QStringLiteral(" AND a.Price >= ?"), money(c.fromCost, QStringLiteral("قیمت تمام شده از")));
     if (filled(c.toCost))

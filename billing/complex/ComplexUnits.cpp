@@ -3,9 +3,9 @@
 #include "BillingLookups.h"
 #include "BillingTexts.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
-#include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
 namespace ComplexUnits {
@@ -24,30 +24,25 @@ Person person(const QSqlDatabase &db, const QString &year, const QString &typed,
     if (typed.trimmed().isEmpty())
         return {QVariant(QMetaType(QMetaType::Int)), QString()};
     const auto name = BillingLookups::detailName(db, year, QStringLiteral("hagighi"), typed);
-    if (!name)
+    const auto code = Figures::tryWhole(typed, QString(), Figures::Sign::NonNegative, nullptr);
+    if (!name || !code || *code > 2147483647)
         throw UserError(refusal);
-    return {QVariant(static_cast<int>(*BillingLookups::wholeNumber(typed))), *name};
+    return {QVariant(static_cast<int>(*code)), *name};
 }
 
-QVariant amountValue(const QString &typed)
+// The rent and the charge: blank stores nothing; a figure that does not
+// read, does not fit or is negative is refused by name.
+QVariant amountValue(const QString &typed, const QString &caption)
 {
-    if (RemoveThousandSeparators(typed).trimmed().isEmpty())
-        return QVariant(QMetaType(QMetaType::LongLong));
-    const auto m = BillingLookups::amount(typed);
-    if (!m)
-        throw UserError(BillingText::AmountNotNumber);
-    return m->toDb();
+    const auto m = Figures::optionalAmount(typed, caption);
+    return m ? m->toDb() : QVariant(QMetaType(QMetaType::LongLong));
 }
 
-QVariant dateValue(const QString &typed)
+// A lease date: blank stores an empty text, otherwise a Jalali date read
+// in any digits (refused by name).
+QVariant dateValue(const QString &typed, const QString &caption)
 {
-    const QString d = typed.trimmed();
-    if (d.isEmpty())
-        return QString();
-    const QString message = DateValidationMessage(d);
-    if (!message.isEmpty())
-        throw UserError(message);
-    return d;
+    return Figures::optionalDate(typed, caption);
 }
 
 } // namespace
@@ -71,15 +66,15 @@ Saved save(const QSqlDatabase &db, const QString &year, const Input &in)
     const QString unit = in.unit.trimmed();
     if (in.floor.trimmed().isEmpty() || unit.isEmpty())
         throw UserError(BillingText::Incomplete);
-    const auto floor = BillingLookups::wholeNumber(in.floor);
+    const auto floor = Figures::tryWhole(in.floor, QString(), Figures::Sign::NonNegative, nullptr);
     if (!floor || *floor > 2147483647)
         throw UserError(BillingText::FloorNotNumber);
-    const QVariant start = dateValue(in.start);
-    const QVariant end = dateValue(in.end);
+    const QVariant start = dateValue(in.start, QStringLiteral("تاریخ شروع"));
+    const QVariant end = dateValue(in.end, QStringLiteral("تاریخ پایان"));
     const Person owner = person(db, year, in.owner, BillingText::OwnerNotPerson);
     const Person tenant = person(db, year, in.tenant, BillingText::TenantNotPerson);
-    const QVariant rent = amountValue(in.rent);
-    const QVariant charge = amountValue(in.charge);
+    const QVariant rent = amountValue(in.rent, QStringLiteral("مبلغ اجاره بها"));
+    const QVariant charge = amountValue(in.charge, QStringLiteral("شارژ"));
 
     const QVariantList key{year.toInt(), static_cast<int>(*floor), unit};
     const bool exists =

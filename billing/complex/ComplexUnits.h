@@ -34,7 +34,8 @@ void open(DataSet &units, const QSqlDatabase &db, const QString &year);
 /// typed code; empty when the text names none.
 QString personName(const QSqlDatabase &db, const QString &year, const QString &typed);
 /// "ثبت": floor and unit filled, the lease dates sound, the owner and the
-/// tenant persons of the year (or blank), the amounts numbers; an existing
+/// tenant persons of the year (or blank), the amounts exact figures, not
+/// negative (refused by name otherwise); dates kept in Latin digits; an existing
 /// unit asks before it is changed. The names stored are looked up now from
 /// the codes. Throws UserError.
 Saved save(const QSqlDatabase &db, const QString &year, const Input &input);

@@ -2,7 +2,7 @@
 
 #include "DataSet.h"
 #include "HandOver.h"
-#include "MasterValues.h"
+#include "Figures.h"
 #include "Settings.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
@@ -35,7 +35,7 @@ QString detail(const QVariant &code)
     return d ? *d : Vouchers::NoDetail;
 }
 
-QString quantityText(double q) { return QString::number(q, 'g', 15); }
+QString quantityText(Quantity q) { return q.toPlainString(); }
 
 } // namespace
 
@@ -123,21 +123,22 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
 {
     // The other costs as typed: an empty detail or an account of the year,
     // an empty amount or one that reads.
-    const QString otherDetail = MasterValues::latin(other.detail);
     QVariant otherDetailValue(QMetaType(QMetaType::LongLong));
-    if (!otherDetail.isEmpty()) {
-        qint64 code = 0;
-        if (!MasterValues::readInteger(otherDetail, code) || !Invoices::detailName(db, year, otherDetail))
+    if (!Figures::isBlank(other.detail)) {
+        const auto code = Figures::tryWhole(other.detail, QString(), Figures::Sign::NonNegative, nullptr);
+        if (!code || !Invoices::detailName(db, year, QString::number(*code)))
             throw UserError(InvoiceText::BadOtherDetail);
-        otherDetailValue = code;
+        otherDetailValue = *code;
     }
-    const QString amountText = MasterValues::latin(other.amount);
     QVariant otherAmountValue(QMetaType(QMetaType::LongLong));
     Money otherAmount;
-    if (!amountText.isEmpty()) {
-        const auto m = MasterValues::readAmount(amountText);
-        if (!m || m->isNegative())
-            throw UserError(InvoiceText::BadOtherAmount);
+    if (!Figures::isBlank(other.amount)) {
+        // A figure beyond what an amount holds is refused as such, by name.
+        QString error;
+        const auto m = Figures::tryAmount(other.amount, InvoiceText::OtherAmountCaption, Figures::Sign::NonNegative, &error);
+        if (!m)
+            throw UserError(error == Figures::MessageTooLarge.arg(InvoiceText::OtherAmountCaption) ? error
+                                                                                               : InvoiceText::BadOtherAmount);
         otherAmount = *m;
         otherAmountValue = m->toDb();
     }
@@ -158,8 +159,8 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
     inv.firstName = head->firstName;
     inv.lastName = head->lastName;
     inv.otherDescription = other.description;
-    inv.otherDetail = otherDetail;
-    inv.otherCosts = !amountText.isEmpty();
+    inv.otherDetail = otherDetailValue.isNull() ? QString() : QString::number(otherDetailValue.toLongLong());
+    inv.otherCosts = !Figures::isBlank(other.amount);
     inv.otherAmount = otherAmount;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT anbar, sharh, tedad, unit, fi, price, takfif, Tax, TotalPrice, tafsilkala "
@@ -169,7 +170,7 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
         Line l;
         l.service = text(q.value(0)) == InvoiceText::Services;
         l.description = text(q.value(1));
-        l.quantity = q.value(2).isNull() ? 0.0 : q.value(2).toDouble();
+        l.quantity = Quantity::fromDb(q.value(2));
         l.unit = text(q.value(3));
         l.unitPrice = Money::fromDb(q.value(4));
         l.price = Money::fromDb(q.value(5));

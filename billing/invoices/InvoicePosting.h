@@ -7,6 +7,7 @@
 // the voucher lines are written, and the head and lines take the voucher
 // number, all in one transaction: a failure leaves nothing.
 
+#include "Figures.h"
 #include "Money.h"
 #include "vouchers/VoucherService.h"
 
@@ -38,7 +39,7 @@ Accounts accountsFromSettings();
 struct Line {
     bool service = false;   // anbar = "خدمات"
     QString description;    // sharh
-    double quantity = 0;
+    Quantity quantity;
     QString unit;
     Money unitPrice, price, discount, tax, total;
     QVariant itemDetail;    // tafsilkala

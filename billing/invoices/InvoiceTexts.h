@@ -49,6 +49,12 @@ inline const QString VoucherNumberDigits = QStringLiteral("شماره سند م�
 
 // The lines.
 inline const QString ItemsInRegister = QStringLiteral("کالای مورد نظر باید در انبار انتخاب شده در قسمت ثبت کالا ثبت گردد");
+// The captions that name a refused figure of a line.
+inline const QString QuantityCaption = QStringLiteral("تعداد");
+inline const QString PriceCaption = QStringLiteral("فی");
+inline const QString DiscountCaption = QStringLiteral("تخفیف");
+inline const QString TaxCaption = QStringLiteral("مالیات");
+inline const QString OtherAmountCaption = QStringLiteral("مبلغ سایر هزینه ها");
 inline const QString BadCode = QStringLiteral("کد کالا را صحیح وارد نمایید");
 inline const QString BadDescription = QStringLiteral("شرح کالا یا خدمات را صحیح وارد نمایید");
 inline const QString BadQuantity = QStringLiteral("تعداد را صحیح وارد نمایید");

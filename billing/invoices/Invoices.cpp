@@ -1,11 +1,12 @@
 #include "invoices/Invoices.h"
 
-#include "MasterValues.h"
+#include "Figures.h"
 #include "Settings.h"
 #include "accounts/DetailLookup.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "invoices/InvoiceTexts.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QSqlQuery>
@@ -23,29 +24,50 @@ QString lineKey(const QString &year, int number) { return QStringLiteral("factor
 
 std::optional<qint64> whole(const QString &typed)
 {
-    qint64 v = 0;
-    if (!MasterValues::readInteger(typed, v))
-        return std::nullopt;
+    return Figures::tryWhole(typed, QString(), Figures::Sign::NonNegative, nullptr);
+}
+
+// The figures of the line panel as shown while they are typed: nullopt for
+// text that is no figure or does not fit (nothing is computed from it).
+std::optional<Quantity> shownQuantity(const QString &typed)
+{
+    return Figures::tryQuantity(typed, QString(), Figures::Sign::Any, nullptr);
+}
+
+std::optional<Money> shownAmount(const QString &typed)
+{
+    return Figures::tryAmount(typed, QString(), Figures::Sign::Any, nullptr);
+}
+
+// The figures of a line save or edit, read through the one reading of
+// figures: a number that does not fit or has more decimals than kept is
+// refused by name; other text gives nullopt, for the line's own message.
+// The sign is the line's check.
+template <typename T>
+std::optional<T> lineFigure(const QString &typed, const QString &field,
+                            std::optional<T> (*read)(const QString &, const QString &, Figures::Sign, QString *))
+{
+    QString error;
+    std::optional<T> v = read(typed, field, Figures::Sign::Any, &error);
+    if (!v && (error == Figures::MessageTooLarge.arg(field) || error == Figures::MessageDecimals.arg(field).arg(4)))
+        throw FieldError(error, QString());
     return v;
 }
 
-std::optional<double> quantity(const QString &typed)
+std::optional<Quantity> lineQuantity(const QString &typed)
 {
-    double v = 0;
-    if (!MasterValues::readQuantity(typed, v))
-        return std::nullopt;
-    return v;
+    return lineFigure<Quantity>(typed, InvoiceText::QuantityCaption, &Figures::tryQuantity);
 }
 
-std::optional<Money> amount(const QString &typed)
+std::optional<Money> linePrice(const QString &typed)
 {
-    return MasterValues::readAmount(MasterValues::latin(typed));
+    return lineFigure<Money>(typed, InvoiceText::PriceCaption, &Figures::tryAmount);
 }
 
 /// Discount and tax: whole rials, not negative is checked by the caller.
-std::optional<Money> wholeAmount(const QString &typed)
+std::optional<Money> wholeAmount(const QString &typed, const QString &field)
 {
-    const auto m = amount(typed);
+    const auto m = lineFigure<Money>(typed, field, &Figures::tryAmount);
     if (!m || m->hasFraction())
         return std::nullopt;
     return m;
@@ -62,7 +84,7 @@ void recompute(const QSqlDatabase &db, const QString &year, int number, int radi
                            {year.toInt(), number, radif});
     if (!q.next())
         throw UserError(InvoiceText::LineMissing);
-    const double qty = q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
+    const Quantity qty = Quantity::fromDb(q.value(0));
     const Money fi = Money::fromDb(q.value(1));
     const Money discount = Money::fromDb(q.value(2));
     const Money tax = Money::fromDb(q.value(3));
@@ -303,7 +325,7 @@ HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange 
     if (!detailName(db, year, QString::number(*buyer), personGroups()))
         throw UserError(InvoiceText::BuyerNotPerson);
     // 4, 5. The date, inside the fiscal year.
-    const QString date = in.date.trimmed();
+    const QString date = InputRules::LatinDigits(in.date.trimmed());
     const QString dateMessage = DateValidationMessage(date);
     if (!dateMessage.isEmpty())
         throw UserError(dateMessage);
@@ -366,8 +388,7 @@ HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange 
 
 bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed)
 {
-    const QString t = MasterValues::latin(typed);
-    const auto v = whole(t);
+    const auto v = whole(typed);
     if (!v || *v <= 0 || *v > 2147483647)
         throw UserError(InvoiceText::VoucherNumberDigits);
     if (!AskYesNo(InvoiceText::AskLinkVoucher))
@@ -383,26 +404,26 @@ bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const 
 
 // ---- lines ---------------------------------------------------------------
 
-Money lineAmount(double qty, Money unitPrice)
+Money lineAmount(Quantity qty, Money unitPrice)
 {
-    return unitPrice.multipliedHalfEven(qty).roundedHalfEven(0);
+    return unitPrice.multipliedHalfEven(qty.toDouble()).roundedHalfEven(0);
 }
 
 PanelAmounts panelAmounts(const QString &qtyText, const QString &fiText, const QString &discountText,
                           const QString &taxText)
 {
     PanelAmounts out;
-    const auto qty = quantity(qtyText);
-    const auto fi = amount(fiText);
+    const auto qty = shownQuantity(qtyText);
+    const auto fi = shownAmount(fiText);
     if (!qty || !fi)
         return out;
     try {
         out.amount = lineAmount(*qty, *fi);
-        const auto discount = amount(discountText);
+        const auto discount = shownAmount(discountText);
         if (!discount)
             return out;
         out.net = *out.amount - discount->roundedHalfEven(0);
-        const auto tax = amount(taxText);
+        const auto tax = shownAmount(taxText);
         if (!tax)
             return out;
         out.total = *out.net + tax->roundedHalfEven(0);
@@ -414,11 +435,11 @@ PanelAmounts panelAmounts(const QString &qtyText, const QString &fiText, const Q
 
 std::optional<Money> percentOf(Money base, const QString &percent)
 {
-    const auto p = quantity(percent);
+    const auto p = shownQuantity(percent);
     if (!p)
         return std::nullopt;
     try {
-        return base.multipliedHalfEven(*p / 100.0).roundedHalfEven(0);
+        return base.multipliedHalfEven(p->toDouble() / 100.0).roundedHalfEven(0);
     } catch (const MoneyOverflow &) {
         return std::nullopt;
     }
@@ -436,22 +457,22 @@ int saveLine(const QSqlDatabase &db, const QString &year, int number, const Line
     }
     if (in.description.trimmed().isEmpty())
         throw UserError(InvoiceText::BadDescription);
-    const auto qty = quantity(in.quantity);
+    const auto qty = lineQuantity(in.quantity);
     if (!qty)
         throw UserError(InvoiceText::BadQuantity);
-    if (*qty <= 0)
+    if (*qty <= Quantity())
         throw UserError(InvoiceText::QuantityNotPositive);
-    const auto fi = amount(in.unitPrice);
+    const auto fi = linePrice(in.unitPrice);
     if (!fi)
         throw UserError(InvoiceText::BadPrice);
     if (*fi <= Money())
         throw UserError(InvoiceText::PriceNotPositive);
-    const auto discount = wholeAmount(in.discount);
+    const auto discount = wholeAmount(in.discount, InvoiceText::DiscountCaption);
     if (!discount)
         throw UserError(InvoiceText::BadDiscount);
     if (discount->isNegative())
         throw UserError(InvoiceText::DiscountNegative);
-    const auto tax = wholeAmount(in.tax);
+    const auto tax = wholeAmount(in.tax, InvoiceText::TaxCaption);
     if (!tax)
         throw UserError(InvoiceText::BadTax);
     if (tax->isNegative())
@@ -481,7 +502,7 @@ int saveLine(const QSqlDatabase &db, const QString &year, int number, const Line
     if (!service)
         if (const auto d = whole(in.itemDetail))
             itemDetail = *d;
-    QVariantList row{year.toInt(), number, radif, date, codeText, in.description.trimmed(), *qty, fi->toDb(),
+    QVariantList row{year.toInt(), number, radif, date, codeText, in.description.trimmed(), qty->toDb(), fi->toDb(),
                      price.toDb(), discount->toDb(), tax->toDb(), total.toDb(), buyer, in.unit,
                      service ? InvoiceText::Services : in.source, itemDetail};
     for (const QString &n : in.notes)
@@ -507,14 +528,14 @@ void editLine(const QSqlDatabase &db, const QString &year, int number, int radif
     const QString name = EditableColumns.at(at); // from the fixed list only
     QVariant value;
     if (name == QLatin1String("tedad")) {
-        const auto q = quantity(typed);
+        const auto q = lineQuantity(typed);
         if (!q)
             throw UserError(InvoiceText::BadQuantity);
-        if (*q <= 0)
+        if (*q <= Quantity())
             throw UserError(InvoiceText::QuantityNotPositive);
-        value = *q;
+        value = q->toDb();
     } else if (name == QLatin1String("fi")) {
-        const auto m = amount(typed);
+        const auto m = linePrice(typed);
         if (!m)
             throw UserError(InvoiceText::BadPrice);
         if (*m <= Money())
@@ -522,7 +543,7 @@ void editLine(const QSqlDatabase &db, const QString &year, int number, int radif
         value = m->toDb();
     } else if (name == QLatin1String("takfif") || name == QLatin1String("Tax")) {
         const bool discount = name == QLatin1String("takfif");
-        const auto m = wholeAmount(typed);
+        const auto m = wholeAmount(typed, discount ? InvoiceText::DiscountCaption : InvoiceText::TaxCaption);
         if (!m)
             throw UserError(discount ? InvoiceText::BadDiscount : InvoiceText::BadTax);
         if (m->isNegative())
@@ -626,7 +647,7 @@ Totals totals(const QSqlDatabase &db, const QString &year, int number)
 
 Money grandTotal(Money linesTotal, const QString &otherAmount)
 {
-    const auto other = amount(otherAmount);
+    const auto other = shownAmount(otherAmount);
     try {
         return linesTotal + other.value_or(Money());
     } catch (const MoneyOverflow &) {

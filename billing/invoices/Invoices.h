@@ -9,6 +9,7 @@
 // of the year (heads) or of the invoice (lines); the keys (r_year, Rno) and
 // (r_year, Rno, radif) are the last guard. Every value is bound.
 
+#include "Figures.h"
 #include "Money.h"
 #include "invoices/InvoiceNotes.h"
 #include "vouchers/DayVoucherPosting.h"
@@ -134,7 +135,7 @@ PanelAmounts panelAmounts(const QString &quantity, const QString &unitPrice, con
 std::optional<Money> percentOf(Money base, const QString &percent);
 
 /// quantity x unit price rounded to the rial, halves to even.
-Money lineAmount(double quantity, Money unitPrice);
+Money lineAmount(Quantity quantity, Money unitPrice);
 
 struct LineInput {
     bool service = true;   // "خدمات" chosen in ComboBox2

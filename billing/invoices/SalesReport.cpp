@@ -1,6 +1,6 @@
 #include "invoices/SalesReport.h"
 
-#include "MasterValues.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "ReportRows.h"
 #include "db/Database.h"
@@ -17,23 +17,23 @@ QString filled(const QString &t) { return t.trimmed(); }
 
 qint64 wholeFilter(const QString &typed, const QString &caption)
 {
-    qint64 v = 0;
-    if (!MasterValues::readInteger(typed, v))
+    const auto v = Figures::tryWhole(typed, caption, Figures::Sign::NonNegative, nullptr);
+    if (!v)
         throw UserError(FilterNotNumber(caption));
-    return v;
+    return *v;
 }
 
-double quantityFilter(const QString &typed, const QString &caption)
+QVariant quantityFilter(const QString &typed, const QString &caption)
 {
-    double v = 0;
-    if (!MasterValues::readQuantity(typed, v))
+    const auto v = Figures::tryQuantity(typed, caption, Figures::Sign::Any, nullptr);
+    if (!v)
         throw UserError(FilterNotNumber(caption));
-    return v;
+    return v->toDb();
 }
 
 QVariant moneyFilter(const QString &typed, const QString &caption)
 {
-    const auto m = MasterValues::readAmount(MasterValues::latin(typed));
+    const auto m = Figures::tryAmount(typed, caption, Figures::Sign::Any, nullptr);
     if (!m)
         throw UserError(FilterNotNumber(caption));
     return m->toDb();
@@ -110,13 +110,16 @@ Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &
     const auto whole = [](const QString &t, const QString &caption) { return QVariant(wholeFilter(t, caption)); };
     b.range(r.number, QStringLiteral("f.Rno"), ColNumber, whole);
     // A date range applies to the lines' own date and to the invoice's.
+    // The dates are read as Jalali dates (any digits) or refused by name.
     if (!filled(r.date.from).isEmpty()) {
+        const QString from = Figures::date(r.date.from, ColDate);
         b.where += QStringLiteral(" AND f.r_date >= ? AND h.R_date >= ?");
-        b.binds << filled(r.date.from) << filled(r.date.from);
+        b.binds << from << from;
     }
     if (!filled(r.date.to).isEmpty()) {
+        const QString to = Figures::date(r.date.to, ColDate);
         b.where += QStringLiteral(" AND f.r_date <= ? AND h.R_date <= ?");
-        b.binds << filled(r.date.to) << filled(r.date.to);
+        b.binds << to << to;
     }
     // Item codes are digits kept as text: compared as numbers by their
     // length first.
@@ -132,7 +135,7 @@ Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &
     }
     b.range(r.buyer, QStringLiteral("h.tafsil"), RowBuyer, whole);
     b.range(r.quantity, QStringLiteral("f.tedad"), ColQuantity,
-            [](const QString &t, const QString &caption) { return QVariant(quantityFilter(t, caption)); });
+            quantityFilter);
     b.range(r.unitPrice, QStringLiteral("f.fi"), ColPrice, moneyFilter);
     b.range(r.amount, QStringLiteral("f.price"), ColAmount, moneyFilter);
     b.range(r.discount, QStringLiteral("f.takfif"), ColDiscount, moneyFilter);

@@ -1,6 +1,7 @@
 #include "treasury/Liquidity.h"
 
 #include "DataSet.h"
+#include "Figures.h"
 #include "ReportRows.h"
 #include "Settings.h"
 #include "accounts/AccountCodes.h"
@@ -29,6 +30,14 @@ std::optional<Money> optionalMoney(const QVariant &v)
 }
 
 Money orZero(const std::optional<Money> &m) { return m.value_or(Money()); }
+
+/// The typed range, read as Jalali dates (refused by name otherwise): a
+/// date in other digits or one that does not exist would compare wrongly
+/// with the stored dates.
+QPair<QString, QString> range(const QString &from, const QString &to)
+{
+    return {Figures::date(from, QStringLiteral("از تاریخ")), Figures::date(to, QStringLiteral("تا تاریخ"))};
+}
 
 SqlInList bankGroups(const Accounts &a)
 {
@@ -140,9 +149,10 @@ int chek_pass(const QSqlDatabase &db, const QString &year, const QString &moein,
     return v.toInt();
 }
 
-QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &from, const QString &to,
+QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &fromTyped, const QString &toTyped,
                     const Accounts &a, bool turnoverOnly)
 {
+    const auto [from, to] = range(fromTyped, toTyped);
     QVector<Row> rows;
     const SqlInList groups = bankGroups(a);
     if (groups.isEmpty())
@@ -219,9 +229,10 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
     return rows;
 }
 
-void openList(DataSet &lines, const QSqlDatabase &db, const QString &year, int kind, const QString &from,
-              const QString &to, const Accounts &a)
+void openList(DataSet &lines, const QSqlDatabase &db, const QString &year, int kind, const QString &fromTyped,
+              const QString &toTyped, const Accounts &a)
 {
+    const auto [from, to] = range(fromTyped, toTyped);
     QString moein;
     QString condition;
     switch (kind) {

@@ -51,7 +51,8 @@ struct Row {
 };
 
 /// Every bank account of the year (by code) with its figures; with
-/// `turnoverOnly` only those with turnover.
+/// `turnoverOnly` only those with turnover. The typed dates of the range
+/// are read as Jalali dates (any digits); one that is no date is refused.
 QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &from, const QString &to,
                     const Accounts &accounts, bool turnoverOnly);
 
@@ -68,7 +69,8 @@ int chek_pass(const QSqlDatabase &db, const QString &year, const QString &moein,
 QString chekPassSql(const QString &line);
 
 /// The lines of a treasury list (kind 1 to 5), every column of mas_doc and
-/// the calculated integer `tafsil` (the detail code).
+/// the calculated integer `tafsil` (the detail code). The range is read as
+/// for report().
 void openList(DataSet &lines, const QSqlDatabase &db, const QString &year, int kind, const QString &from,
               const QString &to, const Accounts &accounts);
 /// The bank accounts of the year, every column and `tafsil` (the code).

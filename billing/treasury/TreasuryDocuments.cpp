@@ -1,7 +1,7 @@
 #include "treasury/TreasuryDocuments.h"
 
-#include "BillingLookups.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "Settings.h"
 #include "accounts/AccountCodes.h"
 #include "accounts/DetailLookup.h"
@@ -46,13 +46,11 @@ QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString()
 /// A subsidiary code kept in an integer column, as the chart writes it.
 QString ledgerCode(qint64 code) { return QStringLiteral("%1").arg(code, 4, 10, QLatin1Char('0')); }
 
-/// A typed amount for the row: empty text stores nothing, text that does
-/// not read stores 0 (it posts as 0).
-std::optional<Money> typedAmount(const QString &text)
+/// A typed code or serial; nullopt for blank text or text that is no whole
+/// number.
+std::optional<qint64> typedWhole(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    return BillingLookups::amountOrZero(text);
+    return Figures::tryWhole(text, QString(), Figures::Sign::NonNegative, nullptr);
 }
 
 const QString Columns = QStringLiteral(
@@ -190,7 +188,7 @@ std::optional<QString> Documents::staffName(const QString &typed) const
 
 Money Documents::previousBalance(const QString &typed) const
 {
-    const auto code = BillingLookups::wholeNumber(typed);
+    const auto code = typedWhole(typed);
     if (!code)
         return {};
     const auto detail = Vouchers::detailCode(QString::number(*code));
@@ -286,7 +284,7 @@ Document Documents::checked(Mode mode, const Entry &e, const QString &yearStart,
         throw UserError(DateOutOfYear);
     // No account chosen: the party's groups and its line have no account.
     const QString subsidiary = e.subsidiary.trimmed();
-    const auto subsidiaryCode = BillingLookups::wholeNumber(subsidiary);
+    const auto subsidiaryCode = typedWhole(subsidiary);
     if (!subsidiaryCode)
         throw UserError(Incomplete);
     const std::optional<QString> party = partyName(allowedGroups(subsidiary), e.party);
@@ -303,26 +301,34 @@ Document Documents::checked(Mode mode, const Entry &e, const QString &yearStart,
         if (!e.cheque.trimmed().isEmpty() && !chequeBank)
             throw UserError(WrongBank);
     }
+    // The amounts and the due date are read exactly or refused by name: a
+    // figure that does not read, does not fit or is negative is never
+    // stored or posted as another one. Blank is "none".
+    const bool receipt = m_kind == Kind::Receipt;
+    const std::optional<Money> cash = Figures::optionalAmount(e.cash, CashCaption);
+    const std::optional<Money> bank = Figures::optionalAmount(e.bank, receipt ? DepositCaption : ChequeNowCaption);
+    const std::optional<Money> cheque = Figures::optionalAmount(e.cheque, receipt ? ChequeCaption : ChequeLaterCaption);
+    const QString dueDate = Figures::optionalDate(e.dueDate, DueDateCaption);
 
     Document d;
     if (mode == Mode::New || mode == Mode::Edit) {
-        d.serial = BillingLookups::wholeNumber(e.serial).value_or(0);
+        d.serial = typedWhole(e.serial).value_or(0);
         d.date = date;
-        d.party = BillingLookups::wholeNumber(e.party);
+        d.party = typedWhole(e.party);
         d.partyName = *party;
         d.purpose = e.purpose;
-        d.cash = typedAmount(e.cash);
-        d.bank = typedAmount(e.bank);
+        d.cash = cash;
+        d.bank = bank;
         d.bankReference = e.bankReference;
         d.bankAccount = bankAccount;
         d.bankName = e.bankName;
-        d.cheque = typedAmount(e.cheque);
+        d.cheque = cheque;
         d.chequeNumber = e.chequeNumber;
-        d.dueDate = InputRules::LatinDigits(e.dueDate.trimmed());
+        d.dueDate = dueDate;
         d.note = e.note;
         d.chequeBank = chequeBank;
         d.chequeBankName = m_kind == Kind::Payment ? e.chequeBankName : QString();
-        d.staff = staff ? BillingLookups::wholeNumber(e.staff) : std::nullopt;
+        d.staff = staff ? typedWhole(e.staff) : std::nullopt;
         d.staffName = staff.value_or(QString());
         d.subsidiary = subsidiaryCode;
         d.subsidiaryName = e.subsidiaryName;
@@ -508,7 +514,7 @@ Saved Documents::save(Mode mode, const Entry &entry, const QString &yearStart, c
         saved.serial = d.serial;
         return saved;
     }
-    const auto serial = BillingLookups::wholeNumber(entry.serial);
+    const auto serial = typedWhole(entry.serial);
     const std::optional<Document> stored = serial ? load(*serial) : std::nullopt;
     if (!stored)
         throw UserError(TreasuryText::NotSavedYet);

@@ -122,8 +122,10 @@ public:
 
     // ---- save and post ------------------------------------------------
     /// Checks the entry in order (the first failure throws UserError with
-    /// its message), asks the mode's question, writes the row and posts it
-    /// in one transaction. Mode New appends under a new serial, Edit
+    /// its message; an amount that does not read, does not fit or is
+    /// negative, or a due date that is no Jalali date, is refused by name),
+    /// asks the mode's question, writes the row and posts it in one
+    /// transaction. Mode New appends under a new serial, Edit
     /// rewrites the document of the entry's serial, any other mode reposts
     /// the stored document of that serial. `confirm` asks the question
     /// (the message service's Yes/No unless given).

@@ -22,6 +22,13 @@ inline const QString NotSavedYet = QStringLiteral("سند مورد نظر تا �
 inline const QString NoSuchSerial = QStringLiteral("شماره مورد نظر وجود ندارد");
 inline const QString Rial = QStringLiteral(" ریال");
 inline const QString RialPayment = QStringLiteral(" ریال ");
+// The captions that name a refused figure.
+inline const QString CashCaption = QStringLiteral("مبلغ نقد");
+inline const QString DepositCaption = QStringLiteral("مبلغ واریز به حساب بانکی");
+inline const QString ChequeCaption = QStringLiteral("مبلغ چک");
+inline const QString ChequeNowCaption = QStringLiteral("مبلغ چک روز");
+inline const QString ChequeLaterCaption = QStringLiteral("مبلغ چک مدت دار");
+inline const QString DueDateCaption = QStringLiteral("تاریخ سررسید چک");
 /// A repost or an edit of a document whose voucher is confirmed or final.
 inline const QString VoucherClosed = QStringLiteral("سند حسابداری این برگه تایید یا قطعی شده است و تغییر آن ممکن نیست");
 /// A posting line needs a subsidiary account that the settings leave empty.

@@ -1,6 +1,6 @@
 #include "TicketReports.h"
 
-#include "BillingLookups.h"
+#include "Figures.h"
 #include "DataSet.h"
 #include "Tickets.h"
 #include "WeighbridgeTexts.h"
@@ -25,14 +25,21 @@ QString typed(const QString &text)
     return InputRules::LatinDigits(text).trimmed();
 }
 
+/// A date of the filter: blank for none, otherwise a Jalali date read in
+/// any digits (refused by name).
+QString filterDate(const QString &text, const QString &caption)
+{
+    return Figures::optionalDate(text, caption);
+}
+
 /// " AND column = ?" for a typed code; a text that is no code matches nothing.
 void codeCondition(QString &sql, QVariantList &binds, const QString &column, const QString &text)
 {
     const QString t = typed(text);
     if (t.isEmpty())
         return;
-    const auto code = BillingLookups::wholeNumber(t);
-    if (!code || *code > 2147483647 || *code < -2147483647) {
+    const auto code = Figures::tryWhole(t, QString(), Figures::Sign::NonNegative, nullptr);
+    if (!code || *code > 2147483647) {
         sql += QStringLiteral(" AND 1 = 0");
         return;
     }
@@ -66,13 +73,15 @@ void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const 
     codeCondition(sql, binds, QStringLiteral("drivercode"), f.driver);
     codeCondition(sql, binds, QStringLiteral("coustomerCode"), f.party);
     codeCondition(sql, binds, QStringLiteral("kalaCode"), f.product);
-    if (!typed(f.from).isEmpty()) {
+    const QString from = filterDate(f.from, FromDateCaption);
+    const QString to = filterDate(f.to, ToDateCaption);
+    if (!from.isEmpty()) {
         sql += QStringLiteral(" AND r_date >= ?");
-        binds << typed(f.from);
+        binds << from;
     }
-    if (!typed(f.to).isEmpty()) {
+    if (!to.isEmpty()) {
         sql += QStringLiteral(" AND r_date <= ?");
-        binds << typed(f.to);
+        binds << to;
     }
     if (!f.plate.isEmpty()) {
         sql += QStringLiteral(" AND carNo = ?");
@@ -86,13 +95,13 @@ void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const 
         sql += QStringLiteral(" AND TRIM(userP) = ?");
         binds << QString::number(*f.operatorCode);
     }
-    if (!typed(f.receivedFrom).isEmpty()) {
+    if (const auto m = Figures::optionalAmount(f.receivedFrom, ReceivedFromCaption, Figures::Sign::Any)) {
         sql += QStringLiteral(" AND priceDaryafti >= ?");
-        binds << amount(f.receivedFrom).toDb();
+        binds << m->toDb();
     }
-    if (!typed(f.receivedTo).isEmpty()) {
+    if (const auto m = Figures::optionalAmount(f.receivedTo, ReceivedToCaption, Figures::Sign::Any)) {
         sql += QStringLiteral(" AND priceDaryafti <= ?");
-        binds << amount(f.receivedTo).toDb();
+        binds << m->toDb();
     }
     sql += QStringLiteral(" ORDER BY r_year, Sn");
 
@@ -151,13 +160,15 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
 {
     QString dates;
     QVariantList dateBinds;
-    if (!typed(f.from).isEmpty()) {
+    const QString from = filterDate(f.from, FromDateCaption);
+    const QString to = filterDate(f.to, ToDateCaption);
+    if (!from.isEmpty()) {
         dates += QStringLiteral(" AND r_date >= ?");
-        dateBinds << typed(f.from);
+        dateBinds << from;
     }
-    if (!typed(f.to).isEmpty()) {
+    if (!to.isEmpty()) {
         dates += QStringLiteral(" AND r_date <= ?");
-        dateBinds << typed(f.to);
+        dateBinds << to;
     }
 
     Summary out;
@@ -201,7 +212,7 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
     binds << dateBinds;
 
     struct Sums {
-        double weight = 0;
+        Quantity weight;
         bool hasWeight = false;
         qint64 amount = 0;
         bool hasAmount = false;
@@ -229,14 +240,14 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
         p.years.insert(q.value(2).toInt());
         Sums s;
         s.hasWeight = Db::toInt64(q.value(4)) > 0;
-        s.weight = s.hasWeight ? q.value(3).toDouble() : 0;
+        s.weight = s.hasWeight ? Quantity::fromDb(q.value(3)) : Quantity();
         s.hasAmount = Db::toInt64(q.value(6)) > 0;
         s.amount = Db::toInt64(q.value(5));
         p.total.add(s);
         if (!q.value(1).isNull())
             p.byProduct[Db::toInt64(q.value(1))].add(s);
     }
-    const auto weight = [](const Sums &s) { return s.hasWeight ? QVariant(s.weight) : QVariant(); };
+    const auto weight = [](const Sums &s) { return s.hasWeight ? QVariant(s.weight.toDouble()) : QVariant(); };
     const auto amountOf = [](const Sums &s) {
         return s.hasAmount ? QVariant(Money::fromRaw(s.amount).roundedHalfEven(0).wholeRials()) : QVariant();
     };

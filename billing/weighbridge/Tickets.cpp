@@ -2,6 +2,7 @@
 
 #include "BillingLookups.h"
 #include "BillingTexts.h"
+#include "Figures.h"
 #include "Settings.h"
 #include "WeighbridgeTexts.h"
 #include "accounts/AccountCodes.h"
@@ -43,10 +44,7 @@ QVariant nullText()
 /// A code typed into a code field as a number, nullopt for other text.
 std::optional<qint64> typedCode(const QString &typed)
 {
-    const QString t = latinTrimmed(typed);
-    if (t.isEmpty())
-        return std::nullopt;
-    return BillingLookups::wholeNumber(t);
+    return Figures::tryWhole(typed, QString(), Figures::Sign::NonNegative, nullptr);
 }
 
 bool isKeyViolation(const DbError &e)
@@ -61,7 +59,7 @@ bool isKeyViolation(const DbError &e)
 QString settingAccount(const QSqlDatabase &db, const QString &year, const QString &column)
 {
     const QString typed = Settings::current().text(column);
-    const auto n = BillingLookups::wholeNumber(typed);
+    const auto n = typedCode(typed);
     if (!n)
         return {};
     if (const auto s = BillingLookups::subsidiary(db, year, typed))
@@ -104,31 +102,57 @@ QString operationName(const QVariant &typeinout)
 
 // ---- arithmetic -------------------------------------------------------------
 
-double number(const QString &typed)
+namespace {
+
+template <typename T>
+std::optional<T> orZeroIfBlank(const QString &text, std::optional<T> read)
 {
-    bool ok = false;
-    const double v = RemoveThousandSeparators(latinTrimmed(typed)).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    if (Figures::isBlank(text))
+        return T();
+    return read;
 }
 
-Money amount(const QString &typed)
+} // namespace
+
+std::optional<Quantity> number(const QString &typed)
 {
-    return BillingLookups::amountOrZero(latinTrimmed(typed));
+    return orZeroIfBlank(typed, Figures::tryQuantity(typed, QString(), Figures::Sign::NonNegative, nullptr));
 }
 
-double roundHalfEven(double value)
+std::optional<Money> amount(const QString &typed)
 {
-    return std::nearbyint(value); // the default rounding mode: halves to even
+    return orZeroIfBlank(typed, Figures::tryAmount(typed, QString(), Figures::Sign::NonNegative, nullptr));
 }
 
-double netWeight(double empty, double full)
+std::optional<Quantity> shownNumber(const QString &text)
+{
+    return orZeroIfBlank(text, Figures::tryQuantity(text, QString(), Figures::Sign::Any, nullptr));
+}
+
+std::optional<Money> shownAmount(const QString &text)
+{
+    return orZeroIfBlank(text, Figures::tryAmount(text, QString(), Figures::Sign::Any, nullptr));
+}
+
+Quantity roundHalfEven(Quantity value)
+{
+    const qint64 unit = Quantity::Scale;
+    qint64 q = value.raw() / unit;
+    const qint64 r = value.raw() % unit;
+    const qint64 twice = 2 * (r < 0 ? -r : r);
+    if (twice > unit || (twice == unit && q % 2 != 0))
+        q += value.raw() < 0 ? -1 : 1;
+    return Quantity::fromWhole(q);
+}
+
+Quantity netWeight(Quantity empty, Quantity full)
 {
     return roundHalfEven(full - empty);
 }
 
-Money priceOf(double net, Money unitPrice)
+Money priceOf(Quantity net, Money unitPrice)
 {
-    return unitPrice.multipliedHalfEven(net).roundedHalfEven(0);
+    return unitPrice.multipliedHalfEven(net.toDouble()).roundedHalfEven(0);
 }
 
 Money taxOf(Money price, double percent)
@@ -343,33 +367,33 @@ void TicketEditor::update(const QString &assignments, QVariantList values)
     load(*m_serial);
 }
 
-void TicketEditor::writeWeights(double empty, double full, double standard, double standardNet,
+void TicketEditor::writeWeights(Quantity empty, Quantity full, Quantity standard, Quantity standardNet,
                                 const QString &emptyTime, const QString &emptyDate, const QString &fullTime,
                                 const QString &fullDate)
 {
     update(QStringLiteral("wk = ?, WP = ?, WS = ?, wss = ?, usetk = ?, userP = ?, TK = ?, DK = ?, TP = ?, Dp = ?"),
-           {empty, full, standard, standardNet, m_user, m_user, emptyTime.left(50), emptyDate.left(10),
-            fullTime.left(50), fullDate.left(10)});
+           {empty.toDb(), full.toDb(), standard.toDb(), standardNet.toDb(), m_user, m_user, emptyTime.left(50),
+            emptyDate.left(10), fullTime.left(50), fullDate.left(10)});
 }
 
-void TicketEditor::writeStandard(double standard, double standardNet)
+void TicketEditor::writeStandard(Quantity standard, Quantity standardNet)
 {
-    update(QStringLiteral("WS = ?, wss = ?"), {standard, standardNet});
+    update(QStringLiteral("WS = ?, wss = ?"), {standard.toDb(), standardNet.toDb()});
 }
 
-void TicketEditor::writeStandardNet(double standardNet)
+void TicketEditor::writeStandardNet(Quantity standardNet)
 {
-    update(QStringLiteral("wss = ?"), {standardNet});
+    update(QStringLiteral("wss = ?"), {standardNet.toDb()});
 }
 
-void TicketEditor::writePrice(Money unitPrice, Money price, double net)
+void TicketEditor::writePrice(Money unitPrice, Money price, Quantity net)
 {
-    update(QStringLiteral("price = ?, fi = ?, w = ?"), {price.toDb(), unitPrice.toDb(), net});
+    update(QStringLiteral("price = ?, fi = ?, w = ?"), {price.toDb(), unitPrice.toDb(), net.toDb()});
 }
 
-void TicketEditor::writeTax(double percent, Money total)
+void TicketEditor::writeTax(Quantity percent, Money total)
 {
-    update(QStringLiteral("taxpercent = ?, TotalPrice = ?"), {percent, total.toDb()});
+    update(QStringLiteral("taxpercent = ?, TotalPrice = ?"), {percent.toDb(), total.toDb()});
 }
 
 void TicketEditor::writeReceived(Money received, Money discount)
@@ -409,7 +433,7 @@ std::optional<qint64> TicketEditor::savePerson(const QString &typed, const QStri
     if (groups.isEmpty())
         throw UserError(DetailFirst);
     const QString group = groups.first();
-    const auto from = BillingLookups::wholeNumber(
+    const auto from = typedCode(
         Db::scalar(m_db, QStringLiteral("SELECT ftafno FROM tafgroup WHERE code = ?"), {group}).toString());
     const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
     QVariantList binds{m_year};
@@ -581,11 +605,30 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
         return Posted::Nothing;
     }
 
+    // Every figure is read before anything is written, exactly or refused
+    // by name.
+    using Figures::amountOrZeroIfBlank;
+    using Figures::quantityOrZeroIfBlank;
     Amounts a;
-    a.price = amount(f.price);
-    a.percent = number(f.percent);
-    a.discount = amount(f.discount);
-    a.received = amount(f.received);
+    const Money unitPrice = amountOrZeroIfBlank(f.unitPrice, UnitPriceCaption);
+    const Quantity empty = quantityOrZeroIfBlank(f.emptyWeight, EmptyWeightCaption);
+    const Quantity full = quantityOrZeroIfBlank(f.fullWeight, FullWeightCaption);
+    a.percent = quantityOrZeroIfBlank(f.percent, PercentCaption).toDouble();
+    a.price = amountOrZeroIfBlank(f.price, PriceCaption);
+    a.discount = amountOrZeroIfBlank(f.discount, DiscountCaption);
+    a.received = amountOrZeroIfBlank(f.received, f.type == Sale ? ReceivedCaption : PaidCaption);
+    if (!Figures::isBlank(f.emptyWeight) && !Figures::isBlank(f.fullWeight)) {
+        const Quantity net = netWeight(empty, full);
+        if (net.isNegative())
+            throw FieldError(Figures::MessageNegative.arg(NetWeightCaption), QString());
+        // The amount the window shows is net weight times unit price: one
+        // that does not fit is refused, never posted as another figure.
+        try {
+            priceOf(net, unitPrice);
+        } catch (const MoneyOverflow &) {
+            throw FieldError(Figures::MessageTooLarge.arg(PriceCaption), QString());
+        }
+    }
     const QString partyTyped = latinTrimmed(f.customerCode).isEmpty() ? f.driverCode : f.customerCode;
     const auto party = Vouchers::detailCode(latinTrimmed(partyTyped));
     const auto product = Vouchers::detailCode(latinTrimmed(f.productCode));
@@ -609,7 +652,7 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
         const QStringList groups = Settings::current().textList(QStringLiteral("mahsooltafsilygroup"));
         if (!groups.isEmpty()) {
             const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
-            QVariantList binds{amount(f.unitPrice).toDb(), m_year, *BillingLookups::wholeNumber(*product)};
+            QVariantList binds{unitPrice.toDb(), m_year, *typedCode(*product)};
             binds << in.binds;
             Db::exec(m_db,
                      QStringLiteral("UPDATE accountent SET price = ? WHERE r_year = ? AND code = ? AND tafgroup IN (") + in.placeholders
@@ -617,7 +660,7 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
                      binds);
         }
         Db::exec(m_db, QStringLiteral("UPDATE baskool SET kalaCode = ?, kala = ? WHERE r_year = ? AND Sn = ?"),
-                 {*BillingLookups::wholeNumber(*product), f.productName.left(200), m_year.toInt(), serial});
+                 {*typedCode(*product), f.productName.left(200), m_year.toInt(), serial});
     }
     Vouchers::DayPosting p;
     p.year = m_year;

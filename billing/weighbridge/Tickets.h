@@ -10,6 +10,7 @@
 // of the year, and writes the persons, the detail accounts and the ticket
 // row together or not at all.
 
+#include "Figures.h"
 #include "Money.h"
 #include "vouchers/DayVoucherPosting.h"
 
@@ -25,18 +26,26 @@ enum Operation { Sale = 0, Purchase = 1, Weighing = 2 };
 /// The operation's name ("فروش", "خرید", "توزین"; "نامشخص" otherwise).
 QString operationName(const QVariant &typeinout);
 
-// ---- arithmetic -----------------------------------------------------------
-/// A typed number without thousands separators; text that does not read
-/// counts as 0.
-double number(const QString &typed);
-/// A typed amount; text that does not read counts as 0.
-Money amount(const QString &typed);
+// ---- reading and arithmetic -----------------------------------------------
+// The live figures of the ticket window read its boxes with these: blank
+// counts as 0, and a text that is no figure (Figures' reading), does not
+// fit or is negative gives nullopt, so that nothing is computed or written
+// from it. The posting reads the same boxes strictly and refuses by name.
+/// A typed weight or tax percent.
+std::optional<Quantity> number(const QString &typed);
+/// A typed amount (unit price, received, discount).
+std::optional<Money> amount(const QString &typed);
+/// A figure the window computed and shows (net weight, amounts, balances):
+/// any sign.
+std::optional<Quantity> shownNumber(const QString &text);
+std::optional<Money> shownAmount(const QString &text);
 /// Nearest whole number, a half to the even neighbour.
-double roundHalfEven(double value);
+Quantity roundHalfEven(Quantity value);
 /// Net weight: round(full - empty).
-double netWeight(double empty, double full);
-/// Amount before tax: round(net x unit price).
-Money priceOf(double net, Money unitPrice);
+Quantity netWeight(Quantity empty, Quantity full);
+/// Amount before tax: round(net x unit price); MoneyOverflow (a Persian
+/// refusal) when it does not fit an amount.
+Money priceOf(Quantity net, Money unitPrice);
 /// X = P x T / 100, exact, rounded to whole rials half to even.
 Money taxOf(Money price, double percent);
 /// G = P + X: the amount with tax, rounded apart from the tax so that the
@@ -132,20 +141,24 @@ public:
 
     // Values written into the row held as the window changes them (nothing
     // without a row).
-    void writeWeights(double empty, double full, double standard, double standardNet, const QString &emptyTime,
+    void writeWeights(Quantity empty, Quantity full, Quantity standard, Quantity standardNet, const QString &emptyTime,
                       const QString &emptyDate, const QString &fullTime, const QString &fullDate);
-    void writeStandard(double standard, double standardNet);
-    void writeStandardNet(double standardNet);
-    void writePrice(Money unitPrice, Money price, double net);
-    void writeTax(double percent, Money total);
+    void writeStandard(Quantity standard, Quantity standardNet);
+    void writeStandardNet(Quantity standardNet);
+    void writePrice(Money unitPrice, Money price, Quantity net);
+    void writeTax(Quantity percent, Money total);
     void writeReceived(Money received, Money discount);
     void writeProduct(const QVariant &code, const QString &name);
 
     /// The post-and-print command after its access check: the sale, purchase
     /// or weighing-only branch in one transaction, then the empty-head check
     /// on the voucher the ticket leaves. Returns what was done; Nothing for
-    /// a sale with an empty field or a purchase on a closed voucher. Throws
-    /// UserError (or a database error) with everything rolled back.
+    /// a sale with an empty field or a purchase on a closed voucher. Every
+    /// figure of a sale or purchase is read first: one that does not read,
+    /// does not fit or is negative (a net weight below zero, or net weight
+    /// times unit price beyond what an amount holds) is refused by name
+    /// (FieldError) and nothing is written. Throws UserError (or a database
+    /// error) with everything rolled back.
     Posted post(const PostFields &fields, const QString &date);
 
 private:

@@ -30,6 +30,21 @@ QString NameExists(qint64 code);
 /// A typed code that is a detail account of the group but not a person yet.
 QString DetailWithoutPerson(const QString &name);
 
+// The captions that name a refused figure of the posting.
+inline const QString UnitPriceCaption = QStringLiteral("فی");
+inline const QString EmptyWeightCaption = QStringLiteral("وزن خالی");
+inline const QString FullWeightCaption = QStringLiteral("وزن پر");
+inline const QString NetWeightCaption = QStringLiteral("وزن خالص");
+inline const QString PercentCaption = QStringLiteral("درصد مالیات");
+inline const QString PriceCaption = QStringLiteral("مبلغ");
+inline const QString DiscountCaption = QStringLiteral("تخفیف");
+inline const QString ReceivedCaption = QStringLiteral("دریافتی");
+inline const QString PaidCaption = QStringLiteral("پرداختی");
+inline const QString FromDateCaption = QStringLiteral("از تاریخ");
+inline const QString ToDateCaption = QStringLiteral("تا تاریخ");
+inline const QString ReceivedFromCaption = QStringLiteral("دریافتی از");
+inline const QString ReceivedToCaption = QStringLiteral("دریافتی تا");
+
 // Descriptions of the voucher lines and heads.
 inline const QString SaleHead = QStringLiteral(" بابت تاریخ ");
 inline const QString PurchaseHead = QStringLiteral("بابت تاریخ ");

@@ -1,6 +1,7 @@
 #include "UnitAmval.h"
 
 #include "BillingLookups.h"
+#include "Figures.h"
 #include "BillingTexts.h"
 #include "BillingWindows.h"
 #include "Session.h"
@@ -233,7 +234,7 @@ void TFormAmval::activated()
 
 std::optional<int> TFormAmval::typedNumber() const
 {
-    const auto n = BillingLookups::wholeNumber(edit(1)->text());
+    const auto n = Figures::tryWhole(edit(1)->text(), QString(), Figures::Sign::NonNegative, nullptr);
     if (!n || *n > 2147483647)
         return std::nullopt;
     return static_cast<int>(*n);

@@ -8,7 +8,7 @@
 #include "windows/report/RunReport.h"
 #include "ui/MessageService.h"
 #include "windows/accounts/DetailCodeField.h"
-#include "ui/InputRules.h"
+#include "Figures.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
@@ -136,9 +136,10 @@ void TFormDunkaro::namayesh()
 {
     if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty())
         return;
+    const auto floor = Figures::tryWhole(Edit1->text(), QString(), Figures::Sign::NonNegative, nullptr);
     int found = -1;
     for (int row = 0; row < units.rowCount(); ++row)
-        if (fieldText(units.value(row, QStringLiteral("tabagheh"))) == InputRules::LatinDigits(Edit1->text().trimmed())
+        if (floor && fieldText(units.value(row, QStringLiteral("tabagheh"))) == QString::number(*floor)
             && units.value(row, QStringLiteral("vahed")).toString() == Edit2->text().trimmed()) {
             found = row;
             break;

@@ -1,5 +1,6 @@
 #include "BillingTexts.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "assets/AssetCards.h"
 #include "assets/AssetList.h"
 #include "assets/Depreciation.h"
@@ -120,12 +121,15 @@ TEST_F(Assets, CardChecksInTheirOrder)
         {[](auto &in) { in.unitName = QStringLiteral("عدد "); }, PickUnit},
         {[](auto &in) { in.stateName.clear(); }, PickState},
         {[](auto &in) { in.account = QStringLiteral("999"); }, WrongAssetAccount},
-        {[](auto &in) { in.inUse = QStringLiteral("1403/13/01"); in.acquired = QStringLiteral("1403/01/32"); }, DateMessageDay},
-        {[](auto &in) { in.computedOn = QStringLiteral("140/01/01"); }, DateMessageFormat},
+        {[](auto &in) { in.inUse = QStringLiteral("1403/13/01"); in.acquired = QStringLiteral("1403/01/32"); },
+         Figures::MessageDate.arg(QStringLiteral("تاریخ ایجاد دارایی"), DateMessageDay)},
+        {[](auto &in) { in.computedOn = QStringLiteral("140/01/01"); },
+         Figures::MessageDate.arg(QStringLiteral("تاریخ محاسبه استهلاک"), DateMessageFormat)},
         {[](auto &in) { in.costCentre = QStringLiteral("7"); in.custodian = QStringLiteral("5"); }, WrongCostCentre},
         {[](auto &in) { in.custodian = QStringLiteral("5"); }, WrongCustodian},
         {[](auto &in) { in.assetDetail = QStringLiteral("7"); }, WrongAssetDetail},
-        {[](auto &in) { in.price = QStringLiteral("12x"); }, NotANumber(QStringLiteral("قیمت تمام شده"))},
+        {[](auto &in) { in.price = QStringLiteral("12x"); },
+         Figures::MessageUnreadable.arg(QStringLiteral("قیمت تمام شده"), Isolate(QStringLiteral("12x")))},
     };
     for (const Case &c : cases) {
         AssetCards::Input in = input();
@@ -148,6 +152,41 @@ TEST_F(Assets, CardChecksInTheirOrder)
     EXPECT_EQ(AssetCards::save(db, Year, input(QStringLiteral("1"))), 1); // saved again: changed
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval")), 1);
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT moein FROM amval")).isNull());
+}
+
+TEST_F(Assets, CardFiguresAndDatesAreReadExactlyOrRefusedByNameWithNothingWritten)
+{
+    using namespace Figures;
+    const QString nines = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹");
+    struct Case {
+        std::function<void(AssetCards::Input &)> change;
+        QString message;
+    } cases[] = {
+        {[](auto &in) { in.price = QStringLiteral("-1,000,000"); }, MessageNegative.arg(QStringLiteral("قیمت تمام شده"))},
+        {[&](auto &in) { in.opening = nines; }, MessageTooLarge.arg(QStringLiteral("استهلاک انباشته اول دوره"))},
+        {[](auto &in) { in.yearDepreciation = QStringLiteral("−۵"); }, MessageNegative.arg(QStringLiteral("استهلاک طی دوره"))},
+        {[](auto &in) { in.rate = QStringLiteral("-2"); }, MessageNegative.arg(QStringLiteral("نرخ"))},
+        {[](auto &in) { in.rate = QStringLiteral("2.00001"); }, MessageDecimals.arg(QStringLiteral("نرخ")).arg(4)},
+        {[](auto &in) { in.removedVoucherDate = QStringLiteral("۱۴۰۵/۱۳/۴۰"); },
+         MessageDate.arg(QStringLiteral("تاریخ سند حذف"), DateMessageMonth)},
+    };
+    for (const Case &c : cases) {
+        AssetCards::Input in = input();
+        c.change(in);
+        EXPECT_EQ(refusal([&] { AssetCards::save(db, Year, in); }), c.message) << c.message.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval")), 0);
+
+    AssetCards::Input in = input();
+    in.price = QStringLiteral("۱٬۰۰۰٬۰۰۰٫۵");
+    in.rate = QStringLiteral("۲٫۵");
+    in.inUse = QStringLiteral("۱۴۰۳/۰۱/۱۵");
+    ASSERT_EQ(AssetCards::save(db, Year, in), 1);
+    const auto card = AssetCards::card(db, Year, 1);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(Money::fromDb(card->value(QStringLiteral("Price"))), Money::fromRaw(10'000'005'000));
+    EXPECT_EQ(card->value(QStringLiteral("Nerkh")).toDouble(), 2.5);
+    EXPECT_EQ(card->value(QStringLiteral("DateBahrehBardari")).toString(), QStringLiteral("1403/01/15"));
 }
 
 TEST_F(Assets, NumbersRestartEachYearAndAFreshNumberIsTakenAgain)

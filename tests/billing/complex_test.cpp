@@ -1,4 +1,5 @@
 #include "BillingTexts.h"
+#include "Figures.h"
 #include "billing_fixture.h"
 #include "complex/ComplexUnits.h"
 #include "complex/ComplexVoucher.h"
@@ -114,6 +115,40 @@ TEST_F(Complex, SavingAUnitTwiceAsksAndStoresTheNamesOfTheCodes)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 0);
 }
 
+TEST_F(Complex, UnitFiguresAndDatesAreReadExactlyOrRefusedByNameWithNothingWritten)
+{
+    using namespace Figures;
+    const QString rent = QStringLiteral("مبلغ اجاره بها");
+    const QString charge = QStringLiteral("شارژ");
+    const struct {
+        QString rent, charge, start;
+        QString message;
+    } cases[] = {
+        {QStringLiteral("-۱۰۰"), {}, {}, MessageNegative.arg(rent)},
+        {{}, QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"), {}, MessageTooLarge.arg(charge)},
+        {{}, QStringLiteral("1.00001"), {}, MessageDecimals.arg(charge).arg(4)},
+        {{}, {}, QStringLiteral("۱۴۰۵/۱۳/۴۰"), MessageDate.arg(QStringLiteral("تاریخ شروع"), DateMessageMonth)},
+    };
+    for (const auto &c : cases) {
+        ComplexUnits::Input in = unitInput(QStringLiteral("1"), QStringLiteral("A"), {}, {}, c.rent, c.charge);
+        in.start = c.start;
+        EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, in); }), c.message) << c.message.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 0);
+
+    ComplexUnits::Input in = unitInput(QStringLiteral("۱"), QStringLiteral("A"), QStringLiteral("۱۰"), {},
+                                       QStringLiteral("۱٬۵۰۰٬۰۰۰"), QStringLiteral("۲۵۰٫۵"));
+    in.start = QStringLiteral("۱۴۰۳/۰۱/۰۱");
+    EXPECT_EQ(ComplexUnits::save(db, Year, in), ComplexUnits::Saved::Added);
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT tabagheh, tafsilMalek, Ejareh, sharg, Datestart FROM Dunkaro"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 10);
+    EXPECT_EQ(Money::fromDb(q.value(2)), Money::fromRials(1'500'000));
+    EXPECT_EQ(Money::fromDb(q.value(3)), Money::fromRaw(2'505'000));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("1403/01/01"));
+}
+
 TEST_F(Complex, UnitChecksInTheirOrder)
 {
     struct Case {
@@ -126,13 +161,15 @@ TEST_F(Complex, UnitChecksInTheirOrder)
         {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("20")), OwnerNotPerson}, // staff, not a person
         {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("علی")), OwnerNotPerson},
         {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("99")), TenantNotPerson},
-        {unitInput(QStringLiteral("1"), QStringLiteral("A"), {}, {}, QStringLiteral("12a")), AmountNotNumber},
+        {unitInput(QStringLiteral("1"), QStringLiteral("A"), {}, {}, QStringLiteral("12a")),
+         Figures::MessageUnreadable.arg(QStringLiteral("مبلغ اجاره بها"), Isolate(QStringLiteral("12a")))},
     };
     for (const Case &c : cases)
         EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, c.in); }), c.message) << c.in.floor.toStdString();
     ComplexUnits::Input dated = unitInput(QStringLiteral("1"), QStringLiteral("A"));
     dated.end = QStringLiteral("1403/13/01");
-    EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, dated); }), DateMessageMonth);
+    EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, dated); }),
+              Figures::MessageDate.arg(QStringLiteral("تاریخ پایان"), DateMessageMonth));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 0);
     EXPECT_EQ(ComplexUnits::personName(db, Year, QStringLiteral("۱۱")), QStringLiteral("مستاجر"));
     EXPECT_EQ(ComplexUnits::personName(db, Year, QStringLiteral("20")), QString());

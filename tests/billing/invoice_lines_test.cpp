@@ -3,6 +3,7 @@
 // edit in the grid, the export marks, deletion with renumbering, the
 // totals, and the note kinds with their settings.
 
+#include "Figures.h"
 #include "invoice_fixture.h"
 #include "invoices/InvoiceNotes.h"
 
@@ -102,6 +103,44 @@ TEST_F(InvoiceLines, LineChecksRefuseInTheirOrder)
         EXPECT_EQ(refusal([&] { addLine(n, l); }), c.message);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor")), 0);
+}
+
+TEST_F(InvoiceLines, PersianMarksReadExactlyAndFiguresBeyondRangeAreRefusedByName)
+{
+    using namespace Figures;
+    const int n = newInvoice();
+    // "۲٫۵" is two and a half, in the panel and in the line saved.
+    EXPECT_EQ(Invoices::panelAmounts(QStringLiteral("۲٫۵"), QStringLiteral("۱٬۰۰۰"), QStringLiteral("0"), QStringLiteral("0"))
+                  .amount,
+              Money::fromRials(2500));
+    EXPECT_EQ(addLine(n, serviceLine(QStringLiteral("۲٫۵"), QStringLiteral("۱٬۰۰۰"), QStringLiteral("۱۰"))), 1);
+    EXPECT_EQ(money(n, 1, QStringLiteral("price")), 2500);
+    EXPECT_EQ(money(n, 1, QStringLiteral("TotalPrice")), 2490);
+    EXPECT_EQ(column(n, 1, QStringLiteral("tedad")).toDouble(), 2.5);
+
+    const QString nines = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹");
+    const struct {
+        std::function<void(Invoices::LineInput &)> change;
+        QString message;
+    } cases[] = {
+        {[&](auto &l) { l.quantity = nines; }, MessageTooLarge.arg(QuantityCaption)},
+        {[](auto &l) { l.quantity = QStringLiteral("1.00001"); }, MessageDecimals.arg(QuantityCaption).arg(4)},
+        {[&](auto &l) { l.unitPrice = nines; }, MessageTooLarge.arg(PriceCaption)},
+        {[&](auto &l) { l.discount = nines; }, MessageTooLarge.arg(DiscountCaption)},
+        {[&](auto &l) { l.tax = nines; }, MessageTooLarge.arg(TaxCaption)},
+        {[](auto &l) { l.quantity = QStringLiteral("-۲٫۵"); }, QuantityNotPositive},
+        // The product of two figures that each fit.
+        {[](auto &l) { l.quantity = QStringLiteral("1,000,000"), l.unitPrice = QStringLiteral("1,000,000,000"); }, AmountTooLarge},
+    };
+    for (const auto &c : cases) {
+        Invoices::LineInput l = goodsLine(QStringLiteral("1"), QStringLiteral("100"));
+        c.change(l);
+        EXPECT_EQ(refusal([&] { addLine(n, l); }), c.message);
+    }
+    EXPECT_EQ(refusal([&] { Invoices::editLine(db, Year, n, 1, QStringLiteral("fi"), nines); }),
+              MessageTooLarge.arg(PriceCaption));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor")), 1);
+    EXPECT_EQ(money(n, 1, QStringLiteral("fi")), 1000);
 }
 
 TEST_F(InvoiceLines, AnEditInTheGridRecomputesAmountAndTotal)

@@ -4,6 +4,7 @@
 // two workstations saving at once.
 
 #include "DataSet.h"
+#include "Figures.h"
 #include "TestDatabase.h"
 #include "helpers/NumberToStr.h"
 #include "helpers/TextHelpers.h"
@@ -225,6 +226,93 @@ TEST_F(TreasuryDocuments, ChecksRunInTheirOrderAndLookTheNamesUpAgain)
     EXPECT_FALSE(save(Kind::Receipt, Mode::New, receipt([](Entry &) {})).written);
     for (const char *table : {"daryaft", "Pardakht", "list_asnad", "mas_doc"})
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
+}
+
+TEST_F(TreasuryDocuments, EveryAmountAndTheDueDateAreReadExactlyOrRefusedByNameWithNothingWritten)
+{
+    using namespace Figures;
+    const QString nines = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹");
+    auto with = [this](Kind kind, auto change) {
+        Entry e = entry(kind);
+        e.staff = QStringLiteral("20");
+        e.bankName = QStringLiteral("بانک ملی");
+        e.chequeBankName = QStringLiteral("بانک ملت");
+        change(e);
+        return e;
+    };
+    const QString impossible = MessageDate.arg(DueDateCaption, DateMessageMonth);
+    struct Case {
+        const char *what;
+        Kind kind;
+        Entry entry;
+        QString message;
+    } cases[] = {
+        {"cash beyond an amount", Kind::Receipt, with(Kind::Receipt, [&](Entry &e) { e.cash = nines; }),
+         MessageTooLarge.arg(CashCaption)},
+        {"cheque of 1e18 rials", Kind::Receipt,
+         with(Kind::Receipt, [](Entry &e) { e.cheque = QStringLiteral("1,000,000,000,000,000"); }),
+         MessageTooLarge.arg(ChequeCaption)},
+        {"negative cash", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("-۵۰۰"); }),
+         MessageNegative.arg(CashCaption)},
+        {"a negative cheque that would cancel the credit", Kind::Receipt, with(Kind::Receipt, [](Entry &e) {
+             e.cash = QStringLiteral("1,000"), e.bank = QStringLiteral("2,000"), e.cheque = QStringLiteral("-3,000");
+         }),
+         MessageNegative.arg(ChequeCaption)},
+        {"deposit with a minus sign", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.bank = QStringLiteral("−1"); }),
+         MessageNegative.arg(DepositCaption)},
+        {"deposit in letters", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.bank = QStringLiteral("12x"); }),
+         MessageUnreadable.arg(DepositCaption, Isolate(QStringLiteral("12x")))},
+        {"five decimals", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("1.00001"); }),
+         MessageDecimals.arg(CashCaption).arg(4)},
+        {"impossible due date", Kind::Receipt, with(Kind::Receipt, [](Entry &e) {
+             e.cheque = QStringLiteral("100"), e.dueDate = QStringLiteral("۱۴۰۵/۱۳/۴۰");
+         }),
+         impossible},
+        {"payment: cheque at once beyond an amount", Kind::Payment, with(Kind::Payment, [&](Entry &e) { e.bank = nines; }),
+         MessageTooLarge.arg(ChequeNowCaption)},
+        {"payment: negative post-dated cheque", Kind::Payment,
+         with(Kind::Payment, [](Entry &e) { e.cash = QStringLiteral("10"), e.cheque = QStringLiteral("-۱۰"); }),
+         MessageNegative.arg(ChequeLaterCaption)},
+        {"payment: impossible due date", Kind::Payment, with(Kind::Payment, [](Entry &e) {
+             e.cheque = QStringLiteral("100"), e.dueDate = QStringLiteral("1405/13/40");
+         }),
+         impossible},
+    };
+    for (const Case &c : cases) {
+        messages().clear();
+        EXPECT_EQ(refusal([&] { save(c.kind, Mode::New, c.entry); }), c.message) << c.what;
+        EXPECT_TRUE(messages().shown.isEmpty()) << c.what; // refused before the question
+    }
+    // An edit is read the same way and leaves the stored document as it was.
+    ASSERT_TRUE(save(Kind::Receipt, Mode::New, with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("5"); })).written);
+    const QStringList posted = lines(1);
+    Entry edit = with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("-5"); });
+    EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::Edit, edit); }), MessageNegative.arg(CashCaption));
+    EXPECT_EQ(documents(Kind::Receipt).load(1)->cash, Money::fromRials(5));
+    EXPECT_EQ(lines(1), posted);
+    // Only that one receipt and its voucher were ever written.
+    const QList<QPair<const char *, int>> rows = {{"daryaft", 1}, {"Pardakht", 0}, {"list_asnad", 1}, {"mas_doc", 2}};
+    for (const auto &[table, n] : rows)
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), n) << table;
+
+    // Persian digits and marks read exactly; the due date is stored in
+    // Latin digits and reaches the cheque's line.
+    Entry good = with(Kind::Receipt, [](Entry &e) {
+        e.serial = QStringLiteral("2");
+        e.cash = QStringLiteral("۱۲٬۳۴۵");
+        e.cheque = QStringLiteral("۲٬۵۰۰٫۵");
+        e.chequeNumber = QStringLiteral("77");
+        e.dueDate = QStringLiteral("۱۴۰۳/۰۵/۰۱");
+    });
+    const Saved saved = save(Kind::Receipt, Mode::New, good);
+    const auto stored = documents(Kind::Receipt).load(saved.serial);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cash, Money::fromRials(12345));
+    EXPECT_EQ(stored->cheque, Money::fromRaw(25005000));
+    EXPECT_EQ(stored->dueDate, QStringLiteral("1403/05/01"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sarresid = '1403/05/01' AND bedehkar = ?"),
+                    {Money::fromRaw(25005000).toDb()}),
+              1);
 }
 
 TEST_F(TreasuryDocuments, ARepostReplacesOnlyItsOwnLinesAndFollowsTheDate)

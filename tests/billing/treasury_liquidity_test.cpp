@@ -2,6 +2,8 @@
 // chek_pass, and the lines of the five treasury lists.
 
 #include "DataSet.h"
+#include "Figures.h"
+#include "helpers/TextHelpers.h"
 #include "ReportRows.h"
 #include "treasury/Liquidity.h"
 #include "treasury/TreasuryTexts.h"
@@ -131,6 +133,15 @@ TEST_F(TreasuryLiquidity, TheReportMatchesTheFiguresComputedByHand)
               (QStringList{bank60, bank61}));
     // Another year's bank accounts and lines are not read.
     EXPECT_TRUE(Liquidity::report(db, QStringLiteral("1404"), From, To, accounts, false).isEmpty());
+    // The range in Persian digits is the same range; a date that does not
+    // exist is refused by name, not compared as text.
+    EXPECT_EQ(text(Liquidity::report(db, Year, QStringLiteral("۱۴۰۳/۰۲/۰۱"), QStringLiteral("۱۴۰۳/۰۲/۳۱"), accounts, true)),
+              (QStringList{bank60, bank61}));
+    EXPECT_EQ(refusal([&] { Liquidity::report(db, Year, From, QStringLiteral("1403/13/40"), accounts, true); }),
+              Figures::MessageDate.arg(QStringLiteral("تا تاریخ"), DateMessageMonth));
+    DataSet list;
+    EXPECT_EQ(refusal([&] { Liquidity::openList(list, db, Year, 3, QStringLiteral("1403/00/01"), To, accounts); }),
+              Figures::MessageDate.arg(QStringLiteral("از تاریخ"), DateMessageMonth));
 }
 
 TEST_F(TreasuryLiquidity, AChequeIsClearedOnceItsLinesNetToZeroWithACredit)

@@ -4,10 +4,12 @@
 // prints on the shipped templates; the toolbar buttons of receipts and
 // payments following their menu items.
 
+#include "Figures.h"
 #include "LedgerWindowsTest.h"
 #include "SourcePath.h"
 #include "ReportRows.h"
 #include "Session.h"
+#include "helpers/TextHelpers.h"
 #include "treasury/TreasuryTexts.h"
 #include "treasury_fixture.h"
 #include "windows/BillingForms.h"
@@ -56,9 +58,9 @@ protected:
         Session().todayDate = QStringLiteral("1403/02/10");
         RegisterBillingForms();
         // The program folder: the shipped templates, prints to PDF.
+        const QDir shipped = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        const QDir shipped = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
         for (const char *name : {"daryaft.rav", "pardakht.rav", "gozaresh_nagdinegi.rav", "daryafti.rav"})
             QFile::copy(shipped.absoluteFilePath(QLatin1String(name)), folder.filePath(QLatin1String(name)));
     }
@@ -134,6 +136,53 @@ TEST_F(TreasuryWindows, AReceiptFromTheMenuIsSavedPostedPrintedAndFrozenByItsVou
         EXPECT_EQ(w->Label43->text(), QString::fromUtf8(label));
         EXPECT_TRUE(w->BitBtn3->isHidden() && w->BitBtn4->isHidden() && w->BitBtn5->isHidden());
     }
+    w->close();
+}
+
+TEST_F(TreasuryWindows, AReceiptWithAFigureThatDoesNotFitOrMakesNoSenseIsRefusedInPersianAndNothingIsStored)
+{
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N141"), {}));
+    auto *w = FormRegistry::get<TFormdaryaft>(QStringLiteral("Formdaryaft"));
+    ASSERT_TRUE(w);
+    activate(w);
+    w->newDocument();
+    w->Edit4->setText(QStringLiteral("10"));
+    w->Edit5->setText(QStringLiteral("قسط"));
+    w->staffEdit->setText(QStringLiteral("20"));
+    const struct {
+        QLineEdit *edit;
+        QString typed, message;
+    } cases[] = {
+        {w->Edit6, QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"), Figures::MessageTooLarge.arg(CashCaption)},
+        {w->Edit6, QStringLiteral("-۵۰۰"), Figures::MessageNegative.arg(CashCaption)},
+        {w->Edit9, QStringLiteral("-3,000"), Figures::MessageNegative.arg(ChequeCaption)},
+    };
+    for (const auto &c : cases) {
+        w->Edit6->setText(QStringLiteral("1,000"));
+        w->Edit9->setText(QStringLiteral("2,000"));
+        w->Edit11->setText(QStringLiteral("1403/05/01"));
+        c.edit->setText(c.typed);
+        messages().clear();
+        w->BitBtn4Click();
+        EXPECT_EQ(messages().texts(), QStringList{c.message}) << c.typed.toStdString(); // no question asked
+        EXPECT_EQ(w->mode(), ModeNew);
+    }
+    w->Edit9->setText(QStringLiteral("2,000"));
+    w->Edit11->setText(QStringLiteral("۱۴۰۵/۱۳/۴۰"));
+    messages().clear();
+    w->BitBtn4Click();
+    EXPECT_EQ(messages().texts(), QStringList{Figures::MessageDate.arg(DueDateCaption, DateMessageMonth)});
+    for (const char *table : {"daryaft", "list_asnad", "mas_doc"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
+
+    // Typed in Persian digits and marks, it is stored as typed.
+    w->Edit6->setText(QStringLiteral("۱٬۰۰۰"));
+    w->Edit11->setText(QStringLiteral("۱۴۰۳/۰۵/۰۱"));
+    w->BitBtn4Click();
+    EXPECT_EQ(w->mode(), QString());
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT Nprice FROM daryaft"))), Money::fromRials(1000));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sarresid FROM daryaft")).toString(), QStringLiteral("1403/05/01"));
+    EXPECT_EQ(w->Edit11->text(), QStringLiteral("1403/05/01"));
     w->close();
 }
 

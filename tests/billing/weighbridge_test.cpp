@@ -1,6 +1,7 @@
 #include "BillingTexts.h"
 #include "billing_fixture.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "helpers/TextHelpers.h"
 #include "weighbridge/TicketReports.h"
 #include "weighbridge/Tickets.h"
@@ -135,11 +136,16 @@ TEST_F(Weighbridge, TaxIsPriceTimesPercentOverHundredHalfToEvenAndTheTotalAddsIt
         EXPECT_EQ(taxOf(rials(c.price), c.percent), rials(c.tax));
         EXPECT_EQ(totalOf(rials(c.price), c.percent), rials(c.total));
     }
-    EXPECT_EQ(priceOf(netWeight(1000.4, 1010.6), rials(100)), rials(1000)); // net round(10.2) = 10
-    EXPECT_EQ(netWeight(0, 2.5), 2.0);
-    EXPECT_EQ(netWeight(0, 3.5), 4.0);
-    EXPECT_EQ(number(QStringLiteral("1,234")), 1234.0);
-    EXPECT_EQ(number(QStringLiteral("abc")), 0.0);
+    const auto w = [](double v) { return Quantity::fromDouble(v); };
+    EXPECT_EQ(priceOf(netWeight(w(1000.4), w(1010.6)), rials(100)), rials(1000)); // net round(10.2) = 10
+    EXPECT_EQ(netWeight(w(0), w(2.5)), w(2));
+    EXPECT_EQ(netWeight(w(0), w(3.5)), w(4));
+    EXPECT_EQ(netWeight(w(10), w(7.5)), w(-2)); // -2.5 to the even -2
+    EXPECT_EQ(number(QStringLiteral("1,234")), w(1234));
+    EXPECT_EQ(number(QStringLiteral(" ")), w(0));
+    // Text that is no weight is computed from as nothing, never as 0.
+    EXPECT_FALSE(number(QStringLiteral("abc")));
+    EXPECT_FALSE(number(QStringLiteral("-5")));
 }
 
 TEST_F(Weighbridge, SaleAndPurchaseLinesBalanceWhateverTheParty_sBalance)
@@ -362,6 +368,71 @@ TEST_F(Posting, WhatDoesNotPost)
     EXPECT_EQ(refusal([&] { post(e, fields(Sale, QStringLiteral("1005"))); }), BillingText::Incomplete);
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700")).isNull());
     EXPECT_EQ(heads(), 0);
+}
+
+TEST_F(Posting, EveryFigureIsReadExactlyOrRefusedByNameWithNothingPosted)
+{
+    using namespace Figures;
+    using namespace WeighbridgeText;
+    TicketEditor e = editor();
+    ASSERT_TRUE(e.load(1));
+    const QString nines = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹");
+    auto sale = [](auto change) {
+        PostFields f = fields(Sale, QStringLiteral("1,000"));
+        change(f);
+        return f;
+    };
+    struct Case {
+        const char *what;
+        PostFields fields;
+        QString message;
+    } cases[] = {
+        {"unit price beyond an amount", sale([&](PostFields &f) { f.unitPrice = nines; }), MessageTooLarge.arg(UnitPriceCaption)},
+        {"net weight times unit price beyond an amount",
+         sale([](PostFields &f) { f.unitPrice = QStringLiteral("100,000,000,000,000"); }), MessageTooLarge.arg(PriceCaption)},
+        {"negative unit price", sale([](PostFields &f) { f.unitPrice = QStringLiteral("-۱۰۰"); }),
+         MessageNegative.arg(UnitPriceCaption)},
+        {"negative weight", sale([](PostFields &f) { f.emptyWeight = QStringLiteral("-5"); }),
+         MessageNegative.arg(EmptyWeightCaption)},
+        {"full below empty", sale([](PostFields &f) { f.fullWeight = QStringLiteral("990"); }),
+         MessageNegative.arg(NetWeightCaption)},
+        {"weight in letters", sale([](PostFields &f) { f.fullWeight = QStringLiteral("1x"); }),
+         MessageUnreadable.arg(FullWeightCaption, Isolate(QStringLiteral("1x")))},
+        {"negative amount", sale([](PostFields &f) { f.price = QStringLiteral("-1,000"); }), MessageNegative.arg(PriceCaption)},
+        {"negative tax percent", sale([](PostFields &f) { f.percent = QStringLiteral("-9"); }), MessageNegative.arg(PercentCaption)},
+        {"received beyond an amount", sale([&](PostFields &f) { f.received = nines; }), MessageTooLarge.arg(ReceivedCaption)},
+        {"discount with five decimals", sale([](PostFields &f) { f.discount = QStringLiteral("1.00001"); }),
+         MessageDecimals.arg(DiscountCaption).arg(4)},
+        {"purchase: paid in letters", [] {
+             PostFields f = fields(Purchase, QStringLiteral("1,000"), QStringLiteral("10"), QStringLiteral("ده"));
+             return f;
+         }(),
+         MessageUnreadable.arg(PaidCaption, Isolate(QStringLiteral("ده")))},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(refusal([&] { post(e, c.fields); }), c.message) << c.what;
+        EXPECT_EQ(heads(), 0) << c.what;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0) << c.what;
+        EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700")).isNull()) << c.what;
+        EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT kalaCode FROM baskool WHERE Sn = 1")).isNull()) << c.what;
+    }
+
+    // Persian digits and thousands marks read exactly.
+    EXPECT_EQ(number(QStringLiteral("۱۰٬۰۱۰")), Quantity::fromWhole(10010));
+    EXPECT_EQ(number(QStringLiteral("۲٫۵")), Quantity::fromRaw(25000));
+    EXPECT_EQ(amount(QStringLiteral("۱۲٬۳۴۵")), rials(12345));
+    EXPECT_FALSE(amount(nines));
+    PostFields persian = sale([](PostFields &f) {
+        f.emptyWeight = QStringLiteral("۱۰٬۰۰۰");
+        f.fullWeight = QStringLiteral("۱۰٬۰۱۰");
+        f.unitPrice = QStringLiteral("۱۰۰");
+        f.price = QStringLiteral("۱٬۰۰۰");
+        f.percent = QStringLiteral("۹");
+    });
+    EXPECT_EQ(post(e, persian), Posted::Lines);
+    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1201 00200 1090 0"), QStringLiteral("6101 00700 0 1000"),
+                                     QStringLiteral("2301 00000 0 90")}));
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700"))), rials(100));
 }
 
 TEST_F(Posting, APurchaseMakesItsOwnHeadAndAConfirmedTicketIsFrozen)

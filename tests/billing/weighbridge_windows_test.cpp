@@ -1,3 +1,4 @@
+#include "Figures.h"
 #include "LedgerWindowsTest.h"
 #include "SourcePath.h"
 #include "billing_fixture.h"
@@ -8,6 +9,7 @@
 #include "windows/weighbridge/Unit_Baskool.h"
 #include "windows/weighbridge/Unit_BaskooltDarTafsil.h"
 #include "windows/weighbridge/Unit_ReportBaskool.h"
+#include "weighbridge/WeighbridgeTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -178,6 +180,51 @@ TEST_F(WeighbridgeWindows, ATicketFromItsHeadToItsVoucherAndBackToWeighingOnly)
     EXPECT_EQ(w->edit(29)->text(), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
+}
+
+TEST_F(WeighbridgeWindows, AUnitPriceBeyondAnAmountIsRefusedInPersianAtThePostAndNothingIsPosted)
+{
+    auto *w = FormRegistry::get<TFormBaskool>(QStringLiteral("FormBaskool"));
+    ASSERT_TRUE(w);
+    w->open(false);
+    activate(w);
+    w->BitBtn1Click();
+    w->ComboBox3->setCurrentIndex(0);
+    w->edit(4)->setText(QStringLiteral("رضا"));
+    w->edit(5)->setText(QStringLiteral("کریمی"));
+    w->edit(17)->setText(QStringLiteral("200"));
+    w->saveHead();
+    ASSERT_TRUE(w->edit(10)->isEnabled());
+    // Persian thousands marks: the weights read exactly.
+    w->edit(10)->setText(QStringLiteral("۱۰٬۰۰۰"));
+    w->edit(14)->setText(QStringLiteral("۱۰٬۰۱۰"));
+    EXPECT_EQ(w->edit(11)->text(), QStringLiteral("10"));
+    EXPECT_EQ(stored(QStringLiteral("WP")).toDouble(), 10010.0);
+    w->edit(21)->setText(QStringLiteral("700"));
+    w->product->lookUp();
+
+    // While typed, a figure that does not fit computes nothing and asks
+    // nothing; the post refuses it by name.
+    messages().clear();
+    w->edit(23)->setText(QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"));
+    EXPECT_EQ(w->edit(24)->text(), QString());
+    EXPECT_TRUE(messages().texts().isEmpty());
+    w->BitBtn2Click();
+    EXPECT_EQ(messages().texts(), QStringList{Figures::MessageTooLarge.arg(WeighbridgeText::UnitPriceCaption)});
+    // A unit price that fits but whose amount does not.
+    messages().clear();
+    w->edit(23)->setText(QStringLiteral("100,000,000,000,000"));
+    EXPECT_EQ(w->edit(24)->text(), QString());
+    w->BitBtn2Click();
+    EXPECT_EQ(messages().texts(), QStringList{Figures::MessageTooLarge.arg(WeighbridgeText::PriceCaption)});
+    messages().clear();
+    w->edit(23)->setText(QStringLiteral("-۱۰۰"));
+    w->BitBtn2Click();
+    EXPECT_EQ(messages().texts(), QStringList{Figures::MessageNegative.arg(WeighbridgeText::UnitPriceCaption)});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
+    EXPECT_TRUE(stored(QStringLiteral("sanadmali")).isNull());
+    w->close();
 }
 
 TEST_F(WeighbridgeWindows, TheListAndTheSummaryFromTheMenu)

@@ -1,6 +1,6 @@
 #include "Unit_Factor.h"
 
-#include "MasterValues.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "Session.h"
 #include "Settings.h"
@@ -451,12 +451,28 @@ void TFormFactor::aval(int value) { m_avalinbar = value; }
 
 QString TFormFactor::mode() const { return Label21->text(); }
 
+namespace {
+
+/// A number or code in a box; nullopt for blank text or no whole number.
+std::optional<qint64> typedWhole(const QString &text)
+{
+    return Figures::tryWhole(text, QString(), Figures::Sign::NonNegative, nullptr);
+}
+
+/// An amount the window shows; nullopt when it does not read.
+std::optional<Money> shownAmount(const QString &text)
+{
+    return Figures::tryAmount(text, QString(), Figures::Sign::Any, nullptr);
+}
+
+} // namespace
+
 std::optional<int> TFormFactor::shownNumber() const
 {
-    qint64 n = 0;
-    if (!MasterValues::readInteger(Edit1->text(), n) || n > 2147483647)
+    const auto n = typedWhole(Edit1->text());
+    if (!n || *n > 2147483647)
         return std::nullopt;
-    return static_cast<int>(n);
+    return static_cast<int>(*n);
 }
 
 void TFormFactor::fillBoxes()
@@ -516,9 +532,8 @@ bool TFormFactor::event(QEvent *event)
 bool TFormFactor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Edit3 && event->type() == QEvent::MouseButtonDblClick) {
-        qint64 code = 0;
-        if (MasterValues::readInteger(Edit3->text(), code))
-            ShowDetailAccountMoeins(QString::number(code), Edit18->text() + QLatin1Char(' ') + Edit19->text());
+        if (const auto code = typedWhole(Edit3->text()))
+            ShowDetailAccountMoeins(QString::number(*code), Edit18->text() + QLatin1Char(' ') + Edit19->text());
         return true;
     }
     if (watched == Edit20 && event->type() == QEvent::FocusIn) {
@@ -592,8 +607,7 @@ void TFormFactor::setNotes()
             // Leaving the field with text that is not a number empties it.
             QLineEdit *e = E[i];
             m_numberChecks[i] = connect(e, &QLineEdit::editingFinished, e, [e] {
-                double v = 0;
-                if (!MasterValues::readQuantity(e->text(), v))
+                if (!Figures::tryQuantity(e->text(), QString(), Figures::Sign::Any, nullptr))
                     e->clear();
             });
             break;
@@ -675,10 +689,10 @@ void TFormFactor::namayesh(const QString &number)
 void TFormFactor::showState()
 {
     const auto voucher = [this]() -> std::optional<int> {
-        qint64 v = 0;
-        if (!MasterValues::readInteger(Edit20->text(), v) || v > 2147483647)
+        const auto v = typedWhole(Edit20->text());
+        if (!v || *v > 2147483647)
             return std::nullopt;
-        return static_cast<int>(v);
+        return static_cast<int>(*v);
     }();
     const auto state = Invoices::voucherState(BillingWindows::db(), GetFiscalYear(), voucher);
     Label6->setText(BillingText::RecordedStateLabel(state));
@@ -847,8 +861,8 @@ void TFormFactor::lookUpItem()
         const QVariant w = Db::scalar(db, QStringLiteral("SELECT code FROM anbar WHERE name = ?"), {ComboBox2->currentText()});
         warehouse = w.isValid() ? w : QVariant(0);
     }
-    qint64 code = 0;
-    if (MasterValues::readInteger(text, code)) {
+    if (const auto typed = typedWhole(text)) {
+        const qint64 code = *typed;
         Label25->setText(QStringLiteral("-"));
         QSqlQuery q = OpenQuery(db,
                                 QStringLiteral("SELECT k.name, k.tafsil, v.name FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
@@ -886,7 +900,7 @@ void TFormFactor::mablgh()
 void TFormFactor::percentKey(QLineEdit *field)
 {
     const bool discount = field == Edit10;
-    const auto base = MasterValues::readAmount(MasterValues::latin(discount ? Edit9->text() : Edit11->text()));
+    const auto base = shownAmount(discount ? Edit9->text() : Edit11->text());
     if (!base)
         return;
     if (const auto v = Invoices::percentOf(*base, field->text()))
@@ -979,7 +993,7 @@ void TFormFactor::sum()
 
 void TFormFactor::grandTotal()
 {
-    const auto total = MasterValues::readAmount(MasterValues::latin(Label37->text()));
+    const auto total = shownAmount(Label37->text());
     if (!total) {
         Edit27->clear();
         return;

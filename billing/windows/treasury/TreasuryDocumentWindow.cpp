@@ -1,7 +1,7 @@
 #include "TreasuryDocumentWindow.h"
 
-#include "BillingLookups.h"
 #include "BillingTexts.h"
+#include "Figures.h"
 #include "../BillingWindows.h"
 #include "DataSet.h"
 #include "Session.h"
@@ -33,6 +33,11 @@ namespace {
 
 QString amountText(const std::optional<Money> &m) { return m ? m->toGroupedString() : QString(); }
 QString codeText(const std::optional<qint64> &c) { return c ? QString::number(*c) : QString(); }
+/// A serial or code in a box; nullopt for blank text or no whole number.
+std::optional<qint64> typedWhole(const QString &text)
+{
+    return Figures::tryWhole(text, QString(), Figures::Sign::NonNegative, nullptr);
+}
 
 } // namespace
 
@@ -193,7 +198,7 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
             if (mode() != ModeSearch)
                 return false;
             runAction([this] {
-                const auto serial = BillingLookups::wholeNumber(Edit1->text());
+                const auto serial = typedWhole(Edit1->text());
                 if (!serial || !rules().load(*serial))
                     throw UserError(NoSuchSerial);
                 namayesh();
@@ -284,7 +289,7 @@ void TreasuryDocumentWindow::accountChanged()
 
 void TreasuryDocumentWindow::showBalance()
 {
-    if (!BillingLookups::wholeNumber(Edit4->text()))
+    if (!typedWhole(Edit4->text()))
         return;
     Label30->setText(rules().previousBalance(Edit4->text()).toGroupedString());
 }
@@ -338,7 +343,7 @@ void TreasuryDocumentWindow::search()
 void TreasuryDocumentWindow::edit()
 {
     namayesh();
-    const auto serial = BillingLookups::wholeNumber(Edit1->text());
+    const auto serial = typedWhole(Edit1->text());
     if (!serial || !rules().load(*serial))
         throw UserError(NotSavedYet);
     setEditing(true);
@@ -356,7 +361,7 @@ void TreasuryDocumentWindow::leaveMode()
 void TreasuryDocumentWindow::navigate(int key)
 {
     const Documents r = rules();
-    const auto typed = BillingLookups::wholeNumber(Edit1->text());
+    const auto typed = typedWhole(Edit1->text());
     std::optional<qint64> serial;
     switch (key) {
     case Qt::Key_Home: serial = r.first(); break;
@@ -372,7 +377,7 @@ void TreasuryDocumentWindow::navigate(int key)
 
 void TreasuryDocumentWindow::namayesh()
 {
-    const auto serial = BillingLookups::wholeNumber(Edit1->text());
+    const auto serial = typedWhole(Edit1->text());
     if (Edit1->text().trimmed().isEmpty())
         return;
     const Documents r = rules();
@@ -463,7 +468,7 @@ void TreasuryDocumentWindow::BitBtn4Click()
 void TreasuryDocumentWindow::BitBtn5Click()
 {
     runAction([this] {
-        const auto serial = BillingLookups::wholeNumber(Edit1->text());
+        const auto serial = typedWhole(Edit1->text());
         if (!serial)
             return;
         DataSet row(m_kind == Kind::Receipt ? QStringLiteral("Pdaryaft") : QStringLiteral("pPardakht"));
@@ -482,12 +487,12 @@ bool TreasuryDocumentWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == staffEdit && event->type() == QEvent::FocusIn) {
         Label17->clear();
     } else if (watched == Label30 && event->type() == QEvent::MouseButtonRelease) {
-        const auto code = BillingLookups::wholeNumber(Edit4->text());
-        if (code && BillingLookups::amount(Label30->text()))
+        const auto code = typedWhole(Edit4->text());
+        if (code && Figures::tryAmount(Label30->text(), QString(), Figures::Sign::Any, nullptr))
             ShowDetailAccountMoeins(QString::number(*code), Label6->text());
         return true;
     } else if (watched == Edit3 && event->type() == QEvent::MouseButtonDblClick) {
-        if (const auto number = BillingLookups::wholeNumber(Edit3->text()))
+        if (const auto number = typedWhole(Edit3->text()))
             ShowVoucherReview(int(*number), QStringLiteral("N"));
         return true;
     }

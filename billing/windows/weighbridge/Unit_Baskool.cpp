@@ -4,6 +4,7 @@
 #include "windows/BillingWindows.h"
 #include "HandOver.h"
 #include "Session.h"
+#include "Figures.h"
 #include "Settings.h"
 #include "accounts/DetailLookup.h"
 #include "db/Database.h"
@@ -60,9 +61,23 @@ QString fullName(const QLineEdit *first, const QLineEdit *last)
 /// The label's text reads as a number.
 bool readsAsNumber(const QLabel *label)
 {
-    bool ok = false;
-    RemoveThousandSeparators(label->text()).toDouble(&ok);
-    return ok;
+    return !label->text().trimmed().isEmpty() && shownAmount(label->text()).has_value();
+}
+
+/// A serial or code in a box; nullopt for blank text or no whole number.
+std::optional<qint64> typedWhole(const QString &text)
+{
+    return Figures::tryWhole(text, QString(), Figures::Sign::NonNegative, nullptr);
+}
+
+QString groupedOrEmpty(const std::optional<Quantity> &q)
+{
+    return q ? q->toGroupedString() : QString();
+}
+
+QString groupedOrEmpty(const std::optional<Money> &m)
+{
+    return m ? m->toGroupedString() : QString();
 }
 
 } // namespace
@@ -221,9 +236,10 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
     connect(product, &DetailCodeField::lookedUp, this, [this] { runAction([this] { productLeft(); }); });
     connect(ComboBox1, &QComboBox::activated, this, [this] {
         if (ComboBox3->currentIndex() == Weighing && edit(21)->isEnabled())
-            runAction([this] { m_editor->writeProduct(edit(21)->text().trimmed().isEmpty() ? QVariant()
-                                                          : QVariant(InputRules::LatinDigits(edit(21)->text().trimmed()).toInt()),
-                                                      ComboBox1->currentText()); });
+            runAction([this] {
+                const auto code = typedWhole(edit(21)->text());
+                m_editor->writeProduct(code ? QVariant::fromValue<qlonglong>(*code) : QVariant(), ComboBox1->currentText());
+            });
     });
     Kit::OnKey(ComboBox1, [this](QKeyEvent *e) {
         if (e->text().isEmpty() || Kit::IsEnter(e))
@@ -237,9 +253,11 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
         connect(edit(n), &QLineEdit::textChanged, this, [this, n] { runAction([this, n] { weightChanged(edit(n)); }); });
     connect(edit(15), &QLineEdit::editingFinished, this, [this] { runAction([this] { standardLeft(); }); });
     connect(edit(16), &QLineEdit::textChanged, this, [this] {
-        if (!m_loading && m_editor && m_editor->serial()
-            && QString::number(*m_editor->serial()) == InputRules::LatinDigits(edit(1)->text().trimmed()))
-            runAction([this] { m_editor->writeStandardNet(number(edit(16)->text())); });
+        if (!m_loading && m_editor && m_editor->serial() && m_editor->serial() == typedWhole(edit(1)->text()))
+            runAction([this] {
+                if (const auto standardNet = shownNumber(edit(16)->text()))
+                    m_editor->writeStandardNet(*standardNet);
+            });
     });
     for (int n : {11, 23})
         connect(edit(n), &QLineEdit::textChanged, this, [this] { runAction([this] { priceChanged(); }); });
@@ -435,14 +453,12 @@ void TFormBaskool::clearTicketFields()
 void TFormBaskool::namayesh()
 {
     ensureEditor();
-    const QString serialText = InputRules::LatinDigits(edit(1)->text().trimmed());
-    if (serialText.isEmpty())
+    if (edit(1)->text().trimmed().isEmpty())
         return;
     m_loading = true;
     const auto done = qScopeGuard([this] { m_loading = false; });
-    bool ok = false;
-    const qint64 serial = serialText.toLongLong(&ok);
-    if (!ok || !m_editor->load(serial)) {
+    const auto serial = typedWhole(edit(1)->text());
+    if (!serial || !m_editor->load(*serial)) {
         m_editor->clear();
         clearTicketFields();
         return;
@@ -564,9 +580,9 @@ void TFormBaskool::browse(int key)
     runAction([this, key] {
         const QSqlDatabase db = BillingWindows::db();
         const int year = GetFiscalYear().toInt();
-        const QString typed = InputRules::LatinDigits(edit(1)->text().trimmed());
-        bool hasSerial = false;
-        const qint64 serial = typed.toLongLong(&hasSerial);
+        const auto typed = typedWhole(edit(1)->text());
+        const bool hasSerial = typed.has_value();
+        const qint64 serial = typed.value_or(0);
         QVariant found;
         const QString last = QStringLiteral("SELECT MAX(Sn) FROM baskool WHERE r_year = ?");
         if (key == Qt::Key_Home) {
@@ -615,7 +631,7 @@ void TFormBaskool::saveHead()
         h.customerLastName = edit(19)->text();
         h.customerTel = edit(20)->text();
         const bool isNew = m_mode == ModeNew;
-        const qint64 typedSerial = InputRules::LatinDigits(edit(1)->text().trimmed()).toLongLong();
+        const qint64 typedSerial = typedWhole(edit(1)->text()).value_or(0);
         const HeadSaved s = m_editor->saveHead(h, isNew, typedSerial, GetToday(), Session().fiscalYearStart,
                                                Session().fiscalYearEnd);
         if (s.date.isEmpty())
@@ -722,51 +738,79 @@ void TFormBaskool::weightChanged(QLineEdit *changed)
             edit(13)->setText(GetToday());
         }
     }
-    const double empty = number(edit(10)->text());
-    const double full = number(edit(14)->text());
-    const double standard = number(edit(15)->text());
-    edit(11)->setText(grouped(netWeight(empty, full)));
-    edit(16)->setText(grouped(roundHalfEven(standard - empty)));
-    if (writing && m_editor)
-        m_editor->writeWeights(empty, full, standard, number(edit(16)->text()), edit(8)->text(), edit(9)->text(),
+    // A weight that does not read computes and writes nothing; the posting
+    // refuses it by name.
+    const auto empty = number(edit(10)->text());
+    const auto full = number(edit(14)->text());
+    const auto standard = number(edit(15)->text());
+    edit(11)->setText(empty && full ? netWeight(*empty, *full).toGroupedString() : QString());
+    const std::optional<Quantity> standardNet =
+        empty && standard ? std::optional<Quantity>(roundHalfEven(*standard - *empty)) : std::nullopt;
+    edit(16)->setText(groupedOrEmpty(standardNet));
+    if (writing && m_editor && empty && full && standardNet)
+        m_editor->writeWeights(*empty, *full, *standard, *standardNet, edit(8)->text(), edit(9)->text(),
                                edit(12)->text(), edit(13)->text());
 }
 
 void TFormBaskool::standardLeft()
 {
-    if (m_editor && m_editor->hasRow())
-        m_editor->writeStandard(number(edit(15)->text()), number(edit(16)->text()));
+    const auto standard = number(edit(15)->text());
+    const auto standardNet = shownNumber(edit(16)->text());
+    if (m_editor && m_editor->hasRow() && standard && standardNet)
+        m_editor->writeStandard(*standard, *standardNet);
 }
 
 void TFormBaskool::priceChanged()
 {
-    const double net = number(edit(11)->text());
-    const Money unitPrice = amount(edit(23)->text());
-    const Money price = priceOf(net, unitPrice);
-    edit(24)->setText(price.toGroupedString());
-    if (!m_loading && edit(23)->isEnabled() && m_editor)
-        m_editor->writePrice(unitPrice, price, net);
+    const auto net = shownNumber(edit(11)->text());
+    const auto unitPrice = amount(edit(23)->text());
+    std::optional<Money> price;
+    if (net && unitPrice) {
+        try {
+            price = priceOf(*net, *unitPrice);
+        } catch (const MoneyOverflow &) {
+            // Shown empty; the posting refuses it by name.
+        }
+    }
+    edit(24)->setText(groupedOrEmpty(price));
+    if (!m_loading && edit(23)->isEnabled() && m_editor && price)
+        m_editor->writePrice(*unitPrice, *price, *net);
 }
 
 void TFormBaskool::amountChanged()
 {
-    const double percent = number(edit(26)->text());
-    const Money total = totalOf(amount(edit(24)->text()), percent);
-    edit(27)->setText(total.toGroupedString());
-    if (!m_loading && edit(26)->isEnabled() && m_editor)
-        m_editor->writeTax(percent, total);
+    const auto percent = number(edit(26)->text());
+    const auto price = shownAmount(edit(24)->text());
+    std::optional<Money> total;
+    if (percent && price) {
+        try {
+            total = totalOf(*price, percent->toDouble());
+        } catch (const MoneyOverflow &) {
+        }
+    }
+    edit(27)->setText(groupedOrEmpty(total));
+    if (!m_loading && edit(26)->isEnabled() && m_editor && total)
+        m_editor->writeTax(*percent, *total);
 }
 
 void TFormBaskool::totalChanged()
 {
-    const Money total = amount(edit(27)->text());
-    const Money before = amount(Label30->text());
-    const Money received = amount(edit(25)->text());
-    const Money discount = amount(edit(28)->text());
-    Label37->setText((total + before).roundedHalfEven(0).toGroupedString());
-    Label41->setText((total + before - received - discount).roundedHalfEven(0).toGroupedString());
-    if (!m_loading && edit(25)->isEnabled() && m_editor)
-        m_editor->writeReceived(received, discount);
+    const auto total = shownAmount(edit(27)->text());
+    const auto before = shownAmount(Label30->text());
+    const auto received = amount(edit(25)->text());
+    const auto discount = amount(edit(28)->text());
+    std::optional<Money> all, rest;
+    if (total && before && received && discount) {
+        try {
+            all = (*total + *before).roundedHalfEven(0);
+            rest = (*total + *before - *received - *discount).roundedHalfEven(0);
+        } catch (const MoneyOverflow &) {
+        }
+    }
+    Label37->setText(groupedOrEmpty(all));
+    Label41->setText(groupedOrEmpty(rest));
+    if (!m_loading && edit(25)->isEnabled() && m_editor && received && discount)
+        m_editor->writeReceived(*received, *discount);
 }
 
 // ---- code fields ------------------------------------------------------------------------
@@ -862,15 +906,13 @@ bool TFormBaskool::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == edit(29) && !edit(29)->text().trimmed().isEmpty()) {
-            ShowVoucherReview(InputRules::LatinDigits(edit(29)->text().trimmed()).toInt(), QStringLiteral("M"));
+            ShowVoucherReview(int(typedWhole(edit(29)->text()).value_or(0)), QStringLiteral("M"));
             return true;
         }
         if (watched == Label10 || watched == Label30) {
-            bool driverInt = false;
-            InputRules::LatinDigits(edit(3)->text().trimmed()).toLongLong(&driverInt);
-            bool customerInt = false;
+            const bool driverInt = typedWhole(edit(3)->text()).has_value();
+            const bool customerInt = typedWhole(edit(17)->text()).has_value();
             const QString customerText = InputRules::LatinDigits(edit(17)->text().trimmed());
-            customerText.toLongLong(&customerInt);
             if (!readsAsNumber(static_cast<QLabel *>(watched)) || !driverInt)
                 return true;
             if (watched == Label30 && !customerText.isEmpty()) {
