@@ -1,5 +1,6 @@
 #include "valuation/StockConfirmation.h"
 
+#include "Figures.h"
 #include "TemplateFormula.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
@@ -33,7 +34,6 @@ QString detailOf(const QVariant &v)
     return t.isEmpty() ? Vouchers::NoDetail : t.left(5);
 }
 
-QString quantityText(double q) { return QString::number(q, 'g', 15); }
 
 /// A template line: debit 1, debit 2, credit 1, credit 2.
 struct TemplateLine {
@@ -211,10 +211,10 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
                            keyBinds(key));
     while (q.next()) {
         const int radif = q.value(0).toInt();
-        const double qty = q.value(2).toDouble();
+        const Quantity qty = Quantity::fromDb(q.value(2));
         const Money fi = Money::fromDb(q.value(3));
         const QHash<QString, Money> values = {
-            {QStringLiteral("tedad"), Money::fromDouble(qty)},        {QStringLiteral("fi"), fi},
+            {QStringLiteral("tedad"), Money::fromRaw(qty.raw())},        {QStringLiteral("fi"), fi},
             {QStringLiteral("takhfif"), Money::fromDb(q.value(4))},     {QStringLiteral("maliat"), Money::fromDb(q.value(5))},
             {QStringLiteral("sayerHazineh"), Money::fromDb(q.value(6))}, {QStringLiteral("mablagh_kol"), Money::fromDb(q.value(7))},
             {QStringLiteral("fig"), Money::fromDb(q.value(8))},         {QStringLiteral("mablaghG"), Money::fromDb(q.value(9))}};
@@ -225,7 +225,7 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
             first = false;
         }
         QString name = typeName + QStringLiteral("  ") + q.value(1).toString() + ValuationText::Quantity
-                       + quantityText(qty) + ValuationText::Price + fi.toPlainString();
+                       + qty.toPlainString() + ValuationText::Price + fi.toPlainString();
         const QString note = q.value(11).toString();
         if (!note.trimmed().isEmpty())
             name += QStringLiteral(" ") + noteCaption + QStringLiteral(" ") + note;

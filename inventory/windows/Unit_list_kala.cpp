@@ -1,6 +1,7 @@
 #include "Unit_list_kala.h"
 
 #include "InventoryForms.h"
+#include "Figures.h"
 #include "Money.h"
 #include "Session.h"
 #include "Unit_bank_anbardari.h"
@@ -253,6 +254,6 @@ void TForm_list_kala::LabelkartexClick(const QString &mode)
         return;
     const QVariant fq = items.value(r, QStringLiteral("fqty"));
     card->showCard({warehouse(), items.value(r, QStringLiteral("code")).toLongLong(),
-                    items.value(r, QStringLiteral("name")).toString(), fq.isNull() ? QString() : fq.toString(),
+                    items.value(r, QStringLiteral("name")).toString(), fq.isNull() ? QString() : Quantity::fromDb(fq).toPlainString(),
                     Money::fromDb(items.value(r, QStringLiteral("famt"))).toPlainString(), mode, {}, {}});
 }

@@ -210,14 +210,14 @@ TEST_F(DocumentsTest, ControlMojodiReplaysTheYearByDateWithTheOperation)
         const int radif = c.operation == 3 ? 1 : 9;
         const int typeCode = c.operation == 3 ? 11 : 31;
         EXPECT_EQ(control_mojodi(db, Year, 1, c.operation == 3 ? 1 : 2, radif, QString::fromLatin1(c.date), typeCode, 1000001,
-                                 c.quantity, 0, c.operation, 7),
+                                 Quantity::fromDouble(c.quantity), 0, c.operation, 7),
                   c.error)
             << c.date << " " << c.quantity;
     }
     // The list of the last check: the issue alone, ending below zero; other
     // users' rows stay.
     Db::exec(db, QStringLiteral("INSERT INTO mojodi_error (personal, m) VALUES (8, 1)"));
-    control_mojodi(db, Year, 1, 2, 9, QStringLiteral("1403/04/01"), 31, 1000001, 7, 0, 1, 7);
+    control_mojodi(db, Year, 1, 2, 9, QStringLiteral("1403/04/01"), 31, 1000001, Quantity::fromWhole(7), 0, 1, 7);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT type_, v, s, m FROM mojodi_error WHERE personal = 7 ORDER BY r_date, type_"));
     QList<double> balances;
     while (q.next())
