@@ -3,6 +3,7 @@
 
 #include "reports/StockCard.h"
 #include "reports/StockReportTexts.h"
+#include "reports/CardSummary.h"
 #include "stock_fixture.h"
 
 namespace {
@@ -75,6 +76,39 @@ TEST_F(StockListTest, ItemsOfAGroupAndTypeFiguresOfAnItem)
     EXPECT_EQ(StockList::quantityText(figures.at(0).quantity, QStringLiteral("عدد")), QStringLiteral("5 عدد"));
     EXPECT_EQ(StockList::valueText(figures.at(0).value), QStringLiteral("350  ريال"));
     EXPECT_EQ(StockList::valueText(figures.at(1).value), QString());
+}
+
+TEST_F(StockListTest, TenthsThatCancelShowZeroNotABinaryFraction)
+{
+    // 0.3 in, three issues of 0.1: as binary fractions the balance would be
+    // -2.77555756156289e-17.
+    standardTypes();
+    item(1, 2100001);
+    opening(2100001, 0.3, 1000);
+    for (int n = 1; n <= 3; ++n)
+        add({.type = 31, .sanad = n, .qty = 0.1});
+    ReportRows rows;
+    StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("0.3"), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(cell(rows, 1, QStringLiteral("mojodi")).toString(), QStringLiteral("0.1"));
+    EXPECT_EQ(cell(rows, 2, QStringLiteral("mojodi")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(cell(rows, 2, QStringLiteral("sadereh")).toString(), QStringLiteral("0.1"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT mojodi FROM inout WHERE sanad_no = 3")).toDouble(), 0.0);
+
+    // The list's closing balance from the parts, and the figures per type.
+    StockList::recompute(db, Year, 1);
+    StockList::items(rows, db, Year, 1);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("eqty")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("o1qty")).toString(), QStringLiteral("0.3"));
+    const auto figures = StockList::typeFigures(db, Year, 1, 2100001);
+    EXPECT_EQ(StockList::quantityText(figures.at(3).quantity, QStringLiteral("عدد")), QStringLiteral("0.3 عدد"));
+
+    // The card summary from a later start: nothing before or after.
+    CardSummary::build(rows, db, {Year, 1, QStringLiteral("2100001"), QStringLiteral("2100001"), QStringLiteral("1403/01/11"),
+                                  QStringLiteral("1403/12/29"), QStringLiteral("1403/01/01"), false});
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("fqty")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("mojodi")).toString(), QStringLiteral("0"));
 }
 
 TEST(StockCardMode, ModesChooseTypesRangeAndValueColumns)

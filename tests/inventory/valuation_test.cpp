@@ -186,6 +186,50 @@ TEST_F(ValuationTest, AWrongIssueRollsTheRunBack)
     EXPECT_TRUE(value(QStringLiteral("1403/01/31"), 100).done);
 }
 
+TEST_F(ValuationTest, TenthsIssuedToExactlyZeroAreNoWrongIssue)
+{
+    // 0.3 for 1,000 rials, then four issues of 0.1. By hand: 1000/0.3 ->
+    // 3,333 (333.3 out, 0.2 and 666.7 left); 666.7/0.2 = 3,333.5 -> 3,334
+    // (333.4 out, 0.1 and 333.3 left); 333.3/0.1 -> 3,333 (nothing left:
+    // exactly 0, no wrong issue); the fourth at the unchanged 3,333. Each
+    // issue is worth 333: the voucher is 1,332.
+    stockItem(1000001, 501, 0.3, 1000);
+    const char *dates[] = {"1403/01/02", "1403/01/03", "1403/01/04", "1403/01/05"};
+    for (int n = 1; n <= 4; ++n) {
+        document(31, n, QString::fromLatin1(dates[n - 1]), 2);
+        stockLine(31, n, 1, 1000001, 0.1, 0, 0);
+    }
+    Db::exec(db, QStringLiteral("UPDATE inout SET moein = 8101, moeinbes = 1301"));
+    QTemporaryDir copies;
+
+    // Up to the third issue the balance is exactly zero.
+    RunResult res = value(QStringLiteral("1403/01/04"), 100);
+    ASSERT_TRUE(res.done);
+    EXPECT_TRUE(res.wrongIssues.isEmpty());
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity());
+    EXPECT_EQ(state(1000001).amt, 0);
+    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00501 999 0 1"), QStringLiteral("2 1301 00501 0 999 1")}));
+    undo().undo(100, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity::fromDouble(0.3));
+
+    // All four in one run.
+    res = value(QStringLiteral("1403/01/31"), 100);
+    ASSERT_TRUE(res.done);
+    EXPECT_TRUE(res.wrongIssues.isEmpty());
+    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00501 1332 0 1"), QStringLiteral("2 1301 00501 0 1332 1")}));
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT fig, mablaghG FROM inout ORDER BY sanad_no"));
+    const qint64 costs[][2] = {{3333, 3333000}, {3334, 3334000}, {3333, 3333000}, {3333, 3333000}};
+    for (const auto &cost : costs) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(Money::fromDb(q.value(0)), rials(cost[0]));
+        EXPECT_EQ(Money::fromDb(q.value(1)).raw(), cost[1]);
+    }
+    q.finish();
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity::fromDouble(-0.1));
+    EXPECT_EQ(state(1000001).amt, -3333000);
+    EXPECT_EQ(state(1000001).o1, rials(1332).raw());
+}
+
 TEST_F(ValuationTest, TheChecksCountWhatBlocksAndListIt)
 {
     stockItem(1000001, 501, 5, 0);  // opening quantity without amount, lines up to the date
