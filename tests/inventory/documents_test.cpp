@@ -303,7 +303,8 @@ TEST_F(DocumentsTest, LineChecksRefuseBeforeAnythingIsWritten)
 
 TEST_F(DocumentsTest, BadFiguresOfALineAreRefusedNamingTheFieldWithNothingWritten)
 {
-    Db::exec(db, QStringLiteral("UPDATE inout_setting SET takhfif = 1, maliat = 1, sayehazinehha = 1 WHERE anbar = 1 AND code = 11"));
+    Db::exec(db, QStringLiteral("UPDATE inout_setting SET takhfif = ?, maliat = ?, sayehazinehha = ? WHERE anbar = 1 AND code = 11"),
+             {true, true, true});
     const int receipt = stored(11);
     using namespace Figures;
     const QString quantity = QStringLiteral("تعداد"), price = QStringLiteral("في");
