@@ -218,9 +218,13 @@ void TForm_list_kala::Navigatekala()
 {
     const int r = currentRow();
     if (r >= 0 && r < items.rowCount()) {
-        fqty->setText(items.value(r, QStringLiteral("fqty")).toString());
+        auto quantityText = [&](const QString &field) {
+            const QVariant v = items.value(r, field);
+            return v.isNull() ? QString() : Quantity::fromDb(v).toGroupedString();
+        };
+        fqty->setText(quantityText(QStringLiteral("fqty")));
         famt->setText(Money::fromDb(items.value(r, QStringLiteral("famt"))).roundedHalfEven().toGroupedString());
-        eqty->setText(items.value(r, QStringLiteral("eqty")).toString());
+        eqty->setText(quantityText(QStringLiteral("eqty")));
         eamt->setText(Money::fromDb(items.value(r, QStringLiteral("eamt"))).roundedHalfEven().toGroupedString());
     }
     if (m_types.isEmpty() || r < 0 || r >= items.rowCount())

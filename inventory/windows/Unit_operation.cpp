@@ -79,7 +79,7 @@ public:
             return QColor(Qt::black);
         if (role == Qt::BackgroundRole) {
             const auto *ds = static_cast<const DataSet *>(sourceModel());
-            if (ds->value(index.row(), QStringLiteral("m")).toDouble() < 0)
+            if (Quantity::fromDb(ds->value(index.row(), QStringLiteral("m"))).isNegative())
                 return QColor(0xFF, 0x00, 0x80);
             return (index.row() + 1) % 2 ? QColor(0xD5, 0xD5, 0xFF) : QColor(Qt::white);
         }
