@@ -81,6 +81,19 @@ std::optional<std::pair<int, QString>> Confirmation::head(const DocumentKey &key
     return std::make_pair(q.value(0).toInt(), q.value(1).toString());
 }
 
+void Confirmation::requireNotFinal(const DocumentKey &key) const
+{
+    // Read again inside the transaction, the head locked on PostgreSQL: a
+    // valuation of another workstation may have made the document final
+    // since it was read, and a valuation waits for this transaction.
+    const QVariant state = Db::scalar(m_db,
+                                      QStringLiteral("SELECT flag FROM list_inout") + KeyWhere
+                                          + (Db::isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                                      keyBinds(key));
+    if (state.isValid() && !state.isNull() && state.toInt() == 3)
+        throw UserError(ValuationText::DocumentFinal);
+}
+
 std::optional<int> Confirmation::recordedVoucher(const DocumentKey &key) const
 {
     // Every line records the same number; the first line that has one tells.
@@ -108,6 +121,7 @@ int Confirmation::confirm(const DocumentKey &key, const HeadTotals &totals, cons
     t.finish();
 
     TransactionGuard tx(m_db);
+    requireNotFinal(key);
     Db::exec(m_db, QStringLiteral("UPDATE list_inout SET sayerHazinehha = ?, takhfif = ?") + KeyWhere,
              QVariantList{totals.otherCosts ? totals.otherCosts->toDb() : QVariant(QMetaType(QMetaType::LongLong)),
                           totals.discount ? totals.discount->toDb() : QVariant(QMetaType(QMetaType::LongLong))}
@@ -127,6 +141,7 @@ bool Confirmation::recall(const DocumentKey &key)
     if (h->first == 3)
         throw UserError(ValuationText::DocumentFinal);
     TransactionGuard tx(m_db);
+    requireNotFinal(key);
     Vouchers::VoucherService vouchers(m_db, m_user);
     Vouchers::DayVoucherPosting posting(vouchers);
     posting.recall(key.year, recordedVoucher(key),

@@ -60,6 +60,75 @@ QString detailText(const QVariant &v)
     return d == Vouchers::NoDetail ? QString() : d;
 }
 
+/// The lines a run values up to a date, item by item in date order; one
+/// date and type in the order of their documents.
+QVector<StockLine> linesToValue(const QSqlDatabase &db, const QString &year, int warehouse, const QString &date)
+{
+    QVector<StockLine> lines;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT type, sanad_no, radif, r_date, code, sharh, tedad, mablaghG, moein, "
+                                          "moeinbes, tafsilkala FROM inout WHERE r_year = ? AND anbar = ? AND flag < 3 "
+                                          "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
+                                          "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
+                           {year, warehouse, date, warehouse});
+    // PostgreSQL gives the row count up front: the list is not moved as it
+    // grows.
+    if (q.size() > 0)
+        lines.reserve(q.size());
+    while (q.next()) {
+        StockLine l;
+        l.type = q.value(0).toInt();
+        l.number = q.value(1).toInt();
+        l.radif = q.value(2).toInt();
+        l.date = q.value(3).toString();
+        l.code = Db::toInt64(q.value(4));
+        l.description = q.value(5).toString();
+        l.quantity = Quantity::fromDb(q.value(6));
+        l.amount = Money::fromDb(q.value(7));
+        l.debit = accountOf(q.value(8));
+        l.credit = accountOf(q.value(9));
+        l.itemDetail = q.value(10).isNull() ? QString() : q.value(10).toString().trimmed();
+        lines.append(std::move(l));
+    }
+    return lines;
+}
+
+bool sameLine(const StockLine &a, const StockLine &b)
+{
+    return a.type == b.type && a.number == b.number && a.radif == b.radif && a.date == b.date && a.code == b.code
+           && a.quantity == b.quantity && a.amount == b.amount && a.debit == b.debit && a.credit == b.credit
+           && a.itemDetail == b.itemDetail;
+}
+
+/// Whether the documents up to the date are still as the check found them:
+/// every one confirmed (none recalled or new and unconfirmed) and the lines
+/// to value the same, with the same quantities, amounts and accounts. On
+/// PostgreSQL the heads stay locked until the run ends, so that a recall
+/// or confirmation of another workstation waits for it.
+bool documentsUnchanged(const QSqlDatabase &db, const QString &year, int warehouse, const QString &date,
+                        const QVector<StockLine> &checked)
+{
+    QSqlQuery heads = Db::exec(db,
+                               QStringLiteral("SELECT flag FROM list_inout WHERE r_year = ? AND anbar = ? AND r_date <= ? "
+                                              "AND (flag IS NULL OR flag < 3)")
+                                   + (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                               {year, warehouse, date});
+    bool confirmed = true;
+    while (heads.next())
+        if (heads.value(0).isNull() || heads.value(0).toInt() < 2)
+            confirmed = false;
+    heads.finish();
+    if (!confirmed)
+        return false;
+    const QVector<StockLine> now = linesToValue(db, year, warehouse, date);
+    if (now.size() != checked.size())
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (!sameLine(now.at(i), checked.at(i)))
+            return false;
+    return true;
+}
+
 /// The issue types the run values and the kind of each type of the
 /// warehouse (1: other).
 struct Types {
@@ -263,35 +332,7 @@ Counters Run::check(const QString &d)
             errors.add(row);
         errors.finish();
     }
-    {
-        // The lines to value, item by item in date order; one date and type
-        // in the order of their documents.
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT type, sanad_no, radif, r_date, code, sharh, tedad, mablaghG, moein, "
-                                              "moeinbes, tafsilkala FROM inout WHERE r_year = ? AND anbar = ? AND flag < 3 "
-                                              "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
-                                              "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
-                               {m_year, m_warehouse, d, m_warehouse});
-        // PostgreSQL gives the row count up front: the list is not moved
-        // as it grows.
-        if (q.size() > 0)
-            m_lines.reserve(q.size());
-        while (q.next()) {
-            StockLine l;
-            l.type = q.value(0).toInt();
-            l.number = q.value(1).toInt();
-            l.radif = q.value(2).toInt();
-            l.date = q.value(3).toString();
-            l.code = Db::toInt64(q.value(4));
-            l.description = q.value(5).toString();
-            l.quantity = Quantity::fromDb(q.value(6));
-            l.amount = Money::fromDb(q.value(7));
-            l.debit = accountOf(q.value(8));
-            l.credit = accountOf(q.value(9));
-            l.itemDetail = q.value(10).isNull() ? QString() : q.value(10).toString().trimmed();
-            m_lines.append(std::move(l));
-        }
-    }
+    m_lines = linesToValue(m_db, m_year, m_warehouse, d);
     tx.commit();
     m_counters.lines = m_lines.size();
     m_valuedAtCheck = valuedLines();
@@ -325,6 +366,10 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
     // makes the list stale.
     if (valuedLines() != m_valuedAtCheck)
         throw UserError(ValuationText::ListStale);
+    // Documents recalled, edited or confirmed by another workstation since
+    // the check make the list stale as well.
+    if (!documentsUnchanged(m_db, m_year, m_warehouse, m_date, m_lines))
+        throw UserError(ValuationText::DocumentsChanged);
     prepareWorkTables(m_db);
     const Types types = typesOf(m_db, m_warehouse);
 
@@ -561,6 +606,12 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
     UndoResult result;
     TransactionGuard tx(m_db);
     tx.lockNumbering(lockKey(m_year, m_warehouse));
+    // The window offered the run it read when it opened; another
+    // workstation may have valued a later one (or taken this one back)
+    // since. Only the latest run is taken back.
+    const std::optional<RunEntry> last = latest();
+    if (!last || last->number != number)
+        throw UserError(ValuationText::UndoNotLatest);
     prepareWorkTables(m_db);
     const Types types = typesOf(m_db, m_warehouse);
 

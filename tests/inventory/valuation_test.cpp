@@ -4,6 +4,7 @@
 
 #include "valuation_fixture.h"
 
+#include "valuation/StockConfirmation.h"
 #include "valuation/Valuation.h"
 #include "valuation/ValuationTexts.h"
 
@@ -390,6 +391,89 @@ TEST_F(ValuationTest, TheLinesWrittenByARunKeepNoIndexEntryOfWhatItWrites)
     for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
         for (const QString &column : it.value())
             EXPECT_FALSE(written.contains(column)) << qPrintable(it.key()) << " holds " << qPrintable(column);
+}
+
+// Two workstations: the undo window of one keeps the run it read when it
+// opened while the other values the next period.
+TEST_F(ValuationTest, UndoRefusesARunThatIsNoLongerTheLatest)
+{
+    handYear();
+    QTemporaryDir copies;
+    ASSERT_TRUE(value(QStringLiteral("1403/01/10"), 100).done);
+    Undo mine = undo();
+    ASSERT_EQ(mine.latest()->number, 100); // what the window offers
+    const QString otherName = connectionName + QStringLiteral("_b");
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, otherName);
+        ASSERT_TRUE(value(QStringLiteral("1403/01/31"), 101, Valuation::Run(other, User, Year, 1)).done);
+    }
+    TestDb::destroy(otherName);
+
+    const ItemState before = state(1000001);
+    const int valued = count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3"));
+    auto undoRun = [&](int number) {
+        return mine.undo(number, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+    };
+    EXPECT_EQ(refusal([&] { undoRun(100); }), ValuationText::UndoNotLatest);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3")), valued);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE sanad_no IN (100, 101)")), 2);
+    EXPECT_EQ(state(1000001).amt, before.amt);
+    EXPECT_EQ(state(1000001).o1, before.o1);
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity::fromDouble(before.qty));
+
+    // The latest first, then the one before it; a run already taken back
+    // is refused as well.
+    EXPECT_TRUE(undoRun(101).voucherDeleted);
+    EXPECT_TRUE(undoRun(100).voucherDeleted);
+    EXPECT_FALSE(mine.latest());
+    EXPECT_EQ(refusal([&] { undoRun(100); }), ValuationText::UndoNotLatest);
+    EXPECT_EQ(state(1000001).amt, rials(10).raw());
+}
+
+// Two workstations: between the check of one and its run the other recalls
+// an issue, changes its quantity and confirms it again.
+TEST_F(ValuationTest, ARunRefusesDocumentsRecalledOrEditedSinceItsCheck)
+{
+    handYear();
+    Valuation::Run mine = newRun();
+    mine.firstPreparation();
+    ASSERT_FALSE(mine.check(QStringLiteral("1403/01/31")).blocked());
+    const ItemState before = state(1000001);
+    auto nothingWritten = [&] {
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE flag = 3")), 0);
+        EXPECT_EQ(vouchers(), 0);
+        EXPECT_EQ(state(1000001).o1, before.o1);
+        EXPECT_EQ(state(1000001).amt, before.amt);
+    };
+    auto run = [&] { return mine.run(100, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان")); };
+    const QString otherName = connectionName + QStringLiteral("_b");
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, otherName);
+        const QString issue = QStringLiteral(" WHERE r_year = '1403' AND anbar = 1 AND type = 31 AND sanad_no = 2");
+        // Recalled: no longer confirmed.
+        ASSERT_TRUE(StockConfirmation::Confirmation(other, User).recall({Year, 1, 31, 2}));
+        EXPECT_EQ(refusal(run), ValuationText::DocumentsChanged);
+        nothingWritten();
+        // Its quantity changed and confirmed again: confirmed, but not as
+        // it was checked.
+        Db::exec(other, QStringLiteral("UPDATE inout SET tedad = 0.5") + issue + QStringLiteral(" AND radif = 1"));
+        Db::exec(other, QStringLiteral("UPDATE list_inout SET flag = 2") + issue);
+        EXPECT_EQ(refusal(run), ValuationText::DocumentsChanged);
+        nothingWritten();
+    }
+    TestDb::destroy(otherName);
+
+    // Checked again, the run values what it checked: A's second issue of
+    // 0.5 at 7/2 -> 4 is worth 2 (half to even).
+    ASSERT_FALSE(mine.check(QStringLiteral("1403/01/31")).blocked());
+    ASSERT_TRUE(run().done);
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT mablaghG FROM inout WHERE type = 31 AND sanad_no = 2 AND "
+                                                          "radif = 1"))),
+              rials(2));
+    // A recall of the valued document is refused.
+    EXPECT_EQ(refusal([&] { StockConfirmation::Confirmation(db, User).recall({Year, 1, 31, 2}); }),
+              ValuationText::DocumentFinal);
 }
 
 } // namespace
