@@ -310,10 +310,10 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
 Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &in)
 {
     const DocKey &key = in.key;
-    bool codeOk = false;
-    const qint64 code = InputRules::LatinDigits(in.itemCode.trimmed()).toLongLong(&codeOk);
+    const std::optional<qint64> typedCode = FigureFields::wholeNumber(in.itemCode);
+    const qint64 code = typedCode.value_or(0);
     const QVariant itemName =
-        codeOk ? Db::scalarCached(db, QStringLiteral("SELECT name FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+        typedCode ? Db::scalarCached(db, QStringLiteral("SELECT name FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
                                   {key.year, key.warehouse, code})
                : QVariant();
     if (!itemName.isValid())

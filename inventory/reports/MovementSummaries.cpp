@@ -166,10 +166,10 @@ void byMonth(ReportRows &into, const QSqlDatabase &db, const Request &request)
 
 void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequest &request)
 {
-    bool ok = false;
-    const qint64 salesman = request.salesman.trimmed().toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> typed = FigureFields::wholeNumber(request.salesman);
+    if (!typed)
         throw UserError(StockReportText::SalesmanNotValid);
+    const qint64 salesman = *typed;
     if (request.first.isEmpty() || request.second.isEmpty())
         throw UserError(StockReportText::ColumnWithoutTypes);
     into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("c1"), QStringLiteral("c2"),
