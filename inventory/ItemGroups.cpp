@@ -1,5 +1,6 @@
 #include "ItemGroups.h"
 
+#include "FigureFields.h"
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "Items.h"
@@ -34,9 +35,10 @@ Saved save(const QSqlDatabase &db, const Input &input)
         throw UserError(InventoryText::GroupWarehouse);
     if (input.code.trimmed().isEmpty() || input.name.trimmed().isEmpty())
         throw UserError(InventoryText::GroupIncomplete);
-    qint64 code = 0;
-    if (!MasterValues::readInteger(input.code, code))
+    const std::optional<qint64> typed = FigureFields::wholeNumber(input.code);
+    if (!typed)
         throw UserError(InventoryText::GroupCodeNotNumber);
+    const qint64 code = *typed;
     if (code < 10 || code > 99)
         throw UserError(InventoryText::GroupCodeNotTwoDigits);
     const QVariantList accounts = MasterValues::accounts(input.accounts);

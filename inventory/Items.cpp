@@ -1,13 +1,12 @@
 #include "Items.h"
 
+#include "FigureFields.h"
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
-#include <cfenv>
-#include <cmath>
 
 namespace Items {
 
@@ -16,30 +15,11 @@ namespace {
 // The first two digits of an item code, as text. Codes are positive.
 const QString GroupOfCode = QStringLiteral("SUBSTR(CAST(code AS VARCHAR(20)), 1, 2)");
 
-// famt / fqty to four decimals, halves to the even neighbour; 0 without a
-// quantity.
-Money averageCost(Money amount, double quantity)
+QVariant optionalNumber(const QString &text, const QString &field, const QString &message)
 {
-    if (quantity == 0)
-        return Money();
-    const long double raw = static_cast<long double>(amount.raw()) / static_cast<long double>(quantity);
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double rounded = std::nearbyint(raw);
-    std::fesetround(saved);
-    if (!(std::fabs(rounded) < 9.2e18L))
-        throw MoneyOverflow();
-    return Money::fromRaw(static_cast<qint64>(rounded));
-}
-
-QVariant optionalNumber(const QString &text, const QString &message)
-{
-    if (text.trimmed().isEmpty())
+    if (Figures::isBlank(text))
         return QVariant(QMetaType::fromType<double>());
-    double v = 0;
-    if (!MasterValues::readQuantity(text, v))
-        throw UserError(message);
-    return v;
+    return FigureFields::quantity(text, field, Figures::Sign::NonNegative, message).toDb();
 }
 
 } // namespace
@@ -103,13 +83,13 @@ Saved save(const QSqlDatabase &db, const Input &in)
                     {in.year.toInt(), in.warehouse, group})
              .isValid())
         throw UserError(ItemGroupWrong);
-    QString serial = MasterValues::latin(in.serial);
+    QString serial = Figures::normalized(in.serial);
     const bool automatic = serial.isEmpty() && AskYesNo(ItemAutoNumber);
     if (!serial.isEmpty()) {
-        qint64 typed = 0;
-        if (!IsLatinDigits(serial) || !MasterValues::readInteger(groupText + serial, typed) || (groupText + serial).size() > 14)
+        const std::optional<qint64> typed = FigureFields::wholeNumber(groupText + serial);
+        if (!IsLatinDigits(serial) || !typed || (groupText + serial).size() > 14)
             throw UserError(ItemCodeNotNumber);
-        const QVariant other = sameNameItem(db, in.year, in.warehouse, typed, in.name);
+        const QVariant other = sameNameItem(db, in.year, in.warehouse, *typed, in.name);
         if (other.isValid())
             throw UserError(ItemNameExists + QStringLiteral("\r") + ItemNameExistsCode + QString::number(other.toLongLong()));
     }
@@ -118,24 +98,25 @@ Saved save(const QSqlDatabase &db, const Input &in)
         throw UserError(ItemIncomplete);
     if (!in.unit.isValid() || in.unit.isNull())
         throw UserError(ItemUnit);
-    if (MasterValues::latin(in.groupCodeEdit) != groupText)
+    if (Figures::normalized(in.groupCodeEdit) != groupText)
         throw UserError(ItemPrefix + QStringLiteral("\r\r") + ItemPrefixEqual + groupText + ItemPrefixTail);
-    double fqty = 0;
-    if (!MasterValues::readQuantity(in.openingQuantity, fqty))
-        throw UserError(ItemOpeningQty);
-    const QVariant rmin = optionalNumber(in.minimum, ItemMin);
-    const QVariant rmax = optionalNumber(in.maximum, ItemMax);
-    const QVariant limit = optionalNumber(in.reorderLevel, ItemReorder);
-    const std::optional<Money> famt = MasterValues::readAmount(in.openingAmount);
-    if (!famt)
-        throw UserError(ItemOpeningAmount);
+    const Quantity fqty = FigureFields::quantity(in.openingQuantity, ItemOpeningQtyCaption, Figures::Sign::NonNegative,
+                                                 ItemOpeningQty);
+    const QVariant rmin = optionalNumber(in.minimum, ItemMinCaption, ItemMin);
+    const QVariant rmax = optionalNumber(in.maximum, ItemMaxCaption, ItemMax);
+    const QVariant limit = optionalNumber(in.reorderLevel, ItemReorderCaption, ItemReorder);
+    const Money famt = FigureFields::amount(in.openingAmount, ItemOpeningAmountCaption, Figures::Sign::NonNegative,
+                                            ItemOpeningAmount);
+    // The average cost (four places, halves to even) must fit before
+    // anything is written.
+    const Money average = FigureFields::perUnit(famt, fqty, 4);
     const QVariantList accounts = MasterValues::accounts(in.accounts);
     QVariant tafsil(QMetaType::fromType<int>());
     if (!in.detailAccount.trimmed().isEmpty()) {
-        qint64 t = 0;
-        if (!MasterValues::readInteger(in.detailAccount, t) || t > 2147483647)
+        const std::optional<qint64> t = FigureFields::wholeNumber(in.detailAccount);
+        if (!t || *t > 2147483647)
             throw UserError(ItemDetailAccount);
-        tafsil = static_cast<int>(t);
+        tafsil = static_cast<int>(*t);
     }
     const QString name = NormalizeKafYeh(in.name).left(200);
     const QString location = in.location.left(30);
@@ -154,20 +135,19 @@ Saved save(const QSqlDatabase &db, const Input &in)
     const QVariantList stored =
         Db::rowCached(db, QStringLiteral("SELECT fqty, famt FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"), key);
     saved.added = stored.isEmpty();
-    const Money average = averageCost(*famt, fqty);
     if (saved.added) {
         Db::exec(db,
                  QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, location, fqty, famt, rmin, rmax, \"limit\", "
                                 "vahed, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh, tafsil, eqtyAve, "
                                 "eamtAve, fiAve) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 QVariantList{in.year, in.warehouse, saved.code, name, location, fqty, famt->toDb(), rmin, rmax, limit,
+                 QVariantList{in.year, in.warehouse, saved.code, name, location, fqty.toDb(), famt.toDb(), rmin, rmax, limit,
                               in.unit}
-                     + accounts + QVariantList{tafsil, fqty, famt->toDb(), average.toDb()});
+                     + accounts + QVariantList{tafsil, fqty.toDb(), famt.toDb(), average.toDb()});
     } else {
         Db::exec(db, QStringLiteral("UPDATE kala SET name = ?, location = ? WHERE r_year = ? AND anbar = ? AND code = ?"),
                  QVariantList{name, location} + key);
-        const bool openingChanged = stored.at(0).isNull() || stored.at(0).toDouble() != fqty
-                                    || Money::fromDb(stored.at(1)) != *famt || stored.at(1).isNull();
+        const bool openingChanged = stored.at(0).isNull() || Quantity::fromDb(stored.at(0)) != fqty
+                                    || Money::fromDb(stored.at(1)) != famt || stored.at(1).isNull();
         if (openingChanged) {
             if (openingsFrozen(db, in.year, in.warehouse)) {
                 saved.openingFrozen = true;
@@ -175,7 +155,7 @@ Saved save(const QSqlDatabase &db, const Input &in)
                 Db::exec(db,
                          QStringLiteral("UPDATE kala SET fqty = ?, famt = ?, eqtyAve = ?, eamtAve = ?, fiAve = ? "
                                         "WHERE r_year = ? AND anbar = ? AND code = ?"),
-                         QVariantList{fqty, famt->toDb(), fqty, famt->toDb(), average.toDb()} + key);
+                         QVariantList{fqty.toDb(), famt.toDb(), fqty.toDb(), famt.toDb(), average.toDb()} + key);
             }
         }
         Db::exec(db,

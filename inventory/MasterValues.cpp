@@ -1,5 +1,6 @@
 #include "MasterValues.h"
 
+#include "Figures.h"
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "helpers/TextHelpers.h"
@@ -70,12 +71,12 @@ std::optional<Money> readAmount(const QString &text)
 
 QVariant account(const QString &text, const QString &caption)
 {
-    if (latin(text).isEmpty())
+    if (Figures::isBlank(text))
         return QVariant(QMetaType::fromType<int>());
-    qint64 v = 0;
-    if (!readInteger(text, v) || v > 2147483647)
+    const std::optional<qint64> v = Figures::tryWhole(text, caption, Figures::Sign::NonNegative, nullptr);
+    if (!v || *v > 2147483647)
         throw UserError(InventoryText::AccountNotInteger(caption));
-    return QVariant(static_cast<int>(v));
+    return QVariant(static_cast<int>(*v));
 }
 
 QVariantList accounts(const AccountTexts &texts)

@@ -32,14 +32,18 @@ QVariant account(const QString &text, const QString &caption);
 /// The five accounts in column order.
 QVariantList accounts(const AccountTexts &texts);
 
-/// Text with Persian or Arabic-Indic digits turned into Latin ones,
-/// thousands separators and surrounding blanks removed.
+// Deprecated: the four readers below are kept only while other modules
+// still call them; read typed figures through Figures (core/Figures.h)
+// instead. Inventory no longer uses them.
+
+/// Deprecated. Text with Persian or Arabic-Indic digits turned into Latin
+/// ones, thousands separators and surrounding blanks removed.
 QString latin(const QString &text);
-/// A typed whole number (no sign); false when it is not one.
+/// Deprecated. A typed whole number (no sign); false when it is not one.
 bool readInteger(const QString &text, qint64 &value);
-/// A typed quantity; false when it is not a number.
+/// Deprecated. A typed quantity; false when it is not a number.
 bool readQuantity(const QString &text, double &value);
-/// A typed amount; nullopt when it is not one.
+/// Deprecated. A typed amount; nullopt when it is not one.
 std::optional<Money> readAmount(const QString &text);
 /// Blank, or whole numbers separated by commas (blanks around them allowed).
 bool isCodeList(const QString &text);

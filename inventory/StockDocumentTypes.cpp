@@ -1,5 +1,6 @@
 #include "StockDocumentTypes.h"
 
+#include "FigureFields.h"
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "TemplateFormula.h"
@@ -95,8 +96,9 @@ Saved save(const QSqlDatabase &db, const TypeInput &in)
         if (!listed)
             throw UserError(InventoryText::ReferenceNotListed);
     }
-    qint64 code = 0;
-    const bool number = MasterValues::readInteger(in.code, code);
+    const std::optional<qint64> typedCode = FigureFields::wholeNumber(in.code);
+    const bool number = typedCode.has_value();
+    const qint64 code = typedCode.value_or(0);
     const bool inRange = in.coefficient == 1 ? code >= 11 && code <= 19 : code >= 31 && code <= 39;
     if (!number || !inRange)
         throw UserError(rangeMessage(in.coefficient));
@@ -164,12 +166,10 @@ void saveTemplate(const QSqlDatabase &db, const TemplateInput &in)
         const PriceCase &c = in.cases[static_cast<size_t>(i)];
         checkCodeList(c.types, InventoryText::CaseTypes + QStringLiteral(" %1").arg(i + 1));
         QVariant percent(QMetaType::fromType<double>());
-        if (!c.percent.trimmed().isEmpty()) {
-            double p = 0;
-            if (!MasterValues::readQuantity(c.percent, p))
-                throw UserError(InventoryText::PercentNotNumber);
-            percent = p;
-        }
+        if (!Figures::isBlank(c.percent))
+            percent = FigureFields::quantity(c.percent, InventoryText::CasePercent + QStringLiteral(" %1").arg(i + 1),
+                                             Figures::Sign::Any, InventoryText::PercentNotNumber)
+                          .toDb();
         values << textOrNull(c.name.left(50)) << c.base << textOrNull(c.types.left(50)) << percent;
     }
     values << MasterValues::account(in.discountDebit, InventoryText::DiscountAccount)
@@ -212,7 +212,7 @@ void saveCell(const QSqlDatabase &db, int warehouse, int code, const QString &co
     if (!coefficientValue.isValid())
         return;
     const int coefficient = coefficientValue.toInt();
-    const QString typed = MasterValues::latin(text);
+    const QString typed = Figures::normalized(text);
     QVariant value = text.left(column == QLatin1String("tafgroup") ? 20 : 50);
     auto typeOf = [&](qint64 other, bool receipt) {
         return Db::scalar(db,
@@ -221,10 +221,9 @@ void saveCell(const QSqlDatabase &db, int warehouse, int code, const QString &co
                           {warehouse, other})
             .isValid();
     };
-    qint64 number = 0;
-    bool isNumber = MasterValues::readInteger(typed.startsWith(QLatin1Char('-')) ? typed.mid(1) : typed, number);
-    if (typed.startsWith(QLatin1Char('-')))
-        number = -number;
+    const std::optional<qint64> typedNumber = Figures::tryWhole(text, QString(), Figures::Sign::Any, nullptr);
+    const bool isNumber = typedNumber.has_value();
+    const qint64 number = typedNumber.value_or(0);
     if (column == QLatin1String("code")) {
         const bool inRange = coefficient == 1 ? number >= 11 && number <= 19 : number >= 31 && number <= 39;
         if (!isNumber || !inRange)

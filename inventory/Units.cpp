@@ -1,5 +1,6 @@
 #include "Units.h"
 
+#include "FigureFields.h"
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "MasterValues.h"
@@ -17,9 +18,10 @@ Saved save(const QSqlDatabase &db, const QString &codeText, const QString &nameT
 {
     if (codeText.trimmed().isEmpty() || nameText.trimmed().isEmpty())
         throw UserError(InventoryText::UnitsIncomplete);
-    qint64 code = 0;
-    if (!MasterValues::readInteger(codeText, code) || code > 2147483647)
+    const std::optional<qint64> typed = FigureFields::wholeNumber(codeText);
+    if (!typed || *typed > 2147483647)
         throw UserError(InventoryText::UnitCodeNotNumber);
+    const qint64 code = *typed;
     const bool exists = Db::scalar(db, QStringLiteral("SELECT 1 FROM vahed WHERE code = ?"), {code}).isValid();
     if (exists && !AskYesNo(InventoryText::UnitsConfirmEdit))
         return Saved::Declined;

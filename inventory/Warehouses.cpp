@@ -1,5 +1,6 @@
 #include "Warehouses.h"
 
+#include "FigureFields.h"
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "db/Database.h"
@@ -11,9 +12,10 @@ Saved save(const QSqlDatabase &db, const Input &input)
 {
     if (input.code.trimmed().isEmpty() || input.name.trimmed().isEmpty())
         throw UserError(InventoryText::WarehouseIncomplete);
-    qint64 code = 0;
-    if (!MasterValues::readInteger(input.code, code) || code < 1 || code > 9)
+    const std::optional<qint64> typed = FigureFields::wholeNumber(input.code);
+    if (!typed || *typed < 1 || *typed > 9)
         throw UserError(InventoryText::WarehouseCodeRange);
+    const qint64 code = *typed;
     const QVariantList accounts = MasterValues::accounts(input.accounts);
     const bool exists = Db::scalar(db, QStringLiteral("SELECT 1 FROM anbar WHERE code = ?"), {code}).isValid();
     if (exists && !AskYesNo(InventoryText::WarehouseDuplicate))

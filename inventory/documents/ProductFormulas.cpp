@@ -1,5 +1,6 @@
 #include "documents/ProductFormulas.h"
 
+#include "FigureFields.h"
 #include "documents/DocumentTexts.h"
 #include "db/Database.h"
 #include "ui/InputRules.h"
@@ -30,10 +31,8 @@ Saved save(const QSqlDatabase &db, const Input &in)
         throw UserError(MaterialWrong);
     if (in.materialWarehouse <= 0)
         throw UserError(MaterialWarehouseWrong);
-    bool ok = false;
-    const double qty = InputRules::LatinDigits(in.quantity.trimmed()).toDouble(&ok);
-    if (!ok || !std::isfinite(qty))
-        throw UserError(FormulaQuantityWrong);
+    const QVariant qty =
+        FigureFields::quantity(in.quantity, QStringLiteral("مقدار"), Figures::Sign::NonNegative, FormulaQuantityWrong).toDb();
     const qint64 product = InputRules::LatinDigits(in.product.trimmed()).toLongLong();
     const qint64 material = InputRules::LatinDigits(in.material.trimmed()).toLongLong();
     const bool exists = Db::scalar(db,

@@ -1,5 +1,6 @@
 #include "documents/PurchaseRequests.h"
 
+#include "FigureFields.h"
 #include "Money.h"
 #include "documents/DocumentTexts.h"
 #include "documents/StockDocuments.h"
@@ -16,6 +17,8 @@ using namespace DocumentText;
 namespace PurchaseRequests {
 
 namespace {
+
+const QString QuantityField = QStringLiteral("تعداد");
 const QString Where = QStringLiteral(" WHERE r_year = ? AND anbar = ? AND r_no = ?");
 QVariantList binds(const Key &k) { return {k.year, k.warehouse, k.number}; }
 QString lockKey(int year, int warehouse) { return QStringLiteral("list_order:%1:%2").arg(year).arg(warehouse); }
@@ -162,10 +165,8 @@ int saveLine(const QSqlDatabase &db, const Setting &s, const LineInput &in)
     if (in.requesterName.isEmpty() || in.itemName.isEmpty() || in.quantity.trimmed().isEmpty()
         || (s.referenceNeeded && in.reference.trimmed().isEmpty()))
         throw UserError(OrderIncomplete);
-    bool ok = false;
-    const double quantity = RemoveThousandSeparators(InputRules::LatinDigits(in.quantity.trimmed())).toDouble(&ok);
-    if (!ok || !std::isfinite(quantity))
-        throw UserError(OrderQuantityWrong);
+    const QVariant quantity =
+        FigureFields::quantity(in.quantity, QuantityField, Figures::Sign::NonNegative, OrderQuantityWrong).toDb();
     const QString code = QString::number(InputRules::LatinDigits(in.itemCode.trimmed()).toLongLong());
     const int requester = InputRules::LatinDigits(in.requester.trimmed()).toInt();
     TransactionGuard tx(db);
@@ -214,7 +215,7 @@ void approve(const QSqlDatabase &db, const Key &key, const QString &user, const 
                            binds(key));
     QList<std::pair<int, double>> lines;
     while (q.next())
-        lines.append({q.value(0).toInt(), q.value(1).toDouble()});
+        lines.append({q.value(0).toInt(), Quantity::fromDb(q.value(1)).toDouble()});
     for (const auto &[radif, requested] : lines)
         Db::execCached(db,
                        QStringLiteral("UPDATE t_order SET sign_date = ?, tedad_taeid_shodeh = ?, sign_personal = ? "
@@ -246,10 +247,7 @@ void recall(const QSqlDatabase &db, const Key &key)
 
 void setApproved(const QSqlDatabase &db, const Key &key, int radif, const QString &quantity)
 {
-    bool ok = false;
-    const double q = RemoveThousandSeparators(InputRules::LatinDigits(quantity.trimmed())).toDouble(&ok);
-    if (!ok || !std::isfinite(q))
-        throw UserError(OrderQuantityWrong);
+    const QVariant q = FigureFields::quantity(quantity, QuantityField, Figures::Sign::NonNegative, OrderQuantityWrong).toDb();
     TransactionGuard tx(db);
     if (headState(db, key).toString() != QLatin1String("2"))
         throw UserError(OrderRecallOnlyApproved);

@@ -1,5 +1,6 @@
 #include "documents/StandardPrices.h"
 
+#include "FigureFields.h"
 #include "Money.h"
 #include "documents/DocumentTexts.h"
 #include "db/Database.h"
@@ -9,8 +10,13 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <limits>
 
 using namespace DocumentText;
+
+namespace {
+const QString PercentField = QStringLiteral("درصد");
+}
 
 namespace StandardPrices {
 
@@ -80,9 +86,7 @@ QList<Row> rows(const QSqlDatabase &db, int year, int warehouse, int type)
         r.name = q.value(1).toString();
         for (int i = 0; i < 3; ++i)
             r.prices[i] = Money::fromDb(q.value(2 + i)).raw();
-        const double fqty = q.value(6).toDouble();
-        const qint64 opening =
-            fqty == 0 ? 0 : Money::fromDb(q.value(5)).multipliedHalfEven(1.0 / fqty).roundedHalfEven().raw();
+        const qint64 opening = FigureFields::perUnit(Money::fromDb(q.value(5)), Quantity::fromDb(q.value(6)), 0).raw();
         const Seen s = seen.value(r.code);
         const qint64 average = s.count ? qint64(std::llround(double(s.sum) / double(s.count))) : 0;
         const qint64 found[3] = {average, s.highest, s.last};
@@ -93,11 +97,23 @@ QList<Row> rows(const QSqlDatabase &db, int year, int warehouse, int type)
     return out;
 }
 
-qint64 surcharged(qint64 base, double percent)
+qint64 surcharged(qint64 base, Quantity percent)
 {
-    const Money raised = Money::fromRaw(base).multipliedHalfEven((100.0 + percent) / 100.0);
-    const qint64 step = raised.raw() >= 1000 * Money::Scale ? 1000 * Money::Scale : 100 * Money::Scale;
-    const qint64 v = raised.raw();
+    // base × (100 + p) / 100 to four places, halves to even, in exact
+    // arithmetic: p has four places, so the factor is (10^6 + p.raw) / 10^6.
+    __extension__ typedef __int128 Int128;
+    const Int128 den = Int128(100) * Quantity::Scale;
+    const Int128 num = Int128(base) * (den + percent.raw());
+    const bool negative = num < 0;
+    const Int128 magnitude = negative ? -num : num;
+    Int128 r = magnitude / den;
+    const Int128 left = magnitude % den;
+    if (2 * left > den || (2 * left == den && r % 2 != 0))
+        ++r;
+    if (r > std::numeric_limits<qint64>::max())
+        throw MoneyOverflow();
+    const qint64 v = negative ? -qint64(r) : qint64(r);
+    const qint64 step = v >= 1000 * Money::Scale ? 1000 * Money::Scale : 100 * Money::Scale;
     qint64 q = v / step;
     const qint64 rem = v % step;
     if (2 * rem > step || (2 * rem == step && (q % 2) != 0))
@@ -107,10 +123,7 @@ qint64 surcharged(qint64 base, double percent)
 
 int compute(const QSqlDatabase &db, int year, int warehouse, int type, int priceCase, Base base, const QString &percent)
 {
-    bool ok = false;
-    const double p = InputRules::LatinDigits(percent.trimmed()).toDouble(&ok);
-    if (!ok || !std::isfinite(p))
-        throw UserError(PercentWrong);
+    const Quantity p = FigureFields::quantity(percent, PercentField, Figures::Sign::Any, PercentWrong);
     if (priceCase < 1 || priceCase > 3)
         return 0;
     const QList<Row> all = rows(db, year, warehouse, type);
@@ -128,12 +141,11 @@ void setPrice(const QSqlDatabase &db, int year, int warehouse, int type, qint64 
 {
     if (priceCase < 1 || priceCase > 3)
         return;
-    const auto price = text.trimmed().isEmpty() ? std::optional<Money>(Money()) : Money::parse(InputRules::LatinDigits(text.trimmed()));
-    if (!price)
-        throw UserError(PriceWrong);
+    const Money price = FigureFields::amount(text, QStringLiteral("حالت %1").arg(priceCase), Figures::Sign::NonNegative,
+                                             PriceWrong, true);
     Db::exec(db,
              QStringLiteral("UPDATE price_kala SET price%1 = ? WHERE r_year = ? AND anbar = ? AND type = ? AND code = ?").arg(priceCase),
-             {price->toDb(), year, warehouse, type, code});
+             {price.toDb(), year, warehouse, type, code});
 }
 
 } // namespace StandardPrices

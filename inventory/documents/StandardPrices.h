@@ -4,6 +4,8 @@
 // prices (the type's price cases), computed in bulk from the type's past
 // prices (average, highest or last) with a surcharge, or typed.
 
+#include "Figures.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -35,7 +37,7 @@ QList<Row> rows(const QSqlDatabase &db, int year, int warehouse, int type);
 
 /// A base raised by a percent: rounded to the thousand from 1,000 rials up,
 /// else to the hundred, halves to the even multiple (raw money).
-qint64 surcharged(qint64 base, double percent);
+qint64 surcharged(qint64 base, Quantity percent);
 
 /// "محاسبه گردد.": the price column of case `priceCase` (1 to 3; 0 writes
 /// nothing) of every row takes its base raised by the percent, in one

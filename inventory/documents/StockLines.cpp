@@ -1,5 +1,6 @@
 #include "documents/StockLines.h"
 
+#include "FigureFields.h"
 #include "Money.h"
 #include "documents/DocumentTexts.h"
 #include "db/Database.h"
@@ -20,8 +21,6 @@ namespace StockLines {
 
 namespace {
 
-constexpr double Epsilon = 1e-9;
-
 QString itemLockKey(const QString &year, int warehouse, qint64 code)
 {
     return QStringLiteral("stock:%1:%2:%3").arg(year).arg(warehouse).arg(code);
@@ -32,23 +31,12 @@ QString numberingKey(const QString &year, int warehouse, int type)
     return QStringLiteral("list_inout:%1:%2:%3").arg(year).arg(warehouse).arg(type);
 }
 
-std::optional<double> parseQuantity(const QString &typed)
-{
-    const QString t = RemoveThousandSeparators(InputRules::LatinDigits(typed.trimmed()));
-    bool ok = false;
-    const double q = t.toDouble(&ok);
-    if (!ok || !std::isfinite(q))
-        return std::nullopt;
-    return q;
-}
-
-std::optional<Money> parseAmount(const QString &typed)
-{
-    const QString t = typed.trimmed();
-    if (t.isEmpty())
-        return Money();
-    return Money::parse(InputRules::LatinDigits(t));
-}
+// The captions of the line panel's figures.
+const QString QuantityField = QStringLiteral("تعداد");
+const QString PriceField = QStringLiteral("في");
+const QString DiscountField = QStringLiteral("تخفيف");
+const QString TaxField = QStringLiteral("ماليات");
+const QString OtherCostsField = QStringLiteral("سایر هزینه ها");
 
 /// The running-total columns a type moves: {qty, amt, sign}; sign 0 none.
 struct TotalsPair {
@@ -68,20 +56,21 @@ TotalsPair totalsPair(const TypeConfig &t)
 
 /// Moves the item's pair and end balance by a quantity and an amount
 /// (both as the line has them; `direction` -1 takes them back).
-void moveTotals(const QSqlDatabase &db, const TypeConfig &t, const QString &year, qint64 code, double quantity, qint64 amount,
-                int direction)
+void moveTotals(const QSqlDatabase &db, const TypeConfig &t, const QString &year, qint64 code, Quantity quantity,
+                qint64 amount, int direction)
 {
     const TotalsPair p = totalsPair(t);
     if (p.sign == 0)
         return;
-    const double q = quantity * direction;
+    const Quantity q = direction < 0 ? -quantity : quantity;
     const qint64 a = amount * direction;
     Db::execCached(db,
                    QStringLiteral("UPDATE kala SET %1 = COALESCE(%1, 0) + ?, %2 = COALESCE(%2, 0) + ?, "
                                   "eqty = COALESCE(eqty, 0) + ?, eamt = COALESCE(eamt, 0) + ? "
                                   "WHERE r_year = ? AND anbar = ? AND code = ?")
                        .arg(p.qty, p.amt),
-                   {q, QVariant::fromValue<qlonglong>(a), q * p.sign, QVariant::fromValue<qlonglong>(a * p.sign), year,
+                   {q.toDb(), QVariant::fromValue<qlonglong>(a), (p.sign < 0 ? -q : q).toDb(),
+                    QVariant::fromValue<qlonglong>(a * p.sign), year,
                     t.warehouse, code});
 }
 
@@ -92,7 +81,7 @@ struct LineRow {
     QString date;
     qint64 code = 0;
     QString sharh;
-    double quantity = 0;
+    Quantity quantity;
     QString tafsil;
     QString reference = QStringLiteral("0");
     qint64 fi = 0, discount = 0, tax = 0, otherCosts = 0;
@@ -120,7 +109,7 @@ void post(const QSqlDatabase &db, const TypeConfig &t, LineRow &row, bool insert
     auto money = [&](qint64 v) { return row.priced ? QVariant::fromValue<qlonglong>(v) : QVariant(); };
     const QVariant fig = valued ? money(row.fi) : QVariant();
     const QVariant value = valued ? money(row.amount) : QVariant();
-    const QVariant mandeh = (t.coefficient == 1 || t.priceRule == -1) ? QVariant(row.quantity) : QVariant();
+    const QVariant mandeh = (t.coefficient == 1 || t.priceRule == -1) ? row.quantity.toDb() : QVariant();
     QVariantList notes;
     for (const QString &n : row.notes)
         notes << NormalizeKafYeh(n).left(200);
@@ -130,7 +119,7 @@ void post(const QSqlDatabase &db, const TypeConfig &t, LineRow &row, bool insert
                            + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
                                             "?, ?, ?, ?)"),
                        QVariantList{row.key.year, row.key.warehouse, row.key.type, row.key.number, row.radif, row.date, row.code,
-                                    row.sharh.left(50), row.quantity, row.tafsil.left(50), row.reference.left(10), money(row.fi),
+                                    row.sharh.left(50), row.quantity.toDb(), row.tafsil.left(50), row.reference.left(10), money(row.fi),
                                     money(row.discount), money(row.tax), money(row.otherCosts), money(row.amount), fig, value,
                                     mandeh, row.user, NormalizeKafYeh(row.note).left(200)}
                            + notes + QVariantList{row.mark});
@@ -162,7 +151,7 @@ std::optional<LineRow> readLine(const QSqlDatabase &db, const DocKey &key, int r
     r.date = s(0);
     r.code = Db::toInt64(q.value(1));
     r.sharh = s(2);
-    r.quantity = q.value(3).toDouble();
+    r.quantity = Quantity::fromDb(q.value(3));
     r.tafsil = s(4);
     r.reference = s(5);
     r.priced = !q.value(6).isNull();
@@ -220,23 +209,23 @@ std::optional<int> referenceNumber(const QString &reference)
 
 } // namespace
 
-qint64 lineAmount(qint64 fi, double quantity, qint64 discount, qint64 tax, qint64 otherCosts)
+qint64 lineAmount(qint64 fi, Quantity quantity, qint64 discount, qint64 tax, qint64 otherCosts)
 {
-    return (Money::fromRaw(fi).multipliedHalfEven(quantity) - Money::fromRaw(discount) + Money::fromRaw(tax)
+    return (Money::fromRaw(fi).multipliedHalfEven(quantity.toDouble()) - Money::fromRaw(discount) + Money::fromRaw(tax)
             + Money::fromRaw(otherCosts))
         .raw();
 }
 
 int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, int number, int radif, const QString &date,
-                   int type, qint64 code, double quantity, int reference, int operation, qint64 user, bool writeList)
+                   int type, qint64 code, Quantity quantity, int reference, int operation, qint64 user, bool writeList)
 {
     Q_UNUSED(reference);
     // The lowest stock over the year, the operation applied: one row back
     // from the item's lines read in date order through their index.
     const bool adding = operation == 1;
-    const double opening = Db::scalarCached(db, QStringLiteral("SELECT fqty FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
-                                            {year, warehouse, code})
-                               .toDouble();
+    const Quantity opening = Quantity::fromDb(
+        Db::scalarCached(db, QStringLiteral("SELECT fqty FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+                         {year, warehouse, code}));
     const QVariant lowest = Db::scalarCached(
         db,
         QStringLiteral("SELECT MIN(bal) FROM (SELECT SUM(q) OVER (ORDER BY r_date, type, sanad_no, radif ROWS UNBOUNDED PRECEDING) "
@@ -246,8 +235,11 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
                        "NOT (i.type = ? AND i.sanad_no = ? AND i.radif = ?) "
                        "UNION ALL SELECT CAST(? AS VARCHAR(10)), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
                        "CAST(? AS DOUBLE PRECISION)) m) r"),
-        {year, warehouse, code, adding ? -1 : type, number, radif, date, type, number, radif, adding ? -quantity : 0.0});
-    const int error = !lowest.isNull() && opening + lowest.toDouble() < -Epsilon ? 1 : 0;
+        {year, warehouse, code, adding ? -1 : type, number, radif, date, type, number, radif,
+         (adding ? -quantity : Quantity()).toDb()});
+    // The running sum is read as the four-place decimal it stands for: a
+    // stock that reaches exactly zero is zero, not a hair below it.
+    const int error = !lowest.isNull() && (opening + Quantity::fromDb(lowest)).isNegative() ? 1 : 0;
     if (!writeList)
         return error;
 
@@ -262,10 +254,10 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
     struct Move {
         int type, number, radif;
         QString date;
-        double in, out;
+        Quantity in, out;
     };
     QVector<Move> moves;
-    const Move added{type, number, radif, date, 0, quantity};
+    const Move added{type, number, radif, date, Quantity(), quantity};
     bool addedPlaced = !adding;
     auto before = [](const Move &a, const QString &d, int t, int n, int r) {
         if (a.date != d)
@@ -290,12 +282,12 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
         if (!adding && t == type && n == number && r == radif)
             continue;
         const QString d = q.value(3).toString();
-        if (!addedPlaced && !before(Move{t, n, r, d, 0, 0}, date, type, number, radif)) {
+        if (!addedPlaced && !before(Move{t, n, r, d, Quantity(), Quantity()}, date, type, number, radif)) {
             moves.append(added);
             addedPlaced = true;
         }
-        const double qty = q.value(4).toDouble();
-        moves.append(s > 0 ? Move{t, n, r, d, qty, 0} : Move{t, n, r, d, 0, qty});
+        const Quantity qty = Quantity::fromDb(q.value(4));
+        moves.append(s > 0 ? Move{t, n, r, d, qty, Quantity()} : Move{t, n, r, d, Quantity(), qty});
     }
     if (!addedPlaced)
         moves.append(added);
@@ -305,10 +297,10 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
     Db::BulkWriter w(db, QStringLiteral("mojodi_error"),
                      {QStringLiteral("personal"), QStringLiteral("type_"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
                       QStringLiteral("r_date"), QStringLiteral("v"), QStringLiteral("s"), QStringLiteral("m")});
-    double stock = opening;
+    Quantity stock = opening;
     for (const Move &m : moves) {
         stock += m.in - m.out;
-        w.add({user, m.type, m.number, m.radif, m.date, m.in, m.out, stock});
+        w.add({user, m.type, m.number, m.radif, m.date, m.in.toDb(), m.out.toDb(), stock.toDb()});
     }
     w.finish();
     tx.commit();
@@ -318,34 +310,29 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
 Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &in)
 {
     const DocKey &key = in.key;
-    bool codeOk = false;
-    const qint64 code = InputRules::LatinDigits(in.itemCode.trimmed()).toLongLong(&codeOk);
+    const std::optional<qint64> typedCode = FigureFields::wholeNumber(in.itemCode);
+    const qint64 code = typedCode.value_or(0);
     const QVariant itemName =
-        codeOk ? Db::scalarCached(db, QStringLiteral("SELECT name FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+        typedCode ? Db::scalarCached(db, QStringLiteral("SELECT name FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
                                   {key.year, key.warehouse, code})
                : QVariant();
     if (!itemName.isValid())
         throw UserError(ItemWrong);
-    const std::optional<double> quantity = parseQuantity(in.quantity);
-    if (!quantity)
-        throw UserError(QuantityWrong);
+    const Quantity quantity = FigureFields::quantity(in.quantity, QuantityField, Figures::Sign::NonNegative, QuantityWrong);
     LineRow row;
     row.key = key;
     row.date = in.date;
     row.code = code;
     row.sharh = itemName.toString();
-    row.quantity = *quantity;
+    row.quantity = quantity;
     if (type.showsPrices()) {
-        const auto fi = parseAmount(in.price);
-        const auto discount = parseAmount(in.discount);
-        const auto tax = parseAmount(in.tax);
-        const auto other = parseAmount(in.otherCosts);
-        if (!fi || in.price.trimmed().isEmpty() || !discount || !tax || !other)
-            throw UserError(PriceWrong);
-        row.fi = fi->raw();
-        row.discount = type.discount ? discount->raw() : 0;
-        row.tax = type.tax ? tax->raw() : 0;
-        row.otherCosts = type.otherCosts ? other->raw() : 0;
+        row.fi = FigureFields::amount(in.price, PriceField, Figures::Sign::NonNegative, PriceWrong).raw();
+        using Figures::amountOrZeroIfBlank;
+        row.discount = type.discount ? amountOrZeroIfBlank(in.discount, DiscountField).raw() : 0;
+        row.tax = type.tax ? amountOrZeroIfBlank(in.tax, TaxField).raw() : 0;
+        row.otherCosts = type.otherCosts ? amountOrZeroIfBlank(in.otherCosts, OtherCostsField).raw() : 0;
+        // The amount must fit before anything is written.
+        row.amount = lineAmount(row.fi, row.quantity, row.discount, row.tax, row.otherCosts);
     }
     if (type.showsLineDetail() && detailName(db, key.year, in.lineDetail, type.detailGroups).isEmpty())
         throw UserError(LineDetailWrong);
@@ -391,13 +378,13 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                 if (!q.next())
                     throw UserError(RequestMissing);
                 const int requestLine = q.value(0).toInt();
-                const double left = q.value(1).toDouble() - q.value(2).toDouble();
-                if (left + Epsilon < row.quantity)
+                const Quantity left = Quantity::fromDb(q.value(1)) - Quantity::fromDb(q.value(2));
+                if (left < row.quantity)
                     throw UserError(RequestExceeded);
                 Db::exec(db,
                          QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) + ? "
                                         "WHERE r_year = ? AND anbar = ? AND r_no = ? AND radif = ?"),
-                         {row.quantity, key.year.toInt(), key.warehouse, *reference, requestLine});
+                         {row.quantity.toDb(), key.year.toInt(), key.warehouse, *reference, requestLine});
             }
             if (type.outputMavad != 0) {
                 QSqlQuery f = Db::exec(db,
@@ -407,11 +394,11 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                 struct Material {
                     int warehouse;
                     qint64 code;
-                    double qty;
+                    Quantity qty;
                 };
                 QVector<Material> materials;
                 while (f.next())
-                    materials.append({f.value(0).toInt(), Db::toInt64(f.value(1)), f.value(2).toDouble()});
+                    materials.append({f.value(0).toInt(), Db::toInt64(f.value(1)), Quantity::fromDb(f.value(2))});
                 if (!materials.isEmpty()) {
                     const int wh = materials.first().warehouse;
                     const DocKey issue{key.year, wh, type.outputMavad, takeNumber(tx, db, key.year, wh, type.outputMavad)};
@@ -424,7 +411,7 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                         line.date = in.date;
                         line.code = m.code;
                         line.sharh = QString::number(m.code);
-                        line.quantity = m.qty * row.quantity;
+                        line.quantity = FigureFields::product(m.qty, row.quantity);
                         line.tafsil = QStringLiteral("10000");
                         line.user = in.user;
                         line.priced = false;
@@ -437,7 +424,7 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                         Db::execCached(db,
                                        QStringLiteral("UPDATE kala SET o1qty = COALESCE(o1qty, 0) + ?, eqty = COALESCE(eqty, 0) - ? "
                                                       "WHERE r_year = ? AND anbar = ? AND code = ?"),
-                                       {line.quantity, line.quantity, key.year, wh, m.code});
+                                       {line.quantity.toDb(), line.quantity.toDb(), key.year, wh, m.code});
                     }
                     saved.materialIssue = issue.number;
                 }
@@ -464,7 +451,7 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                     Db::execCached(db,
                                    QStringLiteral("UPDATE kala SET i1qty = COALESCE(i1qty, 0) + ?, eqty = COALESCE(eqty, 0) + ? "
                                                   "WHERE r_year = ? AND anbar = ? AND code = ?"),
-                                   {row.quantity, row.quantity, key.year, key.warehouse, code});
+                                   {row.quantity.toDb(), row.quantity.toDb(), key.year, key.warehouse, code});
                 saved.automaticReceipt = receipt.number;
             }
             row.priced = type.showsPrices();
@@ -511,7 +498,7 @@ Deleted deleteLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey 
                 Db::exec(db,
                          QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) - ? "
                                         "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ?"),
-                         {line->quantity, key.year.toInt(), key.warehouse, *reference, QString::number(line->code)});
+                         {line->quantity.toDb(), key.year.toInt(), key.warehouse, *reference, QString::number(line->code)});
             moveTotals(db, type, key.year, line->code, line->quantity, line->amount, -1);
             Db::exec(db, QStringLiteral("DELETE FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
                      {key.year, key.warehouse, key.type, key.number, radif});
@@ -558,6 +545,12 @@ void editLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey &key,
     const int which = int(editableColumns().indexOf(column));
     if (which < 0)
         return;
+    // The figure is read before anything is locked or written; blank is 0.
+    std::optional<Money> value;
+    if (which <= 1)
+        value = FigureFields::amount(text, which == 0 ? PriceField : OtherCostsField, Figures::Sign::NonNegative,
+                                     which == 0 ? PriceWrong : Figures::MessageUnreadable.arg(OtherCostsField, Isolate(text.trimmed())),
+                                     true);
     TransactionGuard tx(db);
     requireIssued(db, key);
     std::optional<LineRow> line = readLine(db, key, radif);
@@ -566,9 +559,6 @@ void editLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey &key,
     tx.lockNumbering(itemLockKey(key.year, key.warehouse, line->code));
     const qint64 before = line->amount;
     if (which <= 1) {
-        const auto value = parseAmount(text);
-        if (!value)
-            throw UserError(PriceWrong);
         (which == 0 ? line->fi : line->otherCosts) = value->raw();
         line->priced = true;
     } else if (which == 2) {
@@ -578,7 +568,7 @@ void editLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey &key,
     }
     post(db, type, *line, false);
     if (line->amount != before)
-        moveTotals(db, type, key.year, line->code, 0, line->amount - before, 1);
+        moveTotals(db, type, key.year, line->code, Quantity(), line->amount - before, 1);
     tx.commit();
 }
 
@@ -614,7 +604,7 @@ void setMark(const QSqlDatabase &db, const DocKey &key, Mark mark, int radif)
         const qint64 stored = line->amount;
         post(db, type, *line, false);
         if (line->amount != stored)
-            moveTotals(db, type, key.year, line->code, 0, line->amount - stored, 1);
+            moveTotals(db, type, key.year, line->code, Quantity(), line->amount - stored, 1);
     }
     tx.commit();
 }
@@ -634,7 +624,7 @@ QHash<int, QVariantMap> calculated(const QSqlDatabase &db, const DocKey &key)
         const int radif = q.value(0).toInt();
         QVariantMap m;
         const Money fi = Money::fromDb(q.value(2));
-        const Money gross = fi.multipliedHalfEven(q.value(3).toDouble());
+        const Money gross = fi.multipliedHalfEven(Quantity::fromDb(q.value(3)).toDouble());
         m.insert(QStringLiteral("mablaghkol"), gross.roundedHalfEven().toDb());
         m.insert(QStringLiteral("mablagh"), (gross - Money::fromDb(q.value(4))).roundedHalfEven().toDb());
         m.insert(QStringLiteral("sharh_kala"), q.value(5).isNull() ? QString() : q.value(5).toString());

@@ -5,6 +5,7 @@
 // receipt, all in one transaction with the item's running totals; deletion
 // with its reversal and renumbering; edits of a stored line; transfer marks.
 
+#include "Figures.h"
 #include "documents/StockDocuments.h"
 
 #include <QHash>
@@ -26,11 +27,11 @@ using StockDocuments::TypeConfig;
 /// point. With `writeList` the user's rows of `mojodi_error` are replaced by
 /// the movements with the stock after each.
 int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, int number, int radif, const QString &date,
-                   int type, qint64 code, double quantity, int reference, int operation, qint64 user, bool writeList = true);
+                   int type, qint64 code, Quantity quantity, int reference, int operation, qint64 user, bool writeList = true);
 
 /// The line amount: fi × tedad − takhfif + maliat + sayerHazineh, to four
 /// decimals (raw money).
-qint64 lineAmount(qint64 fi, double quantity, qint64 discount, qint64 tax, qint64 otherCosts);
+qint64 lineAmount(qint64 fi, Quantity quantity, qint64 discount, qint64 tax, qint64 otherCosts);
 
 struct LineInput {
     DocKey key;

@@ -1,5 +1,6 @@
 #include "CardSummary.h"
 
+#include "FigureFields.h"
 #include "Money.h"
 #include "ReportInput.h"
 #include "StockReportTexts.h"
@@ -15,23 +16,19 @@ namespace CardSummary {
 
 namespace {
 
-double round4(double v) { return std::round(v * 10000.0) / 10000.0; }
-
 qint64 codeBox(const QString &typed)
 {
-    const QString t = ReportInput::latinDigits(typed);
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    if (!ok || !IsLatinDigits(t) || t.size() > 14)
+    const std::optional<qint64> v = FigureFields::wholeNumber(typed);
+    if (!v || *v > 99999999999999)
         throw UserError(StockReportText::CodesAndDatesRequired);
-    return v;
+    return *v;
 }
 
 struct Sums {
     QVariant dateInput, dateOutput;
-    double preIn = 0, preOut = 0;
+    Quantity preIn, preOut;
     qint64 preInAmt = 0, preTadil = 0, preOutAmt = 0;
-    double varedeh = 0, sadereh = 0;
+    Quantity varedeh, sadereh;
     qint64 varedehAmt = 0, tadil = 0, saderehAmt = 0, foroshAmt = 0;
 };
 
@@ -91,15 +88,15 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
         Sums s;
         s.dateInput = q.value(1);
         s.dateOutput = q.value(2);
-        s.preIn = q.value(3).toDouble();
-        s.preOut = q.value(4).toDouble();
+        s.preIn = Quantity::fromDb(q.value(3));
+        s.preOut = Quantity::fromDb(q.value(4));
         s.preInAmt = Db::toInt64(q.value(5));
         s.preTadil = Db::toInt64(q.value(6));
         s.preOutAmt = Db::toInt64(q.value(7));
-        s.varedeh = q.value(8).toDouble();
+        s.varedeh = Quantity::fromDb(q.value(8));
         s.varedehAmt = Db::toInt64(q.value(9));
         s.tadil = Db::toInt64(q.value(10));
-        s.sadereh = q.value(11).toDouble();
+        s.sadereh = Quantity::fromDb(q.value(11));
         s.saderehAmt = Db::toInt64(q.value(12));
         s.foroshAmt = Db::toInt64(q.value(13));
         sums.insert(Db::toInt64(q.value(0)), s);
@@ -128,27 +125,27 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
     while (items.next()) {
         const qint64 code = Db::toInt64(items.value(0));
         const Sums s = sums.value(code);
-        QVariant fqty = items.value(3);
+        const bool noOpening = items.value(3).isNull();
+        Quantity opening = Quantity::fromDb(items.value(3));
         QVariant famt = items.value(4);
         if (!storedOpening) {
-            fqty = round4(fqty.toDouble() + s.preIn - s.preOut);
+            opening = opening + s.preIn - s.preOut;
             const Money receipts = Money::fromRaw(s.preInAmt).roundedHalfAwayFromZero();
             famt = (Money::fromDb(famt) + receipts + Money::fromRaw(s.preTadil) - Money::fromRaw(s.preOutAmt)).toDb();
         }
-        const double varedeh = round4(s.varedeh);
-        const double sadereh = round4(s.sadereh);
-        const double mojodi = round4(fqty.toDouble() + varedeh - sadereh);
-        const bool moving = (!fqty.isNull() && fqty.toDouble() != 0) || varedeh != 0 || sadereh != 0 || mojodi != 0;
+        const QVariant fqty = noOpening && storedOpening ? QVariant() : FigureFields::cell(opening);
+        const Quantity mojodi = opening + s.varedeh - s.sadereh;
+        const bool moving = !opening.isZero() || !s.varedeh.isZero() || !s.sadereh.isZero() || !mojodi.isZero();
         if (request.movingOnly && !moving)
             continue;
         const Money closing = (Money::fromDb(famt) + Money::fromRaw(s.varedehAmt) + Money::fromRaw(s.tadil)
                                - Money::fromRaw(s.saderehAmt)).roundedHalfEven();
         const int r = into.appendRow();
         const QVariantList values{QVariant::fromValue<qlonglong>(code), items.value(1), items.value(2), fqty, famt,
-                                  varedeh, QVariant::fromValue<qlonglong>(s.varedehAmt),
-                                  QVariant::fromValue<qlonglong>(s.tadil), sadereh,
+                                  FigureFields::cell(s.varedeh), QVariant::fromValue<qlonglong>(s.varedehAmt),
+                                  QVariant::fromValue<qlonglong>(s.tadil), FigureFields::cell(s.sadereh),
                                   QVariant::fromValue<qlonglong>(s.saderehAmt),
-                                  QVariant::fromValue<qlonglong>(s.foroshAmt), mojodi, closing.toDb(), s.dateInput,
+                                  QVariant::fromValue<qlonglong>(s.foroshAmt), FigureFields::cell(mojodi), closing.toDb(), s.dateInput,
                                   s.dateOutput, QVariant::fromValue<qlonglong>(code)};
         for (int c = 0; c < values.size(); ++c)
             into.setValue(r, c, values.at(c));
@@ -164,7 +161,7 @@ int copyToItems(const QSqlDatabase &db, const QString &year, int warehouse, cons
     if (!AskYesNo(StockReportText::CopyQuestion))
         return 0;
     struct Parts {
-        double qty[4] = {0, 0, 0, 0}; // i1 i2 o1 o2
+        Quantity qty[4]; // i1 i2 o1 o2
         qint64 amt[4] = {0, 0, 0, 0};
     };
     QHash<qint64, Parts> parts;
@@ -182,15 +179,15 @@ int copyToItems(const QSqlDatabase &db, const QString &year, int warehouse, cons
     while (q.next()) {
         const int slot = (q.value(2).toInt() == 1 ? 0 : 2) + q.value(1).toInt();
         Parts &p = parts[Db::toInt64(q.value(0))];
-        p.qty[slot] += q.value(3).toDouble();
+        p.qty[slot] += Quantity::fromDb(q.value(3));
         p.amt[slot] = Db::addSums(p.amt[slot], Db::toInt64(q.value(4)));
     }
     TransactionGuard tx(db);
     QSqlQuery items = Db::exec(db, QStringLiteral("SELECT code, fqty, famt FROM kala WHERE r_year = ? AND anbar = ?"),
                                {year, warehouse});
-    QList<std::tuple<qint64, double, qint64>> rows;
+    QList<std::tuple<qint64, Quantity, qint64>> rows;
     while (items.next())
-        rows.append({Db::toInt64(items.value(0)), items.value(1).toDouble(), Db::toInt64(items.value(2))});
+        rows.append({Db::toInt64(items.value(0)), Quantity::fromDb(items.value(1)), Db::toInt64(items.value(2))});
     const QString update = QStringLiteral(
         "UPDATE kala SET i1qty = ?, i2qty = ?, o1qty = ?, o2qty = ?, i1amt = ?, i2amt = ?, o1amt = ?, o2amt = ?, "
         "eqty = ?, eamt = ? WHERE r_year = ? AND anbar = ? AND code = ?");
@@ -198,13 +195,13 @@ int copyToItems(const QSqlDatabase &db, const QString &year, int warehouse, cons
         const Parts p = parts.value(code);
         QVariantList binds;
         for (int n = 0; n < 4; ++n)
-            binds << round4(p.qty[n]);
+            binds << p.qty[n].toDb();
         for (int n = 0; n < 4; ++n)
             binds << QVariant::fromValue<qlonglong>(p.amt[n]);
-        const double eqty = round4(fqty + round4(p.qty[0]) + round4(p.qty[1]) - round4(p.qty[2]) - round4(p.qty[3]));
+        const Quantity eqty = fqty + p.qty[0] + p.qty[1] - p.qty[2] - p.qty[3];
         qint64 eamt = Db::addSums(famt, Db::addSums(p.amt[0], p.amt[1]));
         eamt = Db::subtractSums(Db::subtractSums(eamt, p.amt[2]), p.amt[3]);
-        binds << eqty << QVariant::fromValue<qlonglong>(eamt) << year << warehouse << QVariant::fromValue<qlonglong>(code);
+        binds << eqty.toDb() << QVariant::fromValue<qlonglong>(eamt) << year << warehouse << QVariant::fromValue<qlonglong>(code);
         Db::execCached(db, update, binds);
     }
     tx.commit();

@@ -1,5 +1,6 @@
 #include "CombinedReports.h"
 
+#include "FigureFields.h"
 #include "Money.h"
 #include "ReportInput.h"
 #include "StockReportTexts.h"
@@ -22,30 +23,46 @@ namespace {
 
 qint64 wholeNumber(const QString &typed, const QString &caption)
 {
-    const QString t = ReportInput::latinDigits(typed);
-    bool ok = false;
-    const qint64 v = t.toLongLong(&ok);
-    if (!ok || !IsLatinDigits(t) || t.size() > 18)
+    const auto v = Figures::tryWhole(typed, caption, Figures::Sign::NonNegative, nullptr);
+    if (!v)
         notNumber(caption);
-    return v;
+    return *v;
 }
 
-double quantity(const QString &typed, const QString &caption)
+Quantity quantity(const QString &typed, const QString &caption)
 {
-    const QString t = ReportInput::latinDigits(typed);
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || t.contains(QLatin1Char('e'), Qt::CaseInsensitive) || t.contains(QLatin1String("n"), Qt::CaseInsensitive))
+    const auto v = Figures::tryQuantity(typed, caption, Figures::Sign::Any, nullptr);
+    if (!v)
         notNumber(caption);
-    return v;
+    return *v;
 }
 
 qint64 amount(const QString &typed, const QString &caption)
 {
-    const auto m = Money::parse(ReportInput::latinDigits(typed));
+    const auto m = Figures::tryAmount(typed, caption, Figures::Sign::Any, nullptr);
     if (!m)
         notNumber(caption);
     return m->raw();
+}
+
+/// The quantity columns of the reports: shown as the decimals they stand
+/// for, and written to a workbook as numbers.
+const QStringList QuantityFields = {QStringLiteral("tedad"), QStringLiteral("fqty"),  QStringLiteral("i1qty"),
+                                    QStringLiteral("i2qty"), QStringLiteral("o1qty"), QStringLiteral("o2qty"),
+                                    QStringLiteral("eqty")};
+
+void showQuantities(ReportRows &rows)
+{
+    for (const QString &field : QuantityFields) {
+        const int c = rows.fieldIndex(field);
+        if (c < 0)
+            continue;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant v = rows.value(r, c);
+            if (!v.isNull())
+                rows.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
+        }
+    }
 }
 
 /// Conditions joined with AND and their bound values.
@@ -73,7 +90,7 @@ void addRange(Conditions &c, const QString &column, const Range &range, Kind kin
             c.add(column + op + QLatin1Char('?'), {QVariant::fromValue<qlonglong>(wholeNumber(typed, caption))});
             break;
         case Kind::Quantity:
-            c.add(column + op + QLatin1Char('?'), {quantity(typed, caption)});
+            c.add(column + op + QLatin1Char('?'), {quantity(typed, caption).toDb()});
             break;
         case Kind::Amount:
             c.add(column + op + QLatin1Char('?'), {QVariant::fromValue<qlonglong>(amount(typed, caption))});
@@ -243,6 +260,7 @@ void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &requ
     QSqlQuery q = Db::exec(db, sql, c.binds);
     into.beginAppend();
     into.appendQuery(q);
+    showQuantities(into);
     into.endAppend();
 
     const int cKey = request.subtotals ? into.fieldIndex(keyColumn(request.keys.first()))
@@ -312,6 +330,7 @@ void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &requ
     QSqlQuery q = Db::exec(db, sql, c.binds);
     into.beginAppend();
     into.appendQuery(q);
+    showQuantities(into);
     into.endAppend();
 }
 
@@ -374,7 +393,7 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
                 money.numberFormat = QStringLiteral("#,##0");
                 book.writeNumber(sheetRow, c, Money::fromRaw(Db::toInt64(v)).roundedHalfEven().toDouble(), money);
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                       || v.typeId() == QMetaType::LongLong) {
+                       || v.typeId() == QMetaType::LongLong || QuantityFields.contains(columns.at(c).first)) {
                 book.writeNumber(sheetRow, c, v.toDouble(), framed);
             } else {
                 book.writeText(sheetRow, c, v.toString(), framed);

@@ -1,5 +1,6 @@
 #include "LineEntryAids.h"
 
+#include "Figures.h"
 #include "ReportInput.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -7,84 +8,105 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
+#include <limits>
 
 namespace LineEntry {
 
 namespace {
 
+// The captions of the line panel's figures.
+const QString QuantityField = QStringLiteral("تعداد");
+const QString PriceField = QStringLiteral("في");
+const QString DiscountField = QStringLiteral("تخفيف");
+const QString TaxField = QStringLiteral("ماليات");
+
 Money whole(Money m) { return Money::fromRaw(m.wholeRials() * Money::Scale); }
 
-Money gross(const QString &quantity, const QString &price)
+/// A figure of the live amounts: blank as 0 where allowed, nullopt when it
+/// does not read.
+std::optional<Money> liveAmount(const QString &typed, bool blankIsZero = true)
 {
-    return readAmount(price).multipliedHalfEven(readQuantity(quantity));
+    if (blankIsZero && Figures::isBlank(typed))
+        return Money();
+    return Figures::tryAmount(typed, QString(), Figures::Sign::NonNegative, nullptr);
 }
 
-double readPercent(const QString &typed)
+Money gross(Quantity quantity, Money price) { return price.multipliedHalfEven(quantity.toDouble()); }
+
+Money grossTyped(const QString &quantity, const QString &price)
 {
-    QString t = ReportInput::latinDigits(typed);
+    return gross(Figures::quantity(quantity, QuantityField), Figures::amount(price, PriceField));
+}
+
+/// The percentage before the "%": at most four decimals, not negative.
+Quantity readPercent(const QString &typed, const QString &field)
+{
+    QString t = typed;
     t.remove(QLatin1Char('%'));
-    return readQuantity(t);
+    t.remove(QChar(0x066A)); // Arabic percent sign
+    return Figures::quantity(t, field);
+}
+
+/// m × p / 100, truncated to four places (the callers keep whole rials).
+Money percentOf(Money m, Quantity p)
+{
+    __extension__ typedef __int128 Int128;
+    const Int128 r = Int128(m.raw()) * p.raw() / (Int128(Quantity::Scale) * 100);
+    if (r > std::numeric_limits<qint64>::max() || r < std::numeric_limits<qint64>::min())
+        throw MoneyOverflow();
+    return Money::fromRaw(static_cast<qint64>(r));
 }
 
 } // namespace
 
-Money readAmount(const QString &typed)
+std::optional<Money> lineAmount(const QString &quantity, const QString &price, const QString &discount,
+                                const QString &tax, const QString &otherCosts)
 {
-    const auto m = Money::parse(ReportInput::latinDigits(typed));
-    return m ? *m : Money();
-}
-
-double readQuantity(const QString &typed)
-{
-    QString t = ReportInput::latinDigits(typed);
-    t.remove(QLatin1Char(','));
-    t.remove(QChar(0x066C));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
-Money lineAmount(const QString &quantity, const QString &price, const QString &discount, const QString &tax,
-                 const QString &otherCosts)
-{
+    const auto q = Figures::tryQuantity(quantity, QString(), Figures::Sign::NonNegative, nullptr);
+    const auto fi = liveAmount(price, false);
+    const auto d = liveAmount(discount), t = liveAmount(tax), o = liveAmount(otherCosts);
+    if (!q || !fi || !d || !t || !o)
+        return std::nullopt;
     try {
-        return (gross(quantity, price) - readAmount(discount) + readAmount(tax) + readAmount(otherCosts))
-            .roundedHalfEven();
+        return (gross(*q, *fi) - *d + *t + *o).roundedHalfEven();
     } catch (const MoneyOverflow &) {
-        return {};
+        return std::nullopt;
     }
 }
 
 PercentEntry discountPercent(const QString &quantity, const QString &price, const QString &percent)
 {
-    const double p = readPercent(percent);
+    const Quantity p = readPercent(percent, DiscountField);
     PercentEntry e;
-    const Money g = gross(quantity, price);
-    e.discount = whole(g.multipliedHalfEven(p / 100.0));
+    const Money g = grossTyped(quantity, price);
+    e.discount = whole(percentOf(g, p));
     e.amount = whole(g - e.discount);
-    e.hint = QString::number(p, 'g', 15) + QLatin1Char('%');
+    e.hint = p.toPlainString() + QLatin1Char('%');
     return e;
 }
 
 PercentEntry taxPercent(const QString &quantity, const QString &price, const QString &discount,
                         const QString &percent)
 {
-    const double p = readPercent(percent);
+    const Quantity p = readPercent(percent, TaxField);
     PercentEntry e;
-    e.discount = readAmount(discount);
-    const Money net = gross(quantity, price) - e.discount;
-    e.tax = whole(net.multipliedHalfEven(p / 100.0));
+    e.discount = Figures::amountOrZeroIfBlank(discount, DiscountField);
+    const Money net = grossTyped(quantity, price) - e.discount;
+    e.tax = whole(percentOf(net, p));
     e.amount = whole(net + e.tax);
-    e.hint = QString::number(p, 'g', 15) + QLatin1Char('%');
+    e.hint = p.toPlainString() + QLatin1Char('%');
     return e;
 }
 
-Money grandTotal(const QString &lineAmounts, const QString &otherCosts, const QString &discount)
+std::optional<Money> grandTotal(const QString &lineAmounts, const QString &otherCosts, const QString &discount)
 {
+    const auto a = liveAmount(lineAmounts), o = liveAmount(otherCosts), d = liveAmount(discount);
+    if (!a || !o || !d)
+        return std::nullopt;
     try {
-        return (readAmount(lineAmounts) + readAmount(otherCosts) - readAmount(discount)).roundedHalfEven();
+        return (*a + *o - *d).roundedHalfEven();
     } catch (const MoneyOverflow &) {
-        return {};
+        return std::nullopt;
     }
 }
 

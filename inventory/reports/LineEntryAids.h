@@ -16,16 +16,12 @@ namespace LineEntry {
 
 // ---- amounts ------------------------------------------------------------
 
-/// A typed amount: digits with thousands separators and decimals; 0 when it
-/// does not read.
-Money readAmount(const QString &typed);
-/// A typed quantity; 0 when it does not read.
-double readQuantity(const QString &typed);
-
 /// quantity × price − discount + tax + other costs, rounded to whole rials
-/// (halves to even).
-Money lineAmount(const QString &quantity, const QString &price, const QString &discount, const QString &tax,
-                 const QString &otherCosts);
+/// (halves to even). Blank discount, tax and other costs count as 0; nullopt
+/// while a field holds no figure (Figures' reading: no sign, four decimals)
+/// or the amount does not fit, so nothing is shown.
+std::optional<Money> lineAmount(const QString &quantity, const QString &price, const QString &discount,
+                                const QString &tax, const QString &otherCosts);
 
 struct PercentEntry {
     Money discount; // "%" in the discount field; unchanged by "%" in the tax field
@@ -35,7 +31,8 @@ struct PercentEntry {
 };
 /// "%" typed in the discount field: the number before it is a percentage p;
 /// discount = whole part of quantity × price × p / 100, tax 0, amount =
-/// whole part of quantity × price minus the discount.
+/// whole part of quantity × price minus the discount. A field that does not
+/// read is refused (FieldError naming it).
 PercentEntry discountPercent(const QString &quantity, const QString &price, const QString &percent);
 /// "%" in the tax field: tax = whole part of (quantity × price − discount)
 /// × p / 100, amount = whole part of quantity × price − discount + tax.
@@ -43,8 +40,9 @@ PercentEntry taxPercent(const QString &quantity, const QString &price, const QSt
                         const QString &percent);
 
 /// The document's grand total: line amounts + other costs − discount, whole
-/// rials (halves to even).
-Money grandTotal(const QString &lineAmounts, const QString &otherCosts, const QString &discount);
+/// rials (halves to even); blank fields count as 0, nullopt while one holds
+/// no figure.
+std::optional<Money> grandTotal(const QString &lineAmounts, const QString &otherCosts, const QString &discount);
 
 // ---- price suggestion ---------------------------------------------------
 

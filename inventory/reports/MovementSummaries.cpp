@@ -1,5 +1,6 @@
 #include "MovementSummaries.h"
 
+#include "FigureFields.h"
 #include "StockReportTexts.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
@@ -50,8 +51,8 @@ Where base(const Request &r, bool dated)
 /// Fills the rows (distinct code and description) and the cells from the
 /// sums of (code, column key) pairs.
 void pivot(ReportRows &into, const QSqlDatabase &db, const Where &rowsWhere, const QStringList &keys,
-           const QStringList &titles, const QString &keyPrefix, const QHash<qint64, QHash<QString, double>> &sums,
-           const QHash<qint64, double> &totals)
+           const QStringList &titles, const QString &keyPrefix, const QHash<qint64, QHash<QString, Quantity>> &sums,
+           const QHash<qint64, Quantity> &totals)
 {
     QStringList fields{QStringLiteral("code"), QStringLiteral("sharh")};
     for (int i = 0; i < keys.size(); ++i)
@@ -79,11 +80,11 @@ void pivot(ReportRows &into, const QSqlDatabase &db, const Where &rowsWhere, con
         for (int i = 0; i < keys.size(); ++i) {
             auto it = row.find(keys.at(i));
             if (it != row.end())
-                into.setValue(r, 2 + i, *it);
+                into.setValue(r, 2 + i, FigureFields::cell(*it));
         }
         auto t = totals.find(code);
         if (t != totals.end())
-            into.setValue(r, 2 + int(keys.size()), *t);
+            into.setValue(r, 2 + int(keys.size()), FigureFields::cell(*t));
     }
     into.endAppend();
 }
@@ -94,8 +95,8 @@ void byDetailAccount(ReportRows &into, const QSqlDatabase &db, const Request &re
 {
     const Where rows = base(request, true);
     QStringList keys, titles;
-    QHash<qint64, QHash<QString, double>> sums;
-    QHash<qint64, double> totals;
+    QHash<qint64, QHash<QString, Quantity>> sums;
+    QHash<qint64, Quantity> totals;
     if (!request.types.isEmpty()) {
         Where w = rows;
         w.sql += QStringLiteral(" AND type IN (") + placeholders(int(request.types.size())) + QLatin1Char(')');
@@ -111,7 +112,7 @@ void byDetailAccount(ReportRows &into, const QSqlDatabase &db, const Request &re
         const QString nameSql = QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?");
         for (const auto &[codeValue, tafsilValue, qtyValue] : found) {
             const qint64 code = Db::toInt64(codeValue);
-            const double qty = qtyValue.toDouble();
+            const Quantity qty = Quantity::fromDb(qtyValue);
             if (!codeValue.isNull() && !qtyValue.isNull())
                 totals[code] += qty;
             if (tafsilValue.isNull())
@@ -142,8 +143,8 @@ void byMonth(ReportRows &into, const QSqlDatabase &db, const Request &request)
         keys << QStringLiteral("%1").arg(months.value(0).toInt(), 2, 10, QLatin1Char('0'));
         titles << (months.value(1).isNull() ? months.value(0).toString() : months.value(1).toString());
     }
-    QHash<qint64, QHash<QString, double>> sums;
-    QHash<qint64, double> totals;
+    QHash<qint64, QHash<QString, Quantity>> sums;
+    QHash<qint64, Quantity> totals;
     if (!request.types.isEmpty()) {
         Where w = rows;
         w.sql += QStringLiteral(" AND type IN (") + placeholders(int(request.types.size())) + QLatin1Char(')');
@@ -155,8 +156,9 @@ void byMonth(ReportRows &into, const QSqlDatabase &db, const Request &request)
             if (q.value(0).isNull() || q.value(2).isNull())
                 continue;
             const qint64 code = Db::toInt64(q.value(0));
-            totals[code] += q.value(2).toDouble();
-            sums[code][q.value(1).toString()] += q.value(2).toDouble();
+            const Quantity qty = Quantity::fromDb(q.value(2));
+            totals[code] += qty;
+            sums[code][q.value(1).toString()] += qty;
         }
     }
     pivot(into, db, rows, keys, titles, QStringLiteral("m"), sums, totals);
@@ -164,10 +166,10 @@ void byMonth(ReportRows &into, const QSqlDatabase &db, const Request &request)
 
 void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequest &request)
 {
-    bool ok = false;
-    const qint64 salesman = request.salesman.trimmed().toLongLong(&ok);
-    if (!ok)
+    const std::optional<qint64> typed = FigureFields::wholeNumber(request.salesman);
+    if (!typed)
         throw UserError(StockReportText::SalesmanNotValid);
+    const qint64 salesman = *typed;
     if (request.first.isEmpty() || request.second.isEmpty())
         throw UserError(StockReportText::ColumnWithoutTypes);
     into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("c1"), QStringLiteral("c2"),
@@ -178,7 +180,7 @@ void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequ
     into.setTitle(QStringLiteral("c2"), request.title2);
     into.setTitle(QStringLiteral("c3"), request.title3);
 
-    QHash<qint64, double> column[2];
+    QHash<qint64, Quantity> column[2];
     for (int c = 0; c < 2; ++c) {
         const QList<int> &types = c == 0 ? request.first : request.second;
         QVariantList binds{request.year, request.warehouse, QString::number(salesman)};
@@ -189,7 +191,7 @@ void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequ
                                binds);
         while (q.next())
             if (!q.value(0).isNull() && !q.value(1).isNull())
-                column[c].insert(Db::toInt64(q.value(0)), q.value(1).toDouble());
+                column[c].insert(Db::toInt64(q.value(0)), Quantity::fromDb(q.value(1)));
     }
     QSqlQuery items = Db::exec(db, QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ? ORDER BY code"),
                                {request.year, request.warehouse});
@@ -202,12 +204,12 @@ void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequ
         const auto a = column[0].find(code);
         const auto b = column[1].find(code);
         if (a != column[0].end())
-            into.setValue(r, 2, *a);
+            into.setValue(r, 2, FigureFields::cell(*a));
         if (b != column[1].end())
-            into.setValue(r, 3, *b);
-        const double x = a != column[0].end() ? *a : 0.0;
-        const double y = b != column[1].end() ? *b : 0.0;
-        into.setValue(r, 4, request.add ? x + y : x - y);
+            into.setValue(r, 3, FigureFields::cell(*b));
+        const Quantity x = a != column[0].end() ? *a : Quantity();
+        const Quantity y = b != column[1].end() ? *b : Quantity();
+        into.setValue(r, 4, FigureFields::cell(request.add ? x + y : x - y));
     }
     into.endAppend();
 }

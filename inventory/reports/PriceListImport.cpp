@@ -1,5 +1,6 @@
 #include "PriceListImport.h"
 
+#include "Figures.h"
 #include "StockReportTexts.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
@@ -74,10 +75,11 @@ bool wholeNumber(const QVariant &v, qint64 &out)
         return true;
     }
     default: {
-        const QString t = v.toString().trimmed();
-        bool ok = false;
-        out = t.toLongLong(&ok);
-        return ok && !t.isEmpty() && (IsLatinDigits(t) || (t.startsWith(QLatin1Char('-')) && IsLatinDigits(t.mid(1))));
+        const auto n = Figures::tryWhole(v.toString(), QString(), Figures::Sign::Any, nullptr);
+        if (!n)
+            return false;
+        out = *n;
+        return true;
     }
     }
 }
@@ -290,6 +292,9 @@ Outcome importItems(const QSqlDatabase &db, const Remote &remote, const QString 
         }
         good.append({local.toLongLong(), name, unit});
     }
+    // One bad row refuses the whole list: nothing is written.
+    if (!out.refused.isEmpty())
+        throw UserError(refusedMessage(out));
     TransactionGuard tx(db);
     const QString exists = QStringLiteral("SELECT 1 FROM kala WHERE r_year = ? AND anbar = ? AND code = ?");
     const QString update = QStringLiteral("UPDATE kala SET name = ?, vahed = ? WHERE r_year = ? AND anbar = ? AND code = ?");
@@ -331,6 +336,8 @@ Outcome importUnits(const QSqlDatabase &db, const Remote &remote)
         }
         good.append({c, name});
     }
+    if (!out.refused.isEmpty())
+        throw UserError(refusedMessage(out));
     TransactionGuard tx(db);
     const QString exists = QStringLiteral("SELECT 1 FROM vahed WHERE code = ?");
     for (const auto &[code, name] : good) {

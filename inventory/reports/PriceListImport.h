@@ -74,17 +74,19 @@ struct Outcome {
 /// code padded with zeros to codeLength - 2 (unpadded when longer).
 QString localCode(int group, qint64 remoteCode, int codeLength);
 
-/// "بروز رسانی اقلام": every good remote item into the items of the year,
+/// "بروز رسانی اقلام": every remote item into the items of the year,
 /// warehouse and group (name trimmed, unit; new items with zero opening),
-/// in one transaction; rows with a code that is not a positive whole number
-/// or whose local code passes 14 digits, a name empty or longer than 200
-/// characters after trimming, or a unit that is not a whole number are
-/// refused and listed. Refuses the action before connecting or without a
-/// group.
+/// in one transaction. The list is checked whole first: a row with a code
+/// that is not a positive whole number or whose local code passes 14
+/// digits, a name empty or longer than 200 characters after trimming, or a
+/// unit that is not a whole number refuses the whole list (UserError with
+/// refusedMessage listing every such row), nothing written. Refuses the
+/// action before connecting or without a group.
 Outcome importItems(const QSqlDatabase &db, const Remote &remote, const QString &year, int warehouse,
                     const QVariant &group, int codeLength);
-/// "بروز رسانی واحد شمارش": every good remote unit into the units (code a
-/// whole number, name at most 50 characters), in one transaction.
+/// "بروز رسانی واحد شمارش": every remote unit into the units (code a
+/// whole number, name at most 50 characters), in one transaction; one bad
+/// row refuses the whole list as importItems does.
 Outcome importUnits(const QSqlDatabase &db, const Remote &remote);
 /// The message that lists the refused rows (empty when none).
 QString refusedMessage(const Outcome &outcome);

@@ -1,5 +1,6 @@
 #include "StockCard.h"
 
+#include "FigureFields.h"
 #include "Money.h"
 #include "StockReportTexts.h"
 #include "db/Database.h"
@@ -12,13 +13,18 @@
 
 namespace {
 
-double roundAway(double value, int decimals)
+/// A quantity rounded to three decimals, halves away from zero.
+Quantity roundedAway3(Quantity q)
 {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
+    const qint64 raw = q.raw();
+    const qint64 r = raw % 10;
+    qint64 base = raw - r;
+    if (r >= 5)
+        base += 10;
+    else if (r <= -5)
+        base -= 10;
+    return Quantity::fromRaw(base);
 }
-
-double toDouble(const QVariant &v) { return v.isNull() ? 0.0 : v.toDouble(); }
 
 } // namespace
 
@@ -27,7 +33,7 @@ namespace StockList {
 void recompute(const QSqlDatabase &db, const QString &year, int warehouse)
 {
     struct Parts {
-        double qty[4] = {0, 0, 0, 0}; // i1 i2 o1 o2
+        Quantity qty[4]; // i1 i2 o1 o2
         qint64 amt[4] = {0, 0, 0, 0};
     };
     QHash<qint64, Parts> parts;
@@ -47,7 +53,7 @@ void recompute(const QSqlDatabase &db, const QString &year, int warehouse)
         const int coefficient = q.value(2).toInt();
         const int slot = (coefficient == 1 ? 0 : 2) + kind;
         Parts &p = parts[code];
-        p.qty[slot] += toDouble(q.value(3));
+        p.qty[slot] += Quantity::fromDb(q.value(3));
         // main receipts at the valuation amount, the rest at the document amount
         p.amt[slot] = Db::toInt64(slot == 0 ? q.value(4) : q.value(5));
     }
@@ -57,27 +63,27 @@ void recompute(const QSqlDatabase &db, const QString &year, int warehouse)
                                {year, warehouse});
     struct Row {
         qint64 code;
-        double fqty;
+        Quantity fqty;
         qint64 famt;
     };
     QList<Row> rows;
     while (items.next())
-        rows.append({Db::toInt64(items.value(0)), toDouble(items.value(1)), Db::toInt64(items.value(2))});
+        rows.append({Db::toInt64(items.value(0)), Quantity::fromDb(items.value(1)), Db::toInt64(items.value(2))});
     const QString update = QStringLiteral(
         "UPDATE kala SET i1qty = ?, i2qty = ?, o1qty = ?, o2qty = ?, i1amt = ?, i2amt = ?, o1amt = ?, o2amt = ?, "
         "eqty = ?, eamt = ? WHERE r_year = ? AND anbar = ? AND code = ?");
     for (const Row &r : rows) {
         const Parts p = parts.value(r.code);
-        const double eqty = roundAway(r.fqty + p.qty[0] + p.qty[1] - p.qty[2] - p.qty[3], 3);
+        const Quantity eqty = roundedAway3(r.fqty + p.qty[0] + p.qty[1] - p.qty[2] - p.qty[3]);
         qint64 eamt = Db::addSums(r.famt, Db::addSums(p.amt[0], p.amt[1]));
         eamt = Db::subtractSums(Db::subtractSums(eamt, p.amt[2]), p.amt[3]);
         const Money closing = Money::fromRaw(eamt).roundedHalfAwayFromZero(3);
         QVariantList binds;
-        for (double d : p.qty)
-            binds << d;
+        for (const Quantity &d : p.qty)
+            binds << d.toDb();
         for (qint64 a : p.amt)
             binds << QVariant::fromValue<qlonglong>(a);
-        binds << eqty << closing.toDb() << year << warehouse << QVariant::fromValue<qlonglong>(r.code);
+        binds << eqty.toDb() << closing.toDb() << year << warehouse << QVariant::fromValue<qlonglong>(r.code);
         Db::execCached(db, update, binds);
     }
     tx.commit();
@@ -115,6 +121,15 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
     QSqlQuery q = Db::exec(db, sql, binds);
     into.beginAppend();
     into.appendQuery(q);
+    // The quantities as the four-place decimals they stand for.
+    for (const char *field : {"eqty", "fqty", "i1qty", "i2qty", "o1qty", "o2qty"}) {
+        const int c = into.fieldIndex(QString::fromLatin1(field));
+        for (int r = 0; r < into.rowCount(); ++r) {
+            const QVariant v = into.value(r, c);
+            if (!v.isNull())
+                into.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
+        }
+    }
     into.endAppend();
 }
 
@@ -135,7 +150,7 @@ QList<TypeFigure> typeFigures(const QSqlDatabase &db, const QString &year, int w
             if (f.type != type)
                 continue;
             if (!sums.value(1).isNull())
-                f.quantity = sums.value(1).toDouble();
+                f.quantity = FigureFields::cell(Quantity::fromDb(sums.value(1)));
             if (!sums.value(2).isNull())
                 f.value = sums.value(2).toDouble() / Money::Scale;
         }
@@ -147,7 +162,7 @@ QString quantityText(const QVariant &quantity, const QString &unitName)
 {
     if (quantity.isNull())
         return {};
-    return QString::number(quantity.toDouble(), 'g', 15) + QLatin1Char(' ') + unitName;
+    return Quantity::fromDb(quantity).toGroupedString() + QLatin1Char(' ') + unitName;
 }
 
 QString valueText(const QVariant &value)
@@ -184,22 +199,27 @@ Mode Mode::parse(const QString &text)
     return m;
 }
 
-double roundBalance(double value)
+Quantity roundBalance(Quantity value)
 {
-    const double scaled = value * 1000.0;
-    return std::nearbyint(scaled) / 1000.0; // the default rounding mode: halves to even
+    const qint64 raw = value.raw();
+    qint64 q = raw / 10;
+    const qint64 r = raw % 10;
+    // halves to even
+    if (r > 5 || (r == 5 && q % 2 != 0))
+        ++q;
+    else if (r < -5 || (r == -5 && q % 2 != 0))
+        --q;
+    return Quantity::fromRaw(q * 10);
 }
 
 void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
 {
-    double balance = 0;
-    const QString opening = request.openingQuantity.trimmed();
-    if (!opening.isEmpty()) {
-        bool ok = false;
-        balance = opening.toDouble(&ok);
-        if (!ok)
-            throw UserError(StockReportText::OpeningNotNumber);
-    }
+    // The opening the opener passes: blank is 0, a negative opening is a
+    // stock below zero and reads as one.
+    Quantity balance = FigureFields::quantity(Figures::isBlank(request.openingQuantity) ? QStringLiteral("0")
+                                                                                          : request.openingQuantity,
+                                              StockReportText::OpeningCaption, Figures::Sign::Any,
+                                              StockReportText::OpeningNotNumber);
     QString sql = QStringLiteral(
         "SELECT s.name AS sharh_type, i.sanad_no, i.radif, i.r_date, i.code, i.sharh, i.tedad, i.mojodi, i.tafsil, "
         "i.reference_code, i.fig, i.mablaghG, i.fi, i.sayerHazineh, i.mablagh_kol, i.type, i.r_year, i.anbar "
@@ -250,15 +270,20 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
     const int cBalance = into.fieldIndex(QStringLiteral("mojodi"));
     const int cTafsil = into.fieldIndex(QStringLiteral("tafsil"));
     const int cName = into.fieldIndex(QStringLiteral("sharh_tafsil"));
+    QVector<Quantity> balances;
+    balances.reserve(into.rowCount());
     QHash<QString, QVariant> names;
     const QString nameSql = QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?");
     for (int r = 0; r < into.rowCount(); ++r) {
         const int type = into.value(r, cType).toInt();
-        const double qty = toDouble(into.value(r, cQty));
-        into.setValue(r, cIn, type < 20 ? qty : 0.0);
-        into.setValue(r, cOut, type >= 20 ? qty : 0.0);
+        const Quantity qty = Quantity::fromDb(into.value(r, cQty));
+        into.setValue(r, cQty, FigureFields::cell(qty));
+        into.setValue(r, cIn, FigureFields::cell(type < 20 ? qty : Quantity()));
+        into.setValue(r, cOut, FigureFields::cell(type >= 20 ? qty : Quantity()));
         balance += type <= 19 ? qty : -qty;
-        into.setValue(r, cBalance, roundBalance(balance));
+        const Quantity shown = roundBalance(balance);
+        balances.append(shown);
+        into.setValue(r, cBalance, FigureFields::cell(shown));
         const QString tafsil = into.value(r, cTafsil).toString().trimmed();
         if (!tafsil.isEmpty()) {
             auto it = names.find(tafsil);
@@ -285,7 +310,7 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
                 QVariantList binds{request.year, request.warehouse};
                 for (int r = first; r < first + n; ++r) {
                     rows << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
-                    binds << into.value(r, cType) << into.value(r, cNo) << into.value(r, cRadif) << into.value(r, cBalance);
+                    binds << into.value(r, cType) << into.value(r, cNo) << into.value(r, cRadif) << balances.at(r).toDb();
                 }
                 Db::execCached(db, QStringLiteral("UPDATE inout AS i SET mojodi = v.m FROM (VALUES ") + rows.join(QStringLiteral(", "))
                                        + QStringLiteral(") AS v(t, s, r, m) WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? "
@@ -297,7 +322,7 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
             const QString update = QStringLiteral(
                 "UPDATE inout SET mojodi = ? WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?");
             for (int r = 0; r < into.rowCount(); ++r)
-                Db::execCached(db, update, {into.value(r, cBalance), request.year, request.warehouse, into.value(r, cType),
+                Db::execCached(db, update, {balances.at(r).toDb(), request.year, request.warehouse, into.value(r, cType),
                                             into.value(r, cNo), into.value(r, cRadif)});
         }
         tx.commit();

@@ -3,6 +3,7 @@
 // lines, the per-type figures of one item) and the stock card of one item
 // (its lines in date order with the running quantity).
 
+#include "Figures.h"
 #include "ReportRows.h"
 
 #include <QList>
@@ -30,7 +31,7 @@ struct TypeFigure {
     int type = 0;
     QString name;
     int coefficient = 0;
-    QVariant quantity; // sum of tedad, null when the item has no line of the type
+    QVariant quantity; // sum of tedad as its plain text, null when the item has no line of the type
     QVariant value;    // sum of tedad * fi in rials (double), null likewise
 };
 /// The types of the warehouse, receipts (coefficient 1) first then the
@@ -77,6 +78,6 @@ struct Request {
 void open(ReportRows &into, const QSqlDatabase &db, const Request &request);
 
 /// The running balance rounded as stored: three decimals, halves to even.
-double roundBalance(double value);
+Quantity roundBalance(Quantity value);
 
 } // namespace StockCard

@@ -1,5 +1,6 @@
 #include "valuation/StockConfirmation.h"
 
+#include "Figures.h"
 #include "TemplateFormula.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
@@ -33,7 +34,6 @@ QString detailOf(const QVariant &v)
     return t.isEmpty() ? Vouchers::NoDetail : t.left(5);
 }
 
-QString quantityText(double q) { return QString::number(q, 'g', 15); }
 
 /// A template line: debit 1, debit 2, credit 1, credit 2.
 struct TemplateLine {
@@ -81,6 +81,19 @@ std::optional<std::pair<int, QString>> Confirmation::head(const DocumentKey &key
     return std::make_pair(q.value(0).toInt(), q.value(1).toString());
 }
 
+void Confirmation::requireNotFinal(const DocumentKey &key) const
+{
+    // Read again inside the transaction, the head locked on PostgreSQL: a
+    // valuation of another workstation may have made the document final
+    // since it was read, and a valuation waits for this transaction.
+    const QVariant state = Db::scalar(m_db,
+                                      QStringLiteral("SELECT flag FROM list_inout") + KeyWhere
+                                          + (Db::isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                                      keyBinds(key));
+    if (state.isValid() && !state.isNull() && state.toInt() == 3)
+        throw UserError(ValuationText::DocumentFinal);
+}
+
 std::optional<int> Confirmation::recordedVoucher(const DocumentKey &key) const
 {
     // Every line records the same number; the first line that has one tells.
@@ -108,6 +121,7 @@ int Confirmation::confirm(const DocumentKey &key, const HeadTotals &totals, cons
     t.finish();
 
     TransactionGuard tx(m_db);
+    requireNotFinal(key);
     Db::exec(m_db, QStringLiteral("UPDATE list_inout SET sayerHazinehha = ?, takhfif = ?") + KeyWhere,
              QVariantList{totals.otherCosts ? totals.otherCosts->toDb() : QVariant(QMetaType(QMetaType::LongLong)),
                           totals.discount ? totals.discount->toDb() : QVariant(QMetaType(QMetaType::LongLong))}
@@ -127,6 +141,7 @@ bool Confirmation::recall(const DocumentKey &key)
     if (h->first == 3)
         throw UserError(ValuationText::DocumentFinal);
     TransactionGuard tx(m_db);
+    requireNotFinal(key);
     Vouchers::VoucherService vouchers(m_db, m_user);
     Vouchers::DayVoucherPosting posting(vouchers);
     posting.recall(key.year, recordedVoucher(key),
@@ -211,10 +226,10 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
                            keyBinds(key));
     while (q.next()) {
         const int radif = q.value(0).toInt();
-        const double qty = q.value(2).toDouble();
+        const Quantity qty = Quantity::fromDb(q.value(2));
         const Money fi = Money::fromDb(q.value(3));
         const QHash<QString, Money> values = {
-            {QStringLiteral("tedad"), Money::fromDouble(qty)},        {QStringLiteral("fi"), fi},
+            {QStringLiteral("tedad"), Money::fromRaw(qty.raw())},        {QStringLiteral("fi"), fi},
             {QStringLiteral("takhfif"), Money::fromDb(q.value(4))},     {QStringLiteral("maliat"), Money::fromDb(q.value(5))},
             {QStringLiteral("sayerHazineh"), Money::fromDb(q.value(6))}, {QStringLiteral("mablagh_kol"), Money::fromDb(q.value(7))},
             {QStringLiteral("fig"), Money::fromDb(q.value(8))},         {QStringLiteral("mablaghG"), Money::fromDb(q.value(9))}};
@@ -225,7 +240,7 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
             first = false;
         }
         QString name = typeName + QStringLiteral("  ") + q.value(1).toString() + ValuationText::Quantity
-                       + quantityText(qty) + ValuationText::Price + fi.toPlainString();
+                       + qty.toPlainString() + ValuationText::Price + fi.toPlainString();
         const QString note = q.value(11).toString();
         if (!note.trimmed().isEmpty())
             name += QStringLiteral(" ") + noteCaption + QStringLiteral(" ") + note;

@@ -56,6 +56,8 @@ private:
     /// The head's state and date; nullopt when missing or without state.
     std::optional<std::pair<int, QString>> head(const DocumentKey &key) const;
     std::optional<int> recordedVoucher(const DocumentKey &key) const;
+    /// Inside the transaction: UserError when the document is final.
+    void requireNotFinal(const DocumentKey &key) const;
 
     QSqlDatabase m_db;
     QString m_user;

@@ -8,9 +8,7 @@
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherService.h"
 
-#include <QByteArray>
 #include <QHash>
-#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
@@ -24,46 +22,6 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-/// A double as the decimal it reads as: value = digits × 10^scale.
-struct Decimal {
-    Int128 digits = 0;
-    int scale = 0;
-    bool negative = false;
-};
-
-Decimal decimalOf(double v)
-{
-    Decimal d;
-    if (v == 0 || !std::isfinite(v))
-        return d;
-    const QByteArray text = QByteArray::number(v, 'e', QLocale::FloatingPointShortest);
-    const qsizetype e = text.indexOf('e');
-    int fraction = 0;
-    bool after = false;
-    for (qsizetype i = 0; i < e; ++i) {
-        const char c = text.at(i);
-        if (c == '-')
-            d.negative = true;
-        else if (c == '.')
-            after = true;
-        else {
-            d.digits = d.digits * 10 + (c - '0');
-            if (after)
-                ++fraction;
-        }
-    }
-    d.scale = text.mid(e + 1).toInt() - fraction;
-    return d;
-}
-
-Int128 pow10(int n)
-{
-    Int128 p = 1;
-    for (int i = 0; i < n; ++i)
-        p *= 10;
-    return p;
-}
-
 /// num ÷ den rounded half to even (den > 0, num >= 0).
 Int128 divideHalfEven(Int128 num, Int128 den)
 {
@@ -74,30 +32,21 @@ Int128 divideHalfEven(Int128 num, Int128 den)
     return q;
 }
 
-/// amount ÷ (quantity × 10^extra) in ten-thousandths, halves to even (0 for
-/// a zero quantity): extra 0 gives four decimals, extra 4 whole rials (as
-/// the raw value).
-Money quotient(Money amount, double quantity, int extra = 0)
+/// amount ÷ quantity in ten-thousandths, halves to even (0 for a zero
+/// quantity); `wholeRials` gives whole rials (as the raw value) instead.
+Money quotient(Money amount, Quantity quantity, bool wholeRials = false)
 {
-    const Decimal d = decimalOf(quantity);
-    if (d.digits == 0)
+    if (quantity.isZero())
         return Money();
+    // Both are fixed points of four places: a / q = amount.raw / quantity.raw.
     Int128 num = amount.raw() < 0 ? -static_cast<Int128>(amount.raw()) : static_cast<Int128>(amount.raw());
-    Int128 den = d.digits;
-    const int scale = d.scale + extra;
-    if (scale >= 0) {
-        if (scale > 30)
-            return Money();
-        den *= pow10(scale);
-    } else {
-        if (-scale > 17)
-            throw MoneyOverflow();
-        num *= pow10(-scale);
-    }
+    const Int128 den = quantity.raw() < 0 ? -static_cast<Int128>(quantity.raw()) : static_cast<Int128>(quantity.raw());
+    if (!wholeRials)
+        num *= Quantity::Scale;
     const Int128 r = divideHalfEven(num, den);
     if (r > std::numeric_limits<qint64>::max())
         throw MoneyOverflow();
-    return Money::fromRaw(static_cast<qint64>((amount.raw() < 0) != d.negative ? -r : r));
+    return Money::fromRaw(static_cast<qint64>((amount.raw() < 0) != quantity.isNegative() ? -r : r));
 }
 
 qint64 accountOf(const QVariant &v) { return v.isNull() ? 0 : Db::toInt64(v); }
@@ -109,6 +58,75 @@ QString detailText(const QVariant &v)
         return {};
     const QString d = AccountCodes::detailText(t);
     return d == Vouchers::NoDetail ? QString() : d;
+}
+
+/// The lines a run values up to a date, item by item in date order; one
+/// date and type in the order of their documents.
+QVector<StockLine> linesToValue(const QSqlDatabase &db, const QString &year, int warehouse, const QString &date)
+{
+    QVector<StockLine> lines;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT type, sanad_no, radif, r_date, code, sharh, tedad, mablaghG, moein, "
+                                          "moeinbes, tafsilkala FROM inout WHERE r_year = ? AND anbar = ? AND flag < 3 "
+                                          "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
+                                          "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
+                           {year, warehouse, date, warehouse});
+    // PostgreSQL gives the row count up front: the list is not moved as it
+    // grows.
+    if (q.size() > 0)
+        lines.reserve(q.size());
+    while (q.next()) {
+        StockLine l;
+        l.type = q.value(0).toInt();
+        l.number = q.value(1).toInt();
+        l.radif = q.value(2).toInt();
+        l.date = q.value(3).toString();
+        l.code = Db::toInt64(q.value(4));
+        l.description = q.value(5).toString();
+        l.quantity = Quantity::fromDb(q.value(6));
+        l.amount = Money::fromDb(q.value(7));
+        l.debit = accountOf(q.value(8));
+        l.credit = accountOf(q.value(9));
+        l.itemDetail = q.value(10).isNull() ? QString() : q.value(10).toString().trimmed();
+        lines.append(std::move(l));
+    }
+    return lines;
+}
+
+bool sameLine(const StockLine &a, const StockLine &b)
+{
+    return a.type == b.type && a.number == b.number && a.radif == b.radif && a.date == b.date && a.code == b.code
+           && a.quantity == b.quantity && a.amount == b.amount && a.debit == b.debit && a.credit == b.credit
+           && a.itemDetail == b.itemDetail;
+}
+
+/// Whether the documents up to the date are still as the check found them:
+/// every one confirmed (none recalled or new and unconfirmed) and the lines
+/// to value the same, with the same quantities, amounts and accounts. On
+/// PostgreSQL the heads stay locked until the run ends, so that a recall
+/// or confirmation of another workstation waits for it.
+bool documentsUnchanged(const QSqlDatabase &db, const QString &year, int warehouse, const QString &date,
+                        const QVector<StockLine> &checked)
+{
+    QSqlQuery heads = Db::exec(db,
+                               QStringLiteral("SELECT flag FROM list_inout WHERE r_year = ? AND anbar = ? AND r_date <= ? "
+                                              "AND (flag IS NULL OR flag < 3)")
+                                   + (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                               {year, warehouse, date});
+    bool confirmed = true;
+    while (heads.next())
+        if (heads.value(0).isNull() || heads.value(0).toInt() < 2)
+            confirmed = false;
+    heads.finish();
+    if (!confirmed)
+        return false;
+    const QVector<StockLine> now = linesToValue(db, year, warehouse, date);
+    if (now.size() != checked.size())
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (!sameLine(now.at(i), checked.at(i)))
+            return false;
+    return true;
 }
 
 /// The issue types the run values and the kind of each type of the
@@ -168,16 +186,26 @@ QString lockKey(const QString &year, int warehouse)
     return QStringLiteral("valuation:%1:%2").arg(year).arg(warehouse);
 }
 
+Money unitCost(Money amount, Quantity quantity)
+{
+    return Money::fromRials(quotient(amount, quantity, true).raw());
+}
+
+Money lineValue(Quantity quantity, Money unit)
+{
+    // The unit cost in whole rials as raw units: the product's raw value is
+    // then the value in rials, rounded half to even by the multiplication.
+    return Money::fromRials(Money::fromRaw(unit.wholeRials()).multipliedHalfEven(quantity.toDouble()).raw());
+}
+
 Money unitCost(Money amount, double quantity)
 {
-    return Money::fromRials(quotient(amount, quantity, 4).raw());
+    return unitCost(amount, Quantity::fromDouble(quantity));
 }
 
 Money lineValue(double quantity, Money unit)
 {
-    // The unit cost in whole rials as raw units: the product's raw value is
-    // then the value in rials, rounded half to even by the multiplication.
-    return Money::fromRials(Money::fromRaw(unit.wholeRials()).multipliedHalfEven(quantity).raw());
+    return lineValue(Quantity::fromDouble(quantity), unit);
 }
 
 // ---- the run ---------------------------------------------------------------
@@ -212,7 +240,7 @@ bool Run::firstPreparation()
         QVector<QVariantList> read;
         while (q.next())
             read.append({q.value(0), q.value(1), q.value(2),
-                         quotient(Money::fromDb(q.value(2)), q.value(1).toDouble()).toDb(), 0, 0});
+                         quotient(Money::fromDb(q.value(2)), Quantity::fromDb(q.value(1))).toDb(), 0, 0});
         q.finish();
         for (const QVariantList &r : read)
             rows.add(r);
@@ -304,35 +332,7 @@ Counters Run::check(const QString &d)
             errors.add(row);
         errors.finish();
     }
-    {
-        // The lines to value, item by item in date order; one date and type
-        // in the order of their documents.
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT type, sanad_no, radif, r_date, code, sharh, tedad, mablaghG, moein, "
-                                              "moeinbes, tafsilkala FROM inout WHERE r_year = ? AND anbar = ? AND flag < 3 "
-                                              "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
-                                              "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
-                               {m_year, m_warehouse, d, m_warehouse});
-        // PostgreSQL gives the row count up front: the list is not moved
-        // as it grows.
-        if (q.size() > 0)
-            m_lines.reserve(q.size());
-        while (q.next()) {
-            StockLine l;
-            l.type = q.value(0).toInt();
-            l.number = q.value(1).toInt();
-            l.radif = q.value(2).toInt();
-            l.date = q.value(3).toString();
-            l.code = Db::toInt64(q.value(4));
-            l.description = q.value(5).toString();
-            l.quantity = q.value(6).toDouble();
-            l.amount = Money::fromDb(q.value(7));
-            l.debit = accountOf(q.value(8));
-            l.credit = accountOf(q.value(9));
-            l.itemDetail = q.value(10).isNull() ? QString() : q.value(10).toString().trimmed();
-            m_lines.append(std::move(l));
-        }
-    }
+    m_lines = linesToValue(m_db, m_year, m_warehouse, d);
     tx.commit();
     m_counters.lines = m_lines.size();
     m_valuedAtCheck = valuedLines();
@@ -340,14 +340,14 @@ Counters Run::check(const QString &d)
     return m_counters;
 }
 
-void Run::checkVoucherNumber(const QString &typed) const
+int Run::checkVoucherNumber(const QString &typed) const
 {
-    bool ok = false;
-    const int n = typed.trimmed().toInt(&ok);
-    if (!ok || n <= 0)
+    const std::optional<qint64> n = Figures::tryWhole(typed, QString(), Figures::Sign::Positive, nullptr);
+    if (!n || *n > std::numeric_limits<int>::max())
         throw UserError(ValuationText::VoucherNumberInvalid);
-    if (Vouchers::VoucherService(m_db, m_user).exists(m_year, n))
+    if (Vouchers::VoucherService(m_db, m_user).exists(m_year, int(*n)))
         throw UserError(ValuationText::VoucherNumberUsed);
+    return int(*n);
 }
 
 RunResult Run::run(int number, const QString &debitText, const QString &creditText, const QString &title,
@@ -366,12 +366,16 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
     // makes the list stale.
     if (valuedLines() != m_valuedAtCheck)
         throw UserError(ValuationText::ListStale);
+    // Documents recalled, edited or confirmed by another workstation since
+    // the check make the list stale as well.
+    if (!documentsUnchanged(m_db, m_year, m_warehouse, m_date, m_lines))
+        throw UserError(ValuationText::DocumentsChanged);
     prepareWorkTables(m_db);
     const Types types = typesOf(m_db, m_warehouse);
 
     struct ItemState {
         bool found = false;
-        double qty = 0;
+        Quantity qty;
         Money amt;
         QString detail;
         QString name;
@@ -384,7 +388,7 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
         while (q.next()) {
             ItemState s;
             s.found = true;
-            s.qty = q.value(1).toDouble();
+            s.qty = Quantity::fromDb(q.value(1));
             s.amt = Money::fromDb(q.value(2));
             s.detail = detailText(q.value(3));
             items.insert(Db::toInt64(q.value(0)), s);
@@ -429,18 +433,18 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
 
     qint64 current = 0;
     bool started = false;
-    double qty = 0;
+    Quantity qty;
     Money amt, unit, o1, o2;
     QString detail = Vouchers::NoDetail;
     auto store = [&]() {
         if (!started)
             return;
-        itemRows.add({QVariant::fromValue<qlonglong>(current), qty, amt.toDb(), unit.toDb(), o1.toDb(), o2.toDb()});
+        itemRows.add({QVariant::fromValue<qlonglong>(current), qty.toDb(), amt.toDb(), unit.toDb(), o1.toDb(), o2.toDb()});
     };
     auto start = [&](const StockLine &l) {
         current = l.code;
         started = true;
-        qty = 0;
+        qty = Quantity();
         amt = unit = o1 = o2 = Money();
         detail = Vouchers::NoDetail;
         const auto it = items.constFind(l.code);
@@ -452,7 +456,7 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
             else
                 errors.add({m_warehouse, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                             QString::number(l.code), l.description, ValuationText::NoItemDetail, int(ItemOrAccount)});
-            if (qty != 0)
+            if (!qty.isZero())
                 unit = unitCost(amt, qty);
         }
     };
@@ -473,15 +477,15 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
         }
         QVariant fig = nullMoney(), cost = nullMoney();
         if (l.type > 29 && types.valued.contains(l.type)) {
-            if (qty > 0) {
+            if (qty > Quantity()) {
                 unit = unitCost(amt, qty);
-            } else if (qty < 0) {
+            } else if (qty.isNegative()) {
                 unit = Money();
                 result.wrongIssues << QString::number(l.code) + QStringLiteral("  ") + l.description
                                           + QStringLiteral("  ") + l.date + QStringLiteral("  ")
-                                          + QString::number(qty, 'g', 15);
+                                          + qty.toPlainString();
             }
-            const Money lineCost = unit.multipliedHalfEven(l.quantity);
+            const Money lineCost = unit.multipliedHalfEven(l.quantity.toDouble());
             qty -= l.quantity;
             amt -= lineCost;
             const Money x = lineValue(l.quantity, unit);
@@ -503,11 +507,11 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
         } else if (l.type > 29) {
             qty -= l.quantity;
             amt -= l.amount;
-            unit = qty != 0 ? unitCost(amt, qty) : Money();
+            unit = !qty.isZero() ? unitCost(amt, qty) : Money();
         } else {
             qty += l.quantity;
             amt += l.amount;
-            unit = qty != 0 ? unitCost(amt, qty) : Money();
+            unit = !qty.isZero() ? unitCost(amt, qty) : Money();
         }
         lineRows.add({l.type, l.number, l.radif, fig, cost});
     }
@@ -602,11 +606,17 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
     UndoResult result;
     TransactionGuard tx(m_db);
     tx.lockNumbering(lockKey(m_year, m_warehouse));
+    // The window offered the run it read when it opened; another
+    // workstation may have valued a later one (or taken this one back)
+    // since. Only the latest run is taken back.
+    const std::optional<RunEntry> last = latest();
+    if (!last || last->number != number)
+        throw UserError(ValuationText::UndoNotLatest);
     prepareWorkTables(m_db);
     const Types types = typesOf(m_db, m_warehouse);
 
     struct Delta {
-        double qty = 0;
+        Quantity qty;
         Money amt, o1, o2;
     };
     QMap<qint64, Delta> deltas;
@@ -622,7 +632,7 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
             const int type = q.value(0).toInt();
             documents.insert({type, q.value(5).toInt()});
             Delta &d = deltas[Db::toInt64(q.value(1))];
-            const double tedad = q.value(2).toDouble();
+            const Quantity tedad = Quantity::fromDb(q.value(2));
             const Money cost = Money::fromDb(q.value(3));
             if (type < 30) {
                 d.amt -= cost;
@@ -654,11 +664,11 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
             const auto it = deltas.constFind(Db::toInt64(q.value(0)));
             if (it == deltas.constEnd())
                 continue;
-            const double qty = q.value(1).toDouble() + it->qty;
+            const Quantity qty = Quantity::fromDb(q.value(1)) + it->qty;
             const Money amt = Money::fromDb(q.value(2)) + it->amt;
             // Four decimals: the unit cost in whole rials of the amount
             // written in ten-thousandths.
-            read.append({q.value(0), qty, amt.toDb(), quotient(amt, qty).toDb(), (-it->o1).toDb(), (-it->o2).toDb()});
+            read.append({q.value(0), qty.toDb(), amt.toDb(), quotient(amt, qty).toDb(), (-it->o1).toDb(), (-it->o2).toDb()});
         }
         q.finish();
         for (const QVariantList &r : read)

@@ -15,6 +15,7 @@
 // the even rial; a line's value is its quantity times the unit cost rounded
 // the same way.
 
+#include "Figures.h"
 #include "Money.h"
 
 #include <QSqlDatabase>
@@ -30,9 +31,13 @@ namespace Valuation {
 enum ErrorClass { ItemOrAccount = 0, NotPriced = 1, AccountUndetermined = 2, NotConfirmed = 3, WrongIssue = 5 };
 
 /// Amount ÷ quantity rounded to whole rials, halves to even (0 for a zero
-/// quantity). The quantity counts as the decimal it reads as.
-Money unitCost(Money amount, double quantity);
+/// quantity).
+Money unitCost(Money amount, Quantity quantity);
 /// Quantity × unit cost rounded to whole rials, halves to even.
+Money lineValue(Quantity quantity, Money unitCost);
+/// The same for a quantity held as a double: it counts as the nearest
+/// four-place decimal.
+Money unitCost(Money amount, double quantity);
 Money lineValue(double quantity, Money unitCost);
 
 struct Counters {
@@ -53,7 +58,7 @@ struct StockLine {
     QString date;
     qint64 code = 0;
     QString description;
-    double quantity = 0;
+    Quantity quantity;
     Money amount;     // mablaghG
     qint64 debit = 0; // moein (0: none)
     qint64 credit = 0;// moeinbes
@@ -92,8 +97,8 @@ public:
     const QVector<StockLine> &lines() const { return m_lines; }
 
     /// Whether a typed voucher number may be used: a whole number above 0
-    /// that the year has not used. Throws UserError.
-    void checkVoucherNumber(const QString &typed) const;
+    /// (any digits) that the year has not used; returns it. Throws UserError.
+    int checkVoucherNumber(const QString &typed) const;
 
     /// Values the listed lines under voucher `number`, dated with the
     /// checked date. Throws UserError (nothing written) for a used number,

@@ -53,6 +53,9 @@ inline const QString RunFailed = QStringLiteral("به علت وجود خطا ق�
 inline const QString RunDone = QStringLiteral("ارزش گزاری اقلام صادره به اتمام رسید");
 inline const QString VoucherNumberUsed = QStringLiteral("اين شماره سند مالي قبلا استفاده شده است");
 inline const QString VoucherNumberInvalid = QStringLiteral("شماره سند مالي را صحيح وارد نماييد");
+inline const QString DocumentsChanged = QStringLiteral(
+    "اسناد اين انبار پس از کنترل و آماده سازي توسط کاربر ديگري واخواهي، ويرايش يا تاييد شده است؛ قيمت گذاري انجام "
+    "نشد. کنترل و آماده سازي را دوباره اجرا نماييد");
 inline const QString ListStale = QStringLiteral(
     "رديف هاي اين انبار در همين زمان توسط کاربر ديگري قيمت گذاري شد؛ کنترل و آماده سازي را دوباره اجرا نماييد");
 
@@ -60,6 +63,9 @@ inline const QString ListStale = QStringLiteral(
 inline const QString UndoCaption = QStringLiteral("برگشت آخرين سند صادره انبار");
 inline const QString UndoDone = QStringLiteral("برگشت آخرین سند ارزش گذاری اقلام انجام گردید");
 inline const QString UndoQuestion = QStringLiteral("آيا برگشت آخرين سند صادره انبار انجام شود؟");
+inline const QString UndoNotLatest = QStringLiteral(
+    "اين سند ديگر آخرين سند صادره اين انبار نيست (کاربر ديگري پس از آن قيمت گذاري يا برگشت انجام داده است)؛ "
+    "برگشت انجام نشد. پنجره را دوباره باز نماييد");
 inline const QString UndoVoucherStays =
     QStringLiteral("سند مالي اين قيمت گذاري صادر شده نيست و حذف نگرديد؛ آن را در دفتر اصلاح نماييد");
 } // namespace ValuationText

@@ -1,6 +1,7 @@
 #include "OperationAids.h"
 
 #include "InventoryWindows.h"
+#include "Figures.h"
 #include "Money.h"
 #include "Session.h"
 #include "Unit_kala.h"
@@ -127,9 +128,9 @@ void InstallLineEntryAids(TForm_operation *w)
 
     // Live line amount, "%" in discount and tax.
     auto recompute = [w] {
-        w->Edit5->setText(LineEntry::lineAmount(w->Edit22->text(), w->Edit23->text(), w->Edit3->text(), w->Edit4->text(),
-                                                w->Edit6->text())
-                              .toGroupedString());
+        const auto amount = LineEntry::lineAmount(w->Edit22->text(), w->Edit23->text(), w->Edit3->text(),
+                                                  w->Edit4->text(), w->Edit6->text());
+        w->Edit5->setText(amount ? amount->toGroupedString() : QString());
     };
     for (QLineEdit *e : {w->Edit22, w->Edit23, w->Edit3, w->Edit4, w->Edit6})
         QObject::connect(e, &QLineEdit::textChanged, w, recompute);
@@ -137,7 +138,8 @@ void InstallLineEntryAids(TForm_operation *w)
     // Grand total.
     auto total = [w] {
         const QSignalBlocker block(w->Edit9);
-        w->Edit9->setText(LineEntry::grandTotal(w->Edit10->text(), w->Edit7->text(), w->Edit8->text()).toGroupedString());
+        const auto sum = LineEntry::grandTotal(w->Edit10->text(), w->Edit7->text(), w->Edit8->text());
+        w->Edit9->setText(sum ? sum->toGroupedString() : QString());
     };
     for (QLineEdit *e : {w->Edit10, w->Edit7, w->Edit8})
         QObject::connect(e, &QLineEdit::textChanged, w, total);
@@ -156,9 +158,14 @@ void InstallLineEntryAids(TForm_operation *w)
             return true;
         }
         if ((field == w->Edit3 || field == w->Edit4) && k->text() == QStringLiteral("%")) {
-            const auto e = field == w->Edit3
-                ? LineEntry::discountPercent(w->Edit22->text(), w->Edit23->text(), w->Edit3->text())
-                : LineEntry::taxPercent(w->Edit22->text(), w->Edit23->text(), w->Edit3->text(), w->Edit4->text());
+            LineEntry::PercentEntry e;
+            const bool read = runAction([&] {
+                e = field == w->Edit3
+                    ? LineEntry::discountPercent(w->Edit22->text(), w->Edit23->text(), w->Edit3->text())
+                    : LineEntry::taxPercent(w->Edit22->text(), w->Edit23->text(), w->Edit3->text(), w->Edit4->text());
+            });
+            if (!read)
+                return true;
             const QSignalBlocker b3(w->Edit3), b4(w->Edit4);
             if (field == w->Edit3) {
                 w->Edit4->setText(QStringLiteral("0"));
@@ -216,7 +223,7 @@ void InstallLineEntryAids(TForm_operation *w)
             auto *card = FormRegistry::get<TForm_kartex>(QStringLiteral("Form_kartex"));
             if (!card)
                 return;
-            card->showCard({w->warehouse(), code, info.name, info.fqty.isNull() ? QStringLiteral("0") : info.fqty.toString(),
+            card->showCard({w->warehouse(), code, info.name, Quantity::fromDb(info.fqty).toPlainString(),
                             info.famt.isNull() ? QStringLiteral("0") : Money::fromDb(info.famt).toPlainString(),
                             QStringLiteral("kolaser111"), QString(), QString()});
         });

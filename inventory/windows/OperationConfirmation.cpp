@@ -1,5 +1,6 @@
 #include "OperationConfirmation.h"
 
+#include "Figures.h"
 #include "InventoryWindows.h"
 #include "Session.h"
 #include "Unit_operation.h"
@@ -14,14 +15,11 @@
 
 namespace {
 
-/// A total field's amount; nullopt when it is empty (text that does not
-/// read as a number counts as 0).
-std::optional<Money> total(const QLineEdit *field)
+/// A total field's amount; nullopt when it is empty. Text that does not
+/// read is refused, naming the field, before anything is written.
+std::optional<Money> total(const QLineEdit *field, const QString &caption)
 {
-    const QString text = field->text().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return Money::parse(text).value_or(Money());
+    return Figures::optionalAmount(field->text(), caption);
 }
 
 } // namespace
@@ -50,7 +48,9 @@ void WireStockConfirmation(TForm_operation *w)
             QWidget *grid;
             ~Repaint() { grid->setUpdatesEnabled(true); }
         } repaint{w->DBGrid1};
-        confirmation.confirm(key, {total(w->Edit8), total(w->Edit7)}, [gauge](int done, int all) {
+        const StockConfirmation::HeadTotals totals{total(w->Edit8, QStringLiteral("تخفیف")),
+                                                   total(w->Edit7, QStringLiteral("سایر هزینه ها"))};
+        confirmation.confirm(key, totals, [gauge](int done, int all) {
             if (!gauge)
                 return;
             gauge->setMinimum(0);

@@ -1,5 +1,6 @@
 #include "UnitBarghasht_ghaymat_gozri.h"
 
+#include "FigureFields.h"
 #include "InventoryWindows.h"
 #include "QueryExec.h"
 #include "Session.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
 
 using namespace ValuationText;
 
@@ -98,10 +100,10 @@ void TFormBarghasht_ghaymat_gozri::refresh()
 
 void TFormBarghasht_ghaymat_gozri::BitBtn2Click()
 {
-    bool ok = false;
-    const int number = Edit1->text().toInt(&ok);
-    if (!ok || number <= 0 || !allowed(BitBtn2))
+    const std::optional<qint64> typed = FigureFields::wholeNumber(Edit1->text());
+    if (!typed || *typed <= 0 || *typed > std::numeric_limits<int>::max() || !allowed(BitBtn2))
         return;
+    const int number = int(*typed);
     if (!MessageService::instance().ask(UndoQuestion, {}))
         return;
     runAction([&] {

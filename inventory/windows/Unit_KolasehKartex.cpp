@@ -1,6 +1,7 @@
 #include "Unit_KolasehKartex.h"
 
 #include "HandOver.h"
+#include "Figures.h"
 #include "Money.h"
 #include "ReportInput.h"
 #include "windows/helpers/GridExport.h"
@@ -193,7 +194,7 @@ void TFormKolasehKartex::BitBtn3Click()
         return;
     const QVariant fq = list.value(r, QStringLiteral("fqty"));
     card->showCard({warehouse(), list.value(r, QStringLiteral("code")).toLongLong(), list.value(r, QStringLiteral("name")).toString(),
-                    fq.isNull() ? QString() : QString::number(fq.toDouble(), 'g', 15),
+                    fq.isNull() ? QString() : Quantity::fromDb(fq).toPlainString(),
                     Money::fromDb(list.value(r, QStringLiteral("famt"))).toPlainString(),
                     (m_values ? QStringLiteral("kolaser") : QStringLiteral("kolaset")) + BitBtn3->objectName()
                         + PadWithZeros(QString::number(warehouse()), 3),

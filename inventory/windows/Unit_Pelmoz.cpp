@@ -1,5 +1,6 @@
 #include "Unit_Pelmoz.h"
 
+#include "FigureFields.h"
 #include "InventoryWindows.h"
 #include "Session.h"
 #include "db/DataLink.h"
@@ -157,12 +158,12 @@ void TFormPelmoz::Button2Click()
     if (!allowed(Button2))
         return;
     runAction([this] {
-        bool ok = false;
-        const int length = Edit1->text().trimmed().toInt(&ok);
+        const std::optional<qint64> typed = FigureFields::wholeNumber(Edit1->text());
+        const int length = typed && *typed <= 14 ? int(*typed) : 0;
         const auto out = PriceList::importItems(InventoryWindows::db(), remote, GetFiscalYear(),
                                                 ComboBox1->currentIndex() >= 0 ? ComboBox1->currentData().toInt() : 0,
                                                 ComboBox2->currentIndex() >= 0 ? ComboBox2->currentData() : QVariant(),
-                                                ok ? length : 0);
+                                                length);
         ComboBox2Change();
         if (!out.refused.isEmpty())
             ShowWarning(PriceList::refusedMessage(out));

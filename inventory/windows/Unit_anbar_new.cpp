@@ -1,5 +1,6 @@
 #include "Unit_anbar_new.h"
 
+#include "FigureFields.h"
 #include "InventoryTexts.h"
 #include "InventoryWindows.h"
 #include "ui/MessageService.h"
@@ -103,9 +104,10 @@ void TForm_anbar_new::reload()
 
 void TForm_anbar_new::Edit1Exit()
 {
-    qint64 code = 0;
-    if (!MasterValues::readInteger(Edit1->text(), code))
+    const std::optional<qint64> typed = FigureFields::wholeNumber(Edit1->text());
+    if (!typed)
         return;
+    const qint64 code = *typed;
     runAction([&] {
         const QVariantList row = Db::rowCached(InventoryWindows::db(),
                                                QStringLiteral("SELECT name, anbardar_is_acconting, price_type, moeinbes, "

@@ -213,7 +213,7 @@ void TForm_ghaymat_gozri::BitBtn2Click()
     if (!m_run || !Panel1->isVisible())
         return;
     runAction([this] {
-        m_run->checkVoucherNumber(Edit8->text());
+        const int number = m_run->checkVoucherNumber(Edit8->text());
         QProgressBar *g = gauge();
         if (g) {
             g->setMinimum(0);
@@ -229,7 +229,7 @@ void TForm_ghaymat_gozri::BitBtn2Click()
             }
         } hide{g};
         const Valuation::RunResult r =
-            m_run->run(Edit8->text().trimmed().toInt(), Edit6->text(), Edit7->text(), Label1->text(),
+            m_run->run(number, Edit6->text(), Edit7->text(), Label1->text(),
                        [g](int done, int) {
                            if (g) {
                                g->setValue(done);

@@ -1,5 +1,6 @@
 #include "Unit_inout_setting.h"
 
+#include "FigureFields.h"
 #include "InventoryTexts.h"
 #include "InventoryWindows.h"
 #include "ui/MessageService.h"
@@ -358,9 +359,10 @@ void TForm_inout_setting::updateReferenceControls()
 
 void TForm_inout_setting::Edit1Exit()
 {
-    qint64 code = 0;
-    if (!MasterValues::readInteger(Edit1->text(), code))
+    const std::optional<qint64> typed = FigureFields::wholeNumber(Edit1->text());
+    if (!typed)
         return;
+    const qint64 code = *typed;
     fillReferenceBox();
     const QSqlDatabase db = InventoryWindows::db();
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient = ?"),

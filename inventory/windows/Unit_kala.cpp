@@ -1,5 +1,6 @@
 #include "Unit_kala.h"
 
+#include "FigureFields.h"
 #include "InventoryTexts.h"
 #include "InventoryWindows.h"
 #include "ui/MessageService.h"
@@ -356,7 +357,7 @@ void TForm_kala::Edit2Change()
     Tbank_anbardari *m = bank_anbardari();
     if (!m)
         return;
-    const QString prefix = Edit1->text() + MasterValues::latin(Edit2->text());
+    const QString prefix = Edit1->text() + Figures::normalized(Edit2->text());
     for (int row = 0; row < m->t_kala.rowCount(); ++row)
         if (m->t_kala.value(row, QStringLiteral("code")).toString().startsWith(prefix)) {
             Kit::MoveListTo(DBGrid1, row);
@@ -369,7 +370,7 @@ void TForm_kala::Edit2Exit()
     Tbank_anbardari *m = bank_anbardari();
     if (!m || Panel1->isVisible() || Edit2->text().trimmed().isEmpty())
         return;
-    const qint64 code = (Edit1->text() + MasterValues::latin(Edit2->text())).toLongLong();
+    const qint64 code = FigureFields::wholeNumber(Edit1->text() + Edit2->text()).value_or(0);
     const int row = m->t_kala.find(QStringLiteral("code"), code);
     if (row >= 0)
         loadItem(row);

@@ -1,5 +1,6 @@
 #include "Unit_kala_group.h"
 
+#include "FigureFields.h"
 #include "InventoryTexts.h"
 #include "InventoryWindows.h"
 #include "ui/MessageService.h"
@@ -124,7 +125,7 @@ void TForm_kala_group::reload()
 
 void TForm_kala_group::Edit1Change()
 {
-    const QString typed = MasterValues::latin(Edit1->text());
+    const QString typed = Figures::normalized(Edit1->text());
     for (int row = 0; row < m_groups.rowCount(); ++row)
         if (m_groups.value(row, QStringLiteral("code")).toString().startsWith(typed)) {
             Kit::MoveListTo(DBGrid1, row);
@@ -134,9 +135,10 @@ void TForm_kala_group::Edit1Change()
 
 void TForm_kala_group::Edit1Exit()
 {
-    qint64 code = 0;
-    if (!MasterValues::readInteger(Edit1->text(), code))
+    const std::optional<qint64> typed = FigureFields::wholeNumber(Edit1->text());
+    if (!typed)
         return;
+    const qint64 code = *typed;
     const int row = m_groups.find(QStringLiteral("code"), static_cast<int>(code));
     if (row < 0) {
         Edit2->clear();

@@ -1,6 +1,7 @@
 #include "Unit_list_kala.h"
 
 #include "InventoryForms.h"
+#include "Figures.h"
 #include "Money.h"
 #include "Session.h"
 #include "Unit_bank_anbardari.h"
@@ -217,9 +218,13 @@ void TForm_list_kala::Navigatekala()
 {
     const int r = currentRow();
     if (r >= 0 && r < items.rowCount()) {
-        fqty->setText(items.value(r, QStringLiteral("fqty")).toString());
+        auto quantityText = [&](const QString &field) {
+            const QVariant v = items.value(r, field);
+            return v.isNull() ? QString() : Quantity::fromDb(v).toGroupedString();
+        };
+        fqty->setText(quantityText(QStringLiteral("fqty")));
         famt->setText(Money::fromDb(items.value(r, QStringLiteral("famt"))).roundedHalfEven().toGroupedString());
-        eqty->setText(items.value(r, QStringLiteral("eqty")).toString());
+        eqty->setText(quantityText(QStringLiteral("eqty")));
         eamt->setText(Money::fromDb(items.value(r, QStringLiteral("eamt"))).roundedHalfEven().toGroupedString());
     }
     if (m_types.isEmpty() || r < 0 || r >= items.rowCount())
@@ -253,6 +258,6 @@ void TForm_list_kala::LabelkartexClick(const QString &mode)
         return;
     const QVariant fq = items.value(r, QStringLiteral("fqty"));
     card->showCard({warehouse(), items.value(r, QStringLiteral("code")).toLongLong(),
-                    items.value(r, QStringLiteral("name")).toString(), fq.isNull() ? QString() : fq.toString(),
+                    items.value(r, QStringLiteral("name")).toString(), fq.isNull() ? QString() : Quantity::fromDb(fq).toPlainString(),
                     Money::fromDb(items.value(r, QStringLiteral("famt"))).toPlainString(), mode, {}, {}});
 }

@@ -3,6 +3,7 @@
 #include "HandOver.h"
 #include "EditableDataSet.h"
 #include "InventoryWindows.h"
+#include "Figures.h"
 #include "Money.h"
 #include "QueryExec.h"
 #include "ReportRows.h"
@@ -14,6 +15,7 @@
 #include "db/Database.h"
 #include "documents/DocumentTexts.h"
 #include "documents/StockLines.h"
+#include "reports/LineEntryAids.h"
 #include "ui/MessageService.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/helpers/GridHelpers.h"
@@ -77,7 +79,7 @@ public:
             return QColor(Qt::black);
         if (role == Qt::BackgroundRole) {
             const auto *ds = static_cast<const DataSet *>(sourceModel());
-            if (ds->value(index.row(), QStringLiteral("m")).toDouble() < 0)
+            if (Quantity::fromDb(ds->value(index.row(), QStringLiteral("m"))).isNegative())
                 return QColor(0xFF, 0x00, 0x80);
             return (index.row() + 1) % 2 ? QColor(0xD5, 0xD5, 0xFF) : QColor(Qt::white);
         }
@@ -820,9 +822,8 @@ void TForm_operation::showTotals()
 {
     const qint64 sum = StockDocuments::documentSum(InventoryWindows::db(), key());
     Edit10->setText(Money::fromRaw(sum).toGroupedString());
-    const Money other = Money::parse(Edit7->text()).value_or(Money());
-    const Money discount = Money::parse(Edit8->text()).value_or(Money());
-    Edit9->setText((Money::fromRaw(sum) + other - discount).toGroupedString());
+    const auto total = LineEntry::grandTotal(Edit10->text(), Edit7->text(), Edit8->text());
+    Edit9->setText(total ? total->toGroupedString() : QString());
 }
 
 void TForm_operation::BitBtn5Click()
@@ -871,7 +872,7 @@ void TForm_operation::showItem()
     if (!q.next())
         return;
     Label14->setText(q.value(0).toString());
-    Label15->setText(q.value(1).isNull() ? QString() : QString::number(q.value(1).toDouble()));
+    Label15->setText(q.value(1).isNull() ? QString() : Quantity::fromDb(q.value(1)).toGroupedString());
     Label31->setText(q.value(2).toString());
 }
 

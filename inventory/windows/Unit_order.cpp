@@ -1,6 +1,7 @@
 #include "Unit_order.h"
 
 #include "EditableDataSet.h"
+#include "Figures.h"
 #include "InventoryWindows.h"
 #include "QueryExec.h"
 #include "Session.h"
@@ -331,7 +332,7 @@ void TForm_order::itemExit()
 {
     const auto found = PurchaseRequests::item(InventoryWindows::db(), key().year, warehouse(), Edit3->text());
     Label13->setText(found ? found->first : QString());
-    Label9->setText(found && !found->second.isNull() ? QString::number(found->second.toDouble()) : QString());
+    Label9->setText(found && !found->second.isNull() ? Quantity::fromDb(found->second).toGroupedString() : QString());
 }
 
 void TForm_order::requesterExit()

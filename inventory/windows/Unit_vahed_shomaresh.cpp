@@ -1,5 +1,6 @@
 #include "Unit_vahed_shomaresh.h"
 
+#include "FigureFields.h"
 #include "CostDataModule.h"
 #include "InventoryTexts.h"
 #include "InventoryWindows.h"
@@ -88,7 +89,7 @@ void TForm_vahed_shomaresh::Edit1Change()
     DataSet *units = dataSet();
     if (!units)
         return;
-    const QString typed = MasterValues::latin(Edit1->text());
+    const QString typed = Figures::normalized(Edit1->text());
     for (int row = 0; row < units->rowCount(); ++row)
         if (units->value(row, QStringLiteral("code")).toString().startsWith(typed)) {
             Kit::MoveListTo(DBGrid1, row);
@@ -99,9 +100,10 @@ void TForm_vahed_shomaresh::Edit1Change()
 void TForm_vahed_shomaresh::Edit1Exit()
 {
     DataSet *units = dataSet();
-    qint64 code = 0;
-    if (!units || !MasterValues::readInteger(Edit1->text(), code))
+    const std::optional<qint64> typed = FigureFields::wholeNumber(Edit1->text());
+    if (!units || !typed)
         return;
+    const qint64 code = *typed;
     const int row = units->find(QStringLiteral("code"), static_cast<int>(code));
     if (row >= 0)
         Edit2->setText(units->value(row, QStringLiteral("name")).toString());

@@ -1,3 +1,4 @@
+#include "Figures.h"
 #include "documents/DocumentTexts.h"
 #include "documents/StockDocuments.h"
 #include "documents/StockLines.h"
@@ -210,14 +211,14 @@ TEST_F(DocumentsTest, ControlMojodiReplaysTheYearByDateWithTheOperation)
         const int radif = c.operation == 3 ? 1 : 9;
         const int typeCode = c.operation == 3 ? 11 : 31;
         EXPECT_EQ(control_mojodi(db, Year, 1, c.operation == 3 ? 1 : 2, radif, QString::fromLatin1(c.date), typeCode, 1000001,
-                                 c.quantity, 0, c.operation, 7),
+                                 Quantity::fromDouble(c.quantity), 0, c.operation, 7),
                   c.error)
             << c.date << " " << c.quantity;
     }
     // The list of the last check: the issue alone, ending below zero; other
     // users' rows stay.
     Db::exec(db, QStringLiteral("INSERT INTO mojodi_error (personal, m) VALUES (8, 1)"));
-    control_mojodi(db, Year, 1, 2, 9, QStringLiteral("1403/04/01"), 31, 1000001, 7, 0, 1, 7);
+    control_mojodi(db, Year, 1, 2, 9, QStringLiteral("1403/04/01"), 31, 1000001, Quantity::fromWhole(7), 0, 1, 7);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT type_, v, s, m FROM mojodi_error WHERE personal = 7 ORDER BY r_date, type_"));
     QList<double> balances;
     while (q.next())
@@ -298,6 +299,65 @@ TEST_F(DocumentsTest, LineChecksRefuseBeforeAnythingIsWritten)
         EXPECT_EQ(refusal([&] { saveLine(db, type(31), in); }), c.message) << c.code << " " << c.qty << " " << c.price;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout")), 0);
+}
+
+TEST_F(DocumentsTest, BadFiguresOfALineAreRefusedNamingTheFieldWithNothingWritten)
+{
+    Db::exec(db, QStringLiteral("UPDATE inout_setting SET takhfif = ?, maliat = ?, sayehazinehha = ? WHERE anbar = 1 AND code = 11"),
+             {true, true, true});
+    const int receipt = stored(11);
+    using namespace Figures;
+    const QString quantity = QStringLiteral("تعداد"), price = QStringLiteral("في");
+    struct Case {
+        const char *qty, *price, *discount, *tax, *other;
+        QString message;
+    } cases[] = {
+        {"-1", "100", "", "", "", MessageNegative.arg(quantity)},
+        {"۰٫۰۰۰۰۱", "100", "", "", "", MessageDecimals.arg(quantity).arg(4)},      // a fifth decimal
+        {"99999999999999999999", "100", "", "", "", MessageTooLarge.arg(quantity)},
+        {"1e3", "100", "", "", "", QuantityWrong},                                 // no exponents
+        {"1", "-۵۰۰", "", "", "", MessageNegative.arg(price)},
+        {"1", "۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹", "", "", "", MessageTooLarge.arg(price)},
+        {"1", "100", "-5", "", "", MessageNegative.arg(QStringLiteral("تخفيف"))},
+        {"1", "100", "", "abc", "", MessageUnreadable.arg(QStringLiteral("ماليات"), Isolate(QStringLiteral("abc")))},
+        {"1", "100", "", "", "1.00001", MessageDecimals.arg(QStringLiteral("سایر هزینه ها")).arg(4)},
+        // each figure fits, their product does not: refused before the first write
+        {"900000000", "900000000000", "", "", "", MoneyOverflow().message()},
+    };
+    for (const Case &c : cases) {
+        LineInput in;
+        in.key = doc(11, receipt);
+        in.date = QStringLiteral("1403/02/01");
+        in.itemCode = QStringLiteral("1000001");
+        in.quantity = QString::fromUtf8(c.qty);
+        in.price = QString::fromUtf8(c.price);
+        in.discount = QString::fromUtf8(c.discount);
+        in.tax = QString::fromUtf8(c.tax);
+        in.otherCosts = QString::fromUtf8(c.other);
+        in.user = QStringLiteral("7");
+        EXPECT_EQ(refusal([&] { saveLine(db, type(11), in); }), c.message) << c.qty << " " << c.price;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout")), 0);
+    EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("i1qty")), 0);
+    EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("eqty")), 0);
+
+    // Persian digits and marks read exactly: 2.5 × 1,000.
+    addLine(11, receipt, 1000001, QStringLiteral("۲٫۵"), QStringLiteral("۱٬۰۰۰"));
+    EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("i1qty")), 2.5);
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT mablagh_kol FROM inout"))), Money::fromRials(2500));
+}
+
+TEST_F(DocumentsTest, StockIssuedToExactlyZeroIsNoNegativeStock)
+{
+    // 0.3 in, then three issues of 0.1: the last leaves exactly nothing,
+    // where binary fractions would leave -2.8e-17 and refuse it.
+    const int receipt = stored(11);
+    addLine(11, receipt, 1000001, QStringLiteral("0.3"), QStringLiteral("1000"));
+    const int issue = stored(31);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(addLine(31, issue, 1000001, QStringLiteral("0.1")).outcome, Outcome::Saved) << i;
+    EXPECT_EQ(addLine(31, issue, 1000001, QStringLiteral("0.0001")).outcome, Outcome::NegativeStock);
+    EXPECT_EQ(Quantity::fromDb(Db::scalar(db, QStringLiteral("SELECT eqty FROM kala WHERE code = 1000001"))), Quantity());
 }
 
 TEST_F(DocumentsTest, ReceiptsConsumeApprovedRequestsAndGiveThemBack)

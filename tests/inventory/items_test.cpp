@@ -1,3 +1,4 @@
+#include "Figures.h"
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "Items.h"
@@ -94,6 +95,14 @@ TEST_F(ItemsTest, SaveChecksInOrder)
     Items::Input noLocation = input(QStringLiteral("1"), QStringLiteral("x"));
     noLocation.location.clear();
     Items::Input longCode = input(QStringLiteral("1234567890123"), QStringLiteral("x"));
+    // Figures that read but make no sense or do not fit: the reading's
+    // message naming the field.
+    Items::Input negativeQuantity = input(QStringLiteral("1"), QStringLiteral("x"));
+    negativeQuantity.openingQuantity = QStringLiteral("-۵");
+    Items::Input hugeAmount = input(QStringLiteral("1"), QStringLiteral("x"));
+    hugeAmount.openingAmount = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹");
+    Items::Input fineQuantity = input(QStringLiteral("1"), QStringLiteral("x"));
+    fineQuantity.openingQuantity = QStringLiteral("0.00001");
 
     const struct {
         Items::Input in;
@@ -110,6 +119,9 @@ TEST_F(ItemsTest, SaveChecksInOrder)
         {amount, ItemOpeningAmount},
         {account, AccountNotInteger(MasterValues::accountCaption(4))},
         {longCode, ItemCodeNotNumber},
+        {negativeQuantity, Figures::MessageNegative.arg(ItemOpeningQtyCaption)},
+        {hugeAmount, Figures::MessageTooLarge.arg(ItemOpeningAmountCaption)},
+        {fineQuantity, Figures::MessageDecimals.arg(ItemOpeningQtyCaption).arg(4)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(refusal([&] { Items::save(db, c.in); }), c.message) << c.message.toStdString();

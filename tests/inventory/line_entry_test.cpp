@@ -1,6 +1,7 @@
 // What line entry offers: live amounts with percentage entry, the grand
 // total, the suggested price with its fallbacks, and the look-ups.
 
+#include "Figures.h"
 #include "reports/LineEntryAids.h"
 #include "stock_fixture.h"
 
@@ -10,20 +11,23 @@ TEST(LineEntryAmounts, LiveAmountReadsEveryFieldAndRoundsToTheEvenRial)
 {
     const struct {
         const char *qty, *price, *discount, *tax, *other;
-        qint64 expected;
+        std::optional<qint64> expected; // nullopt: no amount is shown
     } cases[] = {
         {"3", "333", "0", "0", "0", 999},
         {"2", "1,250.5", "0", "0", "0", 2501},     // a price with decimals counts
         {"1", "0.5", "", "", "", 0},               // 0.5 to the even rial
         {"1", "1.5", "", "", "", 2},
         {"۲", "۱٬۰۰۰", "100", "9", "1,000", 2909}, // Persian digits and separators
-        {"x", "100", "10", "0", "0", -10},         // what does not read is 0
+        {"x", "100", "10", "0", "0", std::nullopt}, // a field that does not read shows no amount
+        {"1", "-100", "", "", "", std::nullopt},     // nor does a negative price
+        {"1", "99999999999999999999", "", "", "", std::nullopt}, // nor one beyond what an amount holds
+        {"۲٫۵", "۴", "", "", "", 10},               // the Persian decimal mark
         {"2.5", "4", "0", "0", "0", 10},
     };
     for (const auto &c : cases)
         EXPECT_EQ(LineEntry::lineAmount(QString::fromUtf8(c.qty), QString::fromUtf8(c.price), QString::fromUtf8(c.discount),
                                         QString::fromUtf8(c.tax), QString::fromUtf8(c.other)),
-                  Money::fromRials(c.expected))
+                  c.expected ? std::optional<Money>(Money::fromRials(*c.expected)) : std::nullopt)
             << c.qty << " x " << c.price;
 }
 
@@ -43,7 +47,9 @@ TEST(LineEntryAmounts, PercentEntryTruncatesAndGrandTotalRounds)
 
     EXPECT_EQ(LineEntry::grandTotal(QStringLiteral("10,000.5"), QStringLiteral("500"), QStringLiteral("1,000")),
               Money::fromRials(9500));
-    EXPECT_EQ(LineEntry::grandTotal(QStringLiteral("abc"), QStringLiteral("500"), QString()), Money::fromRials(500));
+    EXPECT_EQ(LineEntry::grandTotal(QStringLiteral("abc"), QStringLiteral("500"), QString()), std::nullopt);
+    // "%" after a percent that does not read is refused, naming the field
+    EXPECT_THROW(LineEntry::discountPercent(QStringLiteral("3"), QStringLiteral("333"), QStringLiteral("1x")), FieldError);
 }
 
 class LineEntryTest : public StockTest {

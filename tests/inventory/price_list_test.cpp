@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<PriceList::Remote> remote = std::make_unique<PriceList::Remote>();
 };
 
-TEST_F(PriceListTest, GoodRowsAreWrittenTogetherAndBadOnesListed)
+TEST_F(PriceListTest, OneBadRowRefusesTheListAndAGoodListIsWrittenTogether)
 {
     EXPECT_EQ(refusal([&] { PriceList::importItems(db, *remote, Year, 1, 21, 7); }), StockReportText::NotConnected);
     ASSERT_TRUE(remote->connect(link()));
@@ -109,11 +109,21 @@ TEST_F(PriceListTest, GoodRowsAreWrittenTogetherAndBadOnesListed)
     EXPECT_EQ(refusal([&] { PriceList::importItems(db, *remote, Year, 1, QVariant(), 7); }), StockReportText::NoGroup);
 
     item(1, 2100123, QStringLiteral("نام قديم"));
+    // One bad row refuses the whole list, every bad row listed, nothing written.
+    const QString refused = refusal([&] { PriceList::importItems(db, *remote, Year, 1, 21, 7); });
+    EXPECT_TRUE(refused.startsWith(StockReportText::RowsRefused));
+    EXPECT_EQ(refused.count(QLatin1Char('\n')), 6);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kala")), 1);
+    EXPECT_EQ(itemValue(2100123, QStringLiteral("name")).toString(), QStringLiteral("نام قديم"));
+
+    // The list made good: written together.
+    Db::exec(remoteDb, QStringLiteral("DELETE FROM listkala WHERE code IS NULL OR code NOT IN (123, 123456, 2000000000)"));
+    Db::exec(remoteDb, QStringLiteral("DELETE FROM unit WHERE code = 3"));
+    ASSERT_TRUE(remote->connect(link()));
     const auto first = PriceList::importItems(db, *remote, Year, 1, 21, 7);
     EXPECT_EQ(first.updated, 1);
     EXPECT_EQ(first.added, 2);
-    EXPECT_EQ(first.refused.size(), 6);
-    EXPECT_TRUE(PriceList::refusedMessage(first).startsWith(StockReportText::RowsRefused));
+    EXPECT_TRUE(first.refused.isEmpty());
     EXPECT_EQ(itemValue(2100123, QStringLiteral("name")).toString(), QStringLiteral("لوله"));
     EXPECT_EQ(itemValue(21123456, QStringLiteral("vahed")).toInt(), 2);
     EXPECT_DOUBLE_EQ(itemValue(21123456, QStringLiteral("fqty")).toDouble(), 0);
@@ -133,7 +143,7 @@ TEST_F(PriceListTest, GoodRowsAreWrittenTogetherAndBadOnesListed)
     const auto units = PriceList::importUnits(db, *remote);
     EXPECT_EQ(units.updated, 1);
     EXPECT_EQ(units.added, 1);
-    EXPECT_EQ(units.refused.size(), 1);
+    EXPECT_TRUE(units.refused.isEmpty());
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM vahed WHERE code = 1")).toString(), QStringLiteral("عدد"));
 }
 

@@ -164,7 +164,7 @@ TEST_F(PricesTest, SurchargesRoundToTheEvenHundredOrThousand)
         qint64 price;
     } cases[] = {{12345, 10, 14000}, {800, 0, 800}, {850, 0, 800}, {950, 0, 1000}, {1500, 0, 2000}, {2500, 0, 2000}, {0, 10, 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(StandardPrices::surcharged(c.base * 10000, c.percent), c.price * 10000) << c.base;
+        EXPECT_EQ(StandardPrices::surcharged(c.base * 10000, Quantity::fromDouble(c.percent)), c.price * 10000) << c.base;
     StandardPrices::addMissingRows(db, 1403, 1, 31);
     EXPECT_EQ(StandardPrices::compute(db, 1403, 1, 31, 2, StandardPrices::Base::Last, QStringLiteral("10")), 2);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT price2 FROM price_kala WHERE code = 1000001")).toLongLong(), 3000 * 10000); // 3,300 to the thousand

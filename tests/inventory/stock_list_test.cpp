@@ -3,6 +3,7 @@
 
 #include "reports/StockCard.h"
 #include "reports/StockReportTexts.h"
+#include "reports/CardSummary.h"
 #include "stock_fixture.h"
 
 namespace {
@@ -77,6 +78,39 @@ TEST_F(StockListTest, ItemsOfAGroupAndTypeFiguresOfAnItem)
     EXPECT_EQ(StockList::valueText(figures.at(1).value), QString());
 }
 
+TEST_F(StockListTest, TenthsThatCancelShowZeroNotABinaryFraction)
+{
+    // 0.3 in, three issues of 0.1: as binary fractions the balance would be
+    // -2.77555756156289e-17.
+    standardTypes();
+    item(1, 2100001);
+    opening(2100001, 0.3, 1000);
+    for (int n = 1; n <= 3; ++n)
+        add({.type = 31, .sanad = n, .qty = 0.1});
+    ReportRows rows;
+    StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("0.3"), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(cell(rows, 1, QStringLiteral("mojodi")).toString(), QStringLiteral("0.1"));
+    EXPECT_EQ(cell(rows, 2, QStringLiteral("mojodi")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(cell(rows, 2, QStringLiteral("sadereh")).toString(), QStringLiteral("0.1"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT mojodi FROM inout WHERE sanad_no = 3")).toDouble(), 0.0);
+
+    // The list's closing balance from the parts, and the figures per type.
+    StockList::recompute(db, Year, 1);
+    StockList::items(rows, db, Year, 1);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("eqty")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("o1qty")).toString(), QStringLiteral("0.3"));
+    const auto figures = StockList::typeFigures(db, Year, 1, 2100001);
+    EXPECT_EQ(StockList::quantityText(figures.at(3).quantity, QStringLiteral("عدد")), QStringLiteral("0.3 عدد"));
+
+    // The card summary from a later start: nothing before or after.
+    CardSummary::build(rows, db, {Year, 1, QStringLiteral("2100001"), QStringLiteral("2100001"), QStringLiteral("1403/01/11"),
+                                  QStringLiteral("1403/12/29"), QStringLiteral("1403/01/01"), false});
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("fqty")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("mojodi")).toString(), QStringLiteral("0"));
+}
+
 TEST(StockCardMode, ModesChooseTypesRangeAndValueColumns)
 {
     using C = StockCard::Mode::Columns;
@@ -104,7 +138,7 @@ TEST_F(StockListTest, CardRunsTheBalanceByDateThenTypeAndStoresIt)
     standardTypes();
     item(1, 2100001);
     Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (501, ?, 'مشتري', '2')"), {Year});
-    add({.type = 31, .date = QStringLiteral("1403/01/05"), .qty = 0.23456, .tafsil = QStringLiteral("501")});
+    add({.type = 31, .date = QStringLiteral("1403/01/05"), .qty = 0.2345, .tafsil = QStringLiteral("501")});
     add({.type = 11, .date = QStringLiteral("1403/01/05"), .qty = 1.4691});
     add({.type = 15, .date = QStringLiteral("1403/01/04"), .qty = 50}); // outside stock: never on a card
     add({.type = 12, .date = QStringLiteral("1403/01/01"), .qty = 2});
@@ -115,20 +149,22 @@ TEST_F(StockListTest, CardRunsTheBalanceByDateThenTypeAndStoresIt)
     EXPECT_EQ(cell(rows, 0, QStringLiteral("type")).toInt(), 12);
     EXPECT_EQ(cell(rows, 1, QStringLiteral("type")).toInt(), 11); // receipt before issue on one date
     EXPECT_EQ(cell(rows, 2, QStringLiteral("sharh_type")).toString(), QStringLiteral("فروش"));
-    EXPECT_DOUBLE_EQ(cell(rows, 2, QStringLiteral("sadereh")).toDouble(), 0.23456);
+    EXPECT_DOUBLE_EQ(cell(rows, 2, QStringLiteral("sadereh")).toDouble(), 0.2345);
     EXPECT_DOUBLE_EQ(cell(rows, 2, QStringLiteral("varedeh")).toDouble(), 0);
     EXPECT_EQ(cell(rows, 2, QStringLiteral("sharh_tafsil")).toString(), QStringLiteral("مشتري"));
-    // an empty opening is 0: 2, 3.4691, 3.23454 -> 3.235
+    // an empty opening is 0: 2, 3.4691, 3.2346 -> 3.235
     EXPECT_DOUBLE_EQ(cell(rows, 1, QStringLiteral("mojodi")).toDouble(), 3.469);
     EXPECT_DOUBLE_EQ(cell(rows, 2, QStringLiteral("mojodi")).toDouble(), 3.235);
     EXPECT_DOUBLE_EQ(Db::scalar(db, QStringLiteral("SELECT mojodi FROM inout WHERE type = 31")).toDouble(), 3.235);
-    EXPECT_DOUBLE_EQ(StockCard::roundBalance(1.23456), 1.235);
+    EXPECT_EQ(StockCard::roundBalance(Quantity::fromDouble(1.2346)), Quantity::fromDouble(1.235));
+    EXPECT_EQ(StockCard::roundBalance(Quantity::fromDouble(3.2345)), Quantity::fromDouble(3.234)); // halves to even
+    EXPECT_EQ(StockCard::roundBalance(Quantity::fromDouble(-3.2355)), Quantity::fromDouble(-3.236));
 
     // A card of one type shows its own lines from the opening but leaves the
     // stored balances, which only a card of every type holds, alone.
     StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("10"), StockCard::Mode::parse(QStringLiteral("lt31")), {}, {}});
     ASSERT_EQ(rows.rowCount(), 1);
-    EXPECT_DOUBLE_EQ(cell(rows, 0, QStringLiteral("mojodi")).toDouble(), 9.765);
+    EXPECT_DOUBLE_EQ(cell(rows, 0, QStringLiteral("mojodi")).toDouble(), 9.766); // 9.7655 to the even 9.766
     EXPECT_DOUBLE_EQ(Db::scalar(db, QStringLiteral("SELECT mojodi FROM inout WHERE type = 31")).toDouble(), 3.235);
 
     // The summary's card keeps to its date range.

@@ -4,6 +4,7 @@
 
 #include "valuation_fixture.h"
 
+#include "valuation/StockConfirmation.h"
 #include "valuation/Valuation.h"
 #include "valuation/ValuationTexts.h"
 
@@ -186,6 +187,50 @@ TEST_F(ValuationTest, AWrongIssueRollsTheRunBack)
     EXPECT_TRUE(value(QStringLiteral("1403/01/31"), 100).done);
 }
 
+TEST_F(ValuationTest, TenthsIssuedToExactlyZeroAreNoWrongIssue)
+{
+    // 0.3 for 1,000 rials, then four issues of 0.1. By hand: 1000/0.3 ->
+    // 3,333 (333.3 out, 0.2 and 666.7 left); 666.7/0.2 = 3,333.5 -> 3,334
+    // (333.4 out, 0.1 and 333.3 left); 333.3/0.1 -> 3,333 (nothing left:
+    // exactly 0, no wrong issue); the fourth at the unchanged 3,333. Each
+    // issue is worth 333: the voucher is 1,332.
+    stockItem(1000001, 501, 0.3, 1000);
+    const char *dates[] = {"1403/01/02", "1403/01/03", "1403/01/04", "1403/01/05"};
+    for (int n = 1; n <= 4; ++n) {
+        document(31, n, QString::fromLatin1(dates[n - 1]), 2);
+        stockLine(31, n, 1, 1000001, 0.1, 0, 0);
+    }
+    Db::exec(db, QStringLiteral("UPDATE inout SET moein = 8101, moeinbes = 1301"));
+    QTemporaryDir copies;
+
+    // Up to the third issue the balance is exactly zero.
+    RunResult res = value(QStringLiteral("1403/01/04"), 100);
+    ASSERT_TRUE(res.done);
+    EXPECT_TRUE(res.wrongIssues.isEmpty());
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity());
+    EXPECT_EQ(state(1000001).amt, 0);
+    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00501 999 0 1"), QStringLiteral("2 1301 00501 0 999 1")}));
+    undo().undo(100, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity::fromDouble(0.3));
+
+    // All four in one run.
+    res = value(QStringLiteral("1403/01/31"), 100);
+    ASSERT_TRUE(res.done);
+    EXPECT_TRUE(res.wrongIssues.isEmpty());
+    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00501 1332 0 1"), QStringLiteral("2 1301 00501 0 1332 1")}));
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT fig, mablaghG FROM inout ORDER BY sanad_no"));
+    const qint64 costs[][2] = {{3333, 3333000}, {3334, 3334000}, {3333, 3333000}, {3333, 3333000}};
+    for (const auto &cost : costs) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(Money::fromDb(q.value(0)), rials(cost[0]));
+        EXPECT_EQ(Money::fromDb(q.value(1)).raw(), cost[1]);
+    }
+    q.finish();
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity::fromDouble(-0.1));
+    EXPECT_EQ(state(1000001).amt, -3333000);
+    EXPECT_EQ(state(1000001).o1, rials(1332).raw());
+}
+
 TEST_F(ValuationTest, TheChecksCountWhatBlocksAndListIt)
 {
     stockItem(1000001, 501, 5, 0);  // opening quantity without amount, lines up to the date
@@ -346,6 +391,89 @@ TEST_F(ValuationTest, TheLinesWrittenByARunKeepNoIndexEntryOfWhatItWrites)
     for (auto it = indexes.cbegin(); it != indexes.cend(); ++it)
         for (const QString &column : it.value())
             EXPECT_FALSE(written.contains(column)) << qPrintable(it.key()) << " holds " << qPrintable(column);
+}
+
+// Two workstations: the undo window of one keeps the run it read when it
+// opened while the other values the next period.
+TEST_F(ValuationTest, UndoRefusesARunThatIsNoLongerTheLatest)
+{
+    handYear();
+    QTemporaryDir copies;
+    ASSERT_TRUE(value(QStringLiteral("1403/01/10"), 100).done);
+    Undo mine = undo();
+    ASSERT_EQ(mine.latest()->number, 100); // what the window offers
+    const QString otherName = connectionName + QStringLiteral("_b");
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, otherName);
+        ASSERT_TRUE(value(QStringLiteral("1403/01/31"), 101, Valuation::Run(other, User, Year, 1)).done);
+    }
+    TestDb::destroy(otherName);
+
+    const ItemState before = state(1000001);
+    const int valued = count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3"));
+    auto undoRun = [&](int number) {
+        return mine.undo(number, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+    };
+    EXPECT_EQ(refusal([&] { undoRun(100); }), ValuationText::UndoNotLatest);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3")), valued);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE sanad_no IN (100, 101)")), 2);
+    EXPECT_EQ(state(1000001).amt, before.amt);
+    EXPECT_EQ(state(1000001).o1, before.o1);
+    EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity::fromDouble(before.qty));
+
+    // The latest first, then the one before it; a run already taken back
+    // is refused as well.
+    EXPECT_TRUE(undoRun(101).voucherDeleted);
+    EXPECT_TRUE(undoRun(100).voucherDeleted);
+    EXPECT_FALSE(mine.latest());
+    EXPECT_EQ(refusal([&] { undoRun(100); }), ValuationText::UndoNotLatest);
+    EXPECT_EQ(state(1000001).amt, rials(10).raw());
+}
+
+// Two workstations: between the check of one and its run the other recalls
+// an issue, changes its quantity and confirms it again.
+TEST_F(ValuationTest, ARunRefusesDocumentsRecalledOrEditedSinceItsCheck)
+{
+    handYear();
+    Valuation::Run mine = newRun();
+    mine.firstPreparation();
+    ASSERT_FALSE(mine.check(QStringLiteral("1403/01/31")).blocked());
+    const ItemState before = state(1000001);
+    auto nothingWritten = [&] {
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE flag = 3")), 0);
+        EXPECT_EQ(vouchers(), 0);
+        EXPECT_EQ(state(1000001).o1, before.o1);
+        EXPECT_EQ(state(1000001).amt, before.amt);
+    };
+    auto run = [&] { return mine.run(100, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان")); };
+    const QString otherName = connectionName + QStringLiteral("_b");
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, otherName);
+        const QString issue = QStringLiteral(" WHERE r_year = '1403' AND anbar = 1 AND type = 31 AND sanad_no = 2");
+        // Recalled: no longer confirmed.
+        ASSERT_TRUE(StockConfirmation::Confirmation(other, User).recall({Year, 1, 31, 2}));
+        EXPECT_EQ(refusal(run), ValuationText::DocumentsChanged);
+        nothingWritten();
+        // Its quantity changed and confirmed again: confirmed, but not as
+        // it was checked.
+        Db::exec(other, QStringLiteral("UPDATE inout SET tedad = 0.5") + issue + QStringLiteral(" AND radif = 1"));
+        Db::exec(other, QStringLiteral("UPDATE list_inout SET flag = 2") + issue);
+        EXPECT_EQ(refusal(run), ValuationText::DocumentsChanged);
+        nothingWritten();
+    }
+    TestDb::destroy(otherName);
+
+    // Checked again, the run values what it checked: A's second issue of
+    // 0.5 at 7/2 -> 4 is worth 2 (half to even).
+    ASSERT_FALSE(mine.check(QStringLiteral("1403/01/31")).blocked());
+    ASSERT_TRUE(run().done);
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT mablaghG FROM inout WHERE type = 31 AND sanad_no = 2 AND "
+                                                          "radif = 1"))),
+              rials(2));
+    // A recall of the valued document is refused.
+    EXPECT_EQ(refusal([&] { StockConfirmation::Confirmation(db, User).recall({Year, 1, 31, 2}); }),
+              ValuationText::DocumentFinal);
 }
 
 } // namespace
