@@ -42,6 +42,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <exception>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -1642,10 +1643,13 @@ bool TForm_new_sanad::eventFilter(QObject *watched, QEvent *event)
     // The keys and focus changes of the fields query the database: each runs
     // as an action, so that a lost connection is said in Persian and the
     // window goes on. A key whose handling failed is not typed.
-    bool handled = false;
-    if (!runAction([&] { handled = filterEvent(watched, event); }))
+    try {
+        return filterEvent(watched, event);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        runAction([&] { std::rethrow_exception(failure); });
         return event->type() == QEvent::KeyPress;
-    return handled;
+    }
 }
 
 bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
