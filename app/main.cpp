@@ -7,6 +7,7 @@
 #include "windows/keyboard/KeyboardLayout.h"
 #include "windows/ui/BoxMessageService.h"
 #include "windows/ui/InputRuleFilter.h"
+#include "windows/ui/ProgramApplication.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -16,7 +17,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LodrinAccountingSoftWare"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ApplyProgramLocale();

@@ -143,8 +143,12 @@ Money yearDepreciation(int month, const QVariant &method, const QVariant &rate, 
 
 int run(const QSqlDatabase &db, const QString &year, const QString &today, const std::function<void(int, int)> &progress)
 {
-    // Read and compute everything first: a card that cannot be computed
-    // refuses the run before anything is written.
+    // The cards are read inside the run's transaction and held by it (SQLite:
+    // the write lock; PostgreSQL: the rows read), so that a card another
+    // workstation changes meanwhile is not written over with a figure of its
+    // earlier state. Everything is computed first: a card that cannot be
+    // computed refuses the run before anything is written.
+    TransactionGuard tx(db);
     QVector<QPair<int, Money>> results;
     QList<int> withoutMonth;
     std::optional<int> tooLarge;
@@ -152,7 +156,8 @@ int run(const QSqlDatabase &db, const QString &year, const QString &today, const
         QSqlQuery q = Db::exec(db,
                                QStringLiteral("SELECT Rno, DateBahrehBardari, EstehlakType, Nerkh, Price, "
                                               "EstehlakAnbashtehAvalDoreh FROM amval WHERE r_year = ? AND Vazeiat IN "
-                                              "(SELECT code FROM amvalVazeiat WHERE mohasebeh = 1) ORDER BY Rno"),
+                                              "(SELECT code FROM amvalVazeiat WHERE mohasebeh = 1) ORDER BY Rno")
+                                   + (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE OF amval") : QString()),
                                {year.toInt()});
         q.setForwardOnly(true);
         while (q.next()) {
@@ -179,7 +184,6 @@ int run(const QSqlDatabase &db, const QString &year, const QString &today, const
     const int count = static_cast<int>(results.size());
     if (progress)
         progress(0, count);
-    TransactionGuard tx(db);
     const QVariant y = year.toInt();
     if (Db::isPostgres(db)) {
         // Batches of rows per statement, each batch size prepared once.

@@ -132,46 +132,57 @@ QVector<Vouchers::Line> lines(Mode mode, const QVector<Unit> &units, const LineA
 int issue(const QSqlDatabase &db, const QString &year, const QString &userCode, const QString &yearStart,
           const QString &yearEnd, const Request &r)
 {
+    // One transaction for the whole posting: the settings, what the checks
+    // read, the units and the voucher, under the write lock it takes at once
+    // (no statement of it waits on its own for another workstation).
+    TransactionGuard tx(db);
     saveSettings(db, year, r.accounts);
     const Accounts &a = r.accounts;
-    for (const QString *f : {&a.debtors, &a.chargeIncome, &a.emptyUnits, &a.rentIncome, &r.description, &r.date})
-        if (f->trimmed().isEmpty())
-            throw UserError(BillingText::Incomplete);
-    const QString date = r.date.trimmed();
-    const QString dateMessage = DateValidationMessage(date);
-    if (!dateMessage.isEmpty())
-        throw UserError(dateMessage);
-    if ((!yearStart.isEmpty() && date < yearStart) || (!yearEnd.isEmpty() && date > yearEnd))
-        throw UserError(BillingText::DateOutOfYear);
-
     LineAccounts codes;
-    codes.debtors = subsidiaryCode(db, year, a.debtors, QStringLiteral("معین بدهکاران"));
-    codes.emptyUnits = subsidiaryCode(db, year, a.emptyUnits, QStringLiteral("بدهکاری شارژ واحد های فاقد مستاجر و مالک"));
-    codes.chargeIncome = subsidiaryCode(db, year, a.chargeIncome, QStringLiteral("درآمد شارژ"));
-    codes.rentIncome = subsidiaryCode(db, year, a.rentIncome, QStringLiteral("درآمد اجاره"));
-
     int number = 0;
-    if (!r.number.trimmed().isEmpty()) {
-        const auto n = BillingLookups::wholeNumber(r.number);
-        if (!n || *n <= 0 || *n > 2147483647)
-            throw UserError(BillingText::VoucherNumberNotNumber);
-        number = static_cast<int>(*n);
-    }
     Vouchers::VoucherService service(db, userCode);
-    if (number > 0 && service.exists(year, number))
-        throw UserError(BillingText::VoucherTaken);
+    try {
+        for (const QString *f : {&a.debtors, &a.chargeIncome, &a.emptyUnits, &a.rentIncome, &r.description, &r.date})
+            if (f->trimmed().isEmpty())
+                throw UserError(BillingText::Incomplete);
+        const QString date = r.date.trimmed();
+        const QString dateMessage = DateValidationMessage(date);
+        if (!dateMessage.isEmpty())
+            throw UserError(dateMessage);
+        if ((!yearStart.isEmpty() && date < yearStart) || (!yearEnd.isEmpty() && date > yearEnd))
+            throw UserError(BillingText::DateOutOfYear);
+
+        codes.debtors = subsidiaryCode(db, year, a.debtors, QStringLiteral("معین بدهکاران"));
+        codes.emptyUnits = subsidiaryCode(db, year, a.emptyUnits, QStringLiteral("بدهکاری شارژ واحد های فاقد مستاجر و مالک"));
+        codes.chargeIncome = subsidiaryCode(db, year, a.chargeIncome, QStringLiteral("درآمد شارژ"));
+        codes.rentIncome = subsidiaryCode(db, year, a.rentIncome, QStringLiteral("درآمد اجاره"));
+
+        if (!r.number.trimmed().isEmpty()) {
+            const auto n = BillingLookups::wholeNumber(r.number);
+            if (!n || *n <= 0 || *n > 2147483647)
+                throw UserError(BillingText::VoucherNumberNotNumber);
+            number = static_cast<int>(*n);
+        }
+        if (number > 0 && service.exists(year, number))
+            throw UserError(BillingText::VoucherTaken);
+    } catch (const UserError &) {
+        // The settings are kept whatever the checks say; nothing else was written.
+        tx.commit();
+        throw;
+    }
 
     Vouchers::Head head;
     head.year = year;
     head.number = number;
     head.flag = Vouchers::FlagIssued;
     head.type = Vouchers::TypeOrdinary;
-    head.date = date;
+    head.date = r.date.trimmed();
     head.description = r.description;
     try {
-        // appendVoucher writes the head and the lines in one transaction:
-        // a failure leaves nothing behind.
-        return service.appendVoucher(head, lines(r.mode, units(db, year), codes, r.description));
+        // A failure anywhere leaves nothing behind.
+        const int issued = service.appendVoucher(head, lines(r.mode, units(db, year), codes, r.description));
+        tx.commit();
+        return issued;
     } catch (const Vouchers::NumberTaken &) {
         throw UserError(BillingText::VoucherTaken);
     }

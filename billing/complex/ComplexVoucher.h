@@ -57,11 +57,12 @@ struct Request {
     QString description;
     QString date;
 };
-/// "صدور سند": the settings are written first, then the checks (fields
-/// filled, the date sound and inside the fiscal year, the accounts
-/// subsidiary accounts of the year, a typed number free), then the head and
-/// the lines in one transaction, rolled back on any failure. Returns the
-/// voucher's number. Throws UserError.
+/// "صدور سند", in one transaction: the settings are written first, then the
+/// checks (fields filled, the date sound and inside the fiscal year, the
+/// accounts subsidiary accounts of the year, a typed number free; a refusal
+/// keeps the settings and writes nothing else), then the units are read and
+/// the head and the lines written; any failure there rolls back the whole.
+/// Returns the voucher's number. Throws UserError.
 int issue(const QSqlDatabase &db, const QString &year, const QString &userCode, const QString &yearStart,
           const QString &yearEnd, const Request &request);
 

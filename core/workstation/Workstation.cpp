@@ -114,11 +114,32 @@ void heartbeat(const QSqlDatabase &db, const QString &addressText)
     Db::exec(db, QStringLiteral("DELETE FROM pi_on WHERE %1 AND active = TRUE").arg(idleCondition(db)));
 }
 
+namespace {
+
+// Runs work that nobody waits for (no action of the user's, no transaction):
+// a connection the server dropped meanwhile (a restart) is found by the
+// first statement and reopened by the next, so the work is run once more.
+template <typename Work>
+auto onceMoreWhenLost(Work work)
+{
+    try {
+        return work();
+    } catch (const DbConnectionLost &) {
+        return work();
+    }
+}
+
+} // namespace
+
 bool runHeartbeat(const QSqlDatabase &db, const QString &addressText)
 {
     try {
-        heartbeat(db, addressText);
+        onceMoreWhenLost([&] { heartbeat(db, addressText); });
         return true;
+    } catch (const DbConnectionLost &) {
+        // The server is still away. Nothing was asked of this workstation:
+        // nothing is said; the next heartbeat or the user's next action
+        // reopens the connection, and an action says it when it cannot.
     } catch (const DbError &e) {
         ShowMessageOnce(QStringLiteral("workstation-heartbeat"), MessageService::Kind::Error, e.text());
     }
@@ -127,7 +148,9 @@ bool runHeartbeat(const QSqlDatabase &db, const QString &addressText)
 
 int removeOwnRow(const QSqlDatabase &db, const QString &addressText)
 {
-    return Db::execCount(db, QStringLiteral("DELETE FROM pi_on WHERE pi_no = ? AND active = TRUE"), {addressText});
+    return onceMoreWhenLost([&] {
+        return Db::execCount(db, QStringLiteral("DELETE FROM pi_on WHERE pi_no = ? AND active = TRUE"), {addressText});
+    });
 }
 
 } // namespace WorkstationSessions

@@ -55,9 +55,12 @@ QString idleCondition(const QSqlDatabase &db);
 /// on the database server's clock. Throws DbError.
 void heartbeat(const QSqlDatabase &db, const QString &addressText);
 /// The heartbeat of the running program: a database error is shown once,
-/// never stacked while its box is still open; returns false on error.
+/// never stacked while its box is still open; returns false on error. A
+/// connection the server dropped while the workstation was idle (a restart)
+/// is reopened quietly; while the server stays away nothing is shown.
 bool runHeartbeat(const QSqlDatabase &db, const QString &addressText);
-/// Deletes this workstation's row at closing; a switched-off row stays.
+/// Deletes this workstation's row at closing; a switched-off row stays. A
+/// connection the server dropped meanwhile is reopened for it.
 int removeOwnRow(const QSqlDatabase &db, const QString &addressText);
 
 } // namespace WorkstationSessions

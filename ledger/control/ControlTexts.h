@@ -24,6 +24,9 @@ inline const QString ErrorListTitle = QStringLiteral("ليست خطاهاي مو
 inline const QString ColRadif = QStringLiteral("رديف");
 inline const QString ColError = QStringLiteral("خطا");
 inline const QString NothingToControl = QStringLiteral("موردي براي کنترل و انتقال يافت نشد");
+/// The voucher was edited after its control and no longer passes it.
+inline const QString ChangedSinceControl =
+    QStringLiteral("سند پس از کنترل تغيير کرده و ديگر کنترل را نمي گذراند؛ ثبت موقت انجام نشد. دوباره کنترل نماييد");
 inline const QString OtherUserTransferring = QStringLiteral("کاربر ديگري در حال انتقال اطلاعات مي باشد");
 inline const QString UsersEditing = QStringLiteral("کاربراني در حال ويرايش يا ثبت اسناد مي باشند");
 inline const QString AskShowUsers = QStringLiteral("    آيا ميخواهيد ليست آنها را مشاهده نماييد");

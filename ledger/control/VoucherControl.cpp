@@ -181,14 +181,23 @@ std::optional<int> VoucherControl::registerTemporary(int number, bool markForTra
     try {
         TransactionGuard tx(m_db);
         {
+            // PostgreSQL: the head is held until the commit, so that nobody
+            // takes the voucher for editing meanwhile (SQLite: the write lock).
             QSqlQuery head = Db::exec(
-                m_db, QStringLiteral("SELECT flag, personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                m_db,
+                QStringLiteral("SELECT flag, personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?")
+                    + (Db::isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString()),
                 {m_year, number});
             if (!head.next() || head.value(0).toString().trimmed() != QLatin1String("1"))
                 throw UserError(ControlText::NothingToControl);
             if (!head.value(1).isNull() && !head.value(1).toString().trimmed().isEmpty())
                 throw UserError(ControlText::UsersEditing);
         }
+        // The control the user saw was run a while ago; the voucher may have
+        // been edited since. It is run again here, under the transaction's
+        // lock, and a voucher that no longer passes is not registered.
+        if (!check(number).passed)
+            throw UserError(ControlText::ChangedSinceControl);
         if (markForTransfer)
             Db::exec(m_db,
                      QStringLiteral("UPDATE mas_doc SET T220 = 1 WHERE r_year = ? AND sanad_no = ? AND flag = '1'"),

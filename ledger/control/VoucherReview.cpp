@@ -201,11 +201,21 @@ void VoucherReview::checkConfirmable(int number) const
 void VoucherReview::confirm(int number)
 {
     TransactionGuard tx(m_db);
+    // The final registration renumbers the year's vouchers under this lock:
+    // the number checked below still names the same voucher when it is
+    // confirmed.
+    tx.lockNumbering(QStringLiteral("list_asnad:") + m_year);
     checkConfirmable(number);
+    // Only a voucher still temporary or confirmed, head and lines alike.
+    if (Db::execCount(m_db,
+                      QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND sanad_no = ? "
+                                     "AND flag IN ('2', '3')"),
+                      {m_year, number})
+        != 1)
+        throw UserError(ControlText::VoucherMissing);
     Db::exec(m_db,
-             QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND sanad_no = ? AND flag IN ('2', '3')"),
+             QStringLiteral("UPDATE mas_doc SET flag = '3' WHERE r_year = ? AND sanad_no = ? AND flag IN ('2', '3')"),
              {m_year, number});
-    Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET flag = '3' WHERE r_year = ? AND sanad_no = ?"), {m_year, number});
     tx.commit();
 }
 
@@ -221,6 +231,7 @@ void VoucherReview::checkReturnable(int number) const
 void VoucherReview::returnToIssued(int number)
 {
     TransactionGuard tx(m_db);
+    tx.lockNumbering(QStringLiteral("list_asnad:") + m_year);
     checkReturnable(number);
     if (control_and_vakahi(m_db, m_year, number) == 0)
         throw UserError(ControlText::VoucherMissing);

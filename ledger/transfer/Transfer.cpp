@@ -177,10 +177,15 @@ void Run::vouchers()
         heads(++done, int(numbers.size()));
         const int s = n.value(0).toInt();
         TransactionGuard sourceTx(m_source);
+        // The lines are held until they are marked sent (SQLite: the source's
+        // write lock; PostgreSQL: the rows read): a line changed, or the
+        // voucher sent by another workstation, in between is never copied
+        // as it was before.
         const Rows lines = readAll(m_source,
                                    QStringLiteral("SELECT radif, r_date, moein, tafsily, tafsily2, tafsily3, name, bedehkar, "
                                                   "bestankar, most_no, type_sanad, sarresid, engheza, note, atf1 FROM mas_doc "
-                                                  "WHERE r_year = ? AND T220 = 1 AND sanad_no = ? ORDER BY radif"),
+                                                  "WHERE r_year = ? AND T220 = 1 AND sanad_no = ? ORDER BY radif")
+                                       + (Db::isPostgres(m_source) ? QStringLiteral(" FOR UPDATE") : QString()),
                                    {m_year, s});
         if (lines.isEmpty())
             continue;
@@ -263,7 +268,8 @@ void Run::stockDocuments()
         const Rows lines = readAll(m_source,
                                    QStringLiteral("SELECT radif, %1 FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
                                                   "AND sanad_no = ? AND T220 = 1 ORDER BY radif")
-                                       .arg(l.list()),
+                                           .arg(l.list())
+                                       + (Db::isPostgres(m_source) ? QStringLiteral(" FOR UPDATE") : QString()),
                                    {m_year, anbar, type, number});
         if (lines.isEmpty())
             continue;
@@ -328,7 +334,8 @@ void Run::invoices()
         const Rows lines = readAll(m_source,
                                    QStringLiteral("SELECT radif, %1 FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1 "
                                                   "ORDER BY radif")
-                                       .arg(l.list()),
+                                           .arg(l.list())
+                                       + (Db::isPostgres(m_source) ? QStringLiteral(" FOR UPDATE") : QString()),
                                    {m_yearInt, number});
         if (lines.isEmpty())
             continue;

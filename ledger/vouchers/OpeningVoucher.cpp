@@ -7,6 +7,7 @@
 #include "vouchers/VoucherService.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <optional>
 
 namespace Vouchers {
@@ -92,6 +93,20 @@ QString createOpeningVoucher(const QSqlDatabase &db, const QString &year, const 
     if (date < next->start || date > next->end)
         throw UserError(MergeText::OutOfYear);
 
+    // The balances were listed a while ago; another workstation may have
+    // posted to the year since. They are read again under the year's
+    // numbering lock (SQLite: the write lock) and the voucher is made only
+    // from what the user saw.
+    TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("list_asnad:") + year);
+    const QVector<OpeningRow> now = openingRows(db, year);
+    const auto same = [](const OpeningRow &a, const OpeningRow &b) {
+        return a.position == b.position && a.moein == b.moein && a.tafsily == b.tafsily && a.debit == b.debit
+               && a.credit == b.credit;
+    };
+    if (!std::equal(now.cbegin(), now.cend(), rows.cbegin(), rows.cend(), same))
+        throw UserError(OpeningText::BalancesChanged);
+
     Head head;
     head.year = next->code;
     head.number = number;
@@ -122,6 +137,7 @@ QString createOpeningVoucher(const QSqlDatabase &db, const QString &year, const 
     } catch (const NumberTaken &) {
         throw UserError(MergeText::Duplicate);
     }
+    tx.commit();
     return next->code;
 }
 

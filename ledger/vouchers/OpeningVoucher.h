@@ -56,6 +56,9 @@ inline const QString Caption = QStringLiteral("ايجاد سند افتتاحي�
 inline const QString DefaultDescription = QStringLiteral("نقل از سال مالي قبل");
 /// The next fiscal year has not been defined.
 inline const QString NoNextYear = QStringLiteral("سال مالي بعد تعريف نشده است");
+/// The balances shown were changed by another workstation before the voucher was made.
+inline const QString BalancesChanged =
+    QStringLiteral("مانده حسابها از زمان نمايش در اين فاصله تغيير کرده است؛ سند صادر نشد. دوباره فهرست نماييد");
 } // namespace OpeningText
 
 } // namespace Vouchers

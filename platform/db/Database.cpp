@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/DataLink.h"
+#include "db/SaveRefusals.h"
 #include "db/SlotSums.h"
 #include "db/WalCheckpointer.h"
 #include "ui/MessageService.h"
@@ -204,21 +205,42 @@ void beginImmediate(const QSqlDatabase &db)
     QElapsedTimer waited;
     waited.start();
     bool begun = q.exec(begin);
+    // A statement of this connection still reading (not read to its end nor
+    // finished) holds the state of the file at its start. Once another
+    // workstation has committed, this connection cannot write on that state:
+    // waiting would not help, and the write is refused at once.
+    const auto staleRead = [&] {
+        sqlite3 *h = Db::sqliteHandle(db);
+        return h && sqlite3_extended_errcode(h) == SQLITE_BUSY_SNAPSHOT;
+    };
     while (!begun && q.lastError().nativeErrorCode() == QLatin1String("5") // SQLITE_BUSY
-           && waited.elapsed() < SqliteBusyTimeoutMs) {
+           && !staleRead() && waited.elapsed() < SqliteBusyTimeoutMs) {
         std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(100, 1000)));
         begun = q.exec(begin);
     }
     if (!begun) {
+        const bool stale = staleRead();
         QSqlQuery(db).exec(wait);
+        if (stale)
+            throw DbError(Db::staleReadMessage(), begin);
         fail(db, q, begin);
     }
     q.exec(wait);
 }
 
+// PostgreSQL: the client library found the connection broken (a server
+// that went away without a word gives no error code of its own).
+bool connectionBroken(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !Db::isPostgres(db))
+        return false;
+    auto *conn = static_cast<PGconn *>(driverHandle(db, {"pg_conn*", "PGconn*"}));
+    return conn && PQstatus(conn) == CONNECTION_BAD;
+}
+
 [[noreturn]] void fail(const QSqlDatabase &db, const QSqlQuery &q, const QString &statement)
 {
-    if (isLost(db) || (Db::isPostgres(db) && endsSession(q.lastError()))) {
+    if (isLost(db) || (Db::isPostgres(db) && (endsSession(q.lastError()) || connectionBroken(db)))) {
         db.driver()->setProperty(LostProperty, true);
         throw DbConnectionLost({}, statement);
     }
@@ -226,6 +248,13 @@ void beginImmediate(const QSqlDatabase &db)
 }
 
 } // namespace
+
+QString Db::staleReadMessage()
+{
+    return QStringLiteral("این عملیات انجام نشد و چیزی ذخیره نشد: خواندنی از بانک اطلاعاتی در همین برنامه هنوز باز است "
+                          "و تغییرات ایستگاه دیگر را نمی بیند. پنجره ای را که در حال خواندن است ببندید و عملیات را "
+                          "دوباره انجام دهید.");
+}
 
 QString DbConnectionLost::message()
 {
@@ -1414,12 +1443,66 @@ void TransactionGuard::lockNumbering(const QString &key)
         Db::exec(m_db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {key});
 }
 
+QString Db::notStoredMessage()
+{
+    return QStringLiteral("تغییرات این عملیات در بانک اطلاعاتی ثبت نشد و هیچ بخشی از آن ذخیره نشد؛ "
+                          "عملیات را دوباره انجام دهید.");
+}
+
+namespace {
+
+// The transaction did not end as a commit: nothing of it is stored. The
+// engine's reason, a Latin text, follows on a line of its own.
+[[noreturn]] void notStored(const QString &reason)
+{
+    QString text = Db::notStoredMessage();
+    if (!reason.trimmed().isEmpty())
+        text += QLatin1Char('\n') + Isolate(reason.trimmed());
+    throw DbError(text, QStringLiteral("COMMIT"));
+}
+
+// Whether the connection is still inside a transaction, as the engine
+// itself tells (not as the program believes).
+bool engineInTransaction(const QSqlDatabase &db)
+{
+    if (sqlite3 *h = Db::sqliteHandle(db))
+        return !sqlite3_get_autocommit(h);
+    if (PGconn *conn = Db::pgHandle(db))
+        return PQtransactionStatus(conn) != PQTRANS_IDLE;
+    return false;
+}
+
+} // namespace
+
 void TransactionGuard::commit()
 {
     if (m_done)
         return;
-    if (m_outer)
+    if (!m_outer) {
+        m_done = true;
+        return;
+    }
+    // A statement that failed inside, its error caught and the work gone on,
+    // leaves PostgreSQL's transaction aborted: COMMIT then rolls it back and
+    // reports no error. SQLite rolls a transaction back by itself on some
+    // errors (a full disk, an I/O error), and COMMIT would then find none.
+    PGconn *conn = Db::isPostgres(m_db) ? Db::pgHandle(m_db) : nullptr;
+    if (conn && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) == PQTRANS_INERROR)
+        notStored(QStringLiteral("a statement of the transaction failed"));
+    if ((conn && PQstatus(conn) == CONNECTION_OK) || Db::sqliteHandle(m_db))
+        if (!engineInTransaction(m_db))
+            notStored(QStringLiteral("the transaction was ended before its commit"));
+    try {
         Db::exec(m_db, QStringLiteral("COMMIT"));
+    } catch (const DbConnectionLost &) {
+        throw;
+    } catch (const DbError &e) {
+        notStored(e.text());
+    }
+    // A commit that did not end the transaction stored nothing (the guard
+    // rolls it back).
+    if (engineInTransaction(m_db))
+        notStored(QStringLiteral("the transaction is still open after COMMIT"));
     m_done = true;
 }
 

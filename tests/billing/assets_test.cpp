@@ -87,6 +87,34 @@ TEST_F(Assets, DepreciationArithmeticIsExact)
         EXPECT_EQ(Depreciation::daysAfterMonth(m), days[m - 1]) << m;
 }
 
+TEST_F(Assets, ACardAnotherWorkstationChangesDuringTheRunWaitsForIt)
+{
+    card(1, 1, 0, 5.0, 12'000'000, 0, QStringLiteral("1398/07/10"));
+    const QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("assets_other"));
+    // The other workstation gives up at once instead of waiting.
+    Db::exec(other, TestDb::usingPostgres() ? QStringLiteral("SET lock_timeout = '200ms'")
+                                            : QStringLiteral("PRAGMA busy_timeout = 200"));
+    bool changed = true;
+    // Between the run's reading and its writing, the card's price changes.
+    Depreciation::run(db, Year, QStringLiteral("1403/05/01"), [&](int pos, int) {
+        if (pos == 0) {
+            try {
+                Db::exec(other, QStringLiteral("UPDATE amval SET Price = ? WHERE r_year = 1403 AND Rno = 1"),
+                         {Money::fromRials(24'000'000).toDb()});
+            } catch (const DbError &) {
+                changed = false;
+            }
+        }
+    });
+    // It could not: the run wrote the figure of the card it read.
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(yearDepreciation(1), 979'726);
+    // Once the run is over the change goes through.
+    Db::exec(other, QStringLiteral("UPDATE amval SET Price = ? WHERE r_year = 1403 AND Rno = 1"),
+             {Money::fromRials(24'000'000).toDb()});
+    Db::close(QStringLiteral("assets_other"));
+}
+
 TEST_F(Assets, RunWritesTheFlaggedCardsOrRefusesWholly)
 {
     card(1, 1, 0, 5.0, 12'000'000, 0, QStringLiteral("1398/07/10"));

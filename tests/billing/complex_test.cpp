@@ -251,8 +251,13 @@ TEST_F(Complex, AFailureInsideTheVoucherLeavesNothing)
     } else {
         Db::exec(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON mas_doc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
-    EXPECT_THROW(issue(request(ComplexVoucher::Mode::Rent)), DbError);
+    const ComplexVoucher::Accounts before = ComplexVoucher::loadSettings(db, Year);
+    ComplexVoucher::Request changed = request(ComplexVoucher::Mode::Rent);
+    changed.accounts.debtors = QStringLiteral("1102");
+    EXPECT_THROW(issue(changed), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
+    // One transaction with the voucher: the settings written before it went too.
+    EXPECT_EQ(ComplexVoucher::loadSettings(db, Year).debtors, before.debtors);
     Db::exec(db, QStringLiteral("DROP TRIGGER refuse") + (TestDb::usingPostgres() ? QStringLiteral(" ON mas_doc") : QString()));
     EXPECT_EQ(issue(request(ComplexVoucher::Mode::Rent)), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 2);

@@ -44,7 +44,7 @@ protected:
 
 } // namespace
 
-TEST_F(SharedConnectionLost, HeartbeatReportsItOnceAndGoesOnAtItsNextBeat)
+TEST_F(SharedConnectionLost, HeartbeatOfAnIdleWorkstationReopensItQuietly)
 {
     const QString key = window->workstation().addressText();
     WorkstationSessions::registerLogin(db, window->workstation(), QStringLiteral("1403/05/10"), QStringLiteral("10001"));
@@ -52,12 +52,20 @@ TEST_F(SharedConnectionLost, HeartbeatReportsItOnceAndGoesOnAtItsNextBeat)
              {key});
     TestDb::cutConnection(db);
 
+    // Nothing was asked of the workstation: the beat that meets the dropped
+    // connection reopens it and refreshes the row, and says nothing.
     window->Timer_refresh_cient_timeTimer();
-    EXPECT_EQ(messages().texts(), QStringList{DbConnectionLost::message()});
+    EXPECT_EQ(messages().texts(), QStringList());
     EXPECT_TRUE(bank()->isConnected());
+    EXPECT_EQ(Db::scalar(db,
+                         QStringLiteral("SELECT COUNT(*) FROM pi_on WHERE pi_no = ? "
+                                        "AND time_refresh > LOCALTIMESTAMP - INTERVAL '50 seconds'"),
+                         {key})
+                  .toInt(),
+              1);
 
     window->Timer_refresh_cient_timeTimer();
-    EXPECT_EQ(messages().texts(), QStringList{DbConnectionLost::message()});
+    EXPECT_EQ(messages().texts(), QStringList());
     EXPECT_EQ(Db::scalar(db,
                          QStringLiteral("SELECT COUNT(*) FROM pi_on WHERE pi_no = ? "
                                         "AND time_refresh > LOCALTIMESTAMP - INTERVAL '50 seconds'"),

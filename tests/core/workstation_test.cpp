@@ -181,6 +181,27 @@ TEST_F(WorkstationTest, UnreachableDatabaseDoesNotStackMessageBoxes)
     db.open();
 }
 
+TEST_F(WorkstationTest, AServerRestartWhileIdleIsMetQuietlyByTheHeartbeatAndTheClosing)
+{
+    if (!TestDb::usingPostgres())
+        GTEST_SKIP() << "SQLite has no server";
+    auto &boxes = static_cast<RecordingMessageService &>(MessageService::instance());
+    boxes.shown.clear();
+    WorkstationSessions::registerLogin(db, a, QStringLiteral("1403/05/01"), QStringLiteral("1"));
+    ageRow(db, a.addressText(), 100);
+    // The server drops the connection of an idle workstation (a restart):
+    // the keep-alive reopens it and nothing is shown, since nothing was asked.
+    TestDb::cutConnection(db);
+    EXPECT_TRUE(WorkstationSessions::runHeartbeat(db, a.addressText()));
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+    // Refreshed by it.
+    EXPECT_EQ(rows(db, QStringLiteral("pi_no = ? AND time_refresh > LOCALTIMESTAMP - INTERVAL '50 seconds'"), {a.addressText()}), 1);
+    // Dropped again before the program closes: its row still goes.
+    TestDb::cutConnection(db);
+    EXPECT_EQ(WorkstationSessions::removeOwnRow(db, a.addressText()), 1);
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
 TEST(RemoteClose, TheFileClosesEveryComputerItDoesNotList)
 {
     QTemporaryDir folder;

@@ -104,6 +104,35 @@ TEST_F(ControlRegistrationTest, IssuedVoucherBecomesTemporaryAndCountsInTheGener
     EXPECT_EQ(control.nextIssuedAfter(5), std::optional<int>(9));
 }
 
+TEST_F(ControlRegistrationTest, AVoucherEditedOnAnotherWorkstationAfterItsControlIsNotRegistered)
+{
+    voucher(4, QStringLiteral("1"), QStringLiteral("1403/02/01"), pair(2500));
+    VoucherControl control(db, Year);
+    ManagerLock lock(db);
+    const auto entered = control.enter(4, lock);
+    ASSERT_TRUE(entered.result.passed);
+    // Another workstation changes a line after the control: unbalanced now.
+    const QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("control_other"));
+    Db::exec(other, QStringLiteral("UPDATE mas_doc SET bedehkar = ? WHERE r_year = ? AND sanad_no = 4 AND radif = 1"),
+             {Money::fromRials(2400).toDb(), Year});
+    try {
+        control.registerTemporary(4, true, lock);
+        ADD_FAILURE() << "registered a voucher that no longer passes its control";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), ChangedSinceControl);
+    }
+    EXPECT_EQ(headFlag(4), QStringLiteral("1"));
+    EXPECT_EQ(lineFlags(4), QStringLiteral("11"));
+    EXPECT_EQ(marks(4), QStringLiteral("--"));
+    // Put right, it is registered.
+    Db::exec(other, QStringLiteral("UPDATE mas_doc SET bedehkar = ? WHERE r_year = ? AND sanad_no = 4 AND radif = 1"),
+             {Money::fromRials(2500).toDb(), Year});
+    ManagerLock again(db);
+    EXPECT_NO_THROW(control.registerTemporary(4, true, again));
+    EXPECT_EQ(headFlag(4), QStringLiteral("2"));
+    Db::close(QStringLiteral("control_other"));
+}
+
 TEST_F(ControlRegistrationTest, OnlyIssuedVouchersAreControlledOrRegistered)
 {
     voucher(2, QStringLiteral("2"), QStringLiteral("1403/02/01"), pair());

@@ -197,6 +197,47 @@ TEST_F(VoucherMergeTest, OpeningVoucherCarriesPermanentBalancesIntoTheNextYear)
                                     QStringLiteral("3 1102 1500 0 نقل از سال مالي قبل 0 98 1")}));
 }
 
+TEST_F(VoucherMergeTest, OpeningVoucherIsRefusedWhenAnotherWorkstationChangedTheBalancesShown)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1510, 1, 'y', "
+                                "'1403/01/01', '1403/12/30')"));
+    Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 2 WHERE code = '11'"));
+    voucher(2, FlagFinal, QStringLiteral("1402/01/05"),
+            {QStringLiteral("1102:00012:+1500"), QStringLiteral("2101:00012:-1500")});
+    // The window lists the balances ...
+    const QVector<OpeningRow> shown = openingRows(db, Year);
+    ASSERT_EQ(shown.size(), 1);
+    // ... another workstation posts to the year ...
+    const QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("opening_other"));
+    Head h;
+    h.year = Year;
+    h.number = 3;
+    h.date = QStringLiteral("1402/02/01");
+    Line debit, credit;
+    debit.moein = QStringLiteral("1102");
+    debit.tafsily = QStringLiteral("00012");
+    debit.debit = Money::fromRials(100);
+    credit.moein = QStringLiteral("2101");
+    credit.tafsily = QStringLiteral("00012");
+    credit.credit = Money::fromRials(100);
+    VoucherService(other, User).appendVoucher(h, {debit, credit});
+    // ... and the voucher of what was shown is refused, nothing written.
+    const OpeningInput in{OpeningText::DefaultDescription, QStringLiteral("4"), QStringLiteral("1403/01/01")};
+    try {
+        createOpeningVoucher(db, Year, User, shown, in);
+        ADD_FAILURE() << "an opening voucher of balances that had changed was made";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), OpeningText::BalancesChanged);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1510'")), 0);
+    // Listed again, it carries the new balance.
+    const QVector<OpeningRow> again = openingRows(db, Year);
+    EXPECT_EQ(createOpeningVoucher(db, Year, User, again, in), QStringLiteral("1510"));
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT bedehkar FROM mas_doc WHERE r_year = '1510' AND moein = '1102'"))),
+              Money::fromRials(1600));
+    Db::close(QStringLiteral("opening_other"));
+}
+
 TEST_F(VoucherMergeTest, FindsByEitherNumberAndConfirmsAllTemporaryVouchers)
 {
     voucher(2, FlagFinal, QStringLiteral("1402/01/05"), {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});

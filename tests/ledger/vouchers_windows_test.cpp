@@ -115,6 +115,35 @@ TEST_F(VoucherWindowTest, NumberFieldMovesBetweenIssuedVouchersOnly)
     EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Idle);
 }
 
+TEST_F(VoucherWindowTest, AConnectionTheServerDroppedIsSaidInPersianAndNothingAfterItFails)
+{
+    if (!TestDb::usingPostgres())
+        GTEST_SKIP() << "SQLite has no server";
+    issued(3);
+    form->show();
+    // The server restarts while the window is open: the first key that
+    // queries meets the lost connection and says so.
+    TestDb::cutConnection(db);
+    EXPECT_NO_THROW(key(form->Edit1, Qt::Key_F3));
+    ASSERT_FALSE(recorder().shown.isEmpty());
+    EXPECT_EQ(recorder().last(), DbConnectionLost::message());
+    // The next one reopens it and works.
+    key(form->Edit1, Qt::Key_F3);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Search);
+    form->Edit1->setText(QStringLiteral("3"));
+    key(form->Edit1, Qt::Key_Return);
+    EXPECT_EQ(form->Edit2->text(), QStringLiteral("1402/03/01"));
+    // Dropped again, then the window is closed by its close box.
+    TestDb::cutConnection(db);
+    recorder().clear();
+    EXPECT_NO_THROW(form->close());
+    EXPECT_FALSE(form->isVisible());
+    for (const QString &t : recorder().texts())
+        EXPECT_EQ(t, DbConnectionLost::message());
+    // The connection serves the next action.
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE sanad_no = 3")).toInt(), 1);
+}
+
 TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)
 {
     form->show();

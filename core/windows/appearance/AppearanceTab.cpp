@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
+#include "windows/ui/FileDialogs.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +20,7 @@ const QString AppearanceTab::Caption = QStringLiteral("   تنظيمات نما�
 std::function<QString(QWidget *)> &AppearanceTab::chooseFolder()
 {
     static std::function<QString(QWidget *)> chooser = [](QWidget *parent) {
-        return QFileDialog::getExistingDirectory(parent, QStringLiteral("Select directory with skins :"));
+        return FileDialogs::existingDirectory(parent, QStringLiteral("Select directory with skins :"));
     };
     return chooser;
 }

@@ -12,7 +12,7 @@
 #include "windows/settings/Unit_setting.h"
 
 #include <QDir>
-#include <QFileDialog>
+#include "windows/ui/FileDialogs.h"
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTime>
@@ -71,8 +71,7 @@ QString today()
 std::function<QString(QWidget *)> &chooseBackupFile()
 {
     static std::function<QString(QWidget *)> chooser = [](QWidget *parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("گرفتن فايل پشتيبان"), QString(),
-                                            QStringLiteral("*.bak"));
+        return FileDialogs::saveFileName(parent, QStringLiteral("گرفتن فايل پشتيبان"), QString(), QStringLiteral("*.bak"));
     };
     return chooser;
 }
@@ -80,8 +79,8 @@ std::function<QString(QWidget *)> &chooseBackupFile()
 std::function<QString(QWidget *)> &chooseRestoreFile()
 {
     static std::function<QString(QWidget *)> chooser = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("بازيابي فايل پشتيباني"), QString(),
-                                            QStringLiteral("*.bak;;*"));
+        return FileDialogs::openFileName(parent, QStringLiteral("بازيابي فايل پشتيباني"), QString(),
+                                         QStringLiteral("*.bak;;*"));
     };
     return chooser;
 }

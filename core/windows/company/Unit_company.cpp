@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include "windows/ui/FileDialogs.h"
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -395,7 +395,7 @@ void TForm_company::Button2Click()
 {
     if (!guard(findChild<QPushButton *>(QStringLiteral("Button2"))))
         return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("انتخاب تصوير"));
+    const QString path = FileDialogs::openFileName(this, QStringLiteral("انتخاب تصوير"));
     if (!path.isEmpty())
         chooseLogoFile(path);
 }

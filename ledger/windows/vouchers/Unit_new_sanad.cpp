@@ -42,6 +42,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <exception>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -502,7 +503,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     m_moeinTimer->setInterval(10);
     connect(m_moeinTimer, &QTimer::timeout, this, [this] {
         if (!m_pickerInUse && !Edit4->text().trimmed().isEmpty())
-            moein_control();
+            runAction([this] { moein_control(); });
     });
 
     // commands
@@ -1057,11 +1058,14 @@ void TForm_new_sanad::ReleaseVoucherLock()
 
 void TForm_new_sanad::reject()
 {
-    // Closing frees this user's lock, also one kept after a refused edit.
-    ReleaseVoucherLock();
-    setMode(Mode::Idle);
-    Panel7->hide();
-    radif_->clear();
+    // Closing frees this user's lock, also one kept after a refused edit. A
+    // connection lost meanwhile is said, and the window closes all the same.
+    runAction([this] {
+        ReleaseVoucherLock();
+        setMode(Mode::Idle);
+        Panel7->hide();
+        radif_->clear();
+    });
     QDialog::reject();
 }
 
@@ -1635,6 +1639,20 @@ bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
 }
 
 bool TForm_new_sanad::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys and focus changes of the fields query the database: each runs
+    // as an action, so that a lost connection is said in Persian and the
+    // window goes on. A key whose handling failed is not typed.
+    try {
+        return filterEvent(watched, event);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        runAction([&] { std::rethrow_exception(failure); });
+        return event->type() == QEvent::KeyPress;
+    }
+}
+
+bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == Edit1) {

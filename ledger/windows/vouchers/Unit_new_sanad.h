@@ -157,6 +157,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool filterEvent(QObject *watched, QEvent *event);
 
 private:
     Vouchers::VoucherEntry entry() const;

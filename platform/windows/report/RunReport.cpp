@@ -1,11 +1,11 @@
 #include "windows/report/RunReport.h"
 
 #include "ui/MessageService.h"
+#include "windows/ui/FileDialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
@@ -220,8 +220,8 @@ void ReportPreview::askAndSave(ReportOutput::Kind kind)
     QString name = m_document.title;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("ذخیره گزارش"),
-                                                QDir(folder).filePath(name + QLatin1Char('.') + ext), filter);
+    QString path = FileDialogs::saveFileName(this, QStringLiteral("ذخیره گزارش"),
+                                             QDir(folder).filePath(name + QLatin1Char('.') + ext), filter);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
