@@ -1,10 +1,18 @@
 #include "BillingTexts.h"
 
+#include "helpers/NumberToStr.h"
 #include "ui/MessageService.h"
 
 #include <QStringList>
 
 namespace BillingText {
+
+QString AmountInWords(const std::optional<Money> &amount, const QString &suffix)
+{
+    if (!amount || amount->hasFraction())
+        return {};
+    return AmountToWords(QString::number(amount->wholeRials())) + suffix;
+}
 
 QString RecordedStateLabel(Vouchers::RecordedState state)
 {

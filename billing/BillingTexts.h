@@ -1,9 +1,11 @@
 #pragma once
 // Captions and messages of the building complex and the fixed-asset register.
 
+#include "Money.h"
 #include "vouchers/DayVoucherPosting.h"
 
 #include <QString>
+#include <optional>
 
 namespace BillingText {
 
@@ -13,6 +15,15 @@ namespace BillingText {
 QString RecordedStateLabel(Vouchers::RecordedState state);
 inline const QString Incomplete = QStringLiteral("اطلاعات را کامل نمایید");
 inline const QString DateOutOfYear = QStringLiteral("تاريخ در رنج سال مالي قرار ندارد");
+/// The rial after an amount in words, written with the same yeh as the
+/// words themselves; the payment's prints keep a blank after it.
+inline const QString Rial = QStringLiteral(" ريال");
+inline const QString RialWithBlank = QStringLiteral(" ريال ");
+/// The amount in words for the prints: AmountToWords of the whole rials
+/// followed by `suffix`. Empty for no amount, and for an amount with a
+/// fraction of a rial, which the words cannot say (the figure beside them
+/// stands alone then).
+QString AmountInWords(const std::optional<Money> &amount, const QString &suffix = Rial);
 
 // The complex's unit register.
 inline const QString CaptionUnits = QStringLiteral("اطلاعات واحد های مجتمع");

@@ -1,5 +1,6 @@
 #include "invoices/InvoicePosting.h"
 
+#include "BillingTexts.h"
 #include "DataSet.h"
 #include "HandOver.h"
 #include "Figures.h"
@@ -233,12 +234,21 @@ void printData(const QSqlDatabase &db, const QString &year, int number, DataSet 
                {year.toInt(), number});
 }
 
+// An amount as the print shows it: as stored, grouped; a text that does not
+// read (the posting refused it before any print) stays as it is.
+static QString printedAmount(const QString &text)
+{
+    const auto amount = Money::parse(text);
+    return amount ? amount->toGroupedString() : text;
+}
+
 QVariantMap printValues(const OtherCosts &other, const QString &grandTotal)
 {
     return {{QStringLiteral("SharhSayerHazinehha"), InvoiceText::CaptionOtherCosts + QLatin1Char(' ') + other.description},
             {QStringLiteral("tafsilsayerHazinehha"), InvoiceText::PrintPayTo + other.detailName},
-            {QStringLiteral("PriceSayerHazinehha"), other.amount},
-            {QStringLiteral("PriceKol"), grandTotal}};
+            {QStringLiteral("PriceSayerHazinehha"), printedAmount(other.amount)},
+            {QStringLiteral("PriceKol"), grandTotal},
+            {QStringLiteral("PriceKolHoroof"), BillingText::AmountInWords(Money::parse(grandTotal))}};
 }
 
 } // namespace InvoicePosting

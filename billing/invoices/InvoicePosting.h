@@ -83,7 +83,9 @@ QString phoneText(const QString &mobile, const QString &tel);
 QString layout();
 
 /// The print's data: the head (p_listfactor), the lines with `m` = price
-/// less discount (p_factor), and the four values.
+/// less discount (p_factor), and the values: the other costs' caption,
+/// payee and amount, the grand total as shown (PriceKol) and that total in
+/// words followed by the rial (PriceKolHoroof; empty when the total is).
 void printData(const QSqlDatabase &db, const QString &year, int number, DataSet &head, DataSet &lines);
 QVariantMap printValues(const OtherCosts &other, const QString &grandTotal);
 

@@ -1,12 +1,12 @@
 #include "treasury/TreasuryDocuments.h"
 
+#include "BillingTexts.h"
 #include "DataSet.h"
 #include "Figures.h"
 #include "Settings.h"
 #include "accounts/AccountCodes.h"
 #include "accounts/DetailLookup.h"
 #include "db/Database.h"
-#include "helpers/NumberToStr.h"
 #include "helpers/TextHelpers.h"
 #include "treasury/TreasuryTexts.h"
 #include "ui/InputRules.h"
@@ -231,14 +231,14 @@ QStringList Documents::bankNames() const
 
 void Documents::openPrint(DataSet &into, qint64 serial) const
 {
-    const QString suffix = m_kind == Kind::Receipt ? TreasuryText::Rial : TreasuryText::RialPayment;
+    const QString suffix = m_kind == Kind::Receipt ? BillingText::Rial : BillingText::RialWithBlank;
     into.setCalculatedFields({QStringLiteral("ssn"), QStringLiteral("ssf"), QStringLiteral("ssb")}, [suffix](DataSet &s) {
         const QList<QPair<QString, QString>> words = {{QStringLiteral("ssn"), QStringLiteral("Nprice")},
                                                       {QStringLiteral("ssf"), QStringLiteral("Fprice")},
                                                       {QStringLiteral("ssb"), QStringLiteral("Cprice")}};
         for (int row = 0; row < s.rowCount(); ++row)
             for (const auto &[field, amount] : words)
-                s.setValue(row, field, AmountInWords(moneyOf(s.value(row, amount)), suffix));
+                s.setValue(row, field, BillingText::AmountInWords(moneyOf(s.value(row, amount)), suffix));
     });
     into.setMoneyFields({QStringLiteral("Nprice"), QStringLiteral("Fprice"), QStringLiteral("Cprice")});
     into.open(m_db, QStringLiteral("SELECT * FROM ") + table() + QStringLiteral(" WHERE r_year = ? AND sn = ?"),
@@ -536,13 +536,6 @@ Saved Documents::save(Mode mode, const Entry &entry, const QString &yearStart, c
     saved.written = true;
     saved.serial = d.serial;
     return saved;
-}
-
-QString AmountInWords(const std::optional<Money> &amount, const QString &suffix)
-{
-    if (!amount)
-        return {};
-    return AmountToWords(QString::number(amount->wholeRials())) + suffix;
 }
 
 } // namespace Treasury

@@ -154,8 +154,4 @@ private:
     QString m_user;
 };
 
-/// The amount in words for the prints: AmountToWords of the whole rials
-/// followed by `suffix`; empty for no amount.
-QString AmountInWords(const std::optional<Money> &amount, const QString &suffix);
-
 } // namespace Treasury

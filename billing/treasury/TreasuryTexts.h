@@ -20,8 +20,6 @@ inline const QString AskNew = QStringLiteral("ثبت اطلاعات مورد ت�
 inline const QString AskEdit = QStringLiteral("ویرایش اطلاعات مورد تاییداست");
 inline const QString NotSavedYet = QStringLiteral("سند مورد نظر تا بحال ثبت نشده است");
 inline const QString NoSuchSerial = QStringLiteral("شماره مورد نظر وجود ندارد");
-inline const QString Rial = QStringLiteral(" ریال");
-inline const QString RialPayment = QStringLiteral(" ریال ");
 // The captions that name a refused figure.
 inline const QString CashCaption = QStringLiteral("مبلغ نقد");
 inline const QString DepositCaption = QStringLiteral("مبلغ واریز به حساب بانکی");

@@ -3,7 +3,9 @@
 // repost into the recorded voucher, refusals that leave nothing written;
 // and the combined sales report's conditions.
 
+#include "BillingTexts.h"
 #include "ReportRows.h"
+#include "helpers/NumberToStr.h"
 #include "invoice_fixture.h"
 #include "invoices/InvoicePosting.h"
 #include "invoices/SalesReport.h"
@@ -179,6 +181,29 @@ TEST_F(InvoicePostingTest, PhoneTextAndLayout)
     s.setValue(QStringLiteral("factorForosh"), QStringLiteral("0"));
     Settings::setCurrent(s);
     EXPECT_EQ(InvoicePosting::layout(), QStringLiteral("factor1.rav"));
+}
+
+// The print's hand-over: the other-cost amount as stored (grouped, Latin
+// digits, whatever was typed) and the grand total in words after the rial.
+TEST(InvoicePrintValues, CarryTheGrandTotalInWordsAndTheOtherCostAsStored)
+{
+    const struct {
+        const char *typedOther, *grandTotal, *shownOther, *totalDigits;
+    } cases[] = {
+        {"\u06F1\u06F2\u06F5\u06F0", "4,991", "1,250", "4991"},
+        {"500", "1,000,000", "500", "1000000"},
+        {"", "2,000,002", "", "2000002"},
+        {"", "", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        const QVariantMap v = InvoicePosting::printValues({QStringLiteral("حمل"), QString(), QString(), QString::fromUtf8(c.typedOther)},
+                                                          QLatin1String(c.grandTotal));
+        EXPECT_EQ(v.value(QStringLiteral("PriceSayerHazinehha")).toString(), QLatin1String(c.shownOther)) << c.grandTotal;
+        EXPECT_EQ(v.value(QStringLiteral("PriceKol")).toString(), QLatin1String(c.grandTotal));
+        EXPECT_EQ(v.value(QStringLiteral("PriceKolHoroof")).toString(),
+                  c.totalDigits ? AmountToWords(QLatin1String(c.totalDigits)) + BillingText::Rial : QString())
+            << c.grandTotal;
+    }
 }
 
 // ---- the combined report ---------------------------------------------------

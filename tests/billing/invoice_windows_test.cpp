@@ -4,7 +4,9 @@
 // the combined report's result window.
 
 #include "LedgerWindowsTest.h"
+#include "BillingTexts.h"
 #include "SourcePath.h"
+#include "helpers/NumberToStr.h"
 #include "invoice_fixture.h"
 #include "windows/invoices/Unit_Factor.h"
 #include "windows/invoices/Unit_FactorReport.h"
@@ -24,6 +26,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStyle>
 
 namespace {
 
@@ -87,6 +94,55 @@ protected:
         w->Edit12->setText(tax);
         w->saveLine();
     }
+    /// Each sum of the totals row stands right beside its own caption, on
+    /// its left (the row reads right to left), not beside the next one.
+    static void expectTotalsBesideTheirCaptions(TFormFactor *w)
+    {
+        w->show();
+        QApplication::processEvents();
+        const QList<QPair<QString, QLabel *>> pairs = {{QStringLiteral("جمع مبلغ:"), w->Label34},
+                                                       {QStringLiteral("جمع تخفیف:"), w->Label35},
+                                                       {QStringLiteral("جمع مالیات:"), w->Label36},
+                                                       {QStringLiteral("جمع ردیف ها:"), w->Label37}};
+        for (const auto &[text, figure] : pairs) {
+            QLabel *caption = nullptr;
+            for (QLabel *l : w->findChildren<QLabel *>())
+                if (l->text() == text)
+                    caption = l;
+            ASSERT_TRUE(caption) << text.toStdString();
+            // Where each text stands in the window: a label may be wider
+            // than its text and place it at either end.
+            const auto textSpan = [w](QLabel *l) {
+                const QRect r(l->mapTo(w, QPoint()), l->size());
+                const int width = l->fontMetrics().horizontalAdvance(l->text());
+                const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+                if (a & Qt::AlignRight)
+                    return QPair<int, int>(r.right() - width, r.right());
+                if (a & Qt::AlignHCenter)
+                    return QPair<int, int>(r.center().x() - width / 2, r.center().x() + width / 2);
+                return QPair<int, int>(r.left(), r.left() + width);
+            };
+            const QRect c(caption->mapTo(w, QPoint()), caption->size());
+            const QRect f(figure->mapTo(w, QPoint()), figure->size());
+            const int captionStart = textSpan(caption).first;
+            const int figureEnd = textSpan(figure).second;
+            EXPECT_EQ(w->layoutDirection(), Qt::RightToLeft);
+            EXPECT_GE(captionStart, figureEnd) << text.toStdString();
+            EXPECT_LE(captionStart - figureEnd, 24) << text.toStdString() << " " << figure->text().toStdString();
+            EXPECT_TRUE(c.top() < f.bottom() && f.top() < c.bottom()) << text.toStdString();
+        }
+    }
+    static QString pdfText(const QString &pdf)
+    {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        EXPECT_FALSE(tool.isEmpty()) << "pdftotext is missing (poppler-utils; scripts/deps.sh installs it)";
+        QProcess p;
+        p.start(tool, {pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        QString text = QString::fromUtf8(p.readAllStandardOutput());
+        text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"))); // the extractor's direction marks
+        return text;
+    }
     QTemporaryDir folder;
     QString m_cwd;
     SessionContext m_session;
@@ -128,12 +184,25 @@ TEST_F(InvoiceWindows, AnInvoiceIsMadePrintedTwiceAndShownConfirmed)
     EXPECT_EQ(w->Label37->text(), QStringLiteral("4,491"));
     w->Edit26->setText(QStringLiteral("500"));
     EXPECT_EQ(w->Edit27->text(), QStringLiteral("4,991"));
+    expectTotalsBesideTheirCaptions(w);
+    // The long total's title is whole at the opening size.
+    const int total = w->lines().fieldIndex(QStringLiteral("TotalPrice"));
+    EXPECT_GE(w->DBGrid1->columnWidth(total),
+              w->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(
+                  w->DBGrid1->model()->headerData(total, Qt::Horizontal).toString()));
 
     const QString pdf = folder.filePath(QStringLiteral("invoice.pdf"));
     ASSERT_TRUE(w->print(pdf)) << messages().last().toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
     EXPECT_EQ(w->Label6->text(), QStringLiteral("موقت"));
     EXPECT_TRUE(w->print(pdf));
+    // The print's text: the figures as stored, grouped and in typed order,
+    // and the grand total in words.
+    const QString printed = pdfText(pdf);
+    for (const QString &figure : {QStringLiteral("4,491"), QStringLiteral("4,991"), QStringLiteral("2,501"), QStringLiteral("1,001"),
+                                  QStringLiteral("2.5"), QStringLiteral("500")})
+        EXPECT_TRUE(printed.contains(figure)) << figure.toStdString() << "\n" << printed.toStdString();
+    EXPECT_TRUE(printed.contains(AmountToWords(QStringLiteral("4991")) + BillingText::Rial)) << printed.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'factor1'")), 3 + 2 + 1 + 2 + 1 + 2);
     EXPECT_EQ(rials(QStringLiteral("SELECT SUM(bedehkar) - SUM(bestankar) FROM mas_doc"), {}), 0);
 

@@ -3,6 +3,7 @@
 // freezes a document, the save and posting kept or dropped together, and
 // two workstations saving at once.
 
+#include "BillingTexts.h"
 #include "DataSet.h"
 #include "Figures.h"
 #include "TestDatabase.h"
@@ -22,6 +23,21 @@ using namespace TreasuryText;
 using Vouchers::RecordedState;
 
 class TreasuryDocuments : public TreasuryTest {};
+
+// The words on the receipt, the payment and the invoice: the rial after them
+// in the words' own letters, nothing for a fraction the words cannot say.
+TEST(AmountInWords, SaysTheWholeAmountInOneFormOfLetters)
+{
+    for (const qint64 rials : {1LL, 1500LL, 2'000'002LL, 999'999'999LL}) {
+        const QString words = BillingText::AmountInWords(Money::fromRials(rials));
+        EXPECT_EQ(words, AmountToWords(QString::number(rials)) + QStringLiteral(" \u0631\u064a\u0627\u0644")) << rials;
+        EXPECT_FALSE(words.contains(QChar(0x06CC)) || words.contains(QChar(0x06A9))) << rials;
+    }
+    EXPECT_EQ(BillingText::AmountInWords(std::nullopt), QString());
+    EXPECT_EQ(BillingText::AmountInWords(Money::parse(QStringLiteral("1250.5"))), QString());
+    EXPECT_EQ(BillingText::AmountInWords(Money::fromRials(1000), BillingText::RialWithBlank),
+              AmountToWords(QStringLiteral("1000")) + BillingText::Rial + u' ');
+}
 
 TEST_F(TreasuryDocuments, AReceiptPostsItsFourLinesAfterTheLastLineOfTheDatesVoucherTheCreditLast)
 {
@@ -79,14 +95,13 @@ TEST_F(TreasuryDocuments, AReceiptPostsItsFourLinesAfterTheLastLineOfTheDatesVou
     EXPECT_EQ(stored->cash, Money::fromRials(1000));
     EXPECT_EQ(stored->voucher, 5);
     EXPECT_EQ(documents(Kind::Receipt).state(*stored), RecordedState::Temporary);
-    EXPECT_EQ(AmountInWords(stored->cheque, Rial), AmountToWords(QStringLiteral("3000")) + QStringLiteral(" ریال"));
-    EXPECT_EQ(AmountInWords(std::nullopt, Rial), QString());
+    EXPECT_EQ(BillingText::AmountInWords(stored->cheque), AmountToWords(QStringLiteral("3000")) + BillingText::Rial);
     // The print's row, with the amounts in words.
     DataSet print;
     documents(Kind::Receipt).openPrint(print, 1);
     ASSERT_EQ(print.rowCount(), 1);
-    EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), AmountToWords(QStringLiteral("1000")) + QStringLiteral(" ریال"));
-    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("3000")) + QStringLiteral(" ریال"));
+    EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), AmountToWords(QStringLiteral("1000")) + BillingText::Rial);
+    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("3000")) + BillingText::Rial);
 }
 
 TEST_F(TreasuryDocuments, ChequesAloneAndZeroAmountsInAnEmptyYear)
@@ -157,7 +172,7 @@ TEST_F(TreasuryDocuments, APaymentCreditsWhatWentOutAndDebitsThePayeeLast)
     DataSet print;
     documents(Kind::Payment).openPrint(print, 1);
     EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), QString());
-    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("5000")) + QStringLiteral(" ریال "));
+    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("5000")) + BillingText::RialWithBlank);
 }
 
 TEST_F(TreasuryDocuments, ChecksRunInTheirOrderAndLookTheNamesUpAgain)

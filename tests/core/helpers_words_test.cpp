@@ -67,3 +67,19 @@ TEST(AmountToWords, RefusesWhatIsNotAWholeAmount)
     for (const char *bad : {"", "-", "12.5", "1,000", "abc", "+5", " 5", "5-", "--5"})
         EXPECT_THROW(AmountToWords(QString::fromLatin1(bad)), UserError) << bad;
 }
+
+// The word tables keep the Arabic yeh and kaf; no wording may bring in the
+// Persian forms beside them (a print then mixes two spellings of one word).
+TEST(AmountToWords, OneFormOfYehAndKafThroughout)
+{
+    const auto persianLetters = [](const QString &words) {
+        return words.contains(QChar(0x06CC)) || words.contains(QChar(0x06A9));
+    };
+    for (int n = 0; n < 1000; ++n)
+        for (const char *scale : {"", "000", "001000", "000000000"}) {
+            const QString amount = QString::number(n) + QLatin1String(scale);
+            const QString words = AmountToWords(amount);
+            EXPECT_FALSE(persianLetters(words)) << amount.toStdString();
+            EXPECT_FALSE(persianLetters(AmountToWords(u'-' + amount))) << amount.toStdString();
+        }
+}

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
@@ -236,6 +237,7 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
         sum();
     };
     DBGrid1->setModel(m_model);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TFormFactor::fitColumns);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -262,10 +264,15 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
                                                   {QStringLiteral("جمع تخفیف:"), Label35},
                                                   {QStringLiteral("جمع مالیات:"), Label36},
                                                   {QStringLiteral("جمع ردیف ها:"), Label37}};
-    for (int i = 0; i < sums.size(); ++i) {
-        totals->addWidget(new QLabel(sums.at(i).first, this), 0, i * 2);
-        totals->addWidget(sums.at(i).second, 0, i * 2 + 1);
+    // Each figure right beside its own caption (the row runs right to left),
+    // the pairs apart from one another.
+    auto *sumsRow = new QHBoxLayout;
+    for (const auto &[caption, figure] : sums) {
+        sumsRow->addWidget(new QLabel(caption, this));
+        sumsRow->addWidget(figure);
+        sumsRow->addStretch(1);
     }
+    totals->addLayout(sumsRow, 0, 0, 1, 7);
     Edit24 = Kit::Edit(this, QStringLiteral("Edit24"), CaptionOtherCosts);
     Edit25 = Kit::Edit(this, QStringLiteral("Edit25"), CaptionOtherDetail);
     Edit26 = Kit::Edit(this, QStringLiteral("Edit26"), CaptionOtherAmount);
@@ -683,7 +690,20 @@ void TFormFactor::namayesh(const QString &number)
         SetColumnTitle(DBGrid1, QLatin1String(t.first), QString::fromUtf8(t.second));
     for (const char *hidden : {"r_year", "Rno", "r_date", "tafsil", "anbar"})
         SetColumnVisible(DBGrid1, QLatin1String(hidden), false);
+    fitColumns();
     sum();
+}
+
+void TFormFactor::fitColumns()
+{
+    // Every title whole (the long total's too), the figures and codes as
+    // wide as they are; the description keeps a fixed share.
+    const int description = m_lines.fieldIndex(QStringLiteral("sharh"));
+    for (int c : VisibleGridColumns(DBGrid1))
+        if (c != description)
+            DBGrid1->resizeColumnToContents(c);
+    if (description >= 0)
+        DBGrid1->setColumnWidth(description, 200);
 }
 
 void TFormFactor::showState()

@@ -93,6 +93,7 @@ private:
     void setMarks(bool mark, bool all);
     std::optional<int> shownNumber() const;
     void showLinePanel();
+    void fitColumns();
 
     DataSet m_lines{QStringLiteral("t_factor")};
     DataSet m_items{QStringLiteral("q_kala")};
