@@ -15,10 +15,11 @@ namespace BillingText {
 QString RecordedStateLabel(Vouchers::RecordedState state);
 inline const QString Incomplete = QStringLiteral("اطلاعات را کامل نمایید");
 inline const QString DateOutOfYear = QStringLiteral("تاريخ در رنج سال مالي قرار ندارد");
-/// The rial after an amount in words, written with the same yeh as the
-/// words themselves; the payment's prints keep a blank after it.
-inline const QString Rial = QStringLiteral(" ريال");
-inline const QString RialWithBlank = QStringLiteral(" ريال ");
+/// The rial after an amount in words, as the prints have always written it
+/// (Persian yeh, where the word tables keep the Arabic one); the payment's
+/// prints keep a blank after it.
+inline const QString Rial = QStringLiteral(" ریال");
+inline const QString RialWithBlank = QStringLiteral(" ریال ");
 /// The amount in words for the prints: AmountToWords of the whole rials
 /// followed by `suffix`. Empty for no amount, and for an amount with a
 /// fraction of a rial, which the words cannot say (the figure beside them

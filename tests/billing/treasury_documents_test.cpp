@@ -24,14 +24,16 @@ using Vouchers::RecordedState;
 
 class TreasuryDocuments : public TreasuryTest {};
 
-// The words on the receipt, the payment and the invoice: the rial after them
-// in the words' own letters, nothing for a fraction the words cannot say.
+// The words on the receipt, the payment and the invoice: one form of letters
+// in the words, the rial after them as the prints write it, nothing for a
+// fraction the words cannot say.
 TEST(AmountInWords, SaysTheWholeAmountInOneFormOfLetters)
 {
     for (const qint64 rials : {1LL, 1500LL, 2'000'002LL, 999'999'999LL}) {
         const QString words = BillingText::AmountInWords(Money::fromRials(rials));
-        EXPECT_EQ(words, AmountToWords(QString::number(rials)) + QStringLiteral(" \u0631\u064a\u0627\u0644")) << rials;
-        EXPECT_FALSE(words.contains(QChar(0x06CC)) || words.contains(QChar(0x06A9))) << rials;
+        EXPECT_EQ(words, AmountToWords(QString::number(rials)) + QStringLiteral(" ریال")) << rials;
+        const QString said = words.chopped(BillingText::Rial.size());
+        EXPECT_FALSE(said.contains(QChar(0x06CC)) || said.contains(QChar(0x06A9))) << rials;
     }
     EXPECT_EQ(BillingText::AmountInWords(std::nullopt), QString());
     EXPECT_EQ(BillingText::AmountInWords(Money::parse(QStringLiteral("1250.5"))), QString());
@@ -100,8 +102,8 @@ TEST_F(TreasuryDocuments, AReceiptPostsItsFourLinesAfterTheLastLineOfTheDatesVou
     DataSet print;
     documents(Kind::Receipt).openPrint(print, 1);
     ASSERT_EQ(print.rowCount(), 1);
-    EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), AmountToWords(QStringLiteral("1000")) + BillingText::Rial);
-    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("3000")) + BillingText::Rial);
+    EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), AmountToWords(QStringLiteral("1000")) + QStringLiteral(" ریال"));
+    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("3000")) + QStringLiteral(" ریال"));
 }
 
 TEST_F(TreasuryDocuments, ChequesAloneAndZeroAmountsInAnEmptyYear)
@@ -172,7 +174,7 @@ TEST_F(TreasuryDocuments, APaymentCreditsWhatWentOutAndDebitsThePayeeLast)
     DataSet print;
     documents(Kind::Payment).openPrint(print, 1);
     EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), QString());
-    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("5000")) + BillingText::RialWithBlank);
+    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("5000")) + QStringLiteral(" ریال "));
 }
 
 TEST_F(TreasuryDocuments, ChecksRunInTheirOrderAndLookTheNamesUpAgain)
