@@ -97,8 +97,9 @@ TEST_F(BackupTest, AFileThatIsNotABackupIsRefusedBeforeAnythingIsReplaced)
                 EXPECT_FALSE(e.text().contains(QLatin1String(engine), Qt::CaseInsensitive)) << e.text().toStdString();
         }
         SetEngineTextSink(previous);
-        if (file == text.fileName())
+        if (file == text.fileName()) {
             EXPECT_FALSE(logged.isEmpty()); // what the engine or the tool said
+        }
         EXPECT_EQ(grades(), 1);
     }
 }
