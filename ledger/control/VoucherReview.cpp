@@ -314,8 +314,8 @@ void VoucherReview::preparePrint(DataSet &heads, DataSet &lines, const QString &
 {
     bool okFrom = false;
     bool okTo = false;
-    const int from = fromText.trimmed().toInt(&okFrom);
-    const int to = toText.trimmed().toInt(&okTo);
+    const int from = InputRules::LatinDigits(fromText.trimmed()).toInt(&okFrom);
+    const int to = InputRules::LatinDigits(toText.trimmed()).toInt(&okTo);
     if (!okFrom || !okTo)
         throw UserError(ControlText::VoucherMissing);
     heads.open(m_db,

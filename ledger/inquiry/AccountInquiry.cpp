@@ -20,7 +20,7 @@ namespace {
 int codeNumber(const QString &code)
 {
     bool ok = false;
-    const int n = code.trimmed().toInt(&ok);
+    const int n = InputRules::LatinDigits(code.trimmed()).toInt(&ok);
     return ok ? n : -1;
 }
 

@@ -470,21 +470,21 @@ void Run::stockDocuments()
     const Columns &h = stockHead();
     const Columns &l = stockLine();
     const Rows docs = readSource(m_source,
-                              QStringLiteral("SELECT %1 FROM list_inout h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM inout l "
-                                             "WHERE l.r_year = h.r_year AND l.anbar = h.anbar AND l.type = h.type "
-                                             "AND l.sanad_no = h.sanad_no AND l.T220 = 1) ORDER BY h.anbar, h.type, h.sanad_no")
-                                  .arg(h.list(QStringLiteral("h."))),
-                              {m_year});
+                                 QStringLiteral("SELECT %1 FROM list_inout h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM inout l "
+                                                "WHERE l.r_year = h.r_year AND l.anbar = h.anbar AND l.type = h.type "
+                                                "AND l.sanad_no = h.sanad_no AND l.T220 = 1) ORDER BY h.anbar, h.type, h.sanad_no")
+                                     .arg(h.list(QStringLiteral("h."))),
+                                 {m_year});
     int done = 0;
     for (const QVariantList &doc : docs) {
         heads(++done, int(docs.size()));
         const QVariant anbar = doc.value(1), type = doc.value(2), number = doc.value(3);
         TransactionGuard sourceTx(m_source);
         const Rows lines = readSource(m_source,
-                                   QStringLiteral("SELECT radif, %1 FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
-                                                  "AND sanad_no = ? AND T220 = 1 ORDER BY radif")
-                                       .arg(l.list()),
-                                   {m_year, anbar, type, number});
+                                      QStringLiteral("SELECT radif, %1 FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
+                                                     "AND sanad_no = ? AND T220 = 1 ORDER BY radif")
+                                          .arg(l.list()),
+                                      {m_year, anbar, type, number});
         if (lines.isEmpty())
             continue;
         {
@@ -536,20 +536,20 @@ void Run::invoices()
     const Columns &h = invoiceHead();
     const Columns &l = invoiceLine();
     const Rows docs = readSource(m_source,
-                              QStringLiteral("SELECT %1 FROM listfactor h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM factor l "
-                                             "WHERE l.r_year = h.r_year AND l.Rno = h.Rno AND l.T220 = 1) ORDER BY h.Rno")
-                                  .arg(h.list(QStringLiteral("h."))),
-                              {m_yearInt});
+                                 QStringLiteral("SELECT %1 FROM listfactor h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM factor l "
+                                                "WHERE l.r_year = h.r_year AND l.Rno = h.Rno AND l.T220 = 1) ORDER BY h.Rno")
+                                     .arg(h.list(QStringLiteral("h."))),
+                                 {m_yearInt});
     int done = 0;
     for (const QVariantList &doc : docs) {
         heads(++done, int(docs.size()));
         const QVariant number = doc.value(1);
         TransactionGuard sourceTx(m_source);
         const Rows lines = readSource(m_source,
-                                   QStringLiteral("SELECT radif, %1 FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1 "
-                                                  "ORDER BY radif")
-                                       .arg(l.list()),
-                                   {m_yearInt, number});
+                                      QStringLiteral("SELECT radif, %1 FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1 "
+                                                     "ORDER BY radif")
+                                          .arg(l.list()),
+                                      {m_yearInt, number});
         if (lines.isEmpty())
             continue;
         {
@@ -612,8 +612,8 @@ void Run::copyMissing(const QString &table, const Columns &columns, const QList<
         }
     }
     const Rows source = readSource(m_source, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? ORDER BY %3")
-                                              .arg(columns.list(), table, columns.names[key.last()]),
-                                {year});
+                                                 .arg(columns.list(), table, columns.names[key.last()]),
+                                   {year});
     TransactionGuard tx(m_local);
     Db::BulkWriter writer(m_local, table, columns.names);
     QStringList added;

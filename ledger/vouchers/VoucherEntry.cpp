@@ -5,6 +5,7 @@
 #include "core/Figures.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
 #include "vouchers/VoucherTexts.h"
@@ -42,7 +43,7 @@ QString sideColumn(Side side) { return side == Side::Credit ? QStringLiteral("be
 /// Whole-number text (digits only) or nullopt.
 std::optional<int> wholeNumber(const QString &typed)
 {
-    const QString t = typed.trimmed();
+    const QString t = InputRules::LatinDigits(typed.trimmed());
     if (t.isEmpty())
         return std::nullopt;
     for (const QChar c : t)
