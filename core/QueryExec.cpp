@@ -37,6 +37,22 @@ void WriteQueryLog(const QString &sql, const QVariantList &binds)
     file.write(text.toUtf8());
 }
 
+namespace {
+// The engine's text of a failed statement goes to the query log after the
+// statement, in place of the user's screen (runAction shows a Persian
+// message). Installed when the program starts.
+[[maybe_unused]] const bool engineTextToQueryLog = [] {
+    SetEngineTextSink([](const QString &text, const QString &statement) {
+        QString log = statement.isEmpty() ? QString() : statement + QLatin1Char('\n');
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            log += QStringLiteral("-- ") + line + QLatin1Char('\n');
+        log.chop(1);
+        WriteQueryLog(log);
+    });
+    return true;
+}();
+} // namespace
+
 QSqlQuery OpenQuery(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
     WriteQueryLog(sql, binds);

@@ -21,6 +21,30 @@ namespace {
 
 const QString ConnectionName = QStringLiteral("lodrin-backup");
 
+const QString BackupFailed = QStringLiteral("گرفتن فايل پشتيبان انجام نشد");
+const QString RestoreFailed = QStringLiteral("بازيابي فايل پشتيبان انجام نشد");
+const QString NotFound = QStringLiteral("فايل پشتيبان پيدا نشد");
+const QString CannotOpen = QStringLiteral("فايل پشتيبان باز نشد");
+const QString NotABackup = QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد");
+
+// A refusal: the Persian message and the file for the user, the engine's or
+// the tool's text for the query log only.
+[[noreturn]] void fail(const QString &message, const QString &file, const QString &engineText = {})
+{
+    if (!engineText.trimmed().isEmpty())
+        LogEngineText(engineText.trimmed(), file);
+    throw BackupError(file.isEmpty() ? message : message + QLatin1Char('\n') + Isolate(file));
+}
+
+// A database error met on the way: the program's own Persian message as it
+// stands, the engine's text behind the given message.
+[[noreturn]] void failOn(const DbError &e, const QString &message, const QString &file)
+{
+    if (e.isEngineText())
+        fail(message, file, e.text());
+    throw BackupError(e.text());
+}
+
 QString fileName(const QString &folder, const QString &databaseName, const QString &middle,
                  const QString &todayDate, const QTime &time)
 {
@@ -37,7 +61,7 @@ void moveInto(const QString &from, const QString &to)
                             ec);
     if (ec) {
         QFile::remove(from);
-        throw BackupError(Isolate(QString::fromLocal8Bit(ec.message().c_str())) + QLatin1Char('\n') + Isolate(to));
+        fail(BackupFailed, to, QString::fromLocal8Bit(ec.message().c_str()));
     }
 }
 
@@ -62,7 +86,7 @@ void sqliteBackup(const DataLink &link, const QString &file)
     } catch (const DbError &e) {
         Db::close(ConnectionName);
         QFile::remove(part);
-        throw BackupError(e.text());
+        failOn(e, BackupFailed, file);
     }
     moveInto(part, file);
 }
@@ -70,7 +94,7 @@ void sqliteBackup(const DataLink &link, const QString &file)
 struct SqliteHandle {
     sqlite3 *db = nullptr;
     ~SqliteHandle() { sqlite3_close_v2(db); }
-    QString error() const { return db ? Isolate(QString::fromUtf8(sqlite3_errmsg(db))) : QString(); }
+    QString error() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 };
 
 // The tables a backup of this system's database holds.
@@ -95,15 +119,13 @@ int countSystemTables(sqlite3 *db, QString *error)
 void openBackupFile(const QString &file, SqliteHandle &h)
 {
     if (!QFileInfo(file).isFile())
-        throw BackupError(QStringLiteral("فايل پشتيبان پيدا نشد") + QLatin1Char('\n') + Isolate(file));
+        fail(NotFound, file);
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        throw BackupError(h.error() + QLatin1Char('\n') + Isolate(file));
+        fail(CannotOpen, file, h.error());
     QString error;
     const int tables = countSystemTables(h.db, &error);
     if (tables != 3)
-        throw BackupError(QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد")
-                          + (error.isEmpty() ? QString() : QLatin1Char('\n') + Isolate(error)) + QLatin1Char('\n')
-                          + Isolate(file));
+        fail(NotABackup, file, error);
 }
 
 void sqliteRestore(const DataLink &link, const QString &file)
@@ -116,23 +138,23 @@ void sqliteRestore(const DataLink &link, const QString &file)
             const QSqlDatabase db = Db::open(link, ConnectionName);
             sqlite3 *target = Db::sqliteHandle(db);
             if (!target) {
-                failure = QStringLiteral("اتصال به پايگاه داده براي بازيابي آماده نيست");
+                failure = QStringLiteral("no SQLite handle for the restore connection");
             } else if (sqlite3_backup *copy = sqlite3_backup_init(target, "main", source.db, "main")) {
                 const int step = sqlite3_backup_step(copy, -1);
                 const int finish = sqlite3_backup_finish(copy);
                 if (step != SQLITE_DONE || finish != SQLITE_OK)
-                    failure = Isolate(QString::fromUtf8(sqlite3_errmsg(target)));
+                    failure = QString::fromUtf8(sqlite3_errmsg(target));
             } else {
-                failure = Isolate(QString::fromUtf8(sqlite3_errmsg(target)));
+                failure = QString::fromUtf8(sqlite3_errmsg(target));
             }
         }
         Db::close(ConnectionName);
     } catch (const DbError &e) {
         Db::close(ConnectionName);
-        throw BackupError(e.text());
+        failOn(e, RestoreFailed, file);
     }
     if (!failure.isEmpty())
-        throw BackupError(failure);
+        fail(RestoreFailed, file, failure);
 }
 
 void sqliteCheck(const QString &file)
@@ -198,7 +220,7 @@ void postgresBackup(const DataLink &link, const QString &file)
     const ToolResult r = runTool(link, "pg_dump", {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part});
     if (r.exitCode != 0) {
         QFile::remove(part);
-        throw BackupError(Isolate(r.error));
+        fail(BackupFailed, file, r.error);
     }
     moveInto(part, file);
 }
@@ -206,14 +228,12 @@ void postgresBackup(const DataLink &link, const QString &file)
 void postgresCheck(const DataLink &link, const QString &file)
 {
     if (!QFileInfo(file).isFile())
-        throw BackupError(QStringLiteral("فايل پشتيبان پيدا نشد") + QLatin1Char('\n') + Isolate(file));
+        fail(NotFound, file);
     const ToolResult r = runTool(link, "pg_restore", {QStringLiteral("--list"), QStringLiteral("--"), file});
     static const QRegularExpression users(QStringLiteral("\\bTABLE \\S+ t110 "));
     static const QRegularExpression versions(QStringLiteral("\\bTABLE \\S+ schema_version "));
     if (r.exitCode != 0 || !r.output.contains(users) || !r.output.contains(versions))
-        throw BackupError(QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد")
-                          + (r.error.isEmpty() ? QString() : QLatin1Char('\n') + Isolate(r.error)) + QLatin1Char('\n')
-                          + Isolate(file));
+        fail(NotABackup, file, r.error);
 }
 
 void postgresRestore(const DataLink &link, const QString &file)
@@ -224,7 +244,7 @@ void postgresRestore(const DataLink &link, const QString &file)
                                   QStringLiteral("--single-transaction"), QStringLiteral("--exit-on-error"),
                                   QStringLiteral("--dbname=") + link.database, QStringLiteral("--"), file});
     if (r.exitCode != 0)
-        throw BackupError(Isolate(r.error));
+        fail(RestoreFailed, file, r.error);
 }
 
 } // namespace

@@ -20,7 +20,9 @@ class DataLink;
 
 namespace Backup {
 
-/// A failed backup or restore; the text is the engine's or the tool's own.
+/// A failed backup or restore. The text is a Persian message (with the file
+/// it concerns); the engine's or the tool's own text has gone to the query
+/// log (LogEngineText) when it was thrown.
 class BackupError : public std::runtime_error {
 public:
     explicit BackupError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}

@@ -16,7 +16,9 @@
 
 namespace AccountCodes {
 
-/// Only the digits 0-9, at least one.
+/// Only the digits 0-9, at least one: a code as it is stored. A typed code
+/// is read with InputRules::LatinDigits first, so that Persian and
+/// Arabic-Indic digits name the same code.
 bool isDigits(const QString &text);
 /// Digits whose value is not zero.
 bool isNonZeroNumber(const QString &text);

@@ -6,6 +6,7 @@
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QSet>
@@ -89,9 +90,9 @@ QList<DetailGroup> DetailGroups::forSubsidiary(const QString &year, const QStrin
 
 DetailGroups::Saved DetailGroups::save(const DetailGroup &group) const
 {
-    const QString code = group.code.trimmed();
-    const QString fromText = group.from.trimmed();
-    const QString toText = group.to.trimmed();
+    const QString code = InputRules::LatinDigits(group.code.trimmed());
+    const QString fromText = InputRules::LatinDigits(group.from.trimmed());
+    const QString toText = InputRules::LatinDigits(group.to.trimmed());
     if (code.isEmpty() || group.name.trimmed().isEmpty() || fromText.isEmpty() || toText.isEmpty())
         throw FieldError(MsgFillIn, QStringLiteral("edit1"));
     qint64 from = 0, to = 0;
@@ -167,7 +168,7 @@ QVariant DetailAccounts::sameName(const QString &groupCode, const QString &name)
 
 DetailAccounts::Saved DetailAccounts::save(const Input &in) const
 {
-    const QString codeText = in.code.trimmed();
+    const QString codeText = InputRules::LatinDigits(in.code.trimmed());
     if (codeText.isEmpty() || in.name.trimmed().isEmpty() || in.groupName.trimmed().isEmpty())
         throw FieldError(MsgFillIn, {});
     if (in.groupCode.trimmed().isEmpty())

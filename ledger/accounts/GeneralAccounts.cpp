@@ -7,6 +7,7 @@
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 using namespace AccountTexts;
@@ -59,7 +60,7 @@ bool GeneralAccounts::exists(const QString &code) const
 
 GeneralAccounts::Saved GeneralAccounts::save(const Input &input) const
 {
-    const QString code = input.code.trimmed();
+    const QString code = InputRules::LatinDigits(input.code.trimmed());
     const QVariant type = typeCode(input.typeName);
     if (code.isEmpty() || input.name.trimmed().isEmpty())
         throw UserError(MsgFillIn);

@@ -5,6 +5,7 @@
 #include "AccountTreeCache.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QSqlQuery>
@@ -61,8 +62,12 @@ QVariant codeByName(const QSqlDatabase &db, const QString &table, const QString 
 }
 } // namespace
 
-SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &in) const
+SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed) const
 {
+    // Codes typed in any digits are kept in Latin digits.
+    Input in = typed;
+    in.generalCode = InputRules::LatinDigits(typed.generalCode);
+    in.ownCode = InputRules::LatinDigits(typed.ownCode);
     const QString typeName = in.typeName.trimmed();
     QVariant type;
     if (!typeName.isEmpty()) {

@@ -3,13 +3,17 @@
 #include "DataSet.h"
 #include "control/ControlProcedures.h"
 #include "control/ControlTexts.h"
+#include "core/Figures.h"
+#include "helpers/TextHelpers.h"
 #include "db/Database.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <climits>
+#include <limits>
 
 namespace {
 
@@ -278,21 +282,26 @@ void VoucherReview::writeLineField(int number, int radif, const QString &fieldNa
         throw UserError(QStringLiteral("اين ستون قابل ويرايش نمي باشد"));
     const QString text = value.toString().trimmed();
     QVariant bound;
+    // Figures are read exactly (any digits and marks) or refused naming the
+    // column; nothing that does not read becomes 0.
     if (field == QLatin1String("bedehkar") || field == QLatin1String("bestankar")) {
-        const auto amount = Money::parse(text.isEmpty() ? QStringLiteral("0") : text);
-        if (!amount)
-            throw UserError(QStringLiteral("مبلغ را صحيح وارد نماييد"));
-        bound = amount->toDb();
+        const QString caption = field == QLatin1String("bedehkar") ? QStringLiteral("بدهکار") : QStringLiteral("بستانکار");
+        bound = Figures::amountOrZeroIfBlank(text, caption, Figures::Sign::NonNegative).toDb();
     } else if (field == QLatin1String("qty_bed") || field == QLatin1String("qty_bes")) {
-        bool ok = true;
-        bound = text.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(text.toDouble(&ok));
-        if (!ok)
-            throw UserError(QStringLiteral("مقدار را صحيح وارد نماييد"));
+        const QString caption = field == QLatin1String("qty_bed") ? QStringLiteral("مقدار وارده") : QStringLiteral("مقدار صادره");
+        const auto quantity = Figures::optionalQuantity(text, caption, Figures::Sign::NonNegative);
+        bound = quantity ? quantity->toDb() : QVariant(QMetaType(QMetaType::Double));
     } else if (field == QLatin1String("t220")) {
-        bool ok = true;
-        bound = text.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(text.toInt(&ok));
-        if (!ok)
-            throw UserError(QStringLiteral("مقدار را صحيح وارد نماييد"));
+        const auto mark = Figures::optionalWhole(text, QStringLiteral("T220"), Figures::Sign::Any);
+        if (mark && (*mark < std::numeric_limits<int>::min() || *mark > std::numeric_limits<int>::max()))
+            throw UserError(Figures::MessageTooLarge.arg(QStringLiteral("T220")));
+        bound = mark ? QVariant(int(*mark)) : QVariant(QMetaType(QMetaType::Int));
+    } else if (field == QLatin1String("sarresid") && !text.isEmpty()) {
+        // A due date is a Jalali date that exists.
+        const QString date = InputRules::LatinDigits(text);
+        if (const QString wrong = DateValidationMessage(date); !wrong.isEmpty())
+            throw UserError(wrong);
+        bound = date;
     } else {
         static const QHash<QString, int> widths{{QStringLiteral("tafsily"), 5},   {QStringLiteral("moein"), 5},
                                                 {QStringLiteral("name"), 100},    {QStringLiteral("tafsily2"), 10},
@@ -316,8 +325,8 @@ void VoucherReview::preparePrint(DataSet &heads, DataSet &lines, const QString &
 {
     bool okFrom = false;
     bool okTo = false;
-    const int from = fromText.trimmed().toInt(&okFrom);
-    const int to = toText.trimmed().toInt(&okTo);
+    const int from = InputRules::LatinDigits(fromText.trimmed()).toInt(&okFrom);
+    const int to = InputRules::LatinDigits(toText.trimmed()).toInt(&okTo);
     if (!okFrom || !okTo)
         throw UserError(ControlText::VoucherMissing);
     heads.open(m_db,

@@ -1,11 +1,13 @@
 #include "AccountInquiry.h"
 
 #include "DataSet.h"
+#include "Figures.h"
 #include "InquiryTexts.h"
 #include "Money.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QSqlQuery>
@@ -18,7 +20,7 @@ namespace {
 int codeNumber(const QString &code)
 {
     bool ok = false;
-    const int n = code.trimmed().toInt(&ok);
+    const int n = InputRules::LatinDigits(code.trimmed()).toInt(&ok);
     return ok ? n : -1;
 }
 
@@ -267,19 +269,19 @@ void saveLineCell(const QSqlDatabase &db, const QString &year, int sanad, int ra
         if (text.isEmpty()) {
             value = QVariant(QMetaType(QMetaType::Double));
         } else {
-            bool ok = false;
-            const double v = RemoveThousandSeparators(text).toDouble(&ok);
-            if (!ok || !std::isfinite(v))
+            // Read exactly (any digits, grouping and decimal marks) or refused.
+            if (!Figures::tryQuantity(text, QString(), Figures::Sign::Any, nullptr))
                 throw UserError(QStringLiteral("مقدار «%1» عدد نیست.").arg(Isolate(text)), MessageService::Kind::Warning);
-            value = v;
+            value = Figures::quantity(text, QString(), Figures::Sign::Any).toDb();
         }
     } else if (f == QLatin1String("sarresid") || f == QLatin1String("engheza")) {
-        if (!text.isEmpty()) {
-            const QString problem = DateValidationMessage(text);
+        const QString date = InputRules::LatinDigits(text);
+        if (!date.isEmpty()) {
+            const QString problem = DateValidationMessage(date);
             if (!problem.isEmpty())
                 throw UserError(problem, MessageService::Kind::Warning);
         }
-        value = text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+        value = date.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(date);
     } else {
         throw std::invalid_argument("not an editable cell of a voucher line");
     }

@@ -1,7 +1,9 @@
 #include "transfer/Transfer.h"
 
+#include "core/Figures.h"
 #include "core/Money.h"
 #include "db/Database.h"
+#include "ui/MessageService.h"
 #include "vouchers/VoucherService.h"
 
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <limits>
 
 namespace Transfer {
 
@@ -70,6 +73,101 @@ struct Columns {
                 out[i] = Db::toBool(out[i]);
         return out;
     }
+};
+
+// Reads from the source. The engine's text of a failure goes to the query
+// log; the user reads that the source could not be read.
+// The lines are held until they are marked sent (SQLite: the source's write
+// lock; PostgreSQL: the rows read), so a line changed, or the document sent
+// by another workstation, in between is never copied as it was before.
+QString forUpdate(const QSqlDatabase &source)
+{
+    return Db::isPostgres(source) ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+Rows readSource(const QSqlDatabase &source, const QString &sql, const QVariantList &binds)
+{
+    try {
+        return readAll(source, sql, binds);
+    } catch (const DbError &e) {
+        if (!e.isEngineText())
+            throw;
+        LogEngineText(e.text(), e.statement());
+        throw UserError(Text::SourceUnreadable, MessageService::Kind::Error);
+    }
+}
+
+// The checks of one source line: each value is read exactly or the run is
+// refused with a message that names the document and the line.
+class LineCheck {
+public:
+    explicit LineCheck(QString where) : m_where(std::move(where)) {}
+
+    [[noreturn]] void refuse(const QString &what) const
+    {
+        throw UserError(m_where + what, MessageService::Kind::Error);
+    }
+    /// A stored amount; an empty cell is 0 (Null stays Null for copies).
+    Money amount(const QVariant &cell, const QString &field) const
+    {
+        QString error;
+        const auto m = Figures::tryStoredAmount(cell, field, Figures::Sign::Any, &error);
+        if (!m)
+            refuse(error);
+        return *m;
+    }
+    QVariant amountCell(const QVariant &cell, const QString &field) const
+    {
+        return cell.isNull() ? cell : amount(cell, field).toDb();
+    }
+    QVariant quantityCell(const QVariant &cell, const QString &field) const
+    {
+        if (cell.isNull())
+            return cell;
+        QString error;
+        const auto q = Figures::tryStoredQuantity(cell, field, Figures::Sign::Any, &error);
+        if (!q)
+            refuse(error);
+        return q->toDb();
+    }
+    QString date(const QVariant &cell, const QString &field) const
+    {
+        QString error;
+        const auto d = Figures::tryDate(cell.isNull() ? QString() : cell.toString(), field, &error);
+        if (!d)
+            refuse(error);
+        return *d;
+    }
+    /// A date that may be empty: kept as it is then.
+    QVariant optionalDate(const QVariant &cell, const QString &field) const
+    {
+        if (cell.isNull() || cell.toString().trimmed().isEmpty())
+            return cell;
+        return date(cell, field);
+    }
+    std::optional<int> optionalInt(const QVariant &cell, const QString &field) const
+    {
+        if (cell.isNull() || cell.toString().trimmed().isEmpty())
+            return std::nullopt;
+        QString error;
+        const auto n = Figures::tryWhole(cell.toString(), field, Figures::Sign::Any, &error);
+        if (!n)
+            refuse(error);
+        if (*n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+            refuse(Figures::MessageTooLarge.arg(field));
+        return int(*n);
+    }
+
+private:
+    QString m_where;
+};
+
+// The figures of a copied row: the column, its caption, and whether it holds
+// a quantity (else an amount).
+struct Figure {
+    const char *column;
+    const char *caption;
+    bool quantity;
 };
 
 QString join(const QStringList &parts)
@@ -135,6 +233,8 @@ public:
     {
     }
 
+    /// Reads and checks every marked line before anything is written.
+    void check();
     void vouchers();
     void stockDocuments();
     void invoices();
@@ -154,6 +254,15 @@ private:
             m_progress.rows(done, total);
     }
     void log(const QString &table, const QVariant &key) { result.log << table + QLatin1Char(' ') + key.toString(); }
+    /// A source voucher line (radif, r_date, moein, ... atf1) as it is written here.
+    Vouchers::Line voucherLine(const QVariantList &r, const QVariant &number) const;
+    /// A source stock or invoice line (radif, then the copied columns) as
+    /// its values are written here: figures read exactly, dates checked.
+    QVariantList stockValues(const QVariantList &r, const QVariant &anbar, const QVariant &type,
+                             const QVariant &number) const;
+    QVariantList invoiceValues(const QVariantList &r, const QVariant &number) const;
+    QVariantList checkedValues(const Columns &columns, const QVariantList &r, const LineCheck &c,
+                               std::initializer_list<Figure> figures) const;
     void copyMissing(const QString &table, const Columns &columns, const QList<int> &key, int logKey, bool textYear);
 
     QSqlDatabase m_local;
@@ -163,62 +272,177 @@ private:
     QString m_user;
     Progress m_progress;
     QHash<int, int> m_renumbered; // source voucher number -> local number, this run
+    QSet<QString> m_accounts;     // subsidiary codes of the year here and in the source
 };
+
+const QString VoucherLineColumns = QStringLiteral("radif, r_date, moein, tafsily, tafsily2, tafsily3, name, bedehkar, "
+                                                  "bestankar, most_no, type_sanad, sarresid, engheza, note, atf1");
+
+Vouchers::Line Run::voucherLine(const QVariantList &r, const QVariant &number) const
+{
+    const LineCheck c(Text::VoucherLine.arg(number.toString(), r.value(0).toString(), QString()));
+    Vouchers::Line l;
+    l.date = c.date(r.value(1), QStringLiteral("تاريخ"));
+    l.moein = r.value(2).toString().trimmed();
+    if (l.moein.isEmpty())
+        c.refuse(Figures::MessageBlank.arg(QStringLiteral("معين")));
+    if (!m_accounts.contains(l.moein))
+        c.refuse(Text::AccountMissing.arg(Isolate(l.moein)));
+    auto detail = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty() ? Vouchers::NoDetail : v.toString(); };
+    l.tafsily = detail(r.value(3));
+    l.tafsily2 = detail(r.value(4));
+    l.tafsily3 = detail(r.value(5));
+    l.name = r.value(6).toString();
+    l.debit = c.amount(r.value(7), QStringLiteral("بدهکار"));
+    l.credit = c.amount(r.value(8), QStringLiteral("بستانکار"));
+    l.mostNo = r.value(9);
+    l.type = c.optionalInt(r.value(10), QStringLiteral("نوع سند"));
+    l.dueDate = c.optionalDate(r.value(11), QStringLiteral("سررسيد"));
+    l.expiry = c.optionalDate(r.value(12), QStringLiteral("تاريخ انقضا"));
+    l.note = r.value(13);
+    l.sourceTag = r.value(14);
+    l.flag = Vouchers::FlagIssued;
+    return l;
+}
+
+QVariantList Run::checkedValues(const Columns &columns, const QVariantList &r, const LineCheck &c,
+                                std::initializer_list<Figure> figures) const
+{
+    QVariantList values = columns.values(r.mid(1, columns.names.size()));
+    for (const Figure &f : figures) {
+        const int i = int(columns.names.indexOf(QLatin1String(f.column)));
+        Q_ASSERT(i >= 0);
+        const QString caption = QString::fromUtf8(f.caption);
+        values[i] = f.quantity ? c.quantityCell(values[i], caption) : c.amountCell(values[i], caption);
+    }
+    const int date = int(columns.names.indexOf(QStringLiteral("r_date")));
+    values[date] = c.optionalDate(values[date], QStringLiteral("تاريخ"));
+    return values;
+}
+
+QVariantList Run::stockValues(const QVariantList &r, const QVariant &anbar, const QVariant &type,
+                              const QVariant &number) const
+{
+    const LineCheck c(Text::StockLine.arg(number.toString(), anbar.toString(), type.toString(), r.value(0).toString(),
+                                          QString()));
+    return checkedValues(stockLine(), r, c,
+                         {{"tedad", "تعداد", true},
+                          {"fi", "فی", false},
+                          {"mablagh_kol", "مبلغ کل", false},
+                          {"takhfif", "تخفيف", false},
+                          {"maliat", "ماليات", false},
+                          {"price_inout", "مبلغ ورود و خروج", false},
+                          {"mandeh", "مانده", true},
+                          {"mojodi", "موجودي", true},
+                          {"priceTadil", "مبلغ تعديل", false},
+                          {"sayerhazinehha", "ساير هزينه ها", false},
+                          {"sayerHazineh", "ساير هزينه هاي سطر", false},
+                          {"fig", "فی ارزيابي", false},
+                          {"mablaghG", "مبلغ ارزيابي", false}});
+}
+
+QVariantList Run::invoiceValues(const QVariantList &r, const QVariant &number) const
+{
+    const LineCheck c(Text::InvoiceLine.arg(number.toString(), r.value(0).toString(), QString()));
+    return checkedValues(invoiceLine(), r, c,
+                         {{"tedad", "تعداد", true},
+                          {"fi", "فی", false},
+                          {"price", "مبلغ", false},
+                          {"takfif", "تخفيف", false},
+                          {"Tax", "ماليات", false},
+                          {"TotalPrice", "مبلغ کل", false}});
+}
+
+void Run::check()
+{
+    try {
+        try {
+            for (const char *table : {"mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein",
+                                      "acc", "kala"})
+                if (!Db::tableExists(m_source, QLatin1String(table)))
+                    throw UserError(Text::SourceTableMissing.arg(Isolate(QLatin1String(table))),
+                                    MessageService::Kind::Error);
+        } catch (const DbError &e) {
+            if (!e.isEngineText())
+                throw;
+            LogEngineText(e.text(), e.statement());
+            throw UserError(Text::SourceUnreadable, MessageService::Kind::Error);
+        }
+        for (const QVariantList &r :
+             readAll(m_local, QStringLiteral("SELECT code FROM moein WHERE r_year = ?"), {m_year}))
+            m_accounts.insert(r.value(0).toString().trimmed());
+        for (const QVariantList &r :
+             readSource(m_source, QStringLiteral("SELECT code FROM moein WHERE r_year = ?"), {m_year}))
+            m_accounts.insert(r.value(0).toString().trimmed());
+
+        for (const QVariantList &r :
+             readSource(m_source,
+                        QStringLiteral("SELECT %1, sanad_no FROM mas_doc WHERE r_year = ? AND T220 = 1 "
+                                       "ORDER BY sanad_no, radif")
+                            .arg(VoucherLineColumns),
+                        {m_year}))
+            voucherLine(r, r.last());
+
+        const Columns &stock = stockLine();
+        for (const QVariantList &r :
+             readSource(m_source,
+                        QStringLiteral("SELECT l.radif, %1, l.anbar, l.type, l.sanad_no FROM inout l WHERE l.r_year = ? "
+                                       "AND l.T220 = 1 AND EXISTS (SELECT 1 FROM list_inout h WHERE h.r_year = l.r_year "
+                                       "AND h.anbar = l.anbar AND h.type = l.type AND h.sanad_no = l.sanad_no) "
+                                       "ORDER BY l.anbar, l.type, l.sanad_no, l.radif")
+                            .arg(stock.list(QStringLiteral("l."))),
+                        {m_year})) {
+            const qsizetype n = r.size();
+            stockValues(r, r.at(n - 3), r.at(n - 2), r.at(n - 1));
+        }
+
+        const Columns &invoice = invoiceLine();
+        for (const QVariantList &r :
+             readSource(m_source,
+                        QStringLiteral("SELECT l.radif, %1, l.Rno FROM factor l WHERE l.r_year = ? AND l.T220 = 1 "
+                                       "AND EXISTS (SELECT 1 FROM listfactor h WHERE h.r_year = l.r_year "
+                                       "AND h.Rno = l.Rno) ORDER BY l.Rno, l.radif")
+                            .arg(invoice.list(QStringLiteral("l."))),
+                        {m_yearInt}))
+            invoiceValues(r, r.last());
+    } catch (const UserError &e) {
+        throw UserError(Text::Refused.arg(e.message()), MessageService::Kind::Error);
+    }
+}
 
 void Run::vouchers()
 {
-    const Rows numbers = readAll(m_source,
-                                 QStringLiteral("SELECT DISTINCT sanad_no FROM mas_doc WHERE r_year = ? AND T220 = 1 "
-                                                "ORDER BY sanad_no"),
-                                 {m_year});
+    const Rows numbers = readSource(m_source,
+                                    QStringLiteral("SELECT DISTINCT sanad_no FROM mas_doc WHERE r_year = ? AND T220 = 1 "
+                                                   "ORDER BY sanad_no"),
+                                    {m_year});
     Vouchers::VoucherService service(m_local, m_user);
     int done = 0;
     for (const QVariantList &n : numbers) {
         heads(++done, int(numbers.size()));
         const int s = n.value(0).toInt();
         TransactionGuard sourceTx(m_source);
-        // The lines are held until they are marked sent (SQLite: the source's
-        // write lock; PostgreSQL: the rows read): a line changed, or the
-        // voucher sent by another workstation, in between is never copied
-        // as it was before.
-        const Rows lines = readAll(m_source,
-                                   QStringLiteral("SELECT radif, r_date, moein, tafsily, tafsily2, tafsily3, name, bedehkar, "
-                                                  "bestankar, most_no, type_sanad, sarresid, engheza, note, atf1 FROM mas_doc "
-                                                  "WHERE r_year = ? AND T220 = 1 AND sanad_no = ? ORDER BY radif")
-                                       + (Db::isPostgres(m_source) ? QStringLiteral(" FOR UPDATE") : QString()),
-                                   {m_year, s});
+        const Rows lines = readSource(m_source,
+                                      QStringLiteral("SELECT %1 FROM mas_doc WHERE r_year = ? AND T220 = 1 AND sanad_no = ? "
+                                                     "ORDER BY radif")
+                                              .arg(VoucherLineColumns)
+                                          + forUpdate(m_source),
+                                      {m_year, s});
         if (lines.isEmpty())
             continue;
-        Vouchers::Head head;
-        head.year = m_year;
-        head.flag = Vouchers::FlagIssued;
-        head.date = lines.first().value(1).toString();
-        head.type = lines.first().value(10).isNull() ? Vouchers::TypeOrdinary : lines.first().value(10).toInt();
-        head.createdBy = m_user;
         QVector<Vouchers::Line> copied;
         int position = 0;
         for (const QVariantList &r : lines) {
-            Vouchers::Line l;
+            Vouchers::Line l = voucherLine(r, s);
             l.radif = ++position;
-            l.date = r.value(1).toString();
-            l.moein = r.value(2).toString();
-            auto detail = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty() ? Vouchers::NoDetail : v.toString(); };
-            l.tafsily = detail(r.value(3));
-            l.tafsily2 = detail(r.value(4));
-            l.tafsily3 = detail(r.value(5));
-            l.name = r.value(6).toString();
-            l.debit = Money::fromDb(r.value(7));
-            l.credit = Money::fromDb(r.value(8));
-            l.mostNo = r.value(9);
-            if (!r.value(10).isNull())
-                l.type = r.value(10).toInt();
-            l.dueDate = r.value(11);
-            l.expiry = r.value(12);
-            l.note = r.value(13);
-            l.sourceTag = r.value(14);
-            l.flag = Vouchers::FlagIssued;
             copied << l;
         }
+        Vouchers::Head head;
+        head.year = m_year;
+        head.flag = Vouchers::FlagIssued;
+        head.date = copied.first().date;
+        head.type = copied.first().type.value_or(Vouchers::TypeOrdinary);
+        head.createdBy = m_user;
         int number = 0;
         {
             TransactionGuard localTx(m_local);
@@ -254,23 +478,23 @@ void Run::stockDocuments()
 {
     const Columns &h = stockHead();
     const Columns &l = stockLine();
-    const Rows docs = readAll(m_source,
-                              QStringLiteral("SELECT %1 FROM list_inout h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM inout l "
-                                             "WHERE l.r_year = h.r_year AND l.anbar = h.anbar AND l.type = h.type "
-                                             "AND l.sanad_no = h.sanad_no AND l.T220 = 1) ORDER BY h.anbar, h.type, h.sanad_no")
-                                  .arg(h.list(QStringLiteral("h."))),
-                              {m_year});
+    const Rows docs = readSource(m_source,
+                                 QStringLiteral("SELECT %1 FROM list_inout h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM inout l "
+                                                "WHERE l.r_year = h.r_year AND l.anbar = h.anbar AND l.type = h.type "
+                                                "AND l.sanad_no = h.sanad_no AND l.T220 = 1) ORDER BY h.anbar, h.type, h.sanad_no")
+                                     .arg(h.list(QStringLiteral("h."))),
+                                 {m_year});
     int done = 0;
     for (const QVariantList &doc : docs) {
         heads(++done, int(docs.size()));
         const QVariant anbar = doc.value(1), type = doc.value(2), number = doc.value(3);
         TransactionGuard sourceTx(m_source);
-        const Rows lines = readAll(m_source,
-                                   QStringLiteral("SELECT radif, %1 FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
-                                                  "AND sanad_no = ? AND T220 = 1 ORDER BY radif")
-                                           .arg(l.list())
-                                       + (Db::isPostgres(m_source) ? QStringLiteral(" FOR UPDATE") : QString()),
-                                   {m_year, anbar, type, number});
+        const Rows lines = readSource(m_source,
+                                      QStringLiteral("SELECT radif, %1 FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
+                                                     "AND sanad_no = ? AND T220 = 1 ORDER BY radif")
+                                              .arg(l.list())
+                                          + forUpdate(m_source),
+                                      {m_year, anbar, type, number});
         if (lines.isEmpty())
             continue;
         {
@@ -298,7 +522,7 @@ void Run::stockDocuments()
             const QString insert = QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, %1) VALUES (?, ?, ?, ?, ?, %2)")
                                        .arg(l.list(), l.marks());
             for (const QVariantList &r : lines) {
-                Db::execCached(m_local, insert, key + QVariantList{++radif} + l.values(r.mid(1)));
+                Db::execCached(m_local, insert, key + QVariantList{++radif} + stockValues(r, anbar, type, number));
                 added << QStringLiteral("inout ") + number.toString();
             }
             localTx.commit();
@@ -321,22 +545,22 @@ void Run::invoices()
 {
     const Columns &h = invoiceHead();
     const Columns &l = invoiceLine();
-    const Rows docs = readAll(m_source,
-                              QStringLiteral("SELECT %1 FROM listfactor h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM factor l "
-                                             "WHERE l.r_year = h.r_year AND l.Rno = h.Rno AND l.T220 = 1) ORDER BY h.Rno")
-                                  .arg(h.list(QStringLiteral("h."))),
-                              {m_yearInt});
+    const Rows docs = readSource(m_source,
+                                 QStringLiteral("SELECT %1 FROM listfactor h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM factor l "
+                                                "WHERE l.r_year = h.r_year AND l.Rno = h.Rno AND l.T220 = 1) ORDER BY h.Rno")
+                                     .arg(h.list(QStringLiteral("h."))),
+                                 {m_yearInt});
     int done = 0;
     for (const QVariantList &doc : docs) {
         heads(++done, int(docs.size()));
         const QVariant number = doc.value(1);
         TransactionGuard sourceTx(m_source);
-        const Rows lines = readAll(m_source,
-                                   QStringLiteral("SELECT radif, %1 FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1 "
-                                                  "ORDER BY radif")
-                                           .arg(l.list())
-                                       + (Db::isPostgres(m_source) ? QStringLiteral(" FOR UPDATE") : QString()),
-                                   {m_yearInt, number});
+        const Rows lines = readSource(m_source,
+                                      QStringLiteral("SELECT radif, %1 FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1 "
+                                                     "ORDER BY radif")
+                                              .arg(l.list())
+                                          + forUpdate(m_source),
+                                      {m_yearInt, number});
         if (lines.isEmpty())
             continue;
         {
@@ -355,7 +579,7 @@ void Run::invoices()
             const QString insert =
                 QStringLiteral("INSERT INTO factor (r_year, Rno, radif, %1) VALUES (?, ?, ?, %2)").arg(l.list(), l.marks());
             for (const QVariantList &r : lines) {
-                QVariantList values = l.values(r.mid(1));
+                QVariantList values = invoiceValues(r, number);
                 // A voucher renumbered in this run is named by its local number.
                 if (!values[0].isNull() && m_renumbered.contains(values[0].toInt()))
                     values[0] = m_renumbered.value(values[0].toInt());
@@ -398,9 +622,9 @@ void Run::copyMissing(const QString &table, const Columns &columns, const QList<
             here.insert(parts.join(QLatin1Char('|')));
         }
     }
-    const Rows source = readAll(m_source, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? ORDER BY %3")
-                                              .arg(columns.list(), table, columns.names[key.last()]),
-                                {year});
+    const Rows source = readSource(m_source, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? ORDER BY %3")
+                                                 .arg(columns.list(), table, columns.names[key.last()]),
+                                   {year});
     TransactionGuard tx(m_local);
     Db::BulkWriter writer(m_local, table, columns.names);
     QStringList added;
@@ -475,6 +699,8 @@ Result run(const QSqlDatabase &local, const QSqlDatabase &source, const QString 
            const QString &logPath, const Progress &progress)
 {
     Run r(local, source, year, userCode, progress);
+    // Refused before anything is written: the log of an earlier run stays.
+    r.check();
     try {
         r.vouchers();
         r.stockDocuments();

@@ -1,6 +1,7 @@
 #include "vouchers/DeletedVoucherCopy.h"
 
 #include "DataSet.h"
+#include "Figures.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherEntry.h"
@@ -10,7 +11,10 @@
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
 #include <QSqlQuery>
+#include <limits>
 
 namespace Vouchers {
 
@@ -18,6 +22,15 @@ namespace {
 
 const QString CannotWrite = QStringLiteral("نسخه پشتيبان سند در %1 نوشته نشد");
 const QString CannotRead = QStringLiteral("نسخه پشتيبان سند %1 خوانده نشد");
+// The refusals of a copy that does not read back whole; %1 the voucher number.
+const QString CopyRefused = QStringLiteral("سند %1 بازيابي نشد: %2");
+const QString CopyLine = QStringLiteral("سطر %1 نسخه پشتيبان: %2");
+const QString CopyHeadCut = QStringLiteral("نسخه پشتيبان در سرفصل سند بريده شده است");
+const QString CopyCut = QStringLiteral("نسخه پشتيبان در سطر %1 بريده شده است");
+const QString CopyWithoutLines = QStringLiteral("نسخه پشتيبان سطري ندارد");
+const QString CopyOtherVoucher = QStringLiteral("سال يا شماره سند با سرفصل نسخه پشتيبان يکي نيست");
+const QString CopyRepeatedRadif = QStringLiteral("رديف %1 تکراري است");
+const QString CopyUnbalanced = QStringLiteral("سطرهاي نسخه پشتيبان تراز نيست: جمع بدهکار %1 و جمع بستانکار %2");
 const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString plain(const QVariant &v)
@@ -35,29 +48,6 @@ QString plain(const QVariant &v)
     }
 }
 
-int intValue(const QVariant &v) { return v.isNull() ? 0 : v.toString().trimmed().toInt(); }
-QVariant intOrNull(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    bool ok = false;
-    const int n = v.toString().trimmed().toInt(&ok);
-    return ok ? QVariant(n) : QVariant();
-}
-QVariant doubleOrNull(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? QVariant(d) : QVariant();
-}
-Money moneyValue(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    return Money::parse(v.toString().trimmed()).value_or(Money());
-}
 QString textValue(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 /// A stored time as a date-time, whichever form the driver returned.
@@ -244,12 +234,114 @@ void WriteDeletedVoucherCopy(const QString &path, const VoucherCopy &copy)
         throw UserError(CannotWrite.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
 }
 
+namespace {
+
+// The checks of a copy read back: every value is read exactly or the restore
+// is refused before anything is written, naming the voucher and the line.
+class CopyReader {
+public:
+    explicit CopyReader(const QString &path) : m_path(path) {}
+
+    [[noreturn]] void refuse(const QString &what) const
+    {
+        if (m_number > 0)
+            throw UserError(CopyRefused.arg(m_number).arg(what), MessageService::Kind::Error);
+        throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(m_path))) + QLatin1Char('\n') + what,
+                        MessageService::Kind::Error);
+    }
+    [[noreturn]] void refuseLine(const QString &what) const
+    {
+        refuse(m_line > 0 ? CopyLine.arg(m_line).arg(what) : what);
+    }
+
+    void setNumber(int number) { m_number = number; }
+    void setLine(int line) { m_line = line; }
+
+    QString text(const QVariant &v) const { return textValue(v); }
+    QString required(const QVariant &v, const QString &field) const
+    {
+        const QString t = textValue(v).trimmed();
+        if (t.isEmpty())
+            refuseLine(Figures::MessageBlank.arg(field));
+        return t;
+    }
+    std::optional<qint64> whole(const QVariant &v, const QString &field, Figures::Sign sign = Figures::Sign::Any) const
+    {
+        if (textValue(v).trimmed().isEmpty())
+            return std::nullopt;
+        QString error;
+        const auto n = Figures::tryWhole(textValue(v), field, sign, &error);
+        if (!n)
+            refuseLine(error);
+        return n;
+    }
+    QVariant intOrNull(const QVariant &v, const QString &field) const
+    {
+        const auto n = whole(v, field);
+        if (!n)
+            return {};
+        if (*n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+            refuseLine(Figures::MessageTooLarge.arg(field));
+        return QVariant(int(*n));
+    }
+    Money amount(const QVariant &v, const QString &field) const
+    {
+        QString error;
+        const auto m = Figures::tryAmount(textValue(v), field, Figures::Sign::Any, &error);
+        if (!m)
+            refuseLine(error);
+        return *m;
+    }
+    QVariant quantity(const QVariant &v, const QString &field) const
+    {
+        if (textValue(v).trimmed().isEmpty())
+            return {};
+        QString error;
+        const auto q = Figures::tryQuantity(textValue(v), field, Figures::Sign::Any, &error);
+        if (!q)
+            refuseLine(error);
+        return q->toDb();
+    }
+    QString date(const QVariant &v, const QString &field) const
+    {
+        QString error;
+        const auto d = Figures::tryDate(textValue(v), field, &error);
+        if (!d)
+            refuseLine(error);
+        return *d;
+    }
+    /// A date that may be empty (Null kept as Null).
+    QVariant optionalDate(const QVariant &v, const QString &field) const
+    {
+        if (textValue(v).trimmed().isEmpty())
+            return v;
+        return date(v, field);
+    }
+
+private:
+    QString m_path;
+    int m_number = 0;
+    int m_line = 0; // 0: the head
+};
+
+} // namespace
+
 DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
-    const QString all = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QString all;
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        all = utf8(bytes);
+        if (utf8.hasError())
+            throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
+    }
+    // Every row of a copy ends with its line break: a file that stops
+    // inside a row was cut short.
+    const bool complete = all.endsWith(QLatin1Char('\n'));
     QStringList lines = all.split(QLatin1Char('\n'));
     for (QString &l : lines)
         if (l.endsWith(QLatin1Char('\r')))
@@ -259,58 +351,101 @@ DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
     if (lines.isEmpty())
         throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
 
+    CopyReader r(path);
     DeletedVoucher d;
     const QVariantList h = DecodeCopyLine(lines.first());
     auto hv = [&h](const char *field) { return h.value(HeadCopyFields().indexOf(QLatin1String(field))); };
-    d.head.year = textValue(hv("r_year"));
-    d.head.number = intValue(hv("sanad_no"));
+    d.head.number = int(r.whole(hv("sanad_no"), QStringLiteral("شماره سند"), Figures::Sign::Positive).value_or(0));
     if (d.head.number <= 0)
         throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);
-    d.head.flag = textValue(hv("flag")).trimmed();
-    d.head.date = textValue(hv("r_date"));
+    r.setNumber(d.head.number);
+    if (!complete)
+        r.refuse(lines.size() == 1 ? CopyHeadCut : CopyCut.arg(lines.size() - 1));
+    d.head.year = r.required(hv("r_year"), QStringLiteral("سال مالي"));
+    d.head.flag = r.required(hv("flag"), QStringLiteral("وضعيت سند"));
+    if (!QStringList{FlagIssued, FlagTemporary, FlagConfirmed, FlagFinal}.contains(d.head.flag))
+        r.refuse(Figures::MessageUnreadable.arg(QStringLiteral("وضعيت سند"), Isolate(d.head.flag)));
+    d.head.date = r.date(hv("r_date"), QStringLiteral("تاريخ سند"));
     d.head.createdBy = textValue(hv("personal_sabt"));
-    d.head.sanad1 = intOrNull(hv("sanad1"));
+    d.head.sanad1 = r.intOrNull(hv("sanad1"), QStringLiteral("شماره موقت سند"));
     d.head.sanad2 = hv("sanad2");
     d.head.lockedBy = hv("personal");
     d.head.finalDate = hv("date_gatei_kardan");
-    d.head.type = intValue(hv("type_sanad"));
+    d.head.type = r.intOrNull(hv("type_sanad"), QStringLiteral("نوع سند")).toInt();
     d.head.description = textValue(hv("sharh"));
+    if (lines.size() < 2)
+        r.refuse(CopyWithoutLines);
 
+    QSet<int> radifs;
+    Money debit, credit;
     for (int i = 1; i < lines.size(); ++i) {
+        r.setLine(i);
         const QVariantList v = DecodeCopyLine(lines.at(i));
         auto lv = [&v](const char *field) { return v.value(LineCopyFields().indexOf(QLatin1String(field))); };
+        if (r.required(lv("r_year"), QStringLiteral("سال مالي")) != d.head.year.trimmed()
+            || r.whole(lv("sanad_no"), QStringLiteral("شماره سند")).value_or(0) != d.head.number)
+            r.refuseLine(CopyOtherVoucher);
         Line l;
-        l.radif = intValue(lv("radif"));
-        l.date = textValue(lv("r_date"));
-        l.tafsily = textValue(lv("tafsily"));
-        l.moein = textValue(lv("moein"));
+        const auto radif = r.whole(lv("radif"), QStringLiteral("رديف"), Figures::Sign::Positive);
+        if (!radif)
+            r.refuseLine(Figures::MessageBlank.arg(QStringLiteral("رديف")));
+        if (*radif > std::numeric_limits<int>::max())
+            r.refuseLine(Figures::MessageTooLarge.arg(QStringLiteral("رديف")));
+        l.radif = int(*radif);
+        if (radifs.contains(l.radif))
+            r.refuseLine(CopyRepeatedRadif.arg(l.radif));
+        radifs.insert(l.radif);
+        l.date = r.date(lv("r_date"), QStringLiteral("تاريخ"));
+        const auto detail = [&r](const QVariant &value, const QString &field) {
+            const auto code = detailCode(textValue(value));
+            if (!code)
+                r.refuseLine(Figures::MessageUnreadable.arg(field, Isolate(textValue(value))));
+            return *code;
+        };
+        l.tafsily = detail(lv("tafsily"), QStringLiteral("تفضيل سطح 1"));
+        l.moein = r.required(lv("moein"), QStringLiteral("معين"));
         l.name = textValue(lv("name"));
-        l.debit = moneyValue(lv("bedehkar"));
-        l.credit = moneyValue(lv("bestankar"));
+        l.debit = r.amount(lv("bedehkar"), QStringLiteral("بدهکار"));
+        l.credit = r.amount(lv("bestankar"), QStringLiteral("بستانکار"));
+        debit += l.debit;
+        credit += l.credit;
         l.mostNo = lv("most_no");
         l.flag = textValue(lv("flag")).trimmed();
-        if (const QVariant t = intOrNull(lv("type_sanad")); t.isValid())
+        if (const QVariant t = r.intOrNull(lv("type_sanad"), QStringLiteral("نوع سند")); t.isValid())
             l.type = t.toInt();
-        l.sanad_1 = intOrNull(lv("sanad_1"));
+        l.sanad_1 = r.intOrNull(lv("sanad_1"), QStringLiteral("شماره موقت سند"));
         l.sanad_2 = lv("sanad_2");
         l.writtenBy = textValue(lv("personal_sabt"));
-        if (const QVariant t = dateTimeValue(lv("date_sabt")); t.typeId() == QMetaType::QDateTime)
+        if (!textValue(lv("date_sabt")).trimmed().isEmpty()) {
+            const QVariant t = dateTimeValue(lv("date_sabt"));
+            if (t.typeId() != QMetaType::QDateTime)
+                r.refuseLine(Figures::MessageUnreadable.arg(QStringLiteral("زمان ثبت"), Isolate(textValue(lv("date_sabt")))));
             l.writtenAt = t;
-        l.dueDate = lv("sarresid");
-        l.kind = intOrNull(lv("kind"));
-        l.sanadEslah = intOrNull(lv("sanad_eslah"));
-        l.radifEslah = intOrNull(lv("radif_eslah"));
+        }
+        l.dueDate = r.optionalDate(lv("sarresid"), QStringLiteral("سررسيد"));
+        l.kind = r.intOrNull(lv("kind"), QStringLiteral("نوع سطر"));
+        l.sanadEslah = r.intOrNull(lv("sanad_eslah"), QStringLiteral("سند اصلاحي"));
+        l.radifEslah = r.intOrNull(lv("radif_eslah"), QStringLiteral("رديف اصلاحي"));
         l.dateEslah = lv("date_eslah");
-        l.tafsily2 = textValue(lv("tafsily2"));
-        l.tafsily3 = textValue(lv("tafsily3"));
-        l.qtyIn = doubleOrNull(lv("qty_bed"));
-        l.qtyOut = doubleOrNull(lv("qty_bes"));
-        l.expiry = lv("engheza");
-        l.checked = textValue(lv("checked")).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        l.tafsily2 = detail(lv("tafsily2"), QStringLiteral("تفضيل سطح 2"));
+        l.tafsily3 = detail(lv("tafsily3"), QStringLiteral("تفضيل سطح 3"));
+        l.qtyIn = r.quantity(lv("qty_bed"), QStringLiteral("مقدار وارده"));
+        l.qtyOut = r.quantity(lv("qty_bes"), QStringLiteral("مقدار صادره"));
+        l.expiry = r.optionalDate(lv("engheza"), QStringLiteral("تاريخ انقضا"));
+        const QString checked = textValue(lv("checked")).trimmed();
+        if (!checked.isEmpty() && checked.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0
+            && checked.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+            r.refuseLine(Figures::MessageUnreadable.arg(QStringLiteral("تطبيق"), Isolate(checked)));
+        l.checked = checked.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         l.note = lv("note");
         l.sourceTag = lv("atf1");
         d.lines << l;
     }
+    r.setLine(0);
+    // The deletion copied the voucher as it stood; lines that no longer add
+    // up were changed since.
+    if (debit != credit)
+        r.refuse(CopyUnbalanced.arg(debit.toGroupedString(), credit.toGroupedString()));
     return d;
 }
 

@@ -58,9 +58,13 @@ struct DeletedVoucher {
     Head head;
     QVector<Line> lines;
 };
-/// Reads a copy. Missing values leave their fields empty and surplus ones
-/// are ignored. Throws UserError when the file cannot be read or its head
-/// has no voucher number.
+/// Reads a copy and checks it whole before anything is written: every
+/// figure, date and number reads exactly, each line belongs to the head's
+/// voucher under a line number of its own, and the lines balance. Values
+/// missing at the end of a complete row leave their fields empty and
+/// surplus ones are ignored. Throws UserError, naming the voucher and the
+/// line, when the file cannot be read, stops inside a row (cut short), has
+/// no lines, or holds a value that does not read.
 DeletedVoucher ReadDeletedVoucherCopy(const QString &path);
 
 } // namespace Vouchers

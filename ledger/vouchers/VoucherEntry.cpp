@@ -2,8 +2,10 @@
 
 #include "DataSet.h"
 #include "Session.h"
+#include "core/Figures.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
 #include "vouchers/VoucherTexts.h"
@@ -17,6 +19,8 @@
 namespace Vouchers {
 
 const QString AmountTooLarge = QStringLiteral("مبلغ بيش از حد مجاز مي باشد");
+const QString AmountField = QStringLiteral("مبلغ");
+const QString QuantityLabel = QStringLiteral("مقدار");
 const QString DetailUndefined = QStringLiteral("تفصيلي تعريف شده نمي باشد");
 
 namespace {
@@ -39,7 +43,7 @@ QString sideColumn(Side side) { return side == Side::Credit ? QStringLiteral("be
 /// Whole-number text (digits only) or nullopt.
 std::optional<int> wholeNumber(const QString &typed)
 {
-    const QString t = typed.trimmed();
+    const QString t = InputRules::LatinDigits(typed.trimmed());
     if (t.isEmpty())
         return std::nullopt;
     for (const QChar c : t)
@@ -482,11 +486,16 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
     if (failures.isEmpty() && sub && sub->expiryShown())
         if (const QString m = DateValidationMessage(in.expiry); !m.isEmpty())
             fail(m);
-    bool quantityOk = true;
-    const double quantity = in.quantity.trimmed().toDouble(&quantityOk);
-    if (failures.isEmpty() && sub && sub->quantityShown() && (in.quantity.trimmed().isEmpty() || !quantityOk))
+    // The quantity and the amount are read as typed (any digits, grouping
+    // and decimal marks) or refused: nothing that does not read becomes 0.
+    const std::optional<Quantity> quantity =
+        Figures::isBlank(in.quantity) ? std::nullopt
+                                      : Figures::tryQuantity(in.quantity, QString(), Figures::Sign::NonNegative, nullptr);
+    if (failures.isEmpty() && sub && sub->quantityShown() && !quantity)
         fail(sub->qtyLabel + VoucherText::EnterCorrectlySuffix);
-    const QString amountText = RemoveThousandSeparators(in.amount.trimmed());
+    if (failures.isEmpty() && !quantity && !Figures::isBlank(in.quantity))
+        fail(QuantityLabel + VoucherText::EnterCorrectlySuffix);
+    const QString amountText = in.amount.trimmed();
     if (failures.isEmpty()
         && (in.number <= 0 || (sub && sub->levelShown(1) && in.detail1.trimmed().isEmpty()) || in.moein.trimmed().isEmpty()
             || in.description.trimmed().isEmpty() || amountText.isEmpty() || in.side == Side::None))
@@ -494,10 +503,13 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
     // The amount check runs whatever failed before it.
     CheckedLine c;
     if (!amountText.isEmpty()) {
-        const auto parsed = Money::parse(amountText);
-        if (!parsed && IsLatinDigits(amountText))
-            failures << AmountTooLarge; // digits, but more than the money type holds
-        else if (!parsed || *parsed <= Money())
+        QString unread;
+        const auto parsed = Figures::tryAmount(amountText, AmountField, Figures::Sign::Any, &unread);
+        if (!parsed && unread == Figures::MessageTooLarge.arg(AmountField))
+            failures << AmountTooLarge; // more than the money type holds
+        else if (!parsed)
+            failures << unread; // not a figure, or more decimals than an amount keeps
+        else if (*parsed <= Money())
             failures << VoucherText::AmountNotPositive;
         else if (parsed->roundedHalfEven() > Money::fromRials(MaxLineRials))
             failures << AmountTooLarge;
@@ -533,7 +545,7 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
     c.expiry = sub->expiryShown() ? in.expiry.trimmed() : QString();
     c.matching = sub->checked && sub->referenceShown() && in.side != sub->natureSide();
     c.side = in.side;
-    c.quantity = in.quantity.trimmed().isEmpty() ? QVariant() : QVariant(quantity);
+    c.quantity = quantity ? quantity->toDb() : QVariant();
     c.description = NormalizeKafYeh(in.description).left(DescriptionWidth);
     c.sheet = in.documentsSheet.trimmed().isEmpty() ? QVariant() : QVariant(in.documentsSheet.trimmed().left(NoteWidth));
     c.candidate = in.candidate;

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherProcedures.h"
 #include "vouchers/VoucherService.h"
@@ -17,9 +18,10 @@ namespace {
 
 std::optional<int> wholeNumber(const QString &text)
 {
+    const QString t = InputRules::LatinDigits(text.trimmed());
     bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    if (!ok || !IsLatinDigits(text.trimmed()))
+    const int n = t.toInt(&ok);
+    if (!ok || !IsLatinDigits(t))
         return std::nullopt;
     return n;
 }

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
 #include "vouchers/VoucherService.h"
@@ -24,7 +25,7 @@ QString SearchText::notFound(const QString &typed)
 
 QVector<FoundVoucher> findVouchers(const QSqlDatabase &db, const QString &year, const QString &typed)
 {
-    const QString text = typed.trimmed();
+    const QString text = InputRules::LatinDigits(typed.trimmed());
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || !IsLatinDigits(text))

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountTreeCache.h"
 #include "db/Database.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
 
@@ -131,7 +132,7 @@ QString stateName(const QString &flag)
 
 std::optional<QString> detailCode(const QString &typed)
 {
-    const QString t = typed.trimmed();
+    const QString t = InputRules::LatinDigits(typed.trimmed());
     if (t.isEmpty())
         return NoDetail;
     for (const QChar c : t)

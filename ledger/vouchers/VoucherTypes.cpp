@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherService.h"
 #include "vouchers/VoucherTexts.h"
@@ -19,8 +20,9 @@ void save(const QSqlDatabase &db, const QString &code, const QString &text)
     if (code.trimmed().isEmpty() || text.trimmed().isEmpty())
         throw UserError(VoucherText::TypesIncomplete);
     bool ok = false;
-    const int c = code.trimmed().toInt(&ok);
-    if (!ok)
+    const QString digits = InputRules::LatinDigits(code.trimmed());
+    const int c = digits.toInt(&ok);
+    if (!ok || !IsLatinDigits(digits))
         throw UserError(VoucherText::TypesCodeIncorrect);
     if (isReserved(c))
         throw UserError(VoucherText::TypesReserved);

@@ -18,13 +18,26 @@
 class DataLink;
 class TransactionGuard;
 
-/// A database error: carries the database's own text.
+/// A database error: carries the database's own text, or a Persian message
+/// of the program for the failures it names itself.
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &text, const QString &statement = {})
         : std::runtime_error(text.toStdString()), m_text(text), m_statement(statement) {}
     QString text() const { return m_text; }
     QString statement() const { return m_statement; }
+    /// True when the text is the engine's own (SQLite's or the server's)
+    /// rather than a message of the program: the program's messages begin
+    /// with a Persian word, the engines' do not. Such a text is never shown
+    /// to the user alone (runAction shows a Persian message and sends the
+    /// text to the query log).
+    bool isEngineText() const
+    {
+        for (const QChar c : m_text)
+            if (c.isLetter())
+                return c.script() != QChar::Script_Arabic;
+        return true;
+    }
 
 private:
     QString m_text;

@@ -111,6 +111,65 @@ void ShowMessageOnce(const QString &key, MessageService::Kind kind, const QStrin
     MessageService::instance().show(kind, text, {});
 }
 
+namespace {
+
+EngineTextSink &engineSink()
+{
+    static EngineTextSink sink;
+    return sink;
+}
+
+bool mentions(const QString &text, std::initializer_list<const char *> parts)
+{
+    for (const char *p : parts)
+        if (text.contains(QLatin1String(p), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+EngineTextSink SetEngineTextSink(EngineTextSink sink)
+{
+    EngineTextSink old = std::move(engineSink());
+    engineSink() = std::move(sink);
+    return old;
+}
+
+void LogEngineText(const QString &text, const QString &statement)
+{
+    if (const EngineTextSink &sink = engineSink())
+        sink(text, statement);
+    else
+        qWarning().noquote() << text << statement;
+}
+
+QString DbErrorMessage(const DbError &error)
+{
+    const QString text = error.text();
+    if (!error.isEngineText())
+        return text;
+    // SQLite's and PostgreSQL's own wording of the failures a user can meet.
+    if (mentions(text, {"file is not a database", "malformed", "file is encrypted", "not a database"}))
+        return QStringLiteral("عمليات انجام نشد: فايل بانک اطلاعاتي خراب است يا بانک اطلاعاتي اين برنامه نيست");
+    if (mentions(text, {"unique constraint", "duplicate key"}))
+        return QStringLiteral("عمليات انجام نشد: رديفي با همين شماره يا کد قبلا در بانک اطلاعاتي ثبت شده است");
+    if (mentions(text, {"not null constraint", "violates not-null"}))
+        return QStringLiteral("عمليات انجام نشد: مقداري که بانک اطلاعاتي لازم دارد خالي مانده است");
+    if (mentions(text, {"foreign key", "check constraint"}))
+        return QStringLiteral("عمليات انجام نشد: مقداري با قواعد بانک اطلاعاتي نمي خواند");
+    if (mentions(text, {"no such table", "no such column", "does not exist"}))
+        return QStringLiteral("عمليات انجام نشد: ساختار بانک اطلاعاتي با اين نسخه برنامه نمي خواند");
+    if (mentions(text, {"database is locked", "database table is locked", "busy", "could not obtain lock",
+                        "deadlock detected", "could not serialize", "lock timeout"}))
+        return QStringLiteral("عمليات انجام نشد: بانک اطلاعاتي در دست کاربر ديگري است؛ کمي بعد دوباره امتحان کنيد");
+    if (mentions(text, {"readonly", "read-only", "permission denied"}))
+        return QStringLiteral("عمليات انجام نشد: اجازه نوشتن در بانک اطلاعاتي داده نشده است");
+    if (mentions(text, {"disk is full", "no space left", "disk i/o error"}))
+        return QStringLiteral("عمليات انجام نشد: ديسک بانک اطلاعاتي پر است يا خطا داد");
+    return QStringLiteral("عمليات انجام نشد: بانک اطلاعاتي خطا داد");
+}
+
 bool runAction(const std::function<void()> &action)
 {
     try {
@@ -119,7 +178,9 @@ bool runAction(const std::function<void()> &action)
     } catch (const UserError &e) {
         MessageService::instance().show(e.kind(), e.message(), {});
     } catch (const DbError &e) {
-        MessageService::instance().show(MessageService::Kind::Error, e.text(), {});
+        if (e.isEngineText())
+            LogEngineText(e.text(), e.statement());
+        MessageService::instance().show(MessageService::Kind::Error, DbErrorMessage(e), {});
     } catch (const DataLinkError &e) {
         MessageService::instance().show(MessageService::Kind::Error, e.message(), {});
     } catch (const std::exception &e) {

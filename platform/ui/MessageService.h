@@ -88,6 +88,24 @@ private:
 };
 
 /// Runs one user action: a UserError shows its message, a database error
-/// shows the database's text; every transaction guard opened inside has
-/// rolled back by then. Returns true when the action finished.
+/// its Persian message (DbErrorMessage); every transaction guard opened
+/// inside has rolled back by then. Returns true when the action finished.
 bool runAction(const std::function<void()> &action);
+
+class DbError;
+
+/// The message shown for a database error: the program's own Persian text
+/// as it stands; for the engine's text (DbError::isEngineText) a Persian
+/// sentence that says what failed, as far as the engine's text tells it.
+/// The engine's text itself is not part of it: it goes to LogEngineText.
+QString DbErrorMessage(const DbError &error);
+
+/// Where the engine's text of a failure goes instead of the user's screen:
+/// the query log once the application core has installed its writer (at
+/// start-up), the program's log before that. `statement` is the statement
+/// that failed, when known.
+using EngineTextSink = std::function<void(const QString &text, const QString &statement)>;
+/// Installs the writer; an empty one restores the program's log. Returns
+/// the previous writer.
+EngineTextSink SetEngineTextSink(EngineTextSink sink);
+void LogEngineText(const QString &text, const QString &statement = {});

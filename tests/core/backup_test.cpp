@@ -3,6 +3,7 @@
 #include "backup/Backup.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,11 +80,25 @@ TEST_F(BackupTest, AFileThatIsNotABackupIsRefusedBeforeAnythingIsReplaced)
     Db::close(QStringLiteral("foreign"));
     for (const QString &file : {text.fileName(), foreign, dir.filePath(QStringLiteral("missing.bak"))}) {
         EXPECT_THROW(Backup::checkBackupFile(link(), file), Backup::BackupError) << file.toStdString();
+        QStringList logged;
+        const EngineTextSink previous =
+            SetEngineTextSink([&logged](const QString &text, const QString &) { logged << text; });
         try {
             Backup::restore(link(), file);
             ADD_FAILURE() << "restored " << file.toStdString();
         } catch (const Backup::BackupError &e) {
-            EXPECT_FALSE(e.text().isEmpty());
+            // Persian first, the file named; the engine's or the tool's
+            // words only in the query log.
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد"))
+                        || e.text().startsWith(QStringLiteral("فايل پشتيبان پيدا نشد")))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(file));
+            for (const char *engine : {"not a database", "error", "pg_restore", "no such"})
+                EXPECT_FALSE(e.text().contains(QLatin1String(engine), Qt::CaseInsensitive)) << e.text().toStdString();
+        }
+        SetEngineTextSink(previous);
+        if (file == text.fileName()) {
+            EXPECT_FALSE(logged.isEmpty()); // what the engine or the tool said
         }
         EXPECT_EQ(grades(), 1);
     }

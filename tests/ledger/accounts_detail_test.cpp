@@ -67,6 +67,13 @@ TEST_F(DetailGroupsTest, EditingMayOverlapItsOwnRange)
     EXPECT_EQ(messages().texts().value(0), MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt);
 }
 
+TEST_F(DetailGroupsTest, ACodeAndRangeTypedInPersianDigitsAreStoredInLatinDigits)
+{
+    EXPECT_EQ(save({QStringLiteral("۲"), QStringLiteral("ب"), QStringLiteral("۲۰۰"), QStringLiteral("٢٩٩")}), QString());
+    EXPECT_EQ(text(QStringLiteral("SELECT code || ':' || ftafno || '-' || ltafno FROM tafgroup WHERE code = '2'")),
+              QStringLiteral("2:200-299"));
+}
+
 TEST_F(DetailGroupsTest, IncompleteOrReversedRangesAreRefused)
 {
     EXPECT_EQ(save({QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("9")}), MsgFillIn);

@@ -4,6 +4,7 @@
 
 #include "TestDatabase.h"
 
+#include "db/DataLink.h"
 #include "db/Database.h"
 #include "transfer/Transfer.h"
 #include "ui/MessageService.h"
@@ -22,6 +23,8 @@ protected:
         sourceName = connectionName + QStringLiteral("_source");
         source = TestDb::create(sourceName);
         ASSERT_TRUE(source.isOpen());
+        // The subsidiary the lines below are posted on exists here.
+        Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES ('1403', '1101', 'صندوق')"));
     }
     void TearDown() override
     {
@@ -191,6 +194,141 @@ TEST_F(TransferTest, AFailingDocumentLeavesNoHalfAndItsSourceLinesMarked)
     EXPECT_EQ(logFile(), (QStringList{QStringLiteral("mas_doc 3")}));
 }
 
+// What is written where: every local table the run writes, and the source's
+// transferred marks.
+static QString writtenState(const QSqlDatabase &local, const QSqlDatabase &source)
+{
+    QStringList out;
+    for (const char *table : {"list_asnad", "mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein",
+                              "acc", "kala", "TreeHesabyear"})
+        out << QStringLiteral("%1=%2").arg(QLatin1String(table)).arg(
+            Db::scalar(local, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong());
+    for (const char *table : {"mas_doc", "inout", "factor"})
+        out << QStringLiteral("source %1 marked 2=%2")
+                   .arg(QLatin1String(table))
+                   .arg(Db::scalar(source, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE T220 = 2").arg(QLatin1String(table)))
+                            .toLongLong());
+    return out.join(QLatin1Char(' '));
+}
+
+TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWritten)
+{
+    if (TestDb::usingPostgres()) {
+        // Cells of another installation that hold what these columns cannot:
+        // the source's columns take any text.
+        for (const char *column : {"mas_doc ALTER COLUMN bedehkar", "inout ALTER COLUMN tedad", "factor ALTER COLUMN price",
+                                   "factor ALTER COLUMN tedad", "mas_doc ALTER COLUMN moein"})
+            Db::exec(source, QStringLiteral("ALTER TABLE %1 TYPE TEXT").arg(QLatin1String(column)));
+    }
+    // A sound run: voucher 3, stock document 5 of warehouse 1, invoice 7.
+    head(source, 3);
+    line(source, 3, 1, 1, 100, 0);
+    line(source, 3, 2, 1, 0, 100);
+    stockHead(source, 1, 5, QStringLiteral("منبع"));
+    stockLine(source, 1, 5, 1, 1, 2.5);
+    Db::exec(source, QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, flag) VALUES (1403, 7, '1403/04/01', 2)"));
+    Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, tedad, price, T220) VALUES (1403, 7, 1, '1', 2, 40000, 1)"));
+    Db::exec(source, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (13, '1403', 'جديد', '1')"));
+    const QString before = writtenState(db, source);
+
+    struct Case {
+        const char *what;
+        const char *fault; // run on the source, undone after the case
+        QStringList says;
+    };
+    const QString voucher = QStringLiteral("سند 3 سيستم مبدا، رديف ");
+    const Case cases[] = {
+        {"a debit beyond an amount", "UPDATE mas_doc SET bedehkar = '99999999999999999999999999' WHERE radif = 1",
+         {voucher + QStringLiteral("1"), QStringLiteral("بدهکار"), QStringLiteral("بزرگتر")}},
+        {"a debit that is not a figure", "UPDATE mas_doc SET bedehkar = 'abc' WHERE radif = 1",
+         {voucher + QStringLiteral("1"), QStringLiteral("بدهکار"), QStringLiteral("abc")}},
+        {"a line without its date", "UPDATE mas_doc SET r_date = NULL WHERE radif = 2", {voucher + QStringLiteral("2"), QStringLiteral("تاريخ")}},
+        {"an impossible date", "UPDATE mas_doc SET r_date = '1403/13/40' WHERE radif = 2", {voucher + QStringLiteral("2"), QStringLiteral("تاريخ")}},
+        {"an account that exists nowhere", "UPDATE mas_doc SET moein = '99999' WHERE radif = 2",
+         {voucher + QStringLiteral("2"), QStringLiteral("99999")}},
+        {"a stock quantity that is not a figure", "UPDATE inout SET tedad = 'abc'",
+         {QStringLiteral("سند انبار 5 سيستم مبدا (انبار 1، نوع 11)، رديف 1"), QStringLiteral("تعداد")}},
+        {"a stock quantity beyond range", "UPDATE inout SET tedad = '1e26'", {QStringLiteral("سند انبار 5"), QStringLiteral("تعداد")}},
+        {"an invoice amount that is not a figure", "UPDATE factor SET price = 'abc'",
+         {QStringLiteral("فاکتور 7 سيستم مبدا، رديف 1"), QStringLiteral("مبلغ")}},
+        {"an invoice quantity beyond range", "UPDATE factor SET tedad = '1e26'",
+         {QStringLiteral("فاکتور 7 سيستم مبدا، رديف 1"), QStringLiteral("تعداد")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TransactionGuard fault(source); // rolled back at the end of the case
+        Db::exec(source, QString::fromUtf8(c.fault));
+        try {
+            run();
+            ADD_FAILURE() << "the run went through";
+        } catch (const UserError &e) {
+            EXPECT_TRUE(e.message().startsWith(Transfer::Text::Refused.arg(QString()))) << e.message().toStdString();
+            for (const QString &part : c.says)
+                EXPECT_TRUE(e.message().contains(part)) << e.message().toStdString() << " / " << part.toStdString();
+        }
+        EXPECT_EQ(writtenState(db, source), before);
+        EXPECT_EQ(logFile(), QStringList{QStringLiteral("<none>")});
+    }
+
+    // Without the faults the same source comes in whole.
+    const Transfer::Result r = run();
+    EXPECT_EQ(r.vouchers + r.stockDocuments + r.invoices, 3);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tedad FROM inout WHERE anbar = 1 AND sanad_no = 5")).toDouble(), 2.5);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT price FROM factor WHERE Rno = 7")), 40000);
+}
+
+TEST_F(TransferTest, ASourceThatIsNoDatabaseOfThisSystemIsRefusedInPersian)
+{
+    // Both engines: a source without the voucher lines table.
+    Db::exec(source, QStringLiteral("DROP TABLE mas_doc"));
+    try {
+        run();
+        ADD_FAILURE() << "the run went through";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), Transfer::Text::Refused.arg(Transfer::Text::SourceTableMissing.arg(Isolate(QStringLiteral("mas_doc")))));
+    }
+    if (TestDb::usingPostgres())
+        return;
+    // SQLite: a file that is not a database, and a database cut short.
+    QTemporaryDir dir;
+    QFile text(dir.filePath(QStringLiteral("text.db")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray(8192, 'x'));
+    text.close();
+    const QString cut = dir.filePath(QStringLiteral("cut.db"));
+    {
+        const QSqlDatabase whole = Db::open(DataLink::sqlite(cut), QStringLiteral("transfer_cut"));
+        Db::exec(whole, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        Db::exec(whole, QStringLiteral("CREATE TABLE filler (a TEXT)"));
+        for (int i = 0; i < 50; ++i)
+            Db::exec(whole, QStringLiteral("INSERT INTO filler VALUES (?)"), {QString(500, QLatin1Char('a' + i % 26))});
+        for (const char *table : {"mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein", "acc", "kala"})
+            Db::exec(whole, QStringLiteral("CREATE TABLE %1 (r_year TEXT, sanad_no INTEGER, T220 INTEGER, code TEXT)").arg(QLatin1String(table)));
+    }
+    Db::close(QStringLiteral("transfer_cut"));
+    QFile::resize(cut, 4096);
+    for (const QString &file : {text.fileName(), cut}) {
+        SCOPED_TRACE(file.toStdString());
+        QStringList logged;
+        const EngineTextSink previous = SetEngineTextSink([&logged](const QString &t, const QString &) { logged << t; });
+        {
+            const QSqlDatabase bad = Db::open(DataLink::sqlite(file), QStringLiteral("transfer_bad"));
+            try {
+                Transfer::run(db, bad, Year, QStringLiteral("7"));
+                ADD_FAILURE() << "the run went through";
+            } catch (const UserError &e) {
+                EXPECT_EQ(e.message(), Transfer::Text::Refused.arg(Transfer::Text::SourceUnreadable));
+            }
+        }
+        Db::close(QStringLiteral("transfer_bad"));
+        SetEngineTextSink(previous);
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged.first().contains(QStringLiteral("not a database")) || logged.first().contains(QStringLiteral("malformed")))
+            << logged.first().toStdString();
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+}
+
 #include "LedgerWindowsTest.h"
 #include "db/DataLink.h"
 #include "windows/transfer/TransferCommand.h"
@@ -236,4 +374,26 @@ TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
     EXPECT_TRUE(ImportFromDifrentDatabase(folder, &owner));
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 3")), 1);
     EXPECT_EQ(logFile(), QStringList{QStringLiteral("mas_doc 3")});
+}
+
+TEST_F(TransferCommandTest, ASourceThatIsNotADatabaseIsReportedInPersianAndNothingIsWritten)
+{
+    head(source, 3);
+    line(source, 3, 1, 1, 10, 0);
+    QWidget owner;
+    owner.setObjectName(QStringLiteral("Form_main"));
+    const QString folder = logDir.path();
+    QFile junk(QDir(folder).filePath(QStringLiteral("junk.db")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    DataLink::sqlite(junk.fileName()).write(QDir(folder).filePath(QStringLiteral("Source.udl")));
+
+    recorder().clear();
+    recorder().answers = {true};
+    EXPECT_FALSE(ImportFromDifrentDatabase(folder, &owner));
+    EXPECT_EQ(recorder().texts(),
+              (QStringList{Transfer::Text::Question, Transfer::Text::Refused.arg(Transfer::Text::SourceUnreadable)}));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("Source.txt"))));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
 }

@@ -4,6 +4,7 @@
 #include "vouchers_fixture.h"
 
 #include "vouchers/DeletedVoucherCopy.h"
+#include "vouchers/VoucherSearch.h"
 #include "vouchers/VoucherTexts.h"
 
 #include <QFile>
@@ -150,5 +151,80 @@ TEST_F(VoucherCopyTest, VoucherLeftTheIssuedStateOrHeldIsNotDeleted)
     blocker.close();
     EXPECT_THROW(e.deleteVoucher(n, dir.filePath(QStringLiteral("blocked/sub"))), UserError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sanadDelete")), 0);
+}
+
+TEST_F(VoucherCopyTest, ACopyThatDoesNotReadBackWholeIsRefusedNamingTheLineAndNothingIsWritten)
+{
+    // Voucher 7: debit 1,000 on 1101 (line 1), credit 1,000 on 2101 (line 2).
+    VoucherEntry e(context());
+    const int n = e.appendHead(7, QStringLiteral("1402/05/10"), TypeOrdinary, QStringLiteral("سند"));
+    e.saveLine(input(n, QStringLiteral("2101"), QStringLiteral("1,000"), Side::Credit, QStringLiteral("12")));
+    e.saveLine(input(n, QStringLiteral("1101"), QStringLiteral("1,000"), Side::Debit));
+    const QString path = e.deleteVoucher(n, folder());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString good = QString::fromUtf8(f.readAll());
+    f.close();
+    const QStringList rows = good.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 4); // head, two lines, and the empty text after the last break
+    const int debit = LineCopyFields().indexOf(QStringLiteral("bedehkar"));
+    // Line `line` (1 or 2) with one value replaced; the texts hold no ";".
+    const auto with = [&rows](int line, int field, const QString &value) {
+        QStringList out = rows;
+        QStringList values = out[line].split(QLatin1Char(';'));
+        values[field] = value;
+        out[line] = values.join(QLatin1Char(';'));
+        return out.join(QStringLiteral("\r\n"));
+    };
+    const DeletedRow row = deletedVouchers(db, Year).value(0);
+    ASSERT_EQ(row.number, n);
+
+    struct Case {
+        const char *what;
+        QString text;
+        QStringList says; // what the refusal names
+    };
+    const QString voucher = QStringLiteral("سند 7");
+    const Case cases[] = {
+        {"debit 1x0", with(1, debit, QStringLiteral("1x0")), {voucher, QStringLiteral("سطر 1"), QStringLiteral("بدهکار")}},
+        {"debit of 27 nines", with(1, debit, QString(27, QLatin1Char('9'))),
+         {voucher, QStringLiteral("سطر 1"), QStringLiteral("بدهکار"), QStringLiteral("بزرگتر")}},
+        {"cut at half", good.left(good.size() / 2), {voucher, QStringLiteral("بريده")}},
+        {"cut after the head's number", QStringLiteral("1402;7;"), {voucher, QStringLiteral("بريده")}},
+        {"a head without lines", rows[0] + QStringLiteral("\r\n"), {voucher, QStringLiteral("سطري ندارد")}},
+        {"a flipped digit", with(1, debit, QStringLiteral("1001")), {voucher, QStringLiteral("تراز"), QStringLiteral("1,001")}},
+        {"a repeated line number", with(2, LineCopyFields().indexOf(QStringLiteral("radif")), QStringLiteral("1")),
+         {voucher, QStringLiteral("سطر 2"), QStringLiteral("رديف 1 تکراري")}},
+        {"an impossible date", with(2, LineCopyFields().indexOf(QStringLiteral("r_date")), QStringLiteral("1402/13/40")),
+         {voucher, QStringLiteral("سطر 2"), QStringLiteral("تاريخ")}},
+        {"a line of another voucher", with(2, LineCopyFields().indexOf(QStringLiteral("sanad_no")), QStringLiteral("8")),
+         {voucher, QStringLiteral("سطر 2")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.text.toUtf8());
+        out.close();
+        try {
+            restoreDeletedVoucher(db, User, row, folder());
+            ADD_FAILURE() << "restored";
+        } catch (const UserError &err) {
+            for (const QString &part : c.says)
+                EXPECT_TRUE(err.message().contains(part)) << err.message().toStdString() << " / " << part.toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sanadDelete")), 1);
+    }
+
+    // The copy as written comes back.
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(good.toUtf8());
+    out.close();
+    restoreDeletedVoucher(db, User, row, folder());
+    EXPECT_EQ(lines(n), "1:1101:1000:0 2:2101:0:1000");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sanadDelete")), 0);
 }

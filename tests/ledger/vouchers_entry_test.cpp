@@ -4,6 +4,8 @@
 
 #include "vouchers_fixture.h"
 
+#include "core/Figures.h"
+
 #include "helpers/TextHelpers.h"
 #include "vouchers/VoucherTexts.h"
 
@@ -177,6 +179,15 @@ TEST_F(VoucherEntryTest, LineChecksRefuseWithTheirMessageAndWriteNothing)
          [](LineInput &in) { in.amount = QStringLiteral("9,999,999,999,999,999,999"); },
          {AmountTooLarge}},
         {"amount above the line limit", [](LineInput &in) { in.amount = QStringLiteral("100000000000000"); }, {AmountTooLarge}},
+        {"amount that is not a figure", [](LineInput &in) { in.amount = QStringLiteral("1x0"); },
+         {Figures::MessageUnreadable.arg(QStringLiteral("مبلغ"), Isolate(QStringLiteral("1x0")))}},
+        {"amount in Persian digits that does not fit",
+         [](LineInput &in) { in.amount = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"); },
+         {AmountTooLarge}},
+        {"negative amount in Persian digits", [](LineInput &in) { in.amount = QStringLiteral("-۵۰۰"); },
+         {VoucherText::AmountNotPositive}},
+        {"amount with more decimals than an amount keeps", [](LineInput &in) { in.amount = QStringLiteral("1.23456"); },
+         {Figures::MessageDecimals.arg(QStringLiteral("مبلغ")).arg(4)}},
         {"detail level missing",
          [](LineInput &in) {
              in.moein = QStringLiteral("2101");
@@ -209,6 +220,13 @@ TEST_F(VoucherEntryTest, LineChecksRefuseWithTheirMessageAndWriteNothing)
              in.quantity = QStringLiteral("چند");
          },
          {QStringLiteral("مقدار") + VoucherText::EnterCorrectlySuffix}},
+        {"negative quantity",
+         [](LineInput &in) {
+             in.moein = QStringLiteral("1103");
+             in.expiry = QStringLiteral("1403/01/01");
+             in.quantity = QStringLiteral("-2");
+         },
+         {QStringLiteral("مقدار") + VoucherText::EnterCorrectlySuffix}},
         {"expiry missing",
          [](LineInput &in) {
              in.moein = QStringLiteral("1103");
@@ -225,6 +243,20 @@ TEST_F(VoucherEntryTest, LineChecksRefuseWithTheirMessageAndWriteNothing)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0) << c.what;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 0);
+}
+
+TEST_F(VoucherEntryTest, AmountsAndQuantitiesTypedWithPersianDigitsAndMarksReadExactly)
+{
+    VoucherEntry e(context());
+    const int n = newVoucher(e);
+    LineInput in = input(n, QStringLiteral("1103"), QStringLiteral("۱٬۲۵۰٫۵"), Side::Debit);
+    in.expiry = QStringLiteral("1403/01/01");
+    in.quantity = QStringLiteral("۲٫۵");
+    e.saveLine(in);
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT bedehkar, qty_bed FROM mas_doc WHERE sanad_no = ?"), {n});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(Money::fromDb(q.value(0)), Money::fromRaw(12505000));
+    EXPECT_EQ(Quantity::fromDb(q.value(1)), Quantity::fromRaw(25000));
 }
 
 TEST_F(VoucherEntryTest, SavedLinesKeepDebitLinesFirstAndFillTheirColumns)

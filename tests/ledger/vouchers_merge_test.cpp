@@ -251,6 +251,7 @@ TEST_F(VoucherMergeTest, FindsByEitherNumberAndConfirmsAllTemporaryVouchers)
     EXPECT_EQ(found[1].finalNumber(), QVariant());
     EXPECT_EQ(found[1].temporaryNumber(), 6);
     EXPECT_EQ(found[1].stateName(), QStringLiteral("موقت"));
+    EXPECT_EQ(findVouchers(db, Year, QStringLiteral("۶")).size(), 2); // typed in Persian digits
     EXPECT_TRUE(findVouchers(db, Year, QStringLiteral("99")).isEmpty());
     EXPECT_EQ(SearchText::notFound(QStringLiteral("99")), QStringLiteral(" سندي به شماره 99 پيدا نشد "));
     for (const QString &bad : {QStringLiteral(""), QStringLiteral("6 or 1=1"), QStringLiteral("-"), QStringLiteral("۶x")}) {
