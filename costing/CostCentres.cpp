@@ -1,5 +1,7 @@
 #include "CostCentres.h"
 
+#include "CostTexts.h"
+#include "Figures.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 
@@ -144,6 +146,12 @@ void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sen
                             "markaz_hazineh_jazb_konandeh = ?")
                  .arg(quantityColumn(mode)),
              {quantity.toDb(), year.toInt(), sender, absorber});
+}
+
+void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber, int mode,
+                 const QString &typed)
+{
+    setQuantity(db, year, sender, absorber, mode, Figures::amount(typed, CostText::Quantity));
 }
 
 } // namespace CostCentres

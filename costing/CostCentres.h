@@ -65,5 +65,10 @@ void resync(const QSqlDatabase &db, const QString &year, const QString &sender, 
 /// Posts an edited quantity of one row in the mode's column.
 void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber,
                  int mode, Money quantity);
+/// The same for the typed quantity: one that is blank, does not read, is
+/// negative or too large is refused naming the field (FieldError) and
+/// nothing is written.
+void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber, int mode,
+                 const QString &typed);
 
 } // namespace CostCentres
