@@ -6,6 +6,7 @@
 #include "helpers/TextHelpers.h"
 
 #include <QSet>
+#include <limits>
 #include <stdexcept>
 
 namespace CostCentres {
@@ -64,6 +65,16 @@ void remove(const QSqlDatabase &db, const QString &year, const QString &centre)
              QStringLiteral("DELETE FROM j4 WHERE r_year = ? AND (markaz_hazineh = ? OR markaz_hazineh_jazb_konandeh = ?)"),
              {year.toInt(), centre, centre});
     tx.commit();
+}
+
+QVariant priority(const QString &typed)
+{
+    const std::optional<qint64> n = Figures::optionalWhole(typed, CostText::Priority);
+    if (!n)
+        return QVariant(QMetaType::fromType<int>());
+    if (*n > std::numeric_limits<int>::max())
+        throw FieldError(Figures::MessageTooLarge.arg(CostText::Priority), QString());
+    return static_cast<int>(*n);
 }
 
 void update(const QSqlDatabase &db, const QString &year, const QString &centre, const CentreEdit &e)

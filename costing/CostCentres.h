@@ -45,6 +45,9 @@ struct CentreEdit {
     QVariant typeMoein;
     QString note;
 };
+/// A typed priority: null when blank, else a whole number of zero or more
+/// that fits; otherwise refused naming the field (FieldError).
+QVariant priority(const QString &typed);
 /// Posts the edited fields of a centre's row (the grid's row left).
 void update(const QSqlDatabase &db, const QString &year, const QString &centre, const CentreEdit &edit);
 

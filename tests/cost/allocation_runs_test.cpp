@@ -396,3 +396,11 @@ TEST_F(AllocationRuns, ATypedAllocationQuantityIsReadExactlyOrRefusedWithNothing
     CostCentres::setQuantity(db, Year, code(1), code(2), 0, QStringLiteral("۱۰٬۰۱۰"));
     EXPECT_EQ(cells(), (std::pair{raw(10010), raw(2.5)}));
 }
+
+TEST(CentrePriority, ATypedPriorityIsAWholeNumberOrRefused)
+{
+    EXPECT_EQ(CostCentres::priority(QStringLiteral("۳")), QVariant(3));
+    EXPECT_TRUE(CostCentres::priority(QStringLiteral(" ")).isNull());
+    for (const char *typed : {"-1", "سه", "1.5", "99999999999"})
+        EXPECT_THROW(CostCentres::priority(QString::fromUtf8(typed)), UserError) << typed;
+}
