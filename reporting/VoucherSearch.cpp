@@ -64,14 +64,11 @@ void addBound(QString &sql, QVariantList &binds, const RowRule &rule, const QStr
         binds << text;
         return;
     case Kind::Integer: {
-        if (!AccountCodes::isDigits(text))
-            refuse(rule, typed);
-        bool ok = false;
-        const qlonglong v = text.toLongLong(&ok);
-        if (!ok)
+        const std::optional<qint64> v = Figures::tryWhole(text, QString::fromUtf8(rule.caption), Figures::Sign::NonNegative, nullptr);
+        if (!v)
             refuse(rule, typed);
         sql += QStringLiteral(" AND %1 %2 ?").arg(column, op);
-        binds << v;
+        binds << qlonglong(*v);
         return;
     }
     case Kind::Amount: {
