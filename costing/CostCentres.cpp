@@ -1,9 +1,12 @@
 #include "CostCentres.h"
 
+#include "CostTexts.h"
+#include "Figures.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 
 #include <QSet>
+#include <limits>
 #include <stdexcept>
 
 namespace CostCentres {
@@ -62,6 +65,16 @@ void remove(const QSqlDatabase &db, const QString &year, const QString &centre)
              QStringLiteral("DELETE FROM j4 WHERE r_year = ? AND (markaz_hazineh = ? OR markaz_hazineh_jazb_konandeh = ?)"),
              {year.toInt(), centre, centre});
     tx.commit();
+}
+
+QVariant priority(const QString &typed)
+{
+    const std::optional<qint64> n = Figures::optionalWhole(typed, CostText::Priority);
+    if (!n)
+        return QVariant(QMetaType::fromType<int>());
+    if (*n > std::numeric_limits<int>::max())
+        throw FieldError(Figures::MessageTooLarge.arg(CostText::Priority), QString());
+    return static_cast<int>(*n);
 }
 
 void update(const QSqlDatabase &db, const QString &year, const QString &centre, const CentreEdit &e)
@@ -144,6 +157,12 @@ void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sen
                             "markaz_hazineh_jazb_konandeh = ?")
                  .arg(quantityColumn(mode)),
              {quantity.toDb(), year.toInt(), sender, absorber});
+}
+
+void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber, int mode,
+                 const QString &typed)
+{
+    setQuantity(db, year, sender, absorber, mode, Figures::amount(typed, CostText::Quantity));
 }
 
 } // namespace CostCentres

@@ -45,6 +45,9 @@ struct CentreEdit {
     QVariant typeMoein;
     QString note;
 };
+/// A typed priority: null when blank, else a whole number of zero or more
+/// that fits; otherwise refused naming the field (FieldError).
+QVariant priority(const QString &typed);
 /// Posts the edited fields of a centre's row (the grid's row left).
 void update(const QSqlDatabase &db, const QString &year, const QString &centre, const CentreEdit &edit);
 
@@ -65,5 +68,10 @@ void resync(const QSqlDatabase &db, const QString &year, const QString &sender, 
 /// Posts an edited quantity of one row in the mode's column.
 void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber,
                  int mode, Money quantity);
+/// The same for the typed quantity: one that is blank, does not read, is
+/// negative or too large is refused naming the field (FieldError) and
+/// nothing is written.
+void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber, int mode,
+                 const QString &typed);
 
 } // namespace CostCentres

@@ -1,5 +1,6 @@
 #include "AccountAnalysis.h"
 
+#include "Figures.h"
 #include "DataSet.h"
 #include "Money.h"
 #include "accounts/AccountCodes.h"
@@ -44,7 +45,7 @@ QString condition(const Filter &f, QVariantList &binds, const QString &extra = {
         binds << stored(f.tafsily, 5);
     }
     sql += extra + QStringLiteral(" AND d.r_date >= ? AND d.r_date <= ?");
-    binds << f.from.trimmed() << f.to.trimmed();
+    binds << Figures::date(f.from, QStringLiteral("از تاريخ")) << Figures::date(f.to, QStringLiteral("لغايت"));
     return sql;
 }
 

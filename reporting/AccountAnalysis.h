@@ -18,7 +18,7 @@ namespace AccountAnalysis {
 struct Filter {
     QString moein;   // as typed; compared as a number
     QString tafsily; // empty: the whole subsidiary account
-    QString from, to;
+    QString from, to; // Jalali dates as typed, checked (FieldError naming the field)
 };
 
 inline const QString NeedSubsidiary = QStringLiteral("کد حساب معين را وارد نماييد");

@@ -1,5 +1,6 @@
 #include "AccountCards.h"
 
+#include "Figures.h"
 #include "Money.h"
 #include "ReportingTexts.h"
 #include "db/Database.h"
@@ -17,7 +18,7 @@ enum class Kind { Path, Moein, Tafsil };
 
 struct Forward {
     qint64 bed = 0, bes = 0;
-    double qtyBed = 0, qtyBes = 0;
+    Quantity qtyBed, qtyBes; // exact, so that a balance that reaches zero is zero
 };
 
 QString orderBy(Kind kind, const QString &index)
@@ -110,8 +111,8 @@ try {
         while (q.next()) {
             const QString moein = kind == Kind::Tafsil ? QString() : q.value(0).toString();
             const QString tafsily = kind == Kind::Path ? q.value(1).toString() : kind == Kind::Tafsil ? q.value(0).toString() : QString();
-            Forward f{Db::toInt64(q.value(n)), Db::toInt64(q.value(n + 1)), q.value(n + 2).toDouble(), q.value(n + 3).toDouble()};
-            if (f.bed == 0 && f.bes == 0 && f.qtyBed == 0 && f.qtyBes == 0)
+            Forward f{Db::toInt64(q.value(n)), Db::toInt64(q.value(n + 1)), Quantity::fromDb(q.value(n + 2)), Quantity::fromDb(q.value(n + 3))};
+            if (f.bed == 0 && f.bes == 0 && f.qtyBed.isZero() && f.qtyBes.isZero())
                 continue;
             const QString key = accountKey(kind, moein, tafsily);
             forward.insert(key, f);
@@ -143,7 +144,7 @@ try {
     QString current;
     bool started = false;
     qint64 balance = 0;
-    double qtyBalance = 0;
+    Quantity qtyBalance;
     auto emitForward = [&](const QString &k) {
         const Forward f = forward.take(k);
         const auto codes = forwardCodes.value(k);
@@ -156,9 +157,9 @@ try {
         into.setValue(row, cBes, QVariant::fromValue<qlonglong>(f.bes));
         into.setValue(row, cMandeh, QVariant::fromValue<qlonglong>(Db::subtractSums(f.bed, f.bes)));
         if (qty) {
-            into.setValue(row, cQtyBed, f.qtyBed);
-            into.setValue(row, cQtyBes, f.qtyBes);
-            into.setValue(row, cQtyMand, f.qtyBed - f.qtyBes);
+            into.setValue(row, cQtyBed, f.qtyBed.toDouble());
+            into.setValue(row, cQtyBes, f.qtyBes.toDouble());
+            into.setValue(row, cQtyMand, (f.qtyBed - f.qtyBes).toDouble());
         }
         return f;
     };
@@ -178,7 +179,7 @@ try {
             started = true;
             current = key;
             balance = 0;
-            qtyBalance = 0;
+            qtyBalance = Quantity();
             emitForwardBefore(&key);
             if (forward.contains(key)) {
                 const Forward f = emitForward(key);
@@ -201,10 +202,10 @@ try {
         into.setValue(row, cMandeh, QVariant::fromValue<qlonglong>(balance));
         if (qty) {
             QVariant in = q.value(9), out = q.value(10);
-            qtyBalance += in.toDouble() - out.toDouble();
+            qtyBalance += Quantity::fromDb(in) - Quantity::fromDb(out);
             into.setValue(row, cQtyBed, std::move(in));
             into.setValue(row, cQtyBes, std::move(out));
-            into.setValue(row, cQtyMand, qtyBalance);
+            into.setValue(row, cQtyMand, qtyBalance.toDouble());
         }
     }
     emitForwardBefore(nullptr);

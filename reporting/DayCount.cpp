@@ -1,12 +1,13 @@
 #include "DayCount.h"
 
+#include "Figures.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 
 #include <QHash>
 #include <QSqlQuery>
-
+#include <limits>
 
 namespace DayCount {
 
@@ -14,14 +15,22 @@ namespace {
 
 const QString NotNumber = QStringLiteral("مقدار «%1» عدد نیست.");
 
-int number(const QString &typed)
+// A code or line number of a definition: a whole number that fits an int,
+// refused naming the field.
+int number(const QString &typed, const QString &field)
+{
+    const qint64 v = Figures::whole(typed, field);
+    if (v > std::numeric_limits<int>::max())
+        throw FieldError(Figures::MessageTooLarge.arg(field), QString());
+    return static_cast<int>(v);
+}
+
+// A subsidiary code of a line: digits as stored.
+void checkSubsidiary(const QString &typed)
 {
     const QString text = typed.trimmed();
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (!AccountCodes::isDigits(text) || !ok)
+    if (!AccountCodes::isDigits(text))
         throw UserError(NotNumber.arg(Isolate(text)), MessageService::Kind::Warning);
-    return v;
 }
 
 // The date column that counts for a kind (from a fixed list).
@@ -86,7 +95,7 @@ void saveDefinition(const QSqlDatabase &db, const QString &code, const QString &
 {
     if (code.trimmed().isEmpty() || name.trimmed().isEmpty())
         throw UserError(Incomplete);
-    const int c = number(code);
+    const int c = number(code, QStringLiteral("کد"));
     TransactionGuard tx(db);
     const int changed = Db::execCount(db, QStringLiteral("UPDATE calenderreport SET name = ?, kind = ? WHERE code = ?"),
                                       {name.trimmed().left(50), kind, c});
@@ -109,8 +118,8 @@ void saveLine(const QSqlDatabase &db, int reportCode, const QString &radif, cons
 {
     if (radif.trimmed().isEmpty() || name.trimmed().isEmpty() || moein.trimmed().isEmpty())
         throw UserError(Incomplete);
-    const int r = number(radif);
-    number(moein);
+    const int r = number(radif, QStringLiteral("رديف"));
+    checkSubsidiary(moein);
     TransactionGuard tx(db);
     const int changed = Db::execCount(
         db, QStringLiteral("UPDATE subcalenderreport SET name = ?, moein = ?, type = ? WHERE codeR = ? AND radif = ?"),

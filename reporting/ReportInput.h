@@ -11,9 +11,11 @@
 namespace ReportInput {
 
 /// Persian and Arabic-Indic digits as ASCII digits, surrounding blanks gone.
+/// Only for what is not a figure; figures and dates are read by Figures.
 QString latinDigits(const QString &typed);
 
-/// A Jalali date "yyyy/mm/dd" that exists.
+/// A Jalali date "yyyy/mm/dd" that exists (Figures::date), refused naming
+/// the field.
 QString date(const QString &typed, const QString &fieldCaption);
 
 /// A code of 1 to `maxDigits` digits, returned zero-padded to `maxDigits`
@@ -23,7 +25,8 @@ QString code(const QString &typed, int maxDigits, const QString &fieldCaption);
 /// An account path: exactly nine digits (subsidiary and detail account).
 QString path(const QString &typed, const QString &fieldCaption);
 
-/// A voucher number (a positive whole number).
+/// A voucher number: a whole number that fits (Figures::whole), refused
+/// naming the field.
 int voucherNumber(const QString &typed, const QString &fieldCaption);
 
 /// Voucher numbers separated by commas ("12, 15,40"); blanks around the

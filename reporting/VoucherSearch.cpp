@@ -2,6 +2,7 @@
 
 #include "accounts/AccountCodes.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "Money.h"
 #include "QueryExec.h"
 #include "control/VoucherReview.h"
@@ -52,9 +53,7 @@ const RowRule Rules[RowCount] = {
 // Adds the condition of one bound of a row; `lower` for the from field.
 void addBound(QString &sql, QVariantList &binds, const RowRule &rule, const QString &typed, bool lower)
 {
-    QString text = typed.trimmed();
-    if (rule.kind == Kind::Amount)
-        text = RemoveThousandSeparators(text).trimmed();
+    const QString text = typed.trimmed();
     if (text.isEmpty())
         return;
     const QString column = QString::fromLatin1(rule.column);
@@ -65,22 +64,18 @@ void addBound(QString &sql, QVariantList &binds, const RowRule &rule, const QStr
         binds << text;
         return;
     case Kind::Integer: {
-        if (!AccountCodes::isDigits(text))
-            refuse(rule, typed);
-        bool ok = false;
-        const qlonglong v = text.toLongLong(&ok);
-        if (!ok)
+        const std::optional<qint64> v = Figures::tryWhole(text, QString::fromUtf8(rule.caption), Figures::Sign::NonNegative, nullptr);
+        if (!v)
             refuse(rule, typed);
         sql += QStringLiteral(" AND %1 %2 ?").arg(column, op);
-        binds << v;
+        binds << qlonglong(*v);
         return;
     }
     case Kind::Amount: {
-        const auto amount = Money::parse(text);
-        if (!amount)
-            refuse(rule, typed);
+        // a bound of a search: corrections may hold negative amounts
+        const Money amount = Figures::amount(text, QString::fromUtf8(rule.caption), Figures::Sign::Any);
         sql += QStringLiteral(" AND %1 %2 ?").arg(column, op);
-        binds << amount->toDb();
+        binds << amount.toDb();
         return;
     }
     case Kind::Code4:
@@ -244,13 +239,12 @@ void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radi
         {Alias::Note, QStringLiteral("note")},         {Alias::Qty, QStringLiteral("qty_bed")}};
     QString value = typed.trimmed();
     const QString field = fields.value(alias);
-    if (field == QLatin1String("sarresid") && !value.isEmpty()) {
-        const QString problem = DateValidationMessage(value);
-        if (!problem.isEmpty())
-            throw UserError(problem, MessageService::Kind::Warning);
-    }
-    if (field == QLatin1String("bedehkar") || field == QLatin1String("bestankar"))
-        value = RemoveThousandSeparators(value);
+    if (field == QLatin1String("sarresid") && !value.isEmpty())
+        value = Figures::date(value, QStringLiteral("تاريخ سررسيد"));
+    if ((field == QLatin1String("bedehkar") || field == QLatin1String("bestankar")) && !value.isEmpty())
+        value = Figures::amount(value, field == QLatin1String("bedehkar") ? QStringLiteral("مبلغ بدهکار") : QStringLiteral("مبلغ بستانکار"),
+                                Figures::Sign::Any)
+                    .toPlainString();
     // A column outside the list is refused by the review's rule.
     VoucherReview(db, year).writeLineField(sanadNo, radif, field.isEmpty() ? alias : field, value);
 }

@@ -124,14 +124,16 @@ QString RemoveThousandSeparators(const QString &text)
 
 QString FormatNumberInput(const QString &text, bool group)
 {
-    const QString plain = RemoveThousandSeparators(text);
+    // the Persian thousands mark goes as "," does; the Persian decimal mark
+    // ends the whole part as "." does
+    const QString plain = RemoveThousandSeparators(text).remove(QChar(0x066C));
     qsizetype start = 0;
     if (!plain.isEmpty() && (plain.at(0) == u'+' || plain.at(0) == u'-'))
         start = 1;
     qsizetype end = plain.size();
     for (qsizetype i = start; i < plain.size(); ++i) {
         const QChar c = plain.at(i);
-        if (c == DecimalSeparator || c == u'E' || c == u'e') {
+        if (c == DecimalSeparator || c == QChar(0x066B) || c == u'E' || c == u'e') {
             end = i;
             break;
         }

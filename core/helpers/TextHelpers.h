@@ -20,7 +20,8 @@ inline constexpr QChar DecimalSeparator = u'.';
 QString NormalizeKafYeh(const QString &text);
 
 /// Deletes thousands separators, the first one each time, at most
-/// length / 3 times. A normally grouped number loses all of them.
+/// length / 3 times. A normally grouped number loses all of them. A typing
+/// aid (FormatNumberInput): a figure is read with Figures, never with this.
 QString RemoveThousandSeparators(const QString &text);
 
 /// Regroups a number while it is typed: "12,34567" -> "1,234,567",
@@ -38,7 +39,8 @@ QString GroupDigits(const QString &number);
 /// "0" in front until the text is `width` characters long.
 QString PadWithZeros(const QString &text, int width);
 
-/// Whether the text is one or more Latin digits and nothing else.
+/// Whether the text is one or more Latin digits and nothing else (codes and
+/// names; a figure is read with Figures).
 bool IsLatinDigits(const QString &text);
 
 /// The text without its space characters (other blanks stay).

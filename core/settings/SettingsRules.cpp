@@ -1,9 +1,12 @@
 #include "settings/SettingsRules.h"
 
+#include "Figures.h"
 #include "helpers/TextHelpers.h"
 #include "db/Database.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
+
+#include <limits>
 
 namespace {
 
@@ -133,31 +136,30 @@ QVariant ConvertSettingValue(const SettingControl &entry, const QVariant &typed)
         return text;
     }
     case SettingKind::Int: {
-        const QString text = typed.isNull() ? QString() : InputRules::LatinDigits(typed.toString().trimmed());
-        if (text.isEmpty())
+        const QString text = typed.isNull() ? QString() : typed.toString().trimmed();
+        if (Figures::isBlank(text))
             return QVariant(QMetaType(QMetaType::Int));
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        if (!ok)
+        const std::optional<qint64> n = Figures::tryWhole(text, label(entry), Figures::Sign::Any, nullptr);
+        if (!n || *n > std::numeric_limits<int>::max() || *n < std::numeric_limits<int>::min())
             refuse(entry, text, u"عدد صحيح نمي باشد");
         const SettingFormat format = formatOf(entry);
-        if (format == SettingFormat::Count && n <= 0)
+        if (format == SettingFormat::Count && *n <= 0)
             refuse(entry, text, u"بايد بزرگتر از صفر باشد");
-        if (format == SettingFormat::Code && n < 0)
+        if (format == SettingFormat::Code && *n < 0)
             refuse(entry, text, u"نمي تواند منفي باشد");
-        return n;
+        return static_cast<int>(*n);
     }
     case SettingKind::Float: {
-        const QString text = typed.isNull() ? QString() : InputRules::LatinDigits(typed.toString().trimmed());
-        if (text.isEmpty())
+        const QString text = typed.isNull() ? QString() : typed.toString().trimmed();
+        if (Figures::isBlank(text))
             return QVariant(QMetaType(QMetaType::Double));
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        if (!ok)
+        // read exactly to four places: no exponent, no "inf" or "nan"
+        const std::optional<Quantity> d = Figures::tryQuantity(text, label(entry), Figures::Sign::Any, nullptr);
+        if (!d)
             refuse(entry, text, u"عدد نمي باشد");
-        if (formatOf(entry) == SettingFormat::Percent && (d < 0 || d > 100))
+        if (formatOf(entry) == SettingFormat::Percent && (d->isNegative() || *d > Quantity::fromWhole(100)))
             refuse(entry, text, u"بايد بين 0 و 100 باشد");
-        return d;
+        return d->toDouble();
     }
     case SettingKind::Mirror:
         break;

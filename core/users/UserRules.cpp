@@ -1,5 +1,6 @@
 #include "users/UserRules.h"
 
+#include "Figures.h"
 #include "DataSet.h"
 #include "QueryExec.h"
 #include "credentials/Credentials.h"
@@ -10,6 +11,8 @@
 #include "users/UserTexts.h"
 
 #include <QVariant>
+
+#include <limits>
 
 namespace UserRules {
 
@@ -267,10 +270,10 @@ GradeSave saveGrade(const QSqlDatabase &db, const QString &codeText, const QStri
 {
     if (codeText.trimmed().isEmpty() || name.trimmed().isEmpty())
         throw UserError(UserText::FillFields);
-    bool ok = false;
-    const int code = codeText.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<qint64> typed = Figures::tryWhole(codeText, {}, Figures::Sign::NonNegative, nullptr);
+    if (!typed || *typed > std::numeric_limits<int>::max())
         throw UserError(UserText::CodeNotNumber);
+    const int code = static_cast<int>(*typed);
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM AccessGrade WHERE code = ?"), {code}).toInt() > 0) {
         if (!(confirmEdit && confirmEdit()))
             return GradeSave::Declined;

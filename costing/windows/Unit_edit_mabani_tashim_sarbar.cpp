@@ -201,11 +201,11 @@ void TForm_edit_mabani_tashim_sarbar::postRow(int row)
         const QVariant v = DBGrid1->item(row, column)->data(Qt::UserRole);
         return v.isValid() && !v.isNull() ? QVariant(v.toInt()) : QVariant(QMetaType::fromType<int>());
     };
-    const QString priority = DBGrid1->item(row, Col::Priority)->text().trimmed();
-    CostCentres::CentreEdit edit{code(Col::Basis),
-                                 priority.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(priority.toInt()),
-                                 code(Col::Type), DBGrid1->item(row, Col::Note)->text()};
-    runAction([&] { CostCentres::update(bank()->connection(), GetFiscalYear(), DBGrid1->item(row, Col::Code)->text(), edit); });
+    runAction([&] {
+        const CostCentres::CentreEdit edit{code(Col::Basis), CostCentres::priority(DBGrid1->item(row, Col::Priority)->text()),
+                                           code(Col::Type), DBGrid1->item(row, Col::Note)->text()};
+        CostCentres::update(bank()->connection(), GetFiscalYear(), DBGrid1->item(row, Col::Code)->text(), edit);
+    });
 }
 
 void TForm_edit_mabani_tashim_sarbar::hideEvent(QHideEvent *event)

@@ -3,7 +3,6 @@
 #include "CostCentres.h"
 #include "CostDataModule.h"
 #include "CostTexts.h"
-#include "Money.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "ui/MessageService.h"
@@ -23,7 +22,6 @@ namespace {
 namespace Col {
 enum { Priority, Code, Name, Amount };
 }
-const QString QuantityRefused = QStringLiteral("مقدار را صحيح وارد نماييد");
 } // namespace
 
 TForm_sabt_magadir_tashim_sarbar::TForm_sabt_magadir_tashim_sarbar(QWidget *parent)
@@ -58,14 +56,11 @@ TForm_sabt_magadir_tashim_sarbar::TForm_sabt_magadir_tashim_sarbar(QWidget *pare
     connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (m_loading || column != Col::Amount)
             return;
-        const std::optional<Money> quantity = Money::parse(DBGrid1->item(row, Col::Amount)->text().trimmed());
-        runAction([&] {
-            if (!quantity)
-                throw UserError(QuantityRefused);
+        const bool stored = runAction([&] {
             CostCentres::setQuantity(bank()->connection(), GetFiscalYear(), ComboBox1->currentText(),
-                                     DBGrid1->item(row, Col::Code)->text(), mode(), *quantity);
+                                     DBGrid1->item(row, Col::Code)->text(), mode(), DBGrid1->item(row, Col::Amount)->text());
         });
-        if (!quantity)
+        if (!stored) // a refused or failed edit shows the stored quantity again
             QMetaObject::invokeMethod(this, [this] { runAction([this] { ComboBox1Change(); }); }, Qt::QueuedConnection);
     });
     resize(720, 500);

@@ -1,18 +1,20 @@
 #include "statements/FinancialStatements.h"
 
-#include "ReportInput.h"
+#include "Figures.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
 #include "helpers/FormulaCondition.h"
 #include "helpers/TextHelpers.h"
 #include "inquiry/LedgerSql.h"
 #include "statements/StatementTexts.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
 #include <QSqlQuery>
 
 namespace FinancialStatements {
@@ -143,7 +145,7 @@ QList<Term> terms(const QString &formula)
 
 QString checkFormula(int statement, const QString &formula)
 {
-    const QString f = ReportInput::latinDigits(formula);
+    const QString f = InputRules::LatinDigits(formula.trimmed());
     if (statement == CostStatement) {
         FormulaToSqlCondition(f, QStringLiteral("moein"));
         return f;
@@ -188,11 +190,11 @@ int saveRow(const QSqlDatabase &db, int statement, const QString &typedRadif, co
 {
     const QString formula = checkFormula(statement, row.formula);
     const QString name = row.name.left(100);
-    const QString typed = ReportInput::latinDigits(typedRadif);
+    const std::optional<qint64> typed = Figures::optionalWhole(typedRadif, StatementTexts::Radif);
+    const bool ok = typed && *typed <= std::numeric_limits<int>::max();
+    const int number = ok ? static_cast<int>(*typed) : 0;
     TransactionGuard guard(db);
     guard.lockNumbering(QStringLiteral("rize_sorat_mali:%1").arg(statement));
-    bool ok = false;
-    const int number = IsLatinDigits(typed) ? typed.toInt(&ok) : 0;
     if (ok && Db::scalar(db, QStringLiteral("SELECT 1 FROM rize_sorat_mali WHERE code_sorat_mali = ? AND radif = ?"),
                          {statement, number})
                   .isValid()) {

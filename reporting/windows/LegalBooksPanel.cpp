@@ -1,9 +1,9 @@
 #include "LegalBooksPanel.h"
 
+#include "Figures.h"
 #include "BalanceCorrection.h"
 #include "BooksTexts.h"
 #include "HandOver.h"
-#include "ReportInput.h"
 #include "ReportWindow.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -129,8 +129,8 @@ void TLegalBooksPanel::hideGauges()
 
 void TLegalBooksPanel::sBitBtn1Click()
 {
-    const QString from = ReportInput::latinDigits(sEdit1->text());
-    const QString to = ReportInput::latinDigits(sEdit2->text());
+    const QString from = Figures::normalized(sEdit1->text());
+    const QString to = Figures::normalized(sEdit2->text());
     if (!ValidateDate(from) || !ValidateDate(to) || !m_armed)
         return;
     hide();

@@ -1,7 +1,7 @@
 #include "RangeCardWindow.h"
 
+#include "Figures.h"
 #include "HandOver.h"
-#include "ReportInput.h"
 #include "ReportingTexts.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -151,13 +151,12 @@ void RangeCardWindow::fieldLeft(QLineEdit *field)
 {
     if (!bank() || !bank()->isConnected())
         return;
-    const QString text = ReportInput::latinDigits(field->text());
-    if (text.isEmpty())
+    if (Figures::isBlank(field->text()))
         return;
     const QSqlDatabase db = bank()->connection();
-    bool number = false;
-    text.toInt(&number);
-    if (number) {
+    const std::optional<qint64> code = Figures::tryWhole(field->text(), {}, Figures::Sign::NonNegative, nullptr);
+    if (code) {
+        const QString text = QString::number(*code);
         if (m_kind == Kind::Subsidiary) {
             const QVariant name = Db::scalar(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"),
                                              {GetFiscalYear(), PadWithZeros(text, 4)});

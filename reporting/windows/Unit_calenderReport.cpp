@@ -1,5 +1,6 @@
 #include "Unit_calenderReport.h"
 
+#include "Figures.h"
 #include "Money.h"
 #include "db/Database.h"
 #include "QueryExec.h"
@@ -94,8 +95,9 @@ void TForm_calenderReport::reload()
 
 void TForm_calenderReport::codeLeft()
 {
-    const int row = q.find(QStringLiteral("code"), InputRules::LatinDigits(sEdit1->text().trimmed()).toInt());
-    if (row < 0 || sEdit1->text().trimmed().isEmpty())
+    const std::optional<qint64> code = Figures::tryWhole(sEdit1->text(), {}, Figures::Sign::NonNegative, nullptr);
+    const int row = code ? q.find(QStringLiteral("code"), *code) : -1;
+    if (row < 0)
         return;
     sEdit2->setText(q.value(row, QStringLiteral("name")).toString());
     const int kind = q.value(row, QStringLiteral("kind")).toInt();
@@ -107,7 +109,7 @@ void TForm_calenderReport::sBitBtn2Click()
     if (!allowed(sBitBtn2) || !hasConnection())
         return;
     const int checked = kinds.checked();
-    saveDefinition(conn(), InputRules::LatinDigits(sEdit1->text()), sEdit2->text(), checked == 2 ? 3 : checked == 1 ? 2 : 1);
+    saveDefinition(conn(), sEdit1->text(), sEdit2->text(), checked == 2 ? 3 : checked == 1 ? 2 : 1);
     sEdit1->clear();
     sEdit2->clear();
     reload();
@@ -192,8 +194,8 @@ void TForm_subcalenderReport::reportChosen()
 
 void TForm_subcalenderReport::radifLeft()
 {
-    const QString typed = InputRules::LatinDigits(sEdit1->text().trimmed());
-    const int row = typed.isEmpty() ? -1 : lines.find(QStringLiteral("radif"), typed.toInt());
+    const std::optional<qint64> radif = Figures::tryWhole(sEdit1->text(), {}, Figures::Sign::NonNegative, nullptr);
+    const int row = radif ? lines.find(QStringLiteral("radif"), *radif) : -1;
     if (row < 0)
         return;
     sEdit2->setText(lines.value(row, QStringLiteral("name")).toString());
@@ -208,7 +210,7 @@ void TForm_subcalenderReport::sBitBtn2Click()
         return;
     if (ComboBox1->property("Hint").toString().isEmpty())
         throw UserError(Incomplete);
-    saveLine(conn(), reportCode(), InputRules::LatinDigits(sEdit1->text()), sEdit2->text(), InputRules::LatinDigits(sEdit3->text()),
+    saveLine(conn(), reportCode(), sEdit1->text(), sEdit2->text(), InputRules::LatinDigits(sEdit3->text()),
              types.checked() + 1);
     sEdit1->clear();
     sEdit2->clear();

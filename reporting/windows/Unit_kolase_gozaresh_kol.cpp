@@ -1,10 +1,10 @@
 #include "Unit_kolase_gozaresh_kol.h"
 
+#include "Figures.h"
 #include "BooksTexts.h"
 #include "DataSet.h"
 #include "HandOver.h"
 #include "Money.h"
-#include "ReportInput.h"
 #include "Session.h"
 #include "helpers/TextHelpers.h"
 #include "windows/helpers/GridExport.h"
@@ -159,8 +159,8 @@ void TForm_kolase_gozaresh_kol::activated()
 
 bool TForm_kolase_gozaresh_kol::compute()
 {
-    const QString from = ReportInput::latinDigits(Edit3->text());
-    const QString to = ReportInput::latinDigits(Edit4->text());
+    const QString from = Figures::normalized(Edit3->text());
+    const QString to = Figures::normalized(Edit4->text());
     m_lastFrom = Edit3->text();
     m_lastTo = Edit4->text();
     if (!ValidateDate(from) || !ValidateDate(to))

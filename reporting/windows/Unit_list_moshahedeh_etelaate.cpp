@@ -1,5 +1,6 @@
 #include "Unit_list_moshahedeh_etelaate.h"
 
+#include "Figures.h"
 #include "DataSet.h"
 #include "ReportRows.h"
 #include "ReportingTexts.h"
@@ -51,7 +52,7 @@ bool SearchResultModel::setData(const QModelIndex &index, const QVariant &value,
         return false;
     const bool money = alias == VoucherSearch::Alias::Debit || alias == VoucherSearch::Alias::Credit;
     if (money) {
-        const auto m = Money::parse(RemoveThousandSeparators(value.toString().trimmed()));
+        const auto m = Figures::tryAmount(value.toString(), {}, Figures::Sign::Any, nullptr);
         set->setValue(row, alias, m ? m->toDb() : QVariant());
     } else {
         set->setValue(row, alias, value.toString().trimmed().isEmpty() ? QVariant() : value);

@@ -1,7 +1,7 @@
 #include "Unit_teraze_tafsily.h"
 
+#include "Figures.h"
 #include "HandOver.h"
-#include "ReportInput.h"
 #include "ReportingTexts.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -11,6 +11,7 @@
 #include "windows/kit/Controls.h"
 
 #include <QHBoxLayout>
+#include <limits>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,10 +75,10 @@ TForm_teraze_tafsily::TForm_teraze_tafsily(QWidget *parent)
     connect(Edit6, &QLineEdit::textChanged, this, [this] {
         if (!RadioButton8->isChecked() || !bank() || !bank()->isConnected())
             return;
-        bool ok = false;
-        const int number = ReportInput::latinDigits(Edit6->text()).toInt(&ok);
-        if (!ok)
+        const std::optional<qint64> typed = Figures::tryWhole(Edit6->text(), {}, Figures::Sign::NonNegative, nullptr);
+        if (!typed || *typed > std::numeric_limits<int>::max())
             return;
+        const int number = static_cast<int>(*typed);
         runAction([&] {
             const QVariant last = DetailTrialBalance::lastDateUpToVoucher(database(), GetFiscalYear(), number);
             if (!last.isNull())
@@ -126,7 +127,7 @@ void TForm_teraze_tafsily::refreshVoucherBounds()
 {
     if (m_refreshing || !bank() || !bank()->isConnected())
         return;
-    const QString from = ReportInput::latinDigits(Edit1->text()), to = ReportInput::latinDigits(Edit2->text());
+    const QString from = Figures::normalized(Edit1->text()), to = Figures::normalized(Edit2->text());
     if (!DateValidationMessage(from).isEmpty() || !DateValidationMessage(to).isEmpty())
         return;
     m_refreshing = true;

@@ -72,6 +72,9 @@ TEST(DigitGrouping, RemovesInsertsAndRegroups)
     };
     for (const auto &f : formats)
         EXPECT_EQ(FormatNumberInput(QString::fromLatin1(f.in), f.group), QString::fromLatin1(f.out)) << f.in;
+    // Persian digits and marks: the fraction after "٫" is never grouped, "٬" regrouped as ",".
+    EXPECT_EQ(FormatNumberInput(QStringLiteral("۱۲۳۴۵۶۷٫۲۵۰۰"), true), QStringLiteral("۱,۲۳۴,۵۶۷٫۲۵۰۰"));
+    EXPECT_EQ(FormatNumberInput(QStringLiteral("۱۰٬۰۱۰"), true), QStringLiteral("۱۰,۰۱۰"));
 
     const struct {
         const char *in, *commas, *grouped;

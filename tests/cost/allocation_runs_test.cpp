@@ -2,7 +2,10 @@
 // cases of the algorithm, the exact roundings, the periods, the allocation
 // tables and the formulation updates, and a run that fails.
 
+#include "CostCentres.h"
+#include "CostTexts.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "allocation/Allocation.h"
 #include "allocation_fixture.h"
 
@@ -355,4 +358,49 @@ TEST_F(AllocationRuns, EmptyFirstMonthOfTheWeightedPrice)
         EXPECT_EQ(prices.value(QStringLiteral("7")), Money::fromDouble(c.seven));
         EXPECT_EQ(prices.value(QStringLiteral("8")), Money::fromDouble(c.eight));
     }
+}
+
+TEST_F(AllocationRuns, ATypedAllocationQuantityIsReadExactlyOrRefusedWithNothingWritten)
+{
+    centre(1, 6, 1);
+    centre(2, 0, 2);
+    quantity(1, 2, 7, {{3, 4}});
+    const auto cells = [this] {
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT meghdar, m3 FROM j4 WHERE r_year = ?"), {Year.toInt()});
+        return q.next() ? std::pair{Db::toInt64(q.value(0)), Db::toInt64(q.value(1))} : std::pair{qint64(-1), qint64(-1)};
+    };
+    const QString field = CostText::Quantity;
+    struct Case {
+        const char *typed;
+        QString message;
+    } refused[] = {
+        {"", Figures::MessageBlank.arg(field)},
+        {"۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹", Figures::MessageTooLarge.arg(field)},
+        {"-۳", Figures::MessageNegative.arg(field)},
+        {"سه", Figures::MessageUnreadable.arg(field, Isolate(QStringLiteral("سه")))},
+        {"2.00005", Figures::MessageDecimals.arg(field).arg(4)},
+    };
+    for (const int mode : {0, 3})
+        for (const Case &c : refused) {
+            SCOPED_TRACE(std::string(c.typed) + " mode " + std::to_string(mode));
+            try {
+                CostCentres::setQuantity(db, Year, code(1), code(2), mode, QString::fromUtf8(c.typed));
+                ADD_FAILURE() << "stored";
+            } catch (const UserError &e) {
+                EXPECT_EQ(e.message(), c.message);
+            }
+            EXPECT_EQ(cells(), (std::pair{raw(7), raw(4)}));
+        }
+    // Persian digits and the Persian decimal and thousands marks read exactly.
+    CostCentres::setQuantity(db, Year, code(1), code(2), 3, QStringLiteral("۲٫۵"));
+    CostCentres::setQuantity(db, Year, code(1), code(2), 0, QStringLiteral("۱۰٬۰۱۰"));
+    EXPECT_EQ(cells(), (std::pair{raw(10010), raw(2.5)}));
+}
+
+TEST(CentrePriority, ATypedPriorityIsAWholeNumberOrRefused)
+{
+    EXPECT_EQ(CostCentres::priority(QStringLiteral("۳")), QVariant(3));
+    EXPECT_TRUE(CostCentres::priority(QStringLiteral(" ")).isNull());
+    for (const char *typed : {"-1", "سه", "1.5", "99999999999"})
+        EXPECT_THROW(CostCentres::priority(QString::fromUtf8(typed)), UserError) << typed;
 }

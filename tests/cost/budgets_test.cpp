@@ -10,12 +10,19 @@
 #include "budgets/Products.h"
 #include "budgets/SalesBudget.h"
 #include "DataSet.h"
+#include "Figures.h"
 
 #include <stdexcept>
 
 using namespace BudgetText;
 
 namespace {
+
+// The refusal of a figure that does not read.
+QString unreadable(const QString &field, const char *typed)
+{
+    return Figures::MessageUnreadable.arg(field, Isolate(QString::fromUtf8(typed)));
+}
 
 // ---- calculated times (no database) ------------------------------------------
 
@@ -109,6 +116,43 @@ TEST_F(CentreBudgetsTest, AnEditStoresTheOneRowOfItsCentreAndAccount)
     EXPECT_EQ(shown(CentreBudgets::budgetLines(db, Year, C1, 3, Kind::Wages)), QStringList{QStringLiteral("8101:-")});
 }
 
+TEST_F(CentreBudgetsTest, ATypedAmountIsReadExactlyOrRefusedNamingTheFieldWithNothingWritten)
+{
+    CentreBudgets::setApproved(db, Year, QStringLiteral("8101"), C1, rials(500));
+    const QString field = BudgetAmount;
+    struct Case {
+        const char *typed;
+        QString message;
+    } refused[] = {
+        {"۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹", Figures::MessageTooLarge.arg(field)}, // beyond what an amount holds: never 0
+        {"1000000000000000", Figures::MessageTooLarge.arg(field)},
+        {"-۵۰۰", Figures::MessageNegative.arg(field)},
+        {"−500", Figures::MessageNegative.arg(field)},
+        {"12a", unreadable(field, "12a")},
+        {"1.2.3", unreadable(field, "1.2.3")},
+        {"1e5", unreadable(field, "1e5")},
+        {"0.00001", Figures::MessageDecimals.arg(field).arg(4)},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(refusal([&] { CentreBudgets::setApproved(db, Year, QStringLiteral("8101"), C1, QString::fromUtf8(c.typed)); }),
+                  c.message);
+        EXPECT_EQ(shown(CentreBudgets::budgetLines(db, Year, C1, 3, CentreBudgets::Kind::Wages)), QStringList{QStringLiteral("8101:500")});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bodjeh_tolid")), 1);
+    }
+    // Persian digits and marks read as typed; a new account's row is added.
+    struct Read {
+        const char *typed;
+        const char *stored;
+    } read[] = {{"۱٬۲۵۰٫۵", "1250.5"}, {"٢٠٠٠", "2000"}, {" 1,000 ", "1000"}, {"0", "0"}, {"", "-"}};
+    for (const Read &r : read) {
+        SCOPED_TRACE(r.typed);
+        CentreBudgets::setApproved(db, Year, QStringLiteral("8201"), C1, QString::fromUtf8(r.typed));
+        EXPECT_EQ(shown(CentreBudgets::budgetLines(db, Year, C1, 3, CentreBudgets::Kind::Overhead)),
+                  QStringList{QStringLiteral("8201:") + QString::fromUtf8(r.stored)});
+    }
+}
+
 TEST_F(CentreBudgetsTest, AMonthShowsTheNetDebitBookedOnTheCentre)
 {
     auto line = [&](int no, const QString &date, const QString &account, const QString &detail, qint64 debit, qint64 credit) {
@@ -172,7 +216,10 @@ TEST_F(MaterialBudgetTest, EveryRefusalHasItsMessageAndWritesNothing)
         {"1301", "ميخ", "عدد", "", 0, FillAll},
         {"13a1", "ميخ", "عدد", "10", 0, MaterialCodeNotDigits},
         {"-13", "ميخ", "عدد", "10", 0, MaterialCodeNotDigits},
-        {"1301", "ميخ", "عدد", "ده", 0, FillAll},
+        {"1301", "ميخ", "عدد", "ده", 0, unreadable(UnitPrice, "ده")},
+        {"1301", "ميخ", "عدد", "-10", 0, Figures::MessageNegative.arg(UnitPrice)},
+        {"1301", "ميخ", "عدد", "۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹", 0, Figures::MessageTooLarge.arg(UnitPrice)},
+        {"1301", "ميخ", "عدد", "10.00001", 0, Figures::MessageDecimals.arg(UnitPrice).arg(4)},
         {"1301", "ميخ", "عدد", "10", 3, NoNewRowHere + QStringLiteral("\n") + UseBudgetForm},
     };
     for (const Case &c : cases) {
@@ -239,7 +286,11 @@ TEST_F(ProductsTest, ProductRefusalsAndSaves)
     } cases[] = {
         {"", "ميز", "2", "عدد", "", Complete},  {"501", "", "2", "عدد", "", Complete},
         {"501", "ميز", "", "عدد", "", Complete}, {"5x1", "ميز", "2", "عدد", "", Complete},
-        {"501", "ميز", "دو", "عدد", "", Complete}, {"501", "ميز", "2", "عدد", "a", Complete},
+        {"501", "ميز", "دو", "عدد", "", Complete},
+        {"501", "ميز", "2", "عدد", "a", unreadable(OpeningStock, "a")},
+        {"501", "ميز", "2", "عدد", "-5", Figures::MessageNegative.arg(OpeningStock)},
+        {"501", "ميز", "-2", "عدد", "", Figures::MessageNegative.arg(StandardTime.trimmed())},
+        {"501", "ميز", "9999999999", "عدد", "", Figures::MessageTooLarge.arg(StandardTime.trimmed())},
         {"501", "ميز", "2", "متر", "", UnitWrong},
     };
     for (const Case &c : cases) {
@@ -358,7 +409,8 @@ TEST_F(FormulationTest, SaveRefusalsAndTheComponentStored)
         {"500", SemiFinished, "1201", "1", "0", ProductWrong},      // a material is no product
         {"500", RawMaterial, "1201", "", "0", Complete},
         {"500", RawMaterial, "1201", "1", "", Complete},
-        {"500", RawMaterial, "1201", "يک", "0", Complete},
+        {"500", RawMaterial, "1201", "يک", "0", unreadable(QuantityUsed, "يک")},
+        {"500", RawMaterial, "1201", "1", "-0.5", Figures::MessageNegative.arg(Waste)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.product);
@@ -442,7 +494,7 @@ TEST_F(FormulationTest, AMonthsConsumptionRowAndARangesSums)
     MaterialConsumption::post(db, Year, 4, {QStringLiteral("1201"), C}, {QStringLiteral("1202"), C}, QStringLiteral("5"));
     EXPECT_EQ(refusal([&] { MaterialConsumption::post(db, Year, 4, {QStringLiteral("1202"), C}, {QStringLiteral("1202"), C},
                                                       QStringLiteral("x")); }),
-              Complete);
+              unreadable(Consumed, "x"));
 
     Tbank_sanati module;
     BudgetDataModule::setUp(module);
@@ -509,7 +561,7 @@ TEST_F(SalesTest, AMonthPostsItsOwnColumnsAndNeverItsOpeningStock)
                   SalesBudget::post(db, Year, SalesBudget::Mode::Budget, 0, QStringLiteral("500"), C,
                                     SalesBudget::Field::Opening, QStringLiteral("صد"));
               }),
-              Complete);
+              unreadable(OpeningStock, "صد"));
     SalesBudget::post(db, Year, SalesBudget::Mode::Budget, 0, QStringLiteral("500"), C, SalesBudget::Field::Opening,
                       QStringLiteral("90"));
     EXPECT_EQ(row(SalesBudget::Mode::Month, 2), QStringLiteral("110 0 15 1500"));

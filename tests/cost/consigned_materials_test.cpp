@@ -12,11 +12,11 @@ protected:
     void deliver(const QString &date, const QString &ticket, double qty, int year = Y, qint64 party = 201,
                  qint64 material = 301)
     {
-        CM::save(db, year, {date, party, material, ticket, qty, QStringLiteral("یادداشت ") + ticket});
+        CM::save(db, year, {date, party, material, ticket, Quantity::fromDouble(qty), QStringLiteral("یادداشت ") + ticket});
     }
     void consume(qint64 sheetNumber, double qty, int year = Y, qint64 material = 301)
     {
-        PS::addLine(db, year, sheetNumber, material, QStringLiteral("آرد"), qty);
+        PS::addLine(db, year, sheetNumber, material, QStringLiteral("آرد"), Quantity::fromDouble(qty));
     }
     /// The balance column of a control, and its rows as "date|in|out|balance".
     static QStringList shown(const QList<CM::ControlRow> &rows)
@@ -48,12 +48,12 @@ TEST_F(ConsignedMaterialsTest, ASavedTicketIsEditedNotAddedAndItsLossIsZero)
     deliver(QStringLiteral("1403/01/12"), QStringLiteral("56"), 40);
     EXPECT_TRUE(CM::ticketListed(db, Y, 201, 301, QStringLiteral("55")));
     EXPECT_FALSE(CM::ticketListed(db, Y, 202, 301, QStringLiteral("55")));
-    EXPECT_EQ(CM::save(db, Y, {QStringLiteral("1403/01/11"), 201, 301, QStringLiteral("55"), 90, QString()}), CM::Saved::Edited);
+    EXPECT_EQ(CM::save(db, Y, {QStringLiteral("1403/01/11"), 201, 301, QStringLiteral("55"), Quantity::fromWhole(90), QString()}), CM::Saved::Edited);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MavadAvaliehAmani")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MavadAvaliehAmani WHERE oft = 0")), 2);
-    EXPECT_EQ(CM::deliveredTotal(db, Y, 201, 301), 130);
+    EXPECT_EQ(CM::deliveredTotal(db, Y, 201, 301), Quantity::fromWhole(130));
     CM::remove(db, Y, 201, 301, QStringLiteral("56"));
-    EXPECT_EQ(CM::deliveredTotal(db, Y, 201, 301), 90);
+    EXPECT_EQ(CM::deliveredTotal(db, Y, 201, 301), Quantity::fromWhole(90));
 
     const struct {
         QString date, party, material, ticket, qty;

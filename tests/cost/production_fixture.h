@@ -41,7 +41,7 @@ protected:
         h.productName = productName;
         h.party = party;
         h.date = date;
-        h.qty = qty;
+        h.qty = Quantity::fromDouble(qty);
         return ProductionSheets::create(db, year, h);
     }
 };

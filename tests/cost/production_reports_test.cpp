@@ -22,12 +22,12 @@ protected:
         const qint64 a = sheet(105, 201, QStringLiteral("1403/01/15"), 400);
         const qint64 b = sheet(106, 202, QStringLiteral("1403/02/10"), 100);
         const qint64 c = sheet(105, 201, QStringLiteral("1403/02/20"), 50);
-        PS::addLine(db, Y, a, 301, QStringLiteral("آرد"), 10);
-        PS::addLine(db, Y, a, 302, QStringLiteral("شکر"), 2);
-        PS::addLine(db, Y, b, 301, QStringLiteral("آرد"), 5);
-        PS::addLine(db, Y, c, 302, QStringLiteral("شکر"), 1);
+        PS::addLine(db, Y, a, 301, QStringLiteral("آرد"), Quantity::fromDouble(10));
+        PS::addLine(db, Y, a, 302, QStringLiteral("شکر"), Quantity::fromDouble(2));
+        PS::addLine(db, Y, b, 301, QStringLiteral("آرد"), Quantity::fromDouble(5));
+        PS::addLine(db, Y, c, 302, QStringLiteral("شکر"), Quantity::fromDouble(1));
         const qint64 old = sheet(105, 201, QStringLiteral("1402/01/15"), 9999, 1402);
-        PS::addLine(db, 1402, old, 301, QStringLiteral("آرد"), 9999);
+        PS::addLine(db, 1402, old, 301, QStringLiteral("آرد"), Quantity::fromDouble(9999));
     }
     QStringList rows(const PR::Query &q, const QList<int> &columns) const
     {

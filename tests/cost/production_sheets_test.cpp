@@ -36,35 +36,35 @@ TEST_F(ProductionSheetsTest, TheFirstSheetAndItsFirstLineAreNumberedOneAndLinesC
     EXPECT_EQ(PS::offeredNumber(db, Y), 2);
 
     // The name is kept to its first 10 characters (PostgreSQL would refuse more).
-    EXPECT_EQ(PS::addLine(db, Y, first, 301, QStringLiteral("آرد گندم ستاره‌دار"), 10), 1);
-    EXPECT_EQ(PS::addLine(db, Y, first, 302, QStringLiteral("شکر"), 2.5), 2);
+    EXPECT_EQ(PS::addLine(db, Y, first, 301, QStringLiteral("آرد گندم ستاره‌دار"), Quantity::fromDouble(10)), 1);
+    EXPECT_EQ(PS::addLine(db, Y, first, 302, QStringLiteral("شکر"), Quantity::fromDouble(2.5)), 2);
     EXPECT_EQ(lines(first), QStringList({QStringLiteral("1:101:301:آرد گندم س:10:201:1403/02/01"),
                                          QStringLiteral("2:101:302:شکر:2.5:201:1403/02/01")}));
-    EXPECT_DOUBLE_EQ(PS::total(db, Y, first), 12.5);
-    EXPECT_DOUBLE_EQ(PS::total(db, Y, 99), 0);
+    EXPECT_DOUBLE_EQ(PS::total(db, Y, first).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(PS::total(db, Y, 99).toDouble(), 0);
 
     PS::removeLine(db, Y, first, 1);
-    EXPECT_EQ(PS::addLine(db, Y, first, 303, QStringLiteral("نمک"), 1), 3);
+    EXPECT_EQ(PS::addLine(db, Y, first, 303, QStringLiteral("نمک"), Quantity::fromDouble(1)), 3);
     EXPECT_EQ(lines(first).size(), 2);
 }
 
 TEST_F(ProductionSheetsTest, AHeadEditRewritesEveryLineAndAMissingSheetIsRefusedWithoutWriting)
 {
     const qint64 n = sheet(101, 201, QStringLiteral("1403/02/01"), 400);
-    PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), 10);
-    PS::addLine(db, Y, n, 302, QStringLiteral("شکر"), 5);
+    PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), Quantity::fromDouble(10));
+    PS::addLine(db, Y, n, 302, QStringLiteral("شکر"), Quantity::fromDouble(5));
     PS::Head h = *PS::head(db, Y, n);
     h.product = 105;
     h.productName = QStringLiteral("نان");
     h.party = 207;
     h.date = QStringLiteral("1403/03/15");
-    h.qty = 500;
+    h.qty = Quantity::fromWhole(500);
     h.note = QStringLiteral("شیفت دوم");
     PS::update(db, Y, h);
     const PS::Head stored = *PS::head(db, Y, n);
     EXPECT_EQ(stored.productName, QStringLiteral("نان"));
     EXPECT_EQ(stored.party, 207);
-    EXPECT_DOUBLE_EQ(stored.qty, 500);
+    EXPECT_EQ(stored.qty, Quantity::fromWhole(500));
     EXPECT_EQ(lines(n), QStringList({QStringLiteral("1:105:301:آرد:10:207:1403/03/15"),
                                      QStringLiteral("2:105:302:شکر:5:207:1403/03/15")}));
 
@@ -76,7 +76,7 @@ TEST_F(ProductionSheetsTest, AHeadEditRewritesEveryLineAndAMissingSheetIsRefused
     h.number = 7;
     EXPECT_EQ(refusal([&] { PS::update(db, Y, h); }), PS::MessageNoSheet);
     EXPECT_EQ(lines(7), QStringList({QStringLiteral("1:1:301::3:2:1403/01/01")}));
-    EXPECT_EQ(refusal([&] { PS::addLine(db, Y, 8, 301, QStringLiteral("آرد"), 1); }), PS::MessageNoSheet);
+    EXPECT_EQ(refusal([&] { PS::addLine(db, Y, 8, 301, QStringLiteral("آرد"), Quantity::fromDouble(1)); }), PS::MessageNoSheet);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mavadMasrafi WHERE Rno = 8")), 0);
     EXPECT_FALSE(PS::head(db, Y, 7).has_value());
 }
@@ -128,9 +128,9 @@ TEST(ProductionSheetChecks, HeadAndLineChecksGiveTheirFirstFailure)
     EXPECT_EQ(PS::lineProblem(QString(), QStringLiteral("x")), PS::MessageMaterial);
 
     // Rates per thousand and per hundred units produced.
-    EXPECT_DOUBLE_EQ(PS::applyRate(25, 400, u'='), 10);
-    EXPECT_DOUBLE_EQ(PS::applyRate(25, 400, u'%'), 100);
-    EXPECT_DOUBLE_EQ(PS::applyRate(25, 400, u'+'), 25);
+    EXPECT_EQ(PS::applyRate(Quantity::fromWhole(25), Quantity::fromWhole(400), u'='), Quantity::fromWhole(10));
+    EXPECT_EQ(PS::applyRate(Quantity::fromWhole(25), Quantity::fromWhole(400), u'%'), Quantity::fromWhole(100));
+    EXPECT_EQ(PS::applyRate(Quantity::fromWhole(25), Quantity::fromWhole(400), u'+'), Quantity::fromWhole(25));
 
     EXPECT_EQ(PS::readCode(QStringLiteral("۱۲۳")), 123);
     EXPECT_EQ(PS::readCode(QStringLiteral("12'3")), std::nullopt);
@@ -157,9 +157,9 @@ TEST_F(ProductionSheetsTest, TwoWorkstationsCreatingSheetsAtOnceNeverShareANumbe
                 h.product = 1;
                 h.party = 2;
                 h.date = QStringLiteral("1403/01/01");
-                h.qty = 1;
+                h.qty = Quantity::fromWhole(1);
                 const qint64 n = PS::create(own, Y, h);
-                PS::addLine(own, Y, n, 3, QStringLiteral("آرد"), 1);
+                PS::addLine(own, Y, n, 3, QStringLiteral("آرد"), Quantity::fromDouble(1));
                 QMutexLocker l(&drawnLock);
                 drawn << n;
             }

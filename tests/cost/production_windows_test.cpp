@@ -88,7 +88,7 @@ TEST_F(ProductionWindowsTest, AClerkEntersASheetWithARatePerThousandAndCannotEdi
     TypeText(w->Edit8, QStringLiteral("25="));
     EXPECT_EQ(w->Edit8->text(), QStringLiteral("10"));
     w->BitBtn1->click();
-    EXPECT_DOUBLE_EQ(PS::total(db, Y, 1), 10);
+    EXPECT_DOUBLE_EQ(PS::total(db, Y, 1).toDouble(), 10);
     EXPECT_EQ(w->Label15->text(), QStringLiteral("10"));
 
     // F2 on a number that has no sheet is refused; nothing enters edit mode.
@@ -106,7 +106,7 @@ TEST_F(ProductionWindowsTest, AClerkEntersASheetWithARatePerThousandAndCannotEdi
 TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)
 {
     const qint64 n = sheet(105, 201, QStringLiteral("1403/02/01"), 400);
-    PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), 10);
+    PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), Quantity::fromDouble(10));
     QTemporaryDir folder;
     const QString cwd = QDir::currentPath();
     const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));

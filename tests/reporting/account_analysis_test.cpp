@@ -159,6 +159,41 @@ TEST_F(AccountAnalysisTest, EmptyOrBadSubsidiaryIsRefusedAndNothingCleared)
     }
 }
 
+TEST_F(AccountAnalysisTest, ARangeDateThatIsNoJalaliDateIsRefusedNamingItsFieldAndNothingCleared)
+{
+    DataSet q;
+    autoPair(q, db, SmallYear::Year, filter);
+    const auto before = kinds();
+    struct Case {
+        const char *from, *to, *field;
+    } cases[] = {
+        {"1403/13/40", "1403/12/29", "از تاريخ"},
+        {"1403/01/01", "1403/12/31", "لغايت"},
+        {"", "1403/12/29", "از تاريخ"},
+        {"1403/01/01", "abc", "لغايت"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.to);
+        Filter f = filter;
+        f.from = QString::fromUtf8(c.from);
+        f.to = QString::fromUtf8(c.to);
+        for (const bool pairing : {false, true}) {
+            try {
+                pairing ? void(autoPair(q, db, SmallYear::Year, f)) : list(q, db, SmallYear::Year, f);
+                ADD_FAILURE() << "not refused";
+            } catch (const UserError &e) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.field))) << e.message().toStdString();
+            }
+            EXPECT_EQ(kinds(), before);
+        }
+    }
+    // Persian digits read as the same dates.
+    Filter persian = filter;
+    persian.from = QStringLiteral("۱۴۰۳/۰۱/۰۱");
+    persian.to = QStringLiteral("۱۴۰۳/۱۲/۲۹");
+    EXPECT_EQ(autoPair(q, db, SmallYear::Year, persian), 3);
+}
+
 TEST_F(AccountAnalysisTest, PrintsCarryTheOpenBalance)
 {
     DataSet q, g;

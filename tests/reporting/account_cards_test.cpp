@@ -90,6 +90,24 @@ TEST_F(AccountCardsTest, SubsidiaryCardQuantities)
     EXPECT_DOUBLE_EQ(rows.value(1, QStringLiteral("qty_mand")).toDouble(), -2);
 }
 
+TEST_F(AccountCardsTest, AQuantityBalanceThatReachesZeroIsZero)
+{
+    // -2 so far; in 2.3, then three times out 0.1: nothing left, exactly.
+    SmallYear::addLine(db, SmallYear::Year, 10, 1, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("1102"), QStringLiteral("10001"),
+                       rials(23), 0, 2.3, 0);
+    for (int i = 0; i < 3; ++i)
+        SmallYear::addLine(db, SmallYear::Year, 11 + i, 1, QStringLiteral("1403/08/0%1").arg(2 + i), 2, 0, QStringLiteral("1102"),
+                           QStringLiteral("10001"), 0, rials(1), 0, 0.1);
+    for (const char *from : {"1403/01/01", "1403/08/02"}) { // from the start, and with the quantities brought forward
+        SCOPED_TRACE(from);
+        const QString date1 = QString::fromLatin1(from);
+        print_moein(rows, db, SmallYear::Year, QStringLiteral("1102"), QStringLiteral("1102"), date1, SmallYear::End,
+                    QStringLiteral("D"), startParameter(date1, SmallYear::Start));
+        ASSERT_GT(rows.rowCount(), 0);
+        EXPECT_EQ(rows.value(rows.rowCount() - 1, QStringLiteral("qty_mand")).toDouble(), 0.0);
+    }
+}
+
 TEST_F(AccountCardsTest, AccountCardSplitsTheBalanceBySide)
 {
     print_hesab(rows, db, SmallYear::Year, QStringLiteral("110210001"), QStringLiteral("110210002"), SmallYear::Start,

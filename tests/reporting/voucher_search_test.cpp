@@ -5,6 +5,7 @@
 
 #include "../ledger/inquiry_fixture.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "TestDatabase.h"
 #include "VoucherSearch.h"
 #include "helpers/TextHelpers.h"
@@ -123,6 +124,41 @@ TEST_F(VoucherSearchTest, NonNumbersAreRefusedBeforeTheDatabase)
         c.to[row] = QStringLiteral("1' OR 1=1 --");
         EXPECT_THROW(build(db, SmallYear::Year, c), UserError);
     }
+}
+
+TEST_F(VoucherSearchTest, AmountAndNumberBoundsReadEveryDigitFormOrAreRefusedNamingTheRow)
+{
+    const auto statement = [this](Row row, const char *from, const char *to) {
+        Criteria c;
+        c.from[row] = QString::fromUtf8(from);
+        c.to[row] = QString::fromUtf8(to);
+        return build(db, SmallYear::Year, c);
+    };
+    const Statement latin = statement(Debit, "500", "1000");
+    const Statement persian = statement(Debit, "۵۰۰", "۱٬۰۰۰");
+    EXPECT_EQ(persian.sql, latin.sql);
+    EXPECT_EQ(persian.binds, latin.binds);
+    EXPECT_EQ(statement(SanadNo, "۲", "٣").binds, statement(SanadNo, "2", "3").binds);
+
+    const QString debit = QStringLiteral("مبلغ بدهکار");
+    struct Case {
+        const char *typed;
+        QString message;
+    } cases[] = {
+        {"99999999999999999999", Figures::MessageTooLarge.arg(debit)}, // never wrapped or 0
+        {"1e3", Figures::MessageUnreadable.arg(debit, Isolate(QStringLiteral("1e3")))},
+        {"10.00001", Figures::MessageDecimals.arg(debit).arg(4)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        try {
+            statement(Debit, "", c.typed);
+            ADD_FAILURE() << "accepted";
+        } catch (const UserError &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    EXPECT_THROW(statement(SanadNo, "", "99999999999999999999"), UserError);
 }
 
 TEST_F(VoucherSearchTest, HiddenEditWritesCheckedValues)

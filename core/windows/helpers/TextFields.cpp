@@ -144,7 +144,7 @@ void NumberInputFormatter::reformat(const QString &typed)
     int significant = 0;
     const int cursor = m_field->cursorPosition();
     for (int i = 0; i < cursor && i < typed.size(); ++i)
-        if (typed.at(i) != ThousandSeparator)
+        if (typed.at(i) != ThousandSeparator && typed.at(i) != QChar(0x066C)) // both go
             ++significant;
     m_field->setText(formatted);
     int position = 0;

@@ -1,5 +1,6 @@
 #include "windows/users/Unit_accessGrade.h"
 
+#include "Figures.h"
 #include "Unit_bank_hesabdari.h"
 #include "users/UserRules.h"
 #include "users/UserTexts.h"
@@ -7,6 +8,7 @@
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 
+#include <limits>
 #include <QEvent>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -68,12 +70,11 @@ void Tform_accessGrade::reload()
 
 void Tform_accessGrade::Edit1Exit()
 {
-    bool ok = false;
-    const int code = m_code->text().trimmed().toInt(&ok);
-    if (!ok || !bank() || !bank()->isConnected())
+    const std::optional<qint64> code = Figures::tryWhole(m_code->text(), {}, Figures::Sign::NonNegative, nullptr);
+    if (!code || *code > std::numeric_limits<int>::max() || !bank() || !bank()->isConnected())
         return;
     runAction([&] {
-        const QString name = UserRules::gradeName(bank()->connection(), code);
+        const QString name = UserRules::gradeName(bank()->connection(), static_cast<int>(*code));
         if (!name.isEmpty())
             m_name->setText(name);
     });

@@ -3,10 +3,12 @@
 #include "Allocation.h"
 #include "CostDeviation.h"
 #include "DataSet.h"
+#include "Figures.h"
 #include "budgets/ProductionBudget.h"
 #include "db/Database.h"
 #include "helpers/FormulaCondition.h"
 #include "ui/MessageService.h"
+#include "windows/allocation/CostPriceTexts.h"
 
 #include <QHash>
 #include <QSet>
@@ -436,19 +438,17 @@ QString fixedCostText(const Result &r)
 }
 
 BreakEven computeBreakEven(const QSqlDatabase &db, qint64 userCode, const QString &product, const QString &fixedCost,
+                           const QString &variableCost, const QString &salePrice)
+{
+    const Money v = Figures::amount(variableCost, CostPriceText::VariableCost);
+    return computeBreakEven(db, userCode, product, fixedCost, v, salePrice);
+}
+
+BreakEven computeBreakEven(const QSqlDatabase &db, qint64 userCode, const QString &product, const QString &fixedCost,
                            Money variableCost, const QString &salePrice)
 {
-    const auto read = [](const QString &text, bool emptyIsZero) {
-        const QString t = text.trimmed();
-        if (t.isEmpty() && emptyIsZero)
-            return Money();
-        const std::optional<Money> m = Money::parse(t);
-        if (!m)
-            throw UserError(QStringLiteral("مقدار «%1» عدد نیست.").arg(t));
-        return *m;
-    };
-    const Money f = read(fixedCost, false);
-    const Money price = read(salePrice, true);
+    const Money f = Figures::amount(fixedCost, CostPriceText::FixedCost.trimmed());
+    const Money price = Figures::amountOrZeroIfBlank(salePrice, CostPriceText::SalePrice);
 
     BreakEven out;
     TransactionGuard tx(db);

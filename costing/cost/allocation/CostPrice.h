@@ -117,10 +117,14 @@ struct BreakEven {
 };
 /// "محاسبه و نمايش": the fixed cost and the sale price as typed (grouped
 /// digits allowed; an empty price is 0), the variable cost per unit. A fixed
-/// cost or price that is not a number is refused (UserError) before anything
-/// is deleted. Replaces the user's sarbesar rows in one transaction.
+/// cost or price that does not read, is negative or too large is refused
+/// naming its field (FieldError) before anything is deleted. Replaces the
+/// user's sarbesar rows in one transaction.
 BreakEven computeBreakEven(const QSqlDatabase &db, qint64 userCode, const QString &product, const QString &fixedCost,
                            Money variableCost, const QString &salePrice);
+/// The same with the variable cost as typed, read and refused as the others.
+BreakEven computeBreakEven(const QSqlDatabase &db, qint64 userCode, const QString &product, const QString &fixedCost,
+                           const QString &variableCost, const QString &salePrice);
 /// The fixed cost shown on the break-even tab: the output times the three
 /// per-unit costs, to four decimals; empty without a computed price.
 QString fixedCostText(const Result &r);

@@ -1,5 +1,7 @@
 #include "CentreBudgets.h"
 
+#include "BudgetTexts.h"
+#include "Figures.h"
 #include "db/Database.h"
 
 #include <stdexcept>
@@ -105,6 +107,18 @@ void setApproved(const QSqlDatabase &db, const QString &year, const QString &acc
         Db::exec(db, QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?)"),
                  {year.toInt(), account, centre, value});
     tx.commit();
+}
+
+} // namespace CentreBudgets
+
+namespace CentreBudgets {
+
+std::optional<Money> setApproved(const QSqlDatabase &db, const QString &year, const QString &account,
+                                 const QString &centre, const QString &typed)
+{
+    const std::optional<Money> amount = Figures::optionalAmount(typed, BudgetText::BudgetAmount);
+    setApproved(db, year, account, centre, amount);
+    return amount;
 }
 
 } // namespace CentreBudgets

@@ -50,5 +50,10 @@ Totals monthTotals(const QSqlDatabase &db, const QString &year, const QString &c
 /// transaction.
 void setApproved(const QSqlDatabase &db, const QString &year, const QString &account, const QString &centre,
                  std::optional<Money> amount);
+/// The same for the typed amount: blank stores none; an amount that does not
+/// read, is negative or too large is refused naming the field (FieldError)
+/// and nothing is written. Returns the amount stored.
+std::optional<Money> setApproved(const QSqlDatabase &db, const QString &year, const QString &account,
+                                 const QString &centre, const QString &typed);
 
 } // namespace CentreBudgets

@@ -3,7 +3,7 @@
 #include "BudgetTexts.h"
 #include "DataSet.h"
 #include "Lookups.h"
-#include "MasterValues.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
@@ -66,12 +66,13 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
 
 namespace {
 
-double requiredNumber(const QString &text)
+// A quantity of the formula: blank is incomplete; one that does not read,
+// is negative or too large is refused naming its column.
+QVariant requiredQuantity(const QString &text, const QString &field)
 {
-    double value = 0;
-    if (!MasterValues::readQuantity(text, value))
+    if (Figures::isBlank(text))
         throw UserError(BudgetText::Complete);
-    return value;
+    return Figures::quantity(text, field).toDb();
 }
 
 } // namespace
@@ -94,8 +95,8 @@ void add(const QSqlDatabase &db, const QString &year, const Entry &e)
             }
     if (!chosen)
         throw UserError(BudgetText::ProductWrong);
-    const double quantity = requiredNumber(e.quantity);
-    const double waste = requiredNumber(e.waste);
+    const QVariant quantity = requiredQuantity(e.quantity, BudgetText::QuantityUsed);
+    const QVariant waste = requiredQuantity(e.waste, BudgetText::Waste);
 
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("mavad_masrafi"));
@@ -120,7 +121,7 @@ void setAmounts(const QSqlDatabase &db, const QString &year, const QString &prod
                 const QString &quantity, const QString &waste)
 {
     Db::exec(db, QStringLiteral("UPDATE mavad_masrafi SET meghdar = ?, pert = ? WHERE r_year = ? AND code_mahsool = ? AND line_no = ?"),
-             {requiredNumber(quantity), requiredNumber(waste), year, product, lineNo});
+             {requiredQuantity(quantity, BudgetText::QuantityUsed), requiredQuantity(waste, BudgetText::Waste), year, product, lineNo});
 }
 
 } // namespace Formulation

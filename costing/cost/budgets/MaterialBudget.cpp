@@ -4,7 +4,7 @@
 #include "CostMonths.h"
 #include "DataSet.h"
 #include "Lookups.h"
-#include "MasterValues.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "ui/InputRules.h"
@@ -58,9 +58,7 @@ Saved save(const QSqlDatabase &db, const QString &year, int position, const Entr
     const std::optional<qint64> number = BudgetLookups::digitsCode(e.code);
     if (!number)
         throw UserError(BudgetText::MaterialCodeNotDigits);
-    const std::optional<Money> price = MasterValues::readAmount(e.price);
-    if (!price)
-        throw UserError(BudgetText::FillAll);
+    const Money price = Figures::amount(e.price, BudgetText::UnitPrice);
     const QString code = InputRules::LatinDigits(e.code.trimmed());
     const QString name = e.name.left(50);
 
@@ -72,17 +70,17 @@ Saved save(const QSqlDatabase &db, const QString &year, int position, const Entr
         TransactionGuard tx(db);
         if (position == 0)
             Db::exec(db, QStringLiteral("UPDATE bodjeh_mavad SET name = ?, vahed = ?, price = ? WHERE r_year = ? AND code = ?"),
-                     {name, *unit, price->toDb(), year, code});
+                     {name, *unit, price.toDb(), year, code});
         else
             Db::exec(db, QStringLiteral("UPDATE bodjeh_mavad SET %1 = ? WHERE r_year = ? AND code = ?").arg(column),
-                     {price->toDb(), year, code});
+                     {price.toDb(), year, code});
         tx.commit();
         return Saved::Replaced;
     }
     if (position != 0)
         throw UserError(BudgetText::NoNewRowHere + QStringLiteral("\n") + BudgetText::UseBudgetForm);
     Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, ?, ?, ?, ?)"),
-             {year, code, name, *unit, price->toDb()});
+             {year, code, name, *unit, price.toDb()});
     return Saved::Added;
 }
 

@@ -4,7 +4,7 @@
 #include "CostMonths.h"
 #include "DataSet.h"
 #include "Lookups.h"
-#include "MasterValues.h"
+#include "Figures.h"
 #include "Money.h"
 #include "QueryExec.h"
 #include "db/Database.h"
@@ -16,26 +16,21 @@ namespace MaterialConsumption {
 
 namespace {
 
-double number(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
-}
-
 // The budgeted output of each product of the year: the sum over its centres.
-QHash<qint64, double> outputs(const QSqlDatabase &db, const QString &year)
+QHash<qint64, Quantity> outputs(const QSqlDatabase &db, const QString &year)
 {
-    QHash<qint64, double> out;
+    QHash<qint64, Quantity> out;
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, tolid FROM time_jazb WHERE r_year = ?"), {year});
     while (q.next())
         if (const std::optional<qint64> code = BudgetLookups::digitsCode(q.value(0).toString()))
-            out[*code] += number(q.value(1));
+            out[*code] += Quantity::fromDb(q.value(1));
     return out;
 }
 
 QHash<qint64, double> consumption(const QSqlDatabase &db, const QString &year, const QString &condition,
                                   const QVariantList &binds)
 {
-    const QHash<qint64, double> output = outputs(db, year);
+    const QHash<qint64, Quantity> output = outputs(db, year);
     QHash<qint64, double> out;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT code_mahsool, code, meghdar, pert FROM mavad_masrafi "
@@ -47,7 +42,8 @@ QHash<qint64, double> consumption(const QSqlDatabase &db, const QString &year, c
         const std::optional<qint64> material = BudgetLookups::digitsCode(q.value(1).toString());
         if (!product || !material)
             continue;
-        out[*material] += output.value(*product) * (number(q.value(2)) + number(q.value(3)));
+        const Quantity perUnit = Quantity::fromDb(q.value(2)) + Quantity::fromDb(q.value(3));
+        out[*material] += output.value(*product).toDouble() * perUnit.toDouble();
     }
     return out;
 }
@@ -132,13 +128,8 @@ void post(const QSqlDatabase &db, const QString &year, int position, const Key &
           const QString &quantityText)
 {
     const QString c = column(position);
-    QVariant quantity(QMetaType(QMetaType::Double));
-    if (!MasterValues::latin(quantityText).isEmpty()) {
-        double q = 0;
-        if (!MasterValues::readQuantity(quantityText, q))
-            throw UserError(BudgetText::Complete);
-        quantity = q;
-    }
+    const std::optional<Quantity> typed = Figures::optionalQuantity(quantityText, BudgetText::Consumed);
+    const QVariant quantity = typed ? typed->toDb() : QVariant(QMetaType(QMetaType::Double));
     if (old.material.isEmpty() && old.centre.isEmpty())
         Db::exec(db,
                  QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, %1) VALUES (?, ?, ?, ?)")

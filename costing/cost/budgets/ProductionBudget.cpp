@@ -4,10 +4,12 @@
 #include "CostMonths.h"
 #include "DataSet.h"
 #include "Lookups.h"
-#include "MasterValues.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
+
+#include <QRegularExpression>
 
 #include <cfenv>
 #include <cmath>
@@ -23,6 +25,22 @@ double roundHalfEven(double value, int decimals)
     const double rounded = std::nearbyint(value * scale) / scale;
     std::fesetround(mode);
     return rounded;
+}
+
+double readStandardTime(const QString &text, const QString &field, const QString &unreadable)
+{
+    const QString plain = Figures::normalized(text);
+    static const QRegularExpression form(QStringLiteral("^-?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!form.match(plain).hasMatch())
+        throw FieldError(unreadable, QString());
+    if (plain.startsWith(u'-'))
+        throw FieldError(Figures::MessageNegative.arg(field), QString());
+    QString whole = plain.section(u'.', 0, 0);
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.size() > 9) // beyond what a floating-point column keeps to six places
+        throw FieldError(Figures::MessageTooLarge.arg(field), QString());
+    return roundHalfEven(plain.toDouble(), 6);
 }
 
 namespace {
@@ -42,21 +60,22 @@ QString outputColumn(int position)
     return position == 0 ? QStringLiteral("tolid") : CostMonths::column(QStringLiteral("tolid"), position);
 }
 
+// The captions the window shows over the time and output of a position.
+QString timeCaption(int position) { return position == 0 ? BudgetText::BudgetedTime : BudgetText::TimeUsed; }
+QString outputCaption(int position) { return position == 0 ? BudgetText::AvailableOutput : BudgetText::OutputAmount; }
+
 void checkPosition(int position)
 {
     if (position < 0 || position > 12)
         throw std::out_of_range("production position");
 }
 
-// An optional number: empty for a blank field, UserError for one that does not read.
-QVariant optionalNumber(const QString &text)
+// An optional figure of zero or more: empty for a blank field; one that does
+// not read is refused naming the field.
+QVariant optionalNumber(const QString &text, const QString &field)
 {
-    if (MasterValues::latin(text).isEmpty())
-        return QVariant(QMetaType(QMetaType::Double));
-    double value = 0;
-    if (!MasterValues::readQuantity(text, value))
-        throw UserError(BudgetText::Complete);
-    return value;
+    const std::optional<Quantity> q = Figures::optionalQuantity(text, field);
+    return q ? q->toDb() : QVariant(QMetaType(QMetaType::Double));
 }
 
 } // namespace
@@ -100,13 +119,10 @@ Result save(const QSqlDatabase &db, const QString &year, int position, const QSt
     const std::optional<QString> centre = BudgetLookups::centreByName(db, year, costCentreGroup, e.centreName);
     if (!centre)
         throw UserError(BudgetText::ChooseCentre);
-    double standardTime = 0;
-    if (!MasterValues::readQuantity(e.standardTime, standardTime))
-        throw UserError(BudgetText::StandardTimeWrong);
     Result result;
-    result.standardTime = roundHalfEven(standardTime, 6);
-    const QVariant time = optionalNumber(e.time);
-    const QVariant output = optionalNumber(e.output);
+    result.standardTime = readStandardTime(e.standardTime, BudgetText::UnitBuildTime, BudgetText::StandardTimeWrong);
+    const QVariant time = optionalNumber(e.time, timeCaption(position));
+    const QVariant output = optionalNumber(e.output, outputCaption(position));
     const QString code = QString::number(*product);
     const QString name = found.at(0).toString().left(50);
 
@@ -160,22 +176,19 @@ void setField(const QSqlDatabase &db, const QString &year, int position, const Q
     switch (field) {
     case Field::Priority: {
         column = QStringLiteral("olaviat");
-        qint64 n = 0;
-        if (MasterValues::latin(text).isEmpty())
-            value = QVariant(QMetaType(QMetaType::Int));
-        else if (MasterValues::readInteger(text, n) && n <= 2147483647)
-            value = static_cast<int>(n);
-        else
-            throw UserError(BudgetText::Complete);
+        const std::optional<qint64> n = Figures::optionalWhole(text, BudgetText::Priority);
+        if (n && *n > 2147483647)
+            throw FieldError(Figures::MessageTooLarge.arg(BudgetText::Priority), QString());
+        value = n ? QVariant(static_cast<int>(*n)) : QVariant(QMetaType(QMetaType::Int));
         break;
     }
     case Field::Time:
         column = timeColumn(position);
-        value = optionalNumber(text);
+        value = optionalNumber(text, timeCaption(position));
         break;
     case Field::Output:
         column = outputColumn(position);
-        value = optionalNumber(text);
+        value = optionalNumber(text, outputCaption(position));
         break;
     case Field::FlowWork:
         column = QStringLiteral("moein_flow_work");

@@ -16,6 +16,11 @@ namespace ProductionBudget {
 /// Half to even at `decimals` places (2.5 -> 2, 3.5 -> 4 at 0 places).
 double roundHalfEven(double value, int decimals);
 
+/// A typed standard time per unit: a number of zero or more, rounded to six
+/// places. Blank or unreadable text is refused with `unreadable`, a
+/// negative or too large figure with the refusal naming `field` (FieldError).
+double readStandardTime(const QString &text, const QString &field, const QString &unreadable);
+
 /// The calculated times of a row; an empty value counts as 0.
 struct Times {
     double used = 0;        // time_masrafi = time_unit x tolid
@@ -61,8 +66,9 @@ void remove(const QSqlDatabase &db, const QString &year, const QString &product,
 /// The columns edited in the list.
 enum class Field { Priority, Time, Output, FlowWork, StockAccount };
 /// Posts an edited cell of the row of a product and centre (time and
-/// output in the position's columns). A number that does not read is
-/// refused (UserError).
+/// output in the position's columns). A figure that does not read, is
+/// negative or too large is refused naming its column (FieldError) and
+/// nothing is written.
 void setField(const QSqlDatabase &db, const QString &year, int position, const QString &product, const QString &centre,
               Field field, const QString &text);
 

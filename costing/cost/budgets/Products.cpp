@@ -3,7 +3,8 @@
 #include "BudgetTexts.h"
 #include "DataSet.h"
 #include "Lookups.h"
-#include "MasterValues.h"
+#include "Figures.h"
+#include "ProductionBudget.h"
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
@@ -20,16 +21,15 @@ Saved save(const QSqlDatabase &db, const QString &year, const Entry &e)
     if (e.code.trimmed().isEmpty() || e.name.trimmed().isEmpty() || e.standardTime.trimmed().isEmpty())
         throw UserError(BudgetText::Complete);
     const std::optional<qint64> code = BudgetLookups::digitsCode(e.code);
-    double standardTime = 0;
-    double opening = 0;
-    const bool hasOpening = !e.opening.trimmed().isEmpty();
-    if (!code || !MasterValues::readQuantity(e.standardTime, standardTime)
-        || (hasOpening && !MasterValues::readQuantity(e.opening, opening)))
+    if (!code)
         throw UserError(BudgetText::Complete);
+    const double standardTime =
+        ProductionBudget::readStandardTime(e.standardTime, BudgetText::StandardTime.trimmed(), BudgetText::Complete);
+    const std::optional<Quantity> opening = Figures::optionalQuantity(e.opening, BudgetText::OpeningStock);
     const std::optional<int> unit = BudgetLookups::unitByName(db, e.unitName);
     if (!unit)
         throw UserError(BudgetText::UnitWrong);
-    const QVariant openingValue = hasOpening ? QVariant(opening) : QVariant(QMetaType(QMetaType::Double));
+    const QVariant openingValue = opening ? opening->toDb() : QVariant(QMetaType(QMetaType::Double));
     const QString name = e.name.left(100);
 
     const bool exists =

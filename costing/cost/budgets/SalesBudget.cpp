@@ -3,7 +3,7 @@
 #include "BudgetTexts.h"
 #include "CostMonths.h"
 #include "DataSet.h"
-#include "MasterValues.h"
+#include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
@@ -97,18 +97,15 @@ void post(const QSqlDatabase &db, const QString &year, Mode mode, int position, 
     else
         throw std::logic_error("a computed sales figure is not stored");
     QVariant value = field == Field::Value ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(QMetaType(QMetaType::Double));
-    if (!MasterValues::latin(text).isEmpty()) {
-        if (field == Field::Value) {
-            const std::optional<Money> amount = MasterValues::readAmount(text);
-            if (!amount)
-                throw UserError(BudgetText::Complete);
+    if (field == Field::Value) {
+        if (const std::optional<Money> amount = Figures::optionalAmount(text, BudgetText::RialValue))
             value = amount->toDb();
-        } else {
-            double q = 0;
-            if (!MasterValues::readQuantity(text, q))
-                throw UserError(BudgetText::Complete);
-            value = q;
-        }
+    } else {
+        const QString caption = field == Field::Opening       ? BudgetText::OpeningStock
+                                : mode == Mode::Budget ? BudgetText::ForecastSales
+                                                       : BudgetText::MonthSales;
+        if (const std::optional<Quantity> q = Figures::optionalQuantity(text, caption))
+            value = q->toDb();
     }
     Db::exec(db, QStringLiteral("UPDATE time_jazb SET %1 = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?").arg(column),
              {value, year, product, centre});

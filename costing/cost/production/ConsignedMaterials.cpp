@@ -9,6 +9,7 @@
 
 namespace ConsignedMaterials {
 
+const QString CaptionQuantity = QStringLiteral("مقدار");
 const QString MessageParty = QStringLiteral("کد تفصیلی را صحیح وارد نمایید");
 const QString MessageMaterial = QStringLiteral("کد ماده اولیه را صحیح وارد نمایید");
 const QString MessageIncomplete = QStringLiteral("اطلاعات را کامل نمایید");
@@ -30,8 +31,10 @@ QStringList deliveryProblems(const QString &date, const QString &partyName, cons
         out << MessageMaterial;
     else if (qtyText.trimmed().isEmpty() || ticket.trimmed().isEmpty())
         out << MessageIncomplete;
-    if (!ProductionSheets::readNumber(qtyText))
-        out << MessageQuantity;
+    QString error;
+    if (!Figures::tryQuantity(qtyText, CaptionQuantity, Figures::Sign::NonNegative, &error))
+        out << (ProductionSheets::readQuantity(qtyText) || error == Figures::MessageNegative.arg(CaptionQuantity) ? error
+                                                                                                               : MessageQuantity);
     return out;
 }
 
@@ -42,14 +45,16 @@ Query deliveriesQuery(int year, qint64 party, qint64 material)
             {party, material, year}};
 }
 
-std::optional<double> deliveredTotal(const QSqlDatabase &db, int year, qint64 party, qint64 material)
+std::optional<Quantity> deliveredTotal(const QSqlDatabase &db, int year, qint64 party, qint64 material)
 {
-    const QVariant v = Db::scalarCached(
-        db, QStringLiteral("SELECT SUM(meghdar) FROM MavadAvaliehAmani WHERE codeMadehAvalieh = ? AND r_year = ? AND tafsil = ?"),
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT meghdar FROM MavadAvaliehAmani WHERE codeMadehAvalieh = ? AND r_year = ? AND tafsil = ?"),
         {material, year, party});
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return v.toDouble();
+    std::optional<Quantity> sum;
+    while (q.next())
+        if (!q.value(0).isNull())
+            sum = sum.value_or(Quantity()) + Quantity::fromDb(q.value(0));
+    return sum;
 }
 
 bool ticketListed(const QSqlDatabase &db, int year, qint64 party, qint64 material, const QString &ticket)
@@ -69,12 +74,12 @@ Saved save(const QSqlDatabase &db, int year, const Delivery &d)
         db,
         QStringLiteral("UPDATE MavadAvaliehAmani SET r_date = ?, codeMadehAvalieh = ?, meghdar = ?, oft = 0, note = ? "
                        "WHERE tafsil = ? AND codeMadehAvalieh = ? AND r_year = ? AND baskool = ?"),
-        {d.date, d.material, d.qty, d.note.left(200), d.party, d.material, year, ticket});
+        {d.date, d.material, d.qty.toDb(), d.note.left(200), d.party, d.material, year, ticket});
     if (changed == 0)
         Db::execCached(db,
                        QStringLiteral("INSERT INTO MavadAvaliehAmani (r_year, r_date, codeMadehAvalieh, tafsil, baskool, "
                                       "meghdar, oft, note) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
-                       {year, d.date, d.material, d.party, ticket, d.qty, d.note.left(200)});
+                       {year, d.date, d.material, d.party, ticket, d.qty.toDb(), d.note.left(200)});
     tx.commit();
     return changed == 0 ? Saved::Added : Saved::Edited;
 }
@@ -120,7 +125,7 @@ QList<ControlRow> prepareControl(const QSqlDatabase &db, qint64 userCode, qint64
             s.row.date = s.date;
             if (!q.value(1).isNull())
                 s.row.note = QStringLiteral(" قبض باسکول ") + s.ticket;
-            s.row.in = q.value(2).isNull() ? std::nullopt : std::optional<double>(q.value(2).toDouble());
+            s.row.in = q.value(2).isNull() ? std::nullopt : std::optional<double>(Quantity::fromDb(q.value(2)).toDouble());
             s.row.note1 = q.value(3).toString();
             sources.append(s);
         }
@@ -140,7 +145,7 @@ QList<ControlRow> prepareControl(const QSqlDatabase &db, qint64 userCode, qint64
             s.number = Db::toInt64(q.value(3));
             s.radif = q.value(4).toInt();
             s.row.date = s.date;
-            s.row.out = q.value(1).isNull() ? std::nullopt : std::optional<double>(q.value(1).toDouble());
+            s.row.out = q.value(1).isNull() ? std::nullopt : std::optional<double>(Quantity::fromDb(q.value(1)).toDouble());
             if (!q.value(5).isNull() && !q.value(6).isNull() && !q.value(7).isNull())
                 s.row.note = QStringLiteral(" مصرف شده در ") + q.value(6).toString() +
                              QStringLiteral(" مقدار کل تولید =") + plainNumber(q.value(7).toDouble());
@@ -164,7 +169,7 @@ QList<ControlRow> prepareControl(const QSqlDatabase &db, qint64 userCode, qint64
 
     QList<ControlRow> rows;
     rows.reserve(sources.size());
-    double balance = 0;
+    Quantity balance; // exact, so that a balance that reaches zero is zero
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("DELETE FROM TcontrolMavadAmani WHERE personal = ?"), {userCode});
     Db::BulkWriter writer(db, QStringLiteral("TcontrolMavadAmani"),
@@ -173,8 +178,8 @@ QList<ControlRow> prepareControl(const QSqlDatabase &db, qint64 userCode, qint64
                            QStringLiteral("Outqty"), QStringLiteral("mojodi"), QStringLiteral("note1")});
     int radif = 0;
     for (Source &s : sources) {
-        balance += s.row.in.value_or(0) - s.row.out.value_or(0);
-        s.row.balance = balance;
+        balance += Quantity::fromDouble(s.row.in.value_or(0)) - Quantity::fromDouble(s.row.out.value_or(0));
+        s.row.balance = balance.toDouble();
         s.row.note = s.row.note.left(200);
         s.row.note1 = s.row.note1.left(100);
         const ControlRow &r = s.row;

@@ -5,6 +5,7 @@
 // (work rows `TcontrolMavadAmani` per user) and the checklist of delivered
 // against consumed per material within the fiscal year.
 
+#include "Figures.h"
 #include "production/ProductionReports.h"
 
 #include <QList>
@@ -28,13 +29,15 @@ struct Delivery {
     qint64 party = 0;
     qint64 material = 0;
     QString ticket;
-    double qty = 0;
+    Quantity qty;
     QString note;
 };
 
 /// The delivery checks: the date's message, else the first of party name,
 /// material name and "both quantity and ticket filled"; then, independently,
-/// the quantity's own message when it does not read as a number. Empty when
+/// the quantity's own message when it does not read as a number (the
+/// refusal naming the field when it is negative, too large or has more than
+/// four decimals). Empty when
 /// the delivery may be saved.
 QStringList deliveryProblems(const QString &date, const QString &partyName, const QString &materialName,
                              const QString &ticket, const QString &qtyText);
@@ -43,7 +46,7 @@ QStringList deliveryProblems(const QString &date, const QString &partyName, cons
 /// baskool, meghdar, oft, note.
 ProductionReports::Query deliveriesQuery(int year, qint64 party, qint64 material);
 /// Their total, nothing when there are none.
-std::optional<double> deliveredTotal(const QSqlDatabase &db, int year, qint64 party, qint64 material);
+std::optional<Quantity> deliveredTotal(const QSqlDatabase &db, int year, qint64 party, qint64 material);
 /// Whether the ticket is already listed for the party and material.
 bool ticketListed(const QSqlDatabase &db, int year, qint64 party, qint64 material, const QString &ticket);
 

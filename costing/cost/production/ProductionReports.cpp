@@ -1,5 +1,6 @@
 #include "production/ProductionReports.h"
 
+#include "Figures.h"
 #include "ReportInput.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -169,8 +170,8 @@ QString filterText(const Filter &f, Codes codes, const QString &partyName, const
 
 double total(const QSqlDatabase &db, const Query &query)
 {
-    const QVariant v = Db::scalar(db, query.sql, query.binds);
-    return v.isValid() ? v.toDouble() : 0.0;
+    // to four places, as quantities are kept: a sum that reaches zero is zero
+    return Quantity::fromDb(Db::scalar(db, query.sql, query.binds)).toDouble();
 }
 
 } // namespace ProductionReports

@@ -1,14 +1,18 @@
 #include "production/ProductionSheets.h"
 
+#include "Figures.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ProductionSheets {
 
+const QString CaptionProduced = QStringLiteral("مقدار تولید");
+const QString CaptionConsumed = QStringLiteral("مقدار مصرف");
 const QString MessageProduct = QStringLiteral("محصول وارد شده اشتباه می باشد");
 const QString MessageParty = QStringLiteral("تفصیل وارد شده اشتباه می باشد");
 const QString MessageQuantity = QStringLiteral("مقدار وارد شده اشتباه می باشد");
@@ -32,20 +36,33 @@ qint64 largestPlusOne(const QSqlDatabase &db, int year)
 
 } // namespace
 
-std::optional<double> readNumber(const QString &typed)
+std::optional<Quantity> readQuantity(const QString &typed) { return Figures::tryQuantity(typed, {}, Figures::Sign::Any, nullptr); }
+
+namespace {
+
+// The problem of a typed quantity: `unreadable` when it is blank or not a
+// number, the reading's own refusal (naming `field`) when it is one that
+// does not fit, `MessageNotPositive` for 0 or less.
+QString quantityProblem(const QString &typed, const QString &field, const QString &unreadable)
 {
-    const QString text = RemoveThousandSeparators(InputRules::LatinDigits(typed.trimmed()));
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    QString error;
+    const std::optional<Quantity> q = Figures::tryQuantity(typed, field, Figures::Sign::Any, &error);
+    if (!q) {
+        const bool notNumber = error == Figures::MessageBlank.arg(field)
+                               || error == Figures::MessageUnreadable.arg(field, Isolate(typed.trimmed()));
+        return notNumber ? unreadable : error;
+    }
+    if (q->raw() <= 0)
+        return MessageNotPositive;
+    return {};
 }
+
+} // namespace
 
 std::optional<qint64> readCode(const QString &typed)
 {
     const QString text = InputRules::LatinDigits(typed.trimmed());
-    if (text.isEmpty() || text.size() > 9 || !IsLatinDigits(text))
+    if (text.isEmpty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     return text.toLongLong();
 }
@@ -59,33 +76,22 @@ QString headProblem(const QString &date, const QString &productName, const QStri
         return MessageProduct;
     if (partyName.isEmpty())
         return MessageParty;
-    const std::optional<double> qty = readNumber(qtyText);
-    if (!qty)
-        return MessageQuantity;
-    if (*qty <= 0)
-        return MessageNotPositive;
-    return {};
+    return quantityProblem(qtyText, CaptionProduced, MessageQuantity);
 }
 
 QString lineProblem(const QString &materialName, const QString &qtyText)
 {
     if (materialName.isEmpty())
         return MessageMaterial;
-    const std::optional<double> qty = readNumber(qtyText);
-    if (!qty)
-        return MessageLineQuantity;
-    if (*qty <= 0)
-        return MessageNotPositive;
-    return {};
+    return quantityProblem(qtyText, CaptionConsumed, MessageLineQuantity);
 }
 
-double applyRate(double figure, double produced, QChar key)
+Quantity applyRate(Quantity figure, Quantity produced, QChar key)
 {
-    if (key == u'=')
-        return figure * produced / 1000;
-    if (key == u'%')
-        return figure * produced / 100;
-    return figure;
+    if (key != u'=' && key != u'%')
+        return figure;
+    const long double per = key == u'=' ? 1000 : 100;
+    return Quantity::fromDouble(static_cast<double>(static_cast<long double>(figure.toDouble()) * produced.toDouble() / per));
 }
 
 std::optional<qint64> browse(const QSqlDatabase &db, int year, Browse key, std::optional<qint64> current)
@@ -123,7 +129,7 @@ std::optional<Head> head(const QSqlDatabase &db, int year, qint64 number)
     h.productName = row.at(1).toString();
     h.party = row.at(2).isNull() ? 0 : Db::toInt64(row.at(2));
     h.date = row.at(3).toString();
-    h.qty = row.at(4).toDouble();
+    h.qty = Quantity::fromDb(row.at(4));
     h.note = row.at(5).toString();
     return h;
 }
@@ -136,11 +142,13 @@ QString linesSql()
 
 QVariantList linesBinds(int year, qint64 number) { return {year, number}; }
 
-double total(const QSqlDatabase &db, int year, qint64 number)
+Quantity total(const QSqlDatabase &db, int year, qint64 number)
 {
-    return Db::scalarCached(db, QStringLiteral("SELECT COALESCE(SUM(qty), 0) FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"),
-                            {year, number})
-        .toDouble();
+    Quantity sum;
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT qty FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"), {year, number});
+    while (q.next())
+        sum += Quantity::fromDb(q.value(0));
+    return sum;
 }
 
 qint64 create(const QSqlDatabase &db, int year, Head &h)
@@ -151,7 +159,7 @@ qint64 create(const QSqlDatabase &db, int year, Head &h)
     Db::execCached(db,
                    QStringLiteral("INSERT INTO mahsoolatTolidi (Rno, r_year, code, mahsool, tafsil, r_date, qty, note) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {h.number, year, h.product, h.productName.left(100), h.party, h.date, h.qty, h.note.left(200)});
+                   {h.number, year, h.product, h.productName.left(100), h.party, h.date, h.qty.toDb(), h.note.left(200)});
     tx.commit();
     return h.number;
 }
@@ -163,7 +171,7 @@ void update(const QSqlDatabase &db, int year, const Head &h)
         db,
         QStringLiteral("UPDATE mahsoolatTolidi SET code = ?, mahsool = ?, r_date = ?, tafsil = ?, qty = ?, note = ? "
                        "WHERE r_year = ? AND Rno = ?"),
-        {h.product, h.productName.left(100), h.date, h.party, h.qty, h.note.left(200), year, h.number});
+        {h.product, h.productName.left(100), h.date, h.party, h.qty.toDb(), h.note.left(200), year, h.number});
     if (changed == 0)
         throw UserError(MessageNoSheet, MessageService::Kind::Warning);
     Db::execCached(db, QStringLiteral("UPDATE mavadMasrafi SET tafsil = ?, r_date = ?, code = ? WHERE r_year = ? AND Rno = ?"),
@@ -171,7 +179,7 @@ void update(const QSqlDatabase &db, int year, const Head &h)
     tx.commit();
 }
 
-int addLine(const QSqlDatabase &db, int year, qint64 number, qint64 material, const QString &materialName, double qty)
+int addLine(const QSqlDatabase &db, int year, qint64 number, qint64 material, const QString &materialName, Quantity qty)
 {
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("mavadMasrafi/%1/%2").arg(year).arg(number));
@@ -184,7 +192,7 @@ int addLine(const QSqlDatabase &db, int year, qint64 number, qint64 material, co
     Db::execCached(db,
                    QStringLiteral("INSERT INTO mavadMasrafi (Rno, radif, r_year, code, codemadeh, sharh, qty, tafsil, r_date) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {number, radif, year, h->product, material, materialName.left(SharhWidth), qty, h->party, h->date});
+                   {number, radif, year, h->product, material, materialName.left(SharhWidth), qty.toDb(), h->party, h->date});
     tx.commit();
     return radif;
 }

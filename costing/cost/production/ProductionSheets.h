@@ -7,6 +7,8 @@
 // The lines repeat the sheet's product, party and date; an edit of the head
 // rewrites them in the same transaction. Nothing here posts to the ledger.
 
+#include "Figures.h"
+
 #include <QChar>
 #include <QSqlDatabase>
 #include <QString>
@@ -15,6 +17,9 @@
 
 namespace ProductionSheets {
 
+// Captions of the quantities, as the refusals name them.
+extern const QString CaptionProduced;
+extern const QString CaptionConsumed;
 // Messages of the checks.
 extern const QString MessageProduct;       // head: product name label empty
 extern const QString MessageParty;         // head: party name label empty
@@ -37,28 +42,30 @@ struct Head {
     QString productName; // the product's name as shown when saved
     qint64 party = 0;
     QString date;
-    double qty = 0;
+    Quantity qty;
     QString note;
 };
 
-/// A typed figure (any digit form, thousands separators allowed) as a
-/// number; nothing when it does not read as one.
-std::optional<double> readNumber(const QString &typed);
+/// A typed quantity read exactly (any digit form, thousands and decimal
+/// marks, at most four decimals); nothing when it does not read as one.
+std::optional<Quantity> readQuantity(const QString &typed);
 /// A typed sheet number or code: digits only (any digit form), at most
 /// nine; nothing otherwise.
 std::optional<qint64> readCode(const QString &typed);
 
 /// The head check: the first failure's message (the date's own message
-/// first), empty when the head may be saved.
+/// first), empty when the head may be saved. A quantity that reads as a
+/// number but does not fit (too large, more than four decimals) gets the
+/// refusal naming its field.
 QString headProblem(const QString &date, const QString &productName, const QString &partyName,
                     const QString &qtyText);
 /// The line check: the first failure's message, empty when sound.
 QString lineProblem(const QString &materialName, const QString &qtyText);
 
 /// "=" gives a rate per thousand units produced, "%" per hundred: the
-/// figure times the produced quantity over 1000 or 100. Any other key
-/// leaves the figure.
-double applyRate(double figure, double produced, QChar key);
+/// figure times the produced quantity over 1000 or 100, to four decimals.
+/// Any other key leaves the figure.
+Quantity applyRate(Quantity figure, Quantity produced, QChar key);
 
 enum class Browse { First, Last, Next, Previous };
 /// The sheet number a browsing key shows: First the smallest of the year,
@@ -78,7 +85,7 @@ QString linesSql();
 QVariantList linesBinds(int year, qint64 number);
 
 /// Total consumed on the sheet (0 without lines).
-double total(const QSqlDatabase &db, int year, qint64 number);
+Quantity total(const QSqlDatabase &db, int year, qint64 number);
 
 /// Stores a new head under the year's largest number plus one, taken in the
 /// write transaction; returns that number (written into `head.number`).
@@ -94,7 +101,7 @@ void update(const QSqlDatabase &db, int year, const Head &head);
 /// SharhWidth characters; returns the line number. Refused with
 /// MessageNoSheet when the sheet has no head.
 int addLine(const QSqlDatabase &db, int year, qint64 number, qint64 material, const QString &materialName,
-            double qty);
+            Quantity qty);
 
 void removeLine(const QSqlDatabase &db, int year, qint64 number, int radif);
 

@@ -1,5 +1,6 @@
 #include "CostPeriod.h"
 
+#include "Figures.h"
 #include "CostReportTexts.h"
 #include "ui/InputRules.h"
 #include "db/Database.h"
@@ -10,16 +11,11 @@ namespace CostPeriod {
 namespace {
 [[noreturn]] void refuse() { throw UserError(CostReportText::OutOfYear); }
 
-// A whole number of at least 1, or 0.
+// A whole number of at least 1, or 0 for anything else (refused by the caller).
 int wholeCount(const QString &typed)
 {
-    const QString text = InputRules::LatinDigits(typed).trimmed();
-    if (text.isEmpty() || text.size() > 4)
-        return 0;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return 0;
-    return text.toInt();
+    const std::optional<qint64> n = Figures::tryWhole(typed, {}, Figures::Sign::Positive, nullptr);
+    return n && *n <= 9999 ? static_cast<int>(*n) : 0;
 }
 } // namespace
 

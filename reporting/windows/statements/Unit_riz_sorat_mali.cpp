@@ -1,5 +1,6 @@
 #include "Unit_riz_sorat_mali.h"
 
+#include "Figures.h"
 #include "DataSet.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
@@ -142,12 +143,11 @@ void TForm_riz_sorat_mali::rowNumberLeft()
     if (!bank_sanati())
         return;
     DataSet &rows = bank_sanati()->rize_sorat_mali;
-    bool ok = false;
-    const int number = Edit1->text().trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<qint64> number = Figures::tryWhole(Edit1->text(), {}, Figures::Sign::NonNegative, nullptr);
+    if (!number)
         return;
     for (int r = 0; r < rows.rowCount(); ++r) {
-        if (rows.value(r, QStringLiteral("radif")).toInt() != number)
+        if (Db::toInt64(rows.value(r, QStringLiteral("radif"))) != *number)
             continue;
         Edit2->setText(rows.value(r, QStringLiteral("name")).toString());
         Edit3->setText(rows.value(r, QStringLiteral("zarib")).toString());

@@ -1,7 +1,7 @@
 #include "Unit_sorat_mali.h"
 
+#include "Figures.h"
 #include "HandOver.h"
-#include "ReportInput.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
@@ -96,7 +96,7 @@ TForm_sorat_mali::TForm_sorat_mali(QWidget *parent) : ReportWindow(QStringLitera
     Kit::DeclareKeys(this, {.enterOrder = {ComboBox1, Edit1}, .escapeCloses = {ComboBox1, Edit1, CheckBox1}});
     Kit::OnEnter({Edit1}, [this] {
         BitBtn1->setFocus();
-        if (DateValidationMessage(ReportInput::latinDigits(Edit1->text())).isEmpty())
+        if (DateValidationMessage(Figures::normalized(Edit1->text())).isEmpty())
             runAction([this] { BitBtn1Click(); });
     });
     resize(900, 560);
@@ -128,7 +128,7 @@ void TForm_sorat_mali::activated()
 
 void TForm_sorat_mali::setColumnTitles()
 {
-    const FS::ColumnTitles t = FS::columnTitles(m_years, ReportInput::latinDigits(Edit1->text()), CheckBox1->isChecked());
+    const FS::ColumnTitles t = FS::columnTitles(m_years, Figures::normalized(Edit1->text()), CheckBox1->isChecked());
     q.setTitle(QStringLiteral("r_year"), t.thisYear);
     q.setTitle(QStringLiteral("l_year"), t.thisYear);
     q.setTitle(QStringLiteral("r_last_year"), t.lastYear);
@@ -139,7 +139,7 @@ void TForm_sorat_mali::setColumnTitles()
 
 void TForm_sorat_mali::openLines()
 {
-    const FS::ColumnTitles t = FS::columnTitles(m_years, ReportInput::latinDigits(Edit1->text()), CheckBox1->isChecked());
+    const FS::ColumnTitles t = FS::columnTitles(m_years, Figures::normalized(Edit1->text()), CheckBox1->isChecked());
     q.open(database(), QStringLiteral("SELECT * FROM sorat_mali WHERE perssonal = ? ORDER BY radif"), {user()});
     DBGrid1->bind(&q,
                   {{QStringLiteral("radif"), Radif},
@@ -227,7 +227,7 @@ void TForm_sorat_mali::Button2Click()
     if (!allowed(Button2))
         return;
     const QSqlDatabase db = database();
-    const FS::ColumnTitles t = FS::columnTitles(m_years, ReportInput::latinDigits(Edit1->text()), CheckBox1->isChecked());
+    const FS::ColumnTitles t = FS::columnTitles(m_years, Figures::normalized(Edit1->text()), CheckBox1->isChecked());
     HandOver::write(db, userCode(),
                     {{QStringLiteral("a"), Label2->text()},
                      {QStringLiteral("b"), HandEndingAt + Edit1->text().trimmed()},

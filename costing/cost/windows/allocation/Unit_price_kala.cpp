@@ -516,11 +516,8 @@ void TForm_price_kala::showBreakEvenTab()
 
 void TForm_price_kala::Button3Click()
 {
-    const std::optional<Money> variable = Money::parse(Edit2->text().trimmed());
-    if (!variable)
-        throw UserError(QStringLiteral("مقدار «%1» عدد نیست.").arg(Edit2->text().trimmed()));
     const CostPrice::BreakEven b = CostPrice::computeBreakEven(bank()->connection(), GetUserCode().toLongLong(), product(),
-                                                               Edit1->text(), *variable, Edit3->text());
+                                                               Edit1->text(), Edit2->text(), Edit3->text());
     if (!b.exists) {
         Label_sarbesar->clear();
         ShowMessage(CostPrice::noBreakEvenText());

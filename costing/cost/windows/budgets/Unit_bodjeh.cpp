@@ -5,7 +5,6 @@
 #include "budgets/BudgetTexts.h"
 #include "budgets/CentreBudgets.h"
 #include "budgets/Lookups.h"
-#include "MasterValues.h"
 #include "Session.h"
 #include "db/Database.h"
 #include "Unit_bank_hesabdari.h"
@@ -177,13 +176,8 @@ void TForm_bodjeh::amountEdited(QTableWidget *grid, int row, int column)
     bool stored = false;
     if (allowed(QStringLiteral("sarbarBeforePost"), BeforePostCaption))
         stored = runAction([&] {
-            std::optional<Money> amount;
-            if (!MasterValues::latin(text).isEmpty()) {
-                amount = MasterValues::readAmount(text);
-                if (!amount)
-                    throw UserError(Complete);
-            }
-            CentreBudgets::setApproved(bank()->connection(), GetFiscalYear(), account, m_centre, amount);
+            const std::optional<Money> amount =
+                CentreBudgets::setApproved(bank()->connection(), GetFiscalYear(), account, m_centre, text);
             if (Tbank_sanati *m = bank_sanati())
                 BudgetDataModule::openApproved(*m, bank()->connection(), GetFiscalYear());
             BudgetGrid::SetText(grid, row, ColAmount, amount ? amount->toGroupedString() : QString());

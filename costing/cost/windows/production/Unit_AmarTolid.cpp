@@ -161,7 +161,7 @@ void TFormAmarTolid::namayesh()
     Edit2->setText(h ? h->date : QString());
     Edit3->setText(h && h->product ? QString::number(h->product) : QString());
     Edit4->setText(h && h->party ? QString::number(h->party) : QString());
-    Edit5->setText(h ? LedgerUi::Quantity(h->qty) : QString());
+    Edit5->setText(h ? LedgerUi::Quantity(h->qty.toDouble()) : QString());
     Edit7->setText(h ? h->note : QString());
     product->lookUp();
     party->lookUp();
@@ -171,7 +171,7 @@ void TFormAmarTolid::namayesh()
 void TFormAmarTolid::sum()
 {
     const std::optional<qint64> number = PS::readCode(Edit1->text());
-    Label15->setText(LedgerUi::Quantity(number ? PS::total(database(), year(), *number) : 0));
+    Label15->setText(LedgerUi::Quantity(number ? PS::total(database(), year(), *number).toDouble() : 0.0));
 }
 
 bool TFormAmarTolid::chekmahsoolvalue()
@@ -251,7 +251,7 @@ void TFormAmarTolid::saveHead()
     h.productName = Label8->text();
     h.party = party->code().toLongLong();
     h.date = InputRules::LatinDigits(Edit2->text().trimmed());
-    h.qty = PS::readNumber(Edit5->text()).value_or(0);
+    h.qty = PS::readQuantity(Edit5->text()).value_or(Quantity());
     h.note = Edit7->text();
     if (mode == ModeNew) {
         PS::create(database(), year(), h);
@@ -283,7 +283,7 @@ void TFormAmarTolid::addLine()
     if (!number)
         throw UserError(PS::MessageNoSheet, MessageService::Kind::Warning);
     PS::addLine(database(), year(), *number, material->code().toLongLong(), Label10->text(),
-                *PS::readNumber(Edit8->text()));
+                *PS::readQuantity(Edit8->text()));
     Edit6->clear();
     Label10->clear();
     Edit8->clear();
@@ -307,9 +307,9 @@ void TFormAmarTolid::deleteLine()
 
 void TFormAmarTolid::applyRate(QChar key)
 {
-    const std::optional<double> figure = PS::readNumber(Edit8->text());
-    const std::optional<double> produced = PS::readNumber(Edit5->text());
+    const std::optional<Quantity> figure = PS::readQuantity(Edit8->text());
+    const std::optional<Quantity> produced = PS::readQuantity(Edit5->text());
     if (figure)
-        Edit8->setText(LedgerUi::Quantity(PS::applyRate(*figure, produced.value_or(0), key)));
+        Edit8->setText(LedgerUi::Quantity(PS::applyRate(*figure, produced.value_or(Quantity()), key).toDouble()));
     BitBtn1->setFocus();
 }

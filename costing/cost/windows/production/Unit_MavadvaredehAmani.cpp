@@ -112,17 +112,17 @@ void TFormMavadvaredehAmani::refreshTotal()
     const std::optional<qint64> m = PS::readCode(Edit7->text());
     if (!p || !m)
         return;
-    if (const std::optional<double> total = CM::deliveredTotal(database(), year(), *p, *m))
-        Label15->setText(LedgerUi::Quantity(*total));
+    if (const std::optional<Quantity> total = CM::deliveredTotal(database(), year(), *p, *m))
+        Label15->setText(LedgerUi::Quantity(total->toDouble()));
 }
 
 void TFormMavadvaredehAmani::save()
 {
     const QStringList problems =
         CM::deliveryProblems(Edit1->text(), Label8->text(), Label10->text(), Edit3->text(), Edit6->text());
-    const std::optional<double> qty = PS::readNumber(Edit6->text());
+    const std::optional<Quantity> qty = PS::readQuantity(Edit6->text());
     if (qty)
-        Edit6->setText(LedgerUi::Quantity(*qty));
+        Edit6->setText(LedgerUi::Quantity(qty->toDouble()));
     Edit4->setText(QStringLiteral("0"));
     for (const QString &p : problems)
         MessageService::instance().show(MessageService::Kind::Warning, p, {});
