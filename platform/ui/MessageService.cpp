@@ -184,7 +184,9 @@ bool runAction(const std::function<void()> &action)
     } catch (const DataLinkError &e) {
         MessageService::instance().show(MessageService::Kind::Error, e.message(), {});
     } catch (const std::exception &e) {
-        MessageService::instance().show(MessageService::Kind::Error, QString::fromLocal8Bit(e.what()), {});
+        // An internal failure's text is for the log; the user reads Persian.
+        LogEngineText(QString::fromLocal8Bit(e.what()), QString());
+        MessageService::instance().show(MessageService::Kind::Error, QStringLiteral("عمليات انجام نشد: خطاي داخلي برنامه"), {});
     }
     return false;
 }
