@@ -4,6 +4,7 @@
 // the combined report's result window.
 
 #include "LedgerWindowsTest.h"
+#include "SourcePath.h"
 #include "invoice_fixture.h"
 #include "windows/invoices/Unit_Factor.h"
 #include "windows/invoices/Unit_FactorReport.h"
@@ -43,7 +44,7 @@ protected:
         Session().fiscalYearEnd = QStringLiteral("1403/12/29");
         Session().userCode = User;
         m_cwd = QDir::currentPath();
-        const QDir shipped = QFileInfo(QStringLiteral(__FILE__)).dir();
+        const QDir shipped = QFileInfo(TestSourceFile(__FILE__)).dir();
         for (const char *t : {"factor.rav", "factor1.rav"})
             QFile::copy(shipped.absoluteFilePath(QStringLiteral("../../reports/") + QLatin1String(t)),
                         folder.filePath(QLatin1String(t)));

@@ -5,6 +5,7 @@
 // payments following their menu items.
 
 #include "LedgerWindowsTest.h"
+#include "SourcePath.h"
 #include "ReportRows.h"
 #include "Session.h"
 #include "treasury/TreasuryTexts.h"
@@ -57,7 +58,7 @@ protected:
         // The program folder: the shipped templates, prints to PDF.
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        const QDir shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
+        const QDir shipped = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
         for (const char *name : {"daryaft.rav", "pardakht.rav", "gozaresh_nagdinegi.rav", "daryafti.rav"})
             QFile::copy(shipped.absoluteFilePath(QLatin1String(name)), folder.filePath(QLatin1String(name)));
     }

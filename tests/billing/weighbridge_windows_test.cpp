@@ -1,4 +1,5 @@
 #include "LedgerWindowsTest.h"
+#include "SourcePath.h"
 #include "billing_fixture.h"
 #include "windows/BillingForms.h"
 #include "windows/accounts/DetailCodeField.h"
@@ -39,7 +40,7 @@ protected:
         for (const char *code : {"1101", "1201", "2301", "6101"})
             subsidiary(QString::fromLatin1(code));
         // The program's folder with the shipped templates.
-        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
         for (const char *name : {"baskool.rav", "baskoolstandard.rav", "baskoolreport.rav"})
             QFile::copy(shipped.filePath(QString::fromLatin1(name)), folder.filePath(QString::fromLatin1(name)));
         QDir::setCurrent(folder.path());

@@ -1,4 +1,5 @@
 #include "BillingTexts.h"
+#include "SourcePath.h"
 #include "Money.h"
 #include "LedgerWindowsTest.h"
 #include "billing_fixture.h"
@@ -101,7 +102,7 @@ TEST_F(BillingWindowsTest, UnitRegisterShowsTheNamesOfTheCodesNow)
     EXPECT_EQ(w->Edit3->text(), QStringLiteral("10"));
     EXPECT_EQ(w->Label11->text(), QStringLiteral("مالک"));
     // The print lays the grid's rows out on the shipped template.
-    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/dunkaro.rav"));
+    const QString shipped = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/dunkaro.rav"));
     EXPECT_NO_THROW(ReportEngine::build(shipped, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")},
                                                   {QStringLiteral("FiscalYear"), Year},
                                                   {QStringLiteral("Today"), QStringLiteral("1403/05/01")}},

@@ -3,6 +3,7 @@
 // the budget-against-actual view with its deviation print.
 
 #include "Session.h"
+#include "SourcePath.h"
 #include "Unit_bank_hesabdari.h"
 #include "allocation/AllocationTables.h"
 #include "allocation_fixture.h"
@@ -45,7 +46,7 @@ protected:
         setDataModules(module, new Tbank_sanati(module));
         RegisterAllocationForms();
         cwd = QDir::currentPath();
-        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
         for (const QString &f : shipped.entryList({QStringLiteral("price_mahsool*.rav")}))
             QFile::copy(shipped.filePath(f), folder.filePath(f));
         QDir::setCurrent(folder.path());

@@ -1,4 +1,5 @@
 #include "cost_reports_fixture.h"
+#include "SourcePath.h"
 
 #include "CostTexts.h"
 #include "Money.h"
@@ -286,7 +287,7 @@ TEST_F(CostMenuTest, TheBudgetComparisonShowsEachCentreAndPrintsToPdf)
 
     QTemporaryDir folder;
     const QString cwd = QDir::currentPath();
-    const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
     ASSERT_TRUE(QFile::copy(shipped.filePath(QStringLiteral("mogayeseh_bodjeh.rav")),
                             folder.filePath(QStringLiteral("mogayeseh_bodjeh.rav"))));
     QDir::setCurrent(folder.path());

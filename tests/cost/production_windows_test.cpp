@@ -1,4 +1,5 @@
 #include "production_fixture.h"
+#include "SourcePath.h"
 
 #include "KeyInput.h"
 #include "Session.h"
@@ -108,7 +109,7 @@ TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)
     PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), 10);
     QTemporaryDir folder;
     const QString cwd = QDir::currentPath();
-    const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
     for (const QString &f : {QStringLiteral("mavadAmar.rav"), QStringLiteral("TolidatAmar.rav")})
         ASSERT_TRUE(QFile::copy(shipped.filePath(f), folder.filePath(f)));
     QDir::setCurrent(folder.path());

@@ -1,4 +1,5 @@
 #include "HandOver.h"
+#include "SourcePath.h"
 #include "ReportRows.h"
 #include "Session.h"
 #include "Unit_bank_anbardari.h"
@@ -111,7 +112,7 @@ TEST_F(DocumentWindowsTest, AReceiptIsEnteredAnIssueBeyondStockShowsTheListAndTh
     EXPECT_TRUE(w->Edit21->text().isEmpty());
 
     // The document prints to PDF through its template.
-    const QString templ = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/inout.rav"));
+    const QString templ = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/inout.rav"));
     HandOver::write(db, 12345, StockLines::printHandOver({QStringLiteral("مرکزي"), w->Label1->text(), w->Edit1->text(),
                                                          w->Edit17->text(), false, {}, {}, {}, {}, {}, w->Edit10->text(), {}}));
     ReportRows entegal(QStringLiteral("p_entegal"));

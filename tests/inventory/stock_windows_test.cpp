@@ -3,6 +3,7 @@
 // stock-card summary opens its card and the report templates lay out.
 
 #include "Session.h"
+#include "SourcePath.h"
 #include "Unit_bank_anbardari.h"
 #include "Unit_bank_hesabdari.h"
 #include "report/ReportEngine.h"
@@ -123,7 +124,7 @@ TEST_F(StockWindowsTest, SummaryBuildsForTheYearAndOpensTheCardOfItsVariant)
 
 TEST_F(StockWindowsTest, LineReportPrintsItsSubtotalsToPdf)
 {
-    const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
     QTemporaryDir folder;
     for (const QString &f : shipped.entryList({QStringLiteral("report_anbar_*.rav")}))
         QFile::copy(shipped.filePath(f), folder.filePath(f));
@@ -152,7 +153,7 @@ TEST_F(StockWindowsTest, LineReportPrintsItsSubtotalsToPdf)
 
 TEST_F(StockWindowsTest, TemplatesLayOutTheirDatasets)
 {
-    const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
     ReportRows lines, items, summary, entegal;
     CombinedReport::LineRequest r;
     r.year = Year;

@@ -3,6 +3,7 @@
 // hidden edit mode, and the print of a range through the report layer.
 
 #include "DataSet.h"
+#include "SourcePath.h"
 #include "control/ControlTexts.h"
 #include "control/VoucherReview.h"
 #include "control_fixture.h"
@@ -183,7 +184,7 @@ TEST_F(ControlReviewTest, PrintHandsTheRangeToTheTemplate)
 
     DataSet entegal(QStringLiteral("p_entegal"));
     entegal.open(db, QStringLiteral("SELECT * FROM entegal WHERE personel = 77"));
-    const QString tpl = QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/print_sanad.rav"));
+    const QString tpl = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/print_sanad.rav"));
     try {
         const ReportDocument doc = ReportEngine::build(
             tpl, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")}, {QStringLiteral("Today"), QStringLiteral("1403/01/10")}},

@@ -2,6 +2,7 @@
 // voucher, written to PDF and to text.
 
 #include "vouchers_fixture.h"
+#include "SourcePath.h"
 
 #include "helpers/NumberToStr.h"
 #include "helpers/TextHelpers.h"
@@ -21,7 +22,7 @@ protected:
         VoucherTest::SetUp();
         m_previous = QDir::currentPath();
         // Templates are read from the program's folder.
-        QDir::setCurrent(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        QDir::setCurrent(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // template format's description.
 
 #include "windows/report/RunReport.h"
+#include "SourcePath.h"
 #include "report_support.h"
 #include "ui/MessageService.h"
 
@@ -212,7 +213,7 @@ TEST(ReportOutput, PreviewOffersPrintAndTheFileFormats)
 
 TEST(ReportOutput, ExampleOfTheFormatDescriptionRuns)
 {
-    const QString readme = QFileInfo(QString::fromUtf8(__FILE__)).absoluteDir().filePath(
+    const QString readme = QFileInfo(TestSourceFile(__FILE__)).absoluteDir().filePath(
         QStringLiteral("../../platform/report/README-format.md"));
     const QString md = QString::fromUtf8(readAll(readme));
     const auto m = QRegularExpression(QStringLiteral("```xml\\n(.*?)```"), QRegularExpression::DotMatchesEverythingOption).match(md);

@@ -4,6 +4,7 @@
 // enables; and the balance correction from the menu.
 
 #include "BooksTexts.h"
+#include "SourcePath.h"
 #include "KeyInput.h"
 #include "books_fixture.h"
 #include "windows/FormRegistry.h"
@@ -63,7 +64,7 @@ protected:
         FormRegistry::reset();
         RegisterReportingForms();
         m_cwd = QDir::currentPath();
-        const QDir shipped(QFileInfo(QStringLiteral(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+        const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
         for (const QString &f : shipped.entryList({QStringLiteral("*.rav")}))
             QFile::copy(shipped.filePath(f), m_folder.filePath(f));
         QDir::setCurrent(m_folder.path());
