@@ -73,11 +73,16 @@ CellStyle valueStyle()
     return s;
 }
 
-const DataSet *dataSetOf(const QAbstractItemModel *model)
+// The cell of the data set under a grid's proxies (an invalid index when
+// the model underneath is no data set). A proxy may show or edit a figure
+// in its own form (a review grid edits amounts as rials text); the stored
+// value is read where it is kept.
+QModelIndex dataSetCell(const QModelIndex &index)
 {
-    while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
-        model = proxy->sourceModel();
-    return qobject_cast<const DataSet *>(model);
+    QModelIndex cell = index;
+    while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(cell.model()))
+        cell = proxy->mapToSource(cell);
+    return qobject_cast<const DataSet *>(cell.model()) ? cell : QModelIndex();
 }
 
 bool isNumber(const QVariant &v)
@@ -104,9 +109,11 @@ bool isNumber(const QVariant &v)
 int writeCell(Xlsx::Workbook &book, int row, int column, const QModelIndex &index)
 {
     CellStyle style = valueStyle();
-    const DataSet *dataset = dataSetOf(index.model());
-    const QVariant raw = index.data(Qt::EditRole);
-    if (dataset && dataset->isMoneyField(index.column())) {
+    const QModelIndex stored = dataSetCell(index);
+    const auto *dataset = qobject_cast<const DataSet *>(stored.model());
+    if (dataset && dataset->isMoneyField(stored.column())) {
+        // ten-thousandths of a rial as the data set keeps them
+        const QVariant raw = stored.data(Qt::EditRole);
         if (raw.isNull()) {
             book.writeBlank(row, column, style);
             return 0;
@@ -116,6 +123,7 @@ int writeCell(Xlsx::Workbook &book, int row, int column, const QModelIndex &inde
         book.writeNumber(row, column, amount.toDouble(), style);
         return int(amount.toGroupedString().size());
     }
+    const QVariant raw = (stored.isValid() ? stored : index).data(Qt::EditRole);
     if (!raw.isNull() && isNumber(raw)) {
         book.writeNumber(row, column, raw.toDouble(), style);
         return int(raw.toString().size());

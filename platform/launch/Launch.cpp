@@ -16,9 +16,11 @@ bool headlessPlatform(const QString &name)
            name == QLatin1String("minimalegl");
 }
 
-// The calculators desktops ship, in order of preference.
-QString findCalculator()
+} // namespace
+
+QString CalculatorProgram()
 {
+    // the calculators desktops ship, in order of preference
     static const char *const candidates[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator",
                                              "qalculate-gtk", "qalculate-qt", "xcalc"};
     for (const char *name : candidates) {
@@ -28,8 +30,6 @@ QString findCalculator()
     }
     return {};
 }
-
-} // namespace
 
 bool CanLaunchPrograms()
 {
@@ -71,7 +71,7 @@ bool LaunchFile(const QString &file, const QString &parameters, const QString &f
         executable = info.absoluteFilePath();
     else if (file.compare(QLatin1String("calc.exe"), Qt::CaseInsensitive) == 0 ||
              file.compare(QLatin1String("calc"), Qt::CaseInsensitive) == 0)
-        executable = findCalculator();
+        executable = CalculatorProgram();
     else if (!file.contains(u'/'))
         executable = QStandardPaths::findExecutable(file);
     if (executable.isEmpty())

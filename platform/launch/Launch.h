@@ -17,3 +17,8 @@ bool CanLaunchPrograms();
 /// one and has no effect. Without a desktop nothing is started.
 bool LaunchFile(const QString &file, const QString &parameters = {}, const QString &folder = {},
                 int showCommand = 1);
+
+/// The desktop's calculator: the first of gnome-calculator, kcalc,
+/// mate-calc, galculator, qalculate-gtk, qalculate-qt and xcalc found on
+/// the PATH; empty when none is installed.
+QString CalculatorProgram();

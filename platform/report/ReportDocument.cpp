@@ -432,6 +432,54 @@ qreal layoutCell(QTextLayout &layout, const Cell &cell, qreal room, const QPaint
 
 } // namespace
 
+namespace {
+
+/// The amounts in brackets of a right-to-left text, "(800,000)", as
+/// [from, length) ranges of the text.
+QList<std::pair<int, int>> bracketedAmounts(const QString &text)
+{
+    static const QRegularExpression amountRe(QStringLiteral("\\(-?\\d[\\d,.\\x{066B}\\x{066C}]*\\)"));
+    QList<std::pair<int, int>> out;
+    for (auto m = amountRe.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch f = m.next();
+        out.append({int(f.capturedStart()), int(f.capturedLength())});
+    }
+    return out;
+}
+
+/// A left-to-right mark drawn, without ink, at both edges of each amount
+/// in brackets of a right-to-left cell. A reader that takes the text out
+/// of the PDF puts a closing bracket that follows right-to-left text
+/// (or begins the line) before the figure: ")(800,000". Beside the
+/// marks the amount reads as one left-to-right piece, "(800,000)". The
+/// marks are glyphs of their own: the layout leaves out marks typed in
+/// the text.
+void markBracketedAmounts(QPainter &painter, const QPointF &origin, QTextLayout &layout, const Cell &cell)
+{
+    for (const auto &[from, length] : bracketedAmounts(cell.text)) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(from, length);
+        if (runs.isEmpty() || runs.first().positions().isEmpty())
+            continue;
+        QRectF box;
+        for (const QGlyphRun &run : runs)
+            box |= run.boundingRect();
+        const QRawFont font = runs.first().rawFont();
+        const QList<quint32> mark = font.glyphIndexesForString(QString(QChar(0x200E)));
+        if (mark.isEmpty() || mark.first() == 0)
+            continue; // the font has no glyph for the mark
+        const qreal baseline = runs.first().positions().first().y();
+        for (const qreal x : {box.left(), box.right()}) {
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes(mark);
+            run.setPositions({QPointF(x, baseline)});
+            painter.drawGlyphRun(origin, run);
+        }
+    }
+}
+
+} // namespace
+
 QFont cellFont(const Cell &cell, qreal room, const QPaintDevice *device)
 {
     QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), const_cast<QPaintDevice *>(device));
@@ -507,6 +555,8 @@ void Document::paintPage(QPainter &painter, int index) const
                 const QList<QGlyphRun> runs = layout.glyphRuns();
                 for (const QGlyphRun &run : runs)
                     painter.drawGlyphRun(origin, run);
+                if (!cell.leftToRight)
+                    markBracketedAmounts(painter, origin, layout, cell);
                 painter.restore();
             }
             if (cell.borders != NoBorder) {

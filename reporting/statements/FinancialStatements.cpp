@@ -277,7 +277,7 @@ QString printedAmount(const QString &text)
     const std::optional<Money> m = Money::parse(text);
     if (text.isEmpty() || !m)
         return text;
-    return m->isNegative() ? QStringLiteral("(%1)").arg(m->abs().toPlainString()) : m->toPlainString();
+    return m->isNegative() ? QStringLiteral("(%1)").arg(m->abs().toGroupedString()) : m->toGroupedString();
 }
 
 QString templateName(bool bothHalves)

@@ -6,13 +6,17 @@
 #include "Session.h"
 #include "TestDatabase.h"
 #include "windows/helpers/GridExport.h"
+#include "windows/helpers/GridHelpers.h"
 #include "launch/Launch.h"
 #include "ui/MessageService.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIdentityProxyModel>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -74,6 +78,28 @@ TEST(Launch, StartsNothingWithoutADesktop)
     EXPECT_LT(timer.elapsed(), 1000);
 }
 
+TEST(Launch, TheCalculatorIsTheDesktopsOrAMessageInPersian)
+{
+    QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    recorder().clear();
+    EXPECT_TRUE(CalculatorProgram().isEmpty());
+    StartCalculator();
+    EXPECT_EQ(recorder().last(), NoCalculatorMessage);
+
+    QFile calculator(bin.filePath(QStringLiteral("galculator")));
+    ASSERT_TRUE(calculator.open(QIODevice::WriteOnly));
+    calculator.write("#!/bin/sh\n");
+    calculator.close();
+    calculator.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(CalculatorProgram(), calculator.fileName());
+    StartCalculator(); // found, but there is no desktop to show it on
+    EXPECT_TRUE(recorder().last().startsWith(CalculatorNotStartedMessage.left(CalculatorNotStartedMessage.indexOf(u'%'))))
+        << recorder().last().toStdString();
+    qputenv("PATH", path);
+}
+
 TEST_F(ExportTest, GridWithTwoColumnsHasNoTitleBlock)
 {
     DataSet ds;
@@ -132,6 +158,52 @@ TEST_F(ExportTest, WideGridPutsHeadingsAboveTheLastColumn)
     EXPECT_EQ(back.text(QStringLiteral("AA4")), QStringLiteral("c27"));
     EXPECT_EQ(back.text(QStringLiteral("AA6")), QStringLiteral("2"));
     EXPECT_TRUE(back.isNumber(QStringLiteral("AA6")));
+}
+
+// A review grid's model: amounts are edited as the rials text they show.
+class RialsEditing : public QIdentityProxyModel {
+public:
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::EditRole)
+            return QIdentityProxyModel::data(index, Qt::DisplayRole).toString().remove(u',');
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+TEST_F(ExportTest, AmountsBehindProxiesAreWrittenAsStored)
+{
+    DataSet ds;
+    open(ds, QStringLiteral("radif, bedehkar, bestankar"));
+    RialsEditing editing;
+    editing.setSourceModel(&ds);
+    QSortFilterProxyModel sorted; // rows and columns in another order than the data set's
+    sorted.setSourceModel(&editing);
+    sorted.sort(0, Qt::DescendingOrder);
+    QTableView grid;
+    grid.setModel(&sorted);
+    grid.horizontalHeader()->moveSection(2, 0);
+    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
+                                           QStringLiteral("Title"), QStringLiteral(" date"),
+                                           dir.filePath(QStringLiteral("review.xlsx")));
+    ASSERT_FALSE(path.isEmpty());
+    const XlsxReadback back = readXlsx(path);
+    if (!back.available)
+        GTEST_SKIP() << "unzip is not installed";
+    EXPECT_EQ(back.text(QStringLiteral("A4")), QStringLiteral("bestankar"));
+    const struct {
+        const char *cell;
+        const char *value; // empty: no cell
+    } cases[] = {{"A5", "-1.2345"}, {"B5", "2"}, {"C5", ""}, {"A6", "0"}, {"B6", "1"}, {"C6", "1500"}};
+    for (const auto &c : cases) {
+        const QString cell = QLatin1String(c.cell);
+        if (*c.value == 0) {
+            EXPECT_FALSE(back.cells.contains(cell)) << c.cell;
+            continue;
+        }
+        EXPECT_TRUE(back.isNumber(cell)) << c.cell;
+        EXPECT_DOUBLE_EQ(back.text(cell).toDouble(), QByteArray(c.value).toDouble()) << c.cell;
+    }
 }
 
 TEST_F(ExportTest, EmptyGridGivesHeadingsOnly)

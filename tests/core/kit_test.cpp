@@ -9,6 +9,7 @@
 #include "windows/kit/MasterDataWindow.h"
 #include "windows/kit/PopupPanel.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,6 +38,13 @@ QStandardItemModel *rows(QObject *parent, int count)
     return model;
 }
 
+// What a screen reader announces for the control.
+QString announced(QWidget *w)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
 } // namespace
 
 TEST(WindowKitTest, ControlsCarryNameCaptionAndAccessibleTexts)
@@ -51,7 +59,7 @@ TEST(WindowKitTest, ControlsCarryNameCaptionAndAccessibleTexts)
                                    Kit::Edit(&window, QStringLiteral("Edit1"), caption, about)};
     for (QWidget *w : made) {
         SCOPED_TRACE(w->objectName().toStdString());
-        EXPECT_EQ(w->accessibleName(), caption);
+        EXPECT_EQ(announced(w), caption);
         EXPECT_EQ(w->accessibleDescription(), about);
         if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             EXPECT_EQ(b->text(), caption);
@@ -62,6 +70,19 @@ TEST(WindowKitTest, ControlsCarryNameCaptionAndAccessibleTexts)
     QLabel *label = Kit::Label(&window, QStringLiteral("Label1"), caption);
     EXPECT_EQ(label->text(), caption);
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label1")), label);
+    EXPECT_EQ(announced(label), caption);
+    // a window changes the caption it shows: the announced name follows it
+    const QString shown = QStringLiteral("گزارش تسهيم يک طرفه واحدها");
+    label->setText(shown);
+    EXPECT_EQ(announced(label), shown);
+    for (QWidget *w : made)
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            b->setText(shown);
+            EXPECT_EQ(announced(b), shown) << b->objectName().toStdString();
+        }
+    auto *box = Kit::Named(new QGroupBox(&window), QStringLiteral("GroupBox1"), caption);
+    box->setTitle(shown);
+    EXPECT_EQ(announced(box), shown);
     window.show();
     auto *passed = Kit::Hidden<QLineEdit>(&window, QStringLiteral("mahiat"));
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("mahiat")), passed);

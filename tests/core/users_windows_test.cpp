@@ -14,6 +14,7 @@
 #include "workstation/Workstation.h"
 #include "windows/rights/MenuRights.h"
 #include "windows/users/Unit_accessGrade.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/users/Unit_active_user.h"
 #include "windows/users/Unit_operator.h"
 #include "windows/users/Unit_pasword_change.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,4 +191,37 @@ TEST_F(UserWindowsTest, WorkstationCommandsActOnTheRowTheMenuOpenedOn)
     window.N3Click();
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pi_on")).toInt(), 2);
     EXPECT_TRUE(said().isEmpty());
+}
+
+TEST_F(UserWindowsTest, WorkstationsShowTheirStartInJalaliAndTheWholeKey)
+{
+    const QString key = QStringLiteral("vm-accounting-02\r\n10.9.9.9\r\n");
+    Db::exec(db, QStringLiteral("INSERT INTO pi_on (pi_no, name, time_start, active) VALUES (?, 'x', ?, ?)"),
+             {key, QStringLiteral("2026-12-15 10:20:30"), true});
+    bank()->pi_on.open(db, QStringLiteral("SELECT * FROM pi_on ORDER BY pi_no"));
+    TForm_active_user window;
+    window.show();
+    const QAbstractItemModel *model = window.DBGrid1()->model();
+    int start = -1, number = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString field = GridColumnField(model, c).toLower();
+        start = field == QLatin1String("time_start") ? c : start;
+        number = field == QLatin1String("pi_no") ? c : number;
+    }
+    ASSERT_GE(start, 0);
+    ASSERT_GE(number, 0);
+    // the same text on both databases, whatever type the engine returns
+    const QString shown = model->index(0, start).data().toString();
+    EXPECT_EQ(shown, QStringLiteral("1405/09/24 10:20:30"));
+    EXPECT_EQ(model->index(0, number).data().toString(), QStringLiteral("vm-accounting-02 - 10.9.9.9"));
+    // neither is cut
+    const QFontMetrics metrics(window.DBGrid1()->font());
+    EXPECT_GE(window.DBGrid1()->columnWidth(start), metrics.horizontalAdvance(shown));
+    EXPECT_GE(window.DBGrid1()->columnWidth(number), metrics.horizontalAdvance(QStringLiteral("vm-accounting-02 - 10.9.9.9")));
+
+    // the navigator runs right to left: the first row's button at the right
+    auto *first = window.findChild<QWidget *>(QStringLiteral("nbFirst"));
+    auto *last = window.findChild<QWidget *>(QStringLiteral("nbLast"));
+    ASSERT_TRUE(first && last);
+    EXPECT_GT(first->mapTo(&window, QPoint()).x(), last->mapTo(&window, QPoint()).x());
 }

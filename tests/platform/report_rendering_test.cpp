@@ -6,6 +6,7 @@
 #include "windows/report/RunReport.h"
 #include "report_support.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -230,4 +231,33 @@ TEST(ReportRendering, AnAmountWiderThanItsColumnIsSetSmallerNotCut)
     name.leftToRight = false;
     name.text = QStringLiteral("خرید کالا طبق فاکتور شماره ۱۲ از شرکت پخش البرز");
     EXPECT_EQ(Report::cellFont(name, 10, &device).pointSizeF(), own.pointSizeF());
+}
+
+TEST(ReportRendering, FiguresBesideWordsExtractInTheirTypedOrder)
+{
+    // a statement's amounts handed over as text, negatives in brackets, in
+    // right-to-left cells beside words
+    const char *xml = R"(<report title="صورت">
+  <page size="A5" margins="10"/>
+  <data dataset="lines">
+    <row height="8" border="bottom">
+      <text width="60">{sharh}</text><text width="35" align="left">{year}</text><text align="left">{last}</text>
+    </row>
+  </data>
+</report>)";
+    QTemporaryDir dir;
+    const auto lines = table({"sharh", "year", "last", "mablagh"},
+                             {{QStringLiteral("بدهي هاي جاري"), QStringLiteral("(800,000)"), QStringLiteral("2,000,000"), qlonglong(10000)},
+                              {QStringLiteral("جمع"), QStringLiteral("2,000,000"), QStringLiteral("(1,500)"), qlonglong(10000)},
+                              {QStringLiteral("فروش"), QStringLiteral("12"), QString(), qlonglong(10000)},
+                              {QStringLiteral("ساير"), QString(), QStringLiteral("(7)"), qlonglong(10000)}});
+    const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("s.rav"), QString::fromUtf8(xml)), {},
+                                                   {{"lines", lines.get()}});
+    const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
+    doc.writePdf(pdf);
+    QString text = QString::fromUtf8(run(tool("pdftotext"), {pdf, QStringLiteral("-")}));
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    for (const char *typed : {"(800,000)", "2,000,000", "(1,500)", "(7)", "12", "بدهي هاي جاري"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String(")("))) << text.toStdString();
 }

@@ -294,6 +294,9 @@ TEST_F(FinancialStatementsTest, PrintedFormPutsNegativesInParenthesesAndRowFormu
     const QList<QVariantMap> p = printForm(db, User);
     ASSERT_EQ(p.size(), 2);
     EXPECT_EQ(p[0].value("r_year").toString(), QStringLiteral("(250)"));
+    // grouped as the grid and every other print show them
+    EXPECT_EQ(printedAmount(QStringLiteral("-800000")), QStringLiteral("(800,000)"));
+    EXPECT_EQ(printedAmount(QStringLiteral("2000000")), QStringLiteral("2,000,000"));
     EXPECT_EQ(p[0].value("r_sharh").toString(), QStringLiteral("بدهي"));
     EXPECT_EQ(p[0].value("l_last_year").toString(), QStringLiteral("100"));
     EXPECT_EQ(p[0].value("l_year").toString(), QStringLiteral("570"));

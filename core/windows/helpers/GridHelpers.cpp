@@ -2,12 +2,14 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "launch/Launch.h"
 #include "ui/MessageService.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -26,6 +28,9 @@
 #include <QVBoxLayout>
 
 const QString NextUpdateMessage = QStringLiteral("در بروز رساني بعدي اين قسمت تکميل ميگردد");
+const QString NoCalculatorMessage = QStringLiteral(
+    "ماشين حسابي روي اين کامپيوتر نصب نيست؛ يکي از برنامه هاي gnome-calculator، kcalc، galculator يا xcalc را نصب کنيد");
+const QString CalculatorNotStartedMessage = QStringLiteral("ماشين حساب اجرا نشد: %1");
 
 namespace {
 
@@ -128,14 +133,14 @@ void AutoSizeGridColumns(QTableView *grid)
 AmountLayout AmountGroups(const QString &displayText)
 {
     AmountLayout layout;
+    // an empty cell (nothing stored) is drawn empty, never as 0
     const QString text = displayText.trimmed();
-    Money amount;
-    if (!text.isEmpty()) {
-        const std::optional<Money> parsed = Money::parse(text);
-        if (!parsed)
-            return layout;
-        amount = *parsed;
-    }
+    if (text.isEmpty())
+        return layout;
+    const std::optional<Money> parsed = Money::parse(text);
+    if (!parsed)
+        return layout;
+    const Money amount = *parsed;
     layout.valid = true;
     layout.negative = amount.isNegative();
     // "1234567.25" without the sign: digits, then the fraction
@@ -360,6 +365,15 @@ void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QStr
 void ShowNextUpdateMessage()
 {
     ShowMessage(NextUpdateMessage);
+}
+
+void StartCalculator()
+{
+    const QString program = CalculatorProgram();
+    if (program.isEmpty())
+        ShowMessage(NoCalculatorMessage);
+    else if (!LaunchFile(program))
+        ShowMessage(CalculatorNotStartedMessage.arg(Isolate(QDir::toNativeSeparators(program))));
 }
 
 // ---------------------------------------------------------------------------

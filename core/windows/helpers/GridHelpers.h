@@ -2,7 +2,7 @@
 // Grid helpers shared by the windows: column titles and visibility by field
 // name, sizing columns to their contents, painting amount columns digit group
 // by digit group, combo boxes filled from a data set, balloon hints, the
-// message of menu items without work yet, and records written as text lines.
+// message of menu items without work yet, the calculator, and records written as text lines.
 //
 // A grid is a QTableView over a DataSet (or a QSqlQueryModel, possibly behind
 // a proxy that keeps the columns); a column's field is the model's field name.
@@ -39,12 +39,13 @@ struct AmountGroup {
     QColor color;
 };
 struct AmountLayout {
-    bool valid = false;     // false: the text is not an amount, drawn plain
+    bool valid = false;     // false: the text is empty or not an amount, drawn plain
     bool negative = false;  // drawn in parentheses
     QList<AmountGroup> groups;
 };
-/// The groups of an amount's display text ("1,234,567", "-1000", "12.5";
-/// empty is 0). A fraction stays with the units group.
+/// The groups of an amount's display text ("1,234,567", "-1000", "12.5").
+/// A fraction stays with the units group. Empty text (a cell with nothing
+/// stored) is no amount: it is drawn empty, not as 0.
 AmountLayout AmountGroups(const QString &displayText);
 
 /// Paints the rows of a grid striped (odd records light blue, even white)
@@ -85,6 +86,12 @@ void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QStr
 /// The message of the menu items that have no work behind them yet.
 void ShowNextUpdateMessage();
 extern const QString NextUpdateMessage;
+
+/// Starts the desktop's calculator (CalculatorProgram), or says in Persian
+/// that none is installed or that it could not be started.
+void StartCalculator();
+extern const QString NoCalculatorMessage;
+extern const QString CalculatorNotStartedMessage;
 
 /// The current record as a line: every field's plain value followed by ";"
 /// (amounts of money fields in rials, null as nothing, booleans as "True" or

@@ -498,7 +498,7 @@ void RegisterCoreMenuCommands()
         if (c.owner)
             c.owner->window()->close();
     });
-    registerDefault(QStringLiteral("N145"), [](const MenuCommandContext &) { LaunchFile(QStringLiteral("calc.exe")); });
+    registerDefault(QStringLiteral("N145"), [](const MenuCommandContext &) { StartCalculator(); });
     registerDefault(QStringLiteral("N3"), [](const MenuCommandContext &c) { openTransferPanel(c.owner); });
     registerDefault(
         QStringLiteral("N154"), [](const MenuCommandContext &) { runComplexCommand(kComplexTables[0]); },

@@ -1,6 +1,7 @@
 #include "windows/users/Unit_active_user.h"
 
 #include "DataSet.h"
+#include "JalaliDate.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "users/UserTexts.h"
@@ -10,17 +11,55 @@
 #include "windows/kit/Controls.h"
 #include "workstation/ActiveWorkstations.h"
 
+#include <QAbstractProxyModel>
 #include <QAction>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString StartField = QStringLiteral("time_start");
+const QString KeyField = QStringLiteral("pi_no");
+
+// The data set's cell under the proxy.
+QModelIndex storedCell(const QModelIndex &index, const DataSet **rows)
+{
+    QModelIndex cell = index;
+    while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(cell.model()))
+        cell = proxy->mapToSource(cell);
+    *rows = qobject_cast<const DataSet *>(cell.model());
+    return cell;
+}
+
+// The rows as shown: the start as a Jalali date and time the same on both
+// databases (SQLite keeps "yyyy-MM-dd HH:mm:ss" text, PostgreSQL a
+// timestamp), the key's lines (the computer's name, then its addresses)
+// on one line.
+class ActiveRowsModel : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant v = QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole || v.isNull())
+            return v;
+        const QString field = GridColumnField(this, index.column()).toLower();
+        if (field == StartField)
+            return TForm_active_user::startText(v);
+        if (field == KeyField)
+            return TForm_active_user::keyText(v.toString());
+        return v;
+    }
+};
 
 // Switched-off rows in red, the others black, on white; the selected cell
 // in the highlight colour.
@@ -30,16 +69,38 @@ public:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const auto *rows = qobject_cast<const DataSet *>(index.model());
+        const DataSet *rows = nullptr;
+        const QModelIndex cell = storedCell(index, &rows);
         if (!rows)
             return;
-        const bool active = Db::toBool(rows->value(index.row(), QStringLiteral("active")));
+        const bool active = Db::toBool(rows->value(cell.row(), QStringLiteral("active")));
         option->backgroundBrush = QBrush(Qt::white);
         option->palette.setColor(QPalette::Text, active ? Qt::black : Qt::red);
     }
 };
 
 } // namespace
+
+QString TForm_active_user::startText(const QVariant &stored)
+{
+    QDateTime at = stored.metaType().id() == QMetaType::QDateTime ? stored.toDateTime() : QDateTime();
+    if (!at.isValid())
+        at = QDateTime::fromString(stored.toString().left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!at.isValid())
+        at = QDateTime::fromString(stored.toString().left(19), Qt::ISODate);
+    if (!at.isValid())
+        return stored.toString();
+    return Jalali::fromDate(at.date()) + u' ' + at.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString TForm_active_user::keyText(const QString &key)
+{
+    QStringList parts = key.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    for (QString &p : parts)
+        p = p.trimmed();
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" - "));
+}
 
 TForm_active_user::TForm_active_user(QWidget *parent)
     : KitWindow(QStringLiteral("Form_active_user"), UserText::ActiveCaption, parent)
@@ -56,25 +117,8 @@ TForm_active_user::TForm_active_user(QWidget *parent)
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(m_grid, 1);
 
-    // The navigator: first, previous, next, last.
-    auto *navigator = new QHBoxLayout;
-    const std::pair<const char *, const char *> moves[] = {
-        {"DBNavigatorFirst", "|<"}, {"DBNavigatorPrior", "<"}, {"DBNavigatorNext", ">"}, {"DBNavigatorLast", ">|"}};
-    int which = 0;
-    for (const auto &[name, sign] : moves) {
-        QPushButton *b = Kit::Button(this, QLatin1String(name), QLatin1String(sign));
-        b->setLayoutDirection(Qt::LeftToRight);
-        navigator->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, which] {
-            const int count = m_grid->model() ? m_grid->model()->rowCount() : 0;
-            const int row = Kit::ListRow(m_grid);
-            const int target = which == 0 ? 0 : which == 1 ? row - 1 : which == 2 ? row + 1 : count - 1;
-            Kit::MoveListTo(m_grid, qBound(0, target, count - 1));
-        });
-        ++which;
-    }
-    navigator->addStretch(1);
-    layout->addLayout(navigator);
+    // The navigator, right to left like the other windows': first, previous, next, last.
+    layout->addWidget(Kit::ListNavigator(m_grid, QStringLiteral("DBNavigator"), this));
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -95,7 +139,9 @@ TForm_active_user::TForm_active_user(QWidget *parent)
     });
 
     if (bank()) {
-        m_grid->setModel(&bank()->pi_on);
+        auto *shown = new ActiveRowsModel(this);
+        shown->setSourceModel(&bank()->pi_on);
+        m_grid->setModel(shown);
         connect(&bank()->pi_on, &QAbstractItemModel::modelReset, this, &TForm_active_user::arrangeColumns);
     }
     const std::pair<const char *, const char16_t *> titles[] = {
@@ -122,6 +168,7 @@ void TForm_active_user::arrangeColumns()
         if (at >= 0)
             header->moveSection(header->visualIndex(c), at);
     }
+    AutoSizeGridColumns(m_grid);
 }
 
 DataSet &TForm_active_user::rows() const

@@ -2,6 +2,7 @@
 // The active-workstations window "ليست کاربران فعال نرم افزار": the session
 // rows of pi_on, switched-off rows in red; its pop-up menu switches a
 // workstation off or on or deletes its row, never this workstation's own.
+// The start shows as a Jalali date and time, the key on one line.
 // The menu acts on the row under the cursor when it opened, by its key,
 // whatever the heartbeat reloads meanwhile.
 
@@ -33,6 +34,12 @@ public:
 
     /// This workstation's key.
     static QString ownKey();
+    /// A stored start as the grid shows it: "1405/09/24 10:20:30" (Jalali
+    /// date, then the time), from a timestamp or its "yyyy-MM-dd HH:mm:ss"
+    /// text alike; anything else as it is.
+    static QString startText(const QVariant &stored);
+    /// A key as the grid shows it: its lines (name, addresses) on one line.
+    static QString keyText(const QString &key);
 
 private:
     DataSet &rows() const;

@@ -585,7 +585,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     auto *calc = new QAction(VoucherText::CalculatorCaption, this);
     calc->setShortcut(Qt::Key_F12);
     addAction(calc);
-    connect(calc, &QAction::triggered, this, [] { LaunchFile(QStringLiteral("calc.exe")); });
+    connect(calc, &QAction::triggered, this, [] { StartCalculator(); });
 
     Panel2->hide();
     Label15->hide();

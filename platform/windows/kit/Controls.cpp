@@ -18,13 +18,19 @@ void Name(QWidget *control, const QString &name, const QString &caption, const Q
 {
     control->setObjectName(name);
     if (!caption.isEmpty()) {
+        // A control that shows its caption is announced by the caption it
+        // shows at the time (Qt reads the text while no fixed accessible
+        // name is set, and tells the screen reader when it changes); a
+        // fixed name would keep the first caption after a window changes
+        // the text. A field shows no caption of its own: it is named.
         if (auto *button = qobject_cast<QAbstractButton *>(control))
             button->setText(caption);
         else if (auto *label = qobject_cast<QLabel *>(control))
             label->setText(caption);
         else if (auto *box = qobject_cast<QGroupBox *>(control))
             box->setTitle(caption);
-        control->setAccessibleName(caption);
+        else
+            control->setAccessibleName(caption);
     }
     if (!description.isEmpty())
         control->setAccessibleDescription(description);

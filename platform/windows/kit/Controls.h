@@ -32,10 +32,11 @@ namespace Kit {
 // ---- named controls --------------------------------------------------------
 
 /// Names a control: `name` as its objectName, `caption` as its text (buttons,
-/// labels, group boxes) and as its accessible name (screen readers and UI
-/// automation find a control by its caption), `description` as its
-/// accessible description. An empty caption leaves the text and the
-/// accessible name alone. Returns the control.
+/// labels, group boxes: their accessible name is the text they show, and
+/// follows it when a window changes it) or else as its accessible name
+/// (screen readers and UI automation find a control by its caption),
+/// `description` as its accessible description. An empty caption leaves the
+/// text and the accessible name alone. Returns the control.
 template <class W>
 W *Named(W *control, const QString &name, const QString &caption = {}, const QString &description = {});
 void Name(QWidget *control, const QString &name, const QString &caption = {}, const QString &description = {});
