@@ -134,15 +134,20 @@ std::optional<Money> shownAmount(const QString &text)
     return orZeroIfBlank(text, Figures::tryAmount(text, QString(), Figures::Sign::Any, nullptr));
 }
 
-Quantity roundHalfEven(Quantity value)
+// raw / unit rounded to the nearest whole number, halves to the even one.
+qint64 divideHalfEven(qint64 raw, qint64 unit)
 {
-    const qint64 unit = Quantity::Scale;
-    qint64 q = value.raw() / unit;
-    const qint64 r = value.raw() % unit;
+    qint64 q = raw / unit;
+    const qint64 r = raw % unit;
     const qint64 twice = 2 * (r < 0 ? -r : r);
     if (twice > unit || (twice == unit && q % 2 != 0))
-        q += value.raw() < 0 ? -1 : 1;
-    return Quantity::fromWhole(q);
+        q += raw < 0 ? -1 : 1;
+    return q;
+}
+
+Quantity roundHalfEven(Quantity value)
+{
+    return Quantity::fromWhole(divideHalfEven(value.raw(), Quantity::Scale));
 }
 
 Quantity netWeight(Quantity empty, Quantity full)
@@ -160,13 +165,7 @@ Money taxOf(Money price, double percent)
     // P x T exactly (a percent of up to four decimals), then the division by
     // one hundred and the rounding to whole rials in integers.
     const Money product = price.multipliedHalfEven(percent);
-    const qint64 unit = 100 * Money::Scale;
-    qint64 q = product.raw() / unit;
-    const qint64 r = product.raw() % unit;
-    const qint64 twice = 2 * (r < 0 ? -r : r);
-    if (twice > unit || (twice == unit && q % 2 != 0))
-        q += product.raw() < 0 ? -1 : 1;
-    return Money::fromRials(q);
+    return Money::fromRials(divideHalfEven(product.raw(), 100 * Money::Scale));
 }
 
 Money totalOf(Money price, double percent)
