@@ -146,6 +146,8 @@ QList<Term> terms(const QString &formula)
 QString checkFormula(int statement, const QString &formula)
 {
     const QString f = InputRules::LatinDigits(formula.trimmed());
+    if (f.size() > MaxFormulaLength)
+        throw FieldError(StatementTexts::FormulaTooLong.arg(StatementTexts::Formula).arg(MaxFormulaLength).arg(f.size()), QString());
     if (statement == CostStatement) {
         FormulaToSqlCondition(f, QStringLiteral("moein"));
         return f;
@@ -277,7 +279,7 @@ QString printedAmount(const QString &text)
     const std::optional<Money> m = Money::parse(text);
     if (text.isEmpty() || !m)
         return text;
-    return m->isNegative() ? QStringLiteral("(%1)").arg(m->abs().toPlainString()) : m->toPlainString();
+    return m->isNegative() ? QStringLiteral("(%1)").arg(m->abs().toGroupedString()) : m->toGroupedString();
 }
 
 QString templateName(bool bothHalves)
