@@ -63,7 +63,6 @@ TEST(AmountGroups, CutsAmountsIntoColouredGroups)
         {"-1000", true, {"000,", "1"}},
         {"5", false, {"5"}},
         {"0", false, {"0"}},
-        {"", false, {"0"}},
         {"12.5", false, {"12.5"}},
         {"1000000000000", false, {"000,", "000,", "000,", "000,", "1"}},
     };
@@ -81,6 +80,9 @@ TEST(AmountGroups, CutsAmountsIntoColouredGroups)
     for (int g = 0; g < 5; ++g)
         EXPECT_EQ(big.groups[g].color, colours[g]) << g;
     EXPECT_FALSE(AmountGroups(QStringLiteral("abc")).valid);
+    // an empty stored amount is drawn empty, not as 0
+    EXPECT_FALSE(AmountGroups(QString()).valid);
+    EXPECT_FALSE(AmountGroups(QStringLiteral("  ")).valid);
 
     const AmountColumnsDelegate listed(QStringLiteral("bedehkar,bestankar,"), false);
     const AmountColumnsDelegate except(QStringLiteral("name,"), true);

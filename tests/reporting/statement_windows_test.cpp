@@ -10,6 +10,7 @@
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/ReportingForms.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/menu/MenuCommands.h"
 #include "windows/statements/Unit_riz_sorat_mali.h"
 #include "windows/statements/Unit_sorat_mali.h"
@@ -125,6 +126,7 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
                     painter->displayText(model->data(model->index(r, form->q.fieldIndex(QString::fromLatin1(f)))), QLocale());
                 if (cell(form, r, f).isEmpty()) {
                     EXPECT_EQ(shown, QString()) << r << f;
+                    EXPECT_FALSE(AmountGroups(shown).valid) << r << f; // the amount painter leaves it empty
                     ++empty;
                 } else {
                     EXPECT_FALSE(shown.isEmpty()) << r << f;

@@ -128,14 +128,11 @@ void AutoSizeGridColumns(QTableView *grid)
 AmountLayout AmountGroups(const QString &displayText)
 {
     AmountLayout layout;
-    const QString text = displayText.trimmed();
-    Money amount;
-    if (!text.isEmpty()) {
-        const std::optional<Money> parsed = Money::parse(text);
-        if (!parsed)
-            return layout;
-        amount = *parsed;
-    }
+    // An empty cell is drawn empty, never as 0.
+    const std::optional<Money> parsed = Money::parse(displayText.trimmed());
+    if (displayText.trimmed().isEmpty() || !parsed)
+        return layout;
+    const Money amount = *parsed;
     layout.valid = true;
     layout.negative = amount.isNegative();
     // "1234567.25" without the sign: digits, then the fraction

@@ -43,8 +43,9 @@ struct AmountLayout {
     bool negative = false;  // drawn in parentheses
     QList<AmountGroup> groups;
 };
-/// The groups of an amount's display text ("1,234,567", "-1000", "12.5";
-/// empty is 0). A fraction stays with the units group.
+/// The groups of an amount's display text ("1,234,567", "-1000", "12.5").
+/// Empty text is not an amount: the cell is drawn empty. A fraction stays
+/// with the units group.
 AmountLayout AmountGroups(const QString &displayText);
 
 /// Paints the rows of a grid striped (odd records light blue, even white)
