@@ -125,8 +125,12 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
         return {};
     const QVariant v = value(index.row(), index.column());
     if (role == Qt::DisplayRole) {
+        // An empty stored cell shows empty: a null number is not drawn as
+        // "0", nor an amount kept as empty text.
+        if (v.isNull())
+            return {};
         if (isMoneyField(index.column())) {
-            if (v.isNull())
+            if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
                 return {};
             return Money::fromDb(v).roundedHalfEven().toGroupedString();
         }

@@ -34,4 +34,6 @@ inline const QString Help5 = QStringLiteral("يا هزينه اين مرکز ب�
 inline const QString Help6 = QStringLiteral("بسته به نوع مرکز يکي از حالتهاي تيد انتخاب گردد.سهيم با");
 inline const QString Help7 = QStringLiteral("اولويت: ترتيب محاسبه هزينه ها و تسهيم در اين قسمت مشخص ميگردد. از اولويت 1 به");
 inline const QString Help8 = QStringLiteral("اولويت بزرگ محاسبه انجام ميگردد.");
+// The way back out of a report window, as the others name it.
+inline const QString Back = QStringLiteral("بازگشت");
 } // namespace CostText

@@ -1,6 +1,7 @@
 #pragma once
 // The allocation table window "جدول تسهيم سربار": a read-only grid of the
-// table the allocation runs fill, its title and month, and the export.
+// table the allocation runs fill, its title, the export and the way back
+// (Escape too).
 
 #include "windows/kit/KitWindow.h"
 
@@ -22,9 +23,13 @@ public:
     QLabel *month = nullptr;
     QTableView *DBGrid1 = nullptr;
     QPushButton *BitBtn1 = nullptr; // export
+    QPushButton *BitBtn2 = nullptr; // back
 
     void BitBtn1Click();
 
 protected:
     void activated() override;
+
+private:
+    void fitColumns();
 };

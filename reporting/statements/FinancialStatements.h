@@ -56,10 +56,14 @@ QList<Term> terms(const QString &formula);
 
 /// Checks a formula as the formula window stores it and returns it with
 /// Persian and Arabic-Indic digits as Latin ones, blanks around it gone.
-/// Throws UserError: a term that is not digits, a formula that begins with
+/// Throws UserError: a formula longer than the column holds (MaxFormulaLength;
+/// never cut), a term that is not digits, a formula that begins with
 /// an operator or has two operators in a row. Rows of the cost statement are
 /// checked by the grammar of FormulaToSqlCondition instead.
 QString checkFormula(int statement, const QString &formula);
+
+/// The characters rize_sorat_mali.formol holds.
+inline constexpr int MaxFormulaLength = 300;
 
 /// The statements in the order of their codes.
 QList<Statement> statements(const QSqlDatabase &db);
@@ -121,8 +125,8 @@ using Progress = std::function<void(int done, int total)>;
 /// and returns the lines written.
 QList<Line> compute(const QSqlDatabase &db, const Request &request, const Progress &progress = {});
 
-/// The lines in their printed form: every non-empty amount as its decimal
-/// text, a negative one as its absolute value in parentheses; a half whose
+/// The lines in their printed form: every non-empty amount grouped in
+/// thousands as the grid and the other prints show it, a negative one as its absolute value in parentheses; a half whose
 /// is_radif is not true has its description and amounts in the `…1` columns.
 /// Columns by name.
 QList<QVariantMap> printForm(const QSqlDatabase &db, const QString &user);
@@ -132,7 +136,7 @@ void writePrintForm(const QSqlDatabase &db, const QString &user);
 
 /// An amount as the work lines hold it: empty for zero.
 QString amountText(Money amount);
-/// The printed form of an amount text ("-1500" -> "(1500)").
+/// The printed form of an amount text ("-1500" -> "(1,500)").
 QString printedAmount(const QString &text);
 
 /// "soorat_mali2.rav" for a statement with rows on both halves, else "soorat_mali1.rav".

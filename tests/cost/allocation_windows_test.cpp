@@ -9,6 +9,7 @@
 #include "allocation_fixture.h"
 #include "windows/FormRegistry.h"
 #include "windows/allocation/AllocationForms.h"
+#include "windows/allocation/CostPriceFormat.h"
 #include "windows/allocation/CostPriceTexts.h"
 #include "windows/allocation/Unit_price_kala.h"
 #include "windows/allocation/Unit_price_vagei_va_bodjeh.h"
@@ -131,11 +132,15 @@ TEST_F(AllocationWindows, YearCostPriceShownPrintedAndCharted)
 
     // the break-even tab: fixed cost 100 x 17,500, variable 2,500, price 5,000
     w->PageControl1->setCurrentIndex(3);
-    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1750000"));
-    EXPECT_EQ(w->Edit2->text(), QStringLiteral("2500"));
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("1,750,000"));
+    EXPECT_EQ(w->Edit2->text(), QStringLiteral("2,500"));
     w->Edit3->setText(QStringLiteral("5,000"));
     w->Button3Click();
     EXPECT_EQ(w->Label_sarbesar->text(), BreakEvenIs + QStringLiteral("700"));
+    // the axes' labels are grouped as the fields are
+    QChart *chart = w->DBChart1->chart();
+    EXPECT_TRUE(chart->localizeNumbers());
+    EXPECT_EQ(chart->locale().toString(1570000.0, 'f', 0), QStringLiteral("1,570,000"));
     const QList<QAbstractSeries *> series = w->DBChart1->chart()->series();
     ASSERT_EQ(series.size(), 2);
     EXPECT_EQ(series[0]->name(), QStringLiteral("هزینه"));
@@ -200,6 +205,17 @@ TEST_F(AllocationWindows, BudgetAgainstActualDeviationsPrint)
         w->setOutput(ReportOutput::pdf(pdf2));
         w->print();
     }
+}
+
+// The break-even quantity is grouped as the amounts beside it are.
+TEST(CostPriceFormat, GroupedNumberGroupsTheWholePartOnly)
+{
+    const struct {
+        double value;
+        const char *shown;
+    } cases[] = {{700, "700"}, {1570000, "1,570,000"}, {-1234.5, "-1,234.5"}, {999.125, "999.125"}, {0, "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CostPriceFormat::groupedNumber(c.value), QString::fromLatin1(c.shown)) << c.value;
 }
 
 } // namespace

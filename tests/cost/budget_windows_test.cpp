@@ -134,7 +134,13 @@ TEST_F(BudgetWindowsTest, MaterialAndProductionWindowsTakeTheirModeFromTheSetUp)
     EXPECT_EQ(p->code_form->text(), QStringLiteral("1023"));
     EXPECT_EQ(p->Label8->text(), TimeUsed);
     EXPECT_EQ(p->DBGrid1->horizontalHeaderItem(6)->text(), OutputAmount);
+    // announced as shown: the month's captions, not the budget's
+    EXPECT_EQ(p->Label2->accessibleName(), p->Label2->text());
+    EXPECT_EQ(p->Label8->accessibleName(), TimeUsed);
+    EXPECT_EQ(p->Edit6->accessibleName(), TimeUsed);
+    EXPECT_EQ(p->Edit7->accessibleName(), OutputAmount);
     p->setUp(0, ProductionBudgetTitle);
+    EXPECT_EQ(p->Edit7->accessibleName(), AvailableOutput);
     EXPECT_FALSE(p->Edit4->isHidden());
     EXPECT_EQ(p->code_form->text(), QStringLiteral("1016"));
     EXPECT_EQ(p->DBGrid1->horizontalHeaderItem(5)->text(), BudgetedTime);

@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -349,6 +351,52 @@ TEST_F(CostMenuTest, TheAllocationTablesCarryTheCaptionOfTheirOwnItem)
                                    MainMenuCaption(QStringLiteral("N53")) + QStringLiteral("|3"),
                                    CostReportText::RatioTitle + QStringLiteral("|3"),
                                    MainMenuCaption(QStringLiteral("N41")) + QStringLiteral("|6")}));
+}
+
+// The period's allocation table: Persian headings over the columns the cost
+// price reads by name, no stray month figure, every column in view, and a
+// way out from the keyboard and by a button.
+TEST_F(CostMenuTest, TheAllocationTableIsHeadedInPersianAndClosesLikeTheOtherReports)
+{
+    auto *table = FormRegistry::get<TForm_tashim_sarbar>(QStringLiteral("Form_tashim_sarbar"));
+    ASSERT_NE(table, nullptr);
+    bool seen = false;
+    run("N53");
+    press(monthName(9), QStringLiteral("2"), [&](QWidget *) {
+        seen = true;
+        QAbstractItemModel *model = table->DBGrid1->model();
+        ASSERT_NE(model, nullptr);
+        QStringList headings;
+        for (int c = 0; c < model->columnCount(); ++c)
+            headings << model->headerData(c, Qt::Horizontal).toString();
+        for (const char *field : {"code", "markaz_hazineh", "dastmozd_mostaghim", "sarbar_mostaghim", "sarbar_kadamati"})
+            EXPECT_FALSE(headings.contains(QLatin1String(field))) << field;
+        EXPECT_EQ(headings.mid(0, 4), (QStringList{QStringLiteral("کد واحد"), QStringLiteral("شرح واحد"),
+                                                  QStringLiteral("دستمزد مستقيم"), QStringLiteral("سربارمستقيم")}));
+        EXPECT_EQ(headings.last(), QStringLiteral("کل سربار خدماتي جذب شده"));
+        EXPECT_FALSE(table->month->isVisible());
+        EXPECT_EQ(table->Label1->accessibleName(), MainMenuCaption(QStringLiteral("N53")));
+        // the total column is in view unless the screen is narrower than the table
+        const int last = model->columnCount() - 1;
+        const int at = table->DBGrid1->columnViewportPosition(last);
+        const bool inView = at >= 0 && at + table->DBGrid1->columnWidth(last) <= table->DBGrid1->viewport()->width();
+        EXPECT_TRUE(inView || table->width() >= table->screen()->availableGeometry().width());
+        EXPECT_TRUE(table->BitBtn2->isVisible());
+        EXPECT_EQ(table->BitBtn2->text(), QStringLiteral("بازگشت"));
+        if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty())
+            table->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/tashim_sarbar_n53.png"));
+        key(table->DBGrid1, Qt::Key_Escape);
+        EXPECT_FALSE(table->isVisible());
+    });
+    EXPECT_TRUE(seen);
+    // The button closes it too.
+    seen = false;
+    answeringModals([] { run("N25"); }, [&](QWidget *) {
+        seen = true;
+        table->BitBtn2->click();
+        EXPECT_FALSE(table->isVisible());
+    });
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

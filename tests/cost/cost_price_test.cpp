@@ -76,7 +76,7 @@ TEST_F(CostPriceTest, BudgetCostPriceAbsorbsTheCentreCostsByTime)
               Money::fromRials(5376));
     EXPECT_EQ(stored(QStringLiteral("SELECT fi FROM mavad_masrafi WHERE r_year = ? AND code_mahsool = '900'"), {Year}),
               Money::fromRials(5376));
-    EXPECT_EQ(fixedCostText(r), QStringLiteral("437500"));
+    EXPECT_EQ(fixedCostText(r), QStringLiteral("437,500"));
 }
 
 TEST_F(CostPriceTest, NothingIsWrittenWithoutOutputOrCentreTime)

@@ -7,6 +7,7 @@
 #include "../ledger/inquiry_fixture.h"
 #include "TestDatabase.h"
 #include "statements/FinancialStatements.h"
+#include "ui/FieldError.h"
 #include "ui/MessageService.h"
 
 #include <QSqlQuery>
@@ -128,6 +129,26 @@ TEST(FinancialStatementFormula, ChecksBeforeSaving)
         else
             EXPECT_THROW(checkFormula(c.statement, QString::fromUtf8(c.formula)), UserError) << c.formula;
     }
+}
+
+// The column holds 300 characters: a longer formula is refused whole, naming
+// the field and the limit, never cut to the first 300.
+TEST(FinancialStatementFormula, RefusesAFormulaLongerThanTheColumn)
+{
+    const QString full = QStringLiteral("61+").repeated(100);
+    EXPECT_EQ(checkFormula(1, QStringLiteral(" ") + full + QStringLiteral(" ")), full);
+    EXPECT_EQ(checkFormula(1, QStringLiteral("۶۱+").repeated(100)), full);
+    for (const int statement : {1, CostStatement}) {
+        try {
+            checkFormula(statement, QStringLiteral("61+").repeated(150));
+            ADD_FAILURE() << statement;
+        } catch (const FieldError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("«فرمول»"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("300"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("450"))) << e.message().toStdString();
+        }
+    }
+    EXPECT_THROW(checkFormula(1, full + QStringLiteral("6")), FieldError);
 }
 
 // One right row per formula: the this-year amount as the line holds it.
@@ -312,6 +333,17 @@ TEST_F(FinancialStatementsTest, PrintedFormPutsNegativesInParenthesesAndRowFormu
                   QStringLiteral("(250)"));
     }
     EXPECT_EQ(stored(), before);
+}
+
+// The print groups its figures as the grid does; negatives stay in
+// parentheses; a text that is not an amount is printed as it stands.
+TEST(FinancialStatementPrint, AmountsGroupedNegativesInParentheses)
+{
+    const struct {
+        const char *text, *printed;
+    } cases[] = {{"2000000", "2,000,000"}, {"-800000", "(800,000)"}, {"-250", "(250)"}, {"1234567.5", "1,234,567.5"}, {"", ""}, {"x", "x"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(printedAmount(QString::fromLatin1(c.text)), QString::fromLatin1(c.printed)) << c.text;
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -92,6 +93,27 @@ TEST_F(SearchWindowsTest, AnalysisPairsAndPrintsTheOpenBalance)
     form->Edit3->setText(SmallYear::End);
     ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE kind = 1")).toInt(), 2);
+    {
+        // The grid draws a pair number as stored and an open line's empty
+        // "کد " cell empty, not as pair 0.
+        QAbstractItemModel *model = form->DBGrid1->model();
+        auto *painter = qobject_cast<QStyledItemDelegate *>(form->DBGrid1->itemDelegate());
+        ASSERT_NE(painter, nullptr);
+        const int kind = form->Q.fieldIndex(QStringLiteral("kind"));
+        int open = 0, paired = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString shown = painter->displayText(model->data(model->index(r, kind)), QLocale());
+            if (form->Q.value(r, QStringLiteral("kind")).isNull()) {
+                EXPECT_EQ(shown, QString()) << r;
+                ++open;
+            } else {
+                EXPECT_EQ(shown, QStringLiteral("1")) << r;
+                ++paired;
+            }
+        }
+        EXPECT_GT(open, 0);
+        EXPECT_EQ(paired, 2);
+    }
     form->setOutput(ReportOutput::pdf(pdf("open")));
     ASSERT_TRUE(runAction([&] { form->print(form->BitBtn3, AccountAnalysis::Items::Open); })) << messages().last().toStdString();
     EXPECT_TRUE(written(pdf("open")));

@@ -10,6 +10,7 @@
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/ReportingForms.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/menu/MenuCommands.h"
 #include "windows/statements/Unit_riz_sorat_mali.h"
 #include "windows/statements/Unit_sorat_mali.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlField>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -112,6 +114,26 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
     EXPECT_EQ(cell(form, 1, "r_sharh"), QString());
     EXPECT_EQ(cell(form, 2, "r_sharh"), QStringLiteral("صندوق"));
     EXPECT_EQ(cell(form, 2, "r_year"), QStringLiteral("850"));
+    {
+        // The grid shows an empty stored amount empty, never as "0".
+        QAbstractItemModel *model = form->DBGrid1->model();
+        auto *painter = qobject_cast<QStyledItemDelegate *>(form->DBGrid1->itemDelegate());
+        ASSERT_NE(painter, nullptr);
+        int empty = 0;
+        for (int r = 0; r < form->q.rowCount(); ++r)
+            for (const char *f : {"r_year", "r_last_year", "l_year", "l_last_year"}) {
+                const QString shown =
+                    painter->displayText(model->data(model->index(r, form->q.fieldIndex(QString::fromLatin1(f)))), QLocale());
+                if (cell(form, r, f).isEmpty()) {
+                    EXPECT_EQ(shown, QString()) << r << f;
+                    EXPECT_FALSE(AmountGroups(shown).valid) << r << f; // the amount painter leaves it empty
+                    ++empty;
+                } else {
+                    EXPECT_FALSE(shown.isEmpty()) << r << f;
+                }
+            }
+        EXPECT_GT(empty, 0);
+    }
     // Two halves, then one.
     for (const bool both : {true, false}) {
         if (!both) {
@@ -124,6 +146,11 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
         form->setOutput(ReportOutput::pdf(path));
         ASSERT_TRUE(runAction([&] { form->Button2Click(); })) << messages().last().toStdString();
         EXPECT_GT(QFileInfo(path).size(), 1000);
+        if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty()) {
+            QFile::copy(path, QString::fromLocal8Bit(dir) + QStringLiteral("/statement_") + QFileInfo(path).fileName());
+            form->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/statement_") + QFileInfo(path).baseName() +
+                              QStringLiteral(".png"));
+        }
         // Plain values again after the print.
         for (int r = 0; r < form->q.rowCount(); ++r)
             EXPECT_FALSE(cell(form, r, "l_year").contains(u'(') || cell(form, r, "r_year").contains(u'('));
@@ -178,6 +205,12 @@ TEST_F(StatementWindowsTest, FormulaWindowIsNewAtEachUseAndSavesAndDeletesRows)
     form->Edit2->setText(QStringLiteral("تازه"));
     form->Edit4->setText(QStringLiteral("11++"));
     EXPECT_FALSE(runAction([&] { form->BitBtn1Click(); })); // refused, nothing written
+    // A formula longer than the column: the box keeps it whole and the save
+    // refuses it; nothing is cut to 300 characters and stored.
+    form->Edit4->setText(QStringLiteral("61+").repeated(150));
+    EXPECT_EQ(form->Edit4->text().size(), 450);
+    EXPECT_FALSE(runAction([&] { form->BitBtn1Click(); }));
+    EXPECT_FALSE(Db::scalar(db, QStringLiteral("SELECT 1 FROM rize_sorat_mali WHERE formol LIKE '61+%'")).isValid());
     form->Edit4->setText(QStringLiteral("11+"));
     ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); }));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT formol FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 2")).toString(),

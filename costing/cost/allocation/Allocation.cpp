@@ -16,6 +16,12 @@ namespace Allocation {
 namespace {
 
 const QString TitleBasis = QStringLiteral("مبناي تسهيم");
+// The fixed columns of the year's allocation table, as its grid is headed.
+const QString TitleCode = QStringLiteral("کد واحد");
+const QString TitleName = QStringLiteral("شرح واحد");
+const QString TitleWages = QStringLiteral("دستمزد مستقيم");
+const QString TitleOverhead = QStringLiteral("سربارمستقيم");
+const QString TitleReceived = QStringLiteral("کل سربار خدماتي جذب شده");
 
 enum class Side { Actual, Budget };
 enum class Layout { Period, YearBudgetPeriod, YearTable, TwoSided };
@@ -326,16 +332,16 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
         totalCol = QStringLiteral("sarbar_kadamati");
         break;
     case Layout::YearTable:
-        cols << QStringLiteral("c.olaviat AS \"رديف\"") << QStringLiteral("c.markaz_hazineh AS \"کد واحد\"")
-             << QStringLiteral("f.fn AS \"شرح واحد\"");
-        wagesCol = QStringLiteral("دستمزد مستقيم");
-        overheadCol = QStringLiteral("سربارمستقيم");
-        totalCol = QStringLiteral("کل سربار خدماتي جذب شده");
+        cols << QStringLiteral("c.olaviat AS \"رديف\"") << QStringLiteral("c.markaz_hazineh AS \"%1\"").arg(TitleCode)
+             << QStringLiteral("f.fn AS \"%1\"").arg(TitleName);
+        wagesCol = TitleWages;
+        overheadCol = TitleOverhead;
+        totalCol = TitleReceived;
         break;
     case Layout::TwoSided:
-        cols << QStringLiteral("c.markaz_hazineh AS \"کد واحد\"") << QStringLiteral("f.fn AS \"شرح واحد\"");
-        wagesCol = QStringLiteral("دستمزد مستقيم");
-        overheadCol = QStringLiteral("سربارمستقيم");
+        cols << QStringLiteral("c.markaz_hazineh AS \"%1\"").arg(TitleCode) << QStringLiteral("f.fn AS \"%1\"").arg(TitleName);
+        wagesCol = TitleWages;
+        overheadCol = TitleOverhead;
         totalCol = QStringLiteral("جمع کل سربار خدماتي");
         break;
     }
@@ -358,6 +364,15 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
     QStringList money{wagesCol, overheadCol, totalCol};
     money << senders;
     table.setMoneyFields(money);
+    // The period and year-budget tables keep the field names the cost price
+    // reads them by; their grid is headed as the year's table is.
+    if (layout == Layout::Period || layout == Layout::YearBudgetPeriod) {
+        table.setTitle(QStringLiteral("code"), TitleCode);
+        table.setTitle(QStringLiteral("markaz_hazineh"), TitleName);
+        table.setTitle(wagesCol, TitleWages);
+        table.setTitle(overheadCol, TitleOverhead);
+        table.setTitle(totalCol, TitleReceived);
+    }
     if (log)
         OpenQuery(table, db, sql, all);
     else

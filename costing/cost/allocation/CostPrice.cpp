@@ -434,7 +434,7 @@ QString fixedCostText(const Result &r)
     if (!r.computed || r.noProduction)
         return {};
     const Money perUnit = r.perUnit[0] + r.perUnit[1] + r.perUnit[2];
-    return fourEven(static_cast<long double>(r.output) * rialsOf(perUnit)).toPlainString();
+    return fourEven(static_cast<long double>(r.output) * rialsOf(perUnit)).toGroupedString();
 }
 
 BreakEven computeBreakEven(const QSqlDatabase &db, qint64 userCode, const QString &product, const QString &fixedCost,

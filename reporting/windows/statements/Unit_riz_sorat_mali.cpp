@@ -47,13 +47,16 @@ TForm_riz_sorat_mali::TForm_riz_sorat_mali(QWidget *parent)
     const Kit::FieldRows rows = Kit::MakeFieldRows(this,
                                                    {{Radif, QStringLiteral("Edit1"), FieldKind::Number, 6},
                                                     {Sharh, QStringLiteral("Edit2"), FieldKind::Text, 100},
-                                                    {Formula, QStringLiteral("Edit4"), FieldKind::Text, 300}},
+                                                    {Formula, QStringLiteral("Edit4"), FieldKind::Text, FinancialStatements::MaxFormulaLength}},
                                                    1, fields, 1);
     Edit1 = rows[0];
     Edit2 = rows[1];
     Edit4 = rows[2];
     Edit1->setMaximumWidth(90);
     Edit4->setLayoutDirection(Qt::LeftToRight);
+    // A longer formula (pasted, say) reaches the save whole and is refused
+    // there; the box never cuts it to a formula nobody entered.
+    Edit4->setMaxLength(32767);
     Edit3 = Kit::Hidden<QLineEdit>(this, QStringLiteral("Edit3")); // ضريب
     Edit3->setAccessibleName(Zarib);
     layout->addLayout(fields);

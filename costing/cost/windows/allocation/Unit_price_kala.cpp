@@ -511,7 +511,7 @@ void TForm_price_kala::buildTree()
 void TForm_price_kala::showBreakEvenTab()
 {
     Edit1->setText(CostPrice::fixedCostText(m_result));
-    Edit2->setText(m_result.material.toPlainString());
+    Edit2->setText(grouped(m_result.material));
 }
 
 void TForm_price_kala::Button3Click()
@@ -522,7 +522,7 @@ void TForm_price_kala::Button3Click()
         Label_sarbesar->clear();
         ShowMessage(CostPrice::noBreakEvenText());
     } else {
-        Label_sarbesar->setText(BreakEvenIs + number(b.quantity));
+        Label_sarbesar->setText(BreakEvenIs + CostPriceFormat::groupedNumber(b.quantity));
     }
     drawChart();
 }
@@ -552,6 +552,12 @@ void TForm_price_kala::drawChart()
     auto *y = new QValueAxis;
     x->setLabelFormat(QStringLiteral("%.0f"));
     y->setLabelFormat(QStringLiteral("%.0f"));
+    // The axes group their figures as the fields and grids do (1,570,000),
+    // in Latin digits.
+    QLocale figures = QLocale::c();
+    figures.setNumberOptions({});
+    chart->setLocale(figures);
+    chart->setLocalizeNumbers(true);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QLineSeries *s : {cost, sales}) {

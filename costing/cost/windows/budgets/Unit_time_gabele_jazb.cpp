@@ -170,6 +170,12 @@ void TForm_time_gabele_jazb::setUp(int position, const QString &title)
     Label8->setText(budget ? BudgetedTime : TimeUsed);
     Label9->setText(budget ? AvailableOutput : OutputAmount);
     Label2->setText(title);
+    // The month's statistics and the year's budget share the window: what is
+    // announced follows the captions shown.
+    for (QLabel *label : {Label2, Label8, Label9})
+        label->setAccessibleName(label->text());
+    Edit6->setAccessibleName(Label8->text());
+    Edit7->setAccessibleName(Label9->text());
     DBGrid1->horizontalHeaderItem(ColTime)->setText(Label8->text());
     DBGrid1->horizontalHeaderItem(ColOutput)->setText(Label9->text());
     runAction([this] { reload(); });
