@@ -128,7 +128,7 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
         if (isMoneyField(index.column())) {
             if (v.isNull())
                 return {};
-            return Money::fromDb(v).roundedHalfEven().toGroupedString();
+            return Money::fromDb(v).toGroupedString();
         }
         return v;
     }
