@@ -99,7 +99,12 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     Label1->setAlignment(Qt::AlignCenter);
     QFont big = Label1->font();
     big.setBold(true);
-    big.setPointSize(big.pointSize() + 2);
+    // The program's font is sized in pixels (a point size of -1); a
+    // font sized in points grows by points.
+    if (big.pixelSize() > 0)
+        big.setPixelSize(big.pixelSize() + 3);
+    else
+        big.setPointSize(big.pointSize() + 2);
     Label1->setFont(big);
     layout->addWidget(Label1);
     Label8 = Kit::Hidden<QLabel>(this, QStringLiteral("Label8"));

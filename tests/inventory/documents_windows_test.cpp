@@ -15,6 +15,7 @@
 #include "windows/menu/MenuCommands.h"
 #include "windows/report/RunReport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -167,7 +168,13 @@ TEST_F(DocumentWindowsTest, OnlyIssuedDocumentsTakeGridEdits)
 
 TEST_F(DocumentWindowsTest, TheLinesGridShowsItsCaptionsFromTheStartAndTheAmountsAsStored)
 {
+    // the program's font, sized in pixels
+    const QFont programFont = QApplication::font();
+    QFont pixels = programFont;
+    pixels.setPixelSize(15);
+    QApplication::setFont(pixels);
     TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
+    QApplication::setFont(programFont);
     ASSERT_NE(w, nullptr);
     // Before the first document: the document's columns under their captions.
     auto shownTitles = [w] {
@@ -183,7 +190,9 @@ TEST_F(DocumentWindowsTest, TheLinesGridShowsItsCaptionsFromTheStartAndTheAmount
         EXPECT_FALSE(QRegularExpression(QStringLiteral("^[A-Za-z_0-9]+$")).match(title).hasMatch()) << title.toStdString();
     // the title stands at the height of its text
     w->Label1->parentWidget()->layout()->activate();
+    EXPECT_GT(w->Label1->font().pixelSize(), 15);
     EXPECT_GE(w->Label1->height(), w->Label1->fontMetrics().height());
+    EXPECT_GT(w->Label1->height(), 15);
 
     w->BitBtn4Click();
     w->storeHead();
