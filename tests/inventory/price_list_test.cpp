@@ -6,6 +6,9 @@
 #include "reports/StockReportTexts.h"
 #include "db/DataLink.h"
 #include "stock_fixture.h"
+#include "windows/Unit_Pelmoz.h"
+
+#include <QPushButton>
 
 #include <QTemporaryDir>
 
@@ -191,6 +194,21 @@ TEST_F(PriceListTest, ATableWithoutTheExpectedColumnsIsNamedWithThem)
                   Isolate(QStringLiteral("listkala")),
                   Isolate(QStringLiteral("percent, pricevahed, actionprice, total, dateUpdate, AnjomanPercentKala, "
                                          "AnjomanPercentAction, contractorpercentaction, contractorpercentkala"))));
+}
+
+TEST_F(PriceListTest, TheUpdateButtonsOpenOnlyOnceConnected)
+{
+    TFormPelmoz w;
+    EXPECT_FALSE(w.Button2->isEnabled());
+    EXPECT_FALSE(w.Button3->isEnabled());
+    ASSERT_TRUE(w.remote.connect(link()));
+    w.showConnected();
+    EXPECT_TRUE(w.Button2->isEnabled());
+    EXPECT_TRUE(w.Button3->isEnabled());
+    Db::exec(remoteDb, QStringLiteral("DROP TABLE unit"));
+    EXPECT_FALSE(w.remote.connect(link()));
+    w.showConnected();
+    EXPECT_FALSE(w.Button2->isEnabled());
 }
 
 TEST_F(PriceListTest, ImportedNamesAreStoredWithTheLettersOfTypedNames)
