@@ -132,7 +132,7 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
         if (isMoneyField(index.column())) {
             if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
                 return {};
-            return Money::fromDb(v).roundedHalfEven().toGroupedString();
+            return Money::fromDb(v).toGroupedString();
         }
         return v;
     }

@@ -25,7 +25,8 @@ public:
     QString name() const { return objectName(); }
 
     void setCalculatedFields(const QStringList &fields, Calculation calc);
-    /// Fields holding money (BIGINT ten-thousandths): shown grouped, whole rials.
+    /// Fields holding money (BIGINT ten-thousandths): shown grouped, as
+    /// stored (the decimals only where the amount has them).
     void setMoneyFields(const QStringList &fields);
     bool isMoneyField(int column) const;
     /// Column titles for views; fields without one show their name.

@@ -18,15 +18,15 @@ int nextCode(const QSqlDatabase &db)
 
 QString duplicateQuestion(const QString &code, const QString &storedName)
 {
-    return InventoryText::GroupDuplicateHead + code + InventoryText::GroupDuplicateMid + QStringLiteral("\r\r")
-           + InventoryText::GroupDuplicatePrevious + storedName + QStringLiteral("\r\r")
+    return InventoryText::GroupDuplicateHead + code + InventoryText::GroupDuplicateMid + QStringLiteral("\n\n")
+           + InventoryText::GroupDuplicatePrevious + storedName + QStringLiteral("\n\n")
            + InventoryText::GroupDuplicateTail;
 }
 
 QString deleteQuestion(const QString &code, const QString &name)
 {
-    return InventoryText::GroupDuplicateHead + code + QStringLiteral("\r\r") + InventoryText::GroupDeleteName + name
-           + QStringLiteral("\r\r") + InventoryText::GroupDeleteTail;
+    return InventoryText::GroupDuplicateHead + code + QStringLiteral("\n\n") + InventoryText::GroupDeleteName + name
+           + QStringLiteral("\n\n") + InventoryText::GroupDeleteTail;
 }
 
 Saved save(const QSqlDatabase &db, const Input &input)

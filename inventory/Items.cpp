@@ -91,7 +91,7 @@ Saved save(const QSqlDatabase &db, const Input &in)
             throw UserError(ItemCodeNotNumber);
         const QVariant other = sameNameItem(db, in.year, in.warehouse, *typed, in.name);
         if (other.isValid())
-            throw UserError(ItemNameExists + QStringLiteral("\r") + ItemNameExistsCode + QString::number(other.toLongLong()));
+            throw UserError(ItemNameExists + QStringLiteral("\n") + ItemNameExistsCode + QString::number(other.toLongLong()));
     }
     if ((serial.isEmpty() && !automatic) || in.name.trimmed().isEmpty() || in.location.trimmed().isEmpty()
         || in.openingQuantity.trimmed().isEmpty() || in.openingAmount.trimmed().isEmpty())
@@ -99,7 +99,7 @@ Saved save(const QSqlDatabase &db, const Input &in)
     if (!in.unit.isValid() || in.unit.isNull())
         throw UserError(ItemUnit);
     if (Figures::normalized(in.groupCodeEdit) != groupText)
-        throw UserError(ItemPrefix + QStringLiteral("\r\r") + ItemPrefixEqual + groupText + ItemPrefixTail);
+        throw UserError(ItemPrefix + QStringLiteral("\n\n") + ItemPrefixEqual + groupText + ItemPrefixTail);
     const Quantity fqty = FigureFields::quantity(in.openingQuantity, ItemOpeningQtyCaption, Figures::Sign::NonNegative,
                                                  ItemOpeningQty);
     const QVariant rmin = optionalNumber(in.minimum, ItemMinCaption, ItemMin);
@@ -179,7 +179,7 @@ Saved save(const QSqlDatabase &db, const Input &in)
 
 QString deleteQuestion(qint64 code, const QString &name)
 {
-    return InventoryText::ItemDelete + QStringLiteral("\r") + QString::number(code) + QStringLiteral("\r") + name;
+    return InventoryText::ItemDelete + QStringLiteral("\n") + QString::number(code) + QStringLiteral("\n") + name;
 }
 
 void remove(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code)

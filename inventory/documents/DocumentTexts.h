@@ -29,7 +29,7 @@ inline const QString ItemWrong = QStringLiteral("کد کالا را صحيح و�
 inline const QString QuantityWrong = QStringLiteral("تعداد را صحيح وارد نماييد");
 inline const QString PriceWrong = QStringLiteral("في را صحيح وارد نماييد");
 inline const QString LineDetailWrong = QStringLiteral("کد تفضيلي را صحيح وارد نماييد");
-inline const QString NegativeStockQuestion = QStringLiteral("با موجودي منفي روبرو مي شويد\rمشاهده ليست خطا مورد تاييد است");
+inline const QString NegativeStockQuestion = QStringLiteral("با موجودي منفي روبرو مي شويد\nمشاهده ليست خطا مورد تاييد است");
 inline const QString NegativeStockTitle = QStringLiteral("ليست کنترلي موجودي کالاي");
 inline const QString RequestMissing = QStringLiteral("در شماره درخواست وارده اين کالا وجود ندارد");
 inline const QString RequestExceeded = QStringLiteral("تعداد وارده بيشتر از تعداد باقي مانده اين درخواست مي باشد");
@@ -39,7 +39,7 @@ inline const QString DeleteLineQuestion = QStringLiteral("حذف رديف مور
 inline QString ReferenceQuestion(const QString &caption, const QString &reference)
 {
     return QStringLiteral("در ") + caption + QStringLiteral(" = ") + reference + QStringLiteral("  اين کالا وجود ندارد")
-           + QStringLiteral("\r") + QStringLiteral("ثبت انجام شود؟");
+           + QStringLiteral("\n") + QStringLiteral("ثبت انجام شود؟");
 }
 // standard prices and formulas
 inline const QString PricesCaption = QStringLiteral("ثبت بهاي استاندارد کالا");

@@ -353,7 +353,9 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
     caption.hAlign = Xlsx::CellStyle::HAlign::Center;
     Xlsx::CellStyle sum = framed;
     sum.bold = true;
-    sum.numberFormat = QStringLiteral("#,##0");
+    // Amounts as stored: the decimals shown only where an amount has them.
+    const QString wholeFormat = QStringLiteral("#,##0");
+    const QString fractionFormat = QStringLiteral("#,##0.00##");
 
     book.writeText(0, 0, headings.company);
     book.writeText(0, last, QStringLiteral(" تاريخ :") + headings.today);
@@ -372,12 +374,18 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
         source << rows.fieldIndex(c.first);
     int sheetRow = 4;
     int groupFirst = sheetRow;
+    // Columns of the current group holding a figure with decimals: their sum
+    // shows the decimals too.
+    QList<bool> groupFraction(last + 1, false);
     auto writeSums = [&](int firstRow, int lastRow) {
         for (int c = 2; c <= last; ++c) {
             const QString col = Xlsx::Workbook::columnName(c);
+            Xlsx::CellStyle style = sum;
+            style.numberFormat = groupFraction.at(c) ? fractionFormat : wholeFormat;
             book.writeFormula(sheetRow, c,
-                              QStringLiteral("=sum(%1%2:%1%3)").arg(col).arg(firstRow + 1).arg(lastRow + 1), sum);
+                              QStringLiteral("=sum(%1%2:%1%3)").arg(col).arg(firstRow + 1).arg(lastRow + 1), style);
         }
+        groupFraction.fill(false);
         book.writeBlank(sheetRow, 0, sum);
         book.writeBlank(sheetRow, 1, sum);
         ++sheetRow;
@@ -389,17 +397,26 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
             if (v.isNull()) {
                 book.writeBlank(sheetRow, c, framed);
             } else if (rows.isMoneyField(col)) {
+                // the stored amount, so that the sums add what is stored
+                const Money amount = Money::fromDb(v);
                 Xlsx::CellStyle money = framed;
-                money.numberFormat = QStringLiteral("#,##0");
-                book.writeNumber(sheetRow, c, Money::fromRaw(Db::toInt64(v)).roundedHalfEven().toDouble(), money);
+                money.numberFormat = amount.hasFraction() ? fractionFormat : wholeFormat;
+                groupFraction[c] = groupFraction.at(c) || amount.hasFraction();
+                book.writeNumber(sheetRow, c, amount.toDouble(), money);
+            } else if (QuantityFields.contains(columns.at(c).first)) {
+                const Quantity q = Quantity::fromDb(v.toDouble());
+                groupFraction[c] = groupFraction.at(c) || q.raw() % Quantity::Scale != 0;
+                book.writeNumber(sheetRow, c, q.toDouble(), framed);
             } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                       || v.typeId() == QMetaType::LongLong || QuantityFields.contains(columns.at(c).first)) {
+                       || v.typeId() == QMetaType::LongLong) {
                 book.writeNumber(sheetRow, c, v.toDouble(), framed);
             } else {
                 book.writeText(sheetRow, c, v.toString(), framed);
             }
         }
         const int dataRow = sheetRow++;
+        if (keyColumnIndex < 0)
+            continue; // no subtotals
         const bool groupEnds = r + 1 == rows.rowCount()
             || rows.value(r, keyColumnIndex).toString() != rows.value(r + 1, keyColumnIndex).toString();
         if (groupEnds) {

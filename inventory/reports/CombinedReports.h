@@ -78,10 +78,11 @@ QList<std::pair<QString, QString>> itemColumns();
 struct Headings {
     QString company, companyLastName, caption, fiscalYear, today;
 };
-/// The workbook of a line report with subtotals: headings in rows 1-3,
-/// titles in row 4, the lines from row 5; after each run of lines with one
-/// value of `keyField`, a row of "=sum(" formulas from the third column to
-/// the last. Throws Xlsx::XlsxError when the file cannot be written.
+/// The workbook of a line report: headings in rows 1-3, titles in row 4,
+/// the lines from row 5, amounts as stored; with a `keyField` (subtotals),
+/// after each run of lines with one value of it a row of "=sum(" formulas
+/// from the third column to the last. Throws Xlsx::XlsxError when the file
+/// cannot be written.
 void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
                            const QList<std::pair<QString, QString>> &columns, const QString &keyField,
                            const Headings &headings);

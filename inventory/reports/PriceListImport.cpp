@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringDecoder>
 #include <climits>
 #include <cmath>
@@ -82,6 +83,32 @@ bool wholeNumber(const QVariant &v, qint64 &out)
         return true;
     }
     }
+}
+
+/// A remote table that is not as the import expects: the reason shown.
+struct TableProblem : std::exception {
+    explicit TableProblem(QString t) : text(std::move(t)) {}
+    QString text;
+};
+
+/// Checks that the remote table exists and has every expected column (any
+/// case); throws TableProblem naming what is missing.
+void checkTable(const QSqlDatabase &db, const QString &table, const QStringList &fields)
+{
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0")))
+        throw TableProblem(StockReportText::RemoteTableMissing.arg(Isolate(table)));
+    const QSqlRecord columns = probe.record();
+    QStringList missing;
+    for (const QString &f : fields) {
+        bool found = false;
+        for (int i = 0; i < columns.count() && !found; ++i)
+            found = columns.fieldName(i).compare(f, Qt::CaseInsensitive) == 0;
+        if (!found)
+            missing << f;
+    }
+    if (!missing.isEmpty())
+        throw TableProblem(StockReportText::RemoteColumnsMissing.arg(Isolate(table), Isolate(missing.join(QStringLiteral(", ")))));
 }
 
 QString rowLabel(const QVariant &code, int row)
@@ -193,6 +220,8 @@ bool Remote::connect(const Link &link)
         } else {
             db = Db::open(DataLink::parse(link.localLink, link.folder), m_name);
         }
+        checkTable(db, QStringLiteral("listkala"), itemFields);
+        checkTable(db, QStringLiteral("unit"), {QStringLiteral("code"), QStringLiteral("name")});
         // Fixed statements only; each list is read whole.
         QStringList columns;
         for (const QString &f : itemFields)
@@ -231,6 +260,10 @@ bool Remote::connect(const Link &link)
             units.setValue(r, 1, u.value(1));
         }
         units.endAppend();
+    } catch (const TableProblem &p) {
+        close();
+        ShowError(p.text);
+        return false;
     } catch (const std::exception &) {
         close();
         ShowError(StockReportText::Unreachable);
@@ -281,7 +314,8 @@ Outcome importItems(const QSqlDatabase &db, const Remote &remote, const QString 
         } else if ((local = localCode(g, remoteCode, codeLength)).size() > 14) {
             reason = QStringLiteral("کد کالا بيش از 14 رقم مي شود");
         }
-        const QString name = rows.value(r, cName).toString().trimmed();
+        // as a typed name is stored: Persian kaf and yeh
+        const QString name = NormalizeKafYeh(rows.value(r, cName).toString()).trimmed();
         if (reason.isEmpty() && (name.isEmpty() || name.size() > 200))
             reason = QStringLiteral("شرح خالي يا بيش از 200 حرف است");
         if (reason.isEmpty() && !wholeNumber(rows.value(r, cUnit), unit))

@@ -50,8 +50,10 @@ public:
     Remote &operator=(const Remote &) = delete;
 
     /// "برقراری اتصال": closes what was open, connects and reads both
-    /// tables whole. Any failure shows "ارتباط به اينترنت در دسترس نمي
-    /// باشد", leaves both lists empty and returns false.
+    /// tables whole. A table that is missing or lacks an expected column is
+    /// reported naming it (and the columns); any other failure shows
+    /// "ارتباط به اينترنت در دسترس نمي باشد". A failure leaves both lists
+    /// empty and returns false.
     bool connect(const Link &link);
     void close();
     bool isConnected() const { return m_connected; }
@@ -75,7 +77,8 @@ struct Outcome {
 QString localCode(int group, qint64 remoteCode, int codeLength);
 
 /// "بروز رسانی اقلام": every remote item into the items of the year,
-/// warehouse and group (name trimmed, unit; new items with zero opening),
+/// warehouse and group (name trimmed and with Persian kaf and yeh as typed
+/// names are stored, unit; new items with zero opening),
 /// in one transaction. The list is checked whole first: a row with a code
 /// that is not a positive whole number or whose local code passes 14
 /// digits, a name empty or longer than 200 characters after trimming, or a

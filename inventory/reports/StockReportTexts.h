@@ -15,6 +15,9 @@ inline const QString CopyWholeYearOnly =
     QStringLiteral("اصلاح موجودي تنها براي کل سال مالي (از ابتدا تا پايان سال) امکان پذير است");
 inline const QString CopyQuestion = QStringLiteral("ارقام اقلام انبار از خلاصه کاردکس اصلاح گردد؟");
 inline const QString Unreachable = QStringLiteral("ارتباط به اينترنت در دسترس نمي باشد");
+// %1 the table; %2 the columns it lacks
+inline const QString RemoteTableMissing = QStringLiteral("جدول %1 در پايگاه انجمن وجود ندارد");
+inline const QString RemoteColumnsMissing = QStringLiteral("جدول %1 در پايگاه انجمن ستونهاي مورد انتظار را ندارد: %2");
 inline const QString NotConnected = QStringLiteral("ابتدا برقراری اتصال را انجام دهيد");
 inline const QString NoGroup = QStringLiteral("گروه کالا را انتخاب نماييد");
 inline const QString NoWarehouse = QStringLiteral("انبار را انتخاب نماييد");

@@ -48,7 +48,7 @@ inline const QString NoLineDebit = QStringLiteral("معین بدهکار  تعر
 inline const QString NoLineCredit = QStringLiteral("معین بستانکار  تعریف نشده است");
 inline const QString UsageText = QStringLiteral(" مصرف از انبار ");
 inline const QString UpTo = QStringLiteral(" لغايت ");
-inline const QString RunFailed = QStringLiteral("به علت وجود خطا قیمت گذاری با شکست روبرو گردید") + QChar(u'\r')
+inline const QString RunFailed = QStringLiteral("به علت وجود خطا قیمت گذاری با شکست روبرو گردید") + QChar(u'\n')
                                  + QStringLiteral("برای مشاهده لیست خطا ها ، قسمت خروج اشتباه را کلیک کنید");
 inline const QString RunDone = QStringLiteral("ارزش گزاری اقلام صادره به اتمام رسید");
 inline const QString VoucherNumberUsed = QStringLiteral("اين شماره سند مالي قبلا استفاده شده است");

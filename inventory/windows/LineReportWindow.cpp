@@ -137,15 +137,13 @@ void LineReportWindow::BitBtn2Click()
         return;
     runAction([this] {
         openLines();
-        if (!CheckBox1->isChecked()) {
-            exportGrid(DBGrid1, QStringLiteral(" تاريخ :") + GetToday());
-            return;
-        }
+        // One writer with and without subtotals: the amounts as stored
+        // (the lines keep money in ten-thousandths of a rial).
         const SessionContext &s = Session();
         const QString path = ExcelExportPath(windowTitle());
         try {
             CombinedReport::writeSubtotalWorkbook(
-                path, lines, CombinedReport::lineColumns(), QStringLiteral("c1"),
+                path, lines, CombinedReport::lineColumns(), CheckBox1->isChecked() ? QStringLiteral("c1") : QString(),
                 {s.companyRecord.value(QStringLiteral("name")).toString(),
                  s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), GetFiscalYear(), GetToday()});
         } catch (const Xlsx::XlsxError &e) {

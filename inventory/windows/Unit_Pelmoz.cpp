@@ -46,6 +46,8 @@ TFormPelmoz::TFormPelmoz(QWidget *parent)
     Button2 = Kit::Button(this, QStringLiteral("Button2"), QStringLiteral("بروز رسانی اقلام"));
     Button3 = Kit::Button(this, QStringLiteral("Button3"), QStringLiteral("بروز رسانی واحد شمارش"));
     layout->addLayout(Kit::ButtonRow({Button1, Button2, Button3}));
+    // The updates read the remote lists: open only once they are read.
+    showConnected();
     auto *grids = new QGridLayout;
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     DBGrid2 = Kit::ListGrid(this, QStringLiteral("DBGrid2"));
@@ -151,6 +153,13 @@ void TFormPelmoz::Button1Click()
         return;
     }
     remote.connect(link);
+    showConnected();
+}
+
+void TFormPelmoz::showConnected()
+{
+    Button2->setEnabled(remote.isConnected());
+    Button3->setEnabled(remote.isConnected());
 }
 
 void TFormPelmoz::Button2Click()

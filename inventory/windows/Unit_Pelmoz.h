@@ -33,6 +33,8 @@ public:
     void Button3Click();
     void ComboBox1Change();
     void ComboBox2Change();
+    /// The update buttons open only while the remote lists are read.
+    void showConnected();
 
 protected:
     void activated() override;

@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,7 +99,12 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     Label1->setAlignment(Qt::AlignCenter);
     QFont big = Label1->font();
     big.setBold(true);
-    big.setPointSize(big.pointSize() + 2);
+    // The program's font is sized in pixels (a point size of -1); a
+    // font sized in points grows by points.
+    if (big.pixelSize() > 0)
+        big.setPixelSize(big.pixelSize() + 3);
+    else
+        big.setPointSize(big.pointSize() + 2);
     Label1->setFont(big);
     layout->addWidget(Label1);
     Label8 = Kit::Hidden<QLabel>(this, QStringLiteral("Label8"));
@@ -421,6 +427,10 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
             return true;
         });
     Edit1->installEventFilter(this);
+    // The figures of a line start as "0" (or an offered price): entering one
+    // selects it, so that what is typed replaces it.
+    for (QLineEdit *e : {Edit22, Edit23, Edit3, Edit4, Edit6})
+        e->installEventFilter(this);
     // Closing leaves line entry; the type stays until another is opened.
     connect(this, &KitWindow::closed, this, [this] {
         linePanel->hide();
@@ -440,6 +450,17 @@ bool TForm_operation::eventFilter(QObject *watched, QEvent *event)
         bottomPanel->show();
         Edit7->setReadOnly(true);
         Edit8->setReadOnly(true);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        for (QLineEdit *e : {Edit22, Edit23, Edit3, Edit4, Edit6})
+            if (watched == e) {
+                // after the click that gave the focus has placed the cursor
+                QTimer::singleShot(0, e, [e] {
+                    if (e->hasFocus())
+                        e->selectAll();
+                });
+                e->selectAll();
+            }
     }
     return KitWindow::eventFilter(watched, event);
 }
@@ -746,16 +767,19 @@ void TForm_operation::namayesh()
     for (QLineEdit *e : {Edit10, Edit7, Edit8, Edit9})
         e->clear();
     flag->clear();
-    if (Edit1->text().trimmed().isEmpty()) {
-        t_inout->open(db, QStringLiteral("SELECT * FROM inout WHERE 1 = 0"));
-        return;
-    }
-    const StockDocuments::Head h = StockDocuments::readHead(db, k);
-    OpenQuery(*t_inout, db,
-              QStringLiteral("SELECT T220, radif, code, tafsil, reference_code, tedad, fi, takhfif, maliat, sayerHazineh, "
-                             "mablagh_kol, sanad_m, fig, mablaghG, sanad_g, note, moein, moeinbes, k1, k2, k3, k4, k5, k6"
-                             " FROM inout WHERE anbar = ? AND r_year = ? AND sanad_no = ? AND type = ? ORDER BY radif"),
-              {k.warehouse, k.year, k.number, k.type});
+    // Without a document number the grid is empty but already has the
+    // document's columns and their captions.
+    const bool none = Edit1->text().trimmed().isEmpty();
+    const StockDocuments::Head h = none ? StockDocuments::Head{} : StockDocuments::readHead(db, k);
+    const QString lines = QStringLiteral(
+        "SELECT T220, radif, code, tafsil, reference_code, tedad, fi, takhfif, maliat, sayerHazineh, "
+        "mablagh_kol, sanad_m, fig, mablaghG, sanad_g, note, moein, moeinbes, k1, k2, k3, k4, k5, k6 FROM inout ");
+    if (none)
+        OpenQuery(*t_inout, db, lines + QStringLiteral("WHERE 1 = 0"));
+    else
+        OpenQuery(*t_inout, db,
+                  lines + QStringLiteral("WHERE anbar = ? AND r_year = ? AND sanad_no = ? AND type = ? ORDER BY radif"),
+                  {k.warehouse, k.year, k.number, k.type});
     if (h.found) {
         Edit2->setText(h.counterparty);
         if (m_type.notesInHead)

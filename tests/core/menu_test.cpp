@@ -212,6 +212,13 @@ TEST_F(MainMenuDbTest, PriceListImportAsksForTheAccessCodeOfTheSettings)
     m.textAnswers = {"777"};
     n150->trigger();
     EXPECT_TRUE(FormRegistry::existing("FormPelmoz")->isVisible());
+    // the code in Persian or Arabic-Indic digits reads as the same code
+    for (const char *typed : {"\u06F7\u06F7\u06F7", "\u0667\u0667\u0667"}) {
+        FormRegistry::existing("FormPelmoz")->hide();
+        m.textAnswers = {QString::fromUtf8(typed)};
+        n150->trigger();
+        EXPECT_TRUE(FormRegistry::existing("FormPelmoz")->isVisible()) << typed;
+    }
     FormRegistry::reset();
 }
 

@@ -138,6 +138,54 @@ TEST_F(CombinedReportTest, SubtotalsGroupByTheFirstKeyAndNeedOne)
     EXPECT_EQ(sheet.count(QStringLiteral("<f>sum(F")), 3);
 }
 
+TEST_F(CombinedReportTest, TheSubtotalWorkbookHoldsTheStoredAmountsAndItsSumsAddThem)
+{
+    // a receipt of 3 at 1,250.25 and one of 300 on one date
+    add({.type = 11, .sanad = 2, .date = QStringLiteral("1403/01/05"), .code = 2100001, .qty = 3});
+    Db::exec(db, QStringLiteral("UPDATE inout SET fi = ?, mablagh_kol = ?, fig = 0, mablaghG = 0 WHERE type = 11 AND sanad_no = 2"),
+             {Money::parse(QStringLiteral("1250.25"))->toDb(), Money::parse(QStringLiteral("3750.75"))->toDb()});
+    add({.type = 11, .sanad = 2, .date = QStringLiteral("1403/01/05"), .code = 2100002, .qty = 1, .fi = 300, .kol = 300});
+    ReportRows rows;
+    auto r = lines({11});
+    r.subtotals = true;
+    r.keys = {Key::Date, Key::Code};
+    CombinedReport::openLines(rows, db, r);
+    ASSERT_EQ(rows.rowCount(), 4);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.xlsx"));
+    CombinedReport::writeSubtotalWorkbook(path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
+                                          {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year,
+                                           QStringLiteral("1403/05/05")});
+    const XlsxReadback book = readXlsx(path);
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    // rows 5-6 the first date and its sum in 7; rows 8-9 the second date
+    // (item 2100001 first) and its sum in 10. G: في, H: مبلغ کل, L: درآمد حاصله.
+    EXPECT_EQ(book.text(QStringLiteral("B8")), QStringLiteral("1403/01/05"));
+    EXPECT_EQ(book.text(QStringLiteral("G8")), QStringLiteral("1250.25"));
+    EXPECT_EQ(book.text(QStringLiteral("H8")), QStringLiteral("3750.75"));
+    EXPECT_EQ(book.text(QStringLiteral("L8")), QStringLiteral("3750.75"));
+    EXPECT_EQ(book.text(QStringLiteral("H9")), QStringLiteral("300"));
+    EXPECT_TRUE(book.isNumber(QStringLiteral("H8")));
+    const QString sheet = QString::fromUtf8(xlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(H8:H9)</f>")));
+    // what the sum adds: 4,050.75, shown with its decimals
+    EXPECT_DOUBLE_EQ(book.text(QStringLiteral("H8")).toDouble() + book.text(QStringLiteral("H9")).toDouble(), 4050.75);
+    EXPECT_TRUE(book.styles.contains(QStringLiteral("#,##0.00##")));
+
+    // without subtotals: the same lines one after another, no sum
+    const QString plain = dir.filePath(QStringLiteral("p.xlsx"));
+    CombinedReport::writeSubtotalWorkbook(plain, rows, CombinedReport::lineColumns(), QString(),
+                                          {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year,
+                                           QStringLiteral("1403/05/05")});
+    const XlsxReadback lines = readXlsx(plain);
+    EXPECT_EQ(lines.text(QStringLiteral("G7")), QStringLiteral("1250.25"));
+    EXPECT_EQ(lines.text(QStringLiteral("H7")), QStringLiteral("3750.75"));
+    EXPECT_EQ(lines.text(QStringLiteral("H8")), QStringLiteral("300"));
+    EXPECT_FALSE(QString::fromUtf8(xlsxPart(plain, QStringLiteral("xl/worksheets/sheet1.xml"))).contains(QStringLiteral("<f>")));
+}
+
 TEST_F(CombinedReportTest, OneTypeReportFiltersHeadNotesOfThatTypeOnly)
 {
     Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 11, 1, 'بار 50% تخفيف')"), {Year});

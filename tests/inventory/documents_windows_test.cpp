@@ -11,10 +11,17 @@
 #include "windows/InventoryForms.h"
 #include "windows/Unit_operation.h"
 #include "windows/Unit_order.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/menu/MenuCommands.h"
 #include "windows/report/RunReport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -156,6 +163,64 @@ TEST_F(DocumentWindowsTest, OnlyIssuedDocumentsTakeGridEdits)
     EXPECT_EQ(w->flag->text(), StateConfirmed);
     EXPECT_EQ(w->BitBtn10->text(), Recall);
     EXPECT_FALSE(w->t_inout->flags(fi) & Qt::ItemIsEditable);
+    w->close();
+}
+
+TEST_F(DocumentWindowsTest, TheLinesGridShowsItsCaptionsFromTheStartAndTheAmountsAsStored)
+{
+    // the program's font, sized in pixels
+    const QFont programFont = QApplication::font();
+    QFont pixels = programFont;
+    pixels.setPixelSize(15);
+    QApplication::setFont(pixels);
+    TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
+    QApplication::setFont(programFont);
+    ASSERT_NE(w, nullptr);
+    // Before the first document: the document's columns under their captions.
+    auto shownTitles = [w] {
+        QStringList titles;
+        for (int c : VisibleGridColumns(w->DBGrid1))
+            titles << w->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+        return titles;
+    };
+    const QStringList before = shownTitles();
+    EXPECT_TRUE(before.contains(QStringLiteral("تعداد"))) << before.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(before.contains(QStringLiteral("مبلغ کل")));
+    for (const QString &title : before)
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^[A-Za-z_0-9]+$")).match(title).hasMatch()) << title.toStdString();
+    // the title stands at the height of its text
+    w->Label1->parentWidget()->layout()->activate();
+    EXPECT_GT(w->Label1->font().pixelSize(), 15);
+    EXPECT_GE(w->Label1->height(), w->Label1->fontMetrics().height());
+    EXPECT_GT(w->Label1->height(), 15);
+
+    w->BitBtn4Click();
+    w->storeHead();
+    // The price starts as "0", selected when the field is entered, so that
+    // what is typed replaces it.
+    w->Edit21->setText(QStringLiteral("1000001"));
+    w->Edit23->setText(QStringLiteral("0"));
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(w->Edit23, &in);
+    EXPECT_EQ(w->Edit23->selectedText(), QStringLiteral("0"));
+    QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QCoreApplication::sendEvent(w->Edit23, &one);
+    EXPECT_EQ(w->Edit23->text(), QStringLiteral("1"));
+
+    // A receipt of 3 at 1,250.25: the grid shows what is stored, as the
+    // footer does.
+    enterLine(w, QStringLiteral("3"), QStringLiteral("1,250.25"));
+    ASSERT_EQ(w->t_inout->rowCount(), 1);
+    const QAbstractItemModel *grid = w->DBGrid1->model();
+    auto shown = [&](const char *field) {
+        return grid->index(0, w->t_inout->fieldIndex(QLatin1String(field))).data().toString();
+    };
+    EXPECT_EQ(shown("fi"), QStringLiteral("1,250.25"));
+    EXPECT_EQ(shown("mablagh_kol"), QStringLiteral("3,750.75"));
+    EXPECT_EQ(w->Edit10->text(), QStringLiteral("3,750.75"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT mablagh_kol FROM inout")).toLongLong(), 37507500);
+    const QStringList after = shownTitles();
+    EXPECT_TRUE(after.contains(QStringLiteral("تعداد")));
     w->close();
 }
 

@@ -112,7 +112,7 @@ TEST_F(ItemsTest, SaveChecksInOrder)
         {otherYearGroup, ItemGroupWrong},
         {noLocation, ItemIncomplete},
         {noUnit, ItemUnit},
-        {prefix, ItemPrefix + QStringLiteral("\r\r") + ItemPrefixEqual + QStringLiteral("21") + ItemPrefixTail},
+        {prefix, ItemPrefix + QStringLiteral("\n\n") + ItemPrefixEqual + QStringLiteral("21") + ItemPrefixTail},
         {quantity, ItemOpeningQty},
         {minimum, ItemMin},
         {reorder, ItemReorder},
@@ -136,7 +136,7 @@ TEST_F(ItemsTest, NameCheckNormalisesTheTypedNameAndIgnoresSpaces)
     // Typed with the Persian keyboard's kaf and yeh and other spaces.
     const QString typed = QStringLiteral("\u067E\u06CC\u0686  \u06A9 \u0648\u0686\u06A9");
     EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00005"), typed)); }),
-              ItemNameExists + QStringLiteral("\r") + ItemNameExistsCode + QStringLiteral("2100001"));
+              ItemNameExists + QStringLiteral("\n") + ItemNameExistsCode + QStringLiteral("2100001"));
     // The item itself, and a name of another warehouse, are no clash.
     EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00001"), typed)); }), QString());
     EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00003"), QStringLiteral("مهره"))); }), QString());

@@ -149,8 +149,8 @@ TEST_F(Masters, GroupChecksInOrderAndPerYearAndWarehouse)
     answer({false});
     EXPECT_EQ(ItemGroups::save(db, {Year, 1, QStringLiteral("21"), QStringLiteral("ج"), {}}), ItemGroups::Saved::Declined);
     EXPECT_EQ(messages().last(), ItemGroups::duplicateQuestion(QStringLiteral("21"), stored));
-    EXPECT_EQ(messages().last(), QStringLiteral("کد  21 تکراري مي باشد \r\rشرح قبلي =  ") + stored
-                                    + QStringLiteral("\r\r        ويرايش مورد تاييد است       "));
+    EXPECT_EQ(messages().last(), QStringLiteral("کد  21 تکراري مي باشد \n\nشرح قبلي =  ") + stored
+                                    + QStringLiteral("\n\n        ويرايش مورد تاييد است       "));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kala_group WHERE name = ?"), {stored}), 1);
 }
 

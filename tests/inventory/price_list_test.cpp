@@ -6,6 +6,9 @@
 #include "reports/StockReportTexts.h"
 #include "db/DataLink.h"
 #include "stock_fixture.h"
+#include "windows/Unit_Pelmoz.h"
+
+#include <QPushButton>
 
 #include <QTemporaryDir>
 
@@ -157,13 +160,68 @@ TEST_F(PriceListTest, AnUnreachableServerLeavesTheListsClosed)
     EXPECT_EQ(remote->items.rowCount(), 0);
     EXPECT_EQ(remote->units.rowCount(), 0);
     ASSERT_EQ(messages().shown.size(), 1);
-    EXPECT_EQ(messages().shown.first().text, StockReportText::Unreachable);
+    // the server answered: the missing table is named, not the connection blamed
+    EXPECT_EQ(messages().shown.first().text, StockReportText::RemoteTableMissing.arg(Isolate(QStringLiteral("listkala"))));
     EXPECT_EQ(refusal([&] { PriceList::importUnits(db, *remote); }), StockReportText::NotConnected);
 
     PriceList::Link nowhere;
     nowhere.server = QStringLiteral("127.0.0.1");
     nowhere.port = 1;
+    messages().shown.clear();
     EXPECT_FALSE(remote->connect(nowhere)); // SQL Server through ODBC, whether or not the driver is installed
+    ASSERT_EQ(messages().shown.size(), 1);
+    EXPECT_EQ(messages().shown.first().text, StockReportText::Unreachable);
+}
+
+TEST_F(PriceListTest, ATableWithoutTheExpectedColumnsIsNamedWithThem)
+{
+    Db::exec(remoteDb, QStringLiteral("DROP TABLE unit"));
+    Db::exec(remoteDb, QStringLiteral("CREATE TABLE unit (code INTEGER, title VARCHAR(100))"));
+    messages().shown.clear();
+    EXPECT_FALSE(remote->connect(link()));
+    EXPECT_EQ(remote->items.rowCount(), 0);
+    ASSERT_EQ(messages().shown.size(), 1);
+    EXPECT_EQ(messages().shown.first().text,
+              StockReportText::RemoteColumnsMissing.arg(Isolate(QStringLiteral("unit")), Isolate(QStringLiteral("name"))));
+
+    Db::exec(remoteDb, QStringLiteral("DROP TABLE listkala"));
+    Db::exec(remoteDb, QStringLiteral("CREATE TABLE listkala (code INTEGER, sharh VARCHAR(255), unit INTEGER, fi BIGINT)"));
+    messages().shown.clear();
+    EXPECT_FALSE(remote->connect(link()));
+    ASSERT_EQ(messages().shown.size(), 1);
+    EXPECT_EQ(messages().shown.first().text,
+              StockReportText::RemoteColumnsMissing.arg(
+                  Isolate(QStringLiteral("listkala")),
+                  Isolate(QStringLiteral("percent, pricevahed, actionprice, total, dateUpdate, AnjomanPercentKala, "
+                                         "AnjomanPercentAction, contractorpercentaction, contractorpercentkala"))));
+}
+
+TEST_F(PriceListTest, TheUpdateButtonsOpenOnlyOnceConnected)
+{
+    TFormPelmoz w;
+    EXPECT_FALSE(w.Button2->isEnabled());
+    EXPECT_FALSE(w.Button3->isEnabled());
+    ASSERT_TRUE(w.remote.connect(link()));
+    w.showConnected();
+    EXPECT_TRUE(w.Button2->isEnabled());
+    EXPECT_TRUE(w.Button3->isEnabled());
+    Db::exec(remoteDb, QStringLiteral("DROP TABLE unit"));
+    EXPECT_FALSE(w.remote.connect(link()));
+    w.showConnected();
+    EXPECT_FALSE(w.Button2->isEnabled());
+}
+
+TEST_F(PriceListTest, ImportedNamesAreStoredWithTheLettersOfTypedNames)
+{
+    // Persian keheh and yeh, as a remote list may hold them
+    const QString remoteName = QStringLiteral("  \u0644\u0648\u0644\u0647 \u06A9\u0634\u06CC  ");
+    const QString stored = QStringLiteral("\u0644\u0648\u0644\u0647 \u0643\u0634\u064A");
+    Db::exec(remoteDb, QStringLiteral("DELETE FROM listkala WHERE code IS NULL OR code <> 123"));
+    Db::exec(remoteDb, QStringLiteral("UPDATE listkala SET sharh = ? WHERE code = 123"), {remoteName});
+    ASSERT_TRUE(remote->connect(link()));
+    const auto out = PriceList::importItems(db, *remote, Year, 1, 21, 7);
+    EXPECT_EQ(out.added, 1);
+    EXPECT_EQ(itemValue(2100123, QStringLiteral("name")).toString(), stored);
 }
 
 } // namespace

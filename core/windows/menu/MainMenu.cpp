@@ -11,6 +11,7 @@
 #include "launch/Launch.h"
 #include "windows/menu/MenuCommands.h"
 #include "windows/settings/Unit_setting.h"
+#include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
 #include <QDialog>
@@ -540,8 +541,9 @@ void RegisterCoreMenuCommands()
             if (!MessageService::instance().askText(QString::fromUtf8(kAccessCodeTitle), QStringLiteral("رمز را وارد نمایید"),
                                                     typed, true))
                 return;
-            const QString code = storedAccessCode();
-            if (!code.isEmpty() && typed == code)
+            // digits of any form, as every field reads them
+            const QString code = InputRules::LatinDigits(storedAccessCode().trimmed());
+            if (!code.isEmpty() && InputRules::LatinDigits(typed.trimmed()) == code)
                 showWindow(QStringLiteral("FormPelmoz"), false);
         },
         hasForm("FormPelmoz"));
