@@ -199,7 +199,7 @@ QVariant ReportRows::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         const QVariant v = value(index.row(), index.column());
         if (isMoneyField(index.column()))
-            return v.isNull() ? QVariant() : QVariant(Money::fromDb(v).roundedHalfEven().toGroupedString());
+            return v.isNull() ? QVariant() : QVariant(Money::fromDb(v).toGroupedString());
         return v;
     }
     case Qt::TextAlignmentRole:

@@ -4,7 +4,7 @@
 // report engine and grids read. Field names are answered under
 // Report::FieldNameRole; Qt::EditRole gives the raw value (money as the
 // 64-bit integer of ten-thousandths), Qt::DisplayRole the text a grid shows
-// (money grouped in whole rials).
+// (money grouped, as stored: a fraction of a rial shows where there is one).
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -2,6 +2,7 @@
 // when missing, other columns kept, names outside the table refused.
 
 #include "HandOver.h"
+#include "Money.h"
 #include "ReportRows.h"
 #include "TestDatabase.h"
 
@@ -29,4 +30,20 @@ TEST_F(HandOverTest, ValuesAreCutToTheirColumnsAndOtherColumnsStay)
     EXPECT_EQ(HandOver::columnWidth(QStringLiteral("ac")), 50);
     EXPECT_THROW(HandOver::write(db, 42, {{QStringLiteral("personel"), 1}}), std::invalid_argument);
     EXPECT_THROW(HandOver::write(db, 42, {{QStringLiteral("a = a; --"), 1}}), std::invalid_argument);
+}
+
+// A computed report's grid shows each amount as stored: a fraction of a rial
+// where there is one, grouped, nothing for an empty cell.
+TEST(ReportRowsDisplay, AmountsAsStored)
+{
+    ReportRows rows;
+    rows.reset({QStringLiteral("fi"), QStringLiteral("mablagh")});
+    rows.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mablagh")});
+    const int r = rows.appendRow();
+    rows.setValue(r, 0, Money::parse(QStringLiteral("1250.25"))->toDb());
+    rows.setValue(r, 1, QVariant());
+    EXPECT_EQ(rows.data(rows.index(r, 0)).toString(), QStringLiteral("1,250.25"));
+    EXPECT_FALSE(rows.data(rows.index(r, 1)).isValid());
+    rows.setValue(r, 0, Money::fromRials(3751).toDb());
+    EXPECT_EQ(rows.data(rows.index(r, 0)).toString(), QStringLiteral("3,751"));
 }
