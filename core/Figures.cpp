@@ -154,48 +154,42 @@ bool isBlank(const QString &text)
     return text.trimmed().isEmpty();
 }
 
-std::optional<Money> tryAmount(const QString &text, const QString &field, Sign sign, QString *error)
-{
-    qint64 raw = 0;
-    Failure f = readFixed(normalized(text), Places, raw);
-    if (f == Failure::None)
-        f = signFailure(raw, sign);
-    if (f != Failure::None) {
-        if (error)
-            *error = refusal(f, field, text, Places);
-        return std::nullopt;
-    }
-    return Money::fromRaw(raw);
-}
+namespace {
 
-std::optional<Quantity> tryQuantity(const QString &text, const QString &field, Sign sign, QString *error)
+// The fixed point of `decimals` places of a typed figure, or the refusal.
+std::optional<qint64> readRaw(const QString &text, int decimals, const QString &field, Sign sign, QString *error)
 {
     qint64 raw = 0;
-    Failure f = readFixed(normalized(text), Quantity::Decimals, raw);
-    if (f == Failure::None)
-        f = signFailure(raw, sign);
-    if (f != Failure::None) {
-        if (error)
-            *error = refusal(f, field, text, Quantity::Decimals);
-        return std::nullopt;
-    }
-    return Quantity::fromRaw(raw);
-}
-
-std::optional<qint64> tryWhole(const QString &text, const QString &field, Sign sign, QString *error)
-{
-    qint64 raw = 0;
-    Failure f = readFixed(normalized(text), 0, raw);
-    if (f == Failure::Decimals)
+    Failure f = readFixed(normalized(text), decimals, raw);
+    if (f == Failure::Decimals && decimals == 0)
         f = Failure::Unreadable;
     if (f == Failure::None)
         f = signFailure(raw, sign);
     if (f != Failure::None) {
         if (error)
-            *error = refusal(f, field, text, 0);
+            *error = refusal(f, field, text, decimals);
         return std::nullopt;
     }
     return raw;
+}
+
+} // namespace
+
+std::optional<Money> tryAmount(const QString &text, const QString &field, Sign sign, QString *error)
+{
+    const auto raw = readRaw(text, Places, field, sign, error);
+    return raw ? std::optional<Money>(Money::fromRaw(*raw)) : std::nullopt;
+}
+
+std::optional<Quantity> tryQuantity(const QString &text, const QString &field, Sign sign, QString *error)
+{
+    const auto raw = readRaw(text, Quantity::Decimals, field, sign, error);
+    return raw ? std::optional<Quantity>(Quantity::fromRaw(*raw)) : std::nullopt;
+}
+
+std::optional<qint64> tryWhole(const QString &text, const QString &field, Sign sign, QString *error)
+{
+    return readRaw(text, 0, field, sign, error);
 }
 
 std::optional<QString> tryDate(const QString &text, const QString &field, QString *error)
