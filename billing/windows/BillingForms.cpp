@@ -81,8 +81,10 @@ void RegisterBillingForms()
     MenuCommands::registerCommand(MenuId::TreasuryPayment, [](const MenuCommandContext &) {
         showTreasuryDocument<TFormpardakht>(QStringLiteral("Formpardakht"), Treasury::Kind::Payment);
     });
+    const char *const lists[] = {MenuId::ReceiptDetails, MenuId::PaymentDetails, MenuId::FundsInTransit,
+                                 MenuId::PayableDocuments, MenuId::DocumentsInCollection};
     for (int kind = 1; kind <= 5; ++kind)
-        MenuCommands::registerCommand(QStringLiteral("N%1").arg(8 + kind), [kind](const MenuCommandContext &) {
+        MenuCommands::registerCommand(lists[kind - 1], [kind](const MenuCommandContext &) {
             if (auto *lists = FormRegistry::get<TForm_rize_daryafti>(QStringLiteral("Form_rize_daryafti"))) {
                 lists->setKind(kind);
                 lists->execModal();

@@ -10,9 +10,9 @@
 // their names are a family prefix below followed by the warehouse code (and
 // the document type) or the report code. A prefix may read like a designed
 // item's name ("N80" + warehouse is a warehouse's valuation, while "N80" is
-// the detail card); the two never meet, since a generated name is always
-// longer than its prefix and never equals a designed name (checked by a
-// test), so each has its own right code.
+// the detail card); the two never meet: a generated name is longer than its
+// prefix and is never a designed name (the menu's tests hold to that), so
+// each item keeps a right code of its own.
 
 namespace MenuId {
 inline constexpr char Records[] = "N59";
@@ -211,4 +211,10 @@ inline constexpr char CardSummary[] = "N503";
 inline constexpr char CardSummaryValues[] = "N504";
 // per day-count report (+ report code)
 inline constexpr char DayCountReport[] = "N10311";
+
+inline constexpr const char *All[] = {
+    Warehouse, WarehouseReceipts, WarehouseIssues, WarehouseReports, WarehouseBase, WarehouseReportsSpare,
+    WarehouseAccounting, ReceiptDocument, IssueDocument, PurchaseRequest, ItemList, CombinedInOut, CombinedItems,
+    CombinedOneKind, ThreeColumnControl, ItemGroups, Items, SalePrices, InOutSettings, ProductFormula, Valuation,
+    ValuationUndo, PeriodicPerDetail, Periodic, CardSummary, CardSummaryValues, DayCountReport};
 } // namespace MenuFamily
