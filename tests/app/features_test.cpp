@@ -144,8 +144,9 @@ void checkRuleAndTables(const Row &row, const QSet<QString> &tables)
                 found << it.key();
         ASSERT_EQ(found.size(), 1) << row.where() << ": " << file.toStdString() << " names "
                                    << found.size() << " files";
+        const QString &header = sources().value(found.first());
         for (const QString &part : symbol.split(QStringLiteral("::")))
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(part)).match(sources().value(found.first())).hasMatch())
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(part)).match(header).hasMatch())
                 << row.where() << ": " << found.first().toStdString() << " lacks " << part.toStdString();
     }
     static const QRegularExpression table(QStringLiteral("`(\\w+)`"));
