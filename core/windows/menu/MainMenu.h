@@ -28,7 +28,7 @@ enum class MenuItemKind {
 };
 
 struct MenuItemDef {
-    const char *name;
+    const char *name;   // a MenuId constant
     const char *parent; // nullptr: an item of the menu bar
     MenuItemKind kind;
     const char *form;   // instance name for Show and Modal
