@@ -260,7 +260,12 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
     const QString year = GetFiscalYear();
     DetailAccounts::Input in{groupCode(), ComboBox1->currentText(), Edit1->text(), Edit2->text()};
     DetailAccounts::Saved saved = DetailAccounts::Saved::Declined;
-    if (!saveRecord(BitBtn1, {}, [&] { saved = DetailAccounts(bank()->connection(), year).save(in); })
+    if (!saveRecord(BitBtn1, {}, [&] {
+            const DetailAccounts rules(bank()->connection(), year);
+            saved = rules.save(in, false);
+            if (saved == DetailAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
+                saved = rules.save(in, true);
+        })
         || saved == DetailAccounts::Saved::Declined)
         return;
     LabelLastValue->setText(QString::number(list_tafsily_for_tafgroup(bank()->connection(), year, in.groupCode)));
@@ -281,7 +286,9 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn2Click()
         return;
     const qint64 code = Db::toInt64(DBGrid1->field(QStringLiteral("code")));
     bool removed = false;
-    removeRecord(BitBtn2, {}, [&] { removed = DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
+    removeRecord(BitBtn2, {}, [&] {
+        removed = AskYesNo(MsgDeleteDetailQuestion) && DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code, true);
+    });
     if (!removed)
         return;
     if (bank()->t_accountent.isOpen())
