@@ -690,7 +690,7 @@ void TForm_new_sanad::showEvent(QShowEvent *event)
 
 void TForm_new_sanad::fillTypes()
 {
-    bank()->t_type_sanad.open(db(), QStringLiteral("SELECT * FROM type_sanad ORDER BY code"));
+    VoucherEntry::openTypes(bank()->t_type_sanad, db());
     FillComboFromDataSet(&bank()->t_type_sanad, QStringLiteral("sharh"), ComboBox2, true);
 }
 
@@ -698,16 +698,12 @@ void TForm_new_sanad::loadTree()
 {
     TreeView1->clear();
     QHash<QString, QTreeWidgetItem *> generals;
-    QSqlQuery k = Db::exec(db(), QStringLiteral("SELECT code, kol FROM kol WHERE r_year = ? ORDER BY code"), {year()});
-    while (k.next()) {
-        auto *item = new QTreeWidgetItem(TreeView1, {k.value(0).toString().trimmed() + QStringLiteral("  ") + k.value(1).toString()});
-        generals.insert(k.value(0).toString().trimmed(), item);
-    }
-    QSqlQuery m = Db::exec(db(), QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {year()});
-    while (m.next()) {
-        const QString code = m.value(0).toString().trimmed();
+    const VoucherEntry::AccountOutline outline = VoucherEntry::accountOutline(db(), year());
+    for (const auto &[code, name] : outline.generals)
+        generals.insert(code, new QTreeWidgetItem(TreeView1, {code + QStringLiteral("  ") + name}));
+    for (const auto &[code, name] : outline.subsidiaries) {
         QTreeWidgetItem *parent = generals.value(code.left(2));
-        const QString text = code + QStringLiteral("   ") + m.value(1).toString();
+        const QString text = code + QStringLiteral("   ") + name;
         if (parent)
             new QTreeWidgetItem(parent, {text});
         else
@@ -717,12 +713,7 @@ void TForm_new_sanad::loadTree()
 
 void TForm_new_sanad::openHead(int number)
 {
-    t_list_asnad.open(db(),
-                      QStringLiteral("SELECT l.r_year, l.sanad_no, l.flag, l.r_date, l.personal_sabt, l.sanad1, l.sanad2, "
-                                     "l.personal, l.date_gatei_kardan, l.type_sanad, l.sharh, t.sharh AS sharh_type_sanad "
-                                     "FROM list_asnad l LEFT JOIN type_sanad t ON t.code = l.type_sanad "
-                                     "WHERE l.r_year = ? AND l.sanad_no = ? AND l.flag = ?"),
-                      {year(), number, FlagIssued});
+    VoucherEntry::openIssuedHead(t_list_asnad, db(), year(), number);
 }
 
 bool TForm_new_sanad::showIssued(int number)
@@ -1514,24 +1505,13 @@ void TForm_new_sanad::sortLines(int column)
 
 void TForm_new_sanad::showMoeinsOfDetail()
 {
-    QString sql = QStringLiteral("SELECT DISTINCT m.moein, mo.moein AS name FROM mas_doc m LEFT JOIN moein mo ON "
-                                 "mo.r_year = m.r_year AND mo.code = m.moein WHERE m.r_year = ?");
-    QVariantList binds{year()};
-    const QList<QPair<QString, QLineEdit *>> fields{{QStringLiteral("tafsily"), Edit3},
-                                                    {QStringLiteral("tafsily2"), Edit15},
-                                                    {QStringLiteral("tafsily3"), Edit16}};
     bool any = false;
-    for (const auto &[column, field] : fields) {
-        const auto code = detailCode(field->text());
-        if (field->text().trimmed().isEmpty() || !code)
-            continue;
-        sql += QStringLiteral(" AND m.") + column + QStringLiteral(" = ?");
-        binds << *code;
-        any = true;
-    }
+    runAction([&] {
+        any = VoucherEntry::openSubsidiariesOfDetails(moein_for_tafsil, db(), year(),
+                                                      {Edit3->text(), Edit15->text(), Edit16->text()});
+    });
     if (!any)
         return;
-    runAction([&] { moein_for_tafsil.open(db(), sql + QStringLiteral(" ORDER BY m.moein"), binds); });
     ShowGridFields(DBGrid6, moein_for_tafsil,
                   {{QStringLiteral("moein"), VoucherText::MoeinCodeTitle}, {QStringLiteral("name"), VoucherText::AccountNameTitle}});
     Panel11->showCentred();
