@@ -16,7 +16,6 @@
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
 #include "launch/Launch.h"
-#include "windows/rights/FormAccess.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
 #include "windows/vouchers/VoucherGrids.h"
@@ -174,11 +173,9 @@ private:
 
 // ---- construction ----------------------------------------------------------
 
-TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
+TForm_new_sanad::TForm_new_sanad(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_new_sanad"), VoucherText::FormCaption, parent)
 {
-    setObjectName(QStringLiteral("Form_new_sanad"));
-    setWindowTitle(VoucherText::FormCaption);
-    setLayoutDirection(Qt::RightToLeft);
     resize(1000, 660);
 
     auto *root = new QVBoxLayout(this);
@@ -293,9 +290,11 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
     Label9->setStyleSheet(QStringLiteral("color: #1d3c78; font-weight: bold;"));
     BitBtn1 = new QPushButton(VoucherText::SaveLineCaption, this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(true);
     BitBtn1->installEventFilter(this);
     Button8 = new QPushButton(VoucherText::Button8Caption, this);
     Button8->setObjectName(QStringLiteral("Button8"));
+    Button8->setAutoDefault(true);
 
     int col = 0;
     pl->addWidget(label(VoucherText::MoeinLabel), 0, col++);
@@ -381,6 +380,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setMinimumHeight(30);
+        b->setAutoDefault(true);
         b->installEventFilter(this);
         buttons->addWidget(b);
         return b;
@@ -492,6 +492,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent) : QDialog(parent)
         for (QLineEdit *e : {Edit12, Edit13, Edit14})
             e->installEventFilter(this);
         auto *save = Kit::Button(Panel10, QStringLiteral("Button9"), VoucherText::SaveCaption);
+        save->setAutoDefault(true);
         l->addWidget(save, 4, 0);
         l->addWidget(Panel10->makeCloseButton(), 4, 1, Qt::AlignLeft);
         connect(save, &QPushButton::clicked, this, &TForm_new_sanad::saveCorrection);
@@ -654,10 +655,10 @@ void TForm_new_sanad::setVoucher(const QString &fiscalYear, int number)
 
 void TForm_new_sanad::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    KitWindow::showEvent(event);
     if (event->spontaneous() || !bank() || !Db::isConnected(db()))
         return;
-    FormCode(this);
+    formCode();
     runAction([this] {
         if (bank()->t_moein.isOpen() || !year().isEmpty())
             moein_for_year(bank()->t_moein, db(), year());
@@ -808,7 +809,7 @@ void TForm_new_sanad::newVoucher()
 
 void TForm_new_sanad::Button1Click()
 {
-    if (!CheckAccess(this, Button1->objectName(), Button1->text()))
+    if (!allowed(Button1))
         return;
     if (m_mode == Mode::Edit) {
         ShowMessage(VoucherText::VoucherInEditMode);
@@ -822,7 +823,7 @@ void TForm_new_sanad::Button1Click()
 
 void TForm_new_sanad::Button3Click()
 {
-    if (!CheckAccess(this, Button3->objectName(), Button3->text()))
+    if (!allowed(Button3))
         return;
     setMode(Mode::Search);
     Edit1->setFocus();
@@ -831,7 +832,7 @@ void TForm_new_sanad::Button3Click()
 
 void TForm_new_sanad::Button7Click()
 {
-    if (!CheckAccess(this, Button7->objectName(), Button7->text()))
+    if (!allowed(Button7))
         return;
     const int number = typedNumber();
     if (number <= 0)
@@ -848,7 +849,7 @@ void TForm_new_sanad::Button7Click()
 
 void TForm_new_sanad::Button4Click()
 {
-    if (!CheckAccess(this, Button4->objectName(), Button4->text()))
+    if (!allowed(Button4))
         return;
     const int number = typedNumber();
     if (t_list_asnad.isEmpty() || number <= 0 || number != shownNumber()) {
@@ -870,14 +871,14 @@ void TForm_new_sanad::Button4Click()
 
 void TForm_new_sanad::Button6Click()
 {
-    if (!CheckAccess(this, Button6->objectName(), Button6->text()))
+    if (!allowed(Button6))
         return;
     PrintVoucher(db(), year(), typedNumber(), Session().userCode, ReportOutput::preview(), this);
 }
 
 void TForm_new_sanad::Button2Click()
 {
-    if (!CheckAccess(this, Button2->objectName(), Button2->text()))
+    if (!allowed(Button2))
         return;
     const int number = typedNumber();
     if (lineStage()) {
@@ -966,7 +967,7 @@ void TForm_new_sanad::headSaved()
 {
     if (m_mode != Mode::New && m_mode != Mode::Edit)
         return;
-    if (!CheckAccess(this, QStringLiteral("Edit2KeyPress"), VoucherText::HeadSaveCaption))
+    if (!allowed(QStringLiteral("Edit2KeyPress"), VoucherText::HeadSaveCaption))
         return;
     const QString date = Edit2->text().trimmed();
     const QString description = Edit19->text();
@@ -1047,20 +1048,27 @@ void TForm_new_sanad::ReleaseVoucherLock()
     Edit1->setFocus();
 }
 
-void TForm_new_sanad::reject()
+void TForm_new_sanad::closeEvent(QCloseEvent *event)
 {
     // Closing frees this user's lock, also one kept after a refused edit. A
     // connection lost meanwhile is said, and the window closes all the same.
-    runAction([this] {
-        ReleaseVoucherLock();
-        setMode(Mode::Idle);
-        Panel7->hide();
-        radif_->clear();
-    });
-    QDialog::reject();
+    if (isVisible())
+        runAction([this] {
+            ReleaseVoucherLock();
+            setMode(Mode::Idle);
+            Panel7->hide();
+            radif_->clear();
+        });
+    KitWindow::closeEvent(event);
 }
 
-void TForm_new_sanad::closeEvent(QCloseEvent *event) { QDialog::closeEvent(event); }
+void TForm_new_sanad::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        KitWindow::keyPressEvent(event);
+}
 
 // ---- line area ---------------------------------------------------------------
 
@@ -2095,7 +2103,7 @@ void ShowVoucher(const QString &year, int number, VoucherShowMode mode)
         return;
     form->setVoucher(year, number);
     if (mode == VoucherShowMode::Modal) {
-        form->exec();
+        form->execModal();
     } else {
         form->show();
         form->raise();

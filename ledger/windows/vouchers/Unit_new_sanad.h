@@ -10,9 +10,9 @@
 
 #include "DataSet.h"
 #include "vouchers/VoucherEntry.h"
+#include "windows/kit/KitWindow.h"
 #include "windows/kit/PopupPanel.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class QCheckBox;
@@ -29,7 +29,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class TForm_new_sanad : public QDialog {
+class TForm_new_sanad : public KitWindow {
     Q_OBJECT
 public:
     explicit TForm_new_sanad(QWidget *parent = nullptr);
@@ -154,8 +154,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    /// Closing frees this user's edit lock.
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    /// Escape that no control took closes the window.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
 
