@@ -13,6 +13,7 @@
 #include "helpers/NumberToStr.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/DocumentHead.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
 #include "launch/Launch.h"
@@ -291,6 +292,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     BitBtn1 = new QPushButton(VoucherText::SaveLineCaption, this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setAutoDefault(true);
+    BitBtn1->setDefault(true); // Enter that no field takes saves the line
     BitBtn1->installEventFilter(this);
     Button8 = new QPushButton(VoucherText::Button8Caption, this);
     Button8->setObjectName(QStringLiteral("Button8"));
@@ -375,23 +377,45 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     bottom->addWidget(Edit7);
     root->addLayout(bottom);
 
+    // The number field, the mode and the commands; Home, End, Up and Down
+    // in the number field move between the issued vouchers of the year.
+    m_head = new Kit::DocumentHead(
+        this, {.number = Edit1,
+               .db = [this] { return db(); },
+               .target = [this] { return DocumentBrowse::Target{"list_asnad", "sanad_no", year(), {{"flag", FlagIssued}}}; },
+               .policy = {.lastWhenNoneBeyond = true},
+               .noneFound = Kit::DocumentHead::NoneFound::Ignore,
+               .show = [this] { showIssued(typedNumber()); },
+               .shown = [this] { return typedNumber() > 0 ? std::optional<qint64>(typedNumber()) : std::nullopt; },
+               .browsing = [this] { return mode() == Mode::Idle; },
+               .keys =
+                   [this](QKeyEvent *k) {
+                       bool eaten = true;
+                       return !runAction([&] { eaten = keyInNumber(k); }) || eaten;
+                   },
+               .modeLabel = Label21,
+               .modeTexts = {.create = VoucherText::ModeNew, .edit = VoucherText::ModeEdit, .search = VoucherText::ModeSearch},
+               .actions = {{QStringLiteral("Button1"), VoucherText::Button1Caption, Qt::Key_Insert, [this] { Button1Click(); }},
+                           {QStringLiteral("Button7"), VoucherText::Button7Caption, Qt::Key_F2, [this] { Button7Click(); }},
+                           {QStringLiteral("Button3"), VoucherText::Button3Caption, Qt::Key_F3, [this] { Button3Click(); }},
+                           {QStringLiteral("Button4"), VoucherText::Button4Caption, Qt::Key_F4, [this] { Button4Click(); }},
+                           {QStringLiteral("Button2"), VoucherText::Button2Caption, 0, [this] { Button2Click(); }},
+                           {QStringLiteral("Button6"), VoucherText::Button6Caption, Qt::Key_F10, [this] { Button6Click(); }},
+                           {QStringLiteral("Button5"), VoucherText::Button5Caption, 0, [this] { close(); }}}});
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
+    for (QPushButton *b : m_head->actions().buttons()) {
         b->setMinimumHeight(30);
         b->setAutoDefault(true);
         b->installEventFilter(this);
         buttons->addWidget(b);
-        return b;
-    };
-    Button1 = button(QStringLiteral("Button1"), VoucherText::Button1Caption);
-    Button7 = button(QStringLiteral("Button7"), VoucherText::Button7Caption);
-    Button3 = button(QStringLiteral("Button3"), VoucherText::Button3Caption);
-    Button4 = button(QStringLiteral("Button4"), VoucherText::Button4Caption);
-    Button2 = button(QStringLiteral("Button2"), VoucherText::Button2Caption);
-    Button6 = button(QStringLiteral("Button6"), VoucherText::Button6Caption);
-    Button5 = button(QStringLiteral("Button5"), VoucherText::Button5Caption);
+    }
+    Button1 = m_head->button(QStringLiteral("Button1"));
+    Button7 = m_head->button(QStringLiteral("Button7"));
+    Button3 = m_head->button(QStringLiteral("Button3"));
+    Button4 = m_head->button(QStringLiteral("Button4"));
+    Button2 = m_head->button(QStringLiteral("Button2"));
+    Button6 = m_head->button(QStringLiteral("Button6"));
+    Button5 = m_head->button(QStringLiteral("Button5"));
     root->addLayout(buttons);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -508,13 +532,6 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     });
 
     // commands
-    connect(Button1, &QPushButton::clicked, this, &TForm_new_sanad::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm_new_sanad::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm_new_sanad::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm_new_sanad::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm_new_sanad::close);
-    connect(Button6, &QPushButton::clicked, this, &TForm_new_sanad::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TForm_new_sanad::Button7Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_new_sanad::BitBtn1Click);
     connect(Button8, &QPushButton::clicked, this, [this] {
         const int row = currentRow(DBGrid1);
@@ -625,15 +642,23 @@ bool TForm_new_sanad::lineStage() const { return !Panel2->isHidden(); }
 
 void TForm_new_sanad::setStatus(const QString &text) { StatusBar1->showMessage(text); }
 
+TForm_new_sanad::Mode TForm_new_sanad::mode() const
+{
+    switch (m_head->mode()) {
+    case Kit::DocumentHead::Mode::New: return Mode::New;
+    case Kit::DocumentHead::Mode::Edit: return Mode::Edit;
+    case Kit::DocumentHead::Mode::Search: return Mode::Search;
+    case Kit::DocumentHead::Mode::None: break;
+    }
+    return Mode::Idle;
+}
+
 void TForm_new_sanad::setMode(Mode mode)
 {
-    m_mode = mode;
-    switch (mode) {
-    case Mode::Search: Label21->setText(VoucherText::ModeSearch); break;
-    case Mode::Edit: Label21->setText(VoucherText::ModeEdit); break;
-    case Mode::New: Label21->setText(VoucherText::ModeNew); break;
-    case Mode::Idle: Label21->clear(); break;
-    }
+    m_head->setMode(mode == Mode::New      ? Kit::DocumentHead::Mode::New
+                    : mode == Mode::Edit   ? Kit::DocumentHead::Mode::Edit
+                    : mode == Mode::Search ? Kit::DocumentHead::Mode::Search
+                                           : Kit::DocumentHead::Mode::None);
 }
 
 void TForm_new_sanad::showButtons(bool shown)
@@ -811,7 +836,7 @@ void TForm_new_sanad::Button1Click()
 {
     if (!allowed(Button1))
         return;
-    if (m_mode == Mode::Edit) {
+    if (mode() == Mode::Edit) {
         ShowMessage(VoucherText::VoucherInEditMode);
         return;
     }
@@ -925,7 +950,7 @@ void TForm_new_sanad::Button2Click()
 void TForm_new_sanad::numberEntered()
 {
     const int number = typedNumber();
-    switch (m_mode) {
+    switch (mode()) {
     case Mode::Edit:
         if (number != shownNumber() && jabejaei_sanad(db(), year(), number, shownNumber(), Edit2->text().trimmed()).taken()) {
             ShowMessage(VoucherText::DuplicateNumber);
@@ -944,7 +969,7 @@ void TForm_new_sanad::numberEntered()
             return;
         }
         namayesh();
-        m_mode = Mode::Idle;
+        setMode(Mode::Idle);
         return;
     case Mode::New: {
         if (Edit1->text().trimmed().isEmpty())
@@ -965,7 +990,7 @@ void TForm_new_sanad::numberEntered()
 
 void TForm_new_sanad::headSaved()
 {
-    if (m_mode != Mode::New && m_mode != Mode::Edit)
+    if (mode() != Mode::New && mode() != Mode::Edit)
         return;
     if (!allowed(QStringLiteral("Edit2KeyPress"), VoucherText::HeadSaveCaption))
         return;
@@ -975,7 +1000,7 @@ void TForm_new_sanad::headSaved()
     runAction([&] {
         VoucherEntry e = entry();
         const int type = e.typeCode(ComboBox2->currentText());
-        if (m_mode == Mode::Edit) {
+        if (mode() == Mode::Edit) {
             const int old = shownNumber();
             e.checkNotHeldByOther(old);
             e.checkHeadDate(date);
@@ -1043,7 +1068,7 @@ void TForm_new_sanad::ReleaseVoucherLock()
     Panel7->hide();
     m_editRadif.reset();
     showButtons(true);
-    if (m_mode == Mode::Edit || m_mode == Mode::New)
+    if (mode() == Mode::Edit || mode() == Mode::New)
         setMode(Mode::Idle);
     Edit1->setFocus();
 }
@@ -1066,6 +1091,8 @@ void TForm_new_sanad::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
         close();
+    else if (Kit::IsEnter(event) && BitBtn1->isVisible() && BitBtn1->isEnabled())
+        BitBtn1->click();
     else
         KitWindow::keyPressEvent(event);
 }
@@ -1570,42 +1597,24 @@ bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
 {
     const int key = k->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (m_mode == Mode::Idle) {
-        std::optional<int> target;
-        VoucherEntry e = entry();
-        switch (key) {
-        case Qt::Key_F10: Button6Click(); return true;
-        case Qt::Key_F4: Button4Click(); return true;
-        case Qt::Key_F3: Button3Click(); return true;
-        case Qt::Key_F2: Button7Click(); return true;
-        case Qt::Key_Insert: Button1Click(); return true;
-        case Qt::Key_Home: runAction([&] { target = e.firstIssued(); }); break;
-        case Qt::Key_End: runAction([&] { target = e.lastIssued(); }); break;
-        case Qt::Key_Up:
-            runAction([&] { target = typedNumber() > 0 ? e.issuedBelow(typedNumber()) : e.lastIssued(); });
-            break;
-        case Qt::Key_Down:
-            runAction([&] { target = typedNumber() > 0 ? e.issuedAbove(typedNumber()) : e.lastIssued(); });
-            break;
-        case Qt::Key_Escape:
+    if (mode() == Mode::Idle) {
+        if (key == Qt::Key_Escape) {
             if (lineStage())
                 ReleaseVoucherLock();
             else
                 close();
             return true;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return false;
-        default: return true; // nothing is typed here outside a mode
         }
-        if (target)
-            showIssued(*target);
-        return true;
+        // The head's moves and commands; nothing is typed here outside a mode.
+        static const QList<int> headKeys{Qt::Key_Insert, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F10,
+                                         Qt::Key_Tab,    Qt::Key_Backtab};
+        return !Kit::DocumentHead::moveOfKey(key) && !headKeys.contains(key);
     }
     if (enter) {
         numberEntered();
         return true;
     }
-    if (key == Qt::Key_F2 && m_mode == Mode::Search) {
+    if (key == Qt::Key_F2 && mode() == Mode::Search) {
         Button7Click(); // edits the shown voucher, or says why it cannot
         return true;
     }
@@ -1647,7 +1656,7 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
             for (QLineEdit *e : {Edit4, Edit3, Edit15, Edit16})
                 e->clear();
             setStatus(VoucherText::NumberFieldStatus);
-        } else if (watched == Edit2 && m_mode == Mode::Search) {
+        } else if (watched == Edit2 && mode() == Mode::Search) {
             setMode(Mode::Idle);
             QTimer::singleShot(0, Edit1, [this] { Edit1->setFocus(); });
         } else if (watched == Edit4) {
@@ -1695,6 +1704,10 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
             referenceLeft();
         } else if (watched == radif_ && radif_->text().trimmed().isEmpty()) {
             Panel7->hide();
+        } else if (watched == BitBtn1) {
+            // A button outside a dialog stops being the default when it loses
+            // the focus; the line's save stays it.
+            QTimer::singleShot(0, BitBtn1, [this] { BitBtn1->setDefault(true); });
         }
         return false;
     }
@@ -1706,7 +1719,7 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
     const bool escape = key == Qt::Key_Escape;
 
     if (watched == Edit1)
-        return keyInNumber(k);
+        return false; // the head's keys
     if (watched == ComboBox2) {
         if (enter) {
             Edit19->setFocus();
@@ -1751,7 +1764,7 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
             Edit1->setFocus();
             return true;
         }
-        if (m_mode != Mode::New && m_mode != Mode::Edit && !k->text().isEmpty() && key != Qt::Key_Tab)
+        if (mode() != Mode::New && mode() != Mode::Edit && !k->text().isEmpty() && key != Qt::Key_Tab)
             return true; // typing only while a voucher is being made or changed
         return false;
     }

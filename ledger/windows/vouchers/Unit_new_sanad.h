@@ -15,6 +15,9 @@
 
 #include <QPointer>
 
+namespace Kit {
+class DocumentHead;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -147,7 +150,7 @@ public:
     void swapSides();      // the lines grid's "تغییر ماهیت"
 
     enum class Mode { Idle, Search, Edit, New };
-    Mode mode() const { return m_mode; }
+    Mode mode() const;
     bool lineStage() const;
     /// The folder the deleted-voucher copies go to (tests point it elsewhere).
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
@@ -156,7 +159,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     /// Closing frees this user's edit lock.
     void closeEvent(QCloseEvent *event) override;
-    /// Escape that no control took closes the window.
+    /// Escape that no control took closes the window; Enter saves the line.
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
@@ -205,7 +208,6 @@ private:
     /// left the issued state (`notIssued`) or none at all.
     void explainNotShown(int number, const QString &notIssued);
 
-    Mode m_mode = Mode::Idle;
     bool m_firstShowing = true;
     bool m_pickerInUse = false;
     QString m_lastDescription;
@@ -220,6 +222,7 @@ private:
     int m_pendingNumber = 0;  // shown at the next showing
     QString m_programFolder;
     QPointer<QLineEdit> m_lookupTarget;
+    Kit::DocumentHead *m_head = nullptr;
     QTimer *m_moeinTimer = nullptr;
     QMenu *m_gridMenu = nullptr;
 };
