@@ -1,0 +1,1016 @@
+#include "windows/vouchers/VoucherLineStage.h"
+
+#include "Procedures.h"
+#include "Session.h"
+#include "Unit_bank_hesabdari.h"
+#include "helpers/NumberToStr.h"
+#include "ui/MessageService.h"
+#include "vouchers/VoucherTexts.h"
+#include "windows/accounts/DetailCodeField.h"
+#include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
+#include "windows/helpers/GridHelpers.h"
+#include "windows/helpers/TextFields.h"
+#include "windows/inquiry/AccountInquiryForms.h"
+#include "windows/kit/Controls.h"
+#include "windows/kit/FieldRows.h"
+#include "windows/kit/PopupPanel.h"
+#include "windows/vouchers/Unit_new_sanad.h"
+#include "windows/vouchers/VoucherGrids.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Vouchers;
+
+VoucherLineStage::VoucherLineStage(TForm_new_sanad &window) : QObject(&window), w(window) {}
+
+void VoucherLineStage::buildLineArea(QBoxLayout *root)
+{
+    auto label = [this](const QString &text, const QString &name = {}) {
+        auto *l = new QLabel(text, &w);
+        if (!name.isEmpty())
+            l->setObjectName(name);
+        return l;
+    };
+    auto edit = [this](const QString &name, int maxLength, int width = 0) {
+        auto *e = new QLineEdit(&w);
+        e->setObjectName(name);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        if (width > 0)
+            e->setFixedWidth(width);
+        e->installEventFilter(&w);
+        return e;
+    };
+    w.Panel2 = new QFrame(&w);
+    w.Panel2->setObjectName(QStringLiteral("Panel2"));
+    static_cast<QFrame *>(w.Panel2)->setFrameShape(QFrame::StyledPanel);
+    auto *pl = new QGridLayout(w.Panel2);
+    pl->setContentsMargins(6, 4, 6, 4);
+    pl->setHorizontalSpacing(6);
+    pl->setVerticalSpacing(4);
+    w.Edit4 = edit(QStringLiteral("Edit4"), 5, 70);
+    w.Edit3 = edit(QStringLiteral("Edit3"), 5, 70);
+    w.Edit15 = edit(QStringLiteral("Edit15"), 5, 70);
+    w.Edit16 = edit(QStringLiteral("Edit16"), 5, 70);
+    w.Label3 = label(VoucherText::Detail1Label, QStringLiteral("Label3"));
+    w.Label24 = label(VoucherText::Detail2Label, QStringLiteral("Label24"));
+    w.Label25 = label(VoucherText::Detail3Label, QStringLiteral("Label25"));
+    w.Image1 = new QToolButton(&w);
+    w.Image1->setObjectName(QStringLiteral("Image1"));
+    w.Image1->setText(QStringLiteral("…"));
+    w.Image1->setToolTip(VoucherText::Image1Hint);
+    w.Image2 = new QToolButton(&w);
+    w.Image2->setObjectName(QStringLiteral("Image2"));
+    w.Image2->setText(QStringLiteral("؟"));
+    w.Image2->setToolTip(VoucherText::Image2Hint);
+    w.Edit5 = edit(QStringLiteral("Edit5"), DescriptionWidth);
+    w.Edit6 = edit(QStringLiteral("Edit6"), 25, 150);
+    w.Edit6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    w.Edit6->setLayoutDirection(Qt::LeftToRight);
+    NumberInputFormatter::install(w.Edit6);
+    w.ComboBox1 = new QComboBox(&w);
+    w.ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    w.ComboBox1->addItems({VoucherText::Debit, VoucherText::Credit});
+    w.ComboBox1->installEventFilter(&w);
+    w.Edit10 = edit(QStringLiteral("Edit10"), NoteWidth, 90);
+    w.Edit10->setToolTip(VoucherText::DocumentsSheetHint);
+    w.Label40 = label({}, QStringLiteral("Label40"));
+    w.Edit8 = edit(QStringLiteral("Edit8"), ReferenceWidth, 110);
+    w.Label7 = label(VoucherText::ReferenceLabel, QStringLiteral("Label7"));
+    w.Label8 = label({}, QStringLiteral("Label8"));
+    w.Label8->setStyleSheet(QStringLiteral("color: #1d3c78; padding-left: 4px;"));
+    w.Edit11 = edit(QStringLiteral("Edit11"), 10, 90);
+    DateFieldFilter::install(w.Edit11);
+    w.Label12 = label(VoucherText::DueDateLabel, QStringLiteral("Label12"));
+    w.Edit17 = edit(QStringLiteral("Edit17"), 20, 70);
+    SetFieldKind(w.Edit17, FieldKind::Amount); // a quantity: digits, a sign and a decimal point
+    w.Label35 = label({}, QStringLiteral("Label35"));
+    w.Edit18 = edit(QStringLiteral("Edit18"), 10, 90);
+    DateFieldFilter::install(w.Edit18);
+    w.Label36 = label(VoucherText::ExpiryLabel, QStringLiteral("Label36"));
+    w.Label9 = label({}, QStringLiteral("Label9"));
+    w.Label9->setMinimumWidth(120);
+    w.Label9->setStyleSheet(QStringLiteral("color: #1d3c78; font-weight: bold;"));
+    w.BitBtn1 = new QPushButton(VoucherText::SaveLineCaption, &w);
+    w.BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    w.BitBtn1->setAutoDefault(true);
+    w.BitBtn1->setDefault(true); // Enter that no field takes saves the line
+    w.BitBtn1->installEventFilter(&w);
+    w.Button8 = new QPushButton(VoucherText::Button8Caption, &w);
+    w.Button8->setObjectName(QStringLiteral("Button8"));
+    w.Button8->setAutoDefault(true);
+
+    int col = 0;
+    pl->addWidget(label(VoucherText::MoeinLabel), 0, col++);
+    pl->addWidget(w.Edit4, 0, col++);
+    pl->addWidget(w.Label3, 0, col++);
+    pl->addWidget(w.Edit3, 0, col++);
+    pl->addWidget(w.Label24, 0, col++);
+    pl->addWidget(w.Edit15, 0, col++);
+    pl->addWidget(w.Label25, 0, col++);
+    pl->addWidget(w.Edit16, 0, col++);
+    pl->addWidget(w.Image1, 0, col++);
+    pl->addWidget(w.Image2, 0, col++);
+    pl->addWidget(label(VoucherText::BalanceLabel), 0, col++);
+    pl->addWidget(w.Label9, 0, col++, 1, 2);
+    pl->addWidget(label(VoucherText::DescriptionLabel), 1, 0);
+    pl->addWidget(w.Edit5, 1, 1, 1, 7);
+    pl->addWidget(label(VoucherText::AmountLabel), 1, 8, 1, 2);
+    pl->addWidget(w.Edit6, 1, 10, 1, 2);
+    pl->addWidget(w.ComboBox1, 1, 12);
+    auto *optional = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{w.Label40, w.Edit10, w.Label7, w.Label8, w.Edit8, w.Label12, w.Edit11, w.Label35,
+                                                       w.Edit17, w.Label36, w.Edit18})
+        optional->addWidget(w);
+    optional->addStretch(1);
+    optional->addWidget(w.Button8);
+    optional->addWidget(w.BitBtn1);
+    pl->addLayout(optional, 2, 0, 1, 13);
+    root->addWidget(w.Panel2);
+
+}
+
+void VoucherLineStage::buildPanels()
+{
+    // subsidiary picker
+    auto *picker = new Kit::PopupPanel(&w, QStringLiteral("Panel5"), 4);
+    w.Panel5 = picker;
+    {
+        auto *top = new QHBoxLayout;
+        w.RadioButton1 = Kit::Radio(w.Panel5, QStringLiteral("RadioButton1"), VoucherText::TreeViewCaption);
+        w.RadioButton2 = Kit::Radio(w.Panel5, QStringLiteral("RadioButton2"), VoucherText::GridViewCaption);
+        top->addWidget(w.RadioButton1);
+        top->addWidget(w.RadioButton2);
+        top->addStretch(1);
+        top->addWidget(picker->makeCloseButton());
+        picker->box()->addLayout(top);
+        w.DBGrid2 = picker->addGrid(QStringLiteral("DBGrid2"));
+        w.TreeView1 = new QTreeWidget(w.Panel5);
+        w.TreeView1->setObjectName(QStringLiteral("TreeView1"));
+        w.TreeView1->setHeaderHidden(true);
+        picker->box()->addWidget(w.TreeView1);
+        connect(w.RadioButton1, &QRadioButton::toggled, this, [this](bool on) {
+            w.TreeView1->setVisible(on);
+            w.DBGrid2->setVisible(!on);
+        });
+        connect(picker, &Kit::PopupPanel::chosen, this, [this](int row) {
+            if (bank())
+                chooseSubsidiary(bank()->t_moein.value(row, QStringLiteral("code")).toString());
+        });
+        connect(w.TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+            const QString code = item->text(0).left(4).trimmed();
+            if (code.size() == 4)
+                chooseSubsidiary(code);
+        });
+        w.DBGrid2->installEventFilter(&w);
+        w.TreeView1->installEventFilter(&w);
+        w.Panel5->resize(360, 260);
+    }
+
+    // detail accounts of the level
+    w.Panel6 = new Kit::PopupPanel(&w, QStringLiteral("Panel6"));
+    w.DBGrid3 = w.Panel6->addGrid(QStringLiteral("DBGrid3"), &w.acountent);
+    connect(w.Panel6, &Kit::PopupPanel::chosen, this, [this](int row) {
+        QLineEdit *target = w.Edit3->hasFocus() ? w.Edit3 : w.Edit15->hasFocus() ? w.Edit15 : w.Edit16->hasFocus() ? w.Edit16 : m_detailShown.data();
+        if (target)
+            target->setText(w.acountent.value(row, QStringLiteral("code")).toString());
+    });
+    w.Panel6->resize(320, 200);
+
+    // The look-up list of the subsidiary and the detail fields: a word
+    // typed (or F3) opens the accounts whose description holds it; the
+    // pickers under the fields give way to it.
+    m_subsidiaryField = new DetailCodeField(w.Edit4, nullptr, DetailLookup::Source::subsidiaries());
+    m_subsidiaryField->setSearchKey(Qt::Key_F3);
+    for (QLineEdit *e : {w.Edit3, w.Edit15, w.Edit16}) {
+        m_detailFields << new DetailCodeField(e, nullptr, DetailLookup::Source::details({}));
+        m_detailFields.last()->setSearchKey(Qt::Key_F3);
+    }
+    w.Panel4 = m_subsidiaryField->panel();
+    w.DBGrid4 = w.Panel4->grid();
+    w.Panel4->installEventFilter(this);
+
+    // line to edit
+    w.Panel7 = new Kit::PopupPanel(&w, QStringLiteral("Panel7"), -1);
+    w.Panel7->box()->setDirection(QBoxLayout::LeftToRight);
+    w.Panel7->box()->addWidget(new QLabel(VoucherText::EditLinePrompt, w.Panel7));
+    w.radif_ = Kit::Edit(w.Panel7, QStringLiteral("radif_"), VoucherText::EditLinePrompt);
+    SetFieldKind(w.radif_, FieldKind::Number, 6);
+    w.radif_->setFixedWidth(60);
+    w.radif_->installEventFilter(&w);
+    w.Panel7->box()->addWidget(w.radif_);
+    w.Panel7->resize(380, 44);
+
+    // open items
+    w.Panel12 = new Kit::PopupPanel(&w, QStringLiteral("Panel12"));
+    w.DBGrid5 = w.Panel12->addGrid(QStringLiteral("DBGrid5"), &w.check);
+    w.DBGrid5->installEventFilter(&w);
+    w.Panel12->resize(520, 200);
+
+    // subsidiaries in which a detail is used
+    w.Panel11 = new Kit::PopupPanel(&w, QStringLiteral("Panel11"));
+    w.Panel11->addCloseButton();
+    w.DBGrid6 = w.Panel11->addGrid(QStringLiteral("DBGrid6"), &w.moein_for_tafsil);
+    w.DBGrid6->installEventFilter(&w);
+    w.Panel11->resize(360, 220);
+
+    // correcting-voucher link
+    w.Panel10 = new Kit::PopupPanel(&w, QStringLiteral("Panel10"), -1);
+    {
+        auto *l = new QGridLayout;
+        w.Panel10->box()->addLayout(l);
+        w.Label45 = Kit::Label(w.Panel10, QStringLiteral("Label45"));
+        l->addWidget(w.Label45, 0, 0, 1, 4);
+        const Kit::FieldRows link = Kit::MakeFieldRows(w.Panel10,
+                                                       {{VoucherText::VoucherNumberLabel, QStringLiteral("Edit12"), FieldKind::Number},
+                                                        {VoucherText::VoucherLineLabel, QStringLiteral("Edit13"), FieldKind::Number},
+                                                        {VoucherText::VoucherDateLabel, QStringLiteral("Edit14"), FieldKind::Date}},
+                                                       1, l, 1);
+        w.Edit12 = link[0];
+        w.Edit13 = link[1];
+        w.Edit14 = link[2];
+        for (QLineEdit *e : {w.Edit12, w.Edit13, w.Edit14})
+            e->installEventFilter(&w);
+        auto *save = Kit::Button(w.Panel10, QStringLiteral("Button9"), VoucherText::SaveCaption);
+        save->setAutoDefault(true);
+        l->addWidget(save, 4, 0);
+        l->addWidget(w.Panel10->makeCloseButton(), 4, 1, Qt::AlignLeft);
+        connect(save, &QPushButton::clicked, this, [this] { w.saveCorrection(); });
+        w.Panel10->resize(300, 170);
+    }
+
+    moeinTimer = new QTimer(&w);
+    moeinTimer->setSingleShot(true);
+    moeinTimer->setInterval(10);
+    connect(moeinTimer, &QTimer::timeout, this, [this] {
+        if (!pickerInUse && !w.Edit4->text().trimmed().isEmpty())
+            runAction([this] { moein_control(); });
+    });
+
+    connect(w.BitBtn1, &QPushButton::clicked, this, &VoucherLineStage::BitBtn1Click);
+    connect(w.Button8, &QPushButton::clicked, this, [this] {
+        const int row = CurrentGridRow(w.DBGrid1);
+        if (row < 0)
+            return;
+        w.Label45->setText(QStringLiteral("%1: %2   %3: %4   %5: %6")
+                             .arg(VoucherText::LineTitle, w.t_mas_doc.value(row, QStringLiteral("radif")).toString(),
+                                  VoucherText::Detail1Label, w.t_mas_doc.value(row, QStringLiteral("tafsily")).toString(),
+                                  VoucherText::MoeinLabel, w.t_mas_doc.value(row, QStringLiteral("moein")).toString()));
+        w.Edit12->setText(w.t_mas_doc.value(row, QStringLiteral("sanad_eslah")).toString());
+        w.Edit13->setText(w.t_mas_doc.value(row, QStringLiteral("radif_eslah")).toString());
+        w.Edit14->setText(w.t_mas_doc.value(row, QStringLiteral("date_eslah")).toString());
+        w.Panel10->showCentred();
+        w.Edit12->setFocus();
+    });
+    connect(w.Image1, &QToolButton::clicked, this, [this] {
+        if (w.Edit4->text().trimmed().isEmpty())
+            return;
+        auto shown = [](QLineEdit *e) { return e->isHidden() || e->text() == NoDetail ? QString() : e->text().trimmed(); };
+        ShowAccountLines(shown(w.Edit4), shown(w.Edit3), shown(w.Edit15), shown(w.Edit16));
+    });
+    connect(w.Image2, &QToolButton::clicked, this, &VoucherLineStage::showMoeinsOfDetail);
+    connect(w.Edit4, &QLineEdit::textChanged, this, &VoucherLineStage::subsidiaryChanged);
+    connect(w.Edit3, &QLineEdit::textChanged, this, [this](const QString &t) { detailChanged(1, t); });
+    connect(w.Edit15, &QLineEdit::textChanged, this, [this](const QString &t) { detailChanged(2, t); });
+    connect(w.Edit16, &QLineEdit::textChanged, this, [this](const QString &t) { detailChanged(3, t); });
+    connect(w.Edit6, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!w.Edit6->hasFocus())
+            return;
+        const QString digits = RemoveThousandSeparators(t.trimmed());
+        QString words;
+        if (IsWholeNumber(digits) && digits.size() <= 15) {
+            try {
+                words = AmountToWords(digits);
+            } catch (const UserError &) {
+            }
+        }
+        w.setStatus(words);
+    });
+}
+
+void VoucherLineStage::setDetailSources()
+{
+    for (int level = 1; level <= 3; ++level) {
+        QStringList groups;
+        if (m_subsidiary)
+            for (const QString &g : m_subsidiary->groups[level - 1])
+                groups << g;
+        m_detailFields[level - 1]->setSource(DetailLookup::Source::details(groups));
+    }
+}
+
+void VoucherLineStage::clearLineFields()
+{
+    for (QLineEdit *e : {w.Edit3, w.Edit4, w.Edit5, w.Edit6, w.Edit11, w.Edit15, w.Edit16, w.Edit8, w.Edit17, w.Edit18})
+        e->clear();
+    for (QWidget *w : std::initializer_list<QWidget *>{w.Edit3, w.Label3, w.Edit15, w.Label24, w.Edit16, w.Label25, w.Edit8, w.Label7, w.Label8,
+                                                       w.Edit10, w.Label40, w.Edit11, w.Label12, w.Edit17, w.Label35, w.Edit18, w.Label36})
+        w->hide();
+    w.Label9->clear();
+    m_subsidiary.reset();
+    m_matchingSide = Side::None;
+}
+
+void VoucherLineStage::mandehHesab()
+{
+    const Money m = w.entry().runningBalance(w.Edit4->text(), w.Edit3->text(), w.Edit15->text(), w.Edit16->text());
+    w.Label9->setText(GroupDigits(QString::number(m.roundedHalfEven().wholeRials())));
+}
+
+void VoucherLineStage::subsidiaryChanged(const QString &text)
+{
+    m_controlledMoein.clear();
+    if (!IsWholeNumber(text) || !bank())
+        return;
+    DataSet &moein = bank()->t_moein;
+    for (int row = 0; row < moein.rowCount(); ++row) {
+        const QString code = moein.value(row, QStringLiteral("code")).toString().trimmed();
+        if (!code.startsWith(text.trimmed()))
+            continue;
+        w.Label8->setText(moein.value(row, QStringLiteral("mdes")).toString());
+        w.Edit4->setToolTip(moein.value(row, QStringLiteral("moein")).toString());
+        if (!editRadif) {
+            w.Edit5->clear();
+            w.Edit5->setText(moein.value(row, QStringLiteral("moein")).toString());
+        }
+        SelectGridRow(w.DBGrid2, row);
+        break;
+    }
+    runAction([this] { mandehHesab(); });
+}
+
+void VoucherLineStage::chooseSubsidiary(const QString &code)
+{
+    w.Edit4->setText(code);
+    w.Panel5->hide();
+    w.Edit4->setFocus();
+}
+
+void VoucherLineStage::stepSubsidiary(int delta)
+{
+    if (!bank() || bank()->t_moein.isEmpty())
+        return;
+    DataSet &moein = bank()->t_moein;
+    int row = moein.find(QStringLiteral("code"), w.Edit4->text().trimmed());
+    row = row < 0 ? 0 : qBound(0, row + delta, moein.rowCount() - 1);
+    w.Edit4->setText(moein.value(row, QStringLiteral("code")).toString().trimmed());
+}
+
+void VoucherLineStage::stepDataSet(DataSet &set, QLineEdit *field, const QString &codeField, int key)
+{
+    if (set.isEmpty())
+        return;
+    int row = set.find(codeField, field->text().trimmed().toInt());
+    if (key == Qt::Key_Up)
+        row = row < 0 ? 0 : qMax(0, row - 1);
+    else
+        row = row < 0 ? 0 : qMin(set.rowCount() - 1, row + 1);
+    field->setText(set.value(row, codeField).toString());
+}
+
+void VoucherLineStage::moein_control()
+{
+    m_controlledMoein = w.Edit4->text().trimmed();
+    w.Edit11->clear();
+    w.Edit11->hide();
+    w.Label12->hide();
+    runAction([this] {
+        m_subsidiary = w.entry().subsidiary(w.Edit4->text());
+        setDetailSources();
+        if (!m_subsidiary)
+            return;
+        const Subsidiary &s = *m_subsidiary;
+        w.entry().openLevelAccounts(w.acountent, s, 1);
+        if (s.levelShown(1)) {
+            w.Edit3->show();
+            w.Label3->show();
+            if (!editRadif)
+                w.Edit3->clear();
+            w.Edit3->setFocus();
+        } else {
+            for (QWidget *w : std::initializer_list<QWidget *>{w.Edit3, w.Label3, w.Edit15, w.Label24, w.Edit16, w.Label25})
+                w->hide();
+            w.Edit3->setText(NoDetail);
+            w.Edit5->setFocus();
+        }
+        w.Edit8->setVisible(s.referenceShown());
+        w.Label7->setVisible(s.referenceShown());
+        w.Label8->setVisible(s.referenceShown());
+        w.Label8->setText(s.mdes);
+        if (s.sheetShown()) {
+            w.Label40->setText(s.mdes2);
+        } else {
+            w.Edit10->clear();
+        }
+        w.Edit10->setVisible(s.sheetShown());
+        w.Label40->setVisible(s.sheetShown());
+        w.Edit17->setVisible(s.quantityShown());
+        w.Label35->setVisible(s.quantityShown());
+        w.Label35->setText(s.qtyLabel);
+        w.Edit11->setVisible(s.dueShown());
+        w.Label12->setVisible(s.dueShown());
+        w.Edit18->setVisible(s.expiryShown());
+        w.Label36->setVisible(s.expiryShown());
+    });
+}
+
+void VoucherLineStage::ReloadLevel1DetailAccounts()
+{
+    try {
+        const VoucherEntry e = w.entry();
+        if (const auto sub = e.subsidiary(w.Edit4->text().trimmed()))
+            e.openLevelAccounts(w.acountent, *sub, 1);
+    } catch (const std::exception &) {
+        // the list stays as it was
+    }
+}
+
+void VoucherLineStage::openDetails(int level)
+{
+    if (m_subsidiary)
+        w.entry().openLevelAccounts(w.acountent, *m_subsidiary, level);
+    else
+        w.acountent.close();
+    ShowGridFields(w.DBGrid3, w.acountent,
+                  {{QStringLiteral("code"), VoucherText::CodeTitle}, {QStringLiteral("name"), VoucherText::DescriptionLabel}});
+}
+
+void VoucherLineStage::detailEntered(int level)
+{
+    w.Panel4->hide();
+    w.setStatus(VoucherText::DetailStatus);
+    QLineEdit *fields[] = {w.Edit3, w.Edit15, w.Edit16};
+    QLabel *labels[] = {w.Label3, w.Label24, w.Label25};
+    runAction([&] { openDetails(level); });
+    if (m_subsidiary && m_subsidiary->levelShown(level)) {
+        fields[level - 1]->show();
+        labels[level - 1]->show();
+        w.Panel5->hide();
+        m_detailShown = fields[level - 1];
+        w.Panel6->showUnder(fields[level - 1]);
+        return;
+    }
+    for (int l = level; l <= 3; ++l) {
+        fields[l - 1]->setText(NoDetail);
+        fields[l - 1]->hide();
+        labels[l - 1]->hide();
+    }
+    w.Panel6->hide();
+    w.Edit5->setFocus();
+}
+
+void VoucherLineStage::detailChanged(int level, const QString &text)
+{
+    if (!IsWholeNumber(text))
+        return;
+    QLineEdit *fields[] = {w.Edit3, w.Edit15, w.Edit16};
+    const int row = w.acountent.find(QStringLiteral("code"), text.trimmed().toInt());
+    fields[level - 1]->setToolTip(row >= 0 ? w.acountent.value(row, QStringLiteral("name")).toString() : QString());
+    if (row >= 0)
+        SelectGridRow(w.DBGrid3, row);
+    runAction([this] { mandehHesab(); });
+}
+
+bool VoucherLineStage::detailLeft(int level)
+{
+    QLineEdit *fields[] = {w.Edit3, w.Edit15, w.Edit16};
+    QLineEdit *field = fields[level - 1];
+    const QString text = field->text().trimmed();
+    if (text.isEmpty() || text == NoDetail || !field->isVisible())
+        return true;
+    if (IsWholeNumber(text)) {
+        if (w.acountent.find(QStringLiteral("code"), text.toInt()) < 0 && QApplication::focusWidget() != w.DBGrid3) {
+            QTimer::singleShot(0, field, [field] { field->setFocus(); });
+            return false;
+        }
+        return true;
+    }
+    return false; // a word: the field opens its grid
+}
+
+void VoucherLineStage::referenceEntered()
+{
+    m_matchingSide = Side::None;
+    w.Panel12->hide();
+    if (w.Edit4->text().trimmed().isEmpty() || !m_subsidiary || !m_subsidiary->checked)
+        return;
+    const Side nature = m_subsidiary->natureSide();
+    if (sideFromCaption(w.ComboBox1->currentText()) == nature)
+        return; // the line opens an item of its own
+    std::optional<QString> edited;
+    if (editRadif) {
+        const int row = w.t_mas_doc.find(QStringLiteral("radif"), *editRadif);
+        if (row >= 0)
+            edited = w.t_mas_doc.value(row, QStringLiteral("most_no")).toString();
+    }
+    runAction([&] { w.entry().openItems(w.check, *m_subsidiary, w.Edit3->text(), edited); });
+    m_matchingSide = nature;
+    w.Panel12->setProperty("side", nature == Side::Credit ? QStringLiteral("bestankar") : QStringLiteral("bedehkar"));
+    ShowGridFields(w.DBGrid5, w.check,
+                  {{QStringLiteral("most_no"), VoucherText::ReferenceTitle},
+                   {QStringLiteral("bedehkar"), VoucherText::Debit},
+                   {QStringLiteral("bestankar"), VoucherText::Credit},
+                   {QStringLiteral("r_date"), VoucherText::DateTitle},
+                   {QStringLiteral("sarresid"), VoucherText::DueTitle},
+                   {QStringLiteral("engheza"), VoucherText::ExpiryTitle}});
+    const QPoint at = w.Edit8->mapTo(&w, QPoint(0, w.Edit8->height()));
+    w.Panel12->move(qBound(0, at.x() + w.Edit8->width() - w.Panel12->width(), qMax(0, w.width() - w.Panel12->width())),
+                  qMin(at.y() + 2, w.height() - w.Panel12->height()));
+    w.Panel12->show();
+    w.Panel12->raise();
+    const int row = w.check.find(QStringLiteral("most_no"), w.Edit8->text().trimmed());
+    SelectGridRow(w.DBGrid5, row < 0 ? 0 : row);
+}
+
+void VoucherLineStage::fillFromCandidate(int row)
+{
+    if (row < 0 || row >= w.check.rowCount())
+        return;
+    const QString side = w.Panel12->property("side").toString();
+    w.Edit8->setText(w.check.value(row, QStringLiteral("most_no")).toString());
+    w.Edit11->setText(w.check.value(row, QStringLiteral("sarresid")).toString());
+    w.Edit18->setText(w.check.value(row, QStringLiteral("engheza")).toString());
+    w.Edit6->setText(Money::fromDb(w.check.value(row, side)).roundedHalfEven().toGroupedString());
+    SelectGridRow(w.DBGrid5, row);
+}
+
+void VoucherLineStage::referenceLeft()
+{
+    if (!w.Panel12->isVisible() || QApplication::focusWidget() == w.DBGrid5)
+        return;
+    const int row = w.check.find(QStringLiteral("most_no"), w.Edit8->text().trimmed());
+    if (row >= 0) {
+        fillFromCandidate(row);
+    } else {
+        for (QLineEdit *e : {w.Edit8, w.Edit11, w.Edit18, w.Edit6})
+            e->clear();
+    }
+    w.Panel12->hide();
+}
+
+QLineEdit *VoucherLineStage::nextOptionalField(QLineEdit *after) const
+{
+    const QList<QLineEdit *> order{w.Edit10, w.Edit8, w.Edit11, w.Edit17, w.Edit18};
+    const int from = after ? order.indexOf(after) + 1 : 0;
+    for (int i = from; i < order.size(); ++i)
+        if (!order[i]->isHidden())
+            return order[i];
+    return nullptr;
+}
+
+void VoucherLineStage::focusNextAfterSide()
+{
+    if (QLineEdit *next = nextOptionalField(nullptr))
+        next->setFocus();
+    else
+        w.BitBtn1->setFocus();
+}
+
+void VoucherLineStage::BitBtn1Click()
+{
+    LineInput in;
+    in.number = w.typedNumber();
+    in.voucherDate = w.Edit2->text().trimmed();
+    in.moein = w.Edit4->text().trimmed();
+    in.detail1 = w.Edit3->isHidden() ? QString() : w.Edit3->text();
+    in.detail2 = w.Edit15->isHidden() ? QString() : w.Edit15->text();
+    in.detail3 = w.Edit16->isHidden() ? QString() : w.Edit16->text();
+    in.description = w.Edit5->text();
+    in.amount = w.Edit6->text();
+    in.side = sideFromCaption(w.ComboBox1->currentText());
+    in.documentsSheet = w.Edit10->isHidden() ? QString() : w.Edit10->text();
+    in.reference = w.Edit8->isHidden() ? QString() : w.Edit8->text();
+    in.dueDate = w.Edit11->isHidden() ? QString() : w.Edit11->text();
+    in.quantity = w.Edit17->isHidden() ? QString() : RemoveThousandSeparators(w.Edit17->text());
+    in.expiry = w.Edit18->isHidden() ? QString() : w.Edit18->text();
+    in.editRadif = editRadif;
+    if (m_matchingSide != Side::None) {
+        const int row = w.check.find(QStringLiteral("most_no"), w.Edit8->text().trimmed());
+        if (row >= 0)
+            in.candidate = qMakePair(w.check.value(row, QStringLiteral("sanad_no")).toInt(),
+                                     w.check.value(row, QStringLiteral("radif")).toInt());
+    }
+    const bool saved = runAction([&] { w.entry().saveLine(in); });
+    if (!saved) {
+        w.Edit4->setFocus();
+        return;
+    }
+    if (!editRadif) {
+        lastDescription = NormalizeKafYeh(in.description);
+        m_lastReference = in.reference;
+    }
+    w.Panel7->hide();
+    w.radif_->clear();
+    editRadif.reset();
+    runAction([this] {
+        w.openHead(w.typedNumber());
+        w.namayesh();
+        if (bank() && bank()->TreeHesabyear.isOpen())
+            bank()->TreeHesabyear.refresh();
+    });
+    for (QLineEdit *e : {w.Edit3, w.Edit4, w.Edit5, w.Edit6, w.Edit11, w.Edit15, w.Edit16, w.Edit8, w.Edit17, w.Edit18})
+        e->clear();
+    w.Edit11->hide();
+    w.Label12->hide();
+    w.Panel12->hide();
+    m_matchingSide = Side::None;
+    w.Edit4->setFocus();
+}
+
+void VoucherLineStage::editLineChosen()
+{
+    bool ok = false;
+    const int line = w.radif_->text().trimmed().toInt(&ok);
+    const int row = ok ? w.t_mas_doc.find(QStringLiteral("radif"), line) : -1;
+    if (row < 0) {
+        ShowMessage(VoucherText::LineNotFound);
+        return;
+    }
+    editRadif = line;
+    auto detail = [](const QVariant &v) { return v.toString() == NoDetail ? QString() : v.toString(); };
+    w.Edit4->setText(w.t_mas_doc.value(row, QStringLiteral("moein")).toString().trimmed());
+    w.Edit3->setText(detail(w.t_mas_doc.value(row, QStringLiteral("tafsily"))));
+    w.Edit15->setText(detail(w.t_mas_doc.value(row, QStringLiteral("tafsily2"))));
+    w.Edit16->setText(detail(w.t_mas_doc.value(row, QStringLiteral("tafsily3"))));
+    w.Edit11->setText(w.t_mas_doc.value(row, QStringLiteral("sarresid")).toString());
+    w.Edit5->setText(w.t_mas_doc.value(row, QStringLiteral("name")).toString());
+    const Money debit = Money::fromDb(w.t_mas_doc.value(row, QStringLiteral("bedehkar")));
+    const Money credit = Money::fromDb(w.t_mas_doc.value(row, QStringLiteral("bestankar")));
+    const bool isDebit = !debit.isZero();
+    w.Edit6->setText(InsertCommas(QString::number((isDebit ? debit : credit).roundedHalfEven().wholeRials())));
+    w.ComboBox1->setCurrentIndex(isDebit ? 0 : 1);
+    const QVariant qty = w.t_mas_doc.value(row, isDebit ? QStringLiteral("qty_bed") : QStringLiteral("qty_bes"));
+    w.Edit17->setText(qty.isNull() || qty.toDouble() == 0 ? QString() : QString::number(qty.toDouble(), 'g', 15));
+    w.Edit18->setText(w.t_mas_doc.value(row, QStringLiteral("engheza")).toString());
+    w.Edit8->setText(w.t_mas_doc.value(row, QStringLiteral("most_no")).toString());
+    w.Edit10->setText(w.t_mas_doc.value(row, QStringLiteral("note")).toString());
+    if (!w.Edit15->text().isEmpty()) {
+        w.Edit15->show();
+        w.Label24->show();
+    }
+    if (!w.Edit16->text().isEmpty()) {
+        w.Edit16->show();
+        w.Label25->show();
+    }
+    w.Edit4->setFocus();
+}
+
+void VoucherLineStage::showMoeinsOfDetail()
+{
+    bool any = false;
+    runAction([&] {
+        any = VoucherEntry::openSubsidiariesOfDetails(w.moein_for_tafsil, w.db(), w.year(),
+                                                      {w.Edit3->text(), w.Edit15->text(), w.Edit16->text()});
+    });
+    if (!any)
+        return;
+    ShowGridFields(w.DBGrid6, w.moein_for_tafsil,
+                  {{QStringLiteral("moein"), VoucherText::MoeinCodeTitle}, {QStringLiteral("name"), VoucherText::AccountNameTitle}});
+    w.Panel11->showCentred();
+    w.DBGrid6->setFocus();
+}
+
+bool VoucherLineStage::keyInLineField(QObject *watched, QKeyEvent *k)
+{
+    const int key = k->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool escape = key == Qt::Key_Escape;
+
+    if (watched == w.Edit4) {
+        if (enter) {
+            const QString t = w.Edit4->text().trimmed();
+            if (IsWholeNumber(t)) {
+                bool known = false;
+                runAction([&] { known = w.entry().subsidiary(t).has_value(); });
+                if (!known) {
+                    ShowMessage(VoucherText::MoeinUndefined);
+                    return true;
+                }
+                w.Panel5->hide();
+                moeinTimer->stop();
+                moein_control();
+            } else if (!t.isEmpty()) {
+                m_subsidiaryField->openGrid(t);
+            }
+            return true;
+        }
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            stepSubsidiary(key == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+        if (key == Qt::Key_F2) {
+            w.Edit4->clear();
+            w.Panel5->hide();
+            w.Panel7->showCentred(w.Panel2->geometry().bottom() + 4);
+            w.radif_->setFocus();
+            return true;
+        }
+        if (escape) {
+            w.ReleaseVoucherLock();
+            return true;
+        }
+        return false;
+    }
+    QLineEdit *details[] = {w.Edit3, w.Edit15, w.Edit16};
+    for (int level = 1; level <= 3; ++level) {
+        QLineEdit *field = details[level - 1];
+        if (watched != field)
+            continue;
+        if (enter) {
+            if (level < 3) {
+                QLineEdit *next = details[level];
+                next->clear();
+                next->show();
+                (level == 1 ? w.Label24 : w.Label25)->show();
+                next->setFocus();
+            } else {
+                w.Edit5->setFocus();
+            }
+            return true;
+        }
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            stepDataSet(w.acountent, field, QStringLiteral("code"), key);
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            DetailPickRequest request;
+            request.moein = w.Edit4->text().trimmed();
+            request.level = level;
+            request.tag = QStringLiteral("new_sanad");
+            request.target = field->objectName();
+            const QString code = PickDetailAccount(request);
+            runAction([&] { openDetails(level); });
+            if (!code.isEmpty())
+                field->setText(code);
+            detailChanged(level, field->text()); // the name, also when the code was written back already
+            field->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_F10) {
+            w.Image1->click();
+            return true;
+        }
+        if (escape) {
+            field->clear();
+            w.ReleaseVoucherLock();
+            return true;
+        }
+        if (key == Qt::Key_Right && w.Edit3->text().isEmpty()) {
+            w.Edit4->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == w.Edit5) {
+        if (enter) {
+            w.Edit6->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            w.Edit5->setText(lastDescription);
+            w.Edit6->setFocus();
+            return true;
+        }
+        if (escape) {
+            w.ReleaseVoucherLock();
+            return true;
+        }
+        return false;
+    }
+    if (watched == w.Edit6) {
+        if (enter) {
+            w.ComboBox1->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            const Money d = sum_mas_doc_for_sanad_sodor(w.db(), w.year(), w.typedNumber()).value_or(Money());
+            w.Edit6->setText(d.abs().roundedHalfEven().toGroupedString());
+            w.ComboBox1->setCurrentIndex(d > Money() ? 1 : 0);
+            return true;
+        }
+        if (escape) {
+            w.ReleaseVoucherLock();
+            return true;
+        }
+        return false;
+    }
+    if (watched == w.ComboBox1) {
+        if (enter) {
+            focusNextAfterSide();
+            return true;
+        }
+        if (escape) {
+            w.ReleaseVoucherLock();
+            return true;
+        }
+        if (k->text() == VoucherText::DebitKey) {
+            w.ComboBox1->setCurrentIndex(0);
+            return true;
+        }
+        if (k->text() == VoucherText::CreditKey) {
+            w.ComboBox1->setCurrentIndex(1);
+            return true;
+        }
+        return !(key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Tab || key == Qt::Key_Backtab);
+    }
+    if (watched == w.Edit10 || watched == w.Edit11 || watched == w.Edit17 || watched == w.Edit18) {
+        auto *field = static_cast<QLineEdit *>(watched);
+        if (enter) {
+            if (field == w.Edit10 && m_subsidiary) {
+                w.Edit11->setVisible(m_subsidiary->dueShown());
+                w.Label12->setVisible(m_subsidiary->dueShown());
+                w.Edit18->setVisible(m_subsidiary->expiryShown());
+                w.Label36->setVisible(m_subsidiary->expiryShown());
+            }
+            if (QLineEdit *next = nextOptionalField(field))
+                next->setFocus();
+            else
+                w.BitBtn1->setFocus();
+            return true;
+        }
+        if (escape) {
+            w.ReleaseVoucherLock();
+            return true;
+        }
+        return false;
+    }
+    if (watched == w.Edit8) {
+        if (enter) {
+            referenceLeft();
+            if (QLineEdit *next = nextOptionalField(w.Edit8))
+                next->setFocus();
+            else
+                w.BitBtn1->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            w.Edit8->setText(m_lastReference);
+            QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            return keyInLineField(w.Edit8, &enterKey);
+        }
+        if (w.Panel12->isVisible() && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End)) {
+            int row = CurrentGridRow(w.DBGrid5);
+            if (key == Qt::Key_Up)
+                row = qMax(0, row - 1);
+            else if (key == Qt::Key_Down)
+                row = qMin(w.check.rowCount() - 1, row + 1);
+            else if (key == Qt::Key_Home)
+                row = 0;
+            else
+                row = w.check.rowCount() - 1;
+            fillFromCandidate(row);
+            return true;
+        }
+        if (escape) {
+            if (w.Panel12->isVisible())
+                w.Panel12->hide();
+            else
+                w.ReleaseVoucherLock();
+            return true;
+        }
+        if (w.Panel12->isVisible() && !k->text().isEmpty()) {
+            QTimer::singleShot(0, this, [this] {
+                const QString typed = w.Edit8->text().trimmed();
+                for (int row = 0; row < w.check.rowCount(); ++row)
+                    if (w.check.value(row, QStringLiteral("most_no")).toString().startsWith(typed)) {
+                        SelectGridRow(w.DBGrid5, row);
+                        break;
+                    }
+            });
+        }
+        return false;
+    }
+    if (watched == w.radif_) {
+        if (enter) {
+            editLineChosen();
+            return true;
+        }
+        if (escape) {
+            w.radif_->clear();
+            w.Panel7->hide();
+            editRadif.reset();
+            w.Edit4->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == w.DBGrid5) {
+        if (enter) {
+            fillFromCandidate(CurrentGridRow(w.DBGrid5));
+            w.Panel12->hide();
+            w.BitBtn1->setFocus();
+            return true;
+        }
+        if (escape) {
+            w.Panel12->hide();
+            w.Edit8->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == w.DBGrid6 && escape) {
+        w.Panel11->hide();
+        return true;
+    }
+    if (watched == w.Edit12 || watched == w.Edit13 || watched == w.Edit14) {
+        if (escape) {
+            w.Panel10->hide();
+            return true;
+        }
+        if (enter) {
+            if (watched == w.Edit14)
+                w.saveCorrection();
+            else
+                (watched == w.Edit12 ? w.Edit13 : w.Edit14)->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (watched == w.DBGrid2 || watched == w.TreeView1) {
+        if (escape) {
+            w.Panel5->hide();
+            w.Edit4->setFocus();
+            return true;
+        }
+        if (enter && watched == w.DBGrid2 && bank()) {
+            chooseSubsidiary(bank()->t_moein.value(CurrentGridRow(w.DBGrid2), QStringLiteral("code")).toString().trimmed());
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+void VoucherLineStage::focusIn(QObject *watched)
+{
+    if (watched == w.Edit4) {
+        pickerInUse = false;
+        w.Panel4->hide();
+        w.Panel6->hide();
+        w.setStatus(VoucherText::MoeinStatus);
+        w.Panel5->showUnder(w.Edit4);
+    } else if (watched == w.Edit3) {
+        detailEntered(1);
+    } else if (watched == w.Edit15) {
+        detailEntered(2);
+    } else if (watched == w.Edit16) {
+        detailEntered(3);
+    } else if (watched == w.Edit5) {
+        w.Panel5->hide();
+        w.Panel6->hide();
+    } else if (watched == w.Edit8) {
+        referenceEntered();
+    } else if (watched == w.Button2) {
+        pickerInUse = true;
+    }
+}
+
+void VoucherLineStage::focusOut(QObject *watched)
+{
+    if (watched == w.Edit1) {
+        pickerInUse = false;
+    } else if (watched == w.Edit4) {
+        // A code is checked once; a word is looked up by the field.
+        const QString t = w.Edit4->text().trimmed();
+        if (IsWholeNumber(t) && t != m_controlledMoein)
+            moeinTimer->start();
+    } else if (watched == w.Edit3) {
+        detailLeft(1);
+    } else if (watched == w.Edit15) {
+        detailLeft(2);
+    } else if (watched == w.Edit16) {
+        detailLeft(3);
+    } else if (watched == w.Edit6) {
+        w.setStatus({});
+    } else if (watched == w.Edit8) {
+        referenceLeft();
+    } else if (watched == w.radif_ && w.radif_->text().trimmed().isEmpty()) {
+        w.Panel7->hide();
+    } else if (watched == w.BitBtn1) {
+        // A button outside a dialog stops being the default when it loses
+        // the focus; the line's save stays it.
+        QTimer::singleShot(0, w.BitBtn1, [this] { w.BitBtn1->setDefault(true); });
+    }
+}
+
+bool VoucherLineStage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The look-up list takes the place of the pickers under the fields.
+    if (watched == w.Panel4 && event->type() == QEvent::Show) {
+        w.Panel5->hide();
+        w.Panel6->hide();
+    }
+    return QObject::eventFilter(watched, event);
+}
