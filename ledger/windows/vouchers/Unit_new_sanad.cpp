@@ -1,10 +1,8 @@
 #include "windows/vouchers/Unit_new_sanad.h"
 
 #include "windows/FormRegistry.h"
-#include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
 #include "windows/control/unit_control_asnad_movaghat.h"
 #include "Procedures.h"
-#include "QueryExec.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -14,8 +12,6 @@
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/DocumentHead.h"
-#include "windows/kit/FieldRows.h"
-#include "windows/kit/PopupPanel.h"
 #include "launch/Launch.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
@@ -28,26 +24,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QSqlQuery>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <exception>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <utility>
 
 using namespace Vouchers;
 
@@ -299,9 +286,7 @@ void TForm_new_sanad::showEvent(QShowEvent *event)
     runAction([this] {
         if (bank()->t_moein.isOpen() || !year().isEmpty())
             moein_for_year(bank()->t_moein, db(), year());
-        DBGrid2->setModel(&bank()->t_moein);
-        ShowGridFields(DBGrid2, bank()->t_moein,
-                      {{QStringLiteral("code"), VoucherText::CodeTitle}, {QStringLiteral("moein"), VoucherText::DescriptionLabel}});
+        m_lines->showSubsidiaries();
         if (m_firstShowing)
             fillTypes();
         m_firstShowing = false;
@@ -316,12 +301,7 @@ void TForm_new_sanad::showEvent(QShowEvent *event)
             t_list_asnad.close();
             t_mas_doc.close();
         }
-        loadTree();
-        const bool tree = Settings::current().flag(QStringLiteral("isTreeShow"));
-        RadioButton1->setChecked(tree);
-        RadioButton2->setChecked(!tree);
-        TreeView1->setVisible(tree);
-        DBGrid2->setVisible(!tree);
+        m_lines->loadTree();
     });
     Edit1->setFocus();
 }
@@ -330,23 +310,6 @@ void TForm_new_sanad::fillTypes()
 {
     VoucherEntry::openTypes(bank()->t_type_sanad, db());
     FillComboFromDataSet(&bank()->t_type_sanad, QStringLiteral("sharh"), ComboBox2, true);
-}
-
-void TForm_new_sanad::loadTree()
-{
-    TreeView1->clear();
-    QHash<QString, QTreeWidgetItem *> generals;
-    const VoucherEntry::AccountOutline outline = VoucherEntry::accountOutline(db(), year());
-    for (const auto &[code, name] : outline.generals)
-        generals.insert(code, new QTreeWidgetItem(TreeView1, {code + QStringLiteral("  ") + name}));
-    for (const auto &[code, name] : outline.subsidiaries) {
-        QTreeWidgetItem *parent = generals.value(code.left(2));
-        const QString text = code + QStringLiteral("   ") + name;
-        if (parent)
-            new QTreeWidgetItem(parent, {text});
-        else
-            new QTreeWidgetItem(TreeView1, {text});
-    }
 }
 
 void TForm_new_sanad::openHead(int number)
@@ -754,18 +717,6 @@ void TForm_new_sanad::sortLines(const QString &field)
     runAction([this] { openLines(m_orderBy); });
 }
 
-void TForm_new_sanad::saveCorrection()
-{
-    const int row = CurrentGridRow(DBGrid1);
-    if (row < 0)
-        return;
-    const int line = t_mas_doc.value(row, QStringLiteral("radif")).toInt();
-    if (runAction([&] { entry().setCorrection(typedNumber(), line, Edit12->text(), Edit13->text(), Edit14->text()); })) {
-        Panel10->hide();
-        openLines(m_orderBy);
-    }
-}
-
 void TForm_new_sanad::explainNotShown(int number, const QString &notIssued)
 {
     std::optional<QString> flag;
@@ -865,53 +816,32 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
 
     if (watched == Edit1)
         return false; // the head's keys
-    if (watched == ComboBox2) {
-        if (enter) {
-            Edit19->setFocus();
-            return true;
-        }
-        if (escape) {
-            if (lineStage())
-                ReleaseVoucherLock();
-            else
-                close();
-            return true;
-        }
-        return !(key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Tab || key == Qt::Key_Backtab);
+    // Enter moves through the head to the date, which saves it; Escape leaves
+    // the line stage or closes the window.
+    const bool inHead = watched == ComboBox2 || watched == Edit19 || watched == Edit2;
+    if (inHead && escape) {
+        if (lineStage())
+            ReleaseVoucherLock();
+        else
+            close();
+        return true;
     }
-    if (watched == Edit19) {
-        if (enter) {
-            Edit2->setFocus();
-            return true;
-        }
-        if (escape) {
-            if (lineStage())
-                ReleaseVoucherLock();
-            else
-                close();
-            return true;
-        }
-        return false;
-    }
-    if (watched == Edit2) {
-        if (enter) {
+    if (inHead && enter) {
+        if (watched == Edit2)
             headSaved();
-            return true;
-        }
-        if (escape) {
-            if (lineStage())
-                ReleaseVoucherLock();
-            else
-                close();
-            return true;
-        }
+        else
+            (watched == ComboBox2 ? Edit19 : Edit2)->setFocus();
+        return true;
+    }
+    if (watched == ComboBox2)
+        return !(key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Tab || key == Qt::Key_Backtab);
+    if (watched == Edit2) {
         if (key == Qt::Key_Backspace && Edit2->text().isEmpty()) {
             Edit1->setFocus();
             return true;
         }
-        if (mode() != Mode::New && mode() != Mode::Edit && !k->text().isEmpty() && key != Qt::Key_Tab)
-            return true; // typing only while a voucher is being made or changed
-        return false;
+        // typing only while a voucher is being made or changed
+        return mode() != Mode::New && mode() != Mode::Edit && !k->text().isEmpty() && key != Qt::Key_Tab;
     }
     if (watched == DBGrid1) {
         if (key == Qt::Key_F1) {

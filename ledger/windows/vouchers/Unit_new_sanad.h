@@ -175,12 +175,10 @@ private:
     void openHead(int number);
     void openLines(const QString &orderBy = {});
     void fillTypes();
-    void loadTree();
     void setStatus(const QString &text);
     bool keyInNumber(QKeyEvent *key);
 
     void sortLines(const QString &field);
-    void saveCorrection();
     void updateLineInfo();
     /// Why a command does nothing for the typed number: a voucher that has
     /// left the issued state (`notIssued`) or none at all.

@@ -35,6 +35,10 @@ public:
     void buildLineArea(QBoxLayout *root);
     /// Makes the pop-up panels over the window.
     void buildPanels();
+    /// The subsidiaries of the year into the picker's grid, and its tree
+    /// (shown as the setting isTreeShow says).
+    void showSubsidiaries();
+    void loadTree();
 
     void clearLineFields();
     /// Reads the subsidiary in Edit4 and shows the fields it asks for.
@@ -45,6 +49,8 @@ public:
     /// Enter in the line-to-edit field: the line's values into the fields.
     void editLineChosen();
     void showMoeinsOfDetail();
+    /// Saves the correcting-voucher link typed for the current line.
+    void saveCorrection();
     /// Reloads the level-1 detail accounts of the subsidiary in Edit4; a
     /// failure leaves the list as it was.
     void ReloadLevel1DetailAccounts();
