@@ -1,6 +1,7 @@
 #include "windows/control/Unit_residegi_asnad.h"
 
 #include "windows/FormRegistry.h"
+#include "windows/vouchers/Unit_new_sanad.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -583,11 +584,9 @@ void TForm_residegi_asnad::ReturnReviewedVoucher()
     runAction([&] {
         VoucherReview r = rules();
         r.loadAllHeads(t_heads);
-        // TODO(vouchers): hand the number to the voucher window through its
-        // typed call once it is in, so that it opens on the returned voucher.
-        if (QWidget *vouchers = FormRegistry::existing(QStringLiteral("Form_new_sanad")))
-            if (auto *edit = vouchers->findChild<QLineEdit *>(QStringLiteral("Edit1")))
-                edit->setText(QString::number(*number));
+        // The voucher window, when open, shows the returned number next.
+        if (auto *vouchers = qobject_cast<TForm_new_sanad *>(FormRegistry::existing(QStringLiteral("Form_new_sanad"))))
+            vouchers->Edit1->setText(QString::number(*number));
         if (!r.isReviewable(*number)) {
             ShowMessage(VoucherMissing);
             showNumber(t_list_asnad.isEmpty() ? std::nullopt
