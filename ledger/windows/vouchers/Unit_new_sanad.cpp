@@ -56,22 +56,6 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     Label1->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1d3c78; padding: 2px;"));
     root->addWidget(Label1);
 
-    auto label = [this](const QString &text, const QString &name = {}) {
-        auto *l = new QLabel(text, this);
-        if (!name.isEmpty())
-            l->setObjectName(name);
-        return l;
-    };
-    auto edit = [this](const QString &name, int maxLength, int width = 0) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(name);
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        if (width > 0)
-            e->setFixedWidth(width);
-        e->installEventFilter(this);
-        return e;
-    };
 
     // head
     auto *head = new QFrame(this);
@@ -79,7 +63,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     head->setFrameShape(QFrame::StyledPanel);
     auto *hl = new QHBoxLayout(head);
     hl->setContentsMargins(6, 4, 6, 4);
-    Edit1 = edit(QStringLiteral("Edit1"), 9, 90);
+    Edit1 = makeEdit(QStringLiteral("Edit1"), 9, 90);
     SetFieldKind(Edit1, FieldKind::Number);
     Edit1->setAlignment(Qt::AlignCenter);
     ComboBox2 = new QComboBox(this);
@@ -87,20 +71,20 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     ComboBox2->setEditable(false);
     ComboBox2->setMinimumWidth(150);
     ComboBox2->installEventFilter(this);
-    Edit19 = edit(QStringLiteral("Edit19"), DescriptionWidth);
-    Edit2 = edit(QStringLiteral("Edit2"), 10, 100);
+    Edit19 = makeEdit(QStringLiteral("Edit19"), DescriptionWidth);
+    Edit2 = makeEdit(QStringLiteral("Edit2"), 10, 100);
     Edit2->setAlignment(Qt::AlignCenter);
     DateFieldFilter::install(Edit2);
-    Label21 = label({}, QStringLiteral("Label21"));
+    Label21 = makeLabel({}, QStringLiteral("Label21"));
     Label21->setMinimumWidth(60);
     Label21->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    hl->addWidget(label(VoucherText::VoucherNumberLabel));
+    hl->addWidget(makeLabel(VoucherText::VoucherNumberLabel));
     hl->addWidget(Edit1);
-    hl->addWidget(label(QStringLiteral("نوع سند")));
+    hl->addWidget(makeLabel(QStringLiteral("نوع سند")));
     hl->addWidget(ComboBox2);
-    hl->addWidget(label(VoucherText::DescriptionLabel));
+    hl->addWidget(makeLabel(VoucherText::DescriptionLabel));
     hl->addWidget(Edit19, 1);
-    hl->addWidget(label(VoucherText::DateTitle));
+    hl->addWidget(makeLabel(VoucherText::DateTitle));
     hl->addWidget(Edit2);
     hl->addWidget(Label21);
     root->addWidget(head);
@@ -122,29 +106,29 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
         [this] { swapSides(); }, [this](const QString &column) { sortLines(column); });
     DBGrid1->installEventFilter(this);
     root->addWidget(DBGrid1, 1);
-    LabelLineInfo = label({}, QStringLiteral("LabelLineInfo"));
+    LabelLineInfo = makeLabel({}, QStringLiteral("LabelLineInfo"));
     LabelLineInfo->setStyleSheet(QStringLiteral("color: #404040;"));
     root->addWidget(LabelLineInfo);
 
     // totals and buttons
     auto *bottom = new QHBoxLayout;
-    Label15 = label(VoucherText::DifferenceLabel, QStringLiteral("Label15"));
+    Label15 = makeLabel(VoucherText::DifferenceLabel, QStringLiteral("Label15"));
     Label15->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    Edit7 = edit(QStringLiteral("Edit7"), 0, 130);
+    Edit7 = makeEdit(QStringLiteral("Edit7"), 0, 130);
     Edit7->setReadOnly(true);
     Edit7->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    Label14 = label({}, QStringLiteral("Label14"));
-    Label17 = label({}, QStringLiteral("Label17"));
-    Label11 = label({}, QStringLiteral("Label11"));
+    Label14 = makeLabel({}, QStringLiteral("Label14"));
+    Label17 = makeLabel({}, QStringLiteral("Label17"));
+    Label11 = makeLabel({}, QStringLiteral("Label11"));
     for (QLabel *l : {Label14, Label17, Label11})
         l->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    bottom->addWidget(label(VoucherText::TotalDebitPrefix));
+    bottom->addWidget(makeLabel(VoucherText::TotalDebitPrefix));
     bottom->addWidget(Label14);
     bottom->addSpacing(16);
-    bottom->addWidget(label(VoucherText::TotalCreditPrefix));
+    bottom->addWidget(makeLabel(VoucherText::TotalCreditPrefix));
     bottom->addWidget(Label17);
     bottom->addSpacing(16);
-    bottom->addWidget(label(VoucherText::LineCountPrefix));
+    bottom->addWidget(makeLabel(VoucherText::LineCountPrefix));
     bottom->addWidget(Label11);
     bottom->addStretch(1);
     bottom->addWidget(Label15);
@@ -211,6 +195,26 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
 }
 
 TForm_new_sanad::~TForm_new_sanad() = default;
+
+QLabel *TForm_new_sanad::makeLabel(const QString &text, const QString &name)
+{
+    auto *l = new QLabel(text, this);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    return l;
+}
+
+QLineEdit *TForm_new_sanad::makeEdit(const QString &name, int maxLength, int width)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(name);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    if (width > 0)
+        e->setFixedWidth(width);
+    e->installEventFilter(this); // the keys and focus changes go through filterEvent
+    return e;
+}
 
 // ---- small helpers ---------------------------------------------------------
 

@@ -176,6 +176,10 @@ private:
     void openLines(const QString &orderBy = {});
     void fillTypes();
     void setStatus(const QString &text);
+    /// A label and a line edit of the window; the edit's keys and focus
+    /// changes come to the window's filter.
+    QLabel *makeLabel(const QString &text, const QString &name = {});
+    QLineEdit *makeEdit(const QString &name, int maxLength, int width = 0);
     bool keyInNumber(QKeyEvent *key);
 
     void sortLines(const QString &field);

@@ -38,22 +38,6 @@ VoucherLineStage::VoucherLineStage(TForm_new_sanad &window) : QObject(&window), 
 
 void VoucherLineStage::buildLineArea(QBoxLayout *root)
 {
-    auto label = [this](const QString &text, const QString &name = {}) {
-        auto *l = new QLabel(text, &w);
-        if (!name.isEmpty())
-            l->setObjectName(name);
-        return l;
-    };
-    auto edit = [this](const QString &name, int maxLength, int width = 0) {
-        auto *e = new QLineEdit(&w);
-        e->setObjectName(name);
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        if (width > 0)
-            e->setFixedWidth(width);
-        e->installEventFilter(&w);
-        return e;
-    };
     w.Panel2 = new QFrame(&w);
     w.Panel2->setObjectName(QStringLiteral("Panel2"));
     static_cast<QFrame *>(w.Panel2)->setFrameShape(QFrame::StyledPanel);
@@ -61,13 +45,13 @@ void VoucherLineStage::buildLineArea(QBoxLayout *root)
     pl->setContentsMargins(6, 4, 6, 4);
     pl->setHorizontalSpacing(6);
     pl->setVerticalSpacing(4);
-    w.Edit4 = edit(QStringLiteral("Edit4"), 5, 70);
-    w.Edit3 = edit(QStringLiteral("Edit3"), 5, 70);
-    w.Edit15 = edit(QStringLiteral("Edit15"), 5, 70);
-    w.Edit16 = edit(QStringLiteral("Edit16"), 5, 70);
-    w.Label3 = label(VoucherText::Detail1Label, QStringLiteral("Label3"));
-    w.Label24 = label(VoucherText::Detail2Label, QStringLiteral("Label24"));
-    w.Label25 = label(VoucherText::Detail3Label, QStringLiteral("Label25"));
+    w.Edit4 = w.makeEdit(QStringLiteral("Edit4"), 5, 70);
+    w.Edit3 = w.makeEdit(QStringLiteral("Edit3"), 5, 70);
+    w.Edit15 = w.makeEdit(QStringLiteral("Edit15"), 5, 70);
+    w.Edit16 = w.makeEdit(QStringLiteral("Edit16"), 5, 70);
+    w.Label3 = w.makeLabel(VoucherText::Detail1Label, QStringLiteral("Label3"));
+    w.Label24 = w.makeLabel(VoucherText::Detail2Label, QStringLiteral("Label24"));
+    w.Label25 = w.makeLabel(VoucherText::Detail3Label, QStringLiteral("Label25"));
     w.Image1 = new QToolButton(&w);
     w.Image1->setObjectName(QStringLiteral("Image1"));
     w.Image1->setText(QStringLiteral("…"));
@@ -76,8 +60,8 @@ void VoucherLineStage::buildLineArea(QBoxLayout *root)
     w.Image2->setObjectName(QStringLiteral("Image2"));
     w.Image2->setText(QStringLiteral("؟"));
     w.Image2->setToolTip(VoucherText::Image2Hint);
-    w.Edit5 = edit(QStringLiteral("Edit5"), DescriptionWidth);
-    w.Edit6 = edit(QStringLiteral("Edit6"), 25, 150);
+    w.Edit5 = w.makeEdit(QStringLiteral("Edit5"), DescriptionWidth);
+    w.Edit6 = w.makeEdit(QStringLiteral("Edit6"), 25, 150);
     w.Edit6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     w.Edit6->setLayoutDirection(Qt::LeftToRight);
     NumberInputFormatter::install(w.Edit6);
@@ -85,23 +69,23 @@ void VoucherLineStage::buildLineArea(QBoxLayout *root)
     w.ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     w.ComboBox1->addItems({VoucherText::Debit, VoucherText::Credit});
     w.ComboBox1->installEventFilter(&w);
-    w.Edit10 = edit(QStringLiteral("Edit10"), NoteWidth, 90);
+    w.Edit10 = w.makeEdit(QStringLiteral("Edit10"), NoteWidth, 90);
     w.Edit10->setToolTip(VoucherText::DocumentsSheetHint);
-    w.Label40 = label({}, QStringLiteral("Label40"));
-    w.Edit8 = edit(QStringLiteral("Edit8"), ReferenceWidth, 110);
-    w.Label7 = label(VoucherText::ReferenceLabel, QStringLiteral("Label7"));
-    w.Label8 = label({}, QStringLiteral("Label8"));
+    w.Label40 = w.makeLabel({}, QStringLiteral("Label40"));
+    w.Edit8 = w.makeEdit(QStringLiteral("Edit8"), ReferenceWidth, 110);
+    w.Label7 = w.makeLabel(VoucherText::ReferenceLabel, QStringLiteral("Label7"));
+    w.Label8 = w.makeLabel({}, QStringLiteral("Label8"));
     w.Label8->setStyleSheet(QStringLiteral("color: #1d3c78; padding-left: 4px;"));
-    w.Edit11 = edit(QStringLiteral("Edit11"), 10, 90);
+    w.Edit11 = w.makeEdit(QStringLiteral("Edit11"), 10, 90);
     DateFieldFilter::install(w.Edit11);
-    w.Label12 = label(VoucherText::DueDateLabel, QStringLiteral("Label12"));
-    w.Edit17 = edit(QStringLiteral("Edit17"), 20, 70);
+    w.Label12 = w.makeLabel(VoucherText::DueDateLabel, QStringLiteral("Label12"));
+    w.Edit17 = w.makeEdit(QStringLiteral("Edit17"), 20, 70);
     SetFieldKind(w.Edit17, FieldKind::Amount); // a quantity: digits, a sign and a decimal point
-    w.Label35 = label({}, QStringLiteral("Label35"));
-    w.Edit18 = edit(QStringLiteral("Edit18"), 10, 90);
+    w.Label35 = w.makeLabel({}, QStringLiteral("Label35"));
+    w.Edit18 = w.makeEdit(QStringLiteral("Edit18"), 10, 90);
     DateFieldFilter::install(w.Edit18);
-    w.Label36 = label(VoucherText::ExpiryLabel, QStringLiteral("Label36"));
-    w.Label9 = label({}, QStringLiteral("Label9"));
+    w.Label36 = w.makeLabel(VoucherText::ExpiryLabel, QStringLiteral("Label36"));
+    w.Label9 = w.makeLabel({}, QStringLiteral("Label9"));
     w.Label9->setMinimumWidth(120);
     w.Label9->setStyleSheet(QStringLiteral("color: #1d3c78; font-weight: bold;"));
     w.BitBtn1 = new QPushButton(VoucherText::SaveLineCaption, &w);
@@ -114,7 +98,7 @@ void VoucherLineStage::buildLineArea(QBoxLayout *root)
     w.Button8->setAutoDefault(true);
 
     int col = 0;
-    pl->addWidget(label(VoucherText::MoeinLabel), 0, col++);
+    pl->addWidget(w.makeLabel(VoucherText::MoeinLabel), 0, col++);
     pl->addWidget(w.Edit4, 0, col++);
     pl->addWidget(w.Label3, 0, col++);
     pl->addWidget(w.Edit3, 0, col++);
@@ -124,11 +108,11 @@ void VoucherLineStage::buildLineArea(QBoxLayout *root)
     pl->addWidget(w.Edit16, 0, col++);
     pl->addWidget(w.Image1, 0, col++);
     pl->addWidget(w.Image2, 0, col++);
-    pl->addWidget(label(VoucherText::BalanceLabel), 0, col++);
+    pl->addWidget(w.makeLabel(VoucherText::BalanceLabel), 0, col++);
     pl->addWidget(w.Label9, 0, col++, 1, 2);
-    pl->addWidget(label(VoucherText::DescriptionLabel), 1, 0);
+    pl->addWidget(w.makeLabel(VoucherText::DescriptionLabel), 1, 0);
     pl->addWidget(w.Edit5, 1, 1, 1, 7);
-    pl->addWidget(label(VoucherText::AmountLabel), 1, 8, 1, 2);
+    pl->addWidget(w.makeLabel(VoucherText::AmountLabel), 1, 8, 1, 2);
     pl->addWidget(w.Edit6, 1, 10, 1, 2);
     pl->addWidget(w.ComboBox1, 1, 12);
     auto *optional = new QHBoxLayout;
