@@ -910,4 +910,51 @@ void VoucherEntry::openLines(DataSet &into, const QSqlDatabase &db, const QStrin
               {year, number});
 }
 
+void VoucherEntry::openIssuedHead(DataSet &into, const QSqlDatabase &db, const QString &year, int number)
+{
+    into.open(db,
+              QStringLiteral("SELECT l.r_year, l.sanad_no, l.flag, l.r_date, l.personal_sabt, l.sanad1, l.sanad2, "
+                             "l.personal, l.date_gatei_kardan, l.type_sanad, l.sharh, t.sharh AS sharh_type_sanad "
+                             "FROM list_asnad l LEFT JOIN type_sanad t ON t.code = l.type_sanad "
+                             "WHERE l.r_year = ? AND l.sanad_no = ? AND l.flag = ?"),
+              {year, number, FlagIssued});
+}
+
+void VoucherEntry::openTypes(DataSet &into, const QSqlDatabase &db)
+{
+    into.open(db, QStringLiteral("SELECT * FROM type_sanad ORDER BY code"));
+}
+
+VoucherEntry::AccountOutline VoucherEntry::accountOutline(const QSqlDatabase &db, const QString &year)
+{
+    AccountOutline outline;
+    QSqlQuery k = Db::exec(db, QStringLiteral("SELECT code, kol FROM kol WHERE r_year = ? ORDER BY code"), {year});
+    while (k.next())
+        outline.generals.append({k.value(0).toString().trimmed(), k.value(1).toString()});
+    QSqlQuery m = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {year});
+    while (m.next())
+        outline.subsidiaries.append({m.value(0).toString().trimmed(), m.value(1).toString()});
+    return outline;
+}
+
+bool VoucherEntry::openSubsidiariesOfDetails(DataSet &into, const QSqlDatabase &db, const QString &year,
+                                             const QStringList &details)
+{
+    static const char *const columns[] = {"tafsily", "tafsily2", "tafsily3"};
+    QString sql = QStringLiteral("SELECT DISTINCT m.moein, mo.moein AS name FROM mas_doc m LEFT JOIN moein mo ON "
+                                 "mo.r_year = m.r_year AND mo.code = m.moein WHERE m.r_year = ?");
+    QVariantList binds{year};
+    for (int level = 0; level < 3 && level < details.size(); ++level) {
+        const auto code = detailCode(details[level]);
+        if (details[level].trimmed().isEmpty() || !code)
+            continue;
+        sql += QStringLiteral(" AND m.") + QLatin1String(columns[level]) + QStringLiteral(" = ?");
+        binds << *code;
+    }
+    if (binds.size() == 1)
+        return false;
+    into.open(db, sql + QStringLiteral(" ORDER BY m.moein"), binds);
+    return true;
+}
+
 } // namespace Vouchers

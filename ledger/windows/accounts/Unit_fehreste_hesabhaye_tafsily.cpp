@@ -1,4 +1,5 @@
 #include "Unit_fehreste_hesabhaye_tafsily.h"
+#include "windows/vouchers/Unit_new_sanad.h"
 
 #include "accounts/AccountCodes.h"
 #include "accounts/AccountTexts.h"
@@ -326,14 +327,9 @@ void TForm_fehreste_hesabhaye_tafsily::writeBack(const QString &code)
     QWidget *form = FormRegistry::existing(formName);
     if (!form)
         return;
-    if (r.tag == QStringLiteral("new_sanad")) {
-        // Only while the voucher window has a subsidiary account; its list
-        // of level-1 detail accounts is reloaded first (failures ignored).
-        auto *subsidiary = form->findChild<QLineEdit *>(QStringLiteral("Edit4"));
-        if (!subsidiary || subsidiary->text().isEmpty())
-            return;
-        if (form->metaObject()->indexOfMethod("ReloadLevel1DetailAccounts()") >= 0)
-            QMetaObject::invokeMethod(form, "ReloadLevel1DetailAccounts", Qt::DirectConnection);
+    if (auto *voucher = qobject_cast<TForm_new_sanad *>(form)) {
+        voucher->takePickedDetail(r.target, code);
+        return;
     }
     if (auto *edit = form->findChild<QLineEdit *>(r.target))
         edit->setText(code);
