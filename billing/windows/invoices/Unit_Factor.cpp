@@ -248,6 +248,14 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
     resize(1100, 760);
 }
 
+TFormFactor::~TFormFactor()
+{
+    // The focused field's last focus-out comes while the children go, after
+    // the lines: a search or look-up then would read what is gone.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        e->blockSignals(true);
+}
+
 void TFormFactor::aval(int value) { m_avalinbar = value; }
 
 QString TFormFactor::mode() const { return Label21->text(); }

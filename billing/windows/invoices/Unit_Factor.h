@@ -29,6 +29,7 @@ class TFormFactor : public KitWindow {
     Q_OBJECT
 public:
     explicit TFormFactor(QWidget *parent = nullptr);
+    ~TFormFactor() override;
 
     /// Sets the first-activation flag (1: the next activation reloads the
     /// year's last invoice and its note columns).
