@@ -37,14 +37,14 @@ Pairs pairs(const QSqlDatabase &db, const Request &r)
     // set most lines aside, come first and the state last (a quarter less
     // time for the eight columns).
     const QString dates = QStringLiteral("%1 >= ? AND %1 <= ?").arg(LedgerSql::plain(db, QStringLiteral("r_date")));
-    const QString issued = QStringLiteral(" AND ") + LedgerSql::pastIssued();
+    const QString issued = QStringLiteral(" AND ") + LedgerSql::pastIssued(db);
     const QString o = r.withOpening ? QString() : noOpening(db);
     const QString before = yesterday(r.fromDate);
     Pairs p;
     switch (r.layout) {
     case Layout::Four:
         // The period is the statement's own condition (see compute).
-        p.p1 = {LedgerSql::pastIssued() + o, {}};
+        p.p1 = {LedgerSql::pastIssued(db) + o, {}};
         break;
     case Layout::Six:
         p.p1 = {dates + o + issued, {r.yearStart, before}};
@@ -201,7 +201,7 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
 void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
 {
     const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
-    QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued() + QStringLiteral(" THEN CASE ");
+    QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued(db) + QStringLiteral(" THEN CASE ");
     if (r.layout == Layout::Eight)
         slot += QStringLiteral("WHEN type_sanad = 98 THEN 3 ");
     else if (!r.withOpening)
@@ -245,10 +245,14 @@ try {
         // Made anew from the reading by each run: PostgreSQL reads the year
         // with several processes for a new table, never for an INSERT. (A
         // temporary table emptied by DELETE would also keep its deleted rows,
-        // as no one vacuums it.)
+        // as no one vacuums it.) The reading's sums and filters are compiled
+        // by the server's JIT otherwise: a fifth of a second and more, for a
+        // reading of a second.
+        PostgresSettings reading(db, {"jit = off"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
         Db::execUnprepared(db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
                            binds);
+        reading.commit();
     } else {
         Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
                                     "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
