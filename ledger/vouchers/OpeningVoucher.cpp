@@ -32,11 +32,8 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
     // of in batches on disk: the working memory is raised for this reading.
     // It also takes the general accounts' filter to keep a few hundred paths
     // and looks up each kept path's names one by one; tens of thousands are
-    // kept, and two hash joins cost a quarter of those look-ups. The year's
-    // paths are summed in the order of an index that holds them and their
-    // amounts, one after the other, instead of by a hash of every line read
-    // from the table (a third more time).
-    PostgresSettings settings(db, {"work_mem = '64MB'", "enable_nestloop = off", "enable_hashagg = off"});
+    // kept, and two hash joins cost a quarter of those look-ups.
+    PostgresSettings settings(db, {"work_mem = '64MB'", "enable_nestloop = off"});
     QVector<OpeningRow> rows;
     QSqlQuery q = Db::exec(db, sql, {year, year, year, year});
     int position = 0;
