@@ -361,7 +361,7 @@ int main(int argc, char **argv)
         auto bareSum = [&](const QString &groups) {
             QSqlQuery q = Db::exec(db, QStringLiteral("SELECT %1, %2, %3 FROM mas_doc WHERE r_year = ? AND %4 GROUP BY %1")
                                            .arg(groups, Db::sumMoney(QStringLiteral("bedehkar")),
-                                                Db::sumMoney(QStringLiteral("bestankar")), LedgerSql::pastIssued(db)),
+                                                Db::sumMoney(QStringLiteral("bestankar")), LedgerSql::pastIssued()),
                                    {Year});
             while (q.next()) {
             }
