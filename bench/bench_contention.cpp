@@ -3,7 +3,8 @@
 // while report processes compute the subsidiary trial balance in a loop.
 // Prints, per writer, its longest save with its wait for the year's
 // numbering (on SQLite the write lock), per report loop the runs it finished meanwhile, and
-// checks that every voucher got a number of its own.
+// checks that every voucher got a number of its own; exits non-zero when
+// the longest wait is over its bound or a voucher or a number is missing.
 //
 //   bench_contention                 SQLite: four writers, 200 vouchers each
 //   --sqlite FILE                    the file (/tmp/lodrin_bench_contention.db), made anew
@@ -227,7 +228,7 @@ int main(int argc, char **argv)
                     distinct, lines, worst, bound, worst / bound);
         db = QSqlDatabase();
         Db::close(QStringLiteral("check"));
-        return stored == writers * vouchers && distinct == stored && lines == stored * 10 && looped ? 0 : 1;
+        return stored == writers * vouchers && distinct == stored && lines == stored * 10 && looped && worst <= bound ? 0 : 1;
     } catch (const DbError &e) {
         std::printf("database error: %s\n", qPrintable(e.text()));
         return 1;

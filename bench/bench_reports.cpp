@@ -3,7 +3,10 @@
 // detail accounts (or a smaller year of 10,000 vouchers, 100,000 lines). Prints each figure, its bound and the ratio between them,
 // and, beside the engine's bare grouped sum over the same lines timed in the
 // same run (per subsidiary account, or per account path for the detail trial
-// balance), the report's ratio to that sum and the bound of that ratio.
+// balance), the report's ratio to that sum and the bound of that ratio; the
+// trial balances also beside the plainest grouped sum per subsidiary account
+// (every line of the year, no state read). Exits non-zero when a figure or
+// a ratio is over its bound.
 //
 //   bench_reports                      SQLite file /tmp/lodrin_bench.db
 //   bench_reports --sqlite FILE        another SQLite file
@@ -15,6 +18,10 @@
 //                                      trial balances only
 //   --regenerate                       make the year again even when present
 //   --runs N                           runs of each report (median shown; 3)
+//   --only TEXT                        the figures whose name holds TEXT
+//   --checksum                         also prints a checksum of the rows
+//                                      of each report (timed with them), to
+//                                      compare the rows of two builds
 //
 // The year is generated once and kept; later runs reuse it.
 
@@ -28,6 +35,7 @@
 #include "JalaliDate.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QStringList>
@@ -227,6 +235,7 @@ struct Figure {
     std::function<QString()> run; // returns a short note (rows)
     double ratioBound = 0;        // to the bare grouped sum; 0: not compared, below 0: shown without a bound
     bool perPath = false;         // compared with the sum per account path
+    double plainBound = 0;        // to the plainest grouped sum; as ratioBound
 };
 
 using Bench::median;
@@ -239,9 +248,15 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Bench::Options o;
     bool regenerate = false;
+    bool checksum = false;
+    QString only;
     const auto own = [&](const QStringList &args, int &i) {
         if (args[i] == QLatin1String("--regenerate"))
             regenerate = true;
+        else if (args[i] == QLatin1String("--checksum"))
+            checksum = true;
+        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
+            only = args[++i];
         else if (args[i] == QLatin1String("--lines") && i + 1 < args.size() && args[i + 1] == QLatin1String("100000")) {
             Vouchers = 10000;
             ++i;
@@ -250,7 +265,8 @@ int main(int argc, char **argv)
         return true;
     };
     if (!Bench::parseArguments(app.arguments(), o,
-                               "usage: bench_reports [--sqlite FILE | --postgres] [--lines 100000] [--regenerate] [--runs N]", true, own))
+                               "usage: bench_reports [--sqlite FILE | --postgres] [--lines 100000] [--regenerate] [--runs N] [--only TEXT] "
+                               "[--checksum]", true, own))
         return 2;
     const int runs = o.runs;
     const bool small = Vouchers < 100000;
@@ -267,6 +283,21 @@ int main(int argc, char **argv)
         const QString start = QStringLiteral("1403/01/01");
         const QString end = Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
         const qint64 user = 1;
+        // The checksum of the rows of the report run last.
+        QString rowsChecksum;
+        const auto sumRows = [&](std::initializer_list<const QAbstractItemModel *> sets) {
+            if (!checksum)
+                return;
+            QCryptographicHash hash(QCryptographicHash::Sha1);
+            qint64 rows = 0;
+            for (const QAbstractItemModel *set : sets) {
+                for (int i = 0; i < set->rowCount(); ++i, ++rows)
+                    for (int c = 0; c < set->columnCount(); ++c)
+                        hash.addData((set->data(set->index(i, c)).toString() + QLatin1Char('\t')).toUtf8());
+                hash.addData(QByteArrayView("\n"));
+            }
+            rowsChecksum = QStringLiteral("%1 (%2 rows)").arg(QString::fromLatin1(hash.result().toHex().left(16))).arg(rows);
+        };
         auto trial = [&](int mode) {
             TrialBalance::Input in;
             in.mode = mode;
@@ -281,6 +312,7 @@ int main(int argc, char **argv)
                 if (mode == 2)
                     TrialBalance::openMoeinRows(moein, db, user);
             });
+            sumRows({&kol, &moein});
             return QStringLiteral("%1 general, %2 subsidiary rows").arg(kol.rowCount()).arg(moein.rowCount());
         };
         auto detailTrial = [&](DetailTrialBalance::Layout layout) {
@@ -294,17 +326,18 @@ int main(int argc, char **argv)
             in.toDetail = QStringLiteral("99999");
             DetailTrialBalance::Datasets out;
             const int n = DetailTrialBalance::compute(db, DetailTrialBalance::check(in, Year, start), out);
+            sumRows({&out.m, &out.a, &out.rows});
             return QStringLiteral("%1 paths").arg(n);
         };
         // The smaller year: the trial balances against their sums; the
         // writing of the work rows weighs more there.
         const QList<Figure> smallFigures = {
-            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, -1},
-            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 3.0},
+            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, -1, false, -1},
+            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 3.0, false, -1},
         };
         const QList<Figure> figures = small ? smallFigures : QList<Figure>{
-            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, 1.3},
-            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 1.5},
+            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, 1.3, false, 1.3},
+            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 1.5, false, 1.5},
             {QStringLiteral("detail trial balance, four columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Four); }, 3.0, true},
             {QStringLiteral("detail trial balance, eight columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Eight); }, 3.0, true},
             {QStringLiteral("card of subsidiary account 1001"), 0.5,
@@ -333,29 +366,46 @@ int main(int argc, char **argv)
             while (q.next()) {
             }
         };
-        std::printf("\n%-42s %9s %7s %7s %9s %9s %7s  %s\n", "report", "seconds", "bound", "ratio", "sum s", "to sum", "bound",
-                    "result");
+        // The plainest grouped sum: every line of the year, no state read.
+        auto plainSum = [&] {
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? GROUP BY moein"),
+                                   {Year});
+            while (q.next()) {
+            }
+        };
+        std::printf("\n%-42s %9s %7s %7s %9s %9s %7s %9s %9s %7s  %s\n", "report", "seconds", "bound", "ratio", "sum s", "to sum",
+                    "bound", "plain s", "to plain", "bound", "result");
         bool allWithin = true;
+        const auto ratioColumns = [&](double seconds, double sum, double bound) {
+            if (bound == 0)
+                return QStringLiteral("%1 %2 %3").arg(QString(), 9).arg(QString(), 9).arg(QString(), 7);
+            allWithin = allWithin && (bound < 0 || seconds / sum <= bound);
+            return QStringLiteral("%1 %2 %3")
+                .arg(sum, 9, 'f', 3)
+                .arg(seconds / sum, 9, 'f', 2)
+                .arg(bound < 0 ? QStringLiteral("-") : QString::number(bound, 'f', 2), 7);
+        };
         for (const Figure &f : figures) {
+            if (!f.name.contains(only))
+                continue;
             QString note;
-            std::vector<double> times, sums;
+            rowsChecksum.clear();
+            std::vector<double> times, sums, plains;
             for (int i = 0; i < runs; ++i) {
                 if (f.ratioBound != 0)
                     sums.push_back(timed([&] { bareSum(f.perPath ? QStringLiteral("moein, tafsily") : QStringLiteral("moein")); }));
+                if (f.plainBound != 0)
+                    plains.push_back(timed(plainSum));
                 times.push_back(timed([&] { note = f.run(); }));
             }
             const double seconds = median(times);
             allWithin = allWithin && seconds < f.bound;
-            if (f.ratioBound != 0) {
-                const double sum = median(sums);
-                allWithin = allWithin && (f.ratioBound < 0 || seconds / sum <= f.ratioBound);
-                std::printf("%-42s %9.3f %7.2f %7.2f %9.3f %9.2f %7s  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound,
-                            sum, seconds / sum, f.ratioBound < 0 ? "-" : qPrintable(QString::number(f.ratioBound, 'f', 2)),
-                            qPrintable(note));
-            } else {
-                std::printf("%-42s %9.3f %7.2f %7.2f %9s %9s %7s  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound, "", "",
-                            "", qPrintable(note));
-            }
+            const QString toSum = ratioColumns(seconds, sums.empty() ? 0 : median(sums), f.ratioBound);
+            const QString toPlain = ratioColumns(seconds, plains.empty() ? 0 : median(plains), f.plainBound);
+            std::printf("%-42s %9.3f %7.2f %7.2f %s %s  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound,
+                        qPrintable(toSum), qPrintable(toPlain), qPrintable(note));
+            if (!rowsChecksum.isEmpty())
+                std::printf("  rows checksum %s\n", qPrintable(rowsChecksum));
             std::fflush(stdout);
         }
         std::printf("\n%s\n", allWithin ? "every figure within its bound" : "SOME FIGURES ABOVE THEIR BOUND");

@@ -5,7 +5,9 @@
 // lock released), saving a 500-line voucher at once, the time the year's
 // numbering lock is held for a 200-line voucher, and moving to the next
 // issued voucher as the voucher window does (its queries, without drawing).
-// Prints each figure, its bound and the ratio between them.
+// Prints each figure, its bound and the ratio between them; exits non-zero
+// when a median is over its bound or PostgreSQL, not turned off, is not
+// reachable.
 //
 //   bench_vouchers                 SQLite, then PostgreSQL when reachable
 //   --sqlite FILE                  the SQLite file (/tmp/lodrin_bench_vouchers.db)
@@ -178,9 +180,13 @@ double median(QVector<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
+int over = 0; // figures whose median is over their bound
+
 void report(const QString &what, const QVector<double> &ms, double bound)
 {
     const double m = median(ms);
+    if (m > bound)
+        ++over;
     const double worst = ms.isEmpty() ? 0 : *std::max_element(ms.begin(), ms.end());
     say(QStringLiteral("  %1: %2 ms median, %3 ms slowest of %4 (bound %5 ms, ratio %6)")
             .arg(what)
@@ -416,7 +422,7 @@ int main(int argc, char **argv)
                 db = openPostgres(regenerate);
             } catch (const DbError &e) {
                 say(QStringLiteral("PostgreSQL skipped: %1").arg(e.text()));
-                return 0;
+                return 1;
             }
             run(db, postgresLink(QStringLiteral("lodrin_bench_vouchers")), QStringLiteral("PostgreSQL"), runs, 10, 60, 10, 10);
             db = QSqlDatabase();
@@ -429,5 +435,7 @@ int main(int argc, char **argv)
         say(QStringLiteral("refused: %1").arg(e.message()));
         return 1;
     }
-    return 0;
+    if (over > 0)
+        say(QStringLiteral("%1 figure(s) over their bound").arg(over));
+    return over > 0 ? 1 : 0;
 }

@@ -19,11 +19,13 @@ std::optional<Subsidiary> subsidiary(const QSqlDatabase &db, const QString &year
     if (!n)
         return std::nullopt;
     QString code = QString::number(*n);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code IN (?, ?) ORDER BY code DESC"),
-                           {year, code, PadWithZeros(code, 4)});
-    if (!q.next())
+    // Kept prepared: a posting looks up its accounts one by one.
+    const QVariantList row =
+        Db::rowCached(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code IN (?, ?) ORDER BY code DESC"),
+                      {year, code, PadWithZeros(code, 4)});
+    if (row.isEmpty())
         return std::nullopt;
-    return Subsidiary{q.value(0).toString(), q.value(1).toString()};
+    return Subsidiary{row.value(0).toString(), row.value(1).toString()};
 }
 
 std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, const QString &groupSetting,

@@ -37,14 +37,14 @@ Pairs pairs(const QSqlDatabase &db, const Request &r)
     // set most lines aside, come first and the state last (a quarter less
     // time for the eight columns).
     const QString dates = QStringLiteral("%1 >= ? AND %1 <= ?").arg(LedgerSql::plain(db, QStringLiteral("r_date")));
-    const QString issued = QStringLiteral(" AND ") + LedgerSql::pastIssued();
+    const QString issued = QStringLiteral(" AND ") + LedgerSql::pastIssued(db);
     const QString o = r.withOpening ? QString() : noOpening(db);
     const QString before = yesterday(r.fromDate);
     Pairs p;
     switch (r.layout) {
     case Layout::Four:
         // The period is the statement's own condition (see compute).
-        p.p1 = {LedgerSql::pastIssued() + o, {}};
+        p.p1 = {LedgerSql::pastIssued(db) + o, {}};
         break;
     case Layout::Six:
         p.p1 = {dates + o + issued, {r.yearStart, before}};
@@ -193,15 +193,16 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
     binds << r.fromDate << r.toDate;
 }
 
-// The same for six and eight columns on SQLite: each line is put in its
-// column pair by one CASE and summed by slot_sums, instead of being tested
-// once for each of the six sums and the count (the pairs do not overlap:
+// The same for six and eight columns: each line is put in its column pair
+// by one CASE and summed by slot_sums (SQLite) or by sums filtered by the
+// pair (PostgreSQL), instead of being tested once for each of the six sums
+// and the count (the pairs do not overlap:
 // the opening voucher apart, the first pair ends the day before the
 // period).
 void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
 {
     const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
-    QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued() + QStringLiteral(" THEN CASE ");
+    QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued(db) + QStringLiteral(" THEN CASE ");
     if (r.layout == Layout::Eight)
         slot += QStringLiteral("WHEN type_sanad = 98 THEN 3 ");
     else if (!r.withOpening)
@@ -212,11 +213,25 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
     const QString counted = QStringLiteral("%1 >= ? AND %1 <= ?").arg(date);
     binds << r.fromDate << r.toDate;
     const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
-    select = QStringLiteral("SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
-                            "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
-                            "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
-                            "moein <= ? AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
-                 .arg(slot, counted, tafsily);
+    if (Db::isPostgres(db)) {
+        // PostgreSQL works the slot out once per line in a subquery it keeps
+        // apart (OFFSET 0; merged into the outer statement, the CASE would
+        // be worked out again in each sum) and filters each sum by it.
+        QStringList sums;
+        for (int pair = 1; pair <= 3; ++pair)
+            for (const char *column : {"bedehkar", "bestankar"})
+                sums << Db::sumMoney(QLatin1String(column), QStringLiteral("s = %1").arg(pair));
+        select = QStringLiteral("SELECT moein || tafsily, %1 FROM (SELECT moein, tafsily, bedehkar, bestankar, %2 AS s, %3 AS c "
+                                "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? OFFSET 0) l "
+                                "GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE c) > 0")
+                     .arg(sums.join(QStringLiteral(", ")), slot, counted, tafsily);
+    } else {
+        select = QStringLiteral("SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
+                                "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
+                                "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
+                                "moein <= ? AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
+                     .arg(slot, counted, tafsily);
+    }
     binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
 }
 
@@ -237,7 +252,7 @@ try {
     // database, so that vouchers are saved meanwhile.
     QString select;
     QVariantList binds;
-    if (!Db::isPostgres(db) && r.layout != Layout::Four)
+    if (r.layout != Layout::Four)
         bySlots(db, r, select, binds);
     else
         byFilters(db, r, select, binds);
@@ -245,10 +260,15 @@ try {
         // Made anew from the reading by each run: PostgreSQL reads the year
         // with several processes for a new table, never for an INSERT. (A
         // temporary table emptied by DELETE would also keep its deleted rows,
-        // as no one vacuums it.)
+        // as no one vacuums it.) The reading's sums and filters are compiled
+        // by the server's JIT otherwise: a fifth of a second and more, for a
+        // reading of a second. The paths are summed in memory, not in
+        // batches on disk.
+        PostgresSettings reading(db, {"jit = off", "work_mem = '64MB'"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
         Db::execUnprepared(db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
                            binds);
+        reading.commit();
     } else {
         Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
                                     "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")

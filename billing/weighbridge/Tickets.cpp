@@ -703,8 +703,8 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
                          + QLatin1Char(')'),
                      binds);
         }
-        Db::exec(m_db, QStringLiteral("UPDATE baskool SET kalaCode = ?, kala = ? WHERE r_year = ? AND Sn = ?"),
-                 {*typedCode(*product), f.productName.left(200), m_year.toInt(), serial});
+        Db::execCached(m_db, QStringLiteral("UPDATE baskool SET kalaCode = ?, kala = ? WHERE r_year = ? AND Sn = ?"),
+                       {*typedCode(*product), f.productName.left(200), m_year.toInt(), serial});
     }
     Vouchers::DayPosting p;
     p.year = m_year;
@@ -720,14 +720,15 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
     p.lines = lines;
     p.refusal = VoucherClosed;
     const int number = posting.post(p);
-    // No empty head stays behind: a ticket without amounts keeps no voucher.
+    // No empty head stays behind: a ticket without amounts keeps no voucher
+    // (a voucher the lines were just added to has lines: not counted).
     QVariant kept = number;
-    if (vs.lineCount(m_year, number) == 0) {
+    if (lines.isEmpty() && vs.lineCount(m_year, number) == 0) {
         vs.deleteVoucherRows(m_year, number);
         kept = nullInt();
     }
-    Db::exec(m_db, QStringLiteral("UPDATE baskool SET sanadmali = ? WHERE r_year = ? AND Sn = ?"),
-             {kept, m_year.toInt(), serial});
+    Db::execCached(m_db, QStringLiteral("UPDATE baskool SET sanadmali = ? WHERE r_year = ? AND Sn = ?"),
+                   {kept, m_year.toInt(), serial});
     tx.commit();
     load(serial);
     return Posted::Lines;

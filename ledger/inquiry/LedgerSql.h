@@ -15,6 +15,15 @@ inline QString pastIssued()
     return QStringLiteral("flag IN ('2','3','4')");
 }
 
+/// pastIssued() for a statement that tests every line of a year. SQLite
+/// looks each line's state up in a table it builds for a list of values; a
+/// range of the one-character states is two comparisons (over a year of a
+/// million lines, a fifth of a trial balance's reading).
+inline QString pastIssued(const QSqlDatabase &db)
+{
+    return Db::isPostgres(db) ? pastIssued() : QStringLiteral("flag BETWEEN '2' AND '4'");
+}
+
 /// A text column of digits and "/" (dates, codes) compared character by
 /// character. PostgreSQL otherwise compares through the database's locale,
 /// several times slower over a year of lines; the order of such texts is

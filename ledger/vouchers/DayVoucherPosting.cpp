@@ -17,16 +17,17 @@ RecordedState DayVoucherPosting::recordedState(const QString &year, std::optiona
 {
     if (!recorded || *recorded <= 0)
         return RecordedState::Issued;
-    // Two look-ups, each through its own index.
-    QSqlQuery q = Db::exec(m_vouchers.database(),
-                           QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ? UNION ALL "
-                                          "SELECT flag FROM list_asnad WHERE r_year = ? AND sanad1 = ?"),
-                           {year, *recorded, year, *recorded});
+    // Two look-ups, each through its own index, in one exchange with the
+    // server (a posting reads them twice under the numbering lock).
+    Db::Reader q(m_vouchers.database(),
+                 QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ? UNION ALL "
+                                "SELECT flag FROM list_asnad WHERE r_year = ? AND sanad1 = ?"),
+                 {year, *recorded, year, *recorded});
     bool found = false;
     int highest = 0;
     while (q.next()) {
         found = true;
-        highest = std::max(highest, q.value(0).toString().trimmed().toInt());
+        highest = std::max(highest, q.toString(0).trimmed().toInt());
     }
     if (!found)
         return RecordedState::Issued;
