@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <utility>
+
 namespace {
 
 using namespace BillingText;
@@ -111,6 +113,32 @@ TEST_F(BillingWindowsTest, UnitRegisterShowsTheNamesOfTheCodesNow)
     w->BitBtn1Click();
     EXPECT_EQ(messages().last(), OwnerNotPerson);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tafsilMalek FROM Dunkaro")).toInt(), 10);
+}
+
+TEST_F(BillingWindowsTest, SavingAnExistingUnitAsksAndOnlyYesChangesIt)
+{
+    complexTables();
+    detail(10, QStringLiteral("2"), QStringLiteral("مالک"));
+    Db::exec(db, QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek) VALUES (1403, 2, 'A', 10, 'مالک')"));
+    auto *w = FormRegistry::get<TFormDunkaro>(QStringLiteral("FormDunkaro"));
+    ASSERT_TRUE(w);
+    activate(w);
+    const std::pair<const char *, const char *> fields[] = {{"Edit1", "2"}, {"Edit2", "A"}, {"Edit3", "10"}, {"Edit7", "1,500,000"}};
+    for (const bool yes : {false, true}) {
+        // The window empties its fields after each save.
+        for (const auto &[name, text] : fields)
+            w->findChild<QLineEdit *>(QString::fromLatin1(name))->setText(QString::fromUtf8(text));
+        messages().shown.clear();
+        answer({yes});
+        w->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        EXPECT_EQ(messages().texts(), QStringList{AskEdit}) << yes;
+        const QVariant rent = Db::scalar(db, QStringLiteral("SELECT Ejareh FROM Dunkaro WHERE tabagheh = 2 AND vahed = 'A'"));
+        if (yes)
+            EXPECT_EQ(Money::fromDb(rent), Money::fromRials(1'500'000));
+        else
+            EXPECT_TRUE(rent.isNull());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 1);
 }
 
 TEST_F(BillingWindowsTest, AssetListAndTheRunFromTheMenu)

@@ -28,6 +28,8 @@
 #include "KeyInput.h"
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 class InventoryWindowsTest : public InventoryTest {
@@ -180,6 +182,46 @@ TEST_F(InventoryWindowsTest, TemplateTabBoxesExcludeEachOtherAndWordsGoToTheForm
                                    "AND taf2bed1 = 't' AND moeinbed1 = 101")),
               1);
     w->close();
+}
+
+TEST_F(InventoryWindowsTest, SavingOverAnExistingCodeAsksAndOnlyYesWrites)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient) VALUES (1, 11, 'خريد', 1)"));
+    const struct Case {
+        std::function<QWidget *()> open;
+        QString code, name, question, stored;
+    } cases[] = {
+        {[] { return FormRegistry::form(QStringLiteral("Form_anbar_new")); }, QStringLiteral("1"),
+         QStringLiteral("انبار نو"), InventoryText::WarehouseDuplicate, QStringLiteral("SELECT name FROM anbar WHERE code = 1")},
+        {[] { return FormRegistry::form(QStringLiteral("Form_vahed_shomaresh")); }, QStringLiteral("1"),
+         QStringLiteral("جعبه"), InventoryText::UnitsConfirmEdit, QStringLiteral("SELECT name FROM vahed WHERE code = 1")},
+        {[] {
+             RunGeneratedCommand(nullptr, QStringLiteral("N371"), QStringLiteral("تنظيمات"));
+             return FormRegistry::existing(QStringLiteral("Form_inout_setting"));
+         },
+         QStringLiteral("11"), QStringLiteral("ورود نو"), InventoryText::TypeDuplicate,
+         QStringLiteral("SELECT name FROM inout_setting WHERE anbar = 1 AND code = 11 AND coefficient = 1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        QWidget *w = c.open();
+        ASSERT_TRUE(w);
+        w->show();
+        const QString before = Db::scalar(db, c.stored).toString();
+        for (const bool yes : {false, true}) {
+            w->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(c.code);
+            w->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(c.name);
+            messages().shown.clear();
+            answer({yes});
+            w->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+            EXPECT_EQ(messages().texts(), QStringList{c.question});
+            EXPECT_EQ(Db::scalar(db, c.stored).toString(), yes ? c.name : before);
+        }
+        w->close();
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM anbar")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vahed")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout_setting")), 1);
 }
 
 TEST_F(InventoryWindowsTest, QuantitiesWindowFollowsThePrioritiesEachTimeASenderIsShown)

@@ -21,8 +21,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 class AccountWindowsTest : public AccountsTest {
 protected:
@@ -291,5 +294,26 @@ TEST_F(AccountWindowsTest, TheSubsidiaryWindowChecksThenAsksBeforeItDeletes)
     answer({true});
     form->BitBtn2Click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 0);
+    form->hide();
+}
+
+TEST_F(AccountWindowsTest, TheDetailGroupsWindowAsksBeforeItSavesOverAnExistingCode)
+{
+    QWidget *form = FormRegistry::form(QStringLiteral("form_tafsily_group"));
+    ASSERT_TRUE(form);
+    form->show();
+    const std::pair<const char *, const char *> fields[] = {{"edit1", "1"}, {"Edit3", "اشخاص"}, {"Edit2", "50"}, {"Edit4", "150"}};
+    for (const bool yes : {false, true}) {
+        for (const auto &[name, typed] : fields)
+            form->findChild<QLineEdit *>(QString::fromLatin1(name))->setText(QString::fromUtf8(typed));
+        messages().shown.clear();
+        answer({yes});
+        form->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        EXPECT_EQ(messages().texts(), QStringList{AccountTexts::MsgDuplicateCode + QLatin1Char('\n') + AccountTexts::MsgEditIt})
+            << yes;
+        EXPECT_EQ(text(QStringLiteral("SELECT ftafno || '-' || ltafno FROM tafgroup WHERE code = '1'")),
+                  yes ? QStringLiteral("50-150") : QStringLiteral("100-199"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tafgroup")), 2);
     form->hide();
 }
