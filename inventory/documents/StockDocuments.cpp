@@ -100,6 +100,23 @@ TypeConfig loadType(const QSqlDatabase &db, int warehouse, int type, const TypeC
     return c;
 }
 
+int saleTypeIndex(const QSqlDatabase &db, int warehouse, int type, const QString &saleType)
+{
+    const QVariantList names = Db::rowCached(
+        db, QStringLiteral("SELECT typesale1, typesale2, typesale3 FROM inout_setting WHERE anbar = ? AND code = ?"),
+        {warehouse, type});
+    for (int n = 0; n < names.size(); ++n)
+        if (!names.at(n).isNull() && names.at(n).toString() == saleType)
+            return n + 1;
+    return 0;
+}
+
+QVariant referenceCode(const QSqlDatabase &db, int warehouse, int type)
+{
+    return Db::scalarCached(db, QStringLiteral("SELECT reference_code FROM inout_setting WHERE anbar = ? AND code = ?"),
+                            {warehouse, type});
+}
+
 QString stateText(const QVariant &flag)
 {
     if (flag.isNull() || !flag.isValid())

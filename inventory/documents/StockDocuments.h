@@ -73,6 +73,12 @@ QStringList parseGroups(const QString &text);
 /// `coefficient` or `type_price` is null the previous type's value stays.
 TypeConfig loadType(const QSqlDatabase &db, int warehouse, int type, const TypeConfig &previous = {});
 
+/// The place of a sale type among typesale1 .. 3 of the type as stored now
+/// (1 to 3); 0 when it is none of them.
+int saleTypeIndex(const QSqlDatabase &db, int warehouse, int type, const QString &saleType);
+/// The type's reference code as stored now; null when it has none.
+QVariant referenceCode(const QSqlDatabase &db, int warehouse, int type);
+
 /// The state label of a head flag.
 QString stateText(const QVariant &flag);
 
