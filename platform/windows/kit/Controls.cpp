@@ -51,6 +51,21 @@ QLabel *Label(QWidget *parent, const QString &name, const QString &caption)
     return Named(new QLabel(parent), name, caption);
 }
 
+QLabel *Title(QWidget *parent, const QString &name, const QString &text)
+{
+    QLabel *title = Label(parent, name, text);
+    QFont big = title->font();
+    // The application font may be sized in pixels or in points.
+    if (big.pixelSize() > 0)
+        big.setPixelSize(qRound(big.pixelSize() * 1.3));
+    else
+        big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setBold(true);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &caption, const QString &description)
 {
     return Named(new QLineEdit(parent), name, caption, description);

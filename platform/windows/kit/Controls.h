@@ -44,6 +44,9 @@ void Name(QWidget *control, const QString &name, const QString &caption = {}, co
 QPushButton *Button(QWidget *parent, const QString &name, const QString &caption, const QString &description = {});
 QToolButton *ToolButton(QWidget *parent, const QString &name, const QString &caption, const QString &description = {});
 QLabel *Label(QWidget *parent, const QString &name, const QString &caption = {});
+/// The centred bold title at the top of a window, 1.3 times the window's
+/// font (sized in pixels or in points).
+QLabel *Title(QWidget *parent, const QString &name, const QString &text = {});
 /// A line edit; its caption is the accessible name (its label shows it).
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &caption = {}, const QString &description = {});
 QRadioButton *Radio(QWidget *parent, const QString &name, const QString &caption, const QString &description = {});

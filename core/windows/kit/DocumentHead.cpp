@@ -1,0 +1,100 @@
+#include "DocumentHead.h"
+
+#include "Figures.h"
+#include "ui/MessageService.h"
+#include "windows/kit/Controls.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace Kit {
+
+using DocumentBrowse::Move;
+
+DocumentHead::DocumentHead(QWidget *window, const Setup &setup)
+    : QObject(window), m_setup(setup), m_actions(window, setup.actions)
+{
+    OnKey(m_setup.number, [this](QKeyEvent *k) { return key(k); });
+}
+
+std::optional<qint64> DocumentHead::number() const
+{
+    if (m_setup.shown)
+        return m_setup.shown();
+    return Figures::tryWhole(m_setup.number->text(), QString(), Figures::Sign::NonNegative, nullptr);
+}
+
+void DocumentHead::setMode(Mode mode)
+{
+    m_mode = mode;
+    if (m_setup.modeLabel) {
+        const ModeTexts &t = m_setup.modeTexts;
+        m_setup.modeLabel->setText(mode == Mode::New      ? t.create
+                                   : mode == Mode::Edit   ? t.edit
+                                   : mode == Mode::Search ? t.search
+                                                          : t.none);
+    }
+    emit modeChanged(mode);
+}
+
+DocumentHead::Mode DocumentHead::modeOf(const QString &text) const
+{
+    const ModeTexts &t = m_setup.modeTexts;
+    if (!t.create.isEmpty() && text == t.create)
+        return Mode::New;
+    if (!t.edit.isEmpty() && text == t.edit)
+        return Mode::Edit;
+    if (!t.search.isEmpty() && text == t.search)
+        return Mode::Search;
+    return Mode::None;
+}
+
+std::optional<Move> DocumentHead::moveOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Home: return Move::First;
+    case Qt::Key_End: return Move::Last;
+    case Qt::Key_Up: return Move::Previous;
+    case Qt::Key_Down: return Move::Next;
+    default: return std::nullopt;
+    }
+}
+
+bool DocumentHead::browse(Move move)
+{
+    return runAction([&] {
+        const auto to = DocumentBrowse::step(m_setup.db(), m_setup.target(), move, number(), m_setup.policy);
+        const bool end = move == Move::First || move == Move::Last;
+        if (to) {
+            m_setup.number->setText(QString::number(*to));
+        } else {
+            switch (m_setup.noneFound) {
+            case NoneFound::Show: break;
+            case NoneFound::Ignore: return;
+            case NoneFound::Clear: m_setup.number->clear(); break;
+            case NoneFound::ClearEnds:
+                if (end)
+                    m_setup.number->clear();
+                break;
+            }
+        }
+        if (m_setup.show)
+            m_setup.show();
+    });
+}
+
+bool DocumentHead::key(QKeyEvent *event)
+{
+    if (m_setup.keys && m_setup.keys(event))
+        return true;
+    if (const auto move = moveOfKey(event->key())) {
+        if (m_setup.browsing && !m_setup.browsing())
+            return false;
+        browse(*move);
+        return true;
+    }
+    return m_actions.runKey(event->key());
+}
+
+} // namespace Kit
