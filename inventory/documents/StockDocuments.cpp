@@ -173,33 +173,9 @@ NewDocument newDocument(const QSqlDatabase &db, const QString &year, int warehou
     return d;
 }
 
-std::optional<int> browse(const QSqlDatabase &db, const QString &year, int warehouse, int type, Browse direction, int shown)
+DocumentBrowse::Target documents(const QString &year, int warehouse, int type)
 {
-    QString sql;
-    QVariantList binds = {year, warehouse, type};
-    const QString base = QStringLiteral(" FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ?");
-    switch (direction) {
-    case Browse::Previous:
-        sql = QStringLiteral("SELECT MAX(sanad_no)") + base;
-        if (shown > 0) {
-            sql += QStringLiteral(" AND sanad_no < ?");
-            binds << shown;
-        }
-        break;
-    case Browse::Next:
-        sql = QStringLiteral("SELECT MIN(sanad_no)") + base;
-        if (shown > 0) {
-            sql += QStringLiteral(" AND sanad_no > ?");
-            binds << shown;
-        }
-        break;
-    case Browse::First: sql = QStringLiteral("SELECT MIN(sanad_no)") + base; break;
-    case Browse::Last: sql = QStringLiteral("SELECT MAX(sanad_no)") + base; break;
-    }
-    const QVariant v = Db::scalar(db, sql, binds);
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return v.toInt();
+    return {"list_inout", "sanad_no", year, {{"anbar", warehouse}, {"type", type}}};
 }
 
 QString detailCode(const QString &typed) { return AccountCodes::detailText(typed); }

@@ -3,6 +3,7 @@
 #include "Figures.h"
 #include "documents/StockLines.h"
 #include "ui/InputRules.h"
+#include "windows/kit/Actions.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 
@@ -14,7 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-StockLinePanel::StockLinePanel(QWidget *parent) : QWidget(parent)
+StockLinePanel::StockLinePanel(QWidget *parent, std::function<void()> onSave, std::function<void()> onRemove)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel2"));
     auto *lineGrid = new QGridLayout(this);
@@ -48,8 +50,10 @@ StockLinePanel::StockLinePanel(QWidget *parent) : QWidget(parent)
     stock = Kit::Label(this, QStringLiteral("Label15"));
     unit = Kit::Label(this, QStringLiteral("Label31"));
     detailName = Kit::Label(this, QStringLiteral("Label18"));
-    save = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("ثبت"));
-    remove = Kit::Button(this, QStringLiteral("BitBtn2"), QStringLiteral("حذف"));
+    const Kit::ActionTable buttons(this, {{QStringLiteral("BitBtn1"), QStringLiteral("ثبت"), 0, std::move(onSave)},
+                                          {QStringLiteral("BitBtn2"), QStringLiteral("حذف"), 0, std::move(onRemove)}});
+    save = buttons[0];
+    remove = buttons[1];
     auto *itemInfo = new QHBoxLayout;
     itemInfo->addWidget(itemName, 1);
     itemInfo->addWidget(Kit::Label(this, QStringLiteral("Label16"), QStringLiteral("موجودي:")));

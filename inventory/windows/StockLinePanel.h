@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,8 @@ class QPushButton;
 
 class StockLinePanel : public QWidget {
 public:
-    explicit StockLinePanel(QWidget *parent);
+    /// The commands of the save and delete buttons.
+    StockLinePanel(QWidget *parent, std::function<void()> onSave, std::function<void()> onRemove);
 
     /// Shows the fields the type asks for with its captions; the figures
     /// are emptied.

@@ -7,49 +7,34 @@
 #include "ReportRows.h"
 #include "Session.h"
 #include "Settings.h"
+#include "StockHeadPanel.h"
 #include "StockLinesGrid.h"
 #include "StockNotesPanel.h"
-#include "Unit_bank_anbardari.h"
-#include "Warehouses.h"
 #include "accounts/DetailLookup.h"
 #include "control/ControlTexts.h"
 #include "documents/DocumentTexts.h"
 #include "documents/StockLines.h"
-#include "reports/LineEntryAids.h"
 #include "ui/MessageService.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/helpers/GridHelpers.h"
-#include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
-#include "windows/kit/FieldRows.h"
+#include "windows/kit/DocumentHead.h"
 #include "windows/report/RunReport.h"
 #include "rights/AccessRights.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using namespace DocumentText;
-using StockDocuments::Browse;
-
-namespace {
-
-QLabel *captionOf(const Kit::FieldRows &rows, int i) { return rows.captions.value(i); }
-
-} // namespace
+using Mode = Kit::DocumentHead::Mode;
 
 TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Form_operation"), OperationCaption, parent)
 {
@@ -70,35 +55,16 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     Label9 = Kit::Hidden<QLabel>(this, QStringLiteral("Label9"));
 
     // head
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *head = new QGridLayout(Panel1);
-    ComboBox1 = Kit::Named(new QComboBox(Panel1), QStringLiteral("ComboBox1"), QStringLiteral("انبار"));
-    ComboBox1->setEnabled(false);
-    ComboBox2 = Kit::Named(new QComboBox(Panel1), QStringLiteral("ComboBox2"), QStringLiteral("نوع فروش"));
-    head->addWidget(Kit::Label(Panel1, QStringLiteral("Label2"), QStringLiteral("انبار")), 0, 0);
-    head->addWidget(ComboBox1, 0, 1);
-    const Kit::FieldRows headRows = Kit::MakeFieldRows(Panel1,
-                                                       {{QStringLiteral("شماره سند"), QStringLiteral("Edit1"), FieldKind::Number, 9},
-                                                        {QStringLiteral("تاريخ"), QStringLiteral("Edit17"), FieldKind::Date, 10}},
-                                                       2, head, 1);
-    Edit1 = headRows[0];
-    Edit17 = headRows[1];
-    Label10 = Kit::Label(Panel1, QStringLiteral("Label10"));
-    flag = Kit::Label(Panel1, QStringLiteral("flag"));
-    head->addWidget(Kit::Label(Panel1, QStringLiteral("Label3"), QStringLiteral("وضعيت")), 0, 2);
-    head->addWidget(flag, 0, 3);
-    head->addWidget(Label10, 0, 4);
-    m_saleCaption = Kit::Label(Panel1, QStringLiteral("Label4"), QStringLiteral("نوع فروش"));
-    head->addWidget(m_saleCaption, 2, 0);
-    head->addWidget(ComboBox2, 2, 1);
-    const Kit::FieldRows party =
-        Kit::MakeFieldRows(Panel1, {{QStringLiteral("تفصيل"), QStringLiteral("Edit2"), FieldKind::Number, 9}}, 1, head, 3);
-    Edit2 = party[0];
-    Label22 = Kit::Label(Panel1, QStringLiteral("Label22"));
-    head->addWidget(Label22, 3, 2, 1, 3);
+    Panel1 = new StockHeadPanel(this);
+    ComboBox1 = Panel1->warehouseBox;
+    ComboBox2 = Panel1->saleType;
+    Edit1 = Panel1->number;
+    Edit17 = Panel1->date;
+    Label10 = Panel1->mode;
+    flag = Panel1->state;
+    Edit2 = Panel1->counterparty;
+    Label22 = Panel1->counterpartyName;
     layout->addWidget(Panel1);
-    m_partyCaption = captionOf(party, 0);
 
     notesPanel = new StockNotesPanel(this);
     notes = notesPanel->notes;
@@ -107,7 +73,7 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     layout->addWidget(notesPanel);
 
     // line panel
-    linePanel = new StockLinePanel(this);
+    linePanel = new StockLinePanel(this, [this] { BitBtn1Click(); }, [this] { BitBtn2Click(); });
     Edit21 = linePanel->item;
     Edit22 = linePanel->quantity;
     Edit24 = linePanel->detail;
@@ -129,20 +95,11 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     layout->addWidget(linePanel);
 
     // totals and buttons
-    auto *totals = new QWidget(this);
-    const Kit::FieldRows totalRows = Kit::MakeFieldRows(totals,
-                                                        {{QStringLiteral("جمع فاکتور:"), QStringLiteral("Edit10"), FieldKind::Amount, 0},
-                                                         {QStringLiteral("سایر هزینه ها"), QStringLiteral("Edit7"), FieldKind::Amount, 0},
-                                                         {QStringLiteral("تخفیف"), QStringLiteral("Edit8"), FieldKind::Amount, 0},
-                                                         {QStringLiteral("جمع کل:"), QStringLiteral("Edit9"), FieldKind::Amount, 0}},
-                                                        4);
-    totals->setLayout(totalRows.grid);
-    Edit10 = totalRows[0];
-    Edit7 = totalRows[1];
-    Edit8 = totalRows[2];
-    Edit9 = totalRows[3];
-    for (QLineEdit *e : {Edit10, Edit7, Edit8, Edit9})
-        e->setReadOnly(true);
+    totals = new StockTotalsRow(this);
+    Edit10 = totals->sum;
+    Edit7 = totals->otherCosts;
+    Edit8 = totals->discount;
+    Edit9 = totals->total;
 
     linesGrid = new StockLinesGrid(this, [this] { return key(); });
     DBGrid1 = linesGrid->view;
@@ -165,19 +122,52 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     DBGrid2 = negativePanel->grid;
     negativePanel->left = [this] { Edit22->setFocus(); };
 
+    // The head's commands and the document's, on the bottom panel.
     bottomPanel = new QWidget(this);
-    BitBtn4 = Kit::Button(bottomPanel, QStringLiteral("BitBtn4"), ModeNew);
-    BitBtn3 = Kit::Button(bottomPanel, QStringLiteral("BitBtn3"), ModeEdit);
-    BitBtn6 = Kit::Button(bottomPanel, QStringLiteral("BitBtn6"), ModeSearch);
-    BitBtn5 = Kit::Button(bottomPanel, QStringLiteral("BitBtn5"), QStringLiteral("حذف"));
-    BitBtn10 = Kit::Button(bottomPanel, QStringLiteral("BitBtn10"), StateConfirmed);
-    BitBtn11 = Kit::Button(bottomPanel, QStringLiteral("BitBtn11"), QStringLiteral("سند حسابداری"));
+    m_head = new Kit::DocumentHead(
+        bottomPanel,
+        {.number = Edit1,
+         .db = [] { return InventoryWindows::db(); },
+         .target = [this] { return StockDocuments::documents(GetFiscalYear(), warehouse(), type()); },
+         .policy = {.previousFromNothing = DocumentBrowse::Move::Last, .nextFromNothing = DocumentBrowse::Move::First},
+         .noneFound = Kit::DocumentHead::NoneFound::Ignore,
+         .show = [this] { namayesh(); },
+         .shown = [this]() -> std::optional<qint64> {
+             const int n = Edit1->text().trimmed().toInt();
+             return n > 0 ? std::optional<qint64>(n) : std::nullopt;
+         },
+         .keys = [this](QKeyEvent *e) { return numberKey(e); },
+         .modeLabel = Label10,
+         .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
+         .actions = {{QStringLiteral("BitBtn4"), ModeNew, Qt::Key_Insert, [this] { BitBtn4Click(); }},
+                     {QStringLiteral("BitBtn3"), ModeEdit, Qt::Key_F2, [this] { BitBtn3Click(); }},
+                     {QStringLiteral("BitBtn6"), ModeSearch, Qt::Key_F3, [this] { BitBtn6Click(); }}}});
+    BitBtn4 = m_head->button(QStringLiteral("BitBtn4"));
+    BitBtn3 = m_head->button(QStringLiteral("BitBtn3"));
+    BitBtn6 = m_head->button(QStringLiteral("BitBtn6"));
+    m_commands = Kit::ActionTable(bottomPanel, {{QStringLiteral("BitBtn5"), QStringLiteral("حذف"), 0, [this] { BitBtn5Click(); }},
+                                               {QStringLiteral("BitBtn10"), StateConfirmed, 0, [this] { BitBtn10Click(); }},
+                                               {QStringLiteral("BitBtn11"), QStringLiteral("سند حسابداری"), 0,
+                                                [this] {
+                                                    if (post)
+                                                        post();
+                                                }},
+                                               {QStringLiteral("BitBtn9"), QStringLiteral("چاپ"), 0, [this] { BitBtn9Click(); }},
+                                               {QStringLiteral("BitBtn7"), QStringLiteral("ارسال به اکسل"), 0, [this] { BitBtn7Click(); }},
+                                               {QStringLiteral("BitBtn12"), QStringLiteral("دریافت"), 0,
+                                                [this] { openTreasuryWindow(QStringLiteral("sBitBtn13")); }},
+                                               {QStringLiteral("BitBtn13"), QStringLiteral("پرداخت"), 0,
+                                                [this] { openTreasuryWindow(QStringLiteral("sBitBtn14")); }},
+                                               {QStringLiteral("BitBtn8"), QStringLiteral("بازگشت"), 0, [this] { close(); }}});
+    BitBtn5 = m_commands[0];
+    BitBtn10 = m_commands[1];
+    BitBtn11 = m_commands[2];
     BitBtn11->hide();
-    BitBtn9 = Kit::Button(bottomPanel, QStringLiteral("BitBtn9"), QStringLiteral("چاپ"));
-    BitBtn7 = Kit::Button(bottomPanel, QStringLiteral("BitBtn7"), QStringLiteral("ارسال به اکسل"));
-    BitBtn12 = Kit::Button(bottomPanel, QStringLiteral("BitBtn12"), QStringLiteral("دریافت"));
-    BitBtn13 = Kit::Button(bottomPanel, QStringLiteral("BitBtn13"), QStringLiteral("پرداخت"));
-    BitBtn8 = Kit::Button(bottomPanel, QStringLiteral("BitBtn8"), QStringLiteral("بازگشت"));
+    BitBtn9 = m_commands[3];
+    BitBtn7 = m_commands[4];
+    BitBtn12 = m_commands[5];
+    BitBtn13 = m_commands[6];
+    BitBtn8 = m_commands[7];
     bottomPanel->setLayout(Kit::ButtonRow({BitBtn4, BitBtn3, BitBtn6, BitBtn5, BitBtn10, BitBtn9, BitBtn7, BitBtn12, BitBtn13},
                                           {BitBtn8}));
 
@@ -187,22 +177,6 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     layout->addWidget(bottomPanel);
     linePanel->hide();
 
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn4Click(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn3Click(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn6Click(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn5Click(); }); });
-    connect(BitBtn10, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn10Click(); }); });
-    connect(BitBtn11, &QPushButton::clicked, this, [this] {
-        if (post)
-            runAction(post);
-    });
-    connect(BitBtn9, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn9Click(); }); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn7Click(); }); });
-    connect(BitBtn12, &QPushButton::clicked, this, [this] { openTreasuryWindow(QStringLiteral("sBitBtn13")); });
-    connect(BitBtn13, &QPushButton::clicked, this, [this] { openTreasuryWindow(QStringLiteral("sBitBtn14")); });
-    connect(BitBtn8, &QPushButton::clicked, this, &QWidget::close);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn2Click(); }); });
     connect(Edit21, &QLineEdit::editingFinished, this, [this] { runAction([this] { showItem(); }); });
     partyField = new DetailCodeField(Edit2, Label22, DetailLookup::Source::details({}));
     partyField->setPickerTag(QStringLiteral("operation"));
@@ -228,41 +202,14 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
 
 void TForm_operation::wireKeys()
 {
-    // number field keys
-    Kit::OnKey(Edit1, [this](QKeyEvent *e) {
-        switch (e->key()) {
-        case Qt::Key_Up: runAction([this] { browse(Browse::Previous); }); return true;
-        case Qt::Key_Down: runAction([this] { browse(Browse::Next); }); return true;
-        case Qt::Key_Home: runAction([this] { browse(Browse::First); }); return true;
-        case Qt::Key_End: runAction([this] { browse(Browse::Last); }); return true;
-        case Qt::Key_Insert: runAction([this] { BitBtn4Click(); }); return true;
-        case Qt::Key_F2: runAction([this] { BitBtn3Click(); }); return true;
-        case Qt::Key_F3: runAction([this] { BitBtn6Click(); }); return true;
-        case Qt::Key_Escape:
-            setMode(QString());
-            openHeadFields(false);
-            close();
-            return true;
-        default: break;
-        }
-        if (Kit::IsEnter(e)) {
-            focusFirstHeadField();
-            return true;
-        }
-        return false;
-    });
     Kit::OnKey(Edit17, [this](QKeyEvent *e) {
         if (Kit::IsEnter(e)) {
             if (!runAction([this] { storeHead(); }))
                 Edit1->setFocus();
             return true;
         }
-        if (e->key() == Qt::Key_Escape) {
-            setMode(QString());
-            openHeadFields(false);
-            close();
-            return true;
-        }
+        if (e->key() == Qt::Key_Escape)
+            return numberKey(e);
         return false;
     });
     // Enter walks the shown head fields: number, sale type, counterparty,
@@ -309,6 +256,23 @@ void TForm_operation::wireKeys()
         });
 }
 
+// The number field's own keys: Escape ends the head and closes the window,
+// Enter goes to the first head field.
+bool TForm_operation::numberKey(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        m_head->setMode(Mode::None);
+        openHeadFields(false);
+        close();
+        return true;
+    }
+    if (Kit::IsEnter(e)) {
+        focusFirstHeadField();
+        return true;
+    }
+    return false;
+}
+
 bool TForm_operation::eventFilter(QObject *watched, QEvent *event)
 {
     // Entering the number field leaves line entry.
@@ -316,8 +280,7 @@ bool TForm_operation::eventFilter(QObject *watched, QEvent *event)
         linePanel->hide();
         negativePanel->hide();
         bottomPanel->show();
-        Edit7->setReadOnly(true);
-        Edit8->setReadOnly(true);
+        totals->setTyping(false);
     }
     return KitWindow::eventFilter(watched, event);
 }
@@ -364,38 +327,20 @@ void TForm_operation::configure()
     const QSqlDatabase db = InventoryWindows::db();
     m_type = StockDocuments::loadType(db, warehouse(), type(), m_type);
     linePanel->configure(m_type);
+    Panel1->configure(m_type);
     partyField->setSource(DetailLookup::Source::details(m_type.detailGroups));
     lineDetailField->setSource(DetailLookup::Source::details(m_type.detailGroups));
     BitBtn13->setVisible(type() < 31);
     BitBtn12->setVisible(type() >= 31);
-    ComboBox2->clear();
-    ComboBox2->addItems(m_type.saleTypes);
-    ComboBox2->setVisible(ComboBox2->count() > 0);
-    m_saleCaption->setVisible(ComboBox2->count() > 0);
-    m_partyCaption->setText(m_type.detailCaption);
-    Edit2->setVisible(m_type.showsHeadDetail());
-    m_partyCaption->setVisible(m_type.showsHeadDetail());
-    Label22->setVisible(m_type.showsHeadDetail());
     const bool anyNote = notesPanel->configure(m_type);
     notesPanel->setVisible(anyNote && m_type.notesInHead);
-    if (Tbank_anbardari *m = bank_anbardari()) {
-        m->openWarehouses(db);
-        ComboBox1->clear();
-        const int row = m->t_anbar.find(QStringLiteral("code"), warehouse());
-        if (row >= 0)
-            ComboBox1->addItem(m->t_anbar.value(row, QStringLiteral("name")).toString());
-    } else {
-        ComboBox1->clear();
-        ComboBox1->addItem(Warehouses::name(db, warehouse()));
-    }
+    Panel1->showWarehouse(db, warehouse());
     openHeadFields(false);
     linePanel->hide();
     bottomPanel->show();
     Edit1->clear();
     namayesh();
 }
-
-void TForm_operation::setMode(const QString &mode) { Label10->setText(mode); }
 
 void TForm_operation::openHeadFields(bool open)
 {
@@ -407,11 +352,7 @@ void TForm_operation::openHeadFields(bool open)
 
 QList<QWidget *> TForm_operation::headOrder() const
 {
-    QList<QWidget *> order;
-    if (ComboBox2->isVisible())
-        order << ComboBox2;
-    if (Edit2->isVisible())
-        order << Edit2;
+    QList<QWidget *> order = Panel1->firstFields();
     if (m_type.notesInHead)
         for (QLineEdit *n : notesPanel->shownNotes())
             order << n;
@@ -441,7 +382,7 @@ void TForm_operation::BitBtn4Click()
     if (d.first)
         Edit17->setText(GetToday());
     Edit1->setText(QString::number(d.number));
-    setMode(d.reuse ? ModeEdit : ModeNew);
+    m_head->setMode(d.reuse ? Mode::Edit : Mode::New);
     openHeadFields(true);
     if (d.reuse) {
         namayesh();
@@ -462,7 +403,7 @@ void TForm_operation::BitBtn3Click()
     if (!allowed(BitBtn3))
         return;
     namayesh();
-    setMode(ModeEdit);
+    m_head->setMode(Mode::Edit);
     openHeadFields(true);
     focusFirstHeadField();
 }
@@ -471,41 +412,31 @@ void TForm_operation::BitBtn6Click()
 {
     if (!allowed(BitBtn6))
         return;
-    setMode(ModeSearch);
+    m_head->setMode(Mode::Search);
     Edit1->setReadOnly(false);
     Edit1->setFocus();
 }
 
 void TForm_operation::searchExit()
 {
-    if (Label10->text() != ModeSearch)
+    if (m_head->mode() != Mode::Search)
         return;
     Edit1->setReadOnly(true);
-    setMode(QString());
+    m_head->setMode(Mode::None);
     if (!Edit1->text().trimmed().isEmpty())
         namayesh();
 }
 
-void TForm_operation::browse(Browse direction)
-{
-    const std::optional<int> n = StockDocuments::browse(InventoryWindows::db(), GetFiscalYear(), warehouse(), type(), direction,
-                                                         Edit1->text().trimmed().toInt());
-    if (!n)
-        return;
-    Edit1->setText(QString::number(*n));
-    namayesh();
-}
-
 void TForm_operation::storeHead()
 {
-    const QString mode = Label10->text();
-    if (mode != ModeNew && mode != ModeEdit)
+    const Mode mode = m_head->mode();
+    if (mode != Mode::New && mode != Mode::Edit)
         return;
     if (!allowed(QStringLiteral("Edit17KeyPress"), StoreHeadCaption))
         return;
     StockDocuments::HeadInput in;
     in.key = key();
-    in.newMode = mode == ModeNew;
+    in.newMode = mode == Mode::New;
     in.date = Edit17->text().trimmed();
     in.counterparty = Edit2->text();
     in.saleType = ComboBox2->currentText();
@@ -522,7 +453,7 @@ void TForm_operation::storeHead()
     Label18->clear();
     notesPanel->setVisible(notesPanel->anyShown());
     showLinePanel(true);
-    setMode(QString());
+    m_head->setMode(Mode::None);
     Edit21->setFocus();
 }
 
@@ -530,8 +461,7 @@ void TForm_operation::showLinePanel(bool shown)
 {
     linePanel->setVisible(shown);
     bottomPanel->setVisible(!shown);
-    Edit7->setReadOnly(!shown);
-    Edit8->setReadOnly(!shown);
+    totals->setTyping(shown);
 }
 
 void TForm_operation::leaveLineEntry()
@@ -546,7 +476,7 @@ void TForm_operation::leaveLineEntry()
 
 void TForm_operation::escape()
 {
-    setMode(QString());
+    m_head->setMode(Mode::None);
     openHeadFields(false);
     Edit1->clear();
     Edit17->clear();
@@ -595,13 +525,7 @@ void TForm_operation::namayesh()
     partyField->lookUp();
 }
 
-void TForm_operation::showTotals()
-{
-    const qint64 sum = StockDocuments::documentSum(InventoryWindows::db(), key());
-    Edit10->setText(Money::fromRaw(sum).toGroupedString());
-    const auto total = LineEntry::grandTotal(Edit10->text(), Edit7->text(), Edit8->text());
-    Edit9->setText(total ? total->toGroupedString() : QString());
-}
+void TForm_operation::showTotals() { totals->showSum(StockDocuments::documentSum(InventoryWindows::db(), key())); }
 
 void TForm_operation::BitBtn5Click()
 {

@@ -14,9 +14,11 @@
 
 #include "DataSet.h"
 #include "NegativeStockPanel.h"
+#include "StockHeadPanel.h"
 #include "StockLinePanel.h"
 #include "StockNotesPanel.h"
 #include "documents/StockDocuments.h"
+#include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
 
 #include <QList>
@@ -24,7 +26,11 @@
 #include <functional>
 
 class DetailCodeField;
+namespace Kit {
+class DocumentHead;
+}
 class StockLinesGrid;
+class StockTotalsRow;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -64,7 +70,6 @@ public:
     void BitBtn7Click(); // ارسال به اکسل
     void openTreasuryWindow(const QString &toolbarButton); // دریافت، پرداخت
     void storeHead();    // Enter in the date field
-    void browse(StockDocuments::Browse direction);
     void BitBtn1Click(); // ثبت رديف
     void BitBtn2Click(); // حذف رديف
     void mark(int which); // the four transfer-mark commands, 0 .. 3
@@ -82,7 +87,7 @@ public:
     std::array<QLabel *, 6> noteLabels{}; // Label21, Label37, Label35, Label38, Label36, Label39
     std::array<QLabel *, 6> sh{};         // sh1 .. sh6
     QLineEdit *Edit10 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr;
-    QWidget *Panel1 = nullptr;     // the head (its hint: "1" opened for a type, "2" configured)
+    StockHeadPanel *Panel1 = nullptr; // the head (its hint: "1" opened for a type, "2" configured)
     StockNotesPanel *notesPanel = nullptr;
     QWidget *bottomPanel = nullptr; // the bottom buttons
     QPushButton *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr, *BitBtn6 = nullptr, *BitBtn7 = nullptr,
@@ -121,7 +126,6 @@ protected:
 
 private:
     void configure();
-    void setMode(const QString &mode);
     void openHeadFields(bool open);
     void showLinePanel(bool shown);
     void leaveLineEntry();
@@ -130,11 +134,13 @@ private:
     void focusFirstHeadField();
     void searchExit();
     void wireKeys();
+    bool numberKey(QKeyEvent *e);
     QList<QWidget *> headOrder() const;
     QList<QLineEdit *> lineOrder() const;
 
+    Kit::DocumentHead *m_head = nullptr;
+    Kit::ActionTable m_commands; // the document's buttons after the head's
     StockDocuments::TypeConfig m_type;
     QString m_panelHint;
-    QLabel *m_saleCaption = nullptr;  // Label4
-    QLabel *m_partyCaption = nullptr; // Edit2's caption
+    StockTotalsRow *totals = nullptr;
 };
