@@ -1,5 +1,6 @@
 #include "BillingLookups.h"
 
+#include "DataSet.h"
 #include "Figures.h"
 #include "accounts/DetailLookup.h"
 #include "db/Database.h"
@@ -29,6 +30,11 @@ std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, c
                                   const QString &typed)
 {
     return DetailLookup::name(db, year, DetailLookup::Source::detailsOfSetting(groupSetting), typed);
+}
+
+void handOverRow(DataSet &into, const QSqlDatabase &db, qint64 userCode)
+{
+    into.open(db, QStringLiteral("SELECT * FROM entegal WHERE personel = ?"), {userCode});
 }
 
 } // namespace BillingLookups

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <optional>
 
+class DataSet;
+
 namespace BillingLookups {
 
 struct Subsidiary {
@@ -29,5 +31,9 @@ std::optional<QString> detailName(const QSqlDatabase &db, const QString &year, c
 /// A typed whole number, not negative, read by Figures; nullopt for blank
 /// text or text that is no whole number.
 std::optional<qint64> wholeNumber(const QString &typed);
+
+/// Opens `into` on the user's report hand-over row (entegal), the captions
+/// a print's template reads.
+void handOverRow(DataSet &into, const QSqlDatabase &db, qint64 userCode);
 
 } // namespace BillingLookups

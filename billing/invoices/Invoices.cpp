@@ -1,6 +1,8 @@
 #include "invoices/Invoices.h"
 
+#include "DataSet.h"
 #include "Figures.h"
+#include "QueryExec.h"
 #include "Settings.h"
 #include "accounts/DetailLookup.h"
 #include "db/Database.h"
@@ -162,34 +164,57 @@ int nextNumber(const QSqlDatabase &db, const QString &year)
                                {year.toInt()})));
 }
 
+DocumentBrowse::Target browseTarget(const QString &year)
+{
+    return {"listfactor", "Rno", year.toInt()};
+}
+
 std::optional<int> navigate(const QSqlDatabase &db, const QString &year, Move move, std::optional<int> from)
 {
-    if (move == Move::Previous && !from)
-        move = Move::First;
-    if (move == Move::Next && !from)
-        move = Move::Last;
-    QString sql;
-    QVariantList binds{year.toInt()};
-    switch (move) {
-    case Move::First:
-        sql = QStringLiteral("SELECT MIN(Rno) FROM listfactor WHERE r_year = ?");
-        break;
-    case Move::Last:
-        sql = QStringLiteral("SELECT MAX(Rno) FROM listfactor WHERE r_year = ?");
-        break;
-    case Move::Previous:
-        sql = QStringLiteral("SELECT MAX(Rno) FROM listfactor WHERE r_year = ? AND Rno < ?");
-        binds << *from;
-        break;
-    case Move::Next:
-        sql = QStringLiteral("SELECT MIN(Rno) FROM listfactor WHERE r_year = ? AND Rno > ?");
-        binds << *from;
-        break;
-    }
-    const QVariant v = Db::scalar(db, sql, binds);
-    if (!v.isValid() || v.isNull())
+    using DocumentBrowse::Move;
+    static constexpr Move moves[] = {Move::First, Move::Last, Move::Previous, Move::Next};
+    const auto to = DocumentBrowse::step(db, browseTarget(year), moves[static_cast<int>(move)],
+                                         from ? std::optional<qint64>(*from) : std::nullopt, BrowsePolicy);
+    if (!to)
         return std::nullopt;
-    return static_cast<int>(Db::toInt64(v));
+    return static_cast<int>(*to);
+}
+
+void openLines(DataSet &into, const QSqlDatabase &db, const QString &year, std::optional<int> number)
+{
+    if (number)
+        into.open(db, QStringLiteral("SELECT * FROM factor WHERE r_year = ? AND Rno = ? ORDER BY radif"),
+                  {year.toInt(), *number});
+    else
+        into.open(db, QStringLiteral("SELECT * FROM factor WHERE 1 = 2"));
+}
+
+QVariant warehouseCode(const QSqlDatabase &db, const QString &name)
+{
+    const QVariant w = Db::scalar(db, QStringLiteral("SELECT code FROM anbar WHERE name = ?"), {name});
+    return w.isValid() ? w : QVariant(0);
+}
+
+std::optional<Item> item(const QSqlDatabase &db, const QString &year, const QVariant &warehouse, qint64 code)
+{
+    QSqlQuery q = OpenQuery(db,
+                            QStringLiteral("SELECT k.name, k.tafsil, v.name FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
+                                           "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
+                            {year, warehouse, code});
+    if (!q.next())
+        return std::nullopt;
+    const auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
+    return Item{text(q.value(0)), q.value(1), text(q.value(2))};
+}
+
+void findItems(DataSet &into, const QSqlDatabase &db, const QString &year, const QVariant &warehouse,
+               const QString &words)
+{
+    OpenQuery(into, db,
+              QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND name LIKE ? ESCAPE '\\' AND anbar = ? ORDER BY code"),
+              {year, QLatin1Char('%') + Db::escapeLike(NormalizeKafYeh(words)) + QLatin1Char('%'), warehouse});
+    into.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
+    into.setTitle(QStringLiteral("name"), QStringLiteral("شرح"));
 }
 
 Vouchers::RecordedState voucherState(const QSqlDatabase &db, const QString &year, std::optional<int> voucher)

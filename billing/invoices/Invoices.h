@@ -11,10 +11,13 @@
 
 #include "Figures.h"
 #include "Money.h"
+#include "documents/DocumentBrowse.h"
 #include "invoices/InvoiceNotes.h"
 #include "vouchers/DayVoucherPosting.h"
 
 #include <QSqlDatabase>
+
+class DataSet;
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,11 +52,37 @@ std::optional<Head> head(const QSqlDatabase &db, const QString &year, int number
 /// The number "ایجاد" shows: the year's largest plus one (1 for none).
 int nextNumber(const QSqlDatabase &db, const QString &year);
 
+/// The year's invoices as the window's head browses them: without a shown
+/// number Previous acts as First and Next as Last.
+DocumentBrowse::Target browseTarget(const QString &year);
+inline constexpr DocumentBrowse::Policy BrowsePolicy{.previousFromNothing = DocumentBrowse::Move::First,
+                                                     .nextFromNothing = DocumentBrowse::Move::Last};
+
 /// Navigation over the year's invoices.
 enum class Move { First, Last, Previous, Next };
 /// The invoice to show; `from` is the shown number (none: Previous acts as
 /// First, Next as Last). Nullopt when there is none.
 std::optional<int> navigate(const QSqlDatabase &db, const QString &year, Move move, std::optional<int> from);
+
+/// The code of the warehouse named `name` in the line panel's box; 0 when
+/// there is none by that name (services).
+QVariant warehouseCode(const QSqlDatabase &db, const QString &name);
+/// An item of a warehouse typed by its code: its name, its detail account
+/// (null when it has none) and its unit's name.
+struct Item {
+    QString name;
+    QVariant detail;
+    QString unit;
+};
+std::optional<Item> item(const QSqlDatabase &db, const QString &year, const QVariant &warehouse, qint64 code);
+/// Opens `into` on the items of the warehouse whose name holds `words`
+/// (code and name, titled "کد" and "شرح").
+void findItems(DataSet &into, const QSqlDatabase &db, const QString &year, const QVariant &warehouse,
+               const QString &words);
+
+/// Opens `into` on the lines of invoice `number` in their order; on no
+/// lines at all when there is no invoice.
+void openLines(DataSet &into, const QSqlDatabase &db, const QString &year, std::optional<int> number);
 
 /// The voucher state of an invoice, as its label shows it.
 Vouchers::RecordedState voucherState(const QSqlDatabase &db, const QString &year, std::optional<int> voucher);

@@ -121,30 +121,23 @@ std::optional<Document> Documents::load(qint64 serial) const
     return d;
 }
 
-std::optional<qint64> Documents::first() const
+DocumentBrowse::Target Documents::browseTarget() const
 {
-    return int64Of(Db::scalar(m_db, QStringLiteral("SELECT MIN(sn) FROM ") + table() + QStringLiteral(" WHERE r_year = ?"),
-                              {m_year.toInt()}));
+    // The table names of table(), written out for the browse.
+    if (m_kind == Kind::Receipt)
+        return {"daryaft", "sn", m_year.toInt()};
+    return {"Pardakht", "sn", m_year.toInt()};
 }
 
-std::optional<qint64> Documents::last() const
-{
-    return int64Of(Db::scalar(m_db, QStringLiteral("SELECT MAX(sn) FROM ") + table() + QStringLiteral(" WHERE r_year = ?"),
-                              {m_year.toInt()}));
-}
+std::optional<qint64> Documents::first() const { return DocumentBrowse::first(m_db, browseTarget()); }
 
-std::optional<qint64> Documents::after(qint64 serial) const
-{
-    return int64Of(Db::scalar(m_db, QStringLiteral("SELECT MIN(sn) FROM ") + table()
-                                        + QStringLiteral(" WHERE r_year = ? AND sn > ?"),
-                              {m_year.toInt(), serial}));
-}
+std::optional<qint64> Documents::last() const { return DocumentBrowse::last(m_db, browseTarget()); }
+
+std::optional<qint64> Documents::after(qint64 serial) const { return DocumentBrowse::after(m_db, browseTarget(), serial); }
 
 std::optional<qint64> Documents::before(qint64 serial) const
 {
-    return int64Of(Db::scalar(m_db, QStringLiteral("SELECT MAX(sn) FROM ") + table()
-                                        + QStringLiteral(" WHERE r_year = ? AND sn < ?"),
-                              {m_year.toInt(), serial}));
+    return DocumentBrowse::before(m_db, browseTarget(), serial);
 }
 
 // ---- look-ups --------------------------------------------------------------

@@ -14,6 +14,7 @@
 // final is neither changed nor posted again.
 
 #include "Money.h"
+#include "documents/DocumentBrowse.h"
 #include "vouchers/DayVoucherPosting.h"
 
 #include <QSqlDatabase>
@@ -92,6 +93,8 @@ public:
     /// The year's largest serial plus one (1 in an empty year).
     qint64 nextSerial() const;
     std::optional<Document> load(qint64 serial) const;
+    /// The year's documents of the kind as the window's head browses them.
+    DocumentBrowse::Target browseTarget() const;
     std::optional<qint64> first() const;
     std::optional<qint64> last() const;
     /// The smallest serial above / the largest below `serial`.

@@ -2,6 +2,7 @@
 
 #include "BillingLookups.h"
 #include "BillingTexts.h"
+#include "DataSet.h"
 #include "Figures.h"
 #include "Settings.h"
 #include "WeighbridgeTexts.h"
@@ -255,6 +256,50 @@ QString description(const PostFields &f, qint64 serial)
     d += QStringLiteral(" راننده ") + f.driverName + QLatin1Char(' ') + f.driverLastName + QStringLiteral(" قبض باسکول ")
         + QString::number(serial);
     return d.left(Vouchers::DescriptionWidth);
+}
+
+// ---- the ticket window's reads ------------------------------------------------
+
+DocumentBrowse::Target browseTarget(const QString &year)
+{
+    return {"baskool", "Sn", year.toInt()};
+}
+
+void openProducts(DataSet &into, const QSqlDatabase &db, const QString &year)
+{
+    const QStringList groups = Settings::current().textList(QStringLiteral("mahsooltafsilygroup"));
+    const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
+    QVariantList binds{year};
+    binds << in.binds;
+    into.open(db,
+              QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND tafgroup IN (")
+                  + (in.placeholders.isEmpty() ? QStringLiteral("NULL") : in.placeholders) + QStringLiteral(") ORDER BY code"),
+              binds);
+}
+
+std::optional<Product> product(const QSqlDatabase &db, const QString &year, qint64 code)
+{
+    const QStringList groups = Settings::current().textList(QStringLiteral("mahsooltafsilygroup"));
+    if (groups.isEmpty())
+        return std::nullopt;
+    const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
+    QVariantList binds{year, code};
+    binds << in.binds;
+    const QVariantList row = Db::rowCached(
+        db,
+        QStringLiteral("SELECT name, price FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (") + in.placeholders
+            + QLatin1Char(')'),
+        binds);
+    if (row.isEmpty())
+        return std::nullopt;
+    return Product{row.at(0).toString(), row.at(1)};
+}
+
+void openPrint(DataSet &into, const QSqlDatabase &db, const QString &year, qint64 serial)
+{
+    into.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("TotalPrice"),
+                         QStringLiteral("priceDaryafti"), QStringLiteral("Takhfif")});
+    into.open(db, QStringLiteral("SELECT * FROM baskool WHERE r_year = ? AND Sn = ?"), {year.toInt(), serial});
 }
 
 // ---- balances ------------------------------------------------------------------

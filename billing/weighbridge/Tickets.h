@@ -12,12 +12,15 @@
 
 #include "Figures.h"
 #include "Money.h"
+#include "documents/DocumentBrowse.h"
 #include "vouchers/DayVoucherPosting.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
+
+class DataSet;
 
 namespace Weighbridge {
 
@@ -184,6 +187,21 @@ QString balance(const QSqlDatabase &db, const QString &year, const QString &code
 int ticketCount(const QSqlDatabase &db, const QString &year, const QString &driverCode);
 /// wk: the empty weight of the driver's latest ticket of the year.
 std::optional<double> lastEmptyWeight(const QSqlDatabase &db, const QString &year, const QString &driverCode);
+
+// ---- the ticket window's reads ----------------------------------------------
+/// The year's tickets as the window's head browses them.
+DocumentBrowse::Target browseTarget(const QString &year);
+/// Opens `into` on the names of the year's products (the detail groups of
+/// setting.mahsooltafsilygroup), by code.
+void openProducts(DataSet &into, const QSqlDatabase &db, const QString &year);
+/// The product typed by its code: its name and its price (null when none).
+struct Product {
+    QString name;
+    QVariant price;
+};
+std::optional<Product> product(const QSqlDatabase &db, const QString &year, qint64 code);
+/// Opens `into` on the ticket `serial` for its print.
+void openPrint(DataSet &into, const QSqlDatabase &db, const QString &year, qint64 serial);
 
 /// The sale and purchase description of the voucher lines (100 characters).
 QString description(const PostFields &f, qint64 serial);

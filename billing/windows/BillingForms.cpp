@@ -17,6 +17,7 @@
 #include "invoices/Unit_FactorSetting.h"
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
+#include "windows/Unit_main_hesabdari.h"
 #include "windows/menu/MenuCommands.h"
 #include "weighbridge/Unit_Baskool.h"
 #include "weighbridge/Unit_BaskooltDarTafsil.h"
@@ -32,7 +33,8 @@ namespace {
 // window's gauge.
 void runDepreciation(QWidget *owner)
 {
-    QProgressBar *gauge = owner ? owner->window()->findChild<QProgressBar *>(QStringLiteral("sGauge1")) : nullptr;
+    const auto *main = owner ? qobject_cast<const TForm_main *>(owner->window()) : nullptr;
+    QProgressBar *gauge = main ? main->sGauge1() : nullptr;
     runAction([&] {
         Depreciation::run(BillingWindows::db(), GetFiscalYear(), GetToday(), [gauge](int position, int count) {
             if (!gauge)

@@ -3,6 +3,7 @@
 // grid edited in place, the note settings reaching the invoice window, and
 // the combined report's result window.
 
+#include "KeyInput.h"
 #include "LedgerWindowsTest.h"
 #include "BillingTexts.h"
 #include "SourcePath.h"
@@ -286,3 +287,19 @@ TEST_F(InvoiceWindows, TheCombinedReportFillsItsResultWindow)
 }
 
 } // namespace
+
+TEST_F(InvoiceWindows, AWindowClosedForGoodInSearchModeLooksNothingUp)
+{
+    // The number typed in search mode is looked up when the field loses the
+    // focus; the window's own destruction takes it last, after its lines.
+    TFormFactor *w = open();
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->search();
+    TypeText(w->Edit1, QStringLiteral("7"));
+    ASSERT_TRUE(w->Edit1->hasFocus());
+    messages().clear();
+    delete w;
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().last().toStdString();
+}

@@ -170,4 +170,19 @@ TEST_F(DocumentBrowseTest, HeadKeysMoveShowAndRunTheCommands)
     head.setMode(Kit::DocumentHead::Mode::None);
     EXPECT_TRUE(modeLabel->text().isEmpty());
     EXPECT_EQ(head.modeOf(QString()), Kit::DocumentHead::Mode::None);
+
+    // A caption that shows its own text carries the mode in its hint; a
+    // look-ahead finds a number and shows nothing.
+    auto *caption = new QLabel(QStringLiteral("شماره سریال"), &window);
+    Kit::DocumentHead hinted(&window, {.number = new QLineEdit(QStringLiteral("5"), &window),
+                                       .db = [this] { return db; },
+                                       .target = [this] { return stock(); },
+                                       .modeLabel = caption,
+                                       .modeTexts = {.create = QStringLiteral("جدید")},
+                                       .modeInHint = true});
+    hinted.setMode(Kit::DocumentHead::Mode::New);
+    EXPECT_EQ(caption->text(), QStringLiteral("شماره سریال"));
+    EXPECT_EQ(caption->toolTip(), QStringLiteral("جدید"));
+    EXPECT_EQ(hinted.find(Move::Next), 9);
+    EXPECT_EQ(hinted.numberField()->text(), QStringLiteral("5"));
 }

@@ -5,6 +5,7 @@
 // other costs, and "چاپ", which posts the invoice and prints it.
 
 #include "DataSet.h"
+#include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
 
 #include <array>
@@ -17,15 +18,18 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class InvoiceLinePanel;
 class InvoiceLinesModel;
+class InvoiceTotalsPanel;
 namespace Kit {
-class PopupPanel;
+class DocumentHead;
 }
 
 class TFormFactor : public KitWindow {
     Q_OBJECT
 public:
     explicit TFormFactor(QWidget *parent = nullptr);
+    ~TFormFactor() override;
 
     /// Sets the first-activation flag (1: the next activation reloads the
     /// year's last invoice and its note columns).
@@ -42,7 +46,7 @@ public:
     QComboBox *ComboBox1;
     QLabel *Label6, *Label21, *LabelBuyerName;
     QPushButton *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
-    // The line panel.
+    // The line panel (InvoiceLinePanel).
     QWidget *Panel3;
     QComboBox *ComboBox2;
     QLabel *Label8, *Label25;
@@ -50,7 +54,7 @@ public:
     std::array<QLabel *, 6> L{}, sh{};
     std::array<QLineEdit *, 6> E{};
     QPushButton *BitBtn1, *BitBtn2;
-    // Totals and other costs.
+    // Totals and other costs (InvoiceTotalsPanel).
     QLabel *Label34, *Label35, *Label36, *Label37, *Label40;
     QLineEdit *Edit24, *Edit25, *Edit26, *Edit27;
     QTableView *DBGrid1;
@@ -68,7 +72,6 @@ public:
     /// "چاپ": posts, then prints to `pdfPath` (the preview when empty).
     bool print(const QString &pdfPath = {});
     void sum();
-    void mablgh();
     /// Escape in the line panel: hides it and locks the head.
     void leaveLines();
     DataSet &lines() { return m_lines; }
@@ -81,14 +84,10 @@ protected:
 private:
     void startEdit();
     void endEdit();
+    void lockHead(bool locked);
     void setNotes();
     void lookUpBuyer();
-    void lookUpItem();
-    void sourceChanged(int index);
-    void navigate(int move);
     void showState();
-    void grandTotal();
-    void percentKey(QLineEdit *field);
     void linkVoucher();
     void setMarks(bool mark, bool all);
     std::optional<int> shownNumber() const;
@@ -96,14 +95,12 @@ private:
     void fitColumns();
 
     DataSet m_lines{QStringLiteral("t_factor")};
-    DataSet m_items{QStringLiteral("q_kala")};
     InvoiceLinesModel *m_model = nullptr;
-    Kit::PopupPanel *Panel4 = nullptr;
-    DetailCodeField *m_buyer = nullptr, *m_otherDetail = nullptr;
-    std::array<DetailCodeField *, 6> m_noteFields{};
-    std::array<QObject *, 6> m_dateKeys{};
-    std::array<QMetaObject::Connection, 6> m_numberChecks{};
+    Kit::DocumentHead *m_head = nullptr;
+    Kit::ActionTable m_actions;
+    InvoiceLinePanel *m_panel = nullptr;
+    InvoiceTotalsPanel *m_totals = nullptr;
+    DetailCodeField *m_buyer = nullptr;
     int m_avalinbar = 1;
-    bool m_headLocked = true;
     bool m_modalAbove = false; // a box or picker of ours was over the window
 };

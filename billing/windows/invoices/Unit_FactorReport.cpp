@@ -51,16 +51,7 @@ TFormFactorReportTalfighi::TFormFactorReportTalfighi(QWidget *parent)
     : KitWindow(QStringLiteral("FormFactorReportTalfighi"), CaptionReport, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    QLabel *title = Kit::Label(this, QStringLiteral("Label1"), TitleReport);
-    QFont big = title->font();
-    // The application font may be sized in pixels or in points.
-    if (big.pixelSize() > 0)
-        big.setPixelSize(qRound(big.pixelSize() * 1.3));
-    else
-        big.setPointSizeF(big.pointSizeF() * 1.3);
-    big.setBold(true);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    QLabel *title = Kit::Title(this, QStringLiteral("Label1"), TitleReport);
     layout->addWidget(title);
     const struct {
         const QString &caption;

@@ -1,4 +1,5 @@
 #include "Unit_FactorSetting.h"
+#include "Unit_Factor.h"
 
 #include "Session.h"
 #include "invoices/InvoiceNotes.h"
@@ -75,7 +76,7 @@ bool TFormFactorSetting::save()
     if (!runAction([&] { InvoiceNotes::save(BillingWindows::db(), GetFiscalYear(), c); }))
         return false;
     // The invoice window sets its note columns up at its next activation.
-    if (QWidget *invoice = FormRegistry::existing(QStringLiteral("FormFactor")))
-        QMetaObject::invokeMethod(invoice, "aval", Qt::DirectConnection, Q_ARG(int, 1));
+    if (auto *invoice = qobject_cast<TFormFactor *>(FormRegistry::existing(QStringLiteral("FormFactor"))))
+        invoice->aval(1);
     return true;
 }

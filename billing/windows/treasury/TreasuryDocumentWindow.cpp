@@ -12,6 +12,7 @@
 #include "windows/control/Unit_residegi_asnad.h"
 #include "windows/inquiry/Unit_hesab_moein_for_tafsily.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/DocumentHead.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/report/RunReport.h"
 
@@ -157,12 +158,27 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
         row->addWidget(noteEdit, 1);
         layout->addLayout(row);
     }
-    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"));
-    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), QStringLiteral("جستجو"));
-    BitBtn3 = Kit::Button(this, QStringLiteral("BitBtn3"), QStringLiteral("ویرایش"));
-    BitBtn4 = Kit::Button(this, QStringLiteral("BitBtn4"), QStringLiteral("ثبت"));
-    BitBtn5 = Kit::Button(this, QStringLiteral("BitBtn5"),
-                          receipt ? QStringLiteral("چاپ رسید دریافت") : QStringLiteral("چاپ رسید پرداخت"));
+    m_head = new Kit::DocumentHead(
+        this, {.number = Edit1,
+               .db = [] { return BillingWindows::db(); },
+               .target = [this] { return rules().browseTarget(); },
+               .show = [this] { namayesh(); },
+               .keys = [this](QKeyEvent *k) { return numberKey(k); },
+               .modeLabel = Label2,
+               .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
+               .modeInHint = true,
+               .actions = {{QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"), Qt::Key_Insert, [this] { newDocument(); }},
+                           {QStringLiteral("BitBtn2"), QStringLiteral("جستجو"), Qt::Key_F3, [this] { search(); }},
+                           {QStringLiteral("BitBtn3"), QStringLiteral("ویرایش"), Qt::Key_F2, [this] { edit(); }}}});
+    m_actions = Kit::ActionTable(
+        this, {{QStringLiteral("BitBtn4"), QStringLiteral("ثبت"), 0, [this] { BitBtn4Click(); }},
+               {QStringLiteral("BitBtn5"), receipt ? QStringLiteral("چاپ رسید دریافت") : QStringLiteral("چاپ رسید پرداخت"), 0,
+                [this] { BitBtn5Click(); }}});
+    BitBtn1 = m_head->button(QStringLiteral("BitBtn1"));
+    BitBtn2 = m_head->button(QStringLiteral("BitBtn2"));
+    BitBtn3 = m_head->button(QStringLiteral("BitBtn3"));
+    BitBtn4 = m_actions[0];
+    BitBtn5 = m_actions[1];
     layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3, BitBtn4}, {BitBtn5}));
     layout->addStretch(1);
 
@@ -176,37 +192,7 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
     Label30->installEventFilter(this);
     Edit3->installEventFilter(this);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { newDocument(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { search(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { runAction([this] { edit(); }); });
-    connect(BitBtn4, &QPushButton::clicked, this, &TreasuryDocumentWindow::BitBtn4Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TreasuryDocumentWindow::BitBtn5Click);
     connect(accountBox, &QComboBox::currentTextChanged, this, [this] { runAction([this] { accountChanged(); }); });
-    Kit::OnKey(Edit1, [this](QKeyEvent *k) {
-        switch (k->key()) {
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Up:
-        case Qt::Key_Down: runAction([this, key = k->key()] { navigate(key); }); return true;
-        case Qt::Key_Insert: runAction([this] { newDocument(); }); return true;
-        case Qt::Key_F2: runAction([this] { edit(); }); return true;
-        case Qt::Key_F3: search(); return true;
-        case Qt::Key_Escape: leaveMode(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            // In search mode Enter shows exactly the serial typed.
-            if (mode() != ModeSearch)
-                return false;
-            runAction([this] {
-                const auto serial = typedWhole(Edit1->text());
-                if (!serial || !rules().load(*serial))
-                    throw UserError(NoSuchSerial);
-                namayesh();
-            });
-            return true;
-        default: return false;
-        }
-    });
     QList<QWidget *> order = {Edit2, accountBox, Edit4, Edit5, Edit6, staffEdit, Edit7, ComboBox1, Edit8, Edit9};
     if (chequeBankBox)
         order << chequeBankBox;
@@ -226,7 +212,23 @@ Documents TreasuryDocumentWindow::rules() const
 
 QString TreasuryDocumentWindow::mode() const { return Label2->toolTip(); }
 
-void TreasuryDocumentWindow::setMode(const QString &mode) { Label2->setToolTip(mode); }
+bool TreasuryDocumentWindow::numberKey(QKeyEvent *k)
+{
+    if (k->key() == Qt::Key_Escape) {
+        leaveMode();
+        return true;
+    }
+    // In search mode Enter shows exactly the serial typed.
+    if (!Kit::IsEnter(k) || m_head->mode() != Kit::DocumentHead::Mode::Search)
+        return false;
+    runAction([this] {
+        const auto serial = typedWhole(Edit1->text());
+        if (!serial || !rules().load(*serial))
+            throw UserError(NoSuchSerial);
+        namayesh();
+    });
+    return true;
+}
 
 void TreasuryDocumentWindow::setBankAccounts(const QVector<Offered> &banks)
 {
@@ -328,13 +330,13 @@ void TreasuryDocumentWindow::newDocument()
         Label17->clear();
     BitBtn4->show();
     setEditing(true);
-    setMode(ModeNew);
+    m_head->setMode(Kit::DocumentHead::Mode::New);
     Edit2->setFocus();
 }
 
 void TreasuryDocumentWindow::search()
 {
-    setMode(ModeSearch);
+    m_head->setMode(Kit::DocumentHead::Mode::Search);
     setEditing(false);
     Edit1->setReadOnly(false);
     Edit1->setFocus();
@@ -347,32 +349,21 @@ void TreasuryDocumentWindow::edit()
     if (!serial || !rules().load(*serial))
         throw UserError(NotSavedYet);
     setEditing(true);
-    setMode(ModeEdit);
+    m_head->setMode(Kit::DocumentHead::Mode::Edit);
     Edit2->setFocus();
 }
 
 void TreasuryDocumentWindow::leaveMode()
 {
     setEditing(false);
-    setMode({});
+    m_head->setMode(Kit::DocumentHead::Mode::None);
     Edit1->setReadOnly(true);
 }
 
 void TreasuryDocumentWindow::navigate(int key)
 {
-    const Documents r = rules();
-    const auto typed = typedWhole(Edit1->text());
-    std::optional<qint64> serial;
-    switch (key) {
-    case Qt::Key_Home: serial = r.first(); break;
-    case Qt::Key_End: serial = r.last(); break;
-    case Qt::Key_Down: serial = typed ? r.after(*typed) : r.last(); break;
-    case Qt::Key_Up: serial = typed ? r.before(*typed) : r.last(); break;
-    default: return;
-    }
-    if (serial)
-        Edit1->setText(QString::number(*serial));
-    namayesh();
+    if (const auto move = Kit::DocumentHead::moveOfKey(key))
+        m_head->browse(*move);
 }
 
 void TreasuryDocumentWindow::namayesh()
@@ -455,7 +446,7 @@ void TreasuryDocumentWindow::BitBtn4Click()
         Edit3->setText(QString::number(saved.voucher));
         if (saveMode == Mode::New || saveMode == Mode::Edit) {
             setEditing(false);
-            setMode({});
+            m_head->setMode(Kit::DocumentHead::Mode::None);
         }
         namayesh();
         if (Edit4->isEnabled())

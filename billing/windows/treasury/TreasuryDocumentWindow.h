@@ -6,11 +6,16 @@
 // Their rules are Treasury::Documents'.
 
 #include "treasury/TreasuryDocuments.h"
+#include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
 
 #include <QVector>
 
 class DetailCodeField;
+class QKeyEvent;
+namespace Kit {
+class DocumentHead;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -76,12 +81,15 @@ protected:
 private:
     Treasury::Documents rules() const;
     void fillAccounts();
-    void setMode(const QString &mode);
+    /// The window's own keys in the serial field: Escape, Enter in search mode.
+    bool numberKey(QKeyEvent *k);
     void setEditing(bool editing);
     void clearFields();
     void showBalance();
 
     Treasury::Kind m_kind;
+    Kit::DocumentHead *m_head = nullptr;
+    Kit::ActionTable m_actions;
     DetailCodeField *m_party = nullptr;
     DetailCodeField *m_staff = nullptr;
     QVector<Treasury::Offered> m_accounts;

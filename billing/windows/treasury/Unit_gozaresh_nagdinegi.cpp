@@ -42,13 +42,7 @@ TForm_gozaresh_nagdinegi::TForm_gozaresh_nagdinegi(QWidget *parent)
     : KitWindow(QStringLiteral("Form_gozaresh_nagdinegi"), CaptionLiquidity, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    QLabel *title = Kit::Label(this, QStringLiteral("Label1"), CaptionLiquidity);
-    QFont f = title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    title->setFont(f);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    layout->addWidget(Kit::Title(this, QStringLiteral("Label1"), CaptionLiquidity));
     auto *top = new QHBoxLayout;
     const Kit::FieldRows dates = Kit::MakeFieldRows(this, {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
                                                            {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},

@@ -23,12 +23,7 @@ TForm_rize_daryafti::TForm_rize_daryafti(QWidget *parent)
     : KitWindow(QStringLiteral("Form_rize_daryafti"), ListTitle(1), parent)
 {
     auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"));
-    QFont f = Label1->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    Label1->setFont(f);
-    Label1->setAlignment(Qt::AlignCenter);
+    Label1 = Kit::Title(this, QStringLiteral("Label1"));
     Label2 = Kit::Hidden<QLabel>(this, QStringLiteral("Label2"));
     Label2->setText(QStringLiteral("1"));
     layout->addWidget(Label1);

@@ -1,5 +1,6 @@
 #include "Unit_Baskool.h"
 
+#include "BillingLookups.h"
 #include "BillingTexts.h"
 #include "windows/BillingWindows.h"
 #include "HandOver.h"
@@ -7,7 +8,6 @@
 #include "Figures.h"
 #include "Settings.h"
 #include "accounts/DetailLookup.h"
-#include "db/Database.h"
 #include "persons/Persons.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
@@ -18,12 +18,12 @@
 #include "windows/helpers/TextFields.h"
 #include "windows/inquiry/Unit_hesab_moein_for_tafsily.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/DocumentHead.h"
+#include "windows/weighbridge/TicketForm.h"
 #include "windows/kit/PopupPanel.h"
 #include "windows/report/RunReport.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,16 +41,6 @@ namespace {
 QString text(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString();
-}
-
-QString weightText(const QVariant &v)
-{
-    return v.isNull() ? QString() : grouped(v.toDouble());
-}
-
-QString moneyText(const QVariant &v)
-{
-    return v.isNull() ? QString() : Money::fromDb(v).toGroupedString();
 }
 
 QString fullName(const QLineEdit *first, const QLineEdit *last)
@@ -84,141 +74,54 @@ QString groupedOrEmpty(const std::optional<Money> &m)
 
 TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBaskool"), CaptionTicket, parent)
 {
-    struct FieldDef {
-        int n;
-        const char *caption;
-        FieldKind kind;
-        int width;
-    };
-    const auto make = [this](const FieldDef &f) {
-        QLineEdit *e = Kit::Edit(this, QStringLiteral("Edit%1").arg(f.n), QString::fromUtf8(f.caption));
-        SetFieldKind(e, f.kind, f.width);
-        m_edits.insert(f.n, e);
-        return e;
-    };
     auto *main = new QVBoxLayout(this);
+    m_form = new TicketForm(this);
+    main->addWidget(m_form);
+    ComboBox1 = m_form->ComboBox1;
+    ComboBox3 = m_form->ComboBox3;
+    Label1 = m_form->Label1;
+    Label10 = m_form->Label10;
+    Label11 = m_form->Label11;
+    Label30 = m_form->Label30;
+    Label37 = m_form->Label37;
+    Label41 = m_form->Label41;
+    Label43 = m_form->Label43;
+    LabelCustomerCode = m_form->LabelCustomerCode;
+    LabelReceived = m_form->LabelReceived;
 
-    // Head.
-    auto *headBox = new QGroupBox(this);
-    auto *head = new QGridLayout(headBox);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), QStringLiteral("شماره سریال"));
-    make({1, "شماره سریال", FieldKind::Number, 18});
-    make({2, "تاریخ", FieldKind::Date, 10});
-    ComboBox3 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox3"), QStringLiteral("نوع عملیات"));
-    ComboBox3->addItems({SaleName, PurchaseName, WeighingName});
-    Label43 = Kit::Label(this, QStringLiteral("Label43"), QStringLiteral("--"));
-    make({29, "سند حسابداری", FieldKind::Number, 9})->setReadOnly(true);
-    head->addWidget(Label1, 0, 0);
-    head->addWidget(edit(1), 0, 1);
-    head->addWidget(Kit::Label(this, QStringLiteral("Label2"), QStringLiteral("تاریخ")), 0, 2);
-    head->addWidget(edit(2), 0, 3);
-    head->addWidget(Kit::Label(this, QStringLiteral("Label3"), QStringLiteral("نوع عملیات")), 0, 4);
-    head->addWidget(ComboBox3, 0, 5);
-    head->addWidget(Kit::Label(this, QStringLiteral("Label42"), QStringLiteral("وضعیت")), 0, 6);
-    head->addWidget(Label43, 0, 7);
-    head->addWidget(Kit::Label(this, QStringLiteral("Label44"), QStringLiteral("سند حسابداری")), 0, 8);
-    head->addWidget(edit(29), 0, 9);
-
-    // Driver.
-    const FieldDef driverFields[] = {{3, "کد راننده", FieldKind::Text, 0},
-                                     {4, "نام", FieldKind::Text, 50},
-                                     {5, "نام خانوادگی", FieldKind::Text, 50},
-                                     {6, "تلفن", FieldKind::Text, 50},
-                                     {7, "پلاک خودرو", FieldKind::Text, 50}};
-    int column = 0;
-    for (const FieldDef &f : driverFields) {
-        head->addWidget(Kit::Label(this, QStringLiteral("LabelEdit%1").arg(f.n), QString::fromUtf8(f.caption)), 1, column++);
-        head->addWidget(make(f), 1, column++);
-    }
-    Label10 = Kit::Label(this, QStringLiteral("Label10"), QStringLiteral("0"));
-    Label11 = Kit::Label(this, QStringLiteral("Label11"), QStringLiteral("0"));
-    head->addWidget(Kit::Label(this, QStringLiteral("Label12"), QStringLiteral("مانده حساب")), 2, 0);
-    head->addWidget(Label10, 2, 1);
-    head->addWidget(Kit::Label(this, QStringLiteral("Label13"), QStringLiteral("تعداد بار حمل شده طی ماه")), 2, 2, 1, 2);
-    head->addWidget(Label11, 2, 4);
-
-    // Customer or seller.
-    LabelCustomerCode = Kit::Label(this, QStringLiteral("Label20"), QStringLiteral("کد خریدار"));
-    head->addWidget(LabelCustomerCode, 3, 0);
-    head->addWidget(make({17, "کد خریدار", FieldKind::Text, 0}), 3, 1);
-    m_customerWidgets << LabelCustomerCode << edit(17);
-    column = 2;
-    const FieldDef customerFields[] = {{18, "نام", FieldKind::Text, 50}, {19, "نام خانوادگی", FieldKind::Text, 50},
-                                       {20, "تلفن", FieldKind::Text, 50}};
-    for (const FieldDef &f : customerFields) {
-        QLabel *caption = Kit::Label(this, QStringLiteral("LabelEdit%1").arg(f.n), QString::fromUtf8(f.caption));
-        head->addWidget(caption, 3, column++);
-        head->addWidget(make(f), 3, column++);
-        m_customerWidgets << caption << edit(f.n);
-    }
-    Label30 = Kit::Label(this, QStringLiteral("Label30"), QStringLiteral("0"));
-    QLabel *previous = Kit::Label(this, QStringLiteral("Label31"), QStringLiteral("مانده حساب قبلی"));
-    head->addWidget(previous, 4, 0);
-    head->addWidget(Label30, 4, 1);
-    m_customerWidgets << previous << Label30;
-    main->addWidget(headBox);
-
-    // Weighings.
-    auto *weighBox = new QGroupBox(this);
-    auto *weigh = new QGridLayout(weighBox);
-    const char *columns[] = {"ساعت", "تاریخ", "وزن"};
-    for (int c = 0; c < 3; ++c)
-        weigh->addWidget(Kit::Label(this, QStringLiteral("LabelW%1").arg(c), QString::fromUtf8(columns[c])), 0, c + 1);
-    weigh->addWidget(Kit::Label(this, QStringLiteral("Label21"), QStringLiteral("خالی")), 1, 0);
-    weigh->addWidget(make({8, "ساعت", FieldKind::Text, 50}), 1, 1);
-    weigh->addWidget(make({9, "تاریخ", FieldKind::Date, 10}), 1, 2);
-    weigh->addWidget(make({10, "وزن", FieldKind::Amount, 0}), 1, 3);
-    weigh->addWidget(Kit::Label(this, QStringLiteral("Label22"), QStringLiteral("پر")), 2, 0);
-    weigh->addWidget(make({12, "ساعت", FieldKind::Text, 50}), 2, 1);
-    weigh->addWidget(make({13, "تاریخ", FieldKind::Date, 10}), 2, 2);
-    weigh->addWidget(make({14, "وزن", FieldKind::Amount, 0}), 2, 3);
-    weigh->addWidget(Kit::Label(this, QStringLiteral("Label23"), QStringLiteral("وزن خالص")), 3, 2);
-    weigh->addWidget(make({11, "وزن خالص", FieldKind::Amount, 0}), 3, 3);
-    weigh->addWidget(Kit::Label(this, QStringLiteral("Label24"), QStringLiteral("استاندارد")), 1, 4);
-    weigh->addWidget(Kit::Label(this, QStringLiteral("Label25"), QStringLiteral("وزن")), 0, 5);
-    weigh->addWidget(make({15, "وزن", FieldKind::Amount, 0}), 1, 5);
-    weigh->addWidget(Kit::Label(this, QStringLiteral("Label26"), QStringLiteral("وزن استاندارد")), 2, 4);
-    weigh->addWidget(make({16, "وزن استاندارد", FieldKind::Amount, 0}), 2, 5);
-    edit(11)->setReadOnly(true);
-    edit(16)->setReadOnly(true);
-    main->addWidget(weighBox);
-
-    // Product and amounts.
-    auto *priceBox = new QGroupBox(this);
-    auto *prices = new QGridLayout(priceBox);
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label27"), QStringLiteral("کد محصول")), 0, 0);
-    prices->addWidget(make({21, "کد محصول", FieldKind::Text, 0}), 0, 1);
-    ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), QStringLiteral("محصول"));
-    ComboBox1->setMinimumWidth(180);
-    prices->addWidget(ComboBox1, 0, 2, 1, 2);
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label28"), QStringLiteral("فی")), 1, 0);
-    prices->addWidget(make({23, "فی", FieldKind::Amount, 0}), 1, 1);
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label29"), QStringLiteral("مبلغ")), 1, 2);
-    prices->addWidget(make({24, "مبلغ", FieldKind::Amount, 0}), 1, 3);
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label32"), QStringLiteral("درصدمالیات")), 2, 0);
-    prices->addWidget(make({26, "درصدمالیات", FieldKind::Amount, 0}), 2, 1);
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label33"), QStringLiteral("مبلغ کل ")), 2, 2);
-    prices->addWidget(make({27, "مبلغ کل ", FieldKind::Amount, 0}), 2, 3);
-    LabelReceived = Kit::Label(this, QStringLiteral("Label34"), QStringLiteral("دریافتی"));
-    prices->addWidget(LabelReceived, 3, 0);
-    prices->addWidget(make({25, "دریافتی", FieldKind::Amount, 0}), 3, 1);
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label35"), QStringLiteral("تخفیف")), 3, 2);
-    prices->addWidget(make({28, "تخفیف", FieldKind::Amount, 0}), 3, 3);
-    Label37 = Kit::Label(this, QStringLiteral("Label37"), QStringLiteral("0"));
-    Label41 = Kit::Label(this, QStringLiteral("Label41"), QStringLiteral("0"));
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label36"), QStringLiteral("کل حساب")), 4, 0);
-    prices->addWidget(Label37, 4, 1);
-    prices->addWidget(Kit::Label(this, QStringLiteral("Label40"), QStringLiteral("مانده حساب فعلی")), 4, 2);
-    prices->addWidget(Label41, 4, 3);
-    for (int n : {24, 27})
-        edit(n)->setReadOnly(true);
-    main->addWidget(priceBox);
-
-    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"));
-    BitBtn5 = Kit::Button(this, QStringLiteral("BitBtn5"), QStringLiteral("ویرایش"));
-    BitBtn6 = Kit::Button(this, QStringLiteral("BitBtn6"), QStringLiteral("جستجو"));
-    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), QStringLiteral("چاپ قبض باسکول"));
-    BitBtn3 = Kit::Button(this, QStringLiteral("BitBtn3"), QStringLiteral("چاپ قبض باسکول استاندارد"));
+    m_head = new Kit::DocumentHead(
+        this, {.number = edit(1),
+               .db = [] { return BillingWindows::db(); },
+               .target = [] { return Weighbridge::browseTarget(GetFiscalYear()); },
+               .noneFound = Kit::DocumentHead::NoneFound::ClearEnds,
+               .show = [this] { namayesh(); },
+               .keys = [this](QKeyEvent *e) {
+                   if (e->key() != Qt::Key_Escape)
+                       return false;
+                   escape();
+                   return true;
+               },
+               .modeLabel = Label1,
+               .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
+               .modeInHint = true,
+               .actions = {{QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"), Qt::Key_Insert, [this] { BitBtn1Click(); }},
+                           {QStringLiteral("BitBtn5"), QStringLiteral("ویرایش"), Qt::Key_F2,
+                            [this] {
+                                if (BitBtn5->isVisible())
+                                    BitBtn5Click();
+                            }},
+                           {QStringLiteral("BitBtn6"), QStringLiteral("جستجو"), Qt::Key_F3, [this] {
+                                if (BitBtn6->isVisible())
+                                    BitBtn6Click();
+                            }}}});
+    m_actions = Kit::ActionTable(
+        this, {{QStringLiteral("BitBtn2"), QStringLiteral("چاپ قبض باسکول"), 0, [this] { BitBtn2Click(); }},
+               {QStringLiteral("BitBtn3"), QStringLiteral("چاپ قبض باسکول استاندارد"), 0, [this] { BitBtn3Click(); }}});
+    BitBtn1 = m_head->button(QStringLiteral("BitBtn1"));
+    BitBtn5 = m_head->button(QStringLiteral("BitBtn5"));
+    BitBtn6 = m_head->button(QStringLiteral("BitBtn6"));
+    BitBtn2 = m_actions[0];
+    BitBtn3 = m_actions[1];
     main->addLayout(Kit::ButtonRow({BitBtn1, BitBtn5, BitBtn6}, {BitBtn2, BitBtn3}));
 
     driver = new DetailCodeField(edit(3), Kit::Hidden<QLabel>(this, QStringLiteral("LabelDriverName")),
@@ -266,12 +169,6 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
     for (int n : {27, 25, 28})
         connect(edit(n), &QLineEdit::textChanged, this, [this] { runAction([this] { totalChanged(); }); });
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormBaskool::BitBtn1Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TFormBaskool::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormBaskool::BitBtn6Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormBaskool::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TFormBaskool::BitBtn3Click);
-
     // Keys.
     Kit::EnterOrder({ComboBox3, edit(3)});
     Kit::EnterOrder({edit(2), edit(3), edit(4), edit(5), edit(6), edit(7), edit(17), edit(18), edit(19), edit(20)});
@@ -282,44 +179,18 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
     });
     Kit::OnEnter({edit(20)}, [this] { saveHead(); });
     Kit::OnEnter({edit(1)}, [this] {
-        if (m_mode == ModeSearch)
+        if (m_head->mode() == Kit::DocumentHead::Mode::Search)
             runAction([this] { namayesh(); });
         BitBtn1->setFocus();
     });
     QList<QWidget *> escapes;
-    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
-        if (it.key() != 1 && it.key() != 2)
-            escapes << it.value();
+    for (int n = 3; n <= 29; ++n)
+        if (QLineEdit *e = edit(n))
+            escapes << e;
     Kit::OnEscape(escapes, [this] {
         Endedit1();
         Endedit2();
         edit(1)->setFocus();
-    });
-    Kit::OnKey(edit(1), [this](QKeyEvent *e) {
-        switch (e->key()) {
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            browse(e->key());
-            return true;
-        case Qt::Key_Escape:
-            escape();
-            return true;
-        case Qt::Key_Insert:
-            BitBtn1Click();
-            return true;
-        case Qt::Key_F2:
-            if (BitBtn5->isVisible())
-                BitBtn5Click();
-            return true;
-        case Qt::Key_F3:
-            if (BitBtn6->isVisible())
-                BitBtn6Click();
-            return true;
-        default:
-            return false;
-        }
     });
     for (QLabel *l : {Label10, Label30})
         l->installEventFilter(this);
@@ -333,6 +204,8 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
 
 TFormBaskool::~TFormBaskool() = default;
 
+QLineEdit *TFormBaskool::edit(int n) const { return m_form->edit(n); }
+
 void TFormBaskool::ensureEditor()
 {
     if (!m_editor || m_editor->year() != GetFiscalYear())
@@ -343,15 +216,7 @@ void TFormBaskool::open(bool modal)
 {
     ensureEditor();
     runAction([this] {
-        const QStringList groups = Settings::current().textList(QStringLiteral("mahsooltafsilygroup"));
-        const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
-        QVariantList binds{GetFiscalYear()};
-        binds << in.binds;
-        products.open(BillingWindows::db(),
-                      QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND tafgroup IN (")
-                          + (in.placeholders.isEmpty() ? QStringLiteral("NULL") : in.placeholders)
-                          + QStringLiteral(") ORDER BY code"),
-                      binds);
+        Weighbridge::openProducts(products, BillingWindows::db(), GetFiscalYear());
         FillComboFromDataSet(&products, QStringLiteral("name"), ComboBox1, true);
     });
     edit(2)->setText(GetToday());
@@ -368,11 +233,7 @@ void TFormBaskool::activated()
         edit(2)->setText(GetToday());
 }
 
-void TFormBaskool::setMode(const QString &mode)
-{
-    m_mode = mode;
-    Label1->setToolTip(mode);
-}
+QString TFormBaskool::mode() const { return m_head->modeText(m_head->mode()); }
 
 QString TFormBaskool::nowTime() const
 {
@@ -463,38 +324,10 @@ void TFormBaskool::namayesh()
         clearTicketFields();
         return;
     }
-    TicketEditor &t = *m_editor;
-    edit(29)->setText(text(t.value(QStringLiteral("sanadmali"))));
-    edit(2)->setText(text(t.value(QStringLiteral("r_date"))));
-    edit(3)->setText(text(t.value(QStringLiteral("drivercode"))));
-    edit(4)->setText(text(t.value(QStringLiteral("drivername"))));
-    edit(5)->setText(text(t.value(QStringLiteral("driverlastName"))));
-    edit(6)->setText(text(t.value(QStringLiteral("drivertel"))));
-    edit(7)->setText(text(t.value(QStringLiteral("carNo"))));
-    const QVariant type = t.value(QStringLiteral("typeinout"));
-    ComboBox3->setCurrentIndex(type.isNull() ? -1 : type.toInt());
-    typeChanged(true);
-    edit(8)->setText(text(t.value(QStringLiteral("TK"))));
-    edit(9)->setText(text(t.value(QStringLiteral("DK"))));
-    edit(10)->setText(weightText(t.value(QStringLiteral("wk"))));
-    edit(12)->setText(text(t.value(QStringLiteral("TP"))));
-    edit(13)->setText(text(t.value(QStringLiteral("Dp"))));
-    edit(14)->setText(weightText(t.value(QStringLiteral("WP"))));
-    edit(15)->setText(weightText(t.value(QStringLiteral("WS"))));
+    m_form->showTicket(*m_editor, m_head->mode() == Kit::DocumentHead::Mode::None);
     for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn5})
         b->show();
     showState();
-    edit(21)->setText(text(t.value(QStringLiteral("kalaCode"))));
-    ComboBox1->setCurrentText(text(t.value(QStringLiteral("kala"))));
-    edit(23)->setText(moneyText(t.value(QStringLiteral("fi"))));
-    if (m_mode.isEmpty())
-        edit(26)->setText(text(t.value(QStringLiteral("taxpercent"))));
-    edit(17)->setText(text(t.value(QStringLiteral("coustomerCode"))));
-    edit(18)->setText(text(t.value(QStringLiteral("coustomerName"))));
-    edit(19)->setText(text(t.value(QStringLiteral("coustomerlastName"))));
-    edit(20)->setText(text(t.value(QStringLiteral("coustomerTel"))));
-    edit(25)->setText(moneyText(t.value(QStringLiteral("priceDaryafti"))));
-    edit(28)->setText(moneyText(t.value(QStringLiteral("Takhfif"))));
     if (!edit(3)->text().isEmpty()) {
         Label10->setText(mandehHesab(edit(3)->text()));
         Label11->setText(tedadbar(edit(3)->text()));
@@ -514,26 +347,13 @@ void TFormBaskool::showState()
         b->setVisible(!frozen);
 }
 
-void TFormBaskool::setCustomerShown(bool shown)
-{
-    for (QWidget *w : m_customerWidgets)
-        w->setVisible(shown);
-}
-
 void TFormBaskool::typeChanged(bool fromDisplay)
 {
     const int type = ComboBox3->currentIndex();
-    setCustomerShown(type != Weighing);
-    if (type == Sale) {
-        LabelReceived->setText(QStringLiteral("دریافتی"));
-        LabelCustomerCode->setText(QStringLiteral("کد خریدار"));
-        const QVariant tax = Settings::current().value(QStringLiteral("tax"));
-        if (!fromDisplay && !tax.isNull())
-            edit(26)->setText(tax.toString());
-    } else if (type == Purchase) {
-        LabelReceived->setText(QStringLiteral("پرداختی"));
-        LabelCustomerCode->setText(QStringLiteral("کد فروشنده"));
-    }
+    m_form->showOperation(type);
+    const QVariant tax = Settings::current().value(QStringLiteral("tax"));
+    if (type == Sale && !fromDisplay && !tax.isNull())
+        edit(26)->setText(tax.toString());
 }
 
 // ---- buttons -------------------------------------------------------------------------
@@ -547,7 +367,7 @@ void TFormBaskool::BitBtn1Click()
         Endedit2();
         Label43->setText(BillingText::RecordedStateLabel(Vouchers::RecordedState::Issued));
         newsn();
-        setMode(ModeNew);
+        m_head->setMode(Kit::DocumentHead::Mode::New);
         namayesh();
         const QVariant tax = Settings::current().value(QStringLiteral("tax"));
         if (!tax.isNull())
@@ -561,7 +381,7 @@ void TFormBaskool::BitBtn5Click()
 {
     if (!allowed(BitBtn5))
         return;
-    setMode(ModeEdit);
+    m_head->setMode(Kit::DocumentHead::Mode::Edit);
     startedit1();
     edit(3)->setFocus();
 }
@@ -570,46 +390,21 @@ void TFormBaskool::BitBtn6Click()
 {
     if (!allowed(BitBtn6))
         return;
-    setMode(ModeSearch);
+    m_head->setMode(Kit::DocumentHead::Mode::Search);
     edit(1)->setReadOnly(false);
     edit(1)->setFocus();
 }
 
 void TFormBaskool::browse(int key)
 {
-    runAction([this, key] {
-        const QSqlDatabase db = BillingWindows::db();
-        const int year = GetFiscalYear().toInt();
-        const auto typed = typedWhole(edit(1)->text());
-        const bool hasSerial = typed.has_value();
-        const qint64 serial = typed.value_or(0);
-        QVariant found;
-        const QString last = QStringLiteral("SELECT MAX(Sn) FROM baskool WHERE r_year = ?");
-        if (key == Qt::Key_Home) {
-            edit(1)->clear();
-            found = Db::scalar(db, QStringLiteral("SELECT MIN(Sn) FROM baskool WHERE r_year = ?"), {year});
-        } else if (key == Qt::Key_End) {
-            edit(1)->clear();
-            found = Db::scalar(db, last, {year});
-        } else if (key == Qt::Key_Down) {
-            found = hasSerial ? Db::scalar(db, QStringLiteral("SELECT MIN(Sn) FROM baskool WHERE r_year = ? AND Sn > ?"),
-                                           {year, serial})
-                              : Db::scalar(db, last, {year});
-        } else if (key == Qt::Key_Up) {
-            found = hasSerial ? Db::scalar(db, QStringLiteral("SELECT MAX(Sn) FROM baskool WHERE r_year = ? AND Sn < ?"),
-                                           {year, serial})
-                              : Db::scalar(db, last, {year});
-        }
-        if (found.isValid() && !found.isNull())
-            edit(1)->setText(QString::number(Db::toInt64(found)));
-        namayesh();
-    });
+    if (const auto move = Kit::DocumentHead::moveOfKey(key))
+        m_head->browse(*move);
 }
 
 void TFormBaskool::escape()
 {
     Endedit1();
-    setMode({});
+    m_head->setMode(Kit::DocumentHead::Mode::None);
     Endedit2();
     edit(1)->setReadOnly(true);
 }
@@ -618,19 +413,8 @@ void TFormBaskool::saveHead()
 {
     ensureEditor();
     runAction([this] {
-        Head h;
-        h.date = edit(2)->text();
-        h.type = std::max(0, ComboBox3->currentIndex());
-        h.driverCode = edit(3)->text();
-        h.driverName = edit(4)->text();
-        h.driverLastName = edit(5)->text();
-        h.driverTel = edit(6)->text();
-        h.plate = edit(7)->text();
-        h.customerCode = edit(17)->text();
-        h.customerName = edit(18)->text();
-        h.customerLastName = edit(19)->text();
-        h.customerTel = edit(20)->text();
-        const bool isNew = m_mode == ModeNew;
+        const Head h = m_form->head();
+        const bool isNew = m_head->mode() == Kit::DocumentHead::Mode::New;
         const qint64 typedSerial = typedWhole(edit(1)->text()).value_or(0);
         const HeadSaved s = m_editor->saveHead(h, isNew, typedSerial, GetToday(), Session().fiscalYearStart,
                                                Session().fiscalYearEnd);
@@ -665,12 +449,8 @@ void TFormBaskool::print(const QString &templateName)
         return;
     DataSet ticket(QStringLiteral("p_baskool"));
     DataSet entegal(QStringLiteral("p_entegal"));
-    ticket.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("TotalPrice"),
-                           QStringLiteral("priceDaryafti"), QStringLiteral("Takhfif")});
-    ticket.open(BillingWindows::db(), QStringLiteral("SELECT * FROM baskool WHERE r_year = ? AND Sn = ?"),
-                {GetFiscalYear().toInt(), *m_editor->serial()});
-    entegal.open(BillingWindows::db(), QStringLiteral("SELECT * FROM entegal WHERE personel = ?"),
-                 {GetUserCode().toLongLong()});
+    Weighbridge::openPrint(ticket, BillingWindows::db(), GetFiscalYear(), *m_editor->serial());
+    BillingLookups::handOverRow(entegal, BillingWindows::db(), GetUserCode().toLongLong());
     RunReport(templateName,
               {{QStringLiteral("CompanyName"), Session().companyName}, {QStringLiteral("Today"), GetToday()}},
               {{QStringLiteral("p_baskool"), &ticket}, {QStringLiteral("p_entegal"), &entegal}}, ReportOutput::preview(),
@@ -685,25 +465,7 @@ void TFormBaskool::BitBtn2Click()
     runAction([this] {
         HandOver::write(BillingWindows::db(), GetUserCode().toLongLong(),
                         {{QStringLiteral("z"), ComboBox3->currentText()}, {QStringLiteral("y"), Session().userName}});
-        PostFields f;
-        f.type = ComboBox3->currentIndex();
-        f.unitPrice = edit(23)->text();
-        f.emptyWeight = edit(10)->text();
-        f.fullWeight = edit(14)->text();
-        f.productCode = edit(21)->text();
-        f.percent = edit(26)->text();
-        f.price = edit(24)->text();
-        f.discount = edit(28)->text();
-        f.received = edit(25)->text();
-        f.productName = ComboBox1->currentText();
-        f.net = edit(11)->text();
-        f.driverCode = edit(3)->text();
-        f.driverName = edit(4)->text();
-        f.driverLastName = edit(5)->text();
-        f.customerCode = edit(17)->text();
-        f.customerName = edit(18)->text();
-        f.customerLastName = edit(19)->text();
-        f.voucherField = edit(29)->text();
+        const PostFields f = m_form->postFields();
         const QString date = m_editor->serial() ? text(m_editor->value(QStringLiteral("r_date"))) : edit(2)->text();
         const Posted posted = m_editor->post(f, date.isEmpty() ? edit(2)->text() : date);
         if (posted == Posted::Nothing && f.type != Weighing)
@@ -728,7 +490,7 @@ void TFormBaskool::BitBtn3Click()
 void TFormBaskool::weightChanged(QLineEdit *changed)
 {
     const bool writing = !m_loading && edit(10)->isEnabled();
-    if (writing && m_mode != ModeEdit) {
+    if (writing && m_head->mode() != Kit::DocumentHead::Mode::Edit) {
         // A weighing typed now is stamped with the time and date of now.
         if (changed == edit(10)) {
             edit(8)->setText(nowTime());
@@ -879,24 +641,14 @@ void TFormBaskool::productLeft()
     if (code.isEmpty() || !m_editor)
         return;
     if (ComboBox3->currentIndex() != Weighing) {
-        const QStringList groups = Settings::current().textList(QStringLiteral("mahsooltafsilygroup"));
-        if (groups.isEmpty())
+        const auto found = Weighbridge::product(BillingWindows::db(), GetFiscalYear(), code.toLongLong());
+        if (!found)
             return;
-        const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
-        QVariantList binds{GetFiscalYear(), code.toLongLong()};
-        binds << in.binds;
-        const QVariantList row = Db::rowCached(
-            BillingWindows::db(),
-            QStringLiteral("SELECT name, price FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (") + in.placeholders
-                + QLatin1Char(')'),
-            binds);
-        if (row.isEmpty())
-            return;
-        if (!row.at(0).toString().isEmpty())
-            ComboBox1->setCurrentText(row.at(0).toString());
+        if (!found->name.isEmpty())
+            ComboBox1->setCurrentText(found->name);
         edit(23)->clear();
-        if (ComboBox3->currentIndex() == Sale && !row.at(1).isNull())
-            edit(23)->setText(Money::fromDb(row.at(1)).toGroupedString());
+        if (ComboBox3->currentIndex() == Sale && !found->price.isNull())
+            edit(23)->setText(Money::fromDb(found->price).toGroupedString());
     }
     if (edit(21)->isEnabled())
         m_editor->writeProduct(code.toLongLong(), ComboBox1->currentText());

@@ -7,12 +7,16 @@
 
 #include "DataSet.h"
 #include "weighbridge/Tickets.h"
+#include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
 
-#include <QHash>
 #include <memory>
 
 class DetailCodeField;
+class TicketForm;
+namespace Kit {
+class DocumentHead;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -50,10 +54,10 @@ public:
     void browse(int key);
     void escape();
 
-    QString mode() const { return m_mode; }
+    QString mode() const;
     Weighbridge::TicketEditor *editor() const { return m_editor.get(); }
     /// The ticket field of a designer name ("Edit10").
-    QLineEdit *edit(int n) const { return m_edits.value(n); }
+    QLineEdit *edit(int n) const;
 
     QComboBox *ComboBox1 = nullptr; // product names
     QComboBox *ComboBox3 = nullptr; // operation
@@ -70,7 +74,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setMode(const QString &mode);
     void ensureEditor();
     void typeChanged(bool fromDisplay);
     void weightChanged(QLineEdit *changed);
@@ -82,14 +85,13 @@ private:
     void customerLeft();
     void productLeft();
     void showState();
-    void setCustomerShown(bool shown);
     void clearTicketFields();
     void print(const QString &templateName);
     QString nowTime() const;
 
-    QHash<int, QLineEdit *> m_edits;
-    QList<QWidget *> m_customerWidgets;
+    TicketForm *m_form = nullptr;
     std::unique_ptr<Weighbridge::TicketEditor> m_editor;
-    QString m_mode;
+    Kit::DocumentHead *m_head = nullptr;
+    Kit::ActionTable m_actions;
     bool m_loading = false; // the display fills the fields: nothing is written or stamped
 };

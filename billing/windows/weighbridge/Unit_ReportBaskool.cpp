@@ -1,5 +1,6 @@
 #include "Unit_ReportBaskool.h"
 
+#include "BillingLookups.h"
 #include "windows/BillingWindows.h"
 #include "HandOver.h"
 #include "Session.h"
@@ -198,7 +199,7 @@ void TFormReportBaskool::BitBtn2Click()
         const qint64 user = GetUserCode().toLongLong();
         HandOver::write(BillingWindows::db(), user, {{QStringLiteral("b21"), Weighbridge::listHeading(h)}});
         DataSet entegal(QStringLiteral("p_entegal"));
-        entegal.open(BillingWindows::db(), QStringLiteral("SELECT * FROM entegal WHERE personel = ?"), {user});
+        BillingLookups::handOverRow(entegal, BillingWindows::db(), user);
         RunReport(QStringLiteral("baskoolreport.rav"),
                   {{QStringLiteral("CompanyName"), Session().companyName}, {QStringLiteral("Today"), GetToday()}},
                   {{QStringLiteral("p_baskool"), &tickets}, {QStringLiteral("p_entegal"), &entegal}},

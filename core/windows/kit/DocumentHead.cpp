@@ -28,14 +28,23 @@ std::optional<qint64> DocumentHead::number() const
 void DocumentHead::setMode(Mode mode)
 {
     m_mode = mode;
-    if (m_setup.modeLabel) {
-        const ModeTexts &t = m_setup.modeTexts;
-        m_setup.modeLabel->setText(mode == Mode::New      ? t.create
-                                   : mode == Mode::Edit   ? t.edit
-                                   : mode == Mode::Search ? t.search
-                                                          : t.none);
-    }
+    if (m_setup.modeLabel && m_setup.modeInHint)
+        m_setup.modeLabel->setToolTip(modeText(mode));
+    else if (m_setup.modeLabel)
+        m_setup.modeLabel->setText(modeText(mode));
     emit modeChanged(mode);
+}
+
+QString DocumentHead::modeText(Mode mode) const
+{
+    const ModeTexts &t = m_setup.modeTexts;
+    switch (mode) {
+    case Mode::New: return t.create;
+    case Mode::Edit: return t.edit;
+    case Mode::Search: return t.search;
+    case Mode::None: break;
+    }
+    return t.none;
 }
 
 DocumentHead::Mode DocumentHead::modeOf(const QString &text) const
@@ -61,10 +70,15 @@ std::optional<Move> DocumentHead::moveOfKey(int key)
     }
 }
 
+std::optional<qint64> DocumentHead::find(Move move) const
+{
+    return DocumentBrowse::step(m_setup.db(), m_setup.target(), move, number(), m_setup.policy);
+}
+
 bool DocumentHead::browse(Move move)
 {
     return runAction([&] {
-        const auto to = DocumentBrowse::step(m_setup.db(), m_setup.target(), move, number(), m_setup.policy);
+        const auto to = find(move);
         const bool end = move == Move::First || move == Move::Last;
         if (to) {
             m_setup.number->setText(QString::number(*to));

@@ -81,8 +81,11 @@ public:
         /// The window's own keys in the number field, asked before the
         /// head's; a true result eats the key.
         std::function<bool(QKeyEvent *)> keys = {};
+        /// The label that shows the mode's text, in its text or, when
+        /// `modeInHint`, in its hint (a label that shows something else).
         QLabel *modeLabel = nullptr;
         ModeTexts modeTexts = {};
+        bool modeInHint = false;
         /// The commands of the head: buttons made here, their keys working
         /// in the number field.
         QList<Action> actions = {};
@@ -99,12 +102,17 @@ public:
     Mode mode() const { return m_mode; }
     /// Sets the mode and the label's text for it.
     void setMode(Mode mode);
+    /// The text of a mode (ModeTexts).
+    QString modeText(Mode mode) const;
     /// The mode a label text stands for (Mode::None for any other).
     Mode modeOf(const QString &text) const;
 
     /// Moves to the first, last, previous or next document through
     /// runAction; true when the move ran through.
     bool browse(DocumentBrowse::Move move);
+    /// The number a move from the shown number reaches, without showing it
+    /// (throws as the database does).
+    std::optional<qint64> find(DocumentBrowse::Move move) const;
     /// The move of a browse key (Home, End, Up, Down), nothing for others.
     static std::optional<DocumentBrowse::Move> moveOfKey(int key);
 
