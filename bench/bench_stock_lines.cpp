@@ -97,7 +97,7 @@ int main(int argc, char **argv)
         in.price = QStringLiteral("1,000");
         in.user = QStringLiteral("1");
         StockLines::Saved saved;
-        ms.push_back(Bench::timed([&] { saved = StockLines::saveLine(db, issue, in); }) * 1000);
+        ms.push_back(Bench::timed([&] { saved = StockLines::saveLine(db, issue, in, true); }) * 1000);
         if (saved.outcome != StockLines::Outcome::Saved) {
             say(QStringLiteral("  the line was not saved"));
             return 1;

@@ -216,7 +216,7 @@ int main(int argc, char **argv)
     e.cheque = QStringLiteral("3,000,000");
     e.chequeNumber = QStringLiteral("778899");
     e.dueDate = QStringLiteral("1403/08/01");
-    const auto yes = [](const QString &) { return true; };
+    const bool yes = true; // the questions answered before the timed saves
     auto check = [&](qint64 serial) {
         const QString tag = QStringLiteral("Daryaft%1").arg(serial);
         QSqlQuery q = Db::exec(db,

@@ -29,7 +29,18 @@ QString deleteQuestion(const QString &code, const QString &name)
            + QStringLiteral("\n\n") + InventoryText::GroupDeleteTail;
 }
 
-Saved save(const QSqlDatabase &db, const Input &input)
+QString replaceQuestion(const QSqlDatabase &db, const Input &input)
+{
+    const std::optional<qint64> code = FigureFields::wholeNumber(input.code);
+    if (!code)
+        return {};
+    const QVariant stored =
+        Db::scalar(db, QStringLiteral("SELECT name FROM kala_group WHERE r_year = ? AND anbar = ? AND code = ?"),
+                   {input.year.toInt(), input.warehouse, *code});
+    return stored.isValid() ? duplicateQuestion(QString::number(*code), stored.toString()) : QString();
+}
+
+Saved save(const QSqlDatabase &db, const Input &input, bool replaceExisting)
 {
     if (!Db::scalar(db, QStringLiteral("SELECT 1 FROM anbar WHERE code = ?"), {input.warehouse}).isValid())
         throw UserError(InventoryText::GroupWarehouse);
@@ -46,7 +57,7 @@ Saved save(const QSqlDatabase &db, const Input &input)
     const QVariantList key = {year, input.warehouse, code};
     const QVariant stored =
         Db::scalar(db, QStringLiteral("SELECT name FROM kala_group WHERE r_year = ? AND anbar = ? AND code = ?"), key);
-    if (stored.isValid() && !AskYesNo(duplicateQuestion(QString::number(code), stored.toString())))
+    if (stored.isValid() && !replaceExisting)
         return Saved::Declined;
 
     const QString name = NormalizeKafYeh(input.name).left(50);

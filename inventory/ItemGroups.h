@@ -30,9 +30,13 @@ QString duplicateQuestion(const QString &code, const QString &storedName);
 QString deleteQuestion(const QString &code, const QString &name);
 /// "ثبت": the warehouse exists, code and name filled, the code a number of
 /// two digits, the accounts whole numbers; an existing code of the year and
-/// warehouse asks before it is replaced. The name is stored after
-/// NormalizeKafYeh. Throws UserError.
-Saved save(const QSqlDatabase &db, const Input &input);
+/// warehouse is replaced only with `replaceExisting` (Declined and nothing
+/// written otherwise: the window asks replaceQuestion() and saves again).
+/// The name is stored after NormalizeKafYeh. Throws UserError.
+Saved save(const QSqlDatabase &db, const Input &input, bool replaceExisting);
+/// duplicateQuestion() for the stored group of the input's code, year and
+/// warehouse; empty when there is none.
+QString replaceQuestion(const QSqlDatabase &db, const Input &input);
 /// Refuses a group whose items exist (UserError), else deletes it.
 void remove(const QSqlDatabase &db, const QString &year, int warehouse, int code);
 

@@ -72,19 +72,25 @@ bool groupHasItems(const QSqlDatabase &db, const QString &year, int warehouse, i
         .isValid();
 }
 
-Saved save(const QSqlDatabase &db, const Input &in)
+void checkGroup(const QSqlDatabase &db, const Input &in)
 {
     using namespace InventoryText;
     if (!in.group.isValid() || in.group.isNull() || in.groupCodeEdit.trimmed().isEmpty())
         throw UserError(ItemGroupWrong);
-    const int group = in.group.toInt();
-    const QString groupText = QString::number(group);
     if (!Db::scalar(db, QStringLiteral("SELECT 1 FROM kala_group WHERE r_year = ? AND anbar = ? AND code = ?"),
-                    {in.year.toInt(), in.warehouse, group})
+                    {in.year.toInt(), in.warehouse, in.group.toInt()})
              .isValid())
         throw UserError(ItemGroupWrong);
+}
+
+Saved save(const QSqlDatabase &db, const Input &in, bool autoNumber)
+{
+    using namespace InventoryText;
+    checkGroup(db, in);
+    const int group = in.group.toInt();
+    const QString groupText = QString::number(group);
     QString serial = Figures::normalized(in.serial);
-    const bool automatic = serial.isEmpty() && AskYesNo(ItemAutoNumber);
+    const bool automatic = serial.isEmpty() && autoNumber;
     if (!serial.isEmpty()) {
         const std::optional<qint64> typed = FigureFields::wholeNumber(groupText + serial);
         if (!IsLatinDigits(serial) || !typed || (groupText + serial).size() > 14)

@@ -53,11 +53,15 @@ bool openingsFrozen(const QSqlDatabase &db, const QString &year, int warehouse);
 /// Whether a group has items.
 bool groupHasItems(const QSqlDatabase &db, const QString &year, int warehouse, int group);
 
+/// The first checks of save(): the group of the input (UserError). The
+/// window runs them before it asks ItemAutoNumber for a blank serial.
+void checkGroup(const QSqlDatabase &db, const Input &input);
 /// "ثبت" after the access check: the checks in order (each a UserError with
-/// its message), automatic numbering when the serial is blank and the user
-/// agrees, then the item, its average state and its end balance in one
-/// transaction. The freeze message is shown after the rest is saved.
-Saved save(const QSqlDatabase &db, const Input &input);
+/// its message), automatic numbering when the serial is blank and
+/// `autoNumber` (the user's answer to ItemAutoNumber), then the item, its
+/// average state and its end balance in one transaction. The freeze message
+/// is shown after the rest is saved.
+Saved save(const QSqlDatabase &db, const Input &input, bool autoNumber);
 /// The question asked before an item is deleted.
 QString deleteQuestion(qint64 code, const QString &name);
 void remove(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code);

@@ -80,7 +80,7 @@ Reference referenceOf(const QVariant &code)
     return c == 0 ? Reference::PurchaseRequest : c == -1 ? Reference::Advised : Reference::OtherType;
 }
 
-Saved save(const QSqlDatabase &db, const TypeInput &in)
+Saved save(const QSqlDatabase &db, const TypeInput &in, bool replaceExisting)
 {
     if (in.code.trimmed().isEmpty() || in.name.trimmed().isEmpty())
         throw UserError(InventoryText::TypeIncomplete);
@@ -115,7 +115,7 @@ Saved save(const QSqlDatabase &db, const TypeInput &in)
                                                   "coefficient = ?"),
                                    {in.warehouse, code, in.coefficient})
                             .isValid();
-    if (exists && !AskYesNo(InventoryText::TypeDuplicate))
+    if (exists && !replaceExisting)
         return Saved::Declined;
 
     TransactionGuard tx(db);

@@ -75,9 +75,11 @@ QList<TypeRef> otherDirection(const QSqlDatabase &db, int warehouse, int coeffic
 QList<TypeRef> all(const QSqlDatabase &db, int warehouse);
 /// "ثبت" of the type tab after the access check: complete, the reference a
 /// listed type when it must be one, the code in its direction's range, the
-/// code lists sound; an existing code asks before it is replaced; the row is
-/// written in one transaction. Throws UserError.
-Saved save(const QSqlDatabase &db, const TypeInput &input);
+/// code lists sound; an existing code is replaced only with
+/// `replaceExisting` (Declined and nothing written otherwise: the window asks
+/// TypeDuplicate and saves again); the row is written in one transaction.
+/// Throws UserError.
+Saved save(const QSqlDatabase &db, const TypeInput &input, bool replaceExisting);
 /// "ثبت" of the template tab: accounts whole numbers, formulas in the
 /// grammar, type lists and percents sound; the type's template columns are
 /// written. Throws UserError.

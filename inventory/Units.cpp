@@ -14,7 +14,7 @@ int nextCode(const QSqlDatabase &db)
     return static_cast<int>(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(code) + 1, 1) FROM vahed"))));
 }
 
-Saved save(const QSqlDatabase &db, const QString &codeText, const QString &nameText)
+Saved save(const QSqlDatabase &db, const QString &codeText, const QString &nameText, bool replaceExisting)
 {
     if (codeText.trimmed().isEmpty() || nameText.trimmed().isEmpty())
         throw UserError(InventoryText::UnitsIncomplete);
@@ -23,7 +23,7 @@ Saved save(const QSqlDatabase &db, const QString &codeText, const QString &nameT
         throw UserError(InventoryText::UnitCodeNotNumber);
     const qint64 code = *typed;
     const bool exists = Db::scalar(db, QStringLiteral("SELECT 1 FROM vahed WHERE code = ?"), {code}).isValid();
-    if (exists && !AskYesNo(InventoryText::UnitsConfirmEdit))
+    if (exists && !replaceExisting)
         return Saved::Declined;
     const QString name = nameText.left(50);
     TransactionGuard tx(db);

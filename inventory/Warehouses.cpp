@@ -8,7 +8,7 @@
 
 namespace Warehouses {
 
-Saved save(const QSqlDatabase &db, const Input &input)
+Saved save(const QSqlDatabase &db, const Input &input, bool replaceExisting)
 {
     if (input.code.trimmed().isEmpty() || input.name.trimmed().isEmpty())
         throw UserError(InventoryText::WarehouseIncomplete);
@@ -18,7 +18,7 @@ Saved save(const QSqlDatabase &db, const Input &input)
     const qint64 code = *typed;
     const QVariantList accounts = MasterValues::accounts(input.accounts);
     const bool exists = Db::scalar(db, QStringLiteral("SELECT 1 FROM anbar WHERE code = ?"), {code}).isValid();
-    if (exists && !AskYesNo(InventoryText::WarehouseDuplicate))
+    if (exists && !replaceExisting)
         return Saved::Declined;
 
     const QString name = input.name.left(100);

@@ -20,10 +20,12 @@ struct Input {
 
 enum class Saved { Added, Replaced, Declined };
 
-/// "ثبت": checks (complete, code 1 to 9, accounts whole numbers), asks
-/// before replacing an existing warehouse, then adds or replaces it in one
-/// transaction. forosh is never written. Throws UserError.
-Saved save(const QSqlDatabase &db, const Input &input);
+/// "ثبت": checks (complete, code 1 to 9, accounts whole numbers), then adds
+/// or replaces the warehouse in one transaction; an existing one is replaced
+/// only with `replaceExisting` (Declined and nothing written otherwise: the
+/// window asks WarehouseDuplicate and saves again). forosh is never
+/// written. Throws UserError.
+Saved save(const QSqlDatabase &db, const Input &input, bool replaceExisting);
 /// Refuses a warehouse in use (UserError), else deletes it.
 void remove(const QSqlDatabase &db, int code);
 /// Whether groups, items, types or documents use the warehouse.

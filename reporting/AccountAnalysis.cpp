@@ -6,6 +6,7 @@
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
 #include "inquiry/AccountInquiry.h"
+#include "vouchers/VoucherTableWriter.h"
 #include "ui/MessageService.h"
 
 #include <QHash>
@@ -32,34 +33,45 @@ QString stored(const QString &typed, int width)
     return digits.rightJustified(width, QLatin1Char('0'));
 }
 
+// The account and dates of a filter as stored (detail empty: the whole
+// subsidiary account), checked.
+struct Range {
+    QString moein, tafsily, from, to;
+};
+
+Range storedRange(const Filter &f)
+{
+    if (f.moein.trimmed().isEmpty())
+        throw UserError(NeedSubsidiary, MessageService::Kind::Warning);
+    Range r;
+    r.moein = stored(f.moein, 4);
+    if (!f.tafsily.trimmed().isEmpty())
+        r.tafsily = stored(f.tafsily, 5);
+    r.from = Figures::date(f.from, QStringLiteral("از تاريخ"));
+    r.to = Figures::date(f.to, QStringLiteral("لغايت"));
+    return r;
+}
+
 // " AND moein = ? [AND tafsily = ?] AND r_date >= ? AND r_date <= ?" with
 // `extra` between the account and the dates.
 QString condition(const Filter &f, QVariantList &binds, const QString &extra = {})
 {
-    if (f.moein.trimmed().isEmpty())
-        throw UserError(NeedSubsidiary, MessageService::Kind::Warning);
+    const Range r = storedRange(f);
     QString sql = QStringLiteral(" AND d.moein = ?");
-    binds << stored(f.moein, 4);
-    if (!f.tafsily.trimmed().isEmpty()) {
+    binds << r.moein;
+    if (!r.tafsily.isEmpty()) {
         sql += QStringLiteral(" AND d.tafsily = ?");
-        binds << stored(f.tafsily, 5);
+        binds << r.tafsily;
     }
     sql += extra + QStringLiteral(" AND d.r_date >= ? AND d.r_date <= ?");
-    binds << Figures::date(f.from, QStringLiteral("از تاريخ")) << Figures::date(f.to, QStringLiteral("لغايت"));
+    binds << r.from << r.to;
     return sql;
 }
 
 void clear(const QSqlDatabase &db, const QString &year, const Filter &f)
 {
-    QVariantList binds{year};
-    const QString where = condition(f, binds);
-    // The alias d is not allowed in an UPDATE on every engine. Only lines
-    // still carrying a pair number are written: an account of tens of
-    // thousands of lines is listed without rewriting each of them.
-    Db::exec(db,
-             QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ?") + QString(where).replace(QStringLiteral("d."), QString())
-                 + QStringLiteral(" AND kind IS NOT NULL"),
-             binds);
+    const Range r = storedRange(f);
+    VoucherTables::clearPairNumbers(db, year, r.moein, r.tafsily, r.from, r.to);
 }
 
 // The lines with the columns the list, its prints and its edits use (an
@@ -106,35 +118,6 @@ void openCleared(DataSet &q, const QSqlDatabase &db, const QString &year, const 
             openLines(q, db, year, f, {});
             return;
         }
-}
-
-// Writes the pair numbers that changed: (number or null, voucher, line) a
-// line. SQLite takes one short statement a line best; PostgreSQL a round
-// trip a line (15 s for 25,000 pairs), so there many lines a statement.
-void writePairs(const QSqlDatabase &db, const QString &year, const QVariantList &changes)
-{
-    const int lines = int(changes.size() / 3);
-    if (!Db::isPostgres(db)) {
-        const QString one = QStringLiteral("UPDATE mas_doc SET kind = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?");
-        for (int i = 0; i < lines; ++i)
-            Db::execCached(db, one, {changes.at(i * 3), year, changes.at(i * 3 + 1), changes.at(i * 3 + 2)});
-        return;
-    }
-    constexpr int PerStatement = 500;
-    const QString row = QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER))");
-    for (int start = 0; start < lines; start += PerStatement) {
-        const int n = std::min(PerStatement, lines - start);
-        const QString sql = QStringLiteral("UPDATE mas_doc SET kind = v.column1 FROM (VALUES %1) AS v "
-                                           "WHERE mas_doc.r_year = ? AND mas_doc.sanad_no = v.column2 AND mas_doc.radif = v.column3")
-                                .arg(QStringList(n, row).join(QStringLiteral(", ")));
-        QVariantList binds = changes.mid(qsizetype(start) * 3, qsizetype(n) * 3);
-        binds << year;
-        // Full batches share one prepared statement; the last one is run once.
-        if (n == PerStatement)
-            Db::execCached(db, sql, binds);
-        else
-            Db::exec(db, sql, binds);
-    }
 }
 
 } // namespace
@@ -188,7 +171,7 @@ int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filt
             changes << (now ? QVariant(now) : none) << q.value(row, cNo).toInt() << q.value(row, cRadif).toInt();
     }
     q.fillColumn(cPair, [&](int row) { return pairOf[size_t(row)] ? QVariant(pairOf[size_t(row)]) : none; });
-    writePairs(db, year, changes);
+    VoucherTables::writePairNumbers(db, year, changes);
     tx.commit();
     return pair - 1;
 }
@@ -235,8 +218,8 @@ void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radi
 {
     if (field.compare(QLatin1String("most_no"), Qt::CaseInsensitive) == 0) {
         const QString text = typed.trimmed().left(53);
-        Db::exec(db, QStringLiteral("UPDATE mas_doc SET most_no = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                 {text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text), year, sanadNo, radif});
+        VoucherTables::setLineColumn(db, year, sanadNo, radif, QStringLiteral("most_no"),
+                                     text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text));
         return;
     }
     if (field.compare(QLatin1String("sarresid"), Qt::CaseInsensitive) != 0)

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "inquiry/LedgerSql.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QHash>
 #include <QMap>
@@ -74,16 +75,8 @@ try {
                 differing.append({q.value(0).toInt(), type});
         }
         BookAccounts::checkRows(q);
-        for (const auto &[sanad, type] : differing) {
-            if (type.isNull())
-                out.linesRetyped += Db::execCached(db, QStringLiteral("UPDATE mas_doc SET type_sanad = NULL WHERE r_year = ? "
-                                                                      "AND sanad_no = ? AND type_sanad IS NOT NULL"),
-                                                   {year, sanad});
-            else
-                out.linesRetyped += Db::execCached(db, QStringLiteral("UPDATE mas_doc SET type_sanad = ? WHERE r_year = ? "
-                                                                      "AND sanad_no = ? AND (type_sanad IS NULL OR type_sanad <> ?)"),
-                                                   {type.toLongLong(), year, sanad, type.toLongLong()});
-        }
+        for (const auto &[sanad, type] : differing)
+            out.linesRetyped += VoucherTables::setLineTypes(db, year, sanad, type);
     }
 
     // The year's lines by full path: every state for the stored sums, past

@@ -61,7 +61,7 @@ QString personName(const QSqlDatabase &db, const QString &year, const QString &t
     return BillingLookups::detailName(db, year, QStringLiteral("hagighi"), typed).value_or(QString());
 }
 
-Saved save(const QSqlDatabase &db, const QString &year, const Input &in)
+Saved save(const QSqlDatabase &db, const QString &year, const Input &in, bool editExisting)
 {
     const QString unit = in.unit.trimmed();
     if (in.floor.trimmed().isEmpty() || unit.isEmpty())
@@ -83,7 +83,7 @@ Saved save(const QSqlDatabase &db, const QString &year, const Input &in)
         > 0;
     const QVariantList values{owner.code, owner.name, tenant.code, tenant.name, start, end, rent, charge};
     if (exists) {
-        if (!AskYesNo(BillingText::AskEdit))
+        if (!editExisting)
             return Saved::Declined;
         Db::exec(db,
                  QStringLiteral("UPDATE Dunkaro SET tafsilMalek = ?, sharhMalek = ?, tafsilMostajer = ?, sharhMostajer = ?, "

@@ -36,9 +36,10 @@ QString personName(const QSqlDatabase &db, const QString &year, const QString &t
 /// "ثبت": floor and unit filled, the lease dates sound, the owner and the
 /// tenant persons of the year (or blank), the amounts exact figures, not
 /// negative (refused by name otherwise); dates kept in Latin digits; an existing
-/// unit asks before it is changed. The names stored are looked up now from
-/// the codes. Throws UserError.
-Saved save(const QSqlDatabase &db, const QString &year, const Input &input);
+/// unit is changed only with `editExisting` (Declined and nothing written
+/// otherwise: the window asks AskEdit and saves again). The names stored are
+/// looked up now from the codes. Throws UserError.
+Saved save(const QSqlDatabase &db, const QString &year, const Input &input, bool editExisting);
 /// Deletes one unit.
 void remove(const QSqlDatabase &db, const QString &year, int floor, const QString &unit);
 

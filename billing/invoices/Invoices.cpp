@@ -325,7 +325,8 @@ NewBuyer createBuyer(const QSqlDatabase &db, const QString &year, const HeadInpu
 
 } // namespace
 
-HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange &range, const HeadInput &in)
+HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange &range, const HeadInput &in,
+                   bool confirmed)
 {
     HeadSaved out;
     out.buyer = in.buyer.trimmed();
@@ -373,8 +374,10 @@ HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange 
         throw UserError(InvoiceText::PickSaleType);
 
     if (in.isNew) {
-        if (!AskYesNo(InvoiceText::AskCreate))
+        if (!confirmed) {
+            out.question = InvoiceText::AskCreate;
             return out;
+        }
         TransactionGuard tx(db);
         tx.lockNumbering(headKey(year));
         const int number = nextNumber(db, year);
@@ -391,8 +394,10 @@ HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange 
         const auto typed = whole(in.number);
         if (!typed || *typed > 2147483647 || !head(db, year, static_cast<int>(*typed)))
             throw UserError(InvoiceText::InvoiceMissing);
-        if (!AskYesNo(InvoiceText::AskEdit))
+        if (!confirmed) {
+            out.question = InvoiceText::AskEdit;
             return out;
+        }
         const int number = static_cast<int>(*typed);
         TransactionGuard tx(db);
         Db::exec(db, QStringLiteral("UPDATE factor SET r_date = ?, tafsil = ? WHERE r_year = ? AND Rno = ?"),
@@ -411,12 +416,12 @@ HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange 
     return out;
 }
 
-bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed)
+bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed, bool confirmed)
 {
     const auto v = whole(typed);
     if (!v || *v <= 0 || *v > 2147483647)
         throw UserError(InvoiceText::VoucherNumberDigits);
-    if (!AskYesNo(InvoiceText::AskLinkVoucher))
+    if (!confirmed)
         return false;
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("UPDATE listfactor SET sanadmali = ? WHERE r_year = ? AND Rno = ?"),
@@ -623,13 +628,13 @@ void setMarkAll(const QSqlDatabase &db, const QString &year, int number, bool ma
     tx.commit();
 }
 
-bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif)
+bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif, bool confirmed)
 {
     const int lines = static_cast<int>(Db::toInt64(
         Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM factor WHERE r_year = ? AND Rno = ?"), {year.toInt(), number})));
     if (lines < 2)
         throw UserError(InvoiceText::OneLineRequired);
-    if (!AskYesNo(InvoiceText::AskDeleteLine))
+    if (!confirmed)
         return false;
     TransactionGuard tx(db);
     tx.lockNumbering(lineKey(year, number));

@@ -127,6 +127,7 @@ struct HeadSaved {
     bool saved = false;   // a head was appended or updated
     QString buyer;        // the buyer code the field shows afterwards
     int number = 0;       // the invoice's number afterwards
+    QString question;     // not saved for want of an answer: the question to ask
 };
 
 struct YearRange {
@@ -137,16 +138,21 @@ struct YearRange {
 /// UserError (nothing of the head written). An empty buyer creates the
 /// buyer's detail account in the persons group first (kept whatever
 /// follows); a full name that is already an account ends the save with
-/// its code (shown) instead. No to the question writes nothing. A new head
-/// takes its number again inside the transaction; an edited head rewrites
-/// the date and buyer of its lines; both bring the persons register up to
-/// date, all in one transaction.
-HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange &range, const HeadInput &input);
+/// its code (shown) instead. Past the checks the head is written only when
+/// `confirmed`; without it nothing more is written and `question` names what
+/// the window asks (AskCreate or AskEdit) before it saves again with the
+/// answer and the buyer code returned. A new head takes its number again
+/// inside the transaction; an edited head rewrites the date and buyer of its
+/// lines; both bring the persons register up to date, all in one
+/// transaction.
+HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange &range, const HeadInput &input,
+                   bool confirmed);
 
 /// The manual link of an invoice to a voucher: digits only (UserError
-/// otherwise), asked first; the head and the lines take the number.
-/// False when answered No.
-bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed);
+/// otherwise); once `confirmed` (the window asks AskLinkVoucher) the head and
+/// the lines take the number. Without `confirmed` it only checks and
+/// returns false.
+bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed, bool confirmed);
 
 // ---- lines ---------------------------------------------------------------
 
@@ -200,8 +206,9 @@ void setMark(const QSqlDatabase &db, const QString &year, int number, int radif,
 void setMarkAll(const QSqlDatabase &db, const QString &year, int number, bool mark);
 
 /// Deletes a line and renumbers the rest 1, 2, ... in one transaction.
-/// Refused with fewer than two lines; asked first. False when answered No.
-bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif);
+/// Refused with fewer than two lines; written once `confirmed` (the window
+/// asks AskDeleteLine). Without `confirmed` it only checks and returns false.
+bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif, bool confirmed);
 
 struct Totals {
     Money amount, discount, tax, total;

@@ -477,15 +477,16 @@ bool serialTaken(const DbError &e)
 } // namespace
 
 Saved Documents::save(Mode mode, const Entry &entry, const QString &yearStart, const QString &yearEnd,
-                      const Confirm &confirm)
+                      bool confirmed)
 {
-    auto ask = [&](const QString &question) { return confirm ? confirm(question) : AskYesNo(question); };
     Document d = checked(mode, entry, yearStart, yearEnd);
     const QString lockKey = table().toLower() + QLatin1Char(':') + m_year;
     Saved saved;
     if (mode == Mode::New) {
-        if (!ask(TreasuryText::AskNew))
+        if (!confirmed) {
+            saved.question = TreasuryText::AskNew;
             return saved;
+        }
         // The serial is drawn again inside the transaction, under the lock
         // every saving workstation takes; the key is the last guard, and a
         // serial taken meanwhile by a writer outside that lock is drawn anew.
@@ -512,8 +513,10 @@ Saved Documents::save(Mode mode, const Entry &entry, const QString &yearStart, c
     if (!stored)
         throw UserError(TreasuryText::NotSavedYet);
     if (mode == Mode::Edit) {
-        if (!ask(TreasuryText::AskEdit))
+        if (!confirmed) {
+            saved.question = TreasuryText::AskEdit;
             return saved;
+        }
         d.serial = stored->serial;
         d.voucher = stored->voucher;
     } else {

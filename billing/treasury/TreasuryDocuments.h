@@ -76,7 +76,8 @@ struct Offered {
 };
 
 struct Saved {
-    bool written = false; // false: a question was answered No
+    bool written = false; // false: not confirmed (see question)
+    QString question;     // not written for want of an answer: the question to ask
     qint64 serial = 0;
     int voucher = 0;
 };
@@ -127,14 +128,13 @@ public:
     /// Checks the entry in order (the first failure throws UserError with
     /// its message; an amount that does not read, does not fit or is
     /// negative, or a due date that is no Jalali date, is refused by name),
-    /// asks the mode's question, writes the row and posts it in one
-    /// transaction. Mode New appends under a new serial, Edit
-    /// rewrites the document of the entry's serial, any other mode reposts
-    /// the stored document of that serial. `confirm` asks the question
-    /// (the message service's Yes/No unless given).
-    using Confirm = std::function<bool(const QString &)>;
-    Saved save(Mode mode, const Entry &entry, const QString &yearStart, const QString &yearEnd,
-               const Confirm &confirm = {});
+    /// then writes the row and posts it in one transaction. Mode New appends
+    /// under a new serial, Edit rewrites the document of the entry's serial,
+    /// any other mode reposts the stored document of that serial. New and
+    /// Edit write only when `confirmed`; without it nothing is written and
+    /// `question` names the mode's question, which the window asks before
+    /// it saves again with the answer.
+    Saved save(Mode mode, const Entry &entry, const QString &yearStart, const QString &yearEnd, bool confirmed);
 
     /// The stored row of a document for its print, with the amounts in
     /// words `ssn`, `ssf`, `ssb` (cash, bank, cheque).

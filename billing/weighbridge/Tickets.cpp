@@ -508,7 +508,7 @@ std::optional<qint64> TicketEditor::savePerson(const QString &typed, const QStri
 }
 
 HeadSaved TicketEditor::saveHead(const Head &head, bool newMode, qint64 typedSerial, const QString &today,
-                                 const QString &yearStart, const QString &yearEnd)
+                                 const QString &yearStart, const QString &yearEnd, bool confirmed)
 {
     const auto checkDate = [&](const QString &date) {
         const QString message = DateValidationMessage(date);
@@ -524,7 +524,7 @@ HeadSaved TicketEditor::saveHead(const Head &head, bool newMode, qint64 typedSer
         date = latinTrimmed(today);
         checkDate(date);
     }
-    if (!AskYesNo(AskCreate))
+    if (!confirmed)
         return {};
     // A typed code must be a detail account of its group.
     const std::pair<QString, QString> typed[] = {{head.driverCode, QStringLiteral("drivertafgroup")},

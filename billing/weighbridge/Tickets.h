@@ -135,12 +135,14 @@ public:
     /// Saves the head. `newMode`: a new ticket under a serial drawn now and
     /// with `today` as its date. Checks in order: the date (ValidateDate's
     /// message, then "تاريخ در رنج سال مالي قرار ندارد"; a new ticket's
-    /// date is today's and is checked too), the question, typed codes that
-    /// are no detail account of their group. A new person whose full name is
-    /// a detail account already is reported, its code handed back, and the
+    /// date is today's and is checked too), then `confirmed` (without it
+    /// nothing is written and an empty HeadSaved comes back: the window asks
+    /// AskCreate and saves again with the answer), typed codes that are no
+    /// detail account of their group. A new person whose full name is a
+    /// detail account already is reported, its code handed back, and the
     /// ticket is not written. Throws UserError; a refusal writes nothing.
     HeadSaved saveHead(const Head &head, bool newMode, qint64 typedSerial, const QString &today,
-                       const QString &yearStart, const QString &yearEnd);
+                       const QString &yearStart, const QString &yearEnd, bool confirmed);
 
     // Values written into the row held as the window changes them (nothing
     // without a row).

@@ -72,19 +72,21 @@ void RegisterBillingForms()
     FormRegistry::registerForm(QStringLiteral("FormDunkaroSetting"), [] { return new TFormDunkaroSetting; });
     FormRegistry::registerForm(QStringLiteral("FormAmval"), [] { return new TFormAmval; });
     FormRegistry::registerForm(QStringLiteral("FormAmvalList"), [] { return new TFormAmvalList; });
-    MenuCommands::registerCommand(QStringLiteral("N158"), [](const MenuCommandContext &c) { runDepreciation(c.owner); });
+    MenuCommands::registerCommand(MenuId::Depreciation, [](const MenuCommandContext &c) { runDepreciation(c.owner); });
     FormRegistry::registerForm(QStringLiteral("Formdaryaft"), [] { return new TFormdaryaft; });
     FormRegistry::registerForm(QStringLiteral("Formpardakht"), [] { return new TFormpardakht; });
     FormRegistry::registerForm(QStringLiteral("Form_gozaresh_nagdinegi"), [] { return new TForm_gozaresh_nagdinegi; });
     FormRegistry::registerForm(QStringLiteral("Form_rize_daryafti"), [] { return new TForm_rize_daryafti; });
-    MenuCommands::registerCommand(QStringLiteral("N141"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::TreasuryReceipt, [](const MenuCommandContext &) {
         showTreasuryDocument<TFormdaryaft>(QStringLiteral("Formdaryaft"), Treasury::Kind::Receipt);
     });
-    MenuCommands::registerCommand(QStringLiteral("N142"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::TreasuryPayment, [](const MenuCommandContext &) {
         showTreasuryDocument<TFormpardakht>(QStringLiteral("Formpardakht"), Treasury::Kind::Payment);
     });
+    const char *const lists[] = {MenuId::ReceiptDetails, MenuId::PaymentDetails, MenuId::FundsInTransit,
+                                 MenuId::PayableDocuments, MenuId::DocumentsInCollection};
     for (int kind = 1; kind <= 5; ++kind)
-        MenuCommands::registerCommand(QStringLiteral("N%1").arg(8 + kind), [kind](const MenuCommandContext &) {
+        MenuCommands::registerCommand(lists[kind - 1], [kind](const MenuCommandContext &) {
             if (auto *lists = FormRegistry::get<TForm_rize_daryafti>(QStringLiteral("Form_rize_daryafti"))) {
                 lists->setKind(kind);
                 lists->execModal();
@@ -93,11 +95,11 @@ void RegisterBillingForms()
     FormRegistry::registerForm(QStringLiteral("FormBaskool"), [] { return new TFormBaskool; });
     FormRegistry::registerForm(QStringLiteral("FormReportBaskool"), [] { return new TFormReportBaskool; });
     FormRegistry::registerForm(QStringLiteral("FormBaskooltDarTafsil"), [] { return new TFormBaskooltDarTafsil; });
-    MenuCommands::registerCommand(QStringLiteral("N140"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::WeighbridgeTicket, [](const MenuCommandContext &) {
         if (auto *w = FormRegistry::get<TFormBaskool>(QStringLiteral("FormBaskool")))
             w->open();
     });
-    MenuCommands::registerCommand(QStringLiteral("N143"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::WeighingReport, [](const MenuCommandContext &) {
         if (auto *w = FormRegistry::get<TFormReportBaskool>(QStringLiteral("FormReportBaskool"))) {
             w->fillOperators();
             w->show();
@@ -111,7 +113,7 @@ void RegisterBillingForms()
     FormRegistry::registerForm(QStringLiteral("FormlistFactorReport"), [] { return new TFormlistFactorReport; });
     // The sales invoice: the warehouse and sale-type boxes are filled
     // before the window shows.
-    MenuCommands::registerCommand(QStringLiteral("N125"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::SalesInvoice, [](const MenuCommandContext &) {
         auto *invoice = FormRegistry::get<TFormFactor>(QStringLiteral("FormFactor"));
         if (!invoice)
             return;

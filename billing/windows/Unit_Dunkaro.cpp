@@ -165,7 +165,11 @@ void TFormDunkaro::BitBtn1Click()
 {
     const ComplexUnits::Input in{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
                                  Edit5->text(), Edit6->text(), Edit7->text(), Edit8->text()};
-    if (!saveRecord(BitBtn1, {}, [&] { ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in); }))
+    if (!saveRecord(BitBtn1, {}, [&] {
+            if (ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, false) == ComplexUnits::Saved::Declined
+                && AskYesNo(BillingText::AskEdit))
+                ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, true);
+        }))
         return;
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8})
         e->clear();

@@ -1,6 +1,5 @@
 #include "Unit_main_hesabdari.h"
 
-#include "FormRegistry.h"
 #include "Procedures.h"
 #include "QueryExec.h"
 #include "Session.h"
@@ -14,6 +13,10 @@
 #include "login/LoginRules.h"
 #include "login/LoginTexts.h"
 #include "windows/login/Unit_password_hesabdari.h"
+#include "windows/main/MainStatusBar.h"
+#include "windows/main/MonthPanel.h"
+#include "windows/main/SessionSetup.h"
+#include "windows/main/YearPanel.h"
 #include "windows/menu/MainMenu.h"
 #include "windows/persons/PersonSearch.h"
 #include "windows/menu/MenuCommands.h"
@@ -29,8 +32,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
@@ -46,16 +47,6 @@ namespace {
 TForm_main *g_main = nullptr;
 
 const char16_t *const kConnectionMessage = u"خطاي مربوط به ارتباط با ديتا بيس. لطفا با شرکت تندرل رايانه تماس بگيريد";
-
-struct PanelSpec {
-    int width;
-    const char16_t *text;
-};
-// Right to left, panel 0 first.
-const PanelSpec kPanels[13] = {
-    {100, u"www.lodrin.ir"}, {120, u""}, {70, u""}, {80, u"امروز"}, {60, u"1392"}, {70, u"سال مالی"},
-    {150, u""}, {70, u"کاربر جاری"}, {100, u"92/01/15"}, {110, u"تاریخ بروز رسانی"},
-    {100, u"9,2,0,2"}, {50, u"ورژن"}, {250, u"سیستم جامع حسابداری لودرین"}};
 } // namespace
 
 TForm_main *Form_main() { return g_main; }
@@ -74,26 +65,31 @@ TForm_main::TForm_main(QWidget *parent) : QMainWindow(parent)
     setMenuBar(m_mainMenu2);
 
     buildWorkArea();
-    buildStatusBar();
-    buildYearPanel();
+    m_status = new MainStatusBar(this);
+    statusBar()->addWidget(m_status, 1);
+    statusBar()->setSizeGripEnabled(false);
+    auto *years = new YearPanel(m_panel6);
+    m_panel9 = years;
+    m_yearCombo = years->years();
+    connect(years, &YearPanel::enterClicked, this, &TForm_main::BitBtn2Click);
 
     m_treeLoader = new AccountTreeLoader(this);
     m_treeLoader->setObjectName(QStringLiteral("AccountTreeLoader"));
 
     // The year panel is the command of N45; the generated items run the
     // commands their subsystems register, and stay disabled until then.
-    MenuCommands::registerDefault(QStringLiteral("N45"), [](const MenuCommandContext &) {
+    MenuCommands::registerDefault(MenuId::FiscalYearSwitch, [](const MenuCommandContext &) {
         if (TForm_main *main = Form_main())
             main->showYearPanel();
     });
     if (!GeneratedItemAvailable())
         GeneratedItemAvailable() = [](const QString &item) { return GeneratedCommandAvailable(item); };
     // The toolbar and the transparent background of the system menu.
-    MenuCommands::registerDefault(QStringLiteral("N130"), [](const MenuCommandContext &) {
+    MenuCommands::registerDefault(MenuId::ShowToolbar, [](const MenuCommandContext &) {
         if (TForm_main *main = Form_main())
             main->N130Click();
     });
-    MenuCommands::registerDefault(QStringLiteral("N131"), [](const MenuCommandContext &) {
+    MenuCommands::registerDefault(MenuId::TransparentBackground, [](const MenuCommandContext &) {
         if (TForm_main *main = Form_main())
             main->N131Click();
     });
@@ -177,103 +173,19 @@ void TForm_main::buildWorkArea()
 
     // The month chooser of the cost commands; filled by the login and the
     // year switch.
-    m_panel10 = new QFrame(m_panel6);
-    m_panel10->setObjectName(QStringLiteral("Panel10"));
-    m_panel10->setFrameShape(QFrame::StyledPanel);
-    m_panel10->setAutoFillBackground(true);
-    auto *monthColumn = new QVBoxLayout(m_panel10);
-    auto *monthTitle = new QLabel(QStringLiteral("ماه را انتخاب کنيد"), m_panel10);
-    monthTitle->setObjectName(QStringLiteral("Panel10Caption"));
-    monthTitle->setAlignment(Qt::AlignCenter);
-    m_label20 = new QLabel(m_panel10);
-    m_label20->setObjectName(QStringLiteral("Label20"));
-    m_label20->hide();
-    // Pick-only: a typed name never stands for a month.
-    m_monthCombo = new QComboBox(m_panel10);
-    m_monthCombo->setObjectName(QStringLiteral("ComboBox2"));
-    m_monthCombo->setEditable(false);
-    m_monthCombo->installEventFilter(this);
-    monthColumn->addWidget(monthTitle);
-    monthColumn->addWidget(m_monthCombo);
-    m_panel10->setFixedSize(300, 80);
-    m_panel10->hide();
+    auto *months = new MonthPanel(m_panel6);
+    m_panel10 = months;
+    m_monthCombo = months->months();
+    m_label20 = months->mode();
+    connect(months, &MonthPanel::chosen, this, &TForm_main::ComboBox2Enter);
 
     m_panel6->hide();
     setCentralWidget(m_panel6);
 }
 
-void TForm_main::buildYearPanel()
-{
-    m_panel9 = new QFrame(m_panel6);
-    m_panel9->setObjectName(QStringLiteral("Panel9"));
-    m_panel9->setFrameShape(QFrame::Box);
-    m_panel9->setAutoFillBackground(true);
-    auto *v = new QVBoxLayout(m_panel9);
-    v->setContentsMargins(10, 6, 10, 10);
-    auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(LoginText::YearLabel, m_panel9);
-    title->setObjectName(QStringLiteral("Label11"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto *closeSign = new QLabel(LoginText::CloseSign, m_panel9);
-    closeSign->setObjectName(QStringLiteral("Label12"));
-    closeSign->setCursor(Qt::PointingHandCursor);
-    closeSign->installEventFilter(this);
-    titleRow->addWidget(title);
-    titleRow->addStretch(1);
-    titleRow->addWidget(closeSign);
-    v->addLayout(titleRow);
-    m_yearCombo = new QComboBox(m_panel9);
-    m_yearCombo->setObjectName(QStringLiteral("ComboBox1"));
-    v->addWidget(m_yearCombo);
-    auto *buttons = new QHBoxLayout;
-    auto *enter = new QPushButton(LoginText::Enter, m_panel9);
-    enter->setObjectName(QStringLiteral("BitBtn2"));
-    auto *cancel = new QPushButton(LoginText::Cancel, m_panel9);
-    cancel->setObjectName(QStringLiteral("BitBtn3"));
-    buttons->addWidget(enter);
-    buttons->addWidget(cancel);
-    v->addLayout(buttons);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_yearCombo, enter, cancel})
-        w->installEventFilter(this);
-    connect(enter, &QPushButton::clicked, this, &TForm_main::BitBtn2Click);
-    connect(cancel, &QPushButton::clicked, m_panel9, &QWidget::hide);
-    m_panel9->setFixedSize(320, 130);
-    m_panel9->hide();
-}
+QLabel *TForm_main::statusPanel(int i) const { return m_status->panel(i); }
 
-void TForm_main::buildStatusBar()
-{
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    for (int i = 0; i < 13; ++i) {
-        auto *label = new QLabel(QString::fromUtf16(kPanels[i].text), bar);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        // Panels keep their designed widths where the screen allows and
-        // shrink in proportion where it does not.
-        label->setMaximumWidth(kPanels[i].width);
-        label->setMinimumWidth(qMin(kPanels[i].width, 36));
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        label->setFrameShape(QFrame::StyledPanel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setAlignment(Qt::AlignCenter);
-        row->addWidget(label, kPanels[i].width);
-        m_panels << label;
-    }
-    row->addStretch(1);
-    statusBar()->addWidget(bar, 1);
-    statusBar()->setSizeGripEnabled(false);
-}
-
-void TForm_main::setStatusPanel(int i, const QString &text)
-{
-    if (QLabel *l = m_panels.value(i))
-        l->setText(text);
-}
+void TForm_main::setStatusPanel(int i, const QString &text) { m_status->setPanel(i, text); }
 
 QString TForm_main::serverUdlPath() const
 {
@@ -376,7 +288,7 @@ bool TForm_main::Timer1Timer()
         setStatusPanel(1, info.todayDate);
         setStatusPanel(2, info.farsiDayName);
         for (int i : {3, 4, 5, 7, 8, 9, 10, 11, 12})
-            setStatusPanel(i, QString::fromUtf16(kPanels[i].text));
+            m_status->restorePanel(i);
     });
     if (!ok) {
         // The database could not be reached or prepared: nothing of the
@@ -498,9 +410,9 @@ void TForm_main::syncAppearanceItems()
 {
     if (!m_mainMenu1)
         return;
-    if (QAction *n130 = FindMenuItem(m_mainMenu1, QStringLiteral("N130")))
+    if (QAction *n130 = FindMenuItem(m_mainMenu1, MenuId::ShowToolbar))
         n130->setChecked(m_toolbarShown);
-    if (QAction *n131 = FindMenuItem(m_mainMenu1, QStringLiteral("N131")))
+    if (QAction *n131 = FindMenuItem(m_mainMenu1, MenuId::TransparentBackground))
         n131->setChecked(m_transparent);
 }
 
@@ -547,32 +459,16 @@ TForm_main::LoginOutcome TForm_main::completeLogin(const LoginChoice &choice)
 
     const bool ok = runAction([&] {
         SessionContext &s = Session();
-        // The user: the query log carries the user's code from here on.
-        b->q_user.moveTo(choice.userRow);
-        s.userRecord = choice.userRecord;
-        s.userCode = choice.userRecord.value(QStringLiteral("nacode")).toString();
-        s.userGrade = choice.userRecord.value(QStringLiteral("premission")).toInt();
-        s.userName = b->q_user.value(choice.userRow, QStringLiteral("name")).toString() + QLatin1Char(' ')
-                     + b->q_user.value(choice.userRow, QStringLiteral("LastName")).toString();
-        // The company and the year.
-        b->t_company.moveTo(choice.companyRow);
-        s.companyId = choice.companyId;
-        s.companyRecord = b->t_company.record(choice.companyRow);
-        s.companyName = s.companyRecord.value(QStringLiteral("name")).toString();
-        b->r_year.moveTo(choice.yearRow);
-        s.fiscalYearRecord = b->r_year.record(choice.yearRow);
-        s.fiscalYear = s.fiscalYearRecord.value(QStringLiteral("r_year")).toString();
+        // The user, the company and the year.
+        SessionSetup::enterUser(*b, choice.userRow, choice.userRecord);
+        SessionSetup::enterCompany(*b, choice.companyRow, choice.companyId);
+        SessionSetup::enterYear(*b, choice.yearRow);
         s.fiscalYearTitle = s.fiscalYearRecord.value(QStringLiteral("sharh")).toString();
-        s.fiscalYearStart = s.fiscalYearRecord.value(QStringLiteral("start_date")).toString();
-        s.fiscalYearEnd = s.fiscalYearRecord.value(QStringLiteral("end_date")).toString();
 
         if (!b->t_setting.isOpen())
             b->t_setting.open(db, QStringLiteral("SELECT * FROM setting"));
-        const auto setting = [&](const char *column) {
-            return b->t_setting.rowCount() > 0 ? b->t_setting.value(0, QLatin1String(column)).toString() : QString();
-        };
         // The year's datasets.
-        b->openYearDatasets(s.fiscalYear, setting("markaze_hazineh"), setting("personal"));
+        SessionSetup::openYearDatasets(*b);
         b->t_arm.open(db, QStringLiteral("SELECT * FROM arm ORDER BY no"));
         b->type_moein.open(db, QStringLiteral("SELECT * FROM type_moein ORDER BY code"));
         b->type_hazineh.open(db, QStringLiteral("SELECT * FROM type_hazineh ORDER BY code"));
@@ -584,7 +480,7 @@ TForm_main::LoginOutcome TForm_main::completeLogin(const LoginChoice &choice)
         BuildDayCountItems(menu, menuData, command);
         ApplyMenuRights(db, menu, s.userCode, s.userGrade);
         // The general-ledger book waits until the journal has been computed.
-        if (QAction *n115 = FindMenuItem(menu, QStringLiteral("N115")))
+        if (QAction *n115 = FindMenuItem(menu, MenuId::GeneralLedgerBook))
             n115->setEnabled(false);
 
         // The session row, the hand-over row and the menu tree, together.
@@ -627,27 +523,7 @@ TForm_main::LoginOutcome TForm_main::completeLogin(const LoginChoice &choice)
     });
     if (m_yearCombo->count() > 0)
         m_yearCombo->setCurrentIndex(m_yearCombo->count() - 1);
-    // The subsidiary-accounts window's type combos, when it exists already.
-    if (QWidget *moein = FormRegistry::existing(QStringLiteral("Form_sarfasle_moein"))) {
-        const std::pair<const char *, DataSet *> combos[] = {{"ComboBox1", &b->type_moein},
-                                                             {"ComboBox2", &b->type_hazineh}};
-        for (const auto &[name, data] : combos) {
-            if (auto *combo = moein->findChild<QComboBox *>(QLatin1String(name))) {
-                combo->clear();
-                for (int row = 0; row < data->rowCount(); ++row)
-                    combo->addItem(data->value(row, QStringLiteral("name")).toString());
-                combo->setCurrentIndex(combo->count() - 1);
-            }
-        }
-    }
-
-    // The weighbridge window's tax percent, when that window exists.
-    if (QWidget *ticket = FormRegistry::existing(QStringLiteral("FormBaskool"))) {
-        const QVariant tax = b->t_setting.rowCount() > 0 ? b->t_setting.value(0, QStringLiteral("tax")) : QVariant();
-        auto *percent = ticket->findChild<QLineEdit *>(QStringLiteral("Edit26"));
-        if (percent && !tax.isNull())
-            percent->setText(tax.toString());
-    }
+    SessionSetup::refreshOpenWindowsAfterLogin(*b);
 
     setEnabled(true);
     show();
@@ -698,24 +574,14 @@ void TForm_main::BitBtn2Click()
         LoginRules::setEntegalYearTitle(db, s.userCode, title);
         if (b->t_entegal.isOpen())
             b->t_entegal.refresh();
-        b->r_year.moveTo(row);
+        SessionSetup::enterYear(*b, row);
         s.fiscalYearTitle = title;
-        s.fiscalYearRecord = b->r_year.record(row);
-        s.fiscalYear = s.fiscalYearRecord.value(QStringLiteral("r_year")).toString();
-        s.fiscalYearStart = s.fiscalYearRecord.value(QStringLiteral("start_date")).toString();
-        s.fiscalYearEnd = s.fiscalYearRecord.value(QStringLiteral("end_date")).toString();
         setStatusPanel(4, title);
         setSessionCaption();
-        const auto setting = [&](const char *column) {
-            return b->t_setting.rowCount() > 0 ? b->t_setting.value(0, QLatin1String(column)).toString() : QString();
-        };
-        b->openYearDatasets(s.fiscalYear, setting("markaze_hazineh"), setting("personal"));
+        SessionSetup::openYearDatasets(*b);
         fillMonthCombo();
         m_panel9->hide();
-        // The invoice window shows the new year's last invoice at its next
-        // activation, when that window exists.
-        if (QWidget *invoice = FormRegistry::existing(QStringLiteral("FormFactor")))
-            QMetaObject::invokeMethod(invoice, "aval", Qt::DirectConnection, Q_ARG(int, 1));
+        SessionSetup::refreshOpenWindowsAfterYearSwitch();
         emit fiscalYearChanged(s.fiscalYear);
     });
 }
@@ -732,41 +598,6 @@ void TForm_main::Button5Click()
     if (m_yearCombo->currentIndex() > 0)
         m_yearCombo->setCurrentIndex(m_yearCombo->currentIndex() - 1);
     BitBtn2Click();
-}
-
-bool TForm_main::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-        && m_panel9->isAncestorOf(qobject_cast<QWidget *>(watched))) {
-        m_panel9->hide();
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && watched == m_monthCombo) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape) {
-            m_panel10->hide();
-            return true;
-        }
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ComboBox2Enter();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && watched == m_yearCombo) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto *enter = m_panel9->findChild<QPushButton *>(QStringLiteral("BitBtn2")))
-                enter->setFocus();
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseButtonRelease && watched->objectName() == QLatin1String("Label12")) {
-        // The "X" sign hides the panel that holds it.
-        if (auto *panel = qobject_cast<QWidget *>(watched->parent()))
-            panel->hide();
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 bool TForm_main::Timer3Timer()

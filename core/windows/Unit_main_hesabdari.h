@@ -26,6 +26,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class AppearanceTab;
+class MainStatusBar;
 class TForm_password;
 
 /// 0 while the program starts, 1 from the end of the main window's creation,
@@ -49,7 +50,7 @@ public:
     Preferences &preferences() { return m_prefs; }
 
     /// Status bar panels 0..12.
-    QLabel *statusPanel(int i) const { return m_panels.value(i); }
+    QLabel *statusPanel(int i) const;
     void setStatusPanel(int i, const QString &text);
 
     QProgressBar *sGauge1() const { return m_gauge; }
@@ -150,13 +151,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildStatusBar();
     void buildWorkArea();
-    void buildYearPanel();
     void endProgram();
     void writePreferences();
     void showLogin();
@@ -172,7 +170,7 @@ private:
 
     QString m_currentDirectory;
     Preferences m_prefs;
-    QVector<QLabel *> m_panels;
+    MainStatusBar *m_status = nullptr;
     QFrame *m_panel6 = nullptr;
     QTabWidget *m_pages = nullptr;
     QProgressBar *m_gauge = nullptr;

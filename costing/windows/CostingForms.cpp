@@ -18,12 +18,12 @@ void RegisterCostingForms()
     FormRegistry::registerForm(QStringLiteral("Form_tashim_sarbar"), [] { return new TForm_tashim_sarbar; });
 
     // The year's centres, modally.
-    MenuCommands::registerCommand(QStringLiteral("N22"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::CostCentres, [](const MenuCommandContext &) {
         if (auto *w = FormRegistry::get<TForm_edit_mabani_tashim_sarbar>(QStringLiteral("Form_edit_mabani_tashim_sarbar")))
             w->openForYear();
     });
     // The year's budgeted allocation quantities, modally.
-    MenuCommands::registerCommand(QStringLiteral("N23"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::OverheadShares, [](const MenuCommandContext &) {
         if (auto *w = FormRegistry::get<TForm_sabt_magadir_tashim_sarbar>(QStringLiteral("Form_sabt_magadir_tashim_sarbar")))
             w->openFor(CostText::YearTitle, QStringLiteral("0"), QStringLiteral("1019"));
     });

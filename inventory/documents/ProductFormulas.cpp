@@ -23,7 +23,7 @@ QString itemName(const QSqlDatabase &db, const QString &year, int warehouse, con
     return v.isNull() ? QString() : v.toString();
 }
 
-Saved save(const QSqlDatabase &db, const Input &in)
+Saved save(const QSqlDatabase &db, const Input &in, bool replaceExisting)
 {
     if (in.productName.isEmpty())
         throw UserError(ProductWrong);
@@ -42,7 +42,7 @@ Saved save(const QSqlDatabase &db, const Input &in)
                             .toInt()
                         > 0;
     if (exists) {
-        if (!AskYesNo(FormulaReplaceQuestion))
+        if (!replaceExisting)
             return Saved::Declined;
         Db::exec(db,
                  QStringLiteral("UPDATE formulaMahsool SET AnbarMavad = ?, qty = ? WHERE anbarMahsool = ? AND CodeMahsool = ? "

@@ -20,8 +20,10 @@ struct Input {
 };
 enum class Saved { Added, Replaced, Declined };
 /// "ثبت": product, material and warehouse checked in order; a material the
-/// product has asks before its row is replaced. Throws UserError.
-Saved save(const QSqlDatabase &db, const Input &input);
+/// product has is replaced only with `replaceExisting` (Declined and nothing
+/// written otherwise: the window asks FormulaReplaceQuestion and saves
+/// again). Throws UserError.
+Saved save(const QSqlDatabase &db, const Input &input, bool replaceExisting);
 void remove(const QSqlDatabase &db, int warehouse, qint64 product, qint64 material);
 
 /// An item's name in a year and warehouse (empty when missing).

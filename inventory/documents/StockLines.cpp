@@ -309,7 +309,7 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
     return error;
 }
 
-Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &in)
+Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &in, bool referenceConfirmed)
 {
     const DocKey &key = in.key;
     const std::optional<qint64> typedCode = FigureFields::wholeNumber(in.itemCode);
@@ -353,8 +353,12 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                                                     "sanad_no = ? AND code = ?"),
                                      {key.year, key.warehouse, type.referenceValue(), *reference, code})
                               .toInt();
-        if (found == 0 && !AskYesNo(ReferenceQuestion(type.referenceName, row.reference)))
-            return {Outcome::Declined};
+        if (found == 0 && !referenceConfirmed) {
+            Saved declined;
+            declined.outcome = Outcome::Declined;
+            declined.question = ReferenceQuestion(type.referenceName, row.reference);
+            return declined;
+        }
     }
 
     const bool controlled = type.isIssue() && type.coefficient != 0 && type.inputType == 0;
@@ -466,7 +470,9 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
     if (negative) {
         control_mojodi(db, key.year, key.warehouse, key.number, nextRadif(db, key), in.date, key.type, code, row.quantity,
                        reference.value_or(0), 1, user, true);
-        return {Outcome::NegativeStock};
+        Saved refused;
+        refused.outcome = Outcome::NegativeStock;
+        return refused;
     }
     return saved;
 }

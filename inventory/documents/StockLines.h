@@ -55,15 +55,18 @@ struct Saved {
     int radif = 0;
     int materialIssue = 0;   // number of the material issue made, 0 none
     int automaticReceipt = 0; // number of the automatic receipt made, 0 none
+    QString question;        // Declined for want of an answer: the question to ask
 };
 
 /// "ثبت" of the line panel. The checks in order (UserError), then one
 /// transaction under the item's lock: the negative-stock control again
 /// (a negative result fills the list after the rollback and answers
 /// NegativeStock), the request check, the automatic documents, the line and
-/// the running totals. A reference to a document that lacks the item asks
-/// first; No answers Declined.
-Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &input);
+/// the running totals. A reference to a document that lacks the item is
+/// taken only with `referenceConfirmed`; without it nothing is written and
+/// Declined comes back with the question, which the window asks before it
+/// saves again with the answer.
+Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &input, bool referenceConfirmed);
 
 enum class Deleted { Deleted, NegativeStock };
 /// Deletes line `radif` of a state-1 document (the question is the

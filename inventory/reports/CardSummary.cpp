@@ -154,11 +154,11 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
 }
 
 int copyToItems(const QSqlDatabase &db, const QString &year, int warehouse, const QString &fromDate,
-                const QString &toDate, const QString &yearStart, const QString &yearEnd)
+                const QString &toDate, const QString &yearStart, const QString &yearEnd, bool confirmed)
 {
     if (fromDate != yearStart || toDate < yearEnd)
         throw UserError(StockReportText::CopyWholeYearOnly);
-    if (!AskYesNo(StockReportText::CopyQuestion))
+    if (!confirmed)
         return 0;
     struct Parts {
         Quantity qty[4]; // i1 i2 o1 o2

@@ -34,9 +34,11 @@ std::pair<QVariant, QVariant> codeBounds(const QSqlDatabase &db, const QString &
 /// "اصلاح موجودي": the figures of the whole year (from its start to its end
 /// date, every item of the warehouse) into the items, receipts and issues
 /// of main and other types kept apart so that the end balance stays the
-/// opening plus its parts. Refused for any other range; asks first; one
-/// transaction. Returns the number of items written (0 when declined).
+/// opening plus its parts. Refused for any other range; written once
+/// `confirmed` (the window asks CopyQuestion after the range check: without
+/// it only the check runs), in one transaction. Returns the number of items
+/// written (0 without `confirmed`).
 int copyToItems(const QSqlDatabase &db, const QString &year, int warehouse, const QString &fromDate,
-                const QString &toDate, const QString &yearStart, const QString &yearEnd);
+                const QString &toDate, const QString &yearStart, const QString &yearEnd, bool confirmed);
 
 } // namespace CardSummary

@@ -44,11 +44,11 @@ void RegisterInventoryForms()
 
     // The per-warehouse items of the login's menus: the warehouse is the
     // item's last digit.
-    MenuCommands::registerFamily(QStringLiteral("N34"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::ItemGroups, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_kala_group>(QStringLiteral("Form_kala_group")))
             w->open(c.warehouse.toInt(), c.caption);
     });
-    MenuCommands::registerFamily(QStringLiteral("N35"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::Items, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_kala>(QStringLiteral("Form_kala")))
             w->open(c.warehouse.toInt(), c.caption);
     });
@@ -59,27 +59,27 @@ void RegisterInventoryForms()
         return w;
     });
     // Stock documents: the item's name ends in the warehouse and the type.
-    for (const char *family : {"N218", "N217"})
+    for (const char *family : {MenuFamily::ReceiptDocument, MenuFamily::IssueDocument})
         MenuCommands::registerFamily(QLatin1String(family), [](const GeneratedCommand &c) {
             if (auto *w = FormRegistry::get<TForm_operation>(QStringLiteral("Form_operation")))
                 w->openFor(c.warehouse.toInt(), c.type.toInt(), c.caption);
         });
     FormRegistry::registerForm(QStringLiteral("Form_order"), [] { return new TForm_order; });
-    MenuCommands::registerFamily(QStringLiteral("N36"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::PurchaseRequest, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_order>(QStringLiteral("Form_order")))
             w->open(c.warehouse.toInt(), c.caption);
     });
     FormRegistry::registerForm(QStringLiteral("Form_price_standard_kala"), [] { return new TForm_price_standard_kala; });
-    MenuCommands::registerFamily(QStringLiteral("N350"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::SalePrices, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_price_standard_kala>(QStringLiteral("Form_price_standard_kala")))
             w->open(c.warehouse.toInt(), c.caption);
     });
     FormRegistry::registerForm(QStringLiteral("Form_formulmahsool"), [] { return new TForm_formulmahsool; });
-    MenuCommands::registerFamily(QStringLiteral("N371"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::ProductFormula, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_formulmahsool>(QStringLiteral("Form_formulmahsool")))
             w->open(c.warehouse.toInt(), c.caption);
     });
-    MenuCommands::registerFamily(QStringLiteral("N37"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::InOutSettings, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_inout_setting>(QStringLiteral("Form_inout_setting")))
             w->open(c.warehouse.toInt(), c.caption);
     });
@@ -97,10 +97,13 @@ void RegisterInventoryForms()
     FormRegistry::registerForm(QStringLiteral("FormKolasehKartex"), [] { return new TFormKolasehKartex; });
     FormRegistry::registerForm(QStringLiteral("FormPelmoz"), [] { return new TFormPelmoz; });
     const QList<std::pair<const char *, const char *>> reports{
-        {"N50", "Form_list_kala"},          {"N51", "Form_report_talphighi_anbar"},
-        {"N53", "Form_report_talphighi_1_inout"}, {"N52", "Form_report_talphighi_kala"},
-        {"N501", "FormKalaInoutDarTafsil"},  {"N502", "FormKalaInoutDarmonth"},
-        {"N521", "FormControlVisitor"}};
+        {MenuFamily::ItemList, "Form_list_kala"},
+        {MenuFamily::CombinedInOut, "Form_report_talphighi_anbar"},
+        {MenuFamily::CombinedOneKind, "Form_report_talphighi_1_inout"},
+        {MenuFamily::CombinedItems, "Form_report_talphighi_kala"},
+        {MenuFamily::PeriodicPerDetail, "FormKalaInoutDarTafsil"},
+        {MenuFamily::Periodic, "FormKalaInoutDarmonth"},
+        {MenuFamily::ThreeColumnControl, "FormControlVisitor"}};
     for (const auto &[family, form] : reports) {
         const QString name = QString::fromLatin1(form);
         MenuCommands::registerFamily(QString::fromLatin1(family), [name](const GeneratedCommand &c) {
@@ -108,19 +111,19 @@ void RegisterInventoryForms()
                 w->open(c.warehouse.toInt(), c.caption);
         });
     }
-    for (const char *family : {"N503", "N504"}) {
-        const bool values = QLatin1String(family) == QLatin1String("N504");
+    for (const char *family : {MenuFamily::CardSummary, MenuFamily::CardSummaryValues}) {
+        const bool values = QLatin1String(family) == QLatin1String(MenuFamily::CardSummaryValues);
         MenuCommands::registerFamily(QString::fromLatin1(family), [values](const GeneratedCommand &c) {
             if (auto *w = FormRegistry::get<TFormKolasehKartex>(QStringLiteral("FormKolasehKartex")))
                 w->openVariant(c.warehouse.toInt(), c.caption, values);
         });
     }
     // Valuation of the warehouse's issues and the undo of its latest run.
-    MenuCommands::registerFamily(QStringLiteral("N80"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::Valuation, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_ghaymat_gozri>(QStringLiteral("Form_ghaymat_gozri")))
             w->open(c.warehouse.toInt(), c.caption);
     });
-    MenuCommands::registerFamily(QStringLiteral("N82"), [](const GeneratedCommand &c) {
+    MenuCommands::registerFamily(MenuFamily::ValuationUndo, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TFormBarghasht_ghaymat_gozri>(QStringLiteral("FormBarghasht_ghaymat_gozri")))
             w->open(c.warehouse.toInt(), c.caption);
     });

@@ -10,6 +10,7 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "reports/CardSummary.h"
+#include "reports/StockReportTexts.h"
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/helpers/GridHelpers.h"
@@ -207,8 +208,11 @@ void TFormKolasehKartex::BitBtn4Click()
         return;
     runAction([this] {
         const SessionContext &s = Session();
-        if (CardSummary::copyToItems(db(), GetFiscalYear(), warehouse(), ReportInput::date(Edit4->text(), QStringLiteral("از تاريخ")),
-                                     ReportInput::date(Edit3->text(), QStringLiteral("تا تاريخ")), s.fiscalYearStart, s.fiscalYearEnd) > 0)
+        const QString from = ReportInput::date(Edit4->text(), QStringLiteral("از تاريخ"));
+        const QString to = ReportInput::date(Edit3->text(), QStringLiteral("تا تاريخ"));
+        CardSummary::copyToItems(db(), GetFiscalYear(), warehouse(), from, to, s.fiscalYearStart, s.fiscalYearEnd, false);
+        if (AskYesNo(StockReportText::CopyQuestion)
+            && CardSummary::copyToItems(db(), GetFiscalYear(), warehouse(), from, to, s.fiscalYearStart, s.fiscalYearEnd, true) > 0)
             BitBtn1Click();
     });
 }

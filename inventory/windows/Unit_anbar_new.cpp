@@ -144,7 +144,9 @@ void TForm_anbar_new::BitBtn1Click()
         in.accountantIsStorekeeper = RadioGroup1.checked() != 1;
         in.priceType = RadioGroup2.checked() + 1;
         in.accounts = InventoryWindows::accountTexts(accounts);
-        if (Warehouses::save(InventoryWindows::db(), in) == Warehouses::Saved::Declined)
+        if (Warehouses::save(InventoryWindows::db(), in, false) == Warehouses::Saved::Declined
+            && (!AskYesNo(InventoryText::WarehouseDuplicate)
+                || Warehouses::save(InventoryWindows::db(), in, true) == Warehouses::Saved::Declined))
             return;
         reload();
         clearFields();

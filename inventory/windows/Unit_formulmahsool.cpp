@@ -134,7 +134,9 @@ void TForm_formulmahsool::BitBtn1Click()
     in.material = Edit2->text();
     in.materialName = Label5->text();
     in.quantity = Edit3->text();
-    ProductFormulas::save(InventoryWindows::db(), in);
+    if (ProductFormulas::save(InventoryWindows::db(), in, false) == ProductFormulas::Saved::Declined
+        && AskYesNo(FormulaReplaceQuestion))
+        ProductFormulas::save(InventoryWindows::db(), in, true);
     Edit2->clear();
     Edit3->clear();
     Edit1Change();

@@ -421,7 +421,8 @@ void TForm_inout_setting::BitBtn1Click()
         const int price = RadioGroup3.checked();
         in.pricing = price == 2 ? Pricing::System : price == 1 ? Pricing::Standard : Pricing::Manual;
         in.tafsilyInHead = RadioGroup4.checked() == 0;
-        if (save(InventoryWindows::db(), in) == Saved::Declined)
+        if (save(InventoryWindows::db(), in, false) == Saved::Declined
+            && (!AskYesNo(InventoryText::TypeDuplicate) || save(InventoryWindows::db(), in, true) == Saved::Declined))
             return;
         reloadGrid();
     });

@@ -439,7 +439,9 @@ void TForm_kala::BitBtn1Click()
         in.unit = m_unit;
         in.accounts = InventoryWindows::accountTexts(accounts);
         in.detailAccount = Edit15->text();
-        Items::save(InventoryWindows::db(), in);
+        Items::checkGroup(InventoryWindows::db(), in);
+        const bool autoNumber = Figures::normalized(in.serial).isEmpty() && AskYesNo(InventoryText::ItemAutoNumber);
+        Items::save(InventoryWindows::db(), in, autoNumber);
         ComboBox2Change();
         clearAfterSave();
     });

@@ -157,7 +157,9 @@ void TForm_kala_group::BitBtn1Click()
         // The warehouse box must name the window's warehouse.
         const int shown = ComboBox1->currentIndex() >= 0 ? warehouse() : 0;
         ItemGroups::Input in{GetFiscalYear(), shown, Edit1->text(), Edit2->text(), InventoryWindows::accountTexts(accounts)};
-        if (ItemGroups::save(InventoryWindows::db(), in) == ItemGroups::Saved::Declined)
+        if (ItemGroups::save(InventoryWindows::db(), in, false) == ItemGroups::Saved::Declined
+            && (!AskYesNo(ItemGroups::replaceQuestion(InventoryWindows::db(), in))
+                || ItemGroups::save(InventoryWindows::db(), in, true) == ItemGroups::Saved::Declined))
             return;
         reload();
         emit groupsChanged(warehouse());

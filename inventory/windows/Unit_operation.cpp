@@ -584,7 +584,11 @@ void TForm_operation::BitBtn1Click()
     in.notes = notesPanel->texts();
     in.user = GetUserCode();
     StockLines::Saved saved;
-    const bool done = runAction([&] { saved = StockLines::saveLine(InventoryWindows::db(), m_type, in); });
+    const bool done = runAction([&] {
+        saved = StockLines::saveLine(InventoryWindows::db(), m_type, in, false);
+        if (saved.outcome == StockLines::Outcome::Declined && !saved.question.isEmpty() && AskYesNo(saved.question))
+            saved = StockLines::saveLine(InventoryWindows::db(), m_type, in, true);
+    });
     if (done && saved.outcome == StockLines::Outcome::Saved)
         clearLineFields();
     if (done && saved.outcome == StockLines::Outcome::NegativeStock && AskYesNo(NegativeStockQuestion))

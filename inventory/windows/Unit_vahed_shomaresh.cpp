@@ -112,7 +112,9 @@ void TForm_vahed_shomaresh::Edit1Exit()
 void TForm_vahed_shomaresh::BitBtn1Click()
 {
     saveRecord(BitBtn1, QString(), [this] {
-        if (Units::save(InventoryWindows::db(), Edit1->text(), Edit2->text()) == Units::Saved::Declined)
+        if (Units::save(InventoryWindows::db(), Edit1->text(), Edit2->text(), false) == Units::Saved::Declined
+            && (!AskYesNo(InventoryText::UnitsConfirmEdit)
+                || Units::save(InventoryWindows::db(), Edit1->text(), Edit2->text(), true) == Units::Saved::Declined))
             return;
         reload();
         emit unitsChanged();

@@ -29,6 +29,9 @@ inline const QString ColNature = QStringLiteral("ماهيت");
 inline const QString MsgFillIn = QStringLiteral("اطلاعات را تکميل نماييد");
 inline const QString MsgDuplicateCode = QStringLiteral("کد تکراري مي باشد");
 inline const QString MsgEditIt = QStringLiteral("آيا تصميم به ويرايش آن را داريد");
+/// The question a window asks before an account or group of an existing code
+/// is saved over.
+inline const QString MsgEditExisting = MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt;
 inline const QString MsgDeleteKolQuestion = QStringLiteral("آيا تصميم به حذف کل زير را داريد");
 inline const QString MsgKolHasMoein = QStringLiteral("براي اين حساب کل ، معين ثبت شده مي باشد ");
 inline const QString MsgKolHasMoein2 = QStringLiteral("جهت حذف ابتدا معين ها را حذف نموده و سپس اقدام نماييد");

@@ -88,7 +88,7 @@ QList<DetailGroup> DetailGroups::forSubsidiary(const QString &year, const QStrin
     return out;
 }
 
-DetailGroups::Saved DetailGroups::save(const DetailGroup &group) const
+DetailGroups::Saved DetailGroups::save(const DetailGroup &group, bool editExisting) const
 {
     const QString code = InputRules::LatinDigits(group.code.trimmed());
     const QString fromText = InputRules::LatinDigits(group.from.trimmed());
@@ -100,7 +100,7 @@ DetailGroups::Saved DetailGroups::save(const DetailGroup &group) const
         || !rangeEnd(fromText, from) || !rangeEnd(toText, to))
         throw FieldError(QStringLiteral("کد گروه يک رقم و شماره ها حداکثر پنج رقم مي باشند"), QStringLiteral("edit1"));
     const bool existing = !find(code).code.isEmpty();
-    if (existing && !AskYesNo(MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt))
+    if (existing && !editExisting)
         return Saved::Declined;
     if (to < from)
         throw FieldError(MsgFromAboveTo, QStringLiteral("Edit2"));
@@ -124,11 +124,9 @@ DetailGroups::Saved DetailGroups::save(const DetailGroup &group) const
     return existing ? Saved::Updated : Saved::Created;
 }
 
-bool DetailGroups::remove(const QString &code) const
+bool DetailGroups::remove(const QString &code, bool confirmed) const
 {
-    if (code.trimmed().isEmpty())
-        return false;
-    if (!AskYesNo(MsgDeleteGroupQuestion))
+    if (code.trimmed().isEmpty() || !confirmed)
         return false;
     const int accounts =
         Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM accountent WHERE tafgroup = ?"), {code.trimmed()}).toInt();
@@ -166,7 +164,7 @@ QVariant DetailAccounts::sameName(const QString &groupCode, const QString &name)
                       {m_year, prepared, groupCode});
 }
 
-DetailAccounts::Saved DetailAccounts::save(const Input &in) const
+DetailAccounts::Saved DetailAccounts::save(const Input &in, bool editExisting) const
 {
     const QString codeText = InputRules::LatinDigits(in.code.trimmed());
     if (codeText.isEmpty() || in.name.trimmed().isEmpty() || in.groupName.trimmed().isEmpty())
@@ -186,7 +184,7 @@ DetailAccounts::Saved DetailAccounts::save(const Input &in) const
     if (existing) {
         if (storedGroup != group)
             throw FieldError(MsgGroupChangeRefused + QLatin1Char('\n') + MsgGroupChangeRefused2, {});
-        if (!AskYesNo(MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt))
+        if (!editExisting)
             return Saved::Declined;
     }
     const DetailGroup g = DetailGroups(m_db).find(group);
@@ -210,9 +208,9 @@ DetailAccounts::Saved DetailAccounts::save(const Input &in) const
     return existing ? Saved::Updated : Saved::Created;
 }
 
-bool DetailAccounts::remove(qint64 code) const
+bool DetailAccounts::remove(qint64 code, bool confirmed) const
 {
-    if (!AskYesNo(MsgDeleteDetailQuestion))
+    if (!confirmed)
         return false;
     if (voucherUses(code) > 0)
         throw UserError(MsgDetailHasVouchers);

@@ -27,12 +27,16 @@ public:
     explicit DetailGroups(const QSqlDatabase &db) : m_db(db) {}
 
     enum class Saved { Declined, Updated, Created };
-    /// Saves a group (after asking when the code exists). Throws FieldError
-    /// naming the box that takes the focus when a check fails.
-    Saved save(const DetailGroup &group) const;
-    /// Deletes a group after the question. Refused while detail accounts of
-    /// any year or allowed groups of subsidiary accounts use it.
-    bool remove(const QString &code) const;
+    /// Saves a group. Throws FieldError naming the box that takes the focus
+    /// when a check fails. An existing code is saved over only with
+    /// `editExisting`; without it nothing is written and Declined comes back
+    /// (the window asks MsgEditExisting and saves again).
+    Saved save(const DetailGroup &group, bool editExisting) const;
+    /// Deletes a group once `confirmed` (the window asks
+    /// MsgDeleteGroupQuestion). Refused while detail accounts of any year or
+    /// allowed groups of subsidiary accounts use it. False for an empty code
+    /// or without `confirmed`.
+    bool remove(const QString &code, bool confirmed) const;
 
     QList<DetailGroup> all() const;
     /// The group, or one with an empty code when there is none.
@@ -58,12 +62,16 @@ public:
         QString name;
     };
     enum class Saved { Declined, Updated, Created };
-    /// Saves a detail account. Throws FieldError when a check fails.
-    Saved save(const Input &input) const;
-    /// Deletes a detail account after the question; refused (UserError)
-    /// while a voucher line of the year carries it at any detail level.
-    /// Shows "done" once the row is gone. False when answered No.
-    bool remove(qint64 code) const;
+    /// Saves a detail account. Throws FieldError when a check fails. An
+    /// existing code is saved over only with `editExisting`; without it
+    /// nothing is written and Declined comes back (the window asks
+    /// MsgEditExisting and saves again).
+    Saved save(const Input &input, bool editExisting) const;
+    /// Deletes a detail account once `confirmed` (the window asks
+    /// MsgDeleteDetailQuestion); refused (UserError) while a voucher line of
+    /// the year carries it at any detail level. Shows "done" once the row is
+    /// gone. False without `confirmed`.
+    bool remove(qint64 code, bool confirmed) const;
 
     /// How many voucher lines of the year carry the code at any level.
     int voucherUses(qint64 code) const;

@@ -58,7 +58,7 @@ bool GeneralAccounts::exists(const QString &code) const
            > 0;
 }
 
-GeneralAccounts::Saved GeneralAccounts::save(const Input &input) const
+GeneralAccounts::Saved GeneralAccounts::save(const Input &input, bool editExisting) const
 {
     const QString code = InputRules::LatinDigits(input.code.trimmed());
     const QVariant type = typeCode(input.typeName);
@@ -67,7 +67,7 @@ GeneralAccounts::Saved GeneralAccounts::save(const Input &input) const
     if (!AccountCodes::isDigits(code) || code.size() > 2)
         throw UserError(QStringLiteral("کد حساب کل بايد يک يا دو رقم باشد"));
     const bool existing = exists(code);
-    if (existing && !AskYesNo(MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt))
+    if (existing && !editExisting)
         return Saved::Declined;
     const int nature = (input.nature >= 1 && input.nature <= 5) ? input.nature : 1;
     const QString name = NormalizeKafYeh(input.name).left(50);
@@ -90,11 +90,14 @@ GeneralAccounts::Saved GeneralAccounts::save(const Input &input) const
     return existing ? Saved::Updated : Saved::Created;
 }
 
-bool GeneralAccounts::remove(const QString &code, const QString &name) const
+QString GeneralAccounts::deleteQuestion(const QString &code, const QString &name)
 {
-    if (code.isEmpty())
-        return false;
-    if (!AskYesNo(MsgDeleteKolQuestion + QLatin1Char('\n') + code + QStringLiteral("  ") + name))
+    return MsgDeleteKolQuestion + QLatin1Char('\n') + code + QStringLiteral("  ") + name;
+}
+
+bool GeneralAccounts::remove(const QString &code, bool confirmed) const
+{
+    if (code.isEmpty() || !confirmed)
         return false;
     if (moein_for_kol_count(m_db, m_year, code) > 0)
         throw UserError(MsgKolHasMoein + QLatin1Char('\n') + MsgKolHasMoein2);

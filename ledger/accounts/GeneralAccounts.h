@@ -34,14 +34,18 @@ public:
     };
     enum class Saved { Declined, Updated, Created };
 
-    /// Saves the account (after asking when the code exists). Throws
-    /// UserError when a check fails.
-    Saved save(const Input &input) const;
+    /// Saves the account. Throws UserError when a check fails. An existing
+    /// code is saved over only with `editExisting`; without it nothing is
+    /// written and Declined comes back (the window asks MsgEditExisting and
+    /// saves again).
+    Saved save(const Input &input, bool editExisting) const;
 
-    /// Deletes the account with this stored code after the question; throws
-    /// UserError when it still has subsidiary accounts. Returns false when
-    /// the question was answered No.
-    bool remove(const QString &code, const QString &name) const;
+    /// The question a window asks before remove().
+    static QString deleteQuestion(const QString &code, const QString &name);
+    /// Deletes the account with this stored code once `confirmed`; throws
+    /// UserError when it still has subsidiary accounts. Returns false for an
+    /// empty code or without `confirmed`.
+    bool remove(const QString &code, bool confirmed) const;
 
     /// The code of type_kol with this name, or null.
     QVariant typeCode(const QString &typeName) const;

@@ -62,7 +62,7 @@ QVariant codeByName(const QSqlDatabase &db, const QString &table, const QString 
 }
 } // namespace
 
-SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed) const
+SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed, bool editExisting) const
 {
     // Codes typed in any digits are kept in Latin digits.
     Input in = typed;
@@ -90,7 +90,7 @@ SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed) const
     const QString general = AccountCodes::generalCode2(in.generalCode);
     const QString code = AccountCodes::subsidiaryCode(in.generalCode, in.ownCode);
     const bool existing = exists(code);
-    if (existing && !AskYesNo(MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt))
+    if (existing && !editExisting)
         return Saved::Declined;
     if (storedGeneralCode(general).isNull())
         throw UserError(MsgKolMissing);
@@ -143,13 +143,18 @@ SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed) const
     return existing ? Saved::Updated : Saved::Created;
 }
 
-bool SubsidiaryAccounts::remove(const QString &code) const
+void SubsidiaryAccounts::checkRemovable(const QString &code) const
+{
+    if (hazfe_moein(m_db, m_year, code) != 0)
+        throw UserError(MsgMoeinHasVouchers);
+}
+
+bool SubsidiaryAccounts::remove(const QString &code, bool confirmed) const
 {
     if (code.trimmed().isEmpty())
         return false;
-    if (hazfe_moein(m_db, m_year, code) != 0)
-        throw UserError(MsgMoeinHasVouchers);
-    if (!AskYesNo(MsgDeleteMoeinQuestion))
+    checkRemovable(code);
+    if (!confirmed)
         return false;
     const int year = m_year.toInt();
     TransactionGuard tx(m_db);

@@ -44,14 +44,19 @@ public:
     };
     enum class Saved { Declined, Updated, Created };
 
-    /// Saves the account and its detail levels in one transaction (after
-    /// asking when the code exists). Throws UserError when a check fails.
-    Saved save(const Input &input) const;
+    /// Saves the account and its detail levels in one transaction. Throws
+    /// UserError when a check fails. An existing code is saved over only
+    /// with `editExisting`; without it nothing is written and Declined comes
+    /// back (the window asks MsgEditExisting and saves again).
+    Saved save(const Input &input, bool editExisting) const;
 
+    /// Refuses (UserError) to delete an account that voucher lines of the
+    /// year carry; the window checks before it asks MsgDeleteMoeinQuestion.
+    void checkRemovable(const QString &code) const;
     /// Deletes the subsidiary account with this code, its cache node and its
-    /// detail levels of the year. Refused (UserError) while voucher lines of
-    /// the year carry it; false when the question was answered No.
-    bool remove(const QString &code) const;
+    /// detail levels of the year once `confirmed`, checked as above. False
+    /// for an empty code or without `confirmed`.
+    bool remove(const QString &code, bool confirmed) const;
 
     /// The allowed groups of an account in the year.
     QList<Level> levels(const QString &code) const;

@@ -1,6 +1,7 @@
 #include "control/ControlProcedures.h"
 
 #include "db/Database.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -60,16 +61,7 @@ int sanad_faged_radif(const QSqlDatabase &db, const QString &year, int from, int
 int control_and_enteghal(const QSqlDatabase &db, const QString &year, int from, int to)
 {
     TransactionGuard tx(db);
-    // Lines first, while their heads still say which vouchers are issued.
-    Db::exec(db,
-             QStringLiteral("UPDATE mas_doc SET flag = '2' WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? "
-                            "AND EXISTS (SELECT 1 FROM list_asnad h WHERE h.r_year = mas_doc.r_year "
-                            "AND h.sanad_no = mas_doc.sanad_no AND h.flag = '1')"),
-             {year, from, to});
-    const int moved = Db::execCount(db,
-                                    QStringLiteral("UPDATE list_asnad SET flag = '2' WHERE r_year = ? AND sanad_no >= ? "
-                                                   "AND sanad_no <= ? AND flag = '1'"),
-                                    {year, from, to});
+    const int moved = VoucherTables::makeTemporary(db, year, from, to);
     tx.commit();
     return moved;
 }
@@ -77,12 +69,7 @@ int control_and_enteghal(const QSqlDatabase &db, const QString &year, int from, 
 int control_and_vakahi(const QSqlDatabase &db, const QString &year, int number)
 {
     TransactionGuard tx(db);
-    const int moved = Db::execCount(db,
-                                    QStringLiteral("UPDATE list_asnad SET flag = '1' WHERE r_year = ? AND sanad_no = ? "
-                                                   "AND flag IN ('2', '3')"),
-                                    {year, number});
-    if (moved > 0)
-        Db::exec(db, QStringLiteral("UPDATE mas_doc SET flag = '1' WHERE r_year = ? AND sanad_no = ?"), {year, number});
+    const int moved = VoucherTables::makeIssued(db, year, number);
     tx.commit();
     return moved;
 }

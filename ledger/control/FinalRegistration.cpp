@@ -5,6 +5,7 @@
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherProcedures.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QSqlQuery>
 #include <QSet>
@@ -38,17 +39,6 @@ std::optional<VoucherStamp> lastFinalVoucher(const QSqlDatabase &db, const QStri
     if (!last)
         return std::nullopt;
     return VoucherStamp{last->number, last->date};
-}
-
-// Moves a voucher number, head and lines, to another number; the old
-// number is kept in sanad2 / sanad_2.
-void moveAside(const QSqlDatabase &db, const QString &year, int from, int to)
-{
-    const QString old = QString::number(from);
-    Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad_no = ?, sanad2 = ? WHERE r_year = ? AND sanad_no = ?"),
-             {to, old, year, from});
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET sanad_no = ?, sanad_2 = ? WHERE r_year = ? AND sanad_no = ?"),
-             {to, old, year, from});
 }
 
 } // namespace
@@ -127,22 +117,9 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
     auto parked = [&](int i) { return lowest - 1 - i; };
     for (int i = 0; i < total; ++i) {
         const int number = list.at(i).number;
-        const QString old = QString::number(number);
-        const int moved = Db::execCount(
-            m_db,
-            movedByEarlier[i]
-                ? QStringLiteral("UPDATE list_asnad SET sanad_no = ?, sanad2 = ? WHERE r_year = ? AND sanad_no = ? "
-                                 "AND flag = '3'")
-                : QStringLiteral("UPDATE list_asnad SET sanad_no = ? WHERE r_year = ? AND sanad_no = ? AND flag = '3'"),
-            movedByEarlier[i] ? QVariantList{parked(i), old, m_year, number} : QVariantList{parked(i), m_year, number});
-        if (moved != 1)
+        if (VoucherTables::parkConfirmedHead(m_db, m_year, number, parked(i), movedByEarlier[i]) != 1)
             throw UserError(StateChanged.arg(Isolate(QString::number(number))));
-        if (movedByEarlier[i])
-            Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET sanad_no = ?, sanad_2 = ? WHERE r_year = ? AND sanad_no = ?"),
-                     {parked(i), old, m_year, number});
-        else
-            Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET sanad_no = ? WHERE r_year = ? AND sanad_no = ?"),
-                     {parked(i), m_year, number});
+        VoucherTables::parkLines(m_db, m_year, number, parked(i), movedByEarlier[i]);
     }
 
     // 2. Any other voucher on a number about to be given moves after the
@@ -164,7 +141,7 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
         if (holder.isValid() && !isBlank(holder))
             throw UserError(ControlText::UsersEditing);
         nextFree = std::max(nextFree, largestNumber() + 1);
-        moveAside(m_db, m_year, number, nextFree++);
+        VoucherTables::moveVoucher(m_db, m_year, number, nextFree++);
         ++out.movedAside;
     }
 
@@ -175,20 +152,12 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
         const QVariant headSanad2 =
             movedByEarlier[i] ? QVariant(QString::number(h.number)) : h.sanad2;
         // Lines without an earlier number in one statement, the others one by one.
-        Db::exec(m_db,
-                 QStringLiteral("UPDATE mas_doc SET flag = '4', sanad_1 = ?, sanad_no = ? WHERE r_year = ? "
-                                "AND sanad_no = ? AND (sanad_2 IS NULL OR TRIM(sanad_2) = '')"),
-                 {h.number, target, m_year, parked(i)});
+        VoucherTables::finalizeLines(m_db, m_year, parked(i), target, h.number);
         for (const FinalLine &line : mas_doc_for_sanad_taeid(m_db, m_year, parked(i)))
-            Db::exec(m_db,
-                     QStringLiteral("UPDATE mas_doc SET flag = '4', sanad_1 = ?, sanad_no = ? WHERE r_year = ? "
-                                    "AND sanad_no = ? AND radif = ?"),
-                     {previousNumber(line.sanad2, h.number), target, m_year, parked(i), line.radif});
-        const int moved = Db::execCount(m_db,
-                                        QStringLiteral("UPDATE list_asnad SET sanad1 = ?, sanad_no = ?, flag = '4', "
-                                                       "date_gatei_kardan = ? WHERE r_year = ? AND sanad_no = ? "
-                                                       "AND flag = '3'"),
-                                        {previousNumber(headSanad2, h.number), target, date, m_year, parked(i)});
+            VoucherTables::finalizeLine(m_db, m_year, parked(i), line.radif, target,
+                                        previousNumber(line.sanad2, h.number));
+        const int moved =
+            VoucherTables::finalizeHead(m_db, m_year, parked(i), target, previousNumber(headSanad2, h.number), date);
         if (moved != 1)
             throw UserError(StateChanged.arg(Isolate(QString::number(h.number))));
         if (progress)

@@ -4,6 +4,7 @@
 #include "vouchers/VoucherProcedures.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -199,9 +200,7 @@ std::optional<int> VoucherControl::registerTemporary(int number, bool markForTra
         if (!check(number).passed)
             throw UserError(ControlText::ChangedSinceControl);
         if (markForTransfer)
-            Db::exec(m_db,
-                     QStringLiteral("UPDATE mas_doc SET T220 = 1 WHERE r_year = ? AND sanad_no = ? AND flag = '1'"),
-                     {m_year, number});
+            VoucherTables::markIssuedForTransfer(m_db, m_year, number);
         control_and_enteghal(m_db, m_year, number, number);
         tx.commit();
     } catch (...) {

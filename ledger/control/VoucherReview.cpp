@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QHash>
 #include <QSet>
@@ -211,15 +212,9 @@ void VoucherReview::confirm(int number)
     tx.lockNumbering(QStringLiteral("list_asnad:") + m_year);
     checkConfirmable(number);
     // Only a voucher still temporary or confirmed, head and lines alike.
-    if (Db::execCount(m_db,
-                      QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND sanad_no = ? "
-                                     "AND flag IN ('2', '3')"),
-                      {m_year, number})
-        != 1)
+    if (VoucherTables::confirmHead(m_db, m_year, number) != 1)
         throw UserError(ControlText::VoucherMissing);
-    Db::exec(m_db,
-             QStringLiteral("UPDATE mas_doc SET flag = '3' WHERE r_year = ? AND sanad_no = ? AND flag IN ('2', '3')"),
-             {m_year, number});
+    VoucherTables::confirmLines(m_db, m_year, number);
     tx.commit();
 }
 
@@ -244,16 +239,8 @@ void VoucherReview::returnToIssued(int number)
 
 int VoucherReview::setMark(int number, std::optional<int> radif, bool selected)
 {
-    QString sql = selected ? QStringLiteral("UPDATE mas_doc SET T220 = 1 WHERE T220 IS NULL")
-                           : QStringLiteral("UPDATE mas_doc SET T220 = NULL WHERE T220 = 1");
-    sql += QStringLiteral(" AND flag > '1' AND r_year = ? AND sanad_no = ?");
-    QVariantList binds{m_year, number};
-    if (radif) {
-        sql += QStringLiteral(" AND radif = ?");
-        binds.append(*radif);
-    }
     TransactionGuard tx(m_db);
-    const int changed = Db::execCount(m_db, sql, binds);
+    const int changed = VoucherTables::setTransferMark(m_db, m_year, number, radif, selected);
     tx.commit();
     return changed;
 }
@@ -311,10 +298,7 @@ void VoucherReview::writeLineField(int number, int radif, const QString &fieldNa
     }
     TransactionGuard tx(m_db);
     // The field name comes from the fixed list above.
-    const int changed = Db::execCount(
-        m_db, QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE r_year = ? AND sanad_no = ? AND radif = ? AND flag > '1'")
-                  .arg(field),
-        {bound, m_year, number, radif});
+    const int changed = VoucherTables::setReviewedLineColumn(m_db, m_year, number, radif, field, bound);
     if (changed == 0)
         throw UserError(ControlText::VoucherMissing);
     tx.commit();

@@ -7,6 +7,7 @@
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherService.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QHash>
 #include <QMap>
@@ -273,7 +274,7 @@ Replaced replace(const QSqlDatabase &db, const QString &year, const QString &use
             while (q.next())
                 paths.push_back({q.value(0).toString(), n, q.value(1).toString(), q.value(2).toString()});
         }
-        Db::exec(db, QStringLiteral("UPDATE mas_doc SET tafsily = ? WHERE r_year = ? AND tafsily = ?"), {n, year, t});
+        VoucherTables::replaceDetail(db, year, t, n);
         Db::exec(db, QStringLiteral("UPDATE inout SET tafsil = ? WHERE r_year = ? AND tafsil IN (?, ?)"),
                  {n, year, t, QString::number(row.tafsily)});
         Db::exec(db, QStringLiteral("UPDATE daryaft SET tafsil = ? WHERE r_year = ? AND tafsil = ?"), {target, y, row.tafsily});

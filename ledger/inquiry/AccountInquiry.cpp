@@ -9,6 +9,7 @@
 #include "helpers/TextHelpers.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -285,8 +286,7 @@ void saveLineCell(const QSqlDatabase &db, const QString &year, int sanad, int ra
     } else {
         throw std::invalid_argument("not an editable cell of a voucher line");
     }
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?").arg(f),
-             {value, year, sanad, radif});
+    VoucherTables::setLineColumn(db, year, sanad, radif, f, value);
 }
 
 } // namespace AccountInquiry

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherService.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QFile>
 #include <QHash>
@@ -461,9 +462,7 @@ void Run::vouchers()
         int line = 0;
         for (const QVariantList &r : lines) {
             rows(++line, int(lines.size()));
-            Db::execCached(m_source,
-                           QStringLiteral("UPDATE mas_doc SET T220 = 2 WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                           {m_year, s, r.value(0)});
+            VoucherTables::markTransferred(m_source, m_year, s, r.value(0).toInt());
         }
         sourceTx.commit();
         if (number != s)

@@ -8,6 +8,7 @@
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
+#include "vouchers/VoucherTableWriter.h"
 #include "vouchers/VoucherTexts.h"
 
 #include <QDateTime>
@@ -24,8 +25,6 @@ const QString QuantityLabel = QStringLiteral("مقدار");
 const QString DetailUndefined = QStringLiteral("تفصيلي تعريف شده نمي باشد");
 
 namespace {
-
-const QString LockFree = QStringLiteral("(personal IS NULL OR TRIM(personal) = '' OR personal = ?)");
 
 bool isBlank(const QVariant &v) { return v.isNull() || !v.isValid() || v.toString().trimmed().isEmpty(); }
 
@@ -189,11 +188,7 @@ void VoucherEntry::takeEditLock(int number)
 {
     TransactionGuard tx(m_ctx.db);
     checkManagerLock();
-    const int n = Db::execCount(m_ctx.db,
-                                QStringLiteral("UPDATE list_asnad SET personal = ? WHERE r_year = ? AND sanad_no = ? "
-                                               "AND flag = ? AND ")
-                                    + LockFree,
-                                {m_ctx.userCode, m_ctx.year, number, FlagIssued, m_ctx.userCode});
+    const int n = VoucherTables::holdHead(m_ctx.db, m_ctx.year, number, FlagIssued, m_ctx.userCode);
     if (n != 1) {
         if (!issuedHead(number))
             throw UserError(VoucherText::VoucherNotFound);
@@ -206,10 +201,7 @@ void VoucherEntry::takeEditLock(int number)
 void VoucherEntry::releaseEditLock(int number)
 {
     TransactionGuard tx(m_ctx.db);
-    Db::exec(m_ctx.db,
-             QStringLiteral("UPDATE list_asnad SET personal = NULL WHERE r_year = ? AND sanad_no = ? AND flag = ? AND ")
-                 + LockFree,
-             {m_ctx.year, number, FlagIssued, m_ctx.userCode});
+    VoucherTables::releaseHead(m_ctx.db, m_ctx.year, number, FlagIssued, m_ctx.userCode);
     tx.commit();
 }
 
@@ -256,13 +248,8 @@ void VoucherEntry::changeHead(int oldNumber, int newNumber, const QString &date,
     lockedHeadForWrite(oldNumber, false);
     if (newNumber != oldNumber && m_service.exists(m_ctx.year, newNumber))
         throw UserError(VoucherText::DuplicateNumber);
-    Db::exec(m_ctx.db,
-             QStringLiteral("UPDATE list_asnad SET sanad_no = ?, r_date = ?, sharh = ?, type_sanad = ? "
-                            "WHERE r_year = ? AND sanad_no = ?"),
-             {newNumber, date, NormalizeKafYeh(description).left(DescriptionWidth), type, m_ctx.year, oldNumber});
-    Db::exec(m_ctx.db,
-             QStringLiteral("UPDATE mas_doc SET sanad_no = ?, type_sanad = ?, r_date = ? WHERE r_year = ? AND sanad_no = ?"),
-             {newNumber, type, date, m_ctx.year, oldNumber});
+    VoucherTables::rewriteHead(m_ctx.db, m_ctx.year, oldNumber, newNumber, date, type,
+                               NormalizeKafYeh(description).left(DescriptionWidth));
     tx.commit();
 }
 
@@ -617,8 +604,7 @@ Line VoucherEntry::lineFrom(const CheckedLine &c, const Head &head) const
 void VoucherEntry::markSettled(const CheckedLine &c)
 {
     if (c.matching)
-        Db::exec(m_ctx.db, QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                 {true, m_ctx.year, c.candidate->first, c.candidate->second});
+        VoucherTables::setLineChecked(m_ctx.db, m_ctx.year, c.candidate->first, c.candidate->second, true);
 }
 
 void VoucherEntry::saveLine(const LineInput &in)
@@ -647,26 +633,24 @@ void VoucherEntry::saveLine(const LineInput &in)
     if (old) {
         m_service.lockVoucher(m_ctx.year, in.number);
         const Line l = lineFrom(c, head);
-        QString sql = QStringLiteral(
-            "UPDATE mas_doc SET tafsily = ?, moein = ?, sarresid = ?, engheza = ?, name = ?, type_sanad = ?, most_no = ?, "
-            "bedehkar = ?, bestankar = ?, personal_sabt = ?, date_sabt = %1, tafsily2 = ?, tafsily3 = ?, checked = ?")
-                          .arg(Db::nowExpr(m_ctx.db));
-        QVariantList binds{l.tafsily, l.moein, l.dueDate, l.expiry, l.name, head.type,
-                           c.reference.isEmpty() ? QStringLiteral("0") : c.reference, l.debit.toDb(), l.credit.toDb(),
-                           m_ctx.userCode, l.tafsily2, l.tafsily3, c.matching};
-        if (c.quantity.isValid()) {
-            // The quantity belongs to the line's side only.
-            sql += c.side == Side::Credit ? QStringLiteral(", qty_bes = ?, qty_bed = NULL")
-                                          : QStringLiteral(", qty_bed = ?, qty_bes = NULL");
-            binds << c.quantity;
-        }
-        if (c.sheet.isValid()) {
-            sql += QStringLiteral(", note = ?");
-            binds << c.sheet;
-        }
-        sql += QStringLiteral(" WHERE r_year = ? AND sanad_no = ? AND radif = ?");
-        binds << m_ctx.year << in.number << *in.editRadif;
-        Db::exec(m_ctx.db, sql, binds);
+        VoucherTables::LineEdit edit;
+        edit.tafsily = l.tafsily;
+        edit.moein = l.moein;
+        edit.dueDate = l.dueDate;
+        edit.expiry = l.expiry;
+        edit.name = l.name;
+        edit.type = head.type;
+        edit.reference = c.reference;
+        edit.debit = l.debit;
+        edit.credit = l.credit;
+        edit.writtenBy = m_ctx.userCode;
+        edit.tafsily2 = l.tafsily2;
+        edit.tafsily3 = l.tafsily3;
+        edit.checked = c.matching;
+        edit.quantity = c.quantity;
+        edit.quantityIsCredit = c.side == Side::Credit;
+        edit.sheet = c.sheet;
+        VoucherTables::rewriteLine(m_ctx.db, m_ctx.year, in.number, *in.editRadif, edit);
     } else {
         m_service.appendLine(m_ctx.year, in.number, lineFrom(c, head));
     }
@@ -760,12 +744,8 @@ void VoucherEntry::deleteLine(int number, int radif)
     const bool checked = Db::toBool(q.value(5));
     q.finish();
     if (checked)
-        Db::exec(m_ctx.db,
-                 QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND moein = ? AND tafsily = ? "
-                                "AND COALESCE(most_no, '') = ?"),
-                 {false, m_ctx.year, moein, t1, mostNo});
-    Db::exec(m_ctx.db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-             {m_ctx.year, number, radif});
+        VoucherTables::setReferenceChecked(m_ctx.db, m_ctx.year, moein, t1, mostNo, false);
+    VoucherTables::deleteLine(m_ctx.db, m_ctx.year, number, radif);
     m_service.dropUnusedPath(m_ctx.year, moein, t1, t2, t3);
     m_service.renumber(m_ctx.year, number);
     tx.commit();
@@ -775,10 +755,7 @@ void VoucherEntry::swapSides(int number, int radif)
 {
     TransactionGuard tx(m_ctx.db);
     lockedHeadForWrite(number, false);
-    const int n = Db::execCount(m_ctx.db,
-                                QStringLiteral("UPDATE mas_doc SET bedehkar = bestankar, bestankar = bedehkar "
-                                               "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                                {m_ctx.year, number, radif});
+    const int n = VoucherTables::swapLineSides(m_ctx.db, m_ctx.year, number, radif);
     if (n != 1)
         throw UserError(VoucherText::LineNotFound);
     tx.commit();
@@ -796,13 +773,10 @@ void VoucherEntry::setCorrection(int number, int radif, const QString &sanadEsla
             throw UserError(m);
     TransactionGuard tx(m_ctx.db);
     lockedHeadForWrite(number, false);
-    const int n = Db::execCount(m_ctx.db,
-                                QStringLiteral("UPDATE mas_doc SET sanad_eslah = ?, radif_eslah = ?, date_eslah = ? "
-                                               "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                                {sn ? QVariant(*sn) : QVariant(QMetaType(QMetaType::Int)),
-                                 rn ? QVariant(*rn) : QVariant(QMetaType(QMetaType::Int)),
-                                 d.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d), m_ctx.year, number,
-                                 radif});
+    const int n = VoucherTables::setLineCorrection(m_ctx.db, m_ctx.year, number, radif,
+                                                   sn ? QVariant(*sn) : QVariant(QMetaType(QMetaType::Int)),
+                                                   rn ? QVariant(*rn) : QVariant(QMetaType(QMetaType::Int)),
+                                                   d.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d));
     if (n != 1)
         throw UserError(VoucherText::LineNotFound);
     tx.commit();
@@ -823,10 +797,7 @@ void VoucherEntry::setLineField(int number, int radif, const QString &field, con
     q.finish();
     const QString f = field.toLower();
     auto update = [&](const QString &column, const QVariant &v) {
-        Db::exec(m_ctx.db,
-                 QStringLiteral("UPDATE mas_doc SET ") + column
-                     + QStringLiteral(" = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                 {v, m_ctx.year, number, radif});
+        VoucherTables::setLineColumn(m_ctx.db, m_ctx.year, number, radif, column, v);
     };
     if (f == QLatin1String("moein") || f == QLatin1String("tafsily")) {
         const QString newMoein = f == QLatin1String("moein") ? value.trimmed() : moein;
@@ -937,6 +908,53 @@ void VoucherEntry::openLines(DataSet &into, const QSqlDatabase &db, const QStrin
                   "WHERE m.r_year = ? AND m.sanad_no = ? ORDER BY m.")
                   + order + QStringLiteral(", m.radif"),
               {year, number});
+}
+
+void VoucherEntry::openIssuedHead(DataSet &into, const QSqlDatabase &db, const QString &year, int number)
+{
+    into.open(db,
+              QStringLiteral("SELECT l.r_year, l.sanad_no, l.flag, l.r_date, l.personal_sabt, l.sanad1, l.sanad2, "
+                             "l.personal, l.date_gatei_kardan, l.type_sanad, l.sharh, t.sharh AS sharh_type_sanad "
+                             "FROM list_asnad l LEFT JOIN type_sanad t ON t.code = l.type_sanad "
+                             "WHERE l.r_year = ? AND l.sanad_no = ? AND l.flag = ?"),
+              {year, number, FlagIssued});
+}
+
+void VoucherEntry::openTypes(DataSet &into, const QSqlDatabase &db)
+{
+    into.open(db, QStringLiteral("SELECT * FROM type_sanad ORDER BY code"));
+}
+
+VoucherEntry::AccountOutline VoucherEntry::accountOutline(const QSqlDatabase &db, const QString &year)
+{
+    AccountOutline outline;
+    QSqlQuery k = Db::exec(db, QStringLiteral("SELECT code, kol FROM kol WHERE r_year = ? ORDER BY code"), {year});
+    while (k.next())
+        outline.generals.append({k.value(0).toString().trimmed(), k.value(1).toString()});
+    QSqlQuery m = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {year});
+    while (m.next())
+        outline.subsidiaries.append({m.value(0).toString().trimmed(), m.value(1).toString()});
+    return outline;
+}
+
+bool VoucherEntry::openSubsidiariesOfDetails(DataSet &into, const QSqlDatabase &db, const QString &year,
+                                             const QStringList &details)
+{
+    static const char *const columns[] = {"tafsily", "tafsily2", "tafsily3"};
+    QString sql = QStringLiteral("SELECT DISTINCT m.moein, mo.moein AS name FROM mas_doc m LEFT JOIN moein mo ON "
+                                 "mo.r_year = m.r_year AND mo.code = m.moein WHERE m.r_year = ?");
+    QVariantList binds{year};
+    for (int level = 0; level < 3 && level < details.size(); ++level) {
+        const auto code = detailCode(details[level]);
+        if (details[level].trimmed().isEmpty() || !code)
+            continue;
+        sql += QStringLiteral(" AND m.") + QLatin1String(columns[level]) + QStringLiteral(" = ?");
+        binds << *code;
+    }
+    if (binds.size() == 1)
+        return false;
+    into.open(db, sql + QStringLiteral(" ORDER BY m.moein"), binds);
+    return true;
 }
 
 } // namespace Vouchers

@@ -223,6 +223,26 @@ public:
     /// The columns the lines can be ordered by.
     static bool isSortableColumn(const QString &column);
 
+    // ---- look-ups of the voucher window -------------------------------------
+    /// The head of an issued voucher with its type's description
+    /// (sharh_type_sanad); no row when the number is no issued voucher.
+    static void openIssuedHead(DataSet &into, const QSqlDatabase &db, const QString &year, int number);
+    /// The voucher types by code.
+    static void openTypes(DataSet &into, const QSqlDatabase &db);
+    /// The general and the subsidiary accounts of the year (code, name),
+    /// each by code: what the subsidiary picker's tree shows.
+    struct AccountOutline {
+        QVector<QPair<QString, QString>> generals;
+        QVector<QPair<QString, QString>> subsidiaries;
+    };
+    static AccountOutline accountOutline(const QSqlDatabase &db, const QString &year);
+    /// The subsidiaries (moein, name) whose lines of the year carry each
+    /// detail code given for levels 1..3 (a blank or a text that is no code
+    /// sets no condition), by code; false, and nothing opened, when no level
+    /// has a code.
+    static bool openSubsidiariesOfDetails(DataSet &into, const QSqlDatabase &db, const QString &year,
+                                          const QStringList &details);
+
 private:
     /// Re-reads an issued head inside a transaction; refuses one that is
     /// gone, no longer issued or held by another user.

@@ -6,6 +6,7 @@
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherProcedures.h"
 #include "vouchers/VoucherService.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QSqlQuery>
 #include <QVector>
@@ -63,9 +64,7 @@ MergeResult mergeVouchers(const MergeContext &c, const MergeInput &in)
 
     // The issued heads of the range go first, so that the merged voucher
     // may take the number of one of them.
-    Db::exec(c.db,
-             QStringLiteral("DELETE FROM list_asnad WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? AND flag = '1'"),
-             {c.year, *from, *to});
+    VoucherTables::deleteIssuedHeads(c.db, c.year, *from, *to);
 
     const auto fail = [&r](const QString &message) {
         r.messages << message << MergeText::Failed;
@@ -116,14 +115,8 @@ MergeResult mergeVouchers(const MergeContext &c, const MergeInput &in)
     span += 1;
     if ((qint64(sources.size()) + 1) * span >= std::numeric_limits<int>::max())
         return fail(MergeText::Incomplete);
-    const QString move = QStringLiteral("UPDATE mas_doc SET sanad_2 = ?, sanad_no = ?, radif = radif + ?, r_date = ?, "
-                                        "personal_sabt = ?, date_sabt = ")
-                         + Db::nowExpr(c.db)
-                         + QStringLiteral(" WHERE r_year = ? AND sanad_no = ? AND flag = '1'");
     for (int k = 0; k < sources.size(); ++k)
-        Db::execCached(c.db, move,
-                       {QString::number(sources[k]), *number, int((k + 1) * span), date, c.userCode, c.year,
-                        sources[k]});
+        VoucherTables::moveIssuedLines(c.db, c.year, sources[k], *number, int((k + 1) * span), date, c.userCode);
     service.lockVoucher(c.year, *number);
     service.renumberLocked(c.year, *number);
     // Lines with neither amount kept their moved-away numbers: they follow
@@ -144,8 +137,7 @@ MergeResult mergeVouchers(const MergeContext &c, const MergeInput &in)
     }
     for (int i = 0; i < unnumbered.size(); ++i)
         if (unnumbered[i] != numbered + i + 1)
-            Db::execCached(c.db, QStringLiteral("UPDATE mas_doc SET radif = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                           {numbered + i + 1, c.year, *number, unnumbered[i]});
+            VoucherTables::setLineNumber(c.db, c.year, *number, unnumbered[i], numbered + i + 1);
     tx.commit();
     r.done = true;
     r.messages << MergeText::Done;

@@ -6,6 +6,7 @@
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
 #include "vouchers/VoucherService.h"
+#include "vouchers/VoucherTableWriter.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -89,38 +90,8 @@ int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
     // it).
     PostgresSettings settings(db, {"enable_hashjoin = off", "enable_mergejoin = off", "work_mem = '64MB'", "jit = off"});
     TransactionGuard tx(db);
-    const int heads = Db::execCount(
-        db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2'"), {year});
-    // Only lines that have a head and differ from it: the heads are walked
-    // and each one's lines reached through the line table's key (a look-up
-    // of the head per line walked the year through its widest index).
-    if (Db::isPostgres(db))
-        Db::exec(db,
-                 QStringLiteral("UPDATE mas_doc SET flag = s.flag FROM (SELECT d.r_year, d.sanad_no, d.radif, h.flag "
-                                "FROM list_asnad h JOIN mas_doc d ON d.r_year = h.r_year AND d.sanad_no = h.sanad_no "
-                                "WHERE h.r_year = ? AND COALESCE(h.flag, '') <> COALESCE(d.flag, '') "
-                                "ORDER BY d.moein, d.tafsily OFFSET 0) s WHERE mas_doc.r_year = s.r_year AND "
-                                "mas_doc.sanad_no = s.sanad_no AND mas_doc.radif = s.radif"),
-                 {year});
-    else
-        // SQLite changes a line's entries in the indexes that hold its state
-        // in the order the lines are reached. An UPDATE reaches them in the
-        // order of the voucher number, all over those indexes; an upsert of
-        // the lines' own keys (each finds its line, so none is inserted)
-        // takes them in the order given, that of the subsidiary and detail
-        // accounts, the leading columns of most of those indexes. The heads
-        // come first (CROSS JOIN keeps SQLite to that order) and each one's
-        // lines are reached by the table's key, named here: without
-        // statistics SQLite takes the widest index, which holds every column
-        // read, and walks the whole year in it for each head.
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, flag) SELECT d.r_year, d.sanad_no, "
-                                "d.radif, h.flag FROM list_asnad h CROSS JOIN mas_doc d INDEXED BY "
-                                "sqlite_autoindex_mas_doc_1 ON d.r_year = h.r_year AND "
-                                "d.sanad_no = h.sanad_no WHERE h.r_year = ? AND COALESCE(h.flag, '') <> "
-                                "COALESCE(d.flag, '') ORDER BY d.moein, d.tafsily "
-                                "ON CONFLICT (r_year, sanad_no, radif) DO UPDATE SET flag = excluded.flag"),
-                 {year});
+    const int heads = VoucherTables::confirmTemporaryHeads(db, year);
+    VoucherTables::alignLineStates(db, year);
     tx.commit();
     settings.commit();
     return heads;

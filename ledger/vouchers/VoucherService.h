@@ -1,11 +1,12 @@
 #pragma once
-// The voucher-writing service: the one way into the voucher tables
-// `list_asnad` (heads) and `mas_doc` (lines). The voucher window, the
-// valuation run, the building complex's charges, the opening voucher, the
-// restore of a deleted voucher, the import and the postings of receipts,
-// payments, invoices, weighbridge tickets and stock documents all write
-// vouchers through it, so that numbering, line numbers, ids and the account
-// tree cache stay right whoever writes.
+// The voucher-writing service: with the named writes of VoucherTableWriter
+// (states, renumbering, edit locks, single fields and marks), the one way
+// into the voucher tables `list_asnad` (heads) and `mas_doc` (lines). The
+// voucher window, the valuation run, the building complex's charges, the
+// opening voucher, the restore of a deleted voucher, the import and the
+// postings of receipts, payments, invoices, weighbridge tickets and stock
+// documents all write vouchers through it, so that numbering, line numbers,
+// ids and the account tree cache stay right whoever writes.
 //
 // Every call runs on the caller's connection. A call that writes opens a
 // TransactionGuard; inside a caller's own guard it joins that transaction

@@ -434,47 +434,116 @@ qreal layoutCell(QTextLayout &layout, const Cell &cell, qreal room, const QPaint
 
 namespace {
 
-/// The amounts in brackets of a right-to-left text, "(800,000)", as
-/// [from, length) ranges of the text.
-QList<std::pair<int, int>> bracketedAmounts(const QString &text)
+/// The glyph of `text` in `font`, or 0 when the font has none.
+quint32 glyphOf(const QRawFont &font, const QString &text)
 {
-    static const QRegularExpression amountRe(QStringLiteral("\\(-?\\d[\\d,.\\x{066B}\\x{066C}]*\\)"));
-    QList<std::pair<int, int>> out;
-    for (auto m = amountRe.globalMatch(text); m.hasNext();) {
-        const QRegularExpressionMatch f = m.next();
-        out.append({int(f.capturedStart()), int(f.capturedLength())});
-    }
-    return out;
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    return glyphs.size() == 1 ? glyphs.first() : 0;
 }
 
-/// A left-to-right mark drawn, without ink, at both edges of each amount
-/// in brackets of a right-to-left cell. A reader that takes the text out
-/// of the PDF puts a closing bracket that follows right-to-left text
-/// (or begins the line) before the figure: ")(800,000". Beside the
-/// marks the amount reads as one left-to-right piece, "(800,000)". The
-/// marks are glyphs of their own: the layout leaves out marks typed in
-/// the text.
-void markBracketedAmounts(QPainter &painter, const QPointF &origin, QTextLayout &layout, const Cell &cell)
+/// A zero-width direction mark drawn without ink at `x` on `baseline`.
+void drawMark(QPainter &painter, const QPointF &origin, const QRawFont &font, char16_t mark, qreal x, qreal baseline)
 {
-    for (const auto &[from, length] : bracketedAmounts(cell.text)) {
-        const QList<QGlyphRun> runs = layout.glyphRuns(from, length);
+    const quint32 glyph = glyphOf(font, QString(QChar(mark)));
+    if (glyph == 0)
+        return; // the font has no glyph for the mark
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(x, baseline)});
+    painter.drawGlyphRun(origin, run);
+}
+
+/// Draws a right-to-left cell so that a reader taking the text out of the
+/// PDF gets it in its typed order, as it already gets the Persian words.
+/// Such a reader sees glyphs, each with the character of its shape, and
+/// puts a line back into typed order with a plain rule: right-to-left
+/// letters are read from the right, a figure from the left, and the
+/// spaces and brackets between them go with the piece they touch. Two
+/// things go wrong with that rule, and are mended here:
+/// - a bracket in right-to-left text is drawn with the glyph of its mirror,
+///   "(" with the glyph of ")", so the text read back has the brackets the
+///   wrong way round: "جمع )4 رديف(". Each such bracket is drawn instead
+///   with its own glyph turned over, which looks the same on paper and reads
+///   back as typed;
+/// - the space or bracket that follows a figure is read with the figure
+///   ("1 نقل از صفحه" comes back " 1نقل از صفحه", "(800,000)" as
+///   ")(800,000"). A right-to-left mark, without ink, at the end of each
+///   figure keeps what follows with the words.
+void drawRightToLeft(QPainter &painter, const QPointF &origin, QTextLayout &layout, const QString &text)
+{
+    // the mirrored brackets, by glyph and position
+    struct Turned {
+        quint32 own;
+        QPointF position;
+        QRawFont font;
+    };
+    QList<Turned> turned;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.hasMirrored())
+            continue;
+        const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
+        if (runs.size() != 1 || runs.first().glyphIndexes().size() != 1)
+            continue;
+        const QGlyphRun &run = runs.first();
+        const QRawFont font = run.rawFont();
+        const quint32 own = glyphOf(font, QString(c));
+        const quint32 mirror = glyphOf(font, QString(c.mirroredChar()));
+        if (own == 0 || own == mirror || run.glyphIndexes().first() != mirror)
+            continue;
+        turned.append({own, run.positions().first(), font});
+    }
+
+    for (QGlyphRun run : layout.glyphRuns()) {
+        if (!turned.isEmpty()) {
+            QList<quint32> glyphs = run.glyphIndexes();
+            QList<QPointF> positions = run.positions();
+            for (qsizetype g = glyphs.size() - 1; g >= 0; --g) {
+                const bool mirrored = std::any_of(turned.cbegin(), turned.cend(), [&](const Turned &t) {
+                    return t.position == positions.at(g) && t.font == run.rawFont();
+                });
+                if (mirrored) {
+                    glyphs.removeAt(g);
+                    positions.removeAt(g);
+                }
+            }
+            if (glyphs.isEmpty())
+                continue;
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+        }
+        painter.drawGlyphRun(origin, run);
+    }
+
+    for (const Turned &t : turned) {
+        const qreal advance = t.font.advancesForGlyphIndexes(QList<quint32>{t.own}).value(0).x();
+        const qreal middle = origin.x() + t.position.x() + advance / 2;
+        QGlyphRun run;
+        run.setRawFont(t.font);
+        run.setGlyphIndexes({t.own});
+        run.setPositions({t.position});
+        painter.save();
+        painter.translate(middle, 0);
+        painter.scale(-1, 1);
+        painter.translate(-middle, 0);
+        painter.drawGlyphRun(origin, run);
+        painter.restore();
+    }
+
+    // a mark at the end of each figure, "1", "12", "2,000,000", "۱۴۰۵/۰۱/۰۱"
+    static const QRegularExpression figureRe(QStringLiteral("\\d+(?:[,.\\x{066B}\\x{066C}/]\\d+)*"));
+    for (auto m = figureRe.globalMatch(text); m.hasNext();) {
+        const QRegularExpressionMatch f = m.next();
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(f.capturedStart()), int(f.capturedLength()));
         if (runs.isEmpty() || runs.first().positions().isEmpty())
             continue;
         QRectF box;
         for (const QGlyphRun &run : runs)
             box |= run.boundingRect();
-        const QRawFont font = runs.first().rawFont();
-        const QList<quint32> mark = font.glyphIndexesForString(QString(QChar(0x200E)));
-        if (mark.isEmpty() || mark.first() == 0)
-            continue; // the font has no glyph for the mark
-        const qreal baseline = runs.first().positions().first().y();
-        for (const qreal x : {box.left(), box.right()}) {
-            QGlyphRun run;
-            run.setRawFont(font);
-            run.setGlyphIndexes(mark);
-            run.setPositions({QPointF(x, baseline)});
-            painter.drawGlyphRun(origin, run);
-        }
+        // a figure is set left to right: what follows it stands at its left
+        drawMark(painter, origin, runs.first().rawFont(), 0x200F, box.left() - 0.01,
+                 runs.first().positions().first().y());
     }
 }
 
@@ -552,11 +621,12 @@ void Document::paintPage(QPainter &painter, int index) const
                 // and the preview records that text and sets it again left to
                 // right when it shows the page.
                 const QPointF origin(r.x() + kPadX * sx, top);
-                const QList<QGlyphRun> runs = layout.glyphRuns();
-                for (const QGlyphRun &run : runs)
-                    painter.drawGlyphRun(origin, run);
-                if (!cell.leftToRight)
-                    markBracketedAmounts(painter, origin, layout, cell);
+                if (cell.leftToRight) {
+                    for (const QGlyphRun &run : layout.glyphRuns())
+                        painter.drawGlyphRun(origin, run);
+                } else {
+                    drawRightToLeft(painter, origin, layout, cell.text);
+                }
                 painter.restore();
             }
             if (cell.borders != NoBorder) {

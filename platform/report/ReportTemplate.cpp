@@ -633,17 +633,20 @@ QString formatInteger(qint64 value)
 
 QString formatMoney(qint64 raw)
 {
-    // whole rials, half to even, in unsigned arithmetic so that the extremes stay exact
+    // rials grouped, and the fraction of a rial where there is one, as
+    // stored; in unsigned arithmetic so that the extremes stay exact
     const bool neg = raw < 0;
     const quint64 abs = neg ? quint64(0) - quint64(raw) : quint64(raw);
-    quint64 rials = abs / 10000;
-    const quint64 rest = abs % 10000;
-    if (rest > 5000 || (rest == 5000 && (rials % 2) == 1))
-        ++rials;
-    QString digits = QString::number(rials);
+    QString digits = QString::number(abs / 10000);
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
-    return neg && rials != 0 ? QLatin1Char('-') + digits : digits;
+    if (const quint64 rest = abs % 10000; rest != 0) {
+        QString fraction = QStringLiteral("%1").arg(rest, 4, 10, QLatin1Char('0'));
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        digits += QLatin1Char('.') + fraction;
+    }
+    return neg ? QLatin1Char('-') + digits : digits;
 }
 
 QString formatNumber(double value, int decimals)

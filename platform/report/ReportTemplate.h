@@ -123,8 +123,8 @@ struct Template {
 /// Parses the text of an item; throws UserError on a malformed placeholder.
 TextTemplate parseText(const QString &text, const QString &templateName, int line);
 
-/// Whole rials of an amount in ten-thousandths, rounded half to even, with
-/// digits grouped by ",".
+/// An amount in ten-thousandths as stored: rials with digits grouped by ",",
+/// and the fraction of a rial after "." where there is one.
 QString formatMoney(qint64 raw);
 /// Digits of the integer part grouped by ","; `decimals` < 0 keeps the
 /// fraction the value has (at most four places), otherwise exactly that many.

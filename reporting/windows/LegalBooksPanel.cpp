@@ -33,7 +33,7 @@ void setN115Enabled(QWidget *mainWindow)
     auto *main = qobject_cast<QMainWindow *>(mainWindow);
     if (!main || !main->menuBar())
         return;
-    if (QAction *n115 = FindMenuItem(main->menuBar(), QStringLiteral("N115")))
+    if (QAction *n115 = FindMenuItem(main->menuBar(), MenuId::GeneralLedgerBook))
         n115->setEnabled(true);
 }
 
@@ -231,15 +231,15 @@ void CorrectAccounts(QWidget *mainWindow)
 void RegisterLegalBooksCommands()
 {
     auto mainOf = [](const MenuCommandContext &c) { return c.owner ? c.owner->window() : nullptr; };
-    MenuCommands::registerCommand(QStringLiteral("N113"), [mainOf](const MenuCommandContext &c) {
+    MenuCommands::registerCommand(MenuId::Journal, [mainOf](const MenuCommandContext &c) {
         if (TLegalBooksPanel *p = TLegalBooksPanel::of(mainOf(c)))
             p->N113Click();
     });
-    MenuCommands::registerCommand(QStringLiteral("N115"), [mainOf](const MenuCommandContext &c) {
+    MenuCommands::registerCommand(MenuId::GeneralLedgerBook, [mainOf](const MenuCommandContext &c) {
         if (TLegalBooksPanel *p = TLegalBooksPanel::of(mainOf(c)))
             runAction([p] { p->printKol(); });
     });
-    MenuCommands::registerCommand(QStringLiteral("N112"), [mainOf](const MenuCommandContext &c) {
+    MenuCommands::registerCommand(MenuId::AccountCorrection, [mainOf](const MenuCommandContext &c) {
         QWidget *main = mainOf(c);
         runAction([main] { ::CorrectAccounts(main); });
     });

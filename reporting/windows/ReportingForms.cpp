@@ -44,10 +44,10 @@ void RegisterReportingForms()
     SetPrintAccountCard(&PrintAccountCard);
     // The trial balance opens in the mode of the item (or toolbar button)
     // used: "1" general accounts, "2" subsidiary accounts.
-    MenuCommands::registerCommand(QStringLiteral("N85"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::GeneralTrialBalance, [](const MenuCommandContext &) {
         showTrialBalance(ReportingTexts::TitleTrazKol, QStringLiteral("1"));
     });
-    MenuCommands::registerCommand(QStringLiteral("N86"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::SubsidiaryTrialBalance, [](const MenuCommandContext &) {
         showTrialBalance(ReportingTexts::TitleTrazMoein, QStringLiteral("2"));
     });
 }

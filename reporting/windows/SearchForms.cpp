@@ -15,8 +15,8 @@ void RegisterSearchForms()
     FormRegistry::registerForm(QStringLiteral("Form_calenderReport"), [] { return new TForm_calenderReport; });
     FormRegistry::registerForm(QStringLiteral("Form_subcalenderReport"), [] { return new TForm_subcalenderReport; });
     FormRegistry::registerForm(QStringLiteral("Form_calander"), [] { return new TForm_calander; });
-    // A day-count item or button: the report code follows "N10311".
-    MenuCommands::registerFamily(QStringLiteral("N10311"), [](const GeneratedCommand &c) {
+    // A day-count item or button: the report code follows the family prefix.
+    MenuCommands::registerFamily(MenuFamily::DayCountReport, [](const GeneratedCommand &c) {
         bool ok = false;
         const int code = c.argument.toInt(&ok);
         if (!ok)

@@ -80,17 +80,18 @@ protected:
 TEST_F(Complex, SavingAUnitTwiceAsksAndStoresTheNamesOfTheCodes)
 {
     EXPECT_EQ(ComplexUnits::save(db, Year, unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"), {},
-                                                     QStringLiteral("1,500,000"))),
+                                                     QStringLiteral("1,500,000")),
+                                 false),
               ComplexUnits::Saved::Added);
     EXPECT_TRUE(messages().shown.isEmpty());
     // The owner's name changed in the chart since: the name stored is the
     // one of the code now, whatever a label showed.
     Db::exec(db, QStringLiteral("UPDATE accountent SET name = ? WHERE code = 10"), {QStringLiteral("مالک تازه")});
-    answer({true});
-    EXPECT_EQ(ComplexUnits::save(db, Year, unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"),
-                                                     QStringLiteral("11"), QStringLiteral("1,500,000"))),
-              ComplexUnits::Saved::Updated);
-    EXPECT_EQ(messages().last(), AskEdit);
+    const ComplexUnits::Input changed =
+        unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("1,500,000"));
+    // An existing unit changes only once the window's question is answered.
+    EXPECT_EQ(ComplexUnits::save(db, Year, changed, false), ComplexUnits::Saved::Declined);
+    EXPECT_EQ(ComplexUnits::save(db, Year, changed, true), ComplexUnits::Saved::Updated);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 1);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sharhMalek, sharhMostajer, Ejareh, sharg FROM Dunkaro"));
     ASSERT_TRUE(q.next());
@@ -100,10 +101,9 @@ TEST_F(Complex, SavingAUnitTwiceAsksAndStoresTheNamesOfTheCodes)
     EXPECT_TRUE(q.value(3).isNull());
 
     // Emptied codes store no code and an empty name; "No" keeps the row.
-    answer({false});
-    EXPECT_EQ(ComplexUnits::save(db, Year, unitInput(QStringLiteral("2"), QStringLiteral("A"))), ComplexUnits::Saved::Declined);
-    answer({true});
-    ComplexUnits::save(db, Year, unitInput(QStringLiteral("2"), QStringLiteral("A")));
+    EXPECT_EQ(ComplexUnits::save(db, Year, unitInput(QStringLiteral("2"), QStringLiteral("A")), false),
+              ComplexUnits::Saved::Declined);
+    ComplexUnits::save(db, Year, unitInput(QStringLiteral("2"), QStringLiteral("A")), true);
     q = Db::exec(db, QStringLiteral("SELECT tafsilMalek, sharhMalek, tafsilMostajer, sharhMostajer FROM Dunkaro"));
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(q.value(0).isNull());
@@ -132,14 +132,14 @@ TEST_F(Complex, UnitFiguresAndDatesAreReadExactlyOrRefusedByNameWithNothingWritt
     for (const auto &c : cases) {
         ComplexUnits::Input in = unitInput(QStringLiteral("1"), QStringLiteral("A"), {}, {}, c.rent, c.charge);
         in.start = c.start;
-        EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, in); }), c.message) << c.message.toStdString();
+        EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, in, true); }), c.message) << c.message.toStdString();
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 0);
 
     ComplexUnits::Input in = unitInput(QStringLiteral("۱"), QStringLiteral("A"), QStringLiteral("۱۰"), {},
                                        QStringLiteral("۱٬۵۰۰٬۰۰۰"), QStringLiteral("۲۵۰٫۵"));
     in.start = QStringLiteral("۱۴۰۳/۰۱/۰۱");
-    EXPECT_EQ(ComplexUnits::save(db, Year, in), ComplexUnits::Saved::Added);
+    EXPECT_EQ(ComplexUnits::save(db, Year, in, true), ComplexUnits::Saved::Added);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT tabagheh, tafsilMalek, Ejareh, sharg, Datestart FROM Dunkaro"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
@@ -165,10 +165,10 @@ TEST_F(Complex, UnitChecksInTheirOrder)
          Figures::MessageUnreadable.arg(QStringLiteral("مبلغ اجاره بها"), Isolate(QStringLiteral("12a")))},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, c.in); }), c.message) << c.in.floor.toStdString();
+        EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, c.in, true); }), c.message) << c.in.floor.toStdString();
     ComplexUnits::Input dated = unitInput(QStringLiteral("1"), QStringLiteral("A"));
     dated.end = QStringLiteral("1403/13/01");
-    EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, dated); }),
+    EXPECT_EQ(refusal([&] { ComplexUnits::save(db, Year, dated, true); }),
               Figures::MessageDate.arg(QStringLiteral("تاریخ پایان"), DateMessageMonth));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 0);
     EXPECT_EQ(ComplexUnits::personName(db, Year, QStringLiteral("۱۱")), QStringLiteral("مستاجر"));

@@ -67,7 +67,7 @@ protected:
     {
         Invoices::HeadInput in = headInput();
         in.date = date;
-        const Invoices::HeadSaved saved = Invoices::saveHead(db, Year, Range, in);
+        const Invoices::HeadSaved saved = Invoices::saveHead(db, Year, Range, in, true);
         EXPECT_TRUE(saved.saved);
         return saved.number;
     }

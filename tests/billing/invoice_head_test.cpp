@@ -18,9 +18,9 @@ TEST_F(InvoiceHead, TheFirstInvoiceIsOneAndTheNumberIsDrawnAgainAtTheSave)
     // Two users opened "ایجاد" and both see 1: the second save gets 2.
     Invoices::HeadInput first = headInput();
     Invoices::HeadInput second = headInput();
-    EXPECT_EQ(Invoices::saveHead(db, Year, Range, first).number, 1);
+    EXPECT_EQ(Invoices::saveHead(db, Year, Range, first, true).number, 1);
     EXPECT_EQ(second.number, QStringLiteral("1"));
-    EXPECT_EQ(Invoices::saveHead(db, Year, Range, second).number, 2);
+    EXPECT_EQ(Invoices::saveHead(db, Year, Range, second, true).number, 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE r_year = ? AND flag = 1"), {Year.toInt()}), 2);
     // The head carries the sale type's code and name.
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT typeForosh, sharhtypeForosh, tafsil FROM listfactor WHERE Rno = 2"));
@@ -50,11 +50,11 @@ TEST_F(InvoiceHead, EachCheckRefusesInItsOrderAndWritesNoHead)
     for (const auto &c : cases) {
         Invoices::HeadInput in = headInput();
         c.change(in);
-        EXPECT_EQ(refusal([&] { Invoices::saveHead(db, Year, Range, in); }), c.message) << c.what;
+        EXPECT_EQ(refusal([&] { Invoices::saveHead(db, Year, Range, in, true); }), c.message) << c.what;
     }
     // A buyer code that is not a number ends the save without a message.
     Invoices::HeadInput in = headInput(QStringLiteral("abc"));
-    EXPECT_FALSE(Invoices::saveHead(db, Year, Range, in).saved);
+    EXPECT_FALSE(Invoices::saveHead(db, Year, Range, in, true).saved);
     EXPECT_TRUE(messages().shown.isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor")), 0);
     // The first and last days of the year are accepted.
@@ -68,9 +68,9 @@ TEST_F(InvoiceHead, ANewBuyerIsMadeInThePersonsGroupOnceAndKeptAfterANo)
     Invoices::HeadInput in = headInput(QString());
     in.firstName = QStringLiteral("مریم");
     in.lastName = QStringLiteral("کاظمی");
-    answer({false});
-    const Invoices::HeadSaved declined = Invoices::saveHead(db, Year, Range, in);
+    const Invoices::HeadSaved declined = Invoices::saveHead(db, Year, Range, in, false);
     EXPECT_FALSE(declined.saved);
+    EXPECT_EQ(declined.question, AskCreate);
     EXPECT_EQ(declined.buyer, QStringLiteral("201")); // after 200 of the group
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM acc WHERE code = 201")), 0);
@@ -82,13 +82,13 @@ TEST_F(InvoiceHead, ANewBuyerIsMadeInThePersonsGroupOnceAndKeptAfterANo)
     // The same full name again (the field emptied): the existing code is
     // named and the save needs a second Enter, which then saves with it.
     messages().shown.clear();
-    const Invoices::HeadSaved found = Invoices::saveHead(db, Year, Range, in);
+    const Invoices::HeadSaved found = Invoices::saveHead(db, Year, Range, in, true);
     EXPECT_FALSE(found.saved);
     EXPECT_EQ(found.buyer, QStringLiteral("201"));
     ASSERT_EQ(messages().shown.size(), 1);
     EXPECT_EQ(messages().shown.first().text, PersonExists(QStringLiteral("201")));
     in.buyer = found.buyer;
-    EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in).saved);
+    EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in, true).saved);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE r_year = ? AND name = ?"),
                     {Year, QStringLiteral("مریم کاظمی")}),
               1);
@@ -107,16 +107,15 @@ TEST_F(InvoiceHead, EditingRewritesTheLinesDateAndBuyerAndThePersonsContactOnly)
     in.date = QStringLiteral("1403/03/01");
     in.firstName = QStringLiteral("رضا");
     in.tel = QStringLiteral("777");
-    answer({false});
-    EXPECT_FALSE(Invoices::saveHead(db, Year, Range, in).saved);
+    EXPECT_EQ(Invoices::saveHead(db, Year, Range, in, false).question, AskEdit);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE tafsil = 200 AND r_date = '1403/02/10'")), 2);
-    EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in).saved);
+    EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in, true).saved);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE tafsil = 210 AND r_date = '1403/03/01'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE tafsil = 210 AND R_date = '1403/03/01' AND flag = 1")), 1);
 
     // An existing person keeps the columns the head does not carry.
     in.buyer = QStringLiteral("200");
-    EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in).saved);
+    EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in, true).saved);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name, tel, email FROM acc WHERE r_year = ? AND code = 200"), {Year.toInt()});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("رضا"));
@@ -134,11 +133,11 @@ TEST_F(InvoiceHead, AHeadSaveThatFailsPartWayLeavesHeadLinesAndPersonAsTheyWere)
     in.isNew = false;
     in.number = QString::number(n);
     in.date = QStringLiteral("1403/03/01");
-    EXPECT_THROW(Invoices::saveHead(db, Year, Range, in), DbError);
+    EXPECT_THROW(Invoices::saveHead(db, Year, Range, in, true), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE r_date = '1403/02/10'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE R_date = '1403/02/10'")), 1);
     Invoices::HeadInput fresh = headInput();
-    EXPECT_THROW(Invoices::saveHead(db, Year, Range, fresh), DbError);
+    EXPECT_THROW(Invoices::saveHead(db, Year, Range, fresh, true), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor")), 1);
 }
 
@@ -163,11 +162,10 @@ TEST_F(InvoiceHead, TheManualVoucherLinkTakesDigitsOnlyAndAsksFirst)
     const int n = newInvoice();
     addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("1000")));
     for (const char *typed : {"12a", "1 or 1=1", "-3", ""})
-        EXPECT_EQ(refusal([&] { Invoices::linkVoucher(db, Year, n, QLatin1String(typed)); }), VoucherNumberDigits) << typed;
-    answer({false});
-    EXPECT_FALSE(Invoices::linkVoucher(db, Year, n, QStringLiteral("۱۲")));
+        EXPECT_EQ(refusal([&] { Invoices::linkVoucher(db, Year, n, QLatin1String(typed), true); }), VoucherNumberDigits) << typed;
+    EXPECT_FALSE(Invoices::linkVoucher(db, Year, n, QStringLiteral("۱۲"), false));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE sanadmali IS NULL")), 1);
-    EXPECT_TRUE(Invoices::linkVoucher(db, Year, n, QStringLiteral("۱۲")));
+    EXPECT_TRUE(Invoices::linkVoucher(db, Year, n, QStringLiteral("۱۲"), true));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE sanadmali = 12")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE sanadmali = 12")), 1);
 }

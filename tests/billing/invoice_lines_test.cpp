@@ -182,16 +182,15 @@ TEST_F(InvoiceLines, DeletingALineRenumbersTheRestAndTheLastLineStays)
 {
     const int n = newInvoice();
     addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("10")));
-    EXPECT_EQ(refusal([&] { Invoices::deleteLine(db, Year, n, 1); }), OneLineRequired);
+    EXPECT_EQ(refusal([&] { Invoices::deleteLine(db, Year, n, 1, true); }), OneLineRequired);
     for (const char *name : {"دوم", "سوم", "چهارم"}) {
         Invoices::LineInput l = serviceLine(QStringLiteral("1"), QStringLiteral("10"));
         l.description = QString::fromUtf8(name);
         addLine(n, l);
     }
-    answer({false});
-    EXPECT_FALSE(Invoices::deleteLine(db, Year, n, 2));
+    EXPECT_FALSE(Invoices::deleteLine(db, Year, n, 2, false));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor")), 4);
-    EXPECT_TRUE(Invoices::deleteLine(db, Year, n, 2));
+    EXPECT_TRUE(Invoices::deleteLine(db, Year, n, 2, true));
     QStringList order;
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, sharh FROM factor WHERE Rno = ? ORDER BY radif"), {n});
     while (q.next())

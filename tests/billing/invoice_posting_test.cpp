@@ -232,7 +232,7 @@ protected:
         addLine(a, l);
         Invoices::HeadInput in = headInput(QStringLiteral("210"));
         in.date = QStringLiteral("1403/04/01");
-        const int b = Invoices::saveHead(db, Year, Range, in).number;
+        const int b = Invoices::saveHead(db, Year, Range, in, true).number;
         addLine(b, serviceLine(QStringLiteral("3"), QStringLiteral("50")));
         // A line's own date outside the range of its invoice's date.
         Db::exec(db, QStringLiteral("UPDATE factor SET r_date = '1403/01/05' WHERE Rno = ? AND radif = 2"), {a});

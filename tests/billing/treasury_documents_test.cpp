@@ -512,7 +512,7 @@ TEST_F(TreasuryDocuments, TwoWorkstationsSavingAtOnceNeverShareASerial)
                     Entry e = entry(kind);
                     e.cheque = QString::number(100 + t);
                     e.chequeBankName = QStringLiteral("بانک ملی");
-                    Documents(own, kind, Year, User).save(Mode::New, e, YearStart, YearEnd, [](const QString &) { return true; });
+                    Documents(own, kind, Year, User).save(Mode::New, e, YearStart, YearEnd, true);
                 }
             } catch (const std::exception &e) {
                 QMutexLocker l(&openLock);

@@ -60,9 +60,14 @@ protected:
             e.staff = QStringLiteral("20");
         return e;
     }
+    /// Saves as the window does: the rule's question, when it has one, is
+    /// asked through the message service and the save runs again with Yes.
     Treasury::Saved save(Treasury::Kind kind, Treasury::Mode mode, const Treasury::Entry &e)
     {
-        return documents(kind).save(mode, e, YearStart, YearEnd);
+        Treasury::Saved saved = documents(kind).save(mode, e, YearStart, YearEnd, false);
+        if (!saved.question.isEmpty() && AskYesNo(saved.question))
+            saved = documents(kind).save(mode, e, YearStart, YearEnd, true);
+        return saved;
     }
 
     /// "radif moein tafsily debit credit most_no sarresid atf1" of a voucher's lines.

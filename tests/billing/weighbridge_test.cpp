@@ -53,9 +53,14 @@ protected:
 
     TicketEditor editor() { return TicketEditor(db, Year, QStringLiteral("10001")); }
 
+    /// Saves as the window does: the checks, the question through the
+    /// message service, then the save with Yes.
     HeadSaved save(TicketEditor &e, const Head &h, bool newMode = true, qint64 serial = 0, const QString &today = Today)
     {
-        return e.saveHead(h, newMode, serial, today, Start, End);
+        e.saveHead(h, newMode, serial, today, Start, End, false);
+        if (!AskYesNo(WeighbridgeText::AskCreate))
+            return {};
+        return e.saveHead(h, newMode, serial, today, Start, End, true);
     }
     static Head head(int type = Sale)
     {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -261,4 +262,23 @@ TEST(MainMenu, AboutBoxTellsAScreenReaderWhatItShows)
     EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("سیستم جامع حسابداری لودرین"));
     EXPECT_TRUE(a->text(QAccessible::Description).contains(QStringLiteral("ورژن 9,2,0,2")));
     delete box.data();
+}
+
+TEST(MainMenu, NoGeneratedItemTakesTheNameOrRightOfADesignedOne)
+{
+    // A generated name is a family prefix and digits; a designed name that
+    // read so would share its right code with a warehouse's or a report's
+    // item ("N80" is the detail card, "N80" + warehouse a valuation).
+    for (const MenuItemDef &def : MainMenuItems()) {
+        const QString name = def.itemName();
+        EXPECT_FALSE(ParseGeneratedName(name).has_value()) << def.name;
+        for (const char *family : MenuFamily::All) {
+            const QString prefix = QLatin1String(family);
+            if (name.size() <= prefix.size() || !name.startsWith(prefix))
+                continue;
+            const QString rest = name.mid(prefix.size());
+            EXPECT_FALSE(std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.isDigit(); }))
+                << def.name << " reads as " << family << " + " << rest.toStdString();
+        }
+    }
 }

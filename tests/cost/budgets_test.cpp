@@ -189,7 +189,12 @@ protected:
     MaterialBudget::Saved save(int position, const QString &code, const QString &price,
                                const QString &name = QStringLiteral("ورق"), const QString &unitName = QStringLiteral("کيلو"))
     {
-        return MaterialBudget::save(db, Year, position, {code, name, unitName, price});
+        // As the window saves: an existing row after its question.
+        const MaterialBudget::Entry entry{code, name, unitName, price};
+        const MaterialBudget::Saved saved = MaterialBudget::save(db, Year, position, entry, false);
+        if (saved != MaterialBudget::Saved::Declined || !AskYesNo(AskEditRow))
+            return saved;
+        return MaterialBudget::save(db, Year, position, entry, true);
     }
     QString prices(const QString &code) const
     {
@@ -227,7 +232,7 @@ TEST_F(MaterialBudgetTest, EveryRefusalHasItsMessageAndWritesNothing)
         EXPECT_EQ(refusal([&] {
                       MaterialBudget::save(db, Year, c.position,
                                            {QString::fromUtf8(c.code), QString::fromUtf8(c.name),
-                                            QString::fromUtf8(c.unitName), QString::fromUtf8(c.price)});
+                                            QString::fromUtf8(c.unitName), QString::fromUtf8(c.price)}, true);
                   }),
                   c.message);
     }
@@ -273,8 +278,12 @@ protected:
     ProductionBudget::Result save(int position, const QString &time, const QString &output,
                                   const QString &code = QStringLiteral("500"), const QString &standard = QStringLiteral("2"))
     {
-        return ProductionBudget::save(db, Year, position, Group,
-                                      {code, QStringLiteral("عدد"), QStringLiteral("توليد"), time, output, standard});
+        // As the window saves: an existing row after its question.
+        const ProductionBudget::Entry entry{code, QStringLiteral("عدد"), QStringLiteral("توليد"), time, output, standard};
+        const ProductionBudget::Result result = ProductionBudget::save(db, Year, position, Group, entry, false);
+        if (result.saved != ProductionBudget::Saved::Declined || !AskYesNo(AskEditRow))
+            return result;
+        return ProductionBudget::save(db, Year, position, Group, entry, true);
     }
 };
 
@@ -298,18 +307,19 @@ TEST_F(ProductsTest, ProductRefusalsAndSaves)
         EXPECT_EQ(refusal([&] {
                       Products::save(db, Year,
                                      {QString::fromUtf8(c.code), QString::fromUtf8(c.name), QString::fromUtf8(c.time),
-                                      QString::fromUtf8(c.unitName), QString::fromUtf8(c.opening)});
+                                      QString::fromUtf8(c.unitName), QString::fromUtf8(c.opening)}, true);
                   }),
                   c.message);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kalasanati")), 1);
     EXPECT_EQ(Products::save(db, Year, {QStringLiteral("501"), QStringLiteral("صندلي"), QStringLiteral("1.5"),
-                                        QStringLiteral("عدد"), QStringLiteral("40")}),
+                                        QStringLiteral("عدد"), QStringLiteral("40")}, true),
               Products::Saved::Added);
-    EXPECT_EQ(Products::save(db, Year, {QStringLiteral("501"), QStringLiteral("صندلي"), QStringLiteral("3"),
-                                        QStringLiteral("عدد"), QString()}),
-              Products::Saved::Replaced);
-    EXPECT_EQ(messages().texts(), QStringList{AskEdit});
+    const Products::Entry changed{QStringLiteral("501"), QStringLiteral("صندلي"), QStringLiteral("3"), QStringLiteral("عدد"),
+                                  QString()};
+    EXPECT_EQ(Products::save(db, Year, changed, false), Products::Saved::Declined);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT timeEstandard FROM kalasanati WHERE code = 501")).toDouble(), 1.5);
+    EXPECT_EQ(Products::save(db, Year, changed, true), Products::Saved::Replaced);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT timeEstandard FROM kalasanati WHERE code = 501")).toDouble(), 3.0);
     EXPECT_TRUE(value(QStringLiteral("SELECT fqty FROM kalasanati WHERE code = 501")).isNull());
 }
@@ -333,7 +343,7 @@ TEST_F(ProductsTest, ProductionBudgetRefusalsAndTheMonthsColumns)
                       ProductionBudget::save(db, Year, 0, Group,
                                              {QString::fromUtf8(c.code), QString::fromUtf8(c.unitName),
                                               QString::fromUtf8(c.centreName), QStringLiteral("250"), QStringLiteral("100"),
-                                              QString::fromUtf8(c.standard)});
+                                              QString::fromUtf8(c.standard)}, true);
                   }),
                   c.message);
     }

@@ -67,7 +67,7 @@ protected:
         in.price = price;
         in.reference = reference;
         in.user = QStringLiteral("7");
-        return saveLine(db, type(typeCode), in);
+        return saveLine(db, type(typeCode), in, true);
     }
     double kalaValue(const QString &column, qint64 code = 1000001, int warehouse = 1)
     {
@@ -241,7 +241,7 @@ TEST_F(DocumentsTest, AnIssueBeyondStockIsRefusedWholeAndTheListShown)
     in.quantity = QStringLiteral("1");
     in.price = QStringLiteral("0");
     in.user = QStringLiteral("7");
-    EXPECT_EQ(saveLine(second, loadType(second, 1, 31), in).outcome, Outcome::NegativeStock);
+    EXPECT_EQ(saveLine(second, loadType(second, 1, 31), in, true).outcome, Outcome::NegativeStock);
     EXPECT_EQ(radifs(31, issue), QList<int>{1});
     EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("eqty")), 0);
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM mojodi_error WHERE personal = 7 AND m < 0")), 0);
@@ -296,7 +296,7 @@ TEST_F(DocumentsTest, LineChecksRefuseBeforeAnythingIsWritten)
         in.price = QString::fromLatin1(c.price);
         in.lineDetail = QStringLiteral("5");
         in.user = QStringLiteral("7");
-        EXPECT_EQ(refusal([&] { saveLine(db, type(31), in); }), c.message) << c.code << " " << c.qty << " " << c.price;
+        EXPECT_EQ(refusal([&] { saveLine(db, type(31), in, true); }), c.message) << c.code << " " << c.qty << " " << c.price;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout")), 0);
 }
@@ -335,7 +335,7 @@ TEST_F(DocumentsTest, BadFiguresOfALineAreRefusedNamingTheFieldWithNothingWritte
         in.tax = QString::fromUtf8(c.tax);
         in.otherCosts = QString::fromUtf8(c.other);
         in.user = QStringLiteral("7");
-        EXPECT_EQ(refusal([&] { saveLine(db, type(11), in); }), c.message) << c.qty << " " << c.price;
+        EXPECT_EQ(refusal([&] { saveLine(db, type(11), in, true); }), c.message) << c.qty << " " << c.price;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout")), 0);
     EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("i1qty")), 0);
@@ -484,7 +484,7 @@ TEST_F(DocumentsTest, GridValuesAndPrintHandOver)
     in.price = QStringLiteral("2.5");
     in.lineDetail = QStringLiteral("12");
     in.user = QStringLiteral("7");
-    saveLine(db, type(11), in);
+    saveLine(db, type(11), in, true);
     Db::exec(db, QStringLiteral("DELETE FROM kala WHERE code = 1000002"));
     const QVariantMap line = calculated(db, doc(11, n)).value(1);
     EXPECT_EQ(line.value(QStringLiteral("sharh_kala")).toString(), QString());

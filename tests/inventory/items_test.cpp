@@ -62,14 +62,12 @@ TEST_F(ItemsTest, SerialIsTheNumericLargestPlusOne)
     }
 
     // Automatic numbering saves the proposal.
-    answer({true});
-    const Items::Saved saved = Items::save(db, input(QString(), QStringLiteral("پيچ")));
+    const Items::Saved saved = Items::save(db, input(QString(), QStringLiteral("پيچ")), true);
     EXPECT_EQ(saved.serial, QStringLiteral("00001"));
     EXPECT_EQ(saved.code, 2100001);
     EXPECT_TRUE(saved.added);
     // Declined: the serial stays empty.
-    answer({false});
-    EXPECT_EQ(refusal([&] { Items::save(db, input(QString(), QStringLiteral("مهره"))); }), ItemIncomplete);
+    EXPECT_EQ(refusal([&] { Items::save(db, input(QString(), QStringLiteral("مهره")), false); }), ItemIncomplete);
 }
 
 TEST_F(ItemsTest, SaveChecksInOrder)
@@ -124,7 +122,7 @@ TEST_F(ItemsTest, SaveChecksInOrder)
         {fineQuantity, Figures::MessageDecimals.arg(ItemOpeningQtyCaption).arg(4)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(refusal([&] { Items::save(db, c.in); }), c.message) << c.message.toStdString();
+        EXPECT_EQ(refusal([&] { Items::save(db, c.in, true); }), c.message) << c.message.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kala")), 0);
 }
 
@@ -135,11 +133,11 @@ TEST_F(ItemsTest, NameCheckNormalisesTheTypedNameAndIgnoresSpaces)
     item(2, 2100002, QStringLiteral("مهره"));
     // Typed with the Persian keyboard's kaf and yeh and other spaces.
     const QString typed = QStringLiteral("\u067E\u06CC\u0686  \u06A9 \u0648\u0686\u06A9");
-    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00005"), typed)); }),
+    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00005"), typed), true); }),
               ItemNameExists + QStringLiteral("\n") + ItemNameExistsCode + QStringLiteral("2100001"));
     // The item itself, and a name of another warehouse, are no clash.
-    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00001"), typed)); }), QString());
-    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00003"), QStringLiteral("مهره"))); }), QString());
+    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00001"), typed), true); }), QString());
+    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00003"), QStringLiteral("مهره")), true); }), QString());
 }
 
 TEST_F(ItemsTest, OpeningResetsTheAverageUntilAnIssueIsValuedThenFreezes)
@@ -147,12 +145,12 @@ TEST_F(ItemsTest, OpeningResetsTheAverageUntilAnIssueIsValuedThenFreezes)
     Items::Input in = input(QStringLiteral("00001"), QStringLiteral("پيچ"));
     in.openingQuantity = QStringLiteral("3");
     in.openingAmount = QStringLiteral("1000");
-    Items::save(db, in);
+    Items::save(db, in, true);
     Db::exec(db, QStringLiteral("UPDATE kala SET i1qty = 2, i1amt = ?, o2qty = 1, o2amt = ?"),
              {Money::fromRials(500).toDb(), Money::fromRials(100).toDb()});
     in.openingQuantity = QStringLiteral("6");
     in.openingAmount = QStringLiteral("2000.5");
-    Items::save(db, in);
+    Items::save(db, in, true);
     QVariantList r = row(2100001);
     EXPECT_EQ(r.at(0).toDouble(), 6);
     EXPECT_EQ(Money::fromDb(r.at(1)), *Money::parse(QStringLiteral("2000.5")));
@@ -168,7 +166,7 @@ TEST_F(ItemsTest, OpeningResetsTheAverageUntilAnIssueIsValuedThenFreezes)
     line(1, 31, 1);
     line(2, 31, 3);
     in.openingQuantity = QStringLiteral("0");
-    Items::save(db, in);
+    Items::save(db, in, true);
     EXPECT_EQ(row(2100001).at(0).toDouble(), 0);
     EXPECT_EQ(Money::fromDb(row(2100001).at(6)), Money());
     EXPECT_TRUE(messages().texts().filter(ItemFrozen).isEmpty());
@@ -177,7 +175,7 @@ TEST_F(ItemsTest, OpeningResetsTheAverageUntilAnIssueIsValuedThenFreezes)
     line(1, 31, 3);
     in.openingQuantity = QStringLiteral("9");
     in.name = QStringLiteral("پيچ بزرگ");
-    Items::save(db, in);
+    Items::save(db, in, true);
     EXPECT_EQ(messages().last(), ItemFrozen);
     r = row(2100001);
     EXPECT_EQ(r.at(0).toDouble(), 0);
@@ -186,7 +184,7 @@ TEST_F(ItemsTest, OpeningResetsTheAverageUntilAnIssueIsValuedThenFreezes)
     messages().clear();
     in.openingQuantity = QStringLiteral("0");
     in.name = QStringLiteral("پيچ");
-    Items::save(db, in);
+    Items::save(db, in, true);
     EXPECT_TRUE(messages().shown.isEmpty());
 }
 
@@ -197,8 +195,8 @@ TEST_F(ItemsTest, LoadedItemSavedUnchangedKeepsItsUnitAndAccounts)
     in.unit = 2;
     in.accounts = {QStringLiteral("101"), QString(), QStringLiteral("0103"), QString(), QStringLiteral("105")};
     in.detailAccount = QStringLiteral("20001");
-    Items::save(db, in);
-    Items::save(db, in);
+    Items::save(db, in, true);
+    Items::save(db, in, true);
     const QVariantList r = Db::rowCached(
         db, QStringLiteral("SELECT vahed, moeinbes, moeinbed7, moeinbed8, moeinBedVaredeh, tafsil FROM kala"));
     EXPECT_EQ(r.at(0).toInt(), 2);

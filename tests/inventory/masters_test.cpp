@@ -38,7 +38,7 @@ TEST_F(Masters, WarehouseCodesAreOneDigitAndAccountsWholeNumbers)
     for (const Case &c : cases) {
         Warehouses::Input in = warehouseInput(QString::fromUtf8(c.code));
         in.accounts[0] = QString::fromUtf8(c.account);
-        EXPECT_EQ(refusal([&] { Warehouses::save(db, in); }), c.message) << c.code << " " << c.account;
+        EXPECT_EQ(refusal([&] { Warehouses::save(db, in, true); }), c.message) << c.code << " " << c.account;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM anbar")), 2);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT moeinbes FROM anbar WHERE code = 1")).toInt(), 101);
@@ -46,19 +46,17 @@ TEST_F(Masters, WarehouseCodesAreOneDigitAndAccountsWholeNumbers)
 
 TEST_F(Masters, ReplacingAWarehouseAsksAndKeepsItsSalesFlag)
 {
-    Warehouses::save(db, warehouseInput(QStringLiteral("1")));
+    Warehouses::save(db, warehouseInput(QStringLiteral("1")), true);
     Db::exec(db, QStringLiteral("UPDATE anbar SET forosh = ? WHERE code = 1"), {true});
 
-    answer({false});
-    EXPECT_EQ(Warehouses::save(db, warehouseInput(QStringLiteral("1"), QStringLiteral("دوم"))), Warehouses::Saved::Declined);
-    EXPECT_EQ(messages().last(), WarehouseDuplicate);
+    EXPECT_EQ(Warehouses::save(db, warehouseInput(QStringLiteral("1"), QStringLiteral("دوم")), false),
+              Warehouses::Saved::Declined);
     EXPECT_EQ(Warehouses::name(db, 1), QStringLiteral("مرکزي"));
 
     Warehouses::Input in = warehouseInput(QStringLiteral("1"), QStringLiteral("دوم"));
     in.accountantIsStorekeeper = false;
     in.priceType = 3;
-    answer({true});
-    EXPECT_EQ(Warehouses::save(db, in), Warehouses::Saved::Replaced);
+    EXPECT_EQ(Warehouses::save(db, in, true), Warehouses::Saved::Replaced);
     EXPECT_EQ(Warehouses::name(db, 1), QStringLiteral("دوم"));
     EXPECT_TRUE(Db::toBool(Db::scalar(db, QStringLiteral("SELECT forosh FROM anbar WHERE code = 1"))));
     EXPECT_FALSE(Db::toBool(Db::scalar(db, QStringLiteral("SELECT anbardar_is_acconting FROM anbar WHERE code = 1"))));
@@ -97,16 +95,13 @@ TEST_F(Masters, MastersInUseAreNotDeleted)
 TEST_F(Masters, UnitsNumberCheckAndReplace)
 {
     EXPECT_EQ(Units::nextCode(db), 1);
-    EXPECT_EQ(refusal([&] { Units::save(db, QStringLiteral("1"), QString()); }), UnitsIncomplete);
-    EXPECT_EQ(refusal([&] { Units::save(db, QStringLiteral("1x"), QStringLiteral("عدد")); }), UnitCodeNotNumber);
-    EXPECT_EQ(Units::save(db, QStringLiteral("1"), QStringLiteral("عدد")), Units::Saved::Added);
+    EXPECT_EQ(refusal([&] { Units::save(db, QStringLiteral("1"), QString(), true); }), UnitsIncomplete);
+    EXPECT_EQ(refusal([&] { Units::save(db, QStringLiteral("1x"), QStringLiteral("عدد"), true); }), UnitCodeNotNumber);
+    EXPECT_EQ(Units::save(db, QStringLiteral("1"), QStringLiteral("عدد"), true), Units::Saved::Added);
     EXPECT_EQ(Units::nextCode(db), 2);
-    answer({false});
-    EXPECT_EQ(Units::save(db, QStringLiteral("1"), QStringLiteral("کيلو")), Units::Saved::Declined);
-    EXPECT_EQ(messages().last(), UnitsConfirmEdit);
+    EXPECT_EQ(Units::save(db, QStringLiteral("1"), QStringLiteral("کيلو"), false), Units::Saved::Declined);
     EXPECT_EQ(Units::name(db, 1), QStringLiteral("عدد"));
-    answer({true});
-    EXPECT_EQ(Units::save(db, QStringLiteral("1"), QStringLiteral("کيلو")), Units::Saved::Replaced);
+    EXPECT_EQ(Units::save(db, QStringLiteral("1"), QStringLiteral("کيلو"), true), Units::Saved::Replaced);
     EXPECT_EQ(Units::name(db, 1), QStringLiteral("کيلو"));
 }
 
@@ -131,25 +126,25 @@ TEST_F(Masters, GroupChecksInOrderAndPerYearAndWarehouse)
     };
     for (const Case &c : cases) {
         ItemGroups::Input in{Year, c.warehouse, QString::fromUtf8(c.code), QString::fromUtf8(c.name), {}};
-        EXPECT_EQ(refusal([&] { ItemGroups::save(db, in); }), c.message) << c.code;
+        EXPECT_EQ(refusal([&] { ItemGroups::save(db, in, true); }), c.message) << c.code;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kala_group")), 0);
 
     // Persian kaf and yeh are stored as the Arabic letters.
     ItemGroups::Input in{Year, 1, QStringLiteral("21"), QStringLiteral("کی"), {}};
-    EXPECT_EQ(ItemGroups::save(db, in), ItemGroups::Saved::Added);
+    EXPECT_EQ(ItemGroups::save(db, in, true), ItemGroups::Saved::Added);
     const QString stored = QStringLiteral("\u0643\u064A"); // Arabic kaf and yeh
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala_group")).toString(), stored);
     // The same code in another warehouse or year is a new group.
-    EXPECT_EQ(ItemGroups::save(db, {Year, 2, QStringLiteral("21"), QStringLiteral("ب"), {}}), ItemGroups::Saved::Added);
-    EXPECT_EQ(ItemGroups::save(db, {QStringLiteral("1404"), 1, QStringLiteral("21"), QStringLiteral("ب"), {}}),
+    EXPECT_EQ(ItemGroups::save(db, {Year, 2, QStringLiteral("21"), QStringLiteral("ب"), {}}, true), ItemGroups::Saved::Added);
+    EXPECT_EQ(ItemGroups::save(db, {QStringLiteral("1404"), 1, QStringLiteral("21"), QStringLiteral("ب"), {}}, true),
               ItemGroups::Saved::Added);
     EXPECT_EQ(ItemGroups::nextCode(db), 22);
 
-    answer({false});
-    EXPECT_EQ(ItemGroups::save(db, {Year, 1, QStringLiteral("21"), QStringLiteral("ج"), {}}), ItemGroups::Saved::Declined);
-    EXPECT_EQ(messages().last(), ItemGroups::duplicateQuestion(QStringLiteral("21"), stored));
-    EXPECT_EQ(messages().last(), QStringLiteral("کد  21 تکراري مي باشد \n\nشرح قبلي =  ") + stored
+    const ItemGroups::Input again{Year, 1, QStringLiteral("21"), QStringLiteral("ج"), {}};
+    EXPECT_EQ(ItemGroups::save(db, again, false), ItemGroups::Saved::Declined);
+    EXPECT_EQ(ItemGroups::replaceQuestion(db, again), ItemGroups::duplicateQuestion(QStringLiteral("21"), stored));
+    EXPECT_EQ(ItemGroups::replaceQuestion(db, again), QStringLiteral("کد  21 تکراري مي باشد \n\nشرح قبلي =  ") + stored
                                     + QStringLiteral("\n\n        ويرايش مورد تاييد است       "));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kala_group WHERE name = ?"), {stored}), 1);
 }

@@ -197,13 +197,14 @@ TEST_F(PricesTest, FormulasKeepOneRowPerMaterial)
         bad.productName = c.product;
         bad.materialName = c.material;
         bad.materialWarehouse = c.warehouse;
-        EXPECT_EQ(refusal([&] { ProductFormulas::save(db, bad); }), c.message);
+        EXPECT_EQ(refusal([&] { ProductFormulas::save(db, bad, true); }), c.message);
     }
-    EXPECT_EQ(ProductFormulas::save(db, in), ProductFormulas::Saved::Added);
+    EXPECT_EQ(ProductFormulas::save(db, in, true), ProductFormulas::Saved::Added);
     warehouse(2);
     in.materialWarehouse = 2;
-    answer({true});
-    EXPECT_EQ(ProductFormulas::save(db, in), ProductFormulas::Saved::Replaced);
+    EXPECT_EQ(ProductFormulas::save(db, in, false), ProductFormulas::Saved::Declined);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM formulaMahsool WHERE AnbarMavad = 2")), 0);
+    EXPECT_EQ(ProductFormulas::save(db, in, true), ProductFormulas::Saved::Replaced);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM formulaMahsool WHERE AnbarMavad = 2")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM formulaMahsool")), 1);
 }

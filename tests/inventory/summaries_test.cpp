@@ -177,18 +177,16 @@ TEST_F(CardSummaryTest, OpeningAtTheRangeStartReceiptsIssuesAndClosing)
 TEST_F(CardSummaryTest, CopyToItemsOnlyOverTheWholeYearKeepsKindsApart)
 {
     const QString start = QStringLiteral("1403/01/01"), end = QStringLiteral("1403/12/29");
-    EXPECT_EQ(refusal([&] { CardSummary::copyToItems(db, Year, 1, QStringLiteral("1403/02/01"), end, start, end); }),
+    EXPECT_EQ(refusal([&] { CardSummary::copyToItems(db, Year, 1, QStringLiteral("1403/02/01"), end, start, end, true); }),
               StockReportText::CopyWholeYearOnly);
-    EXPECT_EQ(refusal([&] { CardSummary::copyToItems(db, Year, 1, start, QStringLiteral("1403/06/01"), start, end); }),
+    EXPECT_EQ(refusal([&] { CardSummary::copyToItems(db, Year, 1, start, QStringLiteral("1403/06/01"), start, end, true); }),
               StockReportText::CopyWholeYearOnly);
     EXPECT_TRUE(itemValue(2100001, QStringLiteral("eqty")).isNull());
 
-    answer({false});
-    EXPECT_EQ(CardSummary::copyToItems(db, Year, 1, start, end, start, end), 0);
+    EXPECT_EQ(CardSummary::copyToItems(db, Year, 1, start, end, start, end, false), 0);
     EXPECT_TRUE(itemValue(2100001, QStringLiteral("eqty")).isNull());
 
-    answer({true});
-    EXPECT_EQ(CardSummary::copyToItems(db, Year, 1, start, end, start, end), 3);
+    EXPECT_EQ(CardSummary::copyToItems(db, Year, 1, start, end, start, end, true), 3);
     EXPECT_DOUBLE_EQ(itemValue(2100001, QStringLiteral("i1qty")).toDouble(), 5);
     EXPECT_DOUBLE_EQ(itemValue(2100001, QStringLiteral("i2qty")).toDouble(), 1);
     EXPECT_DOUBLE_EQ(itemValue(2100001, QStringLiteral("o1qty")).toDouble(), 2);

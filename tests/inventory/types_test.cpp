@@ -41,13 +41,13 @@ TEST_F(TypesTest, CodesStayInTheirDirectionsRange)
         {-1, "30", false}, {-1, "40", false}, {-1, "11", false}, {-1, "3a", false}, {-1, "31", true}, {-1, "39", true},
     };
     for (const Case &c : cases) {
-        const QString message = refusal([&] { save(db, type(c.coefficient, QString::fromLatin1(c.code))); });
+        const QString message = refusal([&] { save(db, type(c.coefficient, QString::fromLatin1(c.code)), true); });
         EXPECT_EQ(message, c.accepted ? QString() : rangeMessage(c.coefficient)) << c.code;
     }
     EXPECT_EQ(rangeMessage(1), TypeReceiptRange);
     EXPECT_EQ(rangeMessage(-1), TypeIssueRange);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout_setting")), 4);
-    EXPECT_EQ(refusal([&] { save(db, type(1, QStringLiteral("12"), QString())); }), TypeIncomplete);
+    EXPECT_EQ(refusal([&] { save(db, type(1, QStringLiteral("12"), QString()), true); }), TypeIncomplete);
 }
 
 TEST_F(TypesTest, ChoicesAreStoredAsTheirCodesNewOrEdited)
@@ -60,7 +60,7 @@ TEST_F(TypesTest, ChoicesAreStoredAsTheirCodesNewOrEdited)
     issue.tafgroup = QStringLiteral("3, 4");
     issue.notes[0] = QStringLiteral("T3,4");
     issue.notes[1] = QStringLiteral("D");
-    EXPECT_EQ(save(db, issue), Saved::Added);
+    EXPECT_EQ(save(db, issue, true), Saved::Added);
     EXPECT_EQ(column(31, QStringLiteral("type_price")).toInt(), -1);
     EXPECT_EQ(column(31, QStringLiteral("type")).toInt(), 1);
     EXPECT_EQ(column(31, QStringLiteral("coefficient")).toInt(), -1);
@@ -71,7 +71,7 @@ TEST_F(TypesTest, ChoicesAreStoredAsTheirCodesNewOrEdited)
     receipt.pricing = Pricing::Standard;
     receipt.reference = Reference::OtherType;
     receipt.referenceType = QStringLiteral("مصرف");
-    EXPECT_EQ(save(db, receipt), Saved::Added);
+    EXPECT_EQ(save(db, receipt, true), Saved::Added);
     EXPECT_EQ(column(11, QStringLiteral("type_price")).toInt(), 1);
     EXPECT_EQ(column(11, QStringLiteral("reference_code")).toInt(), 31);
     EXPECT_EQ(referenceOf(column(11, QStringLiteral("reference_code"))), Reference::OtherType);
@@ -79,22 +79,21 @@ TEST_F(TypesTest, ChoicesAreStoredAsTheirCodesNewOrEdited)
     // Edited: asked first, then the same columns with the same codes.
     issue.pricing = Pricing::Manual;
     issue.reference = Reference::None;
-    answer({true});
-    EXPECT_EQ(save(db, issue), Saved::Replaced);
-    EXPECT_EQ(messages().last(), TypeDuplicate);
+    EXPECT_EQ(save(db, issue, false), Saved::Declined);
+    EXPECT_EQ(save(db, issue, true), Saved::Replaced);
     EXPECT_EQ(column(31, QStringLiteral("type_price")).toInt(), 0);
     EXPECT_TRUE(column(31, QStringLiteral("reference_code")).isNull());
 }
 
 TEST_F(TypesTest, AReferenceOrCodeListThatDocumentsCannotUseIsRefusedAndNothingStored)
 {
-    save(db, type(-1, QStringLiteral("31"), QStringLiteral("مصرف")));
+    save(db, type(-1, QStringLiteral("31"), QStringLiteral("مصرف")), true);
     TypeInput unlisted = type(1, QStringLiteral("11"));
     unlisted.reference = Reference::OtherType;
     unlisted.referenceType = QStringLiteral("فروش"); // no such issue type: once stored as 0, the request rule
     TypeInput sameDirection = type(1, QStringLiteral("12"));
     sameDirection.reference = Reference::OtherType;
-    save(db, type(1, QStringLiteral("13"), QStringLiteral("برگشتي")));
+    save(db, type(1, QStringLiteral("13"), QStringLiteral("برگشتي")), true);
     sameDirection.referenceType = QStringLiteral("برگشتي");
     TypeInput groups = type(1, QStringLiteral("14"));
     groups.tafgroup = QStringLiteral("1) or (1=1");
@@ -103,17 +102,17 @@ TEST_F(TypesTest, AReferenceOrCodeListThatDocumentsCannotUseIsRefusedAndNothingS
     TypeInput noteList = type(1, QStringLiteral("16"));
     noteList.notes[5] = QStringLiteral("T1;2");
 
-    EXPECT_EQ(refusal([&] { save(db, unlisted); }), ReferenceNotListed);
-    EXPECT_EQ(refusal([&] { save(db, sameDirection); }), ReferenceNotListed);
-    EXPECT_EQ(refusal([&] { save(db, groups); }), CodeListInvalid(CounterpartyGroup));
-    EXPECT_FALSE(refusal([&] { save(db, note); }).isEmpty());
-    EXPECT_FALSE(refusal([&] { save(db, noteList); }).isEmpty());
+    EXPECT_EQ(refusal([&] { save(db, unlisted, true); }), ReferenceNotListed);
+    EXPECT_EQ(refusal([&] { save(db, sameDirection, true); }), ReferenceNotListed);
+    EXPECT_EQ(refusal([&] { save(db, groups, true); }), CodeListInvalid(CounterpartyGroup));
+    EXPECT_FALSE(refusal([&] { save(db, note, true); }).isEmpty());
+    EXPECT_FALSE(refusal([&] { save(db, noteList, true); }).isEmpty());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout_setting")), 2);
 }
 
 TEST_F(TypesTest, TemplateStoresLevelsFormulasAndCasesAfterItsChecks)
 {
-    save(db, type(1, QStringLiteral("11")));
+    save(db, type(1, QStringLiteral("11")), true);
     TemplateInput t;
     t.warehouse = 1;
     t.code = 11;
@@ -166,9 +165,9 @@ namespace {
 
 TEST_F(TypesTest, GridEditsPassTheSameChecks)
 {
-    save(db, type(1, QStringLiteral("11"), QStringLiteral("خريد")));
-    save(db, type(-1, QStringLiteral("31"), QStringLiteral("مصرف")));
-    save(db, type(-1, QStringLiteral("32"), QStringLiteral("فروش")));
+    save(db, type(1, QStringLiteral("11"), QStringLiteral("خريد")), true);
+    save(db, type(-1, QStringLiteral("31"), QStringLiteral("مصرف")), true);
+    save(db, type(-1, QStringLiteral("32"), QStringLiteral("فروش")), true);
     const struct {
         int code;
         const char *column;

@@ -22,7 +22,7 @@ protected:
         QString focus;
         const bool ok = runAction([&] {
             try {
-                rules().save(g);
+                rules().save(g, true);
             } catch (const FieldError &e) {
                 focus = e.field();
                 throw;
@@ -62,9 +62,12 @@ TEST_F(DetailGroupsTest, EveryOverlapWithAnotherGroupIsRefused)
 TEST_F(DetailGroupsTest, EditingMayOverlapItsOwnRange)
 {
     group(QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("199"));
-    EXPECT_EQ(save({QStringLiteral("1"), QStringLiteral("اشخاص"), QStringLiteral("50"), QStringLiteral("150")}), QString());
+    const DetailGroup edited{QStringLiteral("1"), QStringLiteral("اشخاص"), QStringLiteral("50"), QStringLiteral("150")};
+    // An existing code is saved over only once the window's question is answered.
+    EXPECT_EQ(rules().save(edited, false), DetailGroups::Saved::Declined);
+    EXPECT_EQ(text(QStringLiteral("SELECT ftafno || '-' || ltafno FROM tafgroup")), QStringLiteral("100-199"));
+    EXPECT_EQ(save(edited), QString());
     EXPECT_EQ(text(QStringLiteral("SELECT ftafno || '-' || ltafno FROM tafgroup")), QStringLiteral("50-150"));
-    EXPECT_EQ(messages().texts().value(0), MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt);
 }
 
 TEST_F(DetailGroupsTest, ACodeAndRangeTypedInPersianDigitsAreStoredInLatinDigits)
@@ -92,13 +95,12 @@ TEST_F(DetailGroupsTest, GroupInUseIsNotDeleted)
     detail(5, QStringLiteral("1"), QStringLiteral("علي"), QStringLiteral("1399")); // any year counts
     Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 3, 2, 1403)"));
     for (const char *code : {"1", "2"}) {
-        EXPECT_FALSE(runAction([&] { rules().remove(QString::fromLatin1(code)); })) << code;
+        EXPECT_FALSE(runAction([&] { rules().remove(QString::fromLatin1(code), true); })) << code;
         EXPECT_FALSE(messages().last().isEmpty());
     }
-    EXPECT_TRUE(rules().remove(QStringLiteral("3")));
+    EXPECT_TRUE(rules().remove(QStringLiteral("3"), true));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tafgroup")), 2);
-    answer({false});
-    EXPECT_FALSE(rules().remove(QStringLiteral("1")));
+    EXPECT_FALSE(rules().remove(QStringLiteral("1"), false));
 }
 
 TEST_F(DetailGroupsTest, PickerGroupsMatchIntegerAndTextCodes)
@@ -133,10 +135,12 @@ protected:
         group(QStringLiteral("2"), QStringLiteral("200"), QStringLiteral("299"), QStringLiteral("بانکها"));
     }
     DetailAccounts rules() const { return DetailAccounts(db, Year); }
-    QString save(const QString &group, const QString &code, const QString &name)
+    QString save(const QString &group, const QString &code, const QString &name, bool editExisting = true)
     {
         messages().shown.clear();
-        const bool ok = runAction([&] { rules().save({group, group.isEmpty() ? QString() : QStringLiteral("گروه"), code, name}); });
+        const bool ok = runAction([&] {
+            rules().save({group, group.isEmpty() ? QString() : QStringLiteral("گروه"), code, name}, editExisting);
+        });
         return ok ? QString() : messages().last();
     }
 };
@@ -146,7 +150,7 @@ TEST_F(DetailAccountsTest, SaveChecks)
     detail(150, QStringLiteral("1"), QStringLiteral("علي رضايي"));
     EXPECT_EQ(save(QStringLiteral("1"), QString(), QStringLiteral("x")), MsgFillIn);
     EXPECT_EQ(save(QStringLiteral("1"), QStringLiteral("101"), QString()), MsgFillIn);
-    EXPECT_FALSE(runAction([&] { rules().save({QString(), QStringLiteral("ناشناخته"), QStringLiteral("101"), QStringLiteral("x")}); }));
+    EXPECT_FALSE(runAction([&] { rules().save({QString(), QStringLiteral("ناشناخته"), QStringLiteral("101"), QStringLiteral("x")}, true); }));
     EXPECT_EQ(messages().last(), MsgWrongGroup);
     EXPECT_EQ(save(QStringLiteral("2"), QStringLiteral("150"), QStringLiteral("x")),
               MsgGroupChangeRefused + QLatin1Char('\n') + MsgGroupChangeRefused2);
@@ -175,10 +179,8 @@ TEST_F(DetailAccountsTest, NewAndEditedAccounts)
     EXPECT_EQ(q.value(4).toString(), QString());
     EXPECT_TRUE(Db::toBool(q.value(5)));
 
-    answer({false});
-    EXPECT_EQ(save(QStringLiteral("1"), QStringLiteral("120"), QStringLiteral("نام نو")), QString());
+    EXPECT_EQ(save(QStringLiteral("1"), QStringLiteral("120"), QStringLiteral("نام نو"), false), QString());
     EXPECT_EQ(text(QStringLiteral("SELECT name FROM accountent")), NormalizeKafYeh(QStringLiteral("کيان")));
-    answer({true});
     EXPECT_EQ(save(QStringLiteral("1"), QStringLiteral("120"), QStringLiteral("نام نو")), QString());
     EXPECT_EQ(text(QStringLiteral("SELECT name FROM accountent")), QStringLiteral("نام نو"));
 }
@@ -200,7 +202,7 @@ TEST_F(DetailAccountsTest, DeleteRefusedWhileAnyLevelOfTheYearsLinesCarriesIt)
         line(1, 1, QStringLiteral("0101"), c.level == 1 ? used : QStringLiteral("00106"), c.level == 2 ? used : none,
              c.level == 3 ? used : none, QString::fromLatin1(c.year));
         messages().shown.clear();
-        const bool ok = runAction([&] { rules().remove(105); });
+        const bool ok = runAction([&] { rules().remove(105, true); });
         EXPECT_EQ(!ok, c.refused) << c.level << " " << c.year;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE code = 105")), c.refused ? 1 : 0);
         // "done" only once the row is gone

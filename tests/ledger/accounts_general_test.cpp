@@ -26,7 +26,7 @@ TEST_F(GeneralAccountsTest, IncompleteInputIsRefusedAndNothingIsWritten)
     for (const auto &c : cases) {
         messages().shown.clear();
         EXPECT_FALSE(runAction([&] {
-            rules().save({QString::fromUtf8(c.code), QString::fromUtf8(c.name), QStringLiteral("دائمي"), 2});
+            rules().save({QString::fromUtf8(c.code), QString::fromUtf8(c.name), QStringLiteral("دائمي"), 2}, true);
         }));
         EXPECT_EQ(messages().last(), MsgFillIn) << c.code << "|" << c.name;
     }
@@ -36,7 +36,7 @@ TEST_F(GeneralAccountsTest, IncompleteInputIsRefusedAndNothingIsWritten)
 
 TEST_F(GeneralAccountsTest, NewAccountGetsItsRowAndItsCacheNode)
 {
-    EXPECT_EQ(rules().save({QStringLiteral("1"), QStringLiteral("داراييها"), QStringLiteral("دائمي"), 4}),
+    EXPECT_EQ(rules().save({QStringLiteral("1"), QStringLiteral("داراييها"), QStringLiteral("دائمي"), 4}, true),
               GeneralAccounts::Saved::Created);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, kol, bedehkar, bestankar, flag, TYPE_KOL, mahiat FROM kol "
                                               "WHERE r_year = ?"),
@@ -54,24 +54,22 @@ TEST_F(GeneralAccountsTest, NewAccountGetsItsRowAndItsCacheNode)
 TEST_F(GeneralAccountsTest, LeftBehindNodeIsRenamedNotDuplicated)
 {
     AccountTreeCache::putNode(db, Year.toInt(), QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("قديمي"));
-    rules().save({QStringLiteral("12"), QStringLiteral("جديد"), QStringLiteral("موقت"), 1});
+    rules().save({QStringLiteral("12"), QStringLiteral("جديد"), QStringLiteral("موقت"), 1}, true);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child = '12'")), 1);
     EXPECT_EQ(node(QStringLiteral("12")), QStringLiteral("جديد"));
 }
 
 TEST_F(GeneralAccountsTest, ExistingCodeChangesOnlyNameTypeAndNatureAfterYes)
 {
-    rules().save({QStringLiteral("21"), QStringLiteral("بدهي"), QStringLiteral("موقت"), 3});
+    rules().save({QStringLiteral("21"), QStringLiteral("بدهي"), QStringLiteral("موقت"), 3}, true);
     Db::exec(db, QStringLiteral("UPDATE kol SET bedehkar = 500, bestankar = 700"));
 
-    answer({false});
-    EXPECT_EQ(rules().save({QStringLiteral("21"), QStringLiteral("نام ديگر"), QStringLiteral("دائمي"), 5}),
+    EXPECT_EQ(rules().save({QStringLiteral("21"), QStringLiteral("نام ديگر"), QStringLiteral("دائمي"), 5}, false),
               GeneralAccounts::Saved::Declined);
-    EXPECT_EQ(messages().texts().value(0), MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt);
+    EXPECT_EQ(MsgEditExisting, MsgDuplicateCode + QLatin1Char('\n') + MsgEditIt);
     EXPECT_EQ(text(QStringLiteral("SELECT kol FROM kol")), QStringLiteral("بدهي"));
 
-    answer({true});
-    EXPECT_EQ(rules().save({QStringLiteral("21"), QStringLiteral("نام ديگر"), QStringLiteral("دائمي"), 5}),
+    EXPECT_EQ(rules().save({QStringLiteral("21"), QStringLiteral("نام ديگر"), QStringLiteral("دائمي"), 5}, true),
               GeneralAccounts::Saved::Updated);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT kol, TYPE_KOL, mahiat, bedehkar, bestankar FROM kol"));
     ASSERT_TRUE(q.next());
@@ -89,7 +87,7 @@ TEST_F(GeneralAccountsTest, FailedNewAccountLeavesNothing)
     // account row must not stay behind.
     Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (?, '31', 'x', 'n')"),
              {Year.toInt()});
-    EXPECT_FALSE(runAction([&] { rules().save({QStringLiteral("31"), QStringLiteral("سرمايه"), QStringLiteral("دائمي"), 1}); }));
+    EXPECT_FALSE(runAction([&] { rules().save({QStringLiteral("31"), QStringLiteral("سرمايه"), QStringLiteral("دائمي"), 1}, true); }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kol")), 0);
 }
 
@@ -100,14 +98,14 @@ TEST_F(GeneralAccountsTest, DeleteIsRefusedWhileSubsidiariesExistInTheirStoredFo
     moein(QStringLiteral("0101"));
     AccountTreeCache::putNode(db, Year.toInt(), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("حساب"));
     EXPECT_EQ(moein_for_kol_count(db, Year, QStringLiteral("1")), 1);
-    EXPECT_FALSE(runAction([&] { rules().remove(QStringLiteral("1"), QStringLiteral("حساب")); }));
+    EXPECT_FALSE(runAction([&] { rules().remove(QStringLiteral("1"), true); }));
     EXPECT_EQ(messages().last(), MsgKolHasMoein + QLatin1Char('\n') + MsgKolHasMoein2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kol")), 1);
     EXPECT_FALSE(node(QStringLiteral("1")).isNull());
 
     // A subsidiary of another year does not count.
     Db::exec(db, QStringLiteral("UPDATE moein SET r_year = '1402'"));
-    EXPECT_TRUE(rules().remove(QStringLiteral("1"), QStringLiteral("حساب")));
+    EXPECT_TRUE(rules().remove(QStringLiteral("1"), true));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kol")), 0);
     EXPECT_TRUE(node(QStringLiteral("1")).isNull());
 }
@@ -118,12 +116,12 @@ TEST_F(GeneralAccountsTest, DeleteRemovesOnlyItsOwnRowAndNode)
         kol(QString::fromLatin1(code));
         AccountTreeCache::putNode(db, Year.toInt(), QString::fromLatin1(code), QStringLiteral("0"), QStringLiteral("n"));
     }
-    answer({false});
-    EXPECT_FALSE(rules().remove(QStringLiteral("12"), QStringLiteral("حساب")));
-    EXPECT_EQ(messages().texts().value(0), MsgDeleteKolQuestion + QStringLiteral("\n12  حساب"));
+    EXPECT_FALSE(rules().remove(QStringLiteral("12"), false));
+    EXPECT_EQ(GeneralAccounts::deleteQuestion(QStringLiteral("12"), QStringLiteral("حساب")),
+              MsgDeleteKolQuestion + QStringLiteral("\n12  حساب"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kol")), 2);
 
-    EXPECT_TRUE(rules().remove(QStringLiteral("12"), QStringLiteral("حساب")));
+    EXPECT_TRUE(rules().remove(QStringLiteral("12"), true));
     EXPECT_EQ(text(QStringLiteral("SELECT code FROM kol")), QStringLiteral("11"));
     EXPECT_FALSE(node(QStringLiteral("11")).isNull());
     EXPECT_TRUE(node(QStringLiteral("12")).isNull());

@@ -55,7 +55,7 @@ TEST_F(SubsidiaryAccountsTest, ChecksRefuseInTheirOrder)
     };
     for (const auto &c : cases) {
         messages().shown.clear();
-        EXPECT_FALSE(runAction([&] { rules().save(c.in); })) << c.why;
+        EXPECT_FALSE(runAction([&] { rules().save(c.in, true); })) << c.why;
         EXPECT_EQ(messages().last(), c.message) << c.why;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 0);
@@ -72,7 +72,7 @@ TEST_F(SubsidiaryAccountsTest, NewAccountWithoutTypeGetsNoneMarksAndItsLevelsAnd
     in.daryaft = true;
     in.nature = 2;
     in.levels = {{1, 1}, {1, 2}, {2, 3}, {3, 4}};
-    EXPECT_EQ(rules().save(in), SubsidiaryAccounts::Saved::Created);
+    EXPECT_EQ(rules().save(in, true), SubsidiaryAccounts::Saved::Created);
 
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein, type_moein, type_hazineh, sarresid, mdes, mdes2, qty_bed, "
                                               "mahiat, daryaft, pardakht, bedehkar, flag, damaneh1_start FROM moein"));
@@ -103,7 +103,7 @@ TEST_F(SubsidiaryAccountsTest, ResaveRewritesLevelsAndEmptyBoxesClearTypes)
     in.expenseShown = true;
     in.expenseName = QStringLiteral("سربار مستقيم");
     in.levels = {{1, 1}, {2, 2}};
-    rules().save(in);
+    rules().save(in, true);
     EXPECT_EQ(text(QStringLiteral("SELECT type_moein FROM moein")), QStringLiteral("3"));
     EXPECT_EQ(text(QStringLiteral("SELECT type_hazineh FROM moein")), QStringLiteral("2"));
     Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('2101', 1, 9, 1402)"));
@@ -112,8 +112,7 @@ TEST_F(SubsidiaryAccountsTest, ResaveRewritesLevelsAndEmptyBoxesClearTypes)
     in.expenseShown = false;
     in.name = QStringLiteral("پرداختني");
     in.levels = {{1, 5}};
-    answer({true});
-    EXPECT_EQ(rules().save(in), SubsidiaryAccounts::Saved::Updated);
+    EXPECT_EQ(rules().save(in, true), SubsidiaryAccounts::Saved::Updated);
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT type_moein FROM moein")).isNull());
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT type_hazineh FROM moein")).isNull());
     EXPECT_EQ(levels(QStringLiteral("2101")), (QList<Level>{{1, 5}}));
@@ -123,8 +122,7 @@ TEST_F(SubsidiaryAccountsTest, ResaveRewritesLevelsAndEmptyBoxesClearTypes)
 
     // No keeps everything as it was.
     in.levels.clear();
-    answer({false});
-    EXPECT_EQ(rules().save(in), SubsidiaryAccounts::Saved::Declined);
+    EXPECT_EQ(rules().save(in, false), SubsidiaryAccounts::Saved::Declined);
     EXPECT_EQ(levels(QStringLiteral("2101")).size(), 1);
 }
 
@@ -136,7 +134,7 @@ TEST_F(SubsidiaryAccountsTest, FailedSaveKeepsTheOldDetailLevels)
     // The node key is taken under another parent: the node append fails.
     Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent) VALUES (?, '2102', 'x')"), {Year.toInt()});
     in.levels = {{1, 1}};
-    EXPECT_FALSE(runAction([&] { rules().save(in); }));
+    EXPECT_FALSE(runAction([&] { rules().save(in, true); }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 0);
     EXPECT_EQ(levels(QStringLiteral("2102")), (QList<Level>{{1, 7}}));
 }
@@ -146,7 +144,7 @@ TEST_F(SubsidiaryAccountsTest, DeleteRefusedBeforeTheQuestionWhileLinesCarryIt)
     moein(QStringLiteral("0101"));
     line(1, 1, QStringLiteral("0101"), QStringLiteral("00000"));
     EXPECT_EQ(hazfe_moein(db, Year, QStringLiteral("0101")), 1);
-    EXPECT_FALSE(runAction([&] { rules().remove(QStringLiteral("0101")); }));
+    EXPECT_FALSE(runAction([&] { rules().remove(QStringLiteral("0101"), true); }));
     EXPECT_EQ(messages().texts(), QStringList{MsgMoeinHasVouchers});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 1);
     // lines of another year do not count
@@ -163,12 +161,10 @@ TEST_F(SubsidiaryAccountsTest, DeleteRemovesRowNodeAndThisYearsLevelsOnly)
     for (int year : {1403, 1402})
         Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 1, 1, ?)"),
                  {year});
-    answer({false});
-    EXPECT_FALSE(rules().remove(QStringLiteral("0101")));
-    EXPECT_EQ(messages().last(), MsgDeleteMoeinQuestion);
+    EXPECT_FALSE(rules().remove(QStringLiteral("0101"), false));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 2);
 
-    EXPECT_TRUE(rules().remove(QStringLiteral("0101")));
+    EXPECT_TRUE(rules().remove(QStringLiteral("0101"), true));
     EXPECT_EQ(text(QStringLiteral("SELECT code FROM moein")), QStringLiteral("0102"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT child FROM TreeHesabyear")), QStringLiteral("0102"));

@@ -7,6 +7,7 @@
 #include "KeyInput.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
+#include "accounts/AccountTexts.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/accounts/LedgerAccountForms.h"
 #include "windows/kit/PopupPanel.h"
@@ -263,4 +264,32 @@ TEST_F(AccountWindowsTest, DetailCodeFieldNamesACodeAndOpensItsGridOnWords)
     PressKey(panel->grid(), Qt::Key_Escape);
     EXPECT_FALSE(panel->isVisibleTo(&window));
     EXPECT_EQ(edit->text(), QStringLiteral("الف"));
+}
+
+TEST_F(AccountWindowsTest, TheSubsidiaryWindowChecksThenAsksBeforeItDeletes)
+{
+    kol(QStringLiteral("01"));
+    moein(QStringLiteral("0101"));
+    auto *form = FormRegistry::get<TForm_sarfasle_moein>(QStringLiteral("Form_sarfasle_moein"));
+    ASSERT_TRUE(form);
+    form->show();
+    ASSERT_EQ(form->DBGrid1->field(QStringLiteral("code")).toString(), QStringLiteral("0101"));
+
+    // A line carrying the account refuses it before any question.
+    line(1, 1, QStringLiteral("0101"), QStringLiteral("00000"));
+    messages().shown.clear();
+    form->BitBtn2Click();
+    EXPECT_EQ(messages().texts(), QStringList{AccountTexts::MsgMoeinHasVouchers});
+    Db::exec(db, QStringLiteral("DELETE FROM mas_doc"));
+
+    messages().shown.clear();
+    answer({false});
+    form->BitBtn2Click();
+    EXPECT_EQ(messages().texts(), QStringList{AccountTexts::MsgDeleteMoeinQuestion});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 1);
+
+    answer({true});
+    form->BitBtn2Click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 0);
+    form->hide();
 }

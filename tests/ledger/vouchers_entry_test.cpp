@@ -4,6 +4,7 @@
 
 #include "vouchers_fixture.h"
 
+#include "DataSet.h"
 #include "core/Figures.h"
 
 #include "helpers/TextHelpers.h"
@@ -493,4 +494,54 @@ TEST_F(VoucherEntryTest, DetailCodeEqualToTheYearIsAnAccount)
               2);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '210101402'")).toString(),
               QStringLiteral("حسن"));
+}
+
+// The subsidiaries a detail is used in: each level given narrows the lines
+// of the year; a blank or a text that is no code is no condition, and
+// nothing at all is no look-up.
+TEST_F(VoucherEntryTest, SubsidiariesOfDetailsNarrowByEachLevelGiven)
+{
+    Head h;
+    h.year = Year;
+    h.number = 4;
+    h.date = QStringLiteral("1402/03/01");
+    VoucherService s(db, User);
+    s.appendHead(h);
+    auto line = [](const char *moein, const char *d1, const char *d2) {
+        Line l;
+        l.moein = QString::fromLatin1(moein);
+        l.tafsily = QString::fromLatin1(d1);
+        l.tafsily2 = QString::fromLatin1(d2);
+        l.debit = Money::fromRials(10);
+        return l;
+    };
+    s.appendLines(Year, 4, {line("1102", "00012", "10001"), line("2101", "00012", "00000"), line("2101", "00013", "00000")});
+    const struct {
+        QStringList details;
+        std::optional<QString> found; // codes in order; nothing: no look-up
+    } cases[] = {{{QStringLiteral("12"), {}, {}}, QStringLiteral("1102 2101")},
+                 {{QStringLiteral("12"), QStringLiteral("10001"), {}}, QStringLiteral("1102")},
+                 {{QStringLiteral("13"), QStringLiteral(" "), QStringLiteral("x")}, QStringLiteral("2101")},
+                 {{QStringLiteral("14"), {}, {}}, QString()},
+                 {{QStringLiteral("abc"), {}, {}}, std::nullopt},
+                 {{{}, {}, {}}, std::nullopt}};
+    for (const auto &c : cases) {
+        DataSet found(QStringLiteral("found"));
+        const bool looked = VoucherEntry::openSubsidiariesOfDetails(found, db, Year, c.details);
+        EXPECT_EQ(looked, c.found.has_value()) << c.details.join(QLatin1Char('|')).toStdString();
+        QStringList codes;
+        for (int r = 0; looked && r < found.rowCount(); ++r)
+            codes << found.value(r, QStringLiteral("moein")).toString().trimmed();
+        if (looked) {
+            EXPECT_EQ(codes.join(QLatin1Char(' ')), *c.found) << c.details.join(QLatin1Char('|')).toStdString();
+        }
+    }
+    // the head shown is an issued voucher's, with its type's description
+    DataSet head(QStringLiteral("head"));
+    VoucherEntry::openIssuedHead(head, db, Year, 4);
+    ASSERT_EQ(head.rowCount(), 1);
+    EXPECT_FALSE(head.value(0, QStringLiteral("sharh_type_sanad")).toString().isEmpty());
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ? WHERE sanad_no = 4"), {FlagTemporary});
+    VoucherEntry::openIssuedHead(head, db, Year, 4);
+    EXPECT_EQ(head.rowCount(), 0);
 }

@@ -387,6 +387,45 @@ TEST_F(VoucherWindowTest, AccountCreatedThroughThePickerIsOfferedAtOnce)
     FormRegistry::reset();
 }
 
+// F3 on a word in a detail field lists the accounts of that level of the
+// subsidiary only; Enter in the list writes the code back into the field.
+TEST_F(VoucherWindowTest, AWordInADetailFieldListsTheAccountsOfItsLevel)
+{
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    key(form->Edit1, Qt::Key_Insert);
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage());
+    form->Edit4->setText(QStringLiteral("1102")); // level 1: group 1, level 2: group 2
+    form->moein_control();
+    const struct {
+        QLineEdit *field;
+        QString word;
+        QStringList codes;
+    } cases[] = {{form->Edit3, QStringLiteral("علي"), {QStringLiteral("12")}},
+                 {form->Edit3, QStringLiteral("پروژه"), {}},
+                 {form->Edit15, QStringLiteral("پروژه"), {QStringLiteral("10001")}}};
+    for (const auto &c : cases) {
+        c.field->show();
+        c.field->setText(c.word);
+        key(c.field, Qt::Key_F3);
+        ASSERT_TRUE(form->Panel4->isVisible()) << c.word.toStdString();
+        QStringList codes;
+        for (int r = 0; r < form->DBGrid4->model()->rowCount(); ++r)
+            codes << form->DBGrid4->model()->index(r, 0).data().toString().trimmed();
+        EXPECT_EQ(codes, c.codes) << c.word.toStdString();
+        if (!codes.isEmpty()) {
+            form->DBGrid4->setCurrentIndex(form->DBGrid4->model()->index(0, 0));
+            key(form->DBGrid4, Qt::Key_Return);
+            EXPECT_EQ(c.field->text(), c.codes.first());
+            EXPECT_FALSE(form->Panel4->isVisible());
+        }
+        form->Panel4->hide();
+    }
+}
+
 TEST_F(VoucherWindowTest, TypesWindowKeepsTheShippedTypes)
 {
     TForm_type_sanad types;

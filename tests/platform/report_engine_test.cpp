@@ -47,7 +47,7 @@ struct CardData {
         {"hesab", "sharh", "amount", "qty"},
         {
             {"1101", "فروش نقدی", qlonglong(12345678900000), 1.5},
-            {"1101", "کارمزد", qlonglong(6000), 2.25}, // 0.6 rial: shows 1
+            {"1101", "کارمزد", qlonglong(6000), 2.25}, // 0.6 rial: shows 0.6
             {"1101", "کارمزد", qlonglong(6000), QVariant()},
             {"1102", "واریز", qlonglong(10000000), 1},
             {"1102", "برداشت", qlonglong(-25000000), 0},
@@ -79,21 +79,21 @@ TEST(ReportEngine, GroupsSumExactlyAndFillPlaceholders)
     // group header: the field, a look-up in another dataset, the first row of a third
     EXPECT_TRUE(texts.contains(QStringLiteral("حساب 1101 - صندوق از 1402/01/01")));
     EXPECT_TRUE(texts.contains(QStringLiteral("حساب 1102 - بانک ملی از 1402/01/01")));
-    // rows: whole rials grouped; the row number restarts in each group
+    // rows: rials grouped, with the fraction stored; the row number restarts in each group
     EXPECT_TRUE(texts.contains(QStringLiteral("1,234,567,890")));
     EXPECT_TRUE(texts.contains(QStringLiteral("2. کارمزد")));
     EXPECT_TRUE(texts.contains(QStringLiteral("1. واریز")));
     EXPECT_TRUE(texts.contains(QStringLiteral("2.25")));
-    // group sums are added in ten-thousandths, then rounded: 1,234,567,890 + 0.6 + 0.6 = ...891
-    // (adding the rounded rows would give ...892)
-    EXPECT_TRUE(texts.contains(QStringLiteral("1,234,567,891")));
+    // group sums are added in ten-thousandths: 1,234,567,890 + 0.6 + 0.6 = ...891.2
+    EXPECT_TRUE(texts.contains(QStringLiteral("0.6")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1,234,567,891.2")));
     EXPECT_TRUE(texts.contains(QStringLiteral("جمع 3 ردیف")));
     EXPECT_TRUE(texts.contains(QStringLiteral("3.75")));
     EXPECT_TRUE(texts.contains(QStringLiteral("-1,500")));
     // a negative amount alone in its cell reads left to right; inside Persian text it is embedded
-    EXPECT_TRUE(texts.contains(QStringLiteral("1,234,566,391")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("1,234,566,391.2")));
     EXPECT_TRUE(texts.contains(QStringLiteral("صفحه 1 از 1")));
-    EXPECT_EQ(texts.filter(QStringLiteral("جمع کل: 1,234,566,391")).size(), 1);
+    EXPECT_EQ(texts.filter(QStringLiteral("جمع کل: 1,234,566,391.2")).size(), 1);
 }
 
 TEST(ReportEngine, TextAndHtmlFollowTheLayoutRightToLeft)
@@ -110,7 +110,7 @@ TEST(ReportEngine, TextAndHtmlFollowTheLayoutRightToLeft)
     EXPECT_TRUE(row->startsWith(QChar(0x200F))); // shown right to left by text viewers
     EXPECT_LT(row->indexOf(QStringLiteral("1101")), row->indexOf(QStringLiteral("فروش نقدی")));
     EXPECT_LT(row->indexOf(QStringLiteral("فروش نقدی")), row->indexOf(QStringLiteral("1,234,567,890")));
-    EXPECT_TRUE(text.contains(QStringLiteral("1,234,567,891")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1,234,567,891.2")));
     EXPECT_TRUE(text.contains(QStringLiteral("صفحه 1 از 1")));
     EXPECT_FALSE(text.contains(QLatin1Char('\f')));
 
@@ -125,7 +125,7 @@ TEST(ReportEngine, TextAndHtmlFollowTheLayoutRightToLeft)
     ASSERT_EQ(first.size(), 1);
     EXPECT_LT(first[0].indexOf(QStringLiteral(">1101<")), first[0].indexOf(QStringLiteral("فروش نقدی")));
     EXPECT_TRUE(first[0].contains(QStringLiteral("dir=\"ltr\" style=\"width: 40.00mm; text-align: left;")));
-    EXPECT_EQ(rows.filter(QStringLiteral(">1,234,567,891<")).size(), 1);
+    EXPECT_EQ(rows.filter(QStringLiteral(">1,234,567,891.2<")).size(), 1);
     EXPECT_TRUE(html.contains(QStringLiteral("شرکت نمونه - {آزمایشی}")));
 }
 
@@ -270,11 +270,11 @@ TEST(ReportEngine, FormatsAmountsAndNumbers)
         const char *text;
     };
     const Case money[] = {
-        {0, "0"},           {4999, "0"},          {5000, "0"}, // halves to the even rial
-        {15000, "2"},       {25000, "2"},         {-15000, "-2"},
-        {-4000, "0"},       {12345670000, "1,234,567"},
-        {std::numeric_limits<qint64>::max(), "922,337,203,685,478"},
-        {std::numeric_limits<qint64>::min(), "-922,337,203,685,478"},
+        {0, "0"},           {4999, "0.4999"},     {5000, "0.5"}, // a fraction of a rial as stored
+        {15000, "1.5"},     {25000, "2.5"},       {-15000, "-1.5"},
+        {-4000, "-0.4"},    {12345670000, "1,234,567"}, {12502500, "1,250.25"},
+        {std::numeric_limits<qint64>::max(), "922,337,203,685,477.5807"},
+        {std::numeric_limits<qint64>::min(), "-922,337,203,685,477.5808"},
     };
     for (const Case &c : money)
         EXPECT_EQ(Report::formatMoney(c.raw), QLatin1String(c.text)) << c.raw;
@@ -294,5 +294,5 @@ TEST(ReportEngine, ReadsFieldNamesFromTheHeaderWhenNoRoleIsGiven)
     ReportEngine engine(Report::Template::parse(
         R"(<report><data dataset="D"><row><text>{code}|{mablagh|money}</text></row></data></report>)", "h.rav"));
     engine.setDataset(QStringLiteral("d"), &model);
-    EXPECT_TRUE(pageTexts(engine.run(), 0).contains(QStringLiteral("0012|12,346")));
+    EXPECT_TRUE(pageTexts(engine.run(), 0).contains(QStringLiteral("0012|12,345.6789")));
 }

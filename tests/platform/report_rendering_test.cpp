@@ -250,14 +250,19 @@ TEST(ReportRendering, FiguresBesideWordsExtractInTheirTypedOrder)
                              {{QStringLiteral("بدهي هاي جاري"), QStringLiteral("(800,000)"), QStringLiteral("2,000,000"), qlonglong(10000)},
                               {QStringLiteral("جمع"), QStringLiteral("2,000,000"), QStringLiteral("(1,500)"), qlonglong(10000)},
                               {QStringLiteral("فروش"), QStringLiteral("12"), QString(), qlonglong(10000)},
-                              {QStringLiteral("ساير"), QString(), QStringLiteral("(7)"), qlonglong(10000)}});
+                              {QStringLiteral("ساير"), QString(), QStringLiteral("(7)"), qlonglong(10000)},
+                              {QStringLiteral("جمع (4 رديف)"), QString(), QString(), qlonglong(10000)},
+                              {QStringLiteral("1 نقل از صفحه"), QString(), QString(), qlonglong(10000)},
+                              {QStringLiteral("مانده [12] «ب»"), QString(), QString(), qlonglong(10000)}});
     const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("s.rav"), QString::fromUtf8(xml)), {},
                                                    {{"lines", lines.get()}});
     const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
     doc.writePdf(pdf);
     QString text = QString::fromUtf8(run(tool("pdftotext"), {pdf, QStringLiteral("-")}));
     text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    for (const char *typed : {"(800,000)", "2,000,000", "(1,500)", "(7)", "12", "بدهي هاي جاري"})
+    for (const char *typed : {"(800,000)", "2,000,000", "(1,500)", "(7)", "12", "بدهي هاي جاري", "جمع (4 رديف)",
+                              "1 نقل از صفحه", "مانده [12] «ب»"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String(")("))) << text.toStdString();
 }
+

@@ -529,8 +529,12 @@ void TFormFactor::saveHead()
     in.note = Edit4->text();
     Invoices::HeadSaved saved;
     const bool ok = runAction([&] {
-        saved = Invoices::saveHead(BillingWindows::db(), GetFiscalYear(),
-                                   {Session().fiscalYearStart, Session().fiscalYearEnd}, in);
+        const Invoices::YearRange range{Session().fiscalYearStart, Session().fiscalYearEnd};
+        saved = Invoices::saveHead(BillingWindows::db(), GetFiscalYear(), range, in, false);
+        if (!saved.question.isEmpty() && AskYesNo(saved.question)) {
+            in.buyer = saved.buyer; // a buyer made by the first call is not made again
+            saved = Invoices::saveHead(BillingWindows::db(), GetFiscalYear(), range, in, true);
+        }
     });
     // The buyer field shows the code made or found, whatever followed.
     if (!saved.buyer.isEmpty() && saved.buyer != Edit3->text().trimmed()) {
@@ -590,7 +594,9 @@ void TFormFactor::deleteLine()
         const int radif = row >= 0 ? m_lines.value(row, QStringLiteral("radif")).toInt() : 0;
         if (row < 0 && m_lines.rowCount() >= 2)
             return;
-        if (Invoices::deleteLine(BillingWindows::db(), GetFiscalYear(), *n, radif))
+        Invoices::deleteLine(BillingWindows::db(), GetFiscalYear(), *n, radif, false); // its checks
+        if (AskYesNo(InvoiceText::AskDeleteLine)
+            && Invoices::deleteLine(BillingWindows::db(), GetFiscalYear(), *n, radif, true))
             m_lines.refresh();
     });
     sum();
@@ -627,8 +633,11 @@ void TFormFactor::linkVoucher()
     const auto n = shownNumber();
     bool linked = false;
     runAction([&] {
-        if (n)
-            linked = Invoices::linkVoucher(BillingWindows::db(), GetFiscalYear(), *n, Edit20->text());
+        if (n) {
+            Invoices::linkVoucher(BillingWindows::db(), GetFiscalYear(), *n, Edit20->text(), false); // its checks
+            linked = AskYesNo(InvoiceText::AskLinkVoucher)
+                     && Invoices::linkVoucher(BillingWindows::db(), GetFiscalYear(), *n, Edit20->text(), true);
+        }
     });
     Edit20->setToolTip(QString());
     Edit20->setReadOnly(true);

@@ -439,7 +439,9 @@ void TreasuryDocumentWindow::BitBtn4Click()
         const QString m = mode();
         const Mode saveMode = m == ModeNew ? Mode::New : m == ModeEdit ? Mode::Edit : m == ModeSearch ? Mode::Search : Mode::None;
         const SessionContext &s = Session();
-        const Saved saved = rules().save(saveMode, e, s.fiscalYearStart, s.fiscalYearEnd);
+        Saved saved = rules().save(saveMode, e, s.fiscalYearStart, s.fiscalYearEnd, false);
+        if (!saved.question.isEmpty() && AskYesNo(saved.question))
+            saved = rules().save(saveMode, e, s.fiscalYearStart, s.fiscalYearEnd, true);
         if (!saved.written)
             return;
         Edit1->setText(QString::number(saved.serial));

@@ -416,8 +416,12 @@ void TFormBaskool::saveHead()
         const Head h = m_form->head();
         const bool isNew = m_head->mode() == Kit::DocumentHead::Mode::New;
         const qint64 typedSerial = typedWhole(edit(1)->text()).value_or(0);
+        m_editor->saveHead(h, isNew, typedSerial, GetToday(), Session().fiscalYearStart, Session().fiscalYearEnd,
+                           false); // the date checks
+        if (!AskYesNo(AskCreate))
+            return;
         const HeadSaved s = m_editor->saveHead(h, isNew, typedSerial, GetToday(), Session().fiscalYearStart,
-                                               Session().fiscalYearEnd);
+                                               Session().fiscalYearEnd, true);
         if (s.date.isEmpty())
             return; // declined
         m_loading = true;

@@ -87,11 +87,11 @@ std::function<QString(QWidget *)> &chooseRestoreFile()
 
 void registerCommands()
 {
-    MenuCommands::registerDefault(QStringLiteral("N91"), [](const MenuCommandContext &) {
+    MenuCommands::registerDefault(MenuId::Backup, [](const MenuCommandContext &) {
         if (TForm_main *main = Form_main())
             N91Click(*main);
     });
-    MenuCommands::registerDefault(QStringLiteral("N92"), [](const MenuCommandContext &) {
+    MenuCommands::registerDefault(MenuId::Restore, [](const MenuCommandContext &) {
         if (TForm_main *main = Form_main())
             N92Click(*main);
     });

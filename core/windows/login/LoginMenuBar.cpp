@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "login/LoginTexts.h"
+#include "windows/menu/MenuIds.h"
 #include "windows/rights/MenuRights.h"
 
 #include <QAction>
@@ -16,6 +17,8 @@
 #include <QTabWidget>
 
 namespace {
+
+namespace F = MenuFamily;
 
 const QColor LabelColour(0xBB, 0xBB, 0xFF); // the generated labels' colour 16759739
 constexpr int ButtonStep = 110;
@@ -155,34 +158,34 @@ void BuildWarehouseMenus(QMenuBar *menu, const LoginMenuData &data, const Genera
     for (const WarehouseMenuSource &w : data.warehouses) {
         const QString c = QString::number(w.code);
         const QString c3 = PadWithZeros(c, 3);
-        QMenu *wm = addSubMenu(root, QStringLiteral("N40") + c, w.name);
-        QMenu *in = addSubMenu(wm, QStringLiteral("N400") + c, LoginText::N400 + w.name);
+        QMenu *wm = addSubMenu(root, QLatin1String(F::Warehouse) + c, w.name);
+        QMenu *in = addSubMenu(wm, QLatin1String(F::WarehouseReceipts) + c, LoginText::N400 + w.name);
         for (const StockDocumentType &t : w.receipts)
-            addItem(in, QStringLiteral("N218") + c + QString::number(t.code), t.name, command);
-        QMenu *out = addSubMenu(wm, QStringLiteral("N401") + c, LoginText::N401 + w.name);
+            addItem(in, QLatin1String(F::ReceiptDocument) + c + QString::number(t.code), t.name, command);
+        QMenu *out = addSubMenu(wm, QLatin1String(F::WarehouseIssues) + c, LoginText::N401 + w.name);
         for (const StockDocumentType &t : w.issues)
-            addItem(out, QStringLiteral("N217") + c + QString::number(t.code), t.name, command);
-        addItem(wm, QStringLiteral("N36") + c, LoginText::N36, command);
-        QMenu *reports = addSubMenu(wm, QStringLiteral("N500") + c, LoginText::N500 + w.name);
-        addItem(reports, QStringLiteral("N50") + c, LoginText::N50, command);
-        addItem(reports, QStringLiteral("N501") + c3, LoginText::N501, command);
-        addItem(reports, QStringLiteral("N502") + c3, LoginText::N502, command);
-        addItem(reports, QStringLiteral("N503") + c3, LoginText::N503, command);
-        addItem(reports, QStringLiteral("N504") + c3, LoginText::N504, command);
-        addItem(reports, QStringLiteral("N51") + c, LoginText::N51, command);
-        addItem(reports, QStringLiteral("N52") + c, LoginText::N52, command);
-        addItem(reports, QStringLiteral("N53") + c, LoginText::N53, command);
-        addItem(reports, QStringLiteral("N521") + c, LoginText::N521, command);
-        QMenu *base = addSubMenu(wm, QStringLiteral("N33") + c, LoginText::N33 + w.name);
-        addItem(base, QStringLiteral("N34") + c, LoginText::N34, command);
-        addItem(base, QStringLiteral("N35") + c, LoginText::N35, command);
-        addItem(base, QStringLiteral("N350") + c, LoginText::N350, command);
-        addItem(base, QStringLiteral("N37") + c, LoginText::N37, command);
-        addItem(base, QStringLiteral("N371") + c, LoginText::N371, command);
-        addSubMenu(wm, QStringLiteral("N32") + c, LoginText::N32 + w.name);
-        QMenu *accounting = addSubMenu(wm, QStringLiteral("N800") + c, LoginText::N800 + w.name);
-        addItem(accounting, QStringLiteral("N80") + c, LoginText::N80 + w.name, command);
-        addItem(accounting, QStringLiteral("N82") + c, LoginText::N82 + w.name, command);
+            addItem(out, QLatin1String(F::IssueDocument) + c + QString::number(t.code), t.name, command);
+        addItem(wm, QLatin1String(F::PurchaseRequest) + c, LoginText::N36, command);
+        QMenu *reports = addSubMenu(wm, QLatin1String(F::WarehouseReports) + c, LoginText::N500 + w.name);
+        addItem(reports, QLatin1String(F::ItemList) + c, LoginText::N50, command);
+        addItem(reports, QLatin1String(F::PeriodicPerDetail) + c3, LoginText::N501, command);
+        addItem(reports, QLatin1String(F::Periodic) + c3, LoginText::N502, command);
+        addItem(reports, QLatin1String(F::CardSummary) + c3, LoginText::N503, command);
+        addItem(reports, QLatin1String(F::CardSummaryValues) + c3, LoginText::N504, command);
+        addItem(reports, QLatin1String(F::CombinedInOut) + c, LoginText::N51, command);
+        addItem(reports, QLatin1String(F::CombinedItems) + c, LoginText::N52, command);
+        addItem(reports, QLatin1String(F::CombinedOneKind) + c, LoginText::N53, command);
+        addItem(reports, QLatin1String(F::ThreeColumnControl) + c, LoginText::N521, command);
+        QMenu *base = addSubMenu(wm, QLatin1String(F::WarehouseBase) + c, LoginText::N33 + w.name);
+        addItem(base, QLatin1String(F::ItemGroups) + c, LoginText::N34, command);
+        addItem(base, QLatin1String(F::Items) + c, LoginText::N35, command);
+        addItem(base, QLatin1String(F::SalePrices) + c, LoginText::N350, command);
+        addItem(base, QLatin1String(F::InOutSettings) + c, LoginText::N37, command);
+        addItem(base, QLatin1String(F::ProductFormula) + c, LoginText::N371, command);
+        addSubMenu(wm, QLatin1String(F::WarehouseReportsSpare) + c, LoginText::N32 + w.name);
+        QMenu *accounting = addSubMenu(wm, QLatin1String(F::WarehouseAccounting) + c, LoginText::N800 + w.name);
+        addItem(accounting, QLatin1String(F::Valuation) + c, LoginText::N80 + w.name, command);
+        addItem(accounting, QLatin1String(F::ValuationUndo) + c, LoginText::N82 + w.name, command);
     }
 }
 
@@ -190,7 +193,7 @@ void BuildDayCountItems(QMenuBar *menu, const LoginMenuData &data, const Generat
 {
     QMenu *root = ensureSubMenu(menu, DayCountMenuName, LoginText::N103);
     for (const DayCountReportSource &r : data.dayCountReports)
-        addItem(root, QStringLiteral("N10311") + QString::number(r.code), r.name, command);
+        addItem(root, QLatin1String(F::DayCountReport) + QString::number(r.code), r.name, command);
 }
 
 void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &data, const GeneratedItemHandler &command)
@@ -206,7 +209,7 @@ void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &da
         int k = 0;
         for (const DayCountReportSource &r : data.dayCountReports) {
             ++k;
-            const QString item = QStringLiteral("N10311") + QString::number(r.code);
+            const QString item = QLatin1String(F::DayCountReport) + QString::number(r.code);
             QPushButton *b = p->addButton(QStringLiteral("sbitbtncal") + QString::number(r.code), r.name,
                                           ButtonStep * (k - 1) + 5, ButtonTop, ButtonWidth, 0, true);
             connectButton(b, item, command);
@@ -217,13 +220,13 @@ void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &da
     // One tab per warehouse the user may use.
     for (const WarehouseMenuSource &w : data.warehouses) {
         const QString c = QString::number(w.code);
-        if (!reachable(menu, QStringLiteral("N40") + c))
+        if (!reachable(menu, QLatin1String(F::Warehouse) + c))
             continue;
         QWidget *page = newTab(pages, QStringLiteral("tabsheeta") + c,
                                QStringLiteral("   ") + w.name + QStringLiteral("    "));
         auto *row = static_cast<QHBoxLayout *>(page->layout());
         ToolbarPanel *reports = nullptr;
-        if (reachable(menu, QStringLiteral("N500") + c)) {
+        if (reachable(menu, QLatin1String(F::WarehouseReports) + c)) {
             reports = new ToolbarPanel(QStringLiteral("spanelare") + c, QStringLiteral("slabelare") + c,
                                        LoginText::ReportsLabel, page);
             const struct {
@@ -231,23 +234,28 @@ void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &da
                 QString caption;
                 int left;
                 int top;
-            } buttons[] = {{"50", LoginText::Btn50, 5, 20}, {"51", LoginText::Btn51, 5, 48},
-                           {"52", LoginText::Btn52, 160, 20}, {"53", LoginText::Btn53, 160, 48}};
+            } buttons[] = {{F::ItemList, LoginText::Btn50, 5, 20},
+                           {F::CombinedInOut, LoginText::Btn51, 5, 48},
+                           {F::CombinedItems, LoginText::Btn52, 160, 20},
+                           {F::CombinedOneKind, LoginText::Btn53, 160, 48}};
             for (const auto &entry : buttons) {
-                const QString item = QStringLiteral("N") + QLatin1String(entry.item) + c;
+                const QString item = QLatin1String(entry.item) + c;
                 if (!reachable(menu, item))
                     continue;
-                QPushButton *b = reports->addButton(QStringLiteral("sbitbtnare") + QLatin1String(entry.item) + c,
-                                                    entry.caption, entry.left, entry.top, 145, 20, false);
+                // the button is named after the item without its "N"
+                QPushButton *b = reports->addButton(QStringLiteral("sbitbtnare") + item.mid(1), entry.caption,
+                                                    entry.left, entry.top, 145, 20, false);
                 connectButton(b, item, command);
             }
         }
-        if (reachable(menu, QStringLiteral("N400") + c))
+        if (reachable(menu, QLatin1String(F::WarehouseReceipts) + c))
             addTypePanel(page, menu, w, w.receipts, QStringLiteral("spanelain"), QStringLiteral("slabelain"),
-                         LoginText::ReceiptsLabel, QStringLiteral("sbitbtnain"), QStringLiteral("N218"), command);
-        if (reachable(menu, QStringLiteral("N401") + c))
+                         LoginText::ReceiptsLabel, QStringLiteral("sbitbtnain"), QLatin1String(F::ReceiptDocument),
+                         command);
+        if (reachable(menu, QLatin1String(F::WarehouseIssues) + c))
             addTypePanel(page, menu, w, w.issues, QStringLiteral("spanelaout"), QStringLiteral("slabelaout"),
-                         LoginText::IssuesLabel, QStringLiteral("sbitbtnaou"), QStringLiteral("N217"), command);
+                         LoginText::IssuesLabel, QStringLiteral("sbitbtnaou"), QLatin1String(F::IssueDocument),
+                         command);
         auto *base = new ToolbarPanel(QStringLiteral("spanelabase") + c, QStringLiteral("slabelabase") + c,
                                       LoginText::BaseLabel, page);
         base->setFixedWidth(230);
@@ -256,13 +264,13 @@ void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &da
             const char *item;
             QString caption;
             int left;
-        } baseButtons[] = {{"34", LoginText::Btn34, 120}, {"35", LoginText::Btn35, 5}};
+        } baseButtons[] = {{F::ItemGroups, LoginText::Btn34, 120}, {F::Items, LoginText::Btn35, 5}};
         for (const auto &entry : baseButtons) {
-            const QString item = QStringLiteral("N") + QLatin1String(entry.item) + c;
+            const QString item = QLatin1String(entry.item) + c;
             if (!reachable(menu, item))
                 continue;
-            QPushButton *b = base->addButton(QStringLiteral("sbitbtnaba") + QLatin1String(entry.item) + c, entry.caption,
-                                             entry.left, ButtonTop, ButtonWidth, 0, true);
+            QPushButton *b = base->addButton(QStringLiteral("sbitbtnaba") + item.mid(1), entry.caption, entry.left,
+                                             ButtonTop, ButtonWidth, 0, true);
             connectButton(b, item, command);
         }
         // The reports panel takes what the others leave, on their left.
@@ -275,10 +283,13 @@ void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &da
 
 void ApplyFixedToolbarStates(QWidget *root, QMenuBar *menu)
 {
-    static const char *const pairs[][2] = {{"sBitBtn3", "N60"},  {"sBitBtn4", "N62"},  {"sBitBtn6", "N76"},
-                                           {"sBitBtn7", "N85"},  {"sBitBtn8", "N86"},  {"sBitBtn9", "N87"},
-                                           {"sBitBtn10", "N75"}, {"sBitBtn11", "N80"}, {"sBitBtn12", "N79"},
-                                           {"sBitBtn13", "N141"}, {"sBitBtn14", "N142"}};
+    static const char *const pairs[][2] = {
+        {"sBitBtn3", MenuId::VoucherEntry},           {"sBitBtn4", MenuId::VoucherReview},
+        {"sBitBtn6", MenuId::VoucherNumberList},      {"sBitBtn7", MenuId::GeneralTrialBalance},
+        {"sBitBtn8", MenuId::SubsidiaryTrialBalance}, {"sBitBtn9", MenuId::DetailTrialBalance},
+        {"sBitBtn10", MenuId::AccountCard},           {"sBitBtn11", MenuId::DetailCard},
+        {"sBitBtn12", MenuId::SubsidiaryCard},        {"sBitBtn13", MenuId::TreasuryReceipt},
+        {"sBitBtn14", MenuId::TreasuryPayment}};
     if (!root)
         return;
     for (const auto &pair : pairs) {

@@ -4,6 +4,7 @@
 
 #include "login/LoginMenus.h"
 #include "login/LoginRules.h"
+#include "windows/menu/MenuIds.h"
 
 class QAction;
 class QMenuBar;
@@ -12,12 +13,13 @@ class QWidget;
 
 /// The submenus that receive the generated items; made at the end of the
 /// menu bar when the menu lacks them.
-constexpr const char *WarehouseMenuName = "N105";
-constexpr const char *DayCountMenuName = "N103";
+constexpr const char *WarehouseMenuName = MenuId::Inventory;
+constexpr const char *DayCountMenuName = MenuId::DayCountReports;
 
-/// Adds the warehouse submenus under N105.
+/// Adds the warehouse submenus under the inventory menu.
 void BuildWarehouseMenus(QMenuBar *menu, const LoginMenuData &data, const GeneratedItemHandler &command);
-/// Adds one item N10311 + code per day-count report under N103.
+/// Adds one item per day-count report (MenuFamily::DayCountReport + code)
+/// under the day-count menu.
 void BuildDayCountItems(QMenuBar *menu, const LoginMenuData &data, const GeneratedItemHandler &command);
 /// Adds the day-count tab and one tab per warehouse the user may use to the
 /// page control; buttons exist only for reachable items. Call after the

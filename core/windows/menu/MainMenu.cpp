@@ -33,183 +33,203 @@
 
 namespace {
 
-#include "windows/menu/MainMenuCaptions.inc"
-
 using K = MenuItemKind;
+namespace M = MenuId;
 
-// The designed menu, in menu order: name, parent, kind, window, shortcut.
+// The designed menu, in menu order: name, parent, kind, window, shortcut,
+// caption.
 const MenuItemDef kItems[] = {
-    {"N59", nullptr, K::Submenu, nullptr, nullptr},
-    {"N60", "N59", K::Modal, "Form_new_sanad", "Ctrl+N"},
-    {"N62", "N59", K::Command, nullptr, "Ctrl+R"},
-    {"N146", "N59", K::Command, nullptr, nullptr},
-    {"N132", "N59", K::Command, nullptr, nullptr},
-    {"N63", "N59", K::Show, "Form_sabte_ghatei_asnad", nullptr},
-    {"N76", "N59", K::Show, "form_list_asnad_koli", nullptr},
-    {"N95", "N59", K::Command, nullptr, "Ctrl+S"},
-    {"N65", "N59", K::Submenu, nullptr, nullptr},
-    {"N66", "N65", K::Show, "Form_sarfasle_kol", "Ctrl+K"},
-    {"N67", "N65", K::Show, "Form_sarfasle_moein", "Ctrl+M"},
-    {"N68", "N65", K::Show, "form_tafsily_group", nullptr},
-    {"N69", "N65", K::Command, nullptr, "Ctrl+T"},
-    {"N120", "N65", K::Show, "formAcc", nullptr},
-    {"N77", "N65", K::Nothing, nullptr, nullptr},
-    {"N129", "N65", K::Show, "Form_type_sanad", nullptr},
-    {"N64", "N59", K::Submenu, nullptr, nullptr},
-    {"N2", "N64", K::Nothing, nullptr, nullptr},
-    {"N3", "N64", K::Command, nullptr, nullptr},
-    {"N4", "N64", K::Show, "Form_talfig", nullptr},
-    {"N5", "N64", K::Nothing, nullptr, nullptr},
-    {"N153", "N59", K::Submenu, nullptr, nullptr},
-    {"N154", "N153", K::Command, nullptr, nullptr},
-    {"N155", "N153", K::Command, nullptr, nullptr},
+    {M::Records, nullptr, K::Submenu, nullptr, nullptr, u"ثبت اطلاعات حسابداري    "},
+    {M::VoucherEntry, M::Records, K::Modal, "Form_new_sanad", "Ctrl+N", u"صدور سند"},
+    {M::VoucherReview, M::Records, K::Command, nullptr, "Ctrl+R", u"رسيدگي اسناد"},
+    {M::DeletedVoucherRestore, M::Records, K::Command, nullptr, nullptr, u"برگشت اسناد حذف شده"},
+    {M::ConfirmAllVouchers, M::Records, K::Command, nullptr, nullptr, u"تایید کردن اسناد بصورت کلی"},
+    {M::FinalRegistration, M::Records, K::Show, "Form_sabte_ghatei_asnad", nullptr, u"ثبت قطعي اسناد"},
+    {M::VoucherNumberList, M::Records, K::Show, "form_list_asnad_koli", nullptr, u"ليست کلي شماره گذاري اسناد"},
+    {M::VoucherSearch, M::Records, K::Command, nullptr, "Ctrl+S", u"جستجوي سند"},
+    {M::LedgerTables, M::Records, K::Submenu, nullptr, nullptr, u"جداول سيستم"},
+    {M::GeneralAccounts, M::LedgerTables, K::Show, "Form_sarfasle_kol", "Ctrl+K", u"سرفصل حسابهاي کل"},
+    {M::SubsidiaryAccounts, M::LedgerTables, K::Show, "Form_sarfasle_moein", "Ctrl+M", u"سرفصل حسابهاي معين"},
+    {M::DetailGroups, M::LedgerTables, K::Show, "form_tafsily_group", nullptr, u"ليست گروه تفصيلي"},
+    {M::DetailAccounts, M::LedgerTables, K::Command, nullptr, "Ctrl+T", u"فهرست حسابهاي تفصيلي"},
+    {M::Persons, M::LedgerTables, K::Show, "formAcc", nullptr, u"ثبت مشخصات اشخاص حقيقي و حقوقي"},
+    {M::AccountHeadingsPrint, M::LedgerTables, K::Nothing, nullptr, nullptr, u"چاپ سرفصل حسابهاي کل و معين"},
+    {M::VoucherTypes, M::LedgerTables, K::Show, "Form_type_sanad", nullptr, u"ثبت انواع سند"},
+    {M::VoucherImportExport, M::Records, K::Submenu, nullptr, nullptr, u"جذب و انتقال سند"},
+    {M::DosVoucherImport, M::VoucherImportExport, K::Nothing, nullptr, nullptr, u"جذب سند از سيستم DOS"},
+    {M::VoucherTransfer, M::VoucherImportExport, K::Command, nullptr, nullptr, u"(انتقال سند   --( غير از وضعيت صدور"},
+    {M::VoucherMerge, M::VoucherImportExport, K::Show, "Form_talfig", nullptr, u"تلفيق اسناد"},
+    {M::WindowsVoucherImport, M::VoucherImportExport, K::Nothing, nullptr, nullptr, u"جذب سند از سيستم ويندوز"},
+    {M::ComplexVouchers, M::Records, K::Submenu, nullptr, nullptr, u"اسناد ادواری مجتمع های  تجاری ، اداری و مسکونی"},
+    {M::ComplexPeriodicVoucher, M::ComplexVouchers, K::Command, nullptr, nullptr, u"صدور سند ادواری"},
+    {M::ComplexData, M::ComplexVouchers, K::Command, nullptr, nullptr, u"ثبت اطلاعات"},
 
-    {"N70", nullptr, K::Submenu, nullptr, nullptr},
-    {"N71", "N70", K::Modal, "Form_hesab_kol", "Ctrl+Alt+K"},
-    {"N72", "N70", K::Show, "Form_list_tafsily", "Ctrl+Alt+T"},
-    {"N73", "N70", K::Command, nullptr, "Ctrl+Alt+S"},
-    {"N78", "N70", K::Show, "Form_moshahedeh_etelaate", nullptr},
-    {"N83", "N70", K::Show, "Form_serch", "F1"},
-    {"N6", "N70", K::Modal, "Form_analiz_hesabha", nullptr},
-    {"N121", "N70", K::Command, nullptr, "Ctrl+Alt+P"},
-    {"N103", "N70", K::Submenu, nullptr, nullptr},
-    {"N110", "N103", K::Show, "Form_calenderReport", nullptr},
-    {"N111", "N103", K::Show, "Form_subcalenderReport", nullptr},
-    {"N149", "N70", K::Command, nullptr, "F5"},
-    {"N161", "N70", K::Command, nullptr, nullptr},
-    {"N162", "N70", K::Command, nullptr, nullptr},
+    {M::LedgerViews, nullptr, K::Submenu, nullptr, nullptr, u"   مشاهده حسابداري   "},
+    {M::GeneralAccountView, M::LedgerViews, K::Modal, "Form_hesab_kol", "Ctrl+Alt+K", u"حساب کل"},
+    {M::DetailAccountView, M::LedgerViews, K::Show, "Form_list_tafsily", "Ctrl+Alt+T", u"حساب تفصيلي"},
+    {M::VoucherView, M::LedgerViews, K::Command, nullptr, "Ctrl+Alt+S", u"مشاهده اسناد"},
+    {M::InformationSearch, M::LedgerViews, K::Show, "Form_moshahedeh_etelaate", nullptr, u"جستجو در اطلاعات"},
+    {M::Search, M::LedgerViews, K::Show, "Form_serch", "F1", u"جستجو"},
+    {M::AccountAnalysis, M::LedgerViews, K::Modal, "Form_analiz_hesabha", nullptr, u"آناليز حسابها"},
+    {M::FollowUpList, M::LedgerViews, K::Command, nullptr, "Ctrl+Alt+P", u"ليست پيگيري ها"},
+    {M::DayCountReports, M::LedgerViews, K::Submenu, nullptr, nullptr, u"گزارش هاي روز شمار"},
+    {M::DayCountReportDefinitions, M::DayCountReports, K::Show, "Form_calenderReport", nullptr,
+     u"ثبت گزارشهاي روزشمار"},
+    {M::DayCountReportDetails, M::DayCountReports, K::Show, "Form_subcalenderReport", nullptr,
+     u"ثبت ريز گزارشهاي روز شمار"},
+    {M::CustomerRelations, M::LedgerViews, K::Command, nullptr, "F5", u"مدیریت ارتباط با مشتری"},
+    {M::PayableFollowUps, M::LedgerViews, K::Command, nullptr, nullptr, u"لیست پیگیری اسناد پرداختنی"},
+    {M::ReceivableFollowUps, M::LedgerViews, K::Command, nullptr, nullptr, u"لیست پیگیری اسناد دریافتنی"},
 
-    {"N74", nullptr, K::Submenu, nullptr, nullptr},
-    {"N75", "N74", K::Show, "Form_print_hesab", nullptr},
-    {"N79", "N74", K::Show, "Form_kart_moin", nullptr},
-    {"N80", "N74", K::Show, "Form_kart_tafzil", nullptr},
-    {"N81", "N74", K::Submenu, nullptr, nullptr},
-    {"N82", "N81", K::Command, nullptr, nullptr},
-    {"N113", "N81", K::Command, nullptr, nullptr},
-    {"N115", "N81", K::Command, nullptr, nullptr},
-    {"N84", "N74", K::Submenu, nullptr, nullptr},
-    {"N85", "N84", K::Command, nullptr, nullptr},
-    {"N86", "N84", K::Command, nullptr, nullptr},
-    {"N87", "N84", K::Show, "Form_teraze_tafsily", nullptr},
-    {"N7", "N74", K::Submenu, nullptr, nullptr},
-    {"N8", "N7", K::Modal, "Form_gozaresh_nagdinegi", nullptr},
-    {"N9", "N7", K::Command, nullptr, nullptr},
-    {"N10", "N7", K::Command, nullptr, nullptr},
-    {"N11", "N7", K::Command, nullptr, nullptr},
-    {"N12", "N7", K::Command, nullptr, nullptr},
-    {"N13", "N7", K::Command, nullptr, nullptr},
-    {"N19", "N74", K::Submenu, nullptr, nullptr},
-    {"N89", "N19", K::Command, nullptr, nullptr},
-    {"N90", "N19", K::Command, nullptr, nullptr},
-    {"N94", "N19", K::Show, "Form_sorat_mali", nullptr},
+    {M::LedgerReports, nullptr, K::Submenu, nullptr, nullptr, u"   گزارشات حسابداري   "},
+    {M::AccountCard, M::LedgerReports, K::Show, "Form_print_hesab", nullptr, u"کارت حساب"},
+    {M::SubsidiaryCard, M::LedgerReports, K::Show, "Form_kart_moin", nullptr, u"کارت معين"},
+    {M::DetailCard, M::LedgerReports, K::Show, "Form_kart_tafzil", nullptr, u"کارت تفصيلي"},
+    {M::LegalBooks, M::LedgerReports, K::Submenu, nullptr, nullptr, u"گزارشهاي مورد نياز جهت ثبت دفاتر قانوني"},
+    {M::TurnoverSummary, M::LegalBooks, K::Command, nullptr, nullptr, u"خلاصه گردش حساب کل"},
+    {M::Journal, M::LegalBooks, K::Command, nullptr, nullptr, u"دفتر روزنامه"},
+    {M::GeneralLedgerBook, M::LegalBooks, K::Command, nullptr, nullptr, u"دفتر کل"},
+    {M::TrialBalances, M::LedgerReports, K::Submenu, nullptr, nullptr, u"تراز حسابها"},
+    {M::GeneralTrialBalance, M::TrialBalances, K::Command, nullptr, nullptr, u"تراز کل"},
+    {M::SubsidiaryTrialBalance, M::TrialBalances, K::Command, nullptr, nullptr, u"تراز معين"},
+    {M::DetailTrialBalance, M::TrialBalances, K::Show, "Form_teraze_tafsily", nullptr, u"تراز تفصيلي"},
+    {M::LiquidityReports, M::LedgerReports, K::Submenu, nullptr, nullptr, u"گزارشات نقدينگي"},
+    {M::LiquidityReport, M::LiquidityReports, K::Modal, "Form_gozaresh_nagdinegi", nullptr, u"گزارش نقدينگي"},
+    {M::ReceiptDetails, M::LiquidityReports, K::Command, nullptr, nullptr, u"ريز دريافتي ها"},
+    {M::PaymentDetails, M::LiquidityReports, K::Command, nullptr, nullptr, u"ريز پرداختي ها"},
+    {M::FundsInTransit, M::LiquidityReports, K::Command, nullptr, nullptr, u"ريز وجوه در راه"},
+    {M::PayableDocuments, M::LiquidityReports, K::Command, nullptr, nullptr, u"ريز اسناد پرداختني"},
+    {M::DocumentsInCollection, M::LiquidityReports, K::Command, nullptr, nullptr, u"ريز اسناد در جريان وصول"},
+    {M::FinancialStatements, M::LedgerReports, K::Submenu, nullptr, nullptr, u"صورتهاي مالي"},
+    {M::StatementList, M::FinancialStatements, K::Command, nullptr, nullptr, u"ليست صورتهاي مالي"},
+    {M::StatementFormulas, M::FinancialStatements, K::Command, nullptr, nullptr, u"تعريف فرمول براي صورتهاي مالي"},
+    {M::StatementView, M::FinancialStatements, K::Show, "Form_sorat_mali", nullptr, u"مشاهده صورتهاي مالي"},
 
-    {"N15", nullptr, K::Submenu, nullptr, nullptr},
-    {"N16", "N15", K::Submenu, nullptr, nullptr},
-    {"N114", "N16", K::Show, "Form_mahsoolat_tolidi", nullptr},
-    {"N22", "N16", K::Command, nullptr, nullptr},
-    {"N28", "N16", K::Command, nullptr, nullptr},
-    {"N27", "N16", K::Command, nullptr, nullptr},
-    {"N116", "N16", K::Show, "Form_formolasion", nullptr},
-    {"N117", "N16", K::Show, "Form_sarfasle_moein", nullptr},
-    {"N21", "N16", K::Command, nullptr, nullptr},
-    {"N23", "N16", K::Command, nullptr, nullptr},
-    {"N32", "N16", K::Command, nullptr, nullptr},
-    {"N30", "N16", K::Command, nullptr, nullptr},
-    {"N26", "N16", K::Submenu, nullptr, nullptr},
-    {"N25", "N26", K::Command, nullptr, nullptr},
-    {"N24", "N26", K::Command, nullptr, nullptr},
-    {"N31", "N26", K::Show, "Form_report_masrafi_mavad_bodjeh", nullptr},
-    {"N43", "N26", K::Show, "Form_mavad_masrafi_dar_mahsool", nullptr},
-    {"N97", "N26", K::Command, nullptr, nullptr},
-    {"N98", "N26", K::Command, nullptr, nullptr},
-    {"N99", "N26", K::Command, nullptr, nullptr},
-    {"N17", "N15", K::Submenu, nullptr, nullptr},
-    {"N34", "N17", K::Command, nullptr, nullptr},
-    {"N35", "N17", K::Command, nullptr, nullptr},
-    {"N36", "N17", K::Command, nullptr, nullptr},
-    {"N37", "N17", K::Command, nullptr, nullptr},
-    {"N38", "N17", K::Command, nullptr, nullptr},
-    {"N39", "N17", K::Command, nullptr, nullptr},
-    {"N40", "N17", K::Submenu, nullptr, nullptr},
-    {"N41", "N40", K::Command, nullptr, nullptr},
-    {"N57", "N40", K::Command, nullptr, nullptr},
-    {"N18", "N15", K::Submenu, nullptr, nullptr},
-    {"N46", "N18", K::Command, nullptr, nullptr},
-    {"N52", "N18", K::Command, nullptr, nullptr},
-    {"N53", "N18", K::Command, nullptr, nullptr},
-    {"N54", "N18", K::Command, nullptr, nullptr},
-    {"N55", "N18", K::Command, nullptr, nullptr},
-    {"N56", "N18", K::Command, nullptr, nullptr},
-    {"N61", "N18", K::Command, nullptr, nullptr},
-    {"N88", "N18", K::Command, nullptr, nullptr},
-    {"N100", "N18", K::Command, nullptr, nullptr},
-    {"N101", "N18", K::Command, nullptr, nullptr},
-    {"N102", "N18", K::Command, nullptr, nullptr},
-    {"N20", "N15", K::Submenu, nullptr, nullptr},
-    {"N33", "N20", K::Modal, "Form_vahed_shomaresh", nullptr},
+    {M::CostAccounting, nullptr, K::Submenu, nullptr, nullptr, u"   حسابداري صنعتي   "},
+    {M::StandardCost, M::CostAccounting, K::Submenu, nullptr, nullptr, u"بهاي تمام شده استاندارد - بودجه"},
+    {M::ProducedGoods, M::StandardCost, K::Show, "Form_mahsoolat_tolidi", nullptr, u"1-ليست محصولات توليدي"},
+    {M::CostCentres, M::StandardCost, K::Command, nullptr, nullptr, u"2-تعريف مراکز هزينه و نوع تسهيم"},
+    {M::ProductionBudget, M::StandardCost, K::Command, nullptr, nullptr, u"3-ثبت بودجه توليد"},
+    {M::MaterialBudget, M::StandardCost, K::Command, nullptr, nullptr, u"4-ثبت بودجه مواد مصرفي - قيمت واحد"},
+    {M::ProductFormulas, M::StandardCost, K::Show, "Form_formolasion", nullptr, u"5-ثبت فرمولاسيون محصولات"},
+    {M::ExpenseAccounts, M::StandardCost, K::Show, "Form_sarfasle_moein", nullptr, u"6-تنظيمات حسابهاي معين -هزينه ها"},
+    {M::CostCentreBudget, M::StandardCost, K::Command, nullptr, nullptr, u"7-ثبت بودجه مراکز هزينه"},
+    {M::OverheadShares, M::StandardCost, K::Command, nullptr, nullptr,
+     u"8-ثبت مقادير تسهيم هزينه سربار در مراکز هزينه"},
+    {M::SalesBudget, M::StandardCost, K::Command, nullptr, nullptr, u"9-بودجه فروش"},
+    {M::BudgetedProductCost, M::StandardCost, K::Command, nullptr, nullptr,
+     u"قيمت تمام شده محصولات توليدي - مطابق بودجه"},
+    {M::BudgetReports, M::StandardCost, K::Submenu, nullptr, nullptr, u"گزارش ها"},
+    {M::AllocationRatios, M::BudgetReports, K::Command, nullptr, nullptr, u"گزارش نسبتهاي تسهيم"},
+    {M::BudgetAllocationTable, M::BudgetReports, K::Command, nullptr, nullptr,
+     u"محاسبه سربار و نمايش جدول   تسهيم يک طرفه  واحدها"},
+    {M::BudgetedMaterialUse, M::BudgetReports, K::Show, "Form_report_masrafi_mavad_bodjeh", nullptr,
+     u"مصرفي مواد اوليه طبق بودجه"},
+    {M::MaterialUseInProducts, M::BudgetReports, K::Show, "Form_mavad_masrafi_dar_mahsool", nullptr,
+     u"مصرفي مواد در محصولات"},
+    {M::BudgetedAdministrativeCosts, M::BudgetReports, K::Command, nullptr, nullptr,
+     u"هزينه هاي بودجه شده اداري تشکيلاتي"},
+    {M::BudgetedServiceCosts, M::BudgetReports, K::Command, nullptr, nullptr, u"هزينه هاي بودجه شده خدماتي"},
+    {M::BudgetedProductionCosts, M::BudgetReports, K::Command, nullptr, nullptr, u"هزينه هاي بودجه شده مراکز توليدي"},
+    {M::MonthlyCost, M::CostAccounting, K::Submenu, nullptr, nullptr, u"جذب هزينه هاي توليد - ماهيانه"},
+    {M::ProductionFigures, M::MonthlyCost, K::Command, nullptr, nullptr, u"ثبت آمار توليدات"},
+    {M::RecordedCentreCosts, M::MonthlyCost, K::Command, nullptr, nullptr, u"نمايش هزينه ثبت شده در مراکز هزينه"},
+    {M::AverageMaterialPrices, M::MonthlyCost, K::Command, nullptr, nullptr, u"ثبت قيمت ميانگين مواد مصرفي"},
+    {M::MonthlyOverheadShares, M::MonthlyCost, K::Command, nullptr, nullptr, u"ثبت مقادير تسهيم سربار در مراکز هزينه"},
+    {M::CentreMaterialUse, M::MonthlyCost, K::Command, nullptr, nullptr, u"ثبت مواد اوليه مصرفي در مراکز هزينه"},
+    {M::MonthlyProductCost, M::MonthlyCost, K::Command, nullptr, nullptr, u"قيمت تمام شده ماهانه محصولات توليدي"},
+    {M::OtherMonthly, M::MonthlyCost, K::Submenu, nullptr, nullptr, u"ساير عمليات ماهانه"},
+    {M::MonthlyAllocationTable, M::OtherMonthly, K::Command, nullptr, nullptr,
+     u"محاسبه سربار و نمايش جدول   تسهيم يک طرفه  واحدها"},
+    {M::SalesFigures, M::OtherMonthly, K::Command, nullptr, nullptr, u"ثبت آمار فروش"},
+    {M::PeriodicCostReports, M::CostAccounting, K::Submenu, nullptr, nullptr, u"گزارشات ادواري"},
+    {M::ProductCostReport, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"قيمت تمام شده "},
+    {M::AllocationBases, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"جدول مباني تسهيم سربار "},
+    {M::AllocationTable, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"جدول تسهيم سربار يک طرفه "},
+    {M::CentreMaterialUseReport, M::PeriodicCostReports, K::Command, nullptr, nullptr,
+     u"گزارش مصرفي مواد در مراکز هزينه"},
+    {M::BudgetVersusActualCost, M::PeriodicCostReports, K::Command, nullptr, nullptr,
+     u"مقايسه قيمت تمام شده بودجه شده با واقعي"},
+    {M::Variances, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"انحرافات"},
+    {M::SalesReport, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"گزارش ميزان فروش "},
+    {M::CentreBudgetVersusActual, M::PeriodicCostReports, K::Command, nullptr, nullptr,
+     u"مقايسه هزينه هاي بودجه شده با واقعي براي مراکز هزينه"},
+    {M::ActualAdministrativeCosts, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"هزينه واقعي اداري تشکيلاتي"},
+    {M::ActualServiceCosts, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"هزينه واقعي مراکز خدماتي"},
+    {M::ActualProductionCosts, M::PeriodicCostReports, K::Command, nullptr, nullptr, u"هزينه واقعي مراکز  توليدي"},
+    {M::CostTables, M::CostAccounting, K::Submenu, nullptr, nullptr, u"جداول سيستم"},
+    {M::CostUnits, M::CostTables, K::Modal, "Form_vahed_shomaresh", nullptr, u"واحدهاي شمارش"},
 
-    {"N133", nullptr, K::Submenu, nullptr, nullptr},
-    {"N134", "N133", K::Modal, "FormAmarTolid", nullptr},
-    {"N135", "N133", K::Show, "FormMavadvaredehAmani", nullptr},
-    {"N136", "N133", K::Show, "FormReportMahsoolatTolidi", nullptr},
-    {"N137", "N133", K::Show, "FormReportMavadMMasrafiDarMahsoolatTolidi", nullptr},
-    {"N147", "N133", K::Show, "FormReportAmarMavadMMasrafi", nullptr},
-    {"N138", "N133", K::Show, "FormcontrolMavadAmani", nullptr},
-    {"N148", "N133", K::Show, "FormReportAmarTolidat", nullptr},
-    {"N139", "N133", K::Show, "FormMavadMasrafiForTafsil", nullptr},
+    {M::Production, nullptr, K::Submenu, nullptr, nullptr, u"آمار تولید"},
+    {M::ProducedItems, M::Production, K::Modal, "FormAmarTolid", nullptr, u"ثبت محصولات تولیدی"},
+    {M::ConsignedMaterialReceipts, M::Production, K::Show, "FormMavadvaredehAmani", nullptr,
+     u"ثبت ورود مواد اولیه امانی"},
+    {M::ProductionReports, M::Production, K::Show, "FormReportMahsoolatTolidi", nullptr, u"گزارشات تولید"},
+    {M::ProductionMaterialReports, M::Production, K::Show, "FormReportMavadMMasrafiDarMahsoolatTolidi", nullptr,
+     u"گزارشات مواد اولیه مصرفی "},
+    {M::PeriodMaterialUse, M::Production, K::Show, "FormReportAmarMavadMMasrafi", nullptr,
+     u"مواد اولیه مصرفی در دوره زمانی مشخص"},
+    {M::ConsignedMaterialControl, M::Production, K::Show, "FormcontrolMavadAmani", nullptr,
+     u"کنترل مواد امانی ارسالی مشتریان"},
+    {M::PeriodProduction, M::Production, K::Show, "FormReportAmarTolidat", nullptr,
+     u"محصولات تولیدات در دوره زمانی مشخص"},
+    {M::DetailMaterialUse, M::Production, K::Show, "FormMavadMasrafiForTafsil", nullptr,
+     u"لیست کنترلی مواد اولیه مصرفی برای هر تفصیل"},
 
-    {"N105", nullptr, K::Submenu, nullptr, nullptr},
-    {"N106", "N105", K::Submenu, nullptr, nullptr},
-    {"N108", "N106", K::Show, "Form_vahed_shomaresh", nullptr},
-    {"N107", "N106", K::Show, "Form_anbar_new", nullptr},
-    {"N150", "N106", K::Command, nullptr, nullptr},
+    {M::Inventory, nullptr, K::Submenu, nullptr, nullptr, u"  انبارداري   "},
+    {M::InventoryBase, M::Inventory, K::Submenu, nullptr, nullptr, u"اطلاعات پايه"},
+    {M::CountingUnits, M::InventoryBase, K::Show, "Form_vahed_shomaresh", nullptr, u"واحد شمارش"},
+    {M::Warehouses, M::InventoryBase, K::Show, "Form_anbar_new", nullptr, u"تعريف انبار"},
+    {M::PriceListImport, M::InventoryBase, K::Command, nullptr, nullptr, u"بروز رسانی اقلام از سایت انجمن پلموز"},
 
-    {"N122", nullptr, K::Submenu, nullptr, nullptr},
-    {"N123", "N122", K::NextUpdate, nullptr, nullptr},
-    {"N124", "N122", K::NextUpdate, nullptr, nullptr},
-    {"N125", "N122", K::Command, nullptr, nullptr},
-    {"N126", "N122", K::Submenu, nullptr, nullptr},
-    {"N151", "N126", K::Show, "FormFactorReportTalfighi", nullptr},
-    {"N127", "N126", K::NextUpdate, nullptr, nullptr},
-    {"N128", "N126", K::NextUpdate, nullptr, nullptr},
-    {"N152", "N122", K::Show, "FormFactorSetting", nullptr},
+    {M::Sales, nullptr, K::Submenu, nullptr, nullptr, u"بازرگاني و فروش"},
+    {M::ProForma, M::Sales, K::NextUpdate, nullptr, nullptr, u"پيش فاکتور"},
+    {M::ShippingPermit, M::Sales, K::NextUpdate, nullptr, nullptr, u"مجوز حمل"},
+    {M::SalesInvoice, M::Sales, K::Command, nullptr, nullptr, u"فاکتور فروش"},
+    {M::SalesReports, M::Sales, K::Submenu, nullptr, nullptr, u"گزارشات فروش"},
+    {M::CombinedSalesReport, M::SalesReports, K::Show, "FormFactorReportTalfighi", nullptr, u"گزارش تلفیقی از فروش"},
+    {M::SalesPerDetail, M::SalesReports, K::NextUpdate, nullptr, nullptr, u"ميزان فروش به هر تفصيل"},
+    {M::MoreSalesReports, M::SalesReports, K::NextUpdate, nullptr, nullptr, u"..."},
+    {M::SalesSettings, M::Sales, K::Show, "FormFactorSetting", nullptr, u"تنظیمات فروش"},
 
-    {"N42", nullptr, K::Submenu, nullptr, nullptr},
-    {"N44", "N42", K::Show, "Form_pasword_change", nullptr},
-    {"N45", "N42", K::Command, nullptr, nullptr},
-    {"N47", "N42", K::Submenu, nullptr, nullptr},
-    {"N58", "N47", K::Show, "Form_operator", nullptr},
-    {"N96", "N47", K::Show, "form_accessGrade", nullptr},
-    {"N109", "N47", K::Command, nullptr, nullptr},
-    {"N91", "N47", K::Command, nullptr, nullptr},
-    {"N92", "N47", K::Command, nullptr, nullptr},
-    {"N14", "N47", K::Show, "Form_company", nullptr},
-    {"N29", "N47", K::Modal, "Form_sanad_eftetahieh", nullptr},
-    {"N112", "N47", K::Command, nullptr, nullptr},
-    {"N130", "N47", K::Command, nullptr, nullptr},
-    {"N131", "N47", K::Command, nullptr, nullptr},
-    {"N49", "N42", K::Show, "Form_setting", nullptr},
-    {"N93", "N42", K::NextUpdate, nullptr, nullptr},
-    {"N119", "N42", K::Nothing, nullptr, nullptr},
+    {M::Utilities, nullptr, K::Submenu, nullptr, nullptr, u"    نيازمنديها    "},
+    {M::PasswordChange, M::Utilities, K::Show, "Form_pasword_change", nullptr, u"تغيير رمز عبور"},
+    {M::FiscalYearSwitch, M::Utilities, K::Command, nullptr, nullptr, u"تغيير سال مالي"},
+    {M::SystemAdministration, M::Utilities, K::Submenu, nullptr, nullptr, u"مديريت سيستم"},
+    {M::Users, M::SystemAdministration, K::Show, "Form_operator", nullptr, u"تنظيمات کاربران"},
+    {M::AccessGrades, M::SystemAdministration, K::Show, "form_accessGrade", nullptr, u"تعريف سطوح دسترسي"},
+    {M::ActiveUsers, M::SystemAdministration, K::Command, nullptr, nullptr, u"ليست کاربران فعال نرم افزار"},
+    {M::Backup, M::SystemAdministration, K::Command, nullptr, nullptr, u"گرفتن فايل پشتيبان"},
+    {M::Restore, M::SystemAdministration, K::Command, nullptr, nullptr, u"بازيابي فايل پشتيباني"},
+    {M::Companies, M::SystemAdministration, K::Show, "Form_company", nullptr, u"تنظیمات شرکت و دوره مالی"},
+    {M::OpeningVoucher, M::SystemAdministration, K::Modal, "Form_sanad_eftetahieh", nullptr,
+     u"ايجاد سند افتتاحيه در سال مالي بعد"},
+    {M::AccountCorrection, M::SystemAdministration, K::Command, nullptr, nullptr, u"اصلاح حسابها"},
+    {M::ShowToolbar, M::SystemAdministration, K::Command, nullptr, nullptr, u"نمایش نوار ابزار"},
+    {M::TransparentBackground, M::SystemAdministration, K::Command, nullptr, nullptr, u"پس زمینه شفاف"},
+    {M::Settings, M::Utilities, K::Show, "Form_setting", nullptr, u"تنظيمات"},
+    {M::DataTransfer, M::Utilities, K::NextUpdate, nullptr, nullptr, u"انتقال اطلاعات"},
+    {M::TextMessages, M::Utilities, K::Nothing, nullptr, nullptr, u"ارسال اس ام اس"},
 
-    {"N50", nullptr, K::Submenu, nullptr, nullptr},
-    {"N51", "N50", K::Command, nullptr, "Ctrl+Del"},
+    {M::Help, nullptr, K::Submenu, nullptr, nullptr, u"   راهنما   "},
+    {M::About, M::Help, K::Command, nullptr, "Ctrl+Del", u"درباره"},
 
-    {"N48", nullptr, K::Command, nullptr, nullptr},
+    {M::Exit, nullptr, K::Command, nullptr, nullptr, u"   خروج   "},
 
-    {"N104", nullptr, K::Submenu, nullptr, nullptr},
-    {"N140", "N104", K::Command, nullptr, nullptr},
-    {"N141", "N104", K::Command, nullptr, nullptr},
-    {"N142", "N104", K::Command, nullptr, nullptr},
-    {"N143", "N104", K::Command, nullptr, nullptr},
-    {"N144", "N104", K::Show, "FormBaskooltDarTafsil", nullptr},
-    {"N145", "N104", K::Command, nullptr, "F12"},
+    {M::Tools, nullptr, K::Submenu, nullptr, nullptr, u"ابزارهای آماده"},
+    {M::WeighbridgeTicket, M::Tools, K::Command, nullptr, nullptr, u"قبض باسکول"},
+    {M::TreasuryReceipt, M::Tools, K::Command, nullptr, nullptr, u"ثبت دریافتی"},
+    {M::TreasuryPayment, M::Tools, K::Command, nullptr, nullptr, u"ثبت پرداخت"},
+    {M::WeighingReport, M::Tools, K::Command, nullptr, nullptr, u"گزارشگیری از توزین های انجام شده"},
+    {M::WeighingPerDetail, M::Tools, K::Show, "FormBaskooltDarTafsil", nullptr,
+     u"خلاصه توزینهای انجام شده برای هر تفصیل طی دوره زمانی"},
+    {M::Calculator, M::Tools, K::Command, nullptr, "F12", u"ماشین حساب"},
 
-    {"N156", nullptr, K::Submenu, nullptr, nullptr},
-    {"N157", "N156", K::Show, "FormAmval", nullptr},
-    {"N158", "N156", K::Command, nullptr, nullptr},
-    {"N159", "N156", K::Submenu, nullptr, nullptr},
-    {"N160", "N159", K::Show, "FormAmvalList", nullptr},
+    {M::Assets, nullptr, K::Submenu, nullptr, nullptr, u"  دارایی ها"},
+    {M::AssetCards, M::Assets, K::Show, "FormAmval", nullptr, u"ثبت و ویرایش کارت دارایی"},
+    {M::Depreciation, M::Assets, K::Command, nullptr, nullptr, u"محاسبات"},
+    {M::AssetReports, M::Assets, K::Submenu, nullptr, nullptr, u"گزارشگیری"},
+    {M::AssetList, M::AssetReports, K::Show, "FormAmvalList", nullptr, u"لیست دارایی ها"},
 };
 
 // The fixed toolbar: panel, button, caption and the item whose command it runs.
@@ -228,15 +248,19 @@ const QVector<ToolbarPanel> &toolbarPanels()
 {
     static const QVector<ToolbarPanel> panels = {
         {"sPanel1", u"ثبتها",
-         {{"sBitBtn3", u"صدور سند", "N60"},
-          {"sBitBtn4", u"رسيدگي اسناد", "N62"},
-          {"sBitBtn6", u"ليست اسناد", "N76"},
-          {"sBitBtn13", u"دریافت", "N141"},
-          {"sBitBtn14", u"پرداخت", "N142"}}},
+         {{"sBitBtn3", u"صدور سند", MenuId::VoucherEntry},
+          {"sBitBtn4", u"رسيدگي اسناد", MenuId::VoucherReview},
+          {"sBitBtn6", u"ليست اسناد", MenuId::VoucherNumberList},
+          {"sBitBtn13", u"دریافت", MenuId::TreasuryReceipt},
+          {"sBitBtn14", u"پرداخت", MenuId::TreasuryPayment}}},
         {"sPanel2", u"ترازها",
-         {{"sBitBtn7", u"تراز کل", "N85"}, {"sBitBtn8", u"تراز معين", "N86"}, {"sBitBtn9", u"تراز تفصيل", "N87"}}},
+         {{"sBitBtn7", u"تراز کل", MenuId::GeneralTrialBalance},
+          {"sBitBtn8", u"تراز معين", MenuId::SubsidiaryTrialBalance},
+          {"sBitBtn9", u"تراز تفصيل", MenuId::DetailTrialBalance}}},
         {"sPanel3", u"کارت حسابها",
-         {{"sBitBtn10", u"کارت حساب", "N75"}, {"sBitBtn11", u"کارت تفصيل", "N80"}, {"sBitBtn12", u"کارت معين", "N79"}}},
+         {{"sBitBtn10", u"کارت حساب", MenuId::AccountCard},
+          {"sBitBtn11", u"کارت تفصيل", MenuId::DetailCard},
+          {"sBitBtn12", u"کارت معين", MenuId::SubsidiaryCard}}},
     };
     return panels;
 }
@@ -333,7 +357,7 @@ QString storedAccessCode()
     return Settings::saved().text(QStringLiteral("access_code"));
 }
 
-// The transfer panel of N3: a destination and a voucher range; its button
+// The transfer panel of the voucher transfer item: a destination and a voucher range; its button
 // has no work behind it yet.
 class TransferPanel : public QFrame {
 public:
@@ -460,12 +484,9 @@ const MenuItemDef *FindMainMenuItem(const QString &name)
 
 QString MainMenuCaption(const QString &name)
 {
-    for (const MenuCaption &c : kCaptions)
-        if (name == QLatin1String(c.name))
-            return QString::fromUtf16(c.caption);
-    // The submenu of the two last monthly commands has no caption of its own.
-    if (name == QLatin1String("N40"))
-        return QStringLiteral("ساير عمليات ماهانه");
+    for (const MenuItemDef &item : kItems)
+        if (name == QLatin1String(item.name))
+            return item.captionText();
     return {};
 }
 
@@ -494,21 +515,21 @@ void RegisterCoreMenuCommands()
     using MenuCommands::registerDefault;
     auto hasForm = [](const char *form) { return [form] { return FormRegistry::has(QLatin1String(form)); }; };
 
-    registerDefault(QStringLiteral("N51"), [](const MenuCommandContext &c) { ShowAbout(c.owner); });
-    registerDefault(QStringLiteral("N48"), [](const MenuCommandContext &c) {
+    registerDefault(MenuId::About, [](const MenuCommandContext &c) { ShowAbout(c.owner); });
+    registerDefault(MenuId::Exit, [](const MenuCommandContext &c) {
         if (c.owner)
             c.owner->window()->close();
     });
-    registerDefault(QStringLiteral("N145"), [](const MenuCommandContext &) { StartCalculator(); });
-    registerDefault(QStringLiteral("N3"), [](const MenuCommandContext &c) { openTransferPanel(c.owner); });
+    registerDefault(MenuId::Calculator, [](const MenuCommandContext &) { StartCalculator(); });
+    registerDefault(MenuId::VoucherTransfer, [](const MenuCommandContext &c) { openTransferPanel(c.owner); });
     registerDefault(
-        QStringLiteral("N154"), [](const MenuCommandContext &) { runComplexCommand(kComplexTables[0]); },
+        MenuId::ComplexPeriodicVoucher, [](const MenuCommandContext &) { runComplexCommand(kComplexTables[0]); },
         hasForm("FormDunkaroSetting"));
     registerDefault(
-        QStringLiteral("N155"), [](const MenuCommandContext &) { runComplexCommand(kComplexTables[1]); },
+        MenuId::ComplexData, [](const MenuCommandContext &) { runComplexCommand(kComplexTables[1]); },
         hasForm("FormDunkaro"));
     registerDefault(
-        QStringLiteral("N82"),
+        MenuId::TurnoverSummary,
         [](const MenuCommandContext &) {
             // The turnover summary starts from an empty work table, shared by
             // every workstation.
@@ -521,7 +542,7 @@ void RegisterCoreMenuCommands()
         },
         hasForm("Form_kolase_gozaresh_kol"));
     registerDefault(
-        QStringLiteral("N109"),
+        MenuId::ActiveUsers,
         [](const MenuCommandContext &) {
             if (bank() && bank()->isConnected()) {
                 if (bank()->pi_on.isOpen())
@@ -533,7 +554,7 @@ void RegisterCoreMenuCommands()
         },
         hasForm("Form_active_user"));
     registerDefault(
-        QStringLiteral("N150"),
+        MenuId::PriceListImport,
         [](const MenuCommandContext &) {
             // The price-list import opens only for the access code of the
             // settings; a wrong code is ignored without a message.
@@ -613,13 +634,14 @@ QMenuBar *CreateMainMenu1(QWidget *owner)
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
         action->setEnabled(MenuItemAvailable(item));
     }
-    // N130 starts with its check mark; N32 is not shown.
-    for (const char *checkable : {"N130", "N131"}) {
+    // The toolbar item starts with its check mark; the sales budget is not
+    // shown.
+    for (const char *checkable : {MenuId::ShowToolbar, MenuId::TransparentBackground}) {
         QAction *a = bar->findChild<QAction *>(QLatin1String(checkable));
         a->setCheckable(true);
-        a->setChecked(QLatin1String(checkable) == QLatin1String("N130"));
+        a->setChecked(QLatin1String(checkable) == QLatin1String(MenuId::ShowToolbar));
     }
-    bar->findChild<QAction *>(QStringLiteral("N32"))->setVisible(false);
+    bar->findChild<QAction *>(QLatin1String(MenuId::SalesBudget))->setVisible(false);
     return bar;
 }
 

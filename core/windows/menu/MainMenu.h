@@ -10,6 +10,8 @@
 // shows the next-update message, or does nothing. An item whose window or
 // command nobody offers when the menu is built is disabled.
 
+#include "windows/menu/MenuIds.h"
+
 #include <QString>
 #include <QVector>
 
@@ -26,14 +28,16 @@ enum class MenuItemKind {
 };
 
 struct MenuItemDef {
-    const char *name;
+    const char *name;   // a MenuId constant
     const char *parent; // nullptr: an item of the menu bar
     MenuItemKind kind;
     const char *form;   // instance name for Show and Modal
     const char *shortcut;
+    const char16_t *caption;
 
     QString itemName() const { return QString::fromLatin1(name); }
     QString formName() const { return form ? QString::fromLatin1(form) : QString(); }
+    QString captionText() const { return QString::fromUtf16(caption); }
 };
 
 /// Every designed item in menu order.

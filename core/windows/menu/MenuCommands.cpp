@@ -1,5 +1,7 @@
 #include "windows/menu/MenuCommands.h"
 
+#include "windows/menu/MenuIds.h"
+
 #include "Unit_bank_hesabdari.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
@@ -94,12 +96,14 @@ std::optional<GeneratedCommand> ParseGeneratedName(const QString &name)
     GeneratedCommand c;
     c.name = name;
     const qsizetype n = name.size();
-    if (name.startsWith(QLatin1String("N10311")) && n > 6) {
-        c.family = QStringLiteral("N10311");
+    namespace F = MenuFamily;
+    if (name.startsWith(QLatin1String(F::DayCountReport)) && n > 6) {
+        c.family = QLatin1String(F::DayCountReport);
         c.argument = name.mid(6);
         return c;
     }
-    if (n == 7 && (name.startsWith(QLatin1String("N218")) || name.startsWith(QLatin1String("N217")))) {
+    if (n == 7
+        && (name.startsWith(QLatin1String(F::ReceiptDocument)) || name.startsWith(QLatin1String(F::IssueDocument)))) {
         c.family = name.left(4);
         c.type = name.right(2);
         c.warehouse = name.mid(n - 3, 1);
@@ -107,7 +111,7 @@ std::optional<GeneratedCommand> ParseGeneratedName(const QString &name)
         return c;
     }
     if (n == 7) {
-        for (const char *f : {"N501", "N502", "N503", "N504"})
+        for (const char *f : {F::PeriodicPerDetail, F::Periodic, F::CardSummary, F::CardSummaryValues})
             if (name.startsWith(QLatin1String(f))) {
                 c.family = QLatin1String(f);
                 c.warehouse = QString::number(name.right(3).toInt());
@@ -117,7 +121,7 @@ std::optional<GeneratedCommand> ParseGeneratedName(const QString &name)
         return std::nullopt;
     }
     if (n == 5) {
-        for (const char *f : {"N350", "N371", "N521"})
+        for (const char *f : {F::SalePrices, F::ProductFormula, F::ThreeColumnControl})
             if (name.startsWith(QLatin1String(f))) {
                 c.family = QLatin1String(f);
                 c.argument = name.mid(4);
@@ -127,11 +131,12 @@ std::optional<GeneratedCommand> ParseGeneratedName(const QString &name)
         return std::nullopt;
     }
     if (n == 4) {
-        for (const char *f : {"N36", "N50", "N51", "N52", "N53", "N34", "N35", "N37", "N80", "N82"})
+        for (const char *f : {F::PurchaseRequest, F::ItemList, F::CombinedInOut, F::CombinedItems, F::CombinedOneKind,
+                              F::ItemGroups, F::Items, F::InOutSettings, F::Valuation, F::ValuationUndo})
             if (name.startsWith(QLatin1String(f))) {
                 c.family = QLatin1String(f);
                 c.warehouse = name.right(1);
-                c.argument = c.family == QLatin1String("N50") ? name.right(2) : c.warehouse;
+                c.argument = c.family == QLatin1String(F::ItemList) ? name.right(2) : c.warehouse;
                 return c;
             }
     }
@@ -158,7 +163,7 @@ bool RunGeneratedCommand(QWidget *owner, const QString &itemName, const QString 
     return runAction([&] {
         // The valuation window starts from an empty check list for its
         // warehouse.
-        if (parsed->family == QLatin1String("N80") && bank() && bank()->isConnected())
+        if (parsed->family == QLatin1String(MenuFamily::Valuation) && bank() && bank()->isConnected())
             bank()->execCommand(QStringLiteral("DELETE FROM error WHERE anbar = ?"), {parsed->warehouse.toInt()});
         fn(*parsed);
     });

@@ -4,15 +4,18 @@
 // its menu item (the review in "R" or "N" mode, a trial balance of one kind,
 // a liquidity list of one kind, the receipt form with its bank accounts ...)
 // is opened by a command that its subsystem registers here under the item's
-// name ("N62", "N85", "N141") from its registration function. Windows opened
-// without parameters need no command: the menu finds them in FormRegistry.
+// name (MenuId::VoucherReview, "N62") from its registration function.
+// Windows opened without parameters need no command: the menu finds them in
+// FormRegistry.
 // At menu build time an item whose command (or window) nobody offers is
 // disabled.
 //
 // Commands of the items the login generates per warehouse and per day-count
-// report are registered per family ("N218", "N80", "N10311"); the name of
-// the item is read back into the warehouse, type or report code the same
-// way for every family.
+// report are registered per family (MenuFamily::ReceiptDocument, "N218");
+// the name of the item is read back into the warehouse, type or report code
+// the same way for every family.
+
+#include "windows/menu/MenuIds.h"
 
 #include <QString>
 #include <QWidget>

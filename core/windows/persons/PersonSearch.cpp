@@ -198,7 +198,7 @@ TFrameCRM *TPersonSearch::newPerson()
 void RegisterPersonsWindows()
 {
     FormRegistry::registerForm(QStringLiteral("formAcc"), [] { return new TformAcc; });
-    MenuCommands::registerCommand(QStringLiteral("N149"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::CustomerRelations, [](const MenuCommandContext &) {
         TPersonSearch *s = PersonSearchStrip();
         if (!s)
             return;

@@ -47,7 +47,7 @@ void openAverage(DataSet &materials, const QSqlDatabase &db, const QString &year
               {year});
 }
 
-Saved save(const QSqlDatabase &db, const QString &year, int position, const Entry &e)
+Saved save(const QSqlDatabase &db, const QString &year, int position, const Entry &e, bool editExisting)
 {
     const QString column = priceColumn(position);
     const std::optional<int> unit = BudgetLookups::unitByName(db, e.unitName);
@@ -65,7 +65,7 @@ Saved save(const QSqlDatabase &db, const QString &year, int position, const Entr
     const bool exists =
         Db::scalar(db, QStringLiteral("SELECT 1 FROM bodjeh_mavad WHERE r_year = ? AND code = ?"), {year, code}).isValid();
     if (exists) {
-        if (!AskYesNo(BudgetText::AskEditRow))
+        if (!editExisting)
             return Saved::Declined;
         TransactionGuard tx(db);
         if (position == 0)

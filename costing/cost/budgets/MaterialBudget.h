@@ -30,11 +30,13 @@ struct Entry {
     QString price;
 };
 /// "ثبت": the unit must be one of the list, every field filled, the code
-/// digits and the price an amount. An existing code asks before it is
-/// edited (name and unit in the year's mode, the position's price in both);
+/// digits and the price an amount. An existing code is edited only with
+/// `editExisting` (Declined and nothing written otherwise: the window asks
+/// AskEditRow and saves again) (name and unit in the year's mode, the
+/// position's price in both);
 /// a new code is added in the year's mode and refused in a month's. Throws
 /// UserError.
-Saved save(const QSqlDatabase &db, const QString &year, int position, const Entry &entry);
+Saved save(const QSqlDatabase &db, const QString &year, int position, const Entry &entry, bool editExisting);
 
 /// Deletes a material of the year.
 void remove(const QSqlDatabase &db, const QString &year, const QString &code);

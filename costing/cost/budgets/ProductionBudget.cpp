@@ -103,7 +103,8 @@ void open(DataSet &budget, const QSqlDatabase &db, const QString &year, int posi
               {year});
 }
 
-Result save(const QSqlDatabase &db, const QString &year, int position, const QString &costCentreGroup, const Entry &e)
+Result save(const QSqlDatabase &db, const QString &year, int position, const QString &costCentreGroup, const Entry &e,
+            bool editExisting)
 {
     checkPosition(position);
     const std::optional<qint64> product = BudgetLookups::digitsCode(e.product);
@@ -131,7 +132,7 @@ Result save(const QSqlDatabase &db, const QString &year, int position, const QSt
                                    {year, code, *centre})
                             .isValid();
     if (exists) {
-        if (!AskYesNo(BudgetText::AskEditRow))
+        if (!editExisting)
             return result;
         Db::exec(db,
                  QStringLiteral("UPDATE time_jazb SET name = ?, vahed = ?, %1 = ?, %2 = ?, time_unit = ? "

@@ -50,10 +50,11 @@ struct Result {
 };
 /// "ثبت": the product known, the unit and the centre from their lists, the
 /// standard time a number (stored to six places). The row of the product
-/// and centre asks before it is edited; a new row is added in the year's
-/// mode and refused in a month's. Throws UserError.
+/// and centre is edited only with `editExisting` (Declined and nothing
+/// written otherwise: the window asks AskEditRow and saves again); a new row
+/// is added in the year's mode and refused in a month's. Throws UserError.
 Result save(const QSqlDatabase &db, const QString &year, int position, const QString &costCentreGroup,
-            const Entry &entry);
+            const Entry &entry, bool editExisting);
 
 /// The time and output of the row of a product and centre at the position
 /// (the year's for 0); empty when there is no such row.

@@ -16,7 +16,7 @@ void open(DataSet &products, const QSqlDatabase &db, const QString &year)
     OpenQuery(products, db, QStringLiteral("SELECT * FROM kalasanati WHERE r_year = ? ORDER BY code"), {year.toInt()});
 }
 
-Saved save(const QSqlDatabase &db, const QString &year, const Entry &e)
+Saved save(const QSqlDatabase &db, const QString &year, const Entry &e, bool editExisting)
 {
     if (e.code.trimmed().isEmpty() || e.name.trimmed().isEmpty() || e.standardTime.trimmed().isEmpty())
         throw UserError(BudgetText::Complete);
@@ -35,7 +35,7 @@ Saved save(const QSqlDatabase &db, const QString &year, const Entry &e)
     const bool exists =
         Db::scalar(db, QStringLiteral("SELECT 1 FROM kalasanati WHERE r_year = ? AND code = ?"), {year.toInt(), *code}).isValid();
     if (exists) {
-        if (!AskYesNo(BudgetText::AskEdit))
+        if (!editExisting)
             return Saved::Declined;
         Db::exec(db,
                  QStringLiteral("UPDATE kalasanati SET name = ?, timeEstandard = ?, unit = ?, fqty = ? WHERE r_year = ? AND code = ?"),

@@ -22,9 +22,10 @@ struct Entry {
     QString opening; // empty for none
 };
 /// "ثبت": code, name and standard time filled and numbers (the opening
-/// stock too when given), the unit one of the list; an existing code asks
-/// before it is replaced. Throws UserError.
-Saved save(const QSqlDatabase &db, const QString &year, const Entry &entry);
+/// stock too when given), the unit one of the list; an existing code is
+/// replaced only with `editExisting` (Declined and nothing written otherwise:
+/// the window asks AskEdit and saves again). Throws UserError.
+Saved save(const QSqlDatabase &db, const QString &year, const Entry &entry, bool editExisting);
 
 void remove(const QSqlDatabase &db, const QString &year, qint64 code);
 

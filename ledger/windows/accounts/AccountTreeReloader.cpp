@@ -1,6 +1,7 @@
 #include "windows/accounts/AccountTreeReloader.h"
 
 #include "windows/FormRegistry.h"
+#include "windows/vouchers/Unit_new_sanad.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
@@ -86,8 +87,8 @@ void AccountTreeReloader::finished(quint64 generation, const ReloadedAccountNode
     m_applied = generation;
     QTreeWidget *tree = m_target;
     if (!tree) {
-        if (QWidget *voucher = FormRegistry::existing(QStringLiteral("Form_new_sanad")))
-            tree = voucher->findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
+        if (auto *voucher = qobject_cast<TForm_new_sanad *>(FormRegistry::existing(QStringLiteral("Form_new_sanad"))))
+            tree = voucher->TreeView1;
     }
     ApplyReloadedAccountTree(tree, nodes);
     emit treeReady(nodes);

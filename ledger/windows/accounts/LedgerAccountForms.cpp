@@ -21,5 +21,5 @@ void RegisterLedgerAccountForms()
 
     // The main menu's detail-account list: every group offered, the tag
     // "main", nothing written back.
-    MenuCommands::registerCommand(QStringLiteral("N69"), [](const MenuCommandContext &) { ShowDetailAccounts({}); });
+    MenuCommands::registerCommand(MenuId::DetailAccounts, [](const MenuCommandContext &) { ShowDetailAccounts({}); });
 }

@@ -1,4 +1,5 @@
 #include "Unit_fehreste_hesabhaye_tafsily.h"
+#include "windows/vouchers/Unit_new_sanad.h"
 
 #include "accounts/AccountCodes.h"
 #include "accounts/AccountTexts.h"
@@ -260,7 +261,12 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
     const QString year = GetFiscalYear();
     DetailAccounts::Input in{groupCode(), ComboBox1->currentText(), Edit1->text(), Edit2->text()};
     DetailAccounts::Saved saved = DetailAccounts::Saved::Declined;
-    if (!saveRecord(BitBtn1, {}, [&] { saved = DetailAccounts(bank()->connection(), year).save(in); })
+    if (!saveRecord(BitBtn1, {}, [&] {
+            const DetailAccounts rules(bank()->connection(), year);
+            saved = rules.save(in, false);
+            if (saved == DetailAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
+                saved = rules.save(in, true);
+        })
         || saved == DetailAccounts::Saved::Declined)
         return;
     LabelLastValue->setText(QString::number(list_tafsily_for_tafgroup(bank()->connection(), year, in.groupCode)));
@@ -281,7 +287,9 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn2Click()
         return;
     const qint64 code = Db::toInt64(DBGrid1->field(QStringLiteral("code")));
     bool removed = false;
-    removeRecord(BitBtn2, {}, [&] { removed = DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
+    removeRecord(BitBtn2, {}, [&] {
+        removed = AskYesNo(MsgDeleteDetailQuestion) && DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code, true);
+    });
     if (!removed)
         return;
     if (bank()->t_accountent.isOpen())
@@ -319,14 +327,9 @@ void TForm_fehreste_hesabhaye_tafsily::writeBack(const QString &code)
     QWidget *form = FormRegistry::existing(formName);
     if (!form)
         return;
-    if (r.tag == QStringLiteral("new_sanad")) {
-        // Only while the voucher window has a subsidiary account; its list
-        // of level-1 detail accounts is reloaded first (failures ignored).
-        auto *subsidiary = form->findChild<QLineEdit *>(QStringLiteral("Edit4"));
-        if (!subsidiary || subsidiary->text().isEmpty())
-            return;
-        if (form->metaObject()->indexOfMethod("ReloadLevel1DetailAccounts()") >= 0)
-            QMetaObject::invokeMethod(form, "ReloadLevel1DetailAccounts", Qt::DirectConnection);
+    if (auto *voucher = qobject_cast<TForm_new_sanad *>(form)) {
+        voucher->takePickedDetail(r.target, code);
+        return;
     }
     if (auto *edit = form->findChild<QLineEdit *>(r.target))
         edit->setText(code);

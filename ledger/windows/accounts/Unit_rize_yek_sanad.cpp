@@ -3,6 +3,7 @@
 #include "accounts/AccountSearch.h"
 #include "accounts/AccountTexts.h"
 #include "windows/FormRegistry.h"
+#include "windows/inquiry/Unit_mas_doc_for_moein_tafsily.h"
 #include "Money.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -158,9 +159,8 @@ void TForm_rize_yek_sanad::closeEvent(QCloseEvent *event)
     AccountWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    if (QWidget *lines = FormRegistry::existing(QStringLiteral("Form_mas_doc_for_moein_tafsily")))
-        if (auto *label = lines->findChild<QLabel *>(QStringLiteral("Label4")))
-            label->setText(QStringLiteral("0"));
+    if (auto *lines = qobject_cast<TForm_mas_doc_for_moein_tafsily *>(FormRegistry::existing(QStringLiteral("Form_mas_doc_for_moein_tafsily"))))
+        lines->Label4->setText(QStringLiteral("0"));
     t_list_asnad.close();
 }
 

@@ -154,8 +154,11 @@ void TForm_sarfasle_kol::BitBtn1Click()
     const QString code = Edit1->text();
     GeneralAccounts::Saved saved = GeneralAccounts::Saved::Declined;
     if (!saveRecord(BitBtn1, {}, [&] {
-            saved = GeneralAccounts(bank()->connection(), GetFiscalYear())
-                        .save({code, Edit2->text(), ComboBox1->currentText(), nature()});
+            const GeneralAccounts rules(bank()->connection(), GetFiscalYear());
+            const GeneralAccounts::Input in{code, Edit2->text(), ComboBox1->currentText(), nature()};
+            saved = rules.save(in, false);
+            if (saved == GeneralAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
+                saved = rules.save(in, true);
         }) || saved == GeneralAccounts::Saved::Declined)
         return;
     refreshLists(code);
@@ -171,7 +174,10 @@ void TForm_sarfasle_kol::BitBtn2Click()
     const QString code = DBGrid1->field(QStringLiteral("code")).toString();
     const QString name = DBGrid1->field(QStringLiteral("kol")).toString();
     bool removed = false;
-    removeRecord(BitBtn2, {}, [&] { removed = GeneralAccounts(bank()->connection(), GetFiscalYear()).remove(code, name); });
+    removeRecord(BitBtn2, {}, [&] {
+        removed = !code.isEmpty() && AskYesNo(GeneralAccounts::deleteQuestion(code, name))
+                  && GeneralAccounts(bank()->connection(), GetFiscalYear()).remove(code, true);
+    });
     if (removed)
         refreshLists(QString());
 }

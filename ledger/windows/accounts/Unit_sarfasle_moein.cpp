@@ -442,7 +442,12 @@ void TForm_sarfasle_moein::BitBtn1Click()
     in.nature = nature();
     in.levels = checkedLevels();
     SubsidiaryAccounts::Saved saved = SubsidiaryAccounts::Saved::Declined;
-    if (!saveRecord(BitBtn1, {}, [&] { saved = SubsidiaryAccounts(bank()->connection(), GetFiscalYear()).save(in); })
+    if (!saveRecord(BitBtn1, {}, [&] {
+            const SubsidiaryAccounts rules(bank()->connection(), GetFiscalYear());
+            saved = rules.save(in, false);
+            if (saved == SubsidiaryAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
+                saved = rules.save(in, true);
+        })
         || saved == SubsidiaryAccounts::Saved::Declined)
         return;
     const QString code = AccountCodes::subsidiaryCode(in.generalCode, in.ownCode);
@@ -467,7 +472,13 @@ void TForm_sarfasle_moein::BitBtn2Click()
     // The account the list stands on is the one deleted, whatever the boxes hold.
     const QString code = DBGrid1->field(QStringLiteral("code")).toString();
     bool removed = false;
-    removeRecord(BitBtn2, {}, [&] { removed = SubsidiaryAccounts(bank()->connection(), GetFiscalYear()).remove(code); });
+    removeRecord(BitBtn2, {}, [&] {
+        const SubsidiaryAccounts rules(bank()->connection(), GetFiscalYear());
+        if (code.trimmed().isEmpty())
+            return;
+        rules.checkRemovable(code);
+        removed = AskYesNo(MsgDeleteMoeinQuestion) && rules.remove(code, true);
+    });
     if (!removed)
         return;
     list.refresh();

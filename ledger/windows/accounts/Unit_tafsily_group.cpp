@@ -135,7 +135,11 @@ void Tform_tafsily_group::BitBtn1Click()
     DetailGroups::Saved saved = DetailGroups::Saved::Declined;
     const QString code = edit1->text();
     if (!saveRecord(BitBtn1, {}, [&] {
-            saved = DetailGroups(bank()->connection()).save({code, Edit3->text(), Edit2->text(), Edit4->text()});
+            const DetailGroups rules(bank()->connection());
+            const DetailGroup group{code, Edit3->text(), Edit2->text(), Edit4->text()};
+            saved = rules.save(group, false);
+            if (saved == DetailGroups::Saved::Declined && AskYesNo(MsgEditExisting))
+                saved = rules.save(group, true);
         }) || saved == DetailGroups::Saved::Declined)
         return;
     openList();
@@ -153,7 +157,10 @@ void Tform_tafsily_group::BitBtn2Click()
         return;
     const QString code = DBGrid1->field(QStringLiteral("code")).toString();
     bool removed = false;
-    removeRecord(BitBtn2, {}, [&] { removed = DetailGroups(bank()->connection()).remove(code); });
+    removeRecord(BitBtn2, {}, [&] {
+        removed = !code.trimmed().isEmpty() && AskYesNo(MsgDeleteGroupQuestion)
+                  && DetailGroups(bank()->connection()).remove(code, true);
+    });
     if (removed)
         openList();
 }

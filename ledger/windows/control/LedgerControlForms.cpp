@@ -15,8 +15,8 @@ void RegisterLedgerControlForms()
 
     // The review from the main menu: "R" reviews with its two buttons, "N"
     // only shows the vouchers.
-    MenuCommands::registerCommand(QStringLiteral("N62"),
+    MenuCommands::registerCommand(MenuId::VoucherReview,
                                   [](const MenuCommandContext &) { ShowVoucherReview(std::nullopt, QStringLiteral("R")); });
-    MenuCommands::registerCommand(QStringLiteral("N73"),
+    MenuCommands::registerCommand(MenuId::VoucherView,
                                   [](const MenuCommandContext &) { ShowVoucherReview(std::nullopt, QStringLiteral("N")); });
 }

@@ -1,11 +1,13 @@
 #include "windows/control/Unit_residegi_asnad.h"
 
 #include "windows/FormRegistry.h"
+#include "windows/vouchers/Unit_new_sanad.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
 #include "control/ControlTexts.h"
 #include "windows/control/ControlWidgets.h"
+#include "windows/control/ReviewLines.h"
 #include "windows/kit/Controls.h"
 #include "control/VoucherReview.h"
 #include "windows/helpers/GridExport.h"
@@ -38,68 +40,6 @@ namespace {
 
 QSqlDatabase sharedDb() { return bank() ? bank()->connection() : QSqlDatabase(); }
 bool connected() { return bank() && bank()->isConnected(); }
-
-// The columns of the lines grid, in order, with their titles.
-const QList<QPair<QString, QString>> &lineColumns()
-{
-    static const QList<QPair<QString, QString>> columns{
-        {QStringLiteral("T220"), ColT220},          {QStringLiteral("radif"), ColRadif},
-        {QStringLiteral("tafsily"), ColTafsily},    {QStringLiteral("moein"), ColMoein},
-        {QStringLiteral("name"), ColSharh},         {QStringLiteral("bedehkar"), ColBedehkar},
-        {QStringLiteral("bestankar"), ColBestankar}, {QStringLiteral("qty_bed"), ColQtyIn},
-        {QStringLiteral("qty_bes"), ColQtyOut},     {QStringLiteral("tafsily2"), ColTafsily2},
-        {QStringLiteral("tafsily3"), ColTafsily3},  {QStringLiteral("sarresid"), ColSarresid},
-        {QStringLiteral("note"), ColNote},          {QStringLiteral("atf1"), ColAtf1}};
-    return columns;
-}
-
-// The lines as the grid shows them; in the hidden edit mode the editable
-// fields write through to the voucher line.
-class ReviewLinesModel : public QIdentityProxyModel {
-public:
-    explicit ReviewLinesModel(TForm_residegi_asnad *form) : QIdentityProxyModel(form), m_form(form) {}
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = QIdentityProxyModel::flags(index);
-        if (m_form->hiddenMode() && VoucherReview::editableLineFields().contains(field(index)))
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        // Amounts are edited in rials, as they are shown.
-        if (role == Qt::EditRole && m_form->t_mas_doc.isMoneyField(index.column()))
-            return QIdentityProxyModel::data(index, Qt::DisplayRole).toString().remove(QLatin1Char(','));
-        return QIdentityProxyModel::data(index, role);
-    }
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (role != Qt::EditRole || !m_form->hiddenMode() || !connected())
-            return false;
-        const int number = m_form->t_mas_doc.value(index.row(), QStringLiteral("sanad_no")).toInt();
-        const int radif = m_form->t_mas_doc.value(index.row(), QStringLiteral("radif")).toInt();
-        const QString name = field(index);
-        const bool written = runAction([&] {
-            VoucherReview(sharedDb(), GetFiscalYear()).writeLineField(number, radif, name, value);
-        });
-        if (written) {
-            // Shown again after the editor has closed.
-            QMetaObject::invokeMethod(m_form, [form = m_form, row = index.row()] {
-                form->ShowReviewedVoucher();
-                form->DBGrid1->selectRow(row);
-            }, Qt::QueuedConnection);
-        }
-        return written;
-    }
-
-private:
-    QString field(const QModelIndex &index) const
-    {
-        return m_form->t_mas_doc.fieldNames().value(index.column()).toLower();
-    }
-    TForm_residegi_asnad *m_form;
-};
 
 QLineEdit *numberBox(QWidget *parent, const char *name)
 {
@@ -143,10 +83,10 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent)
     sLabel1->setWordWrap(true);
 
     // Lines.
-    for (const auto &[field, title] : lineColumns())
+    for (const auto &[field, title] : ReviewLineColumns())
         t_mas_doc.setTitle(field, title);
     DBGrid1 = MakeGrid(this, "DBGrid1");
-    m_lines = new ReviewLinesModel(this);
+    m_lines = MakeReviewLinesModel(this);
     m_lines->setSourceModel(&t_mas_doc);
     DBGrid1->setModel(m_lines);
     DrawAmountColumns(DBGrid1, AmountFieldList);
@@ -154,7 +94,7 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent)
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     connect(&t_mas_doc, &QAbstractItemModel::modelReset, this, [this] {
         QStringList fields;
-        for (const auto &c : lineColumns())
+        for (const auto &c : ReviewLineColumns())
             fields << c.first;
         ShowFields(DBGrid1, &t_mas_doc, fields);
         DBGrid1->setColumnWidth(t_mas_doc.fieldIndex(QStringLiteral("name")), 220);
@@ -583,11 +523,9 @@ void TForm_residegi_asnad::ReturnReviewedVoucher()
     runAction([&] {
         VoucherReview r = rules();
         r.loadAllHeads(t_heads);
-        // TODO(vouchers): hand the number to the voucher window through its
-        // typed call once it is in, so that it opens on the returned voucher.
-        if (QWidget *vouchers = FormRegistry::existing(QStringLiteral("Form_new_sanad")))
-            if (auto *edit = vouchers->findChild<QLineEdit *>(QStringLiteral("Edit1")))
-                edit->setText(QString::number(*number));
+        // The voucher window, when open, shows the returned number next.
+        if (auto *vouchers = qobject_cast<TForm_new_sanad *>(FormRegistry::existing(QStringLiteral("Form_new_sanad"))))
+            vouchers->Edit1->setText(QString::number(*number));
         if (!r.isReviewable(*number)) {
             ShowMessage(VoucherMissing);
             showNumber(t_list_asnad.isEmpty() ? std::nullopt

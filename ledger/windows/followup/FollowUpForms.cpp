@@ -13,7 +13,7 @@ void RegisterFollowUpForms()
     FormRegistry::registerForm(QStringLiteral("Form_paygiri"), [] { return new TForm_paygiri; });
     FormRegistry::registerForm(QStringLiteral("FormListPaygiriAsnad"), [] { return new TFormListPaygiriAsnad; });
 
-    MenuCommands::registerCommand(QStringLiteral("N121"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::FollowUpList, [](const MenuCommandContext &) {
         auto *form = FormRegistry::get<TForm_paygiri>(QStringLiteral("Form_paygiri"));
         if (!form)
             return;
@@ -22,11 +22,11 @@ void RegisterFollowUpForms()
         form->raise();
         form->activateWindow();
     });
-    MenuCommands::registerCommand(QStringLiteral("N161"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::PayableFollowUps, [](const MenuCommandContext &) {
         ShowDocumentFollowUp(QStringLiteral("لیست پیگیری اسناد پرداختنی"), QStringLiteral("Pardakhtani"),
                              Settings::current().text(QStringLiteral("asnadPardakht")));
     });
-    MenuCommands::registerCommand(QStringLiteral("N162"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::ReceivableFollowUps, [](const MenuCommandContext &) {
         ShowDocumentFollowUp(QStringLiteral("لیست پیگیری اسناد دریافتنی"), QStringLiteral("Daryaftani"),
                              Settings::current().text(QStringLiteral("asnadDaryaft")));
     });

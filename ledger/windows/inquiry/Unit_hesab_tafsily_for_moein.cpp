@@ -265,9 +265,8 @@ void DetailLevelWindow::closeEvent(QCloseEvent *event)
     LedgerWindow::closeEvent(event);
     if (m_level == 1) {
         list.close();
-    } else if (QWidget *moein = FormRegistry::existing(QStringLiteral("Form_hesab_moein"))) {
-        if (auto *flag = moein->findChild<QLabel *>(QStringLiteral("Label4")))
-            flag->setText(QStringLiteral("0"));
+    } else if (auto *moein = qobject_cast<TForm_hesab_moein *>(FormRegistry::existing(QStringLiteral("Form_hesab_moein")))) {
+        moein->Label4->setText(QStringLiteral("0"));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "inquiry/AccountInquiry.h"
 #include "AccountInquiryForms.h"
 #include "windows/FormRegistry.h"
+#include "Unit_hesab_moein_for_tafsily.h"
+#include "Unit_hesab_tafsily_for_moein.h"
 #include "inquiry/InquiryTexts.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -303,8 +305,8 @@ void TForm_mas_doc_for_moein_tafsily::closeEvent(QCloseEvent *event)
         saveRow(m_row);
     LedgerWindow::closeEvent(event);
     lines.close();
-    for (const char *name : {"Form_hesab_tafsily_for_moein", "Form_hesab_moein_for_tafsily"})
-        if (QWidget *w = FormRegistry::existing(QString::fromLatin1(name)))
-            if (auto *flag = w->findChild<QLabel *>(QStringLiteral("Label4")))
-                flag->setText(QStringLiteral("0"));
+    if (auto *details = qobject_cast<TForm_hesab_tafsily_for_moein *>(FormRegistry::existing(QStringLiteral("Form_hesab_tafsily_for_moein"))))
+        details->Label4->setText(QStringLiteral("0"));
+    if (auto *moeins = qobject_cast<TForm_hesab_moein_for_tafsily *>(FormRegistry::existing(QStringLiteral("Form_hesab_moein_for_tafsily"))))
+        moeins->Label4->setText(QStringLiteral("0"));
 }

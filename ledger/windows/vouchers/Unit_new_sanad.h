@@ -10,11 +10,14 @@
 
 #include "DataSet.h"
 #include "vouchers/VoucherEntry.h"
+#include "windows/kit/KitWindow.h"
 #include "windows/kit/PopupPanel.h"
 
-#include <QDialog>
 #include <QPointer>
 
+namespace Kit {
+class DocumentHead;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,8 +31,9 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class VoucherLineStage;
 
-class TForm_new_sanad : public QDialog {
+class TForm_new_sanad : public KitWindow {
     Q_OBJECT
 public:
     explicit TForm_new_sanad(QWidget *parent = nullptr);
@@ -91,7 +95,7 @@ public:
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
     Kit::PopupPanel *Panel6 = nullptr;       // detail accounts of the level
     QTableView *DBGrid3 = nullptr;
-    Kit::PopupPanel *Panel4 = nullptr;       // look-up list
+    Kit::PopupPanel *Panel4 = nullptr;       // look-up list of the code fields
     QTableView *DBGrid4 = nullptr;
     Kit::PopupPanel *Panel7 = nullptr;       // line to edit
     QLineEdit *radif_ = nullptr;
@@ -107,7 +111,6 @@ public:
     DataSet t_list_asnad{QStringLiteral("t_list_asnad")};
     DataSet t_mas_doc{QStringLiteral("t_mas_doc")};
     DataSet acountent{QStringLiteral("acountent")};
-    DataSet A_q{QStringLiteral("A_q")};
     DataSet check{QStringLiteral("check")};
     DataSet moein_for_tafsil{QStringLiteral("moein_for_tafsil")};
 
@@ -128,10 +131,10 @@ public:
     void ReleaseVoucherLock();
     void moein_control();
     void mandehHesab();
-    /// Reloads the level-1 detail accounts of the subsidiary in Edit4 (the
-    /// detail-accounts picker calls it before it writes a picked code back);
-    /// a failure leaves the list as it was.
-    Q_INVOKABLE void ReloadLevel1DetailAccounts();
+    /// A detail code picked in the detail-accounts picker for the field
+    /// named `field`: while a subsidiary is typed, its level-1 accounts are
+    /// reloaded (a failure leaves them as they were) and the code written.
+    void takePickedDetail(const QString &field, const QString &code);
 
     // ---- commands ----------------------------------------------------------
     void Button1Click(); // new
@@ -140,22 +143,23 @@ public:
     void Button4Click(); // register
     void Button6Click(); // print
     void Button7Click(); // edit
-    void BitBtn1Click(); // save line
+    void BitBtn1Click(); // save line (the line stage)
     void numberEntered();  // Enter in Edit1
     void headSaved();      // Enter in Edit2
-    void editLineChosen(); // Enter in radif_
     void swapSides();      // the lines grid's "تغییر ماهیت"
 
     enum class Mode { Idle, Search, Edit, New };
-    Mode mode() const { return m_mode; }
+    Mode mode() const;
     bool lineStage() const;
     /// The folder the deleted-voucher copies go to (tests point it elsewhere).
     void setProgramFolder(const QString &folder) { m_programFolder = folder; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    /// Closing frees this user's edit lock.
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    /// Escape that no control took closes the window; Enter saves the line.
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool filterEvent(QObject *watched, QEvent *event);
 
@@ -168,58 +172,31 @@ private:
     void setMode(Mode mode);
     void showButtons(bool shown);
     void enterLineStage();
-    void clearLineFields();
     void openHead(int number);
     void openLines(const QString &orderBy = {});
     void fillTypes();
-    void loadTree();
     void setStatus(const QString &text);
-    void leaveNumberField();
-
-    // line area helpers
-    void subsidiaryChanged(const QString &text);
-    void detailEntered(int level);
-    void detailChanged(int level, const QString &text);
-    bool detailLeft(int level);
-    void openDetails(int level);
-    void showLookup(QLineEdit *target, const QString &sql, const QVariantList &binds, const QString &codeTitle);
-    void lookupWordSearch(QLineEdit *target, int level);
-    void closeLookup(bool write);
-    void referenceEntered();
-    void fillFromCandidate(int row);
-    void referenceLeft();
-    QLineEdit *nextOptionalField(QLineEdit *after) const;
-    void focusNextAfterSide();
+    /// A label and a line edit of the window; the edit's keys and focus
+    /// changes come to the window's filter.
+    QLabel *makeLabel(const QString &text, const QString &name = {});
+    QLineEdit *makeEdit(const QString &name, int maxLength, int width = 0);
     bool keyInNumber(QKeyEvent *key);
-    bool keyInLineField(QObject *watched, QKeyEvent *key);
-    void stepSubsidiary(int delta);
-    void stepDataSet(DataSet &set, QLineEdit *field, const QString &codeField, int key);
-    void chooseSubsidiary(const QString &code);
+
+    void sortLines(const QString &field);
     void updateLineInfo();
-    void sortLines(int column);
-    void showMoeinsOfDetail();
-    void saveCorrection();
     /// Why a command does nothing for the typed number: a voucher that has
     /// left the issued state (`notIssued`) or none at all.
     void explainNotShown(int number, const QString &notIssued);
 
-    Mode m_mode = Mode::Idle;
+    friend class VoucherLineStage;
+    VoucherLineStage *m_lines = nullptr;
     bool m_firstShowing = true;
-    bool m_pickerInUse = false;
-    QString m_lastDescription;
-    QString m_lastReference;
-    Vouchers::Side m_matchingSide = Vouchers::Side::None;
-    std::optional<Vouchers::Subsidiary> m_subsidiary;
-    QString m_controlledMoein; // the code the subsidiary check last ran for
-    std::optional<int> m_editRadif;
     std::optional<int> m_heldNumber; // the voucher whose edit lock this window took
     QString m_orderBy = QStringLiteral("radif");
     QString m_year;           // the year of a voucher handed over by ShowVoucher
     int m_pendingNumber = 0;  // shown at the next showing
     QString m_programFolder;
-    QPointer<QLineEdit> m_lookupTarget;
-    QTimer *m_moeinTimer = nullptr;
-    QMenu *m_gridMenu = nullptr;
+    Kit::DocumentHead *m_head = nullptr;
 };
 
 /// How ShowVoucher opens the window.

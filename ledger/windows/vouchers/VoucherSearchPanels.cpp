@@ -165,12 +165,13 @@ void ShowDeletedVouchers(QWidget *owner)
 
 void RegisterVoucherSearchCommands()
 {
-    MenuCommands::registerCommand(QStringLiteral("N95"), [](const MenuCommandContext &c) {
+    MenuCommands::registerCommand(MenuId::VoucherSearch, [](const MenuCommandContext &c) {
         if (c.owner)
             FindVoucher(c.owner);
     });
-    MenuCommands::registerCommand(QStringLiteral("N132"), [](const MenuCommandContext &) { ConfirmAllTemporaryVouchers(); });
-    MenuCommands::registerCommand(QStringLiteral("N146"), [](const MenuCommandContext &c) {
+    MenuCommands::registerCommand(MenuId::ConfirmAllVouchers,
+                                  [](const MenuCommandContext &) { ConfirmAllTemporaryVouchers(); });
+    MenuCommands::registerCommand(MenuId::DeletedVoucherRestore, [](const MenuCommandContext &c) {
         if (c.owner)
             ShowDeletedVouchers(c.owner);
     });

@@ -22,10 +22,10 @@ void showNew(QWidget *form)
 void RegisterStatementForms()
 {
     FormRegistry::registerForm(QStringLiteral("Form_sorat_mali"), [] { return new TForm_sorat_mali; });
-    MenuCommands::registerCommand(QStringLiteral("N89"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::StatementList, [](const MenuCommandContext &) {
         runAction([] { showNew(new TForm_list_sorathaye_mali); });
     });
-    MenuCommands::registerCommand(QStringLiteral("N90"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::StatementFormulas, [](const MenuCommandContext &) {
         runAction([] {
             auto *form = new TForm_riz_sorat_mali;
             try {

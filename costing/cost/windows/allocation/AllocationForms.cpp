@@ -33,8 +33,8 @@ void RegisterAllocationForms()
 {
     FormRegistry::registerForm(QStringLiteral("Form_price_kala"), [] { return new TForm_price_kala; });
     FormRegistry::registerForm(QStringLiteral("Form_price_vagei_va_bodjeh"), [] { return new TForm_price_vagei_va_bodjeh; });
-    MenuCommands::registerCommand(QStringLiteral("N24"), [](const MenuCommandContext &) { allocationTable(); });
-    MenuCommands::registerCommand(QStringLiteral("N30"), [](const MenuCommandContext &) {
+    MenuCommands::registerCommand(MenuId::BudgetAllocationTable, [](const MenuCommandContext &) { allocationTable(); });
+    MenuCommands::registerCommand(MenuId::BudgetedProductCost, [](const MenuCommandContext &) {
         if (auto *w = FormRegistry::get<TForm_price_kala>(QStringLiteral("Form_price_kala")))
             w->openForYearBudget();
     });

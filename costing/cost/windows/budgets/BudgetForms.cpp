@@ -45,8 +45,9 @@ void RegisterBudgetForms()
     form<TForm_bodjeh_frosh>("Form_bodjeh_frosh");
 
     // The commands that set up a window for the year and show it.
-    command<TForm_bodjeh>("N21", "Form_bodjeh", &TForm_bodjeh::openForBudget);
-    command<TForm_bodjeh_mavad>("N27", "Form_bodjeh_mavad", &TForm_bodjeh_mavad::openForBudget);
-    command<TForm_time_gabele_jazb>("N28", "Form_time_gabele_jazb", &TForm_time_gabele_jazb::openForBudget);
-    command<TForm_bodjeh_frosh>("N32", "Form_bodjeh_frosh", &TForm_bodjeh_frosh::openForBudget);
+    command<TForm_bodjeh>(MenuId::CostCentreBudget, "Form_bodjeh", &TForm_bodjeh::openForBudget);
+    command<TForm_bodjeh_mavad>(MenuId::MaterialBudget, "Form_bodjeh_mavad", &TForm_bodjeh_mavad::openForBudget);
+    command<TForm_time_gabele_jazb>(MenuId::ProductionBudget, "Form_time_gabele_jazb",
+                                    &TForm_time_gabele_jazb::openForBudget);
+    command<TForm_bodjeh_frosh>(MenuId::SalesBudget, "Form_bodjeh_frosh", &TForm_bodjeh_frosh::openForBudget);
 }

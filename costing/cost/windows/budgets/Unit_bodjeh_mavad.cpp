@@ -170,9 +170,10 @@ void TForm_bodjeh_mavad::Edit1Exit()
 void TForm_bodjeh_mavad::Button1Click()
 {
     saveRecord(Button1, QString(), [this] {
-        const MaterialBudget::Saved saved = MaterialBudget::save(
-            bank()->connection(), GetFiscalYear(), m_position,
-            {Edit1->text(), Edit2->text(), ComboBox1->currentText(), Edit4->text()});
+        const MaterialBudget::Entry entry{Edit1->text(), Edit2->text(), ComboBox1->currentText(), Edit4->text()};
+        MaterialBudget::Saved saved = MaterialBudget::save(bank()->connection(), GetFiscalYear(), m_position, entry, false);
+        if (saved == MaterialBudget::Saved::Declined && AskYesNo(BudgetText::AskEditRow))
+            saved = MaterialBudget::save(bank()->connection(), GetFiscalYear(), m_position, entry, true);
         if (saved == MaterialBudget::Saved::Declined)
             return;
         reload();

@@ -112,9 +112,10 @@ void TForm_mahsoolat_tolidi::Edit1Exit()
 void TForm_mahsoolat_tolidi::BitBtn1Click()
 {
     saveRecord(BitBtn1, QString(), [this] {
-        if (Products::save(bank()->connection(), GetFiscalYear(),
-                           {Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText(), Edit4->text()})
-            != Products::Saved::Declined)
+        const Products::Entry entry{Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText(), Edit4->text()};
+        if (Products::save(bank()->connection(), GetFiscalYear(), entry, false) != Products::Saved::Declined
+            || (AskYesNo(BudgetText::AskEdit)
+                && Products::save(bank()->connection(), GetFiscalYear(), entry, true) != Products::Saved::Declined))
             reload();
     });
 }

@@ -283,9 +283,13 @@ void TForm_time_gabele_jazb::Button1Click()
     if (!allowed(Button1))
         return;
     const bool done = runAction([this] {
-        const ProductionBudget::Result r = ProductionBudget::save(
-            bank()->connection(), GetFiscalYear(), m_position, Settings::current().text(QStringLiteral("markaze_hazineh")),
-            {Edit1->text(), Edit2->text(), ComboBox1->currentText(), Edit6->text(), Edit7->text(), Edit4->text()});
+        const QString centres = Settings::current().text(QStringLiteral("markaze_hazineh"));
+        const ProductionBudget::Entry entry{Edit1->text(), Edit2->text(),  ComboBox1->currentText(),
+                                            Edit6->text(), Edit7->text(), Edit4->text()};
+        ProductionBudget::Result r =
+            ProductionBudget::save(bank()->connection(), GetFiscalYear(), m_position, centres, entry, false);
+        if (r.saved == ProductionBudget::Saved::Declined && AskYesNo(BudgetText::AskEditRow))
+            r = ProductionBudget::save(bank()->connection(), GetFiscalYear(), m_position, centres, entry, true);
         Edit4->setText(QString::number(r.standardTime, 'g', 15));
         if (r.saved == ProductionBudget::Saved::Declined)
             return;

@@ -110,7 +110,7 @@ void registerPeriodModes()
         Allocation::AllocateOverheadForPeriod(bank()->connection(), GetFiscalYear(), p.start(), p.count, allocationViews(), {},
                                               gauge());
         w.close();
-        showAllocationTable(QStringLiteral("N53"), QString::number(p.first.position));
+        showAllocationTable(MenuId::AllocationTable, QString::number(p.first.position));
     });
     // The product cost price of the period: the allocation and the period's
     // weighted material prices in the formulation, in one transaction.
@@ -168,7 +168,7 @@ void monthChosen(const MonthChoice &m)
     } else if (m.mode == QLatin1String("71")) {
         Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code}, allocationViews(),
                                              gauge());
-        showAllocationTable(QStringLiteral("N41"), QString::number(m.position));
+        showAllocationTable(MenuId::MonthlyAllocationTable, QString::number(m.position));
     } else if (m.mode == QLatin1String("6")) {
         Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code}, allocationViews(),
                                              gauge());
@@ -192,17 +192,21 @@ void RegisterCostReportForms()
 
     using MenuCommands::registerCommand;
     // The year's allocation-ratio table.
-    registerCommand(QStringLiteral("N25"), [](const MenuCommandContext &) {
+    registerCommand(MenuId::AllocationRatios, [](const MenuCommandContext &) {
         RatioTable::openForYear(ratioTable(), bank()->connection(), GetFiscalYear());
         if (auto *t = window<TForm_tashim_sarbar>("Form_tashim_sarbar"))
             t->openFor(&ratioTable(), RatioTitle, t->month->text());
     });
     // The two consumption reports, modally.
-    registerCommand(QStringLiteral("N31"), [](const MenuCommandContext &) { showModal("Form_report_masrafi_mavad_bodjeh"); });
-    registerCommand(QStringLiteral("N43"), [](const MenuCommandContext &) { showModal("Form_mavad_masrafi_dar_mahsool"); });
+    registerCommand(MenuId::BudgetedMaterialUse,
+                    [](const MenuCommandContext &) { showModal("Form_report_masrafi_mavad_bodjeh"); });
+    registerCommand(MenuId::MaterialUseInProducts,
+                    [](const MenuCommandContext &) { showModal("Form_mavad_masrafi_dar_mahsool"); });
 
     // The budgeted costs of a centre type, under the item's own caption.
-    for (const auto &[item, type] : {std::pair{"N97", 5}, std::pair{"N98", 2}, std::pair{"N99", 3}}) {
+    for (const auto &[item, type] :
+         {std::pair{MenuId::BudgetedAdministrativeCosts, 5}, std::pair{MenuId::BudgetedServiceCosts, 2},
+          std::pair{MenuId::BudgetedProductionCosts, 3}}) {
         const QString name = QLatin1String(item);
         const int centreType = type;
         registerCommand(name, [name, centreType](const MenuCommandContext &) {
@@ -212,7 +216,9 @@ void RegisterCostReportForms()
     }
     // The actual costs of a centre type over a period: the caption now, the
     // period window without waiting.
-    for (const auto &[item, type] : {std::pair{"N100", "5"}, std::pair{"N101", "2"}, std::pair{"N102", "3"}}) {
+    for (const auto &[item, type] :
+         {std::pair{MenuId::ActualAdministrativeCosts, "5"}, std::pair{MenuId::ActualServiceCosts, "2"},
+          std::pair{MenuId::ActualProductionCosts, "3"}}) {
         const QString name = QLatin1String(item);
         const QString centreType = QLatin1String(type);
         registerCommand(name, [name, centreType](const MenuCommandContext &) {
@@ -224,9 +230,11 @@ void RegisterCostReportForms()
     }
     // The other periodic items: the mode word, the period window.
     for (const auto &[item, mode] :
-         {std::pair{"N46", "price"}, std::pair{"N52", "mabani"}, std::pair{"N53", "tashim"}, std::pair{"N54", "masraf"},
-          std::pair{"N55", "mogayeseh"}, std::pair{"N56", "enheraf"}, std::pair{"N61", "frosh_advari"},
-          std::pair{"N88", "mogayeseh_bodjeh"}}) {
+         {std::pair{MenuId::ProductCostReport, "price"}, std::pair{MenuId::AllocationBases, "mabani"},
+          std::pair{MenuId::AllocationTable, "tashim"}, std::pair{MenuId::CentreMaterialUseReport, "masraf"},
+          std::pair{MenuId::BudgetVersusActualCost, "mogayeseh"}, std::pair{MenuId::Variances, "enheraf"},
+          std::pair{MenuId::SalesReport, "frosh_advari"},
+          std::pair{MenuId::CentreBudgetVersusActual, "mogayeseh_bodjeh"}}) {
         const QString m = QLatin1String(mode);
         registerCommand(QLatin1String(item), [m](const MenuCommandContext &) {
             if (auto *p = periodWindow())
@@ -234,9 +242,11 @@ void RegisterCostReportForms()
         });
     }
     // The monthly items: the mode word into the main window's month panel.
-    for (const auto &[item, mode] : {std::pair{"N34", "1"}, std::pair{"N35", "2"}, std::pair{"N36", "3"},
-                                     std::pair{"N37", "4"}, std::pair{"N38", "5"}, std::pair{"N39", "6"}, std::pair{"N41", "71"},
-                                     std::pair{"N57", "mahaneh"}}) {
+    for (const auto &[item, mode] :
+         {std::pair{MenuId::ProductionFigures, "1"}, std::pair{MenuId::RecordedCentreCosts, "2"},
+          std::pair{MenuId::AverageMaterialPrices, "3"}, std::pair{MenuId::MonthlyOverheadShares, "4"},
+          std::pair{MenuId::CentreMaterialUse, "5"}, std::pair{MenuId::MonthlyProductCost, "6"},
+          std::pair{MenuId::MonthlyAllocationTable, "71"}, std::pair{MenuId::SalesFigures, "mahaneh"}}) {
         const QString m = QLatin1String(mode);
         registerCommand(QLatin1String(item), [m](const MenuCommandContext &) {
             if (TForm_main *main = Form_main())

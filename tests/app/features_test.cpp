@@ -1,0 +1,235 @@
+// docs/FEATURES.md held to the program: one row per menu command with the
+// item's caption, name and constant, the window class the registry builds,
+// rules that name symbols of existing headers and tables the schema creates;
+// one row per family of generated items.
+
+#include "ProgramSetup.h"
+
+#include "windows/FormRegistry.h"
+#include "windows/menu/MainMenu.h"
+#include "windows/menu/MenuIds.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+
+namespace {
+
+QString sourceRoot() { return QStringLiteral(LODRIN_SOURCE_DIR); }
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+struct Row {
+    int line = 0;
+    QStringList cells; // caption or prefix, name, window, rule, tables
+    std::string where() const { return "FEATURES.md:" + std::to_string(line); }
+};
+
+struct Index {
+    QList<Row> commands;
+    QList<Row> families;
+};
+
+// The rows of the two tables: the menu's commands, then (after the heading
+// of the generated items) the families.
+const Index &index()
+{
+    static const Index parsed = [] {
+        Index ix;
+        const QStringList lines = readText(sourceRoot() + QStringLiteral("/docs/FEATURES.md")).split(QLatin1Char('\n'));
+        bool families = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString &l = lines.at(i);
+            if (l.startsWith(QLatin1String("## Items the login adds")))
+                families = true;
+            if (!l.startsWith(QLatin1String("| ")) || l.startsWith(QLatin1String("| Caption |"))
+                || l.startsWith(QLatin1String("| Prefix |")))
+                continue;
+            QStringList cells = l.split(QLatin1Char('|'));
+            cells = cells.mid(1, cells.size() - 2);
+            for (QString &c : cells)
+                c = c.trimmed();
+            (families ? ix.families : ix.commands) << Row{i + 1, cells};
+        }
+        return ix;
+    }();
+    return parsed;
+}
+
+// The constants of a namespace of MenuIds.h, by their strings.
+QHash<QString, QString> constants(const char *space)
+{
+    const QString text = readText(sourceRoot() + QStringLiteral("/core/windows/menu/MenuIds.h"));
+    const qsizetype from = text.indexOf(QStringLiteral("namespace %1 {").arg(QLatin1String(space)));
+    const qsizetype to = text.indexOf(QLatin1String("} // namespace"), from);
+    QHash<QString, QString> byValue;
+    static const QRegularExpression constant(QStringLiteral(R"re(inline constexpr char (\w+)\[\] = "(N\d+)";)re"));
+    for (const auto &m : constant.globalMatch(text.mid(from, to - from)))
+        byValue.insert(m.captured(2), m.captured(1));
+    return byValue;
+}
+
+// Every source and schema file of the tree, by path.
+const QHash<QString, QString> &sources()
+{
+    static const QHash<QString, QString> files = [] {
+        QHash<QString, QString> out;
+        const QString root = sourceRoot();
+        QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp"), QStringLiteral("*.sql")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString rel = path.mid(root.size() + 1);
+            if (rel.startsWith(QLatin1String("build")) || rel.startsWith(QLatin1String("tests/"))
+                || rel.startsWith(QLatin1Char('.')))
+                continue;
+            out.insert(rel, readText(path));
+        }
+        return out;
+    }();
+    return files;
+}
+
+bool declaresClass(const QString &qualified)
+{
+    const QString name = qualified.section(QStringLiteral("::"), -1);
+    const QRegularExpression declaration(QStringLiteral(R"(\b(class|struct) %1\b[^;]*\{)").arg(name));
+    for (auto it = sources().cbegin(); it != sources().cend(); ++it)
+        if (it.key().endsWith(QLatin1String(".h")) || it.key().endsWith(QLatin1String(".cpp")))
+            if (declaration.match(it.value()).hasMatch())
+                return true;
+    return false;
+}
+
+QSet<QString> createdTables()
+{
+    QSet<QString> tables;
+    static const QRegularExpression create(
+        QStringLiteral(R"(CREATE\s+(?:UNLOGGED\s+|TEMP\s+|TEMPORARY\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?"?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &text : sources())
+        for (const auto &m : create.globalMatch(text))
+            tables.insert(m.captured(1).toLower());
+    return tables;
+}
+
+// `Class` (instance) pairs of a window cell; the instance may be empty.
+QList<std::pair<QString, QString>> windows(const QString &cell)
+{
+    QList<std::pair<QString, QString>> out;
+    static const QRegularExpression window(QStringLiteral(R"(`([\w:]+)`(?: \((\w+))?)"));
+    for (const auto &m : window.globalMatch(cell))
+        out.append({m.captured(1), m.captured(2)});
+    return out;
+}
+
+void checkRuleAndTables(const Row &row, const QSet<QString> &tables)
+{
+    static const QRegularExpression rule(QStringLiteral(R"(`([\w:]+)` \(([\w/.]+)\))"));
+    for (const auto &m : rule.globalMatch(row.cells.value(3))) {
+        const QString symbol = m.captured(1);
+        const QString file = m.captured(2);
+        QStringList found;
+        for (auto it = sources().cbegin(); it != sources().cend(); ++it)
+            if (it.key() == file || it.key().endsWith(QLatin1Char('/') + file))
+                found << it.key();
+        ASSERT_EQ(found.size(), 1) << row.where() << ": " << file.toStdString() << " names "
+                                   << found.size() << " files";
+        const QString &header = sources().value(found.first());
+        for (const QString &part : symbol.split(QStringLiteral("::")))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(part)).match(header).hasMatch())
+                << row.where() << ": " << found.first().toStdString() << " lacks " << part.toStdString();
+    }
+    static const QRegularExpression table(QStringLiteral("`(\\w+)`"));
+    for (const auto &m : table.globalMatch(row.cells.value(4)))
+        EXPECT_TRUE(tables.contains(m.captured(1).toLower()))
+            << row.where() << ": no table " << m.captured(1).toStdString();
+}
+
+} // namespace
+
+TEST(Features, EveryMenuCommandHasOneRowWithItsCaptionNameAndConstant)
+{
+    const QHash<QString, QString> ids = constants("MenuId");
+    QHash<QString, const Row *> byName;
+    for (const Row &row : index().commands) {
+        ASSERT_EQ(row.cells.size(), 5) << row.where();
+        const QString name = row.cells.at(1).section(QLatin1Char('`'), 1, 1);
+        EXPECT_FALSE(byName.contains(name)) << row.where() << ": " << name.toStdString() << " twice";
+        byName.insert(name, &row);
+    }
+    QSet<QString> commands;
+    for (const MenuItemDef &def : MainMenuItems()) {
+        ASSERT_TRUE(ids.contains(def.itemName())) << def.name << " has no constant";
+        if (def.kind == MenuItemKind::Submenu)
+            continue;
+        commands.insert(def.itemName());
+        const Row *row = byName.value(def.itemName());
+        ASSERT_NE(row, nullptr) << def.name << " is missing";
+        EXPECT_EQ(row->cells.at(0).toStdString(), def.captionText().trimmed().toStdString()) << row->where();
+        EXPECT_EQ(row->cells.at(1).toStdString(),
+                  QStringLiteral("`%1` %2").arg(def.itemName(), ids.value(def.itemName())).toStdString())
+            << row->where();
+    }
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+        EXPECT_TRUE(commands.contains(it.key())) << it.value()->where() << ": " << it.key().toStdString()
+                                                 << " is no command of the menu";
+}
+
+TEST(Features, WindowsAreTheClassesTheRegistryBuilds)
+{
+    RegisterProgramWindows();
+    for (const Row &row : index().commands + index().families) {
+        const QString name = row.cells.value(1).section(QLatin1Char('`'), 1, 1);
+        const MenuItemDef *def = FindMainMenuItem(name);
+        const auto shown = windows(row.cells.value(2));
+        if (def && (def->kind == MenuItemKind::Show || def->kind == MenuItemKind::Modal)) {
+            ASSERT_FALSE(shown.isEmpty()) << row.where();
+            EXPECT_EQ(shown.first().second.toStdString(), def->formName().toStdString()) << row.where();
+        }
+        for (const auto &[cls, instance] : shown) {
+            if (!instance.isEmpty() && FormRegistry::has(instance)) {
+                QWidget *w = FormRegistry::form(instance);
+                ASSERT_NE(w, nullptr) << row.where() << ": " << instance.toStdString();
+                EXPECT_EQ(std::string(w->metaObject()->className()), cls.toStdString())
+                    << row.where() << ": " << instance.toStdString();
+            } else {
+                EXPECT_TRUE(declaresClass(cls)) << row.where() << ": no class " << cls.toStdString();
+            }
+        }
+    }
+    FormRegistry::reset();
+}
+
+TEST(Features, RulesNameSymbolsOfExistingHeadersAndTablesTheSchemaCreates)
+{
+    const QSet<QString> tables = createdTables();
+    for (const Row &row : index().commands + index().families)
+        checkRuleAndTables(row, tables);
+}
+
+TEST(Features, EveryFamilyOfGeneratedItemsHasOneRow)
+{
+    const QHash<QString, QString> families = constants("MenuFamily");
+    EXPECT_EQ(families.size(), static_cast<qsizetype>(std::size(MenuFamily::All)));
+    QSet<QString> listed;
+    for (const Row &row : index().families) {
+        ASSERT_EQ(row.cells.size(), 5) << row.where();
+        const QString constant = row.cells.at(0);
+        const QString prefix = families.key(constant);
+        ASSERT_FALSE(prefix.isEmpty()) << row.where() << ": no family " << constant.toStdString();
+        EXPECT_TRUE(row.cells.at(1).startsWith(prefix + QString(QChar(0x2039)))) << row.where();
+        EXPECT_FALSE(listed.contains(constant)) << row.where();
+        listed.insert(constant);
+    }
+    EXPECT_EQ(listed.size(), families.size());
+}
