@@ -100,6 +100,23 @@ TypeConfig loadType(const QSqlDatabase &db, int warehouse, int type, const TypeC
     return c;
 }
 
+int saleTypeIndex(const QSqlDatabase &db, int warehouse, int type, const QString &saleType)
+{
+    const QVariantList names = Db::rowCached(
+        db, QStringLiteral("SELECT typesale1, typesale2, typesale3 FROM inout_setting WHERE anbar = ? AND code = ?"),
+        {warehouse, type});
+    for (int n = 0; n < names.size(); ++n)
+        if (!names.at(n).isNull() && names.at(n).toString() == saleType)
+            return n + 1;
+    return 0;
+}
+
+QVariant referenceCode(const QSqlDatabase &db, int warehouse, int type)
+{
+    return Db::scalarCached(db, QStringLiteral("SELECT reference_code FROM inout_setting WHERE anbar = ? AND code = ?"),
+                            {warehouse, type});
+}
+
 QString stateText(const QVariant &flag)
 {
     if (flag.isNull() || !flag.isValid())
@@ -156,33 +173,9 @@ NewDocument newDocument(const QSqlDatabase &db, const QString &year, int warehou
     return d;
 }
 
-std::optional<int> browse(const QSqlDatabase &db, const QString &year, int warehouse, int type, Browse direction, int shown)
+DocumentBrowse::Target documents(const QString &year, int warehouse, int type)
 {
-    QString sql;
-    QVariantList binds = {year, warehouse, type};
-    const QString base = QStringLiteral(" FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ?");
-    switch (direction) {
-    case Browse::Previous:
-        sql = QStringLiteral("SELECT MAX(sanad_no)") + base;
-        if (shown > 0) {
-            sql += QStringLiteral(" AND sanad_no < ?");
-            binds << shown;
-        }
-        break;
-    case Browse::Next:
-        sql = QStringLiteral("SELECT MIN(sanad_no)") + base;
-        if (shown > 0) {
-            sql += QStringLiteral(" AND sanad_no > ?");
-            binds << shown;
-        }
-        break;
-    case Browse::First: sql = QStringLiteral("SELECT MIN(sanad_no)") + base; break;
-    case Browse::Last: sql = QStringLiteral("SELECT MAX(sanad_no)") + base; break;
-    }
-    const QVariant v = Db::scalar(db, sql, binds);
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return v.toInt();
+    return {"list_inout", "sanad_no", year, {{"anbar", warehouse}, {"type", type}}};
 }
 
 QString detailCode(const QString &typed) { return AccountCodes::detailText(typed); }

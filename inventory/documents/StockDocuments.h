@@ -10,6 +10,8 @@
 // the line's transaction under the item's lock), receipts may consume a
 // purchase request, and a product's formula issues its materials.
 
+#include "documents/DocumentBrowse.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -73,6 +75,12 @@ QStringList parseGroups(const QString &text);
 /// `coefficient` or `type_price` is null the previous type's value stays.
 TypeConfig loadType(const QSqlDatabase &db, int warehouse, int type, const TypeConfig &previous = {});
 
+/// The place of a sale type among typesale1 .. 3 of the type as stored now
+/// (1 to 3); 0 when it is none of them.
+int saleTypeIndex(const QSqlDatabase &db, int warehouse, int type, const QString &saleType);
+/// The type's reference code as stored now; null when it has none.
+QVariant referenceCode(const QSqlDatabase &db, int warehouse, int type);
+
 /// The state label of a head flag.
 QString stateText(const QVariant &flag);
 
@@ -91,9 +99,9 @@ struct NewDocument {
 /// "جديد": the last plus one, or the last itself while it has no lines.
 NewDocument newDocument(const QSqlDatabase &db, const QString &year, int warehouse, int type);
 
-enum class Browse { Previous, Next, First, Last };
-/// The neighbour of `shown` (0 for an empty field); nothing when there is none.
-std::optional<int> browse(const QSqlDatabase &db, const QString &year, int warehouse, int type, Browse direction, int shown);
+/// The documents of a year, warehouse and type, as the window's number
+/// field browses them.
+DocumentBrowse::Target documents(const QString &year, int warehouse, int type);
 
 // ---- the head ---------------------------------------------------------------
 struct HeadInput {

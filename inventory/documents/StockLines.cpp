@@ -1,7 +1,9 @@
 #include "documents/StockLines.h"
 
+#include "DataSet.h"
 #include "FigureFields.h"
 #include "Money.h"
+#include "QueryExec.h"
 #include "documents/DocumentTexts.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -663,6 +665,43 @@ QHash<int, QVariantMap> calculated(const QSqlDatabase &db, const DocKey &key)
             out[it.key()].insert(QStringLiteral("sharh_tafsil"), names.value(it.value()));
     }
     return out;
+}
+
+void openLines(DataSet &into, const QSqlDatabase &db, const DocKey &key, bool none)
+{
+    const QString lines = QStringLiteral(
+        "SELECT T220, radif, code, tafsil, reference_code, tedad, fi, takhfif, maliat, sayerHazineh, "
+        "mablagh_kol, sanad_m, fig, mablaghG, sanad_g, note, moein, moeinbes, k1, k2, k3, k4, k5, k6 FROM inout ");
+    if (none)
+        OpenQuery(into, db, lines + QStringLiteral("WHERE 1 = 0"));
+    else
+        OpenQuery(into, db, lines + QStringLiteral("WHERE anbar = ? AND r_year = ? AND sanad_no = ? AND type = ? ORDER BY radif"),
+                  {key.warehouse, key.year, key.number, key.type});
+}
+
+ShownItem shownItem(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code)
+{
+    ShownItem item;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT k.name, k.eqty, v.name FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
+                                          "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
+                           {year, warehouse, QVariant::fromValue<qlonglong>(code)});
+    if (!q.next())
+        return item;
+    item.found = true;
+    item.name = q.value(0).toString();
+    item.stock = q.value(1);
+    item.unit = q.value(2).toString();
+    return item;
+}
+
+void openNegativeStock(DataSet &into, const QSqlDatabase &db, int warehouse, qint64 user)
+{
+    OpenQuery(into, db,
+              QStringLiteral("SELECT s.name AS sharh, e.sanad_no, e.radif, e.r_date, e.v, e.s, e.m FROM mojodi_error e "
+                             "LEFT JOIN inout_setting s ON s.anbar = ? AND s.code = e.type_ WHERE e.personal = ? "
+                             "ORDER BY e.r_date, e.type_, e.sanad_no, e.radif"),
+              {warehouse, QVariant::fromValue<qlonglong>(user)});
 }
 
 QVariantMap printHandOver(const PrintInput &in)

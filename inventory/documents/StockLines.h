@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <array>
 
+class DataSet;
+
 namespace StockLines {
 
 using StockDocuments::DocKey;
@@ -93,6 +95,27 @@ void setMark(const QSqlDatabase &db, const DocKey &key, Mark mark, int radif);
 /// per line number, sharh_kala, tafsilkala, sharh_tafsil, mablaghkol,
 /// mablagh and vahed.
 QHash<int, QVariantMap> calculated(const QSqlDatabase &db, const DocKey &key);
+
+// ---- what the document window reads ---------------------------------------
+
+/// Opens the document's lines for the grid, by line number; without a
+/// document (`none`) the grid's columns with no rows.
+void openLines(DataSet &into, const QSqlDatabase &db, const DocKey &key, bool none);
+
+/// The item beside a typed code: name, stock on hand (eqty, null when null)
+/// and the name of its unit (empty when it has none).
+struct ShownItem {
+    bool found = false;
+    QString name;
+    QVariant stock;
+    QString unit;
+};
+ShownItem shownItem(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code);
+
+/// Opens the user's negative-stock list (what control_mojodi wrote) by date,
+/// type, number and line, each row under the name of its type in the
+/// warehouse.
+void openNegativeStock(DataSet &into, const QSqlDatabase &db, int warehouse, qint64 user);
 
 struct PrintInput {
     QString warehouseName, typeCaption, number, date;

@@ -7,7 +7,6 @@
 #include "Unit_kala.h"
 #include "Unit_kartex.h"
 #include "Unit_operation.h"
-#include "db/Database.h"
 #include "reports/LineEntryAids.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
@@ -71,14 +70,7 @@ int saleTypeIndex(TForm_operation *w)
 {
     if (!w->ComboBox2->isVisible() || w->ComboBox2->currentIndex() < 0)
         return 0;
-    const QVariantList names = Db::rowCached(InventoryWindows::db(),
-                                             QStringLiteral("SELECT typesale1, typesale2, typesale3 FROM inout_setting "
-                                                            "WHERE anbar = ? AND code = ?"),
-                                             {w->warehouse(), w->type()});
-    for (int n = 0; n < names.size(); ++n)
-        if (!names.at(n).isNull() && names.at(n).toString() == w->ComboBox2->currentText())
-            return n + 1;
-    return 0;
+    return StockDocuments::saleTypeIndex(InventoryWindows::db(), w->warehouse(), w->type(), w->ComboBox2->currentText());
 }
 
 qint64 itemCode(TForm_operation *w, bool *ok)
@@ -193,9 +185,7 @@ void InstallLineEntryAids(TForm_operation *w)
             runAction([&] {
                 bool ok = false;
                 const qint64 code = itemCode(w, &ok);
-                const QVariant ref = Db::scalarCached(InventoryWindows::db(),
-                                                      QStringLiteral("SELECT reference_code FROM inout_setting WHERE anbar = ? AND code = ?"),
-                                                      {w->warehouse(), w->type()});
+                const QVariant ref = StockDocuments::referenceCode(InventoryWindows::db(), w->warehouse(), w->type());
                 if (!ok || !ref.isValid() || ref.isNull())
                     return;
                 if (!LineEntry::referenceRows(references->rows, InventoryWindows::db(), GetFiscalYear(), w->warehouse(),

@@ -13,15 +13,24 @@
 // invoice-style types, notes 1 to 4.
 
 #include "DataSet.h"
+#include "NegativeStockPanel.h"
+#include "StockHeadPanel.h"
+#include "StockLinePanel.h"
+#include "StockNotesPanel.h"
 #include "documents/StockDocuments.h"
+#include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
 
-#include <QHash>
 #include <QList>
 #include <array>
 #include <functional>
 
 class DetailCodeField;
+namespace Kit {
+class DocumentHead;
+}
+class StockLinesGrid;
+class StockTotalsRow;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -61,7 +70,6 @@ public:
     void BitBtn7Click(); // ارسال به اکسل
     void openTreasuryWindow(const QString &toolbarButton); // دریافت، پرداخت
     void storeHead();    // Enter in the date field
-    void browse(StockDocuments::Browse direction);
     void BitBtn1Click(); // ثبت رديف
     void BitBtn2Click(); // حذف رديف
     void mark(int which); // the four transfer-mark commands, 0 .. 3
@@ -79,14 +87,14 @@ public:
     std::array<QLabel *, 6> noteLabels{}; // Label21, Label37, Label35, Label38, Label36, Label39
     std::array<QLabel *, 6> sh{};         // sh1 .. sh6
     QLineEdit *Edit10 = nullptr, *Edit7 = nullptr, *Edit8 = nullptr, *Edit9 = nullptr;
-    QWidget *Panel1 = nullptr;     // the head (its hint: "1" opened for a type, "2" configured)
-    QGroupBox *notesPanel = nullptr;
+    StockHeadPanel *Panel1 = nullptr; // the head (its hint: "1" opened for a type, "2" configured)
+    StockNotesPanel *notesPanel = nullptr;
     QWidget *bottomPanel = nullptr; // the bottom buttons
     QPushButton *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr, *BitBtn6 = nullptr, *BitBtn7 = nullptr,
                 *BitBtn8 = nullptr, *BitBtn9 = nullptr, *BitBtn10 = nullptr, *BitBtn11 = nullptr, *BitBtn12 = nullptr,
                 *BitBtn13 = nullptr;
     // line panel
-    QWidget *linePanel = nullptr;
+    StockLinePanel *linePanel = nullptr;
     QLineEdit *Edit21 = nullptr, *Edit22 = nullptr, *Edit24 = nullptr, *Edit25 = nullptr, *Edit26 = nullptr, *Edit23 = nullptr,
               *Edit3 = nullptr, *Edit4 = nullptr, *Edit6 = nullptr, *Edit5 = nullptr;
     QLabel *Label14 = nullptr, *Label15 = nullptr, *Label31 = nullptr, *Label18 = nullptr, *Label19 = nullptr,
@@ -96,9 +104,10 @@ public:
     QTableView *DBGrid1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QAction *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr;
-    QGroupBox *negativePanel = nullptr;
+    NegativeStockPanel *negativePanel = nullptr;
     QTableView *DBGrid2 = nullptr;
     DataSet *t_inout = nullptr;
+    StockLinesGrid *linesGrid = nullptr;
     DetailCodeField *partyField = nullptr;      // Edit2 with Label22
     DetailCodeField *lineDetailField = nullptr; // Edit24 with Label18
     DataSet mojodi{QStringLiteral("q_mojodi_error")};
@@ -117,7 +126,6 @@ protected:
 
 private:
     void configure();
-    void setMode(const QString &mode);
     void openHeadFields(bool open);
     void showLinePanel(bool shown);
     void leaveLineEntry();
@@ -125,11 +133,14 @@ private:
     void showTotals();
     void focusFirstHeadField();
     void searchExit();
-    void showCounterpartyName();
+    void wireKeys();
+    bool numberKey(QKeyEvent *e);
     QList<QWidget *> headOrder() const;
     QList<QLineEdit *> lineOrder() const;
 
+    Kit::DocumentHead *m_head = nullptr;
+    Kit::ActionTable m_commands; // the document's buttons after the head's
     StockDocuments::TypeConfig m_type;
     QString m_panelHint;
-    QHash<QLineEdit *, QLabel *> m_captions;
+    StockTotalsRow *totals = nullptr;
 };

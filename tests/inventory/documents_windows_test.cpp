@@ -1,4 +1,5 @@
 #include "HandOver.h"
+#include "KeyInput.h"
 #include "SourcePath.h"
 #include "ReportRows.h"
 #include "Session.h"
@@ -143,6 +144,44 @@ TEST_F(DocumentWindowsTest, AReceiptIsEnteredAnIssueBeyondStockShowsTheListAndTh
     EXPECT_EQ(w->DBGrid2->model()->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0x00, 0x80));
     EXPECT_EQ(w->DBGrid2->model()->index(0, 0).data().toString(), QStringLiteral("رسيد"));
     w->close();
+}
+
+TEST_F(DocumentWindowsTest, TheNumberFieldBrowsesTheDocumentsOfItsWarehouseAndTypeAndStartsTheModes)
+{
+    // Receipts 1, 2 and 5 of the warehouse; an issue and another year's
+    // receipt lie outside what the field browses.
+    for (int number : {1, 2, 5})
+        Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 11, ?, '1403/02/01', 1)"),
+                 {Year, number});
+    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 31, 3, '1403/02/01', 1)"),
+             {Year});
+    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES ('1402', 1, 11, 9, '1402/02/01', 1)"));
+    TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char *shown;
+        int key;
+        const char *reached;
+    } cases[] = {
+        {"", Qt::Key_Up, "5"},   {"", Qt::Key_Down, "1"},  {"2", Qt::Key_Up, "1"},  {"2", Qt::Key_Down, "5"},
+        {"5", Qt::Key_Down, "5"}, {"1", Qt::Key_Up, "1"},  {"2", Qt::Key_Home, "1"}, {"2", Qt::Key_End, "5"},
+    };
+    for (const auto &c : cases) {
+        w->Edit1->setText(QLatin1String(c.shown));
+        PressKey(w->Edit1, c.key);
+        EXPECT_EQ(w->Edit1->text(), QLatin1String(c.reached)) << c.shown << " " << c.key;
+        EXPECT_EQ(w->Edit17->text(), QStringLiteral("1403/02/01")) << c.shown << " " << c.key;
+    }
+    PressKey(w->Edit1, Qt::Key_F3);
+    EXPECT_EQ(w->Label10->text(), ModeSearch);
+    EXPECT_FALSE(w->Edit1->isReadOnly());
+    // The last document has no lines yet: Insert takes it up again.
+    PressKey(w->Edit1, Qt::Key_Insert);
+    EXPECT_EQ(w->Label10->text(), ModeEdit);
+    EXPECT_EQ(w->Edit1->text(), QStringLiteral("5"));
+    PressKey(w->Edit1, Qt::Key_Escape);
+    EXPECT_TRUE(w->Label10->text().isEmpty());
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(DocumentWindowsTest, OnlyIssuedDocumentsTakeGridEdits)

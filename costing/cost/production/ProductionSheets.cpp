@@ -94,22 +94,16 @@ Quantity applyRate(Quantity figure, Quantity produced, QChar key)
     return Quantity::fromDouble(static_cast<double>(static_cast<long double>(figure.toDouble()) * produced.toDouble() / per));
 }
 
+DocumentBrowse::Target sheets(int year) { return {"mahsoolatTolidi", "Rno", year}; }
+
 std::optional<qint64> browse(const QSqlDatabase &db, int year, Browse key, std::optional<qint64> current)
 {
-    QVariant v;
-    if (key == Browse::First)
-        v = Db::scalarCached(db, QStringLiteral("SELECT MIN(Rno) FROM mahsoolatTolidi WHERE r_year = ?"), {year});
-    else if (key == Browse::Last || !current)
-        v = Db::scalarCached(db, QStringLiteral("SELECT MAX(Rno) FROM mahsoolatTolidi WHERE r_year = ?"), {year});
-    else if (key == Browse::Next)
-        v = Db::scalarCached(db, QStringLiteral("SELECT MIN(Rno) FROM mahsoolatTolidi WHERE r_year = ? AND Rno > ?"),
-                             {year, *current});
-    else
-        v = Db::scalarCached(db, QStringLiteral("SELECT MAX(Rno) FROM mahsoolatTolidi WHERE r_year = ? AND Rno < ?"),
-                             {year, *current});
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    return Db::toInt64(v);
+    using DocumentBrowse::Move;
+    const Move move = key == Browse::First  ? Move::First
+                      : key == Browse::Last ? Move::Last
+                      : key == Browse::Next ? Move::Next
+                                            : Move::Previous;
+    return DocumentBrowse::step(db, sheets(year), move, current);
 }
 
 qint64 offeredNumber(const QSqlDatabase &db, int year) { return largestPlusOne(db, year); }

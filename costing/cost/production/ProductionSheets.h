@@ -8,6 +8,7 @@
 // rewrites them in the same transaction. Nothing here posts to the ledger.
 
 #include "Figures.h"
+#include "documents/DocumentBrowse.h"
 
 #include <QChar>
 #include <QSqlDatabase>
@@ -66,6 +67,9 @@ QString lineProblem(const QString &materialName, const QString &qtyText);
 /// figure times the produced quantity over 1000 or 100, to four decimals.
 /// Any other key leaves the figure.
 Quantity applyRate(Quantity figure, Quantity produced, QChar key);
+
+/// The year's sheets, as the window's number field browses them.
+DocumentBrowse::Target sheets(int year);
 
 enum class Browse { First, Last, Next, Previous };
 /// The sheet number a browsing key shows: First the smallest of the year,

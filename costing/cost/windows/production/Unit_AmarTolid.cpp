@@ -7,6 +7,7 @@
 #include "windows/helpers/TextFields.h"
 #include "windows/inquiry/LedgerWindow.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/DocumentHead.h"
 #include "windows/kit/FieldRows.h"
 
 #include <QFrame>
@@ -63,8 +64,10 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
     Label10 = Kit::Label(Panel2, QStringLiteral("Label10"));
     lines->addWidget(Label10, 0, 2);
     lines->setColumnStretch(2, 1);
-    BitBtn1 = Kit::Button(Panel2, QStringLiteral("BitBtn1"), QStringLiteral("ثبت"));
-    BitBtn2 = Kit::Button(Panel2, QStringLiteral("BitBtn2"), QStringLiteral("حذف"));
+    m_lineActions = Kit::ActionTable(Panel2, {{QStringLiteral("BitBtn1"), QStringLiteral("ثبت"), 0, [this] { addLine(); }},
+                                              {QStringLiteral("BitBtn2"), QStringLiteral("حذف"), 0, [this] { deleteLine(); }}});
+    BitBtn1 = m_lineActions[0];
+    BitBtn2 = m_lineActions[1];
     lines->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}), 2, 0, 1, 3);
     layout->addWidget(Panel2);
 
@@ -78,8 +81,20 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
     layout->addLayout(totalRow);
 
     Panel3 = Kit::Named(new QFrame(this), QStringLiteral("Panel3"));
-    BitBtn6 = Kit::Button(Panel3, QStringLiteral("BitBtn6"), QStringLiteral("جدید"));
-    BitBtn5 = Kit::Button(Panel3, QStringLiteral("BitBtn5"), QStringLiteral("ویرایش"));
+    m_head = new Kit::DocumentHead(Panel3,
+                                   {.number = Edit1,
+                                    .db = [] { return database(); },
+                                    .target = [] { return PS::sheets(year()); },
+                                    .noneFound = Kit::DocumentHead::NoneFound::Clear,
+                                    .show = [this] { namayesh(); },
+                                    .shown = [this] { return PS::readCode(Edit1->text()); },
+                                    .keys = [this](QKeyEvent *e) { return e->key() == Qt::Key_Escape && escape(); },
+                                    .modeLabel = Label13,
+                                    .modeTexts = {.create = ModeNew, .edit = ModeEdit},
+                                    .actions = {{QStringLiteral("BitBtn6"), ModeNew, Qt::Key_Insert, [this] { newSheet(); }},
+                                                {QStringLiteral("BitBtn5"), ModeEdit, Qt::Key_F2, [this] { editSheet(); }}}});
+    BitBtn6 = m_head->button(QStringLiteral("BitBtn6"));
+    BitBtn5 = m_head->button(QStringLiteral("BitBtn5"));
     BitBtn3 = Kit::Button(Panel3, QStringLiteral("BitBtn3"), QStringLiteral("جستجو"));
     BitBtn4 = Kit::Button(Panel3, QStringLiteral("BitBtn4"), QStringLiteral("چاپ"));
     auto *commands = Kit::ButtonRow({BitBtn6, BitBtn5, BitBtn3, BitBtn4});
@@ -91,30 +106,6 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
     party = codeField(Edit4, Label7, QStringLiteral("hagighi"));
     material = codeField(Edit6, Label10, QStringLiteral("mavadtafsilygroup"));
 
-    Kit::OnKey(Edit1, [this](QKeyEvent *e) {
-        switch (e->key()) {
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            runAction([&] { browse(e->key()); });
-            return true;
-        case Qt::Key_Insert:
-            runAction([this] { newSheet(); });
-            return true;
-        case Qt::Key_F2:
-            runAction([this] { editSheet(); });
-            return true;
-        case Qt::Key_Escape:
-            if (!Label13->text().isEmpty())
-                Label13->clear();
-            else
-                close();
-            return true;
-        default:
-            return false;
-        }
-    });
     Kit::EnterOrder({Edit1, Edit2, Edit3, Edit4, Edit5, Edit7});
     Kit::OnEnter({Edit7}, [this] { runAction([this] { saveHead(); }); });
     Kit::EnterOrder({Edit6, Edit8, BitBtn1});
@@ -126,16 +117,23 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
         }
         return false;
     });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { addLine(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { deleteLine(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { runAction([this] { newSheet(); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { runAction([this] { editSheet(); }); });
 
     EndEdit();
     resize(640, 560);
 }
 
 void TFormAmarTolid::activated() { Edit1->setFocus(); }
+
+// Escape in the number field leaves the mode, or closes the window when
+// there is none.
+bool TFormAmarTolid::escape()
+{
+    if (m_head->mode() != Kit::DocumentHead::Mode::None)
+        m_head->setMode(Kit::DocumentHead::Mode::None);
+    else
+        close();
+    return true;
+}
 
 void TFormAmarTolid::setHeadEditable(bool editable)
 {
@@ -194,32 +192,15 @@ void TFormAmarTolid::EndEdit()
 {
     setHeadEditable(false);
     Edit1->setReadOnly(false);
-    Label13->clear();
+    m_head->setMode(Kit::DocumentHead::Mode::None);
     Panel2->hide();
     Panel3->show();
     Edit1->setFocus();
 }
 
-void TFormAmarTolid::browse(int key)
-{
-    const std::optional<qint64> current = PS::readCode(Edit1->text());
-    PS::Browse b = PS::Browse::Last;
-    if (key == Qt::Key_Home)
-        b = PS::Browse::First;
-    else if (key == Qt::Key_Down)
-        b = PS::Browse::Next;
-    else if (key == Qt::Key_Up)
-        b = PS::Browse::Previous;
-    Edit1->clear();
-    const std::optional<qint64> shown = PS::browse(database(), year(), b, current);
-    if (shown)
-        Edit1->setText(QString::number(*shown));
-    namayesh();
-}
-
 void TFormAmarTolid::newSheet()
 {
-    Label13->setText(ModeNew);
+    m_head->setMode(Kit::DocumentHead::Mode::New);
     Edit1->setText(QString::number(PS::offeredNumber(database(), year())));
     namayesh();
     startEdit();
@@ -231,7 +212,7 @@ void TFormAmarTolid::editSheet()
     const std::optional<qint64> number = PS::readCode(Edit1->text());
     if (!number || !PS::head(database(), year(), *number))
         throw UserError(PS::MessageNoSheet, MessageService::Kind::Warning);
-    Label13->setText(ModeEdit);
+    m_head->setMode(Kit::DocumentHead::Mode::Edit);
     namayesh();
     startEdit();
     Edit2->setFocus();
@@ -239,10 +220,10 @@ void TFormAmarTolid::editSheet()
 
 void TFormAmarTolid::saveHead()
 {
-    const QString mode = Label13->text();
-    if (mode != ModeNew && mode != ModeEdit)
+    const Kit::DocumentHead::Mode mode = m_head->mode();
+    if (mode != Kit::DocumentHead::Mode::New && mode != Kit::DocumentHead::Mode::Edit)
         return;
-    if (!MessageService::instance().ask(mode == ModeNew ? PS::AskCreate : PS::AskEdit, {}))
+    if (!MessageService::instance().ask(mode == Kit::DocumentHead::Mode::New ? PS::AskCreate : PS::AskEdit, {}))
         return;
     if (!chekmahsoolvalue())
         return;
@@ -253,7 +234,7 @@ void TFormAmarTolid::saveHead()
     h.date = InputRules::LatinDigits(Edit2->text().trimmed());
     h.qty = PS::readQuantity(Edit5->text()).value_or(Quantity());
     h.note = Edit7->text();
-    if (mode == ModeNew) {
+    if (mode == Kit::DocumentHead::Mode::New) {
         PS::create(database(), year(), h);
         Edit1->setText(QString::number(h.number));
     } else {

@@ -8,8 +8,12 @@
 #include "windows/production/ProductionWindow.h"
 
 #include "DataSet.h"
+#include "windows/kit/Actions.h"
 
 class DetailCodeField;
+namespace Kit {
+class DocumentHead;
+}
 class LedgerGrid;
 class QFrame;
 class QLabel;
@@ -28,8 +32,6 @@ public:
     bool chekmahsoolvalue();
     void startEdit();
     void EndEdit();
-    /// The browsing keys of the number field (Home, End, Down, Up).
-    void browse(int key);
     void newSheet();   // "جدید", Insert
     void editSheet();  // "ویرایش", F2
     void saveHead();   // Enter in the note
@@ -70,7 +72,10 @@ protected:
 
 private:
     void goToLines();
+    bool escape();
     void setHeadEditable(bool editable);
 
     DataSet m_lines{QStringLiteral("mavadMasrafi")};
+    Kit::DocumentHead *m_head = nullptr;
+    Kit::ActionTable m_lineActions;
 };
