@@ -1,7 +1,7 @@
 #include "CostCentres.h"
 #include "CostDataModule.h"
 #include "Unit_bank_hesabdari.h"
-#include "inventory_fixture.h"
+#include "../inventory/inventory_fixture.h"
 
 namespace {
 
