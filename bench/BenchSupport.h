@@ -57,8 +57,10 @@ inline QSqlDatabase open(const Options &o, const QString &pgName = QStringLitera
         const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
         if (create) {
             {
-                QSqlDatabase admin = Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
-                if (Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {pgName}).toInt() == 0)
+                QSqlDatabase admin =
+                    Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
+                if (Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {pgName})
+                        .toInt() == 0)
                     Db::exec(admin, QStringLiteral("CREATE DATABASE ") + pgName);
             }
             Db::close(QStringLiteral("admin"));

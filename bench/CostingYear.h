@@ -65,22 +65,25 @@ inline void generate(const QSqlDatabase &db)
         // accounts: half wage (type 1), half overhead (type 2) for each centre
         // type, and 20 other accounts
         Db::BulkWriter w(db, QStringLiteral("moein"),
-                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("type_moein"),
-                          QStringLiteral("type_hazineh")});
+                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("moein"),
+                          QStringLiteral("type_moein"), QStringLiteral("type_hazineh")});
         for (int type : {2, 3})
             for (int k = 0; k < accountsOfType(type); ++k)
-                w.add({YearText, account(type, k), QStringLiteral("هزينه %1").arg(k), type, k < accountsOfType(type) / 2 ? 1 : 2});
+                w.add({YearText, account(type, k), QStringLiteral("هزينه %1").arg(k), type,
+                       k < accountsOfType(type) / 2 ? 1 : 2});
         for (int k = 0; k < 20; ++k)
             w.add({YearText, QString::number(1100 + k), QStringLiteral("حساب"), QVariant(), QVariant()});
         w.finish();
-        Db::BulkWriter g(db, QStringLiteral("kol"), {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("kol")});
+        Db::BulkWriter g(db, QStringLiteral("kol"),
+                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("kol")});
         for (int general : {11, 82, 83, 84, 85})
             g.add({YearText, QString::number(general), QStringLiteral("کل %1").arg(general)});
         g.finish();
     }
     {
-        Db::BulkWriter a(db, QStringLiteral("accountent"),
-                         {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter a(
+            db, QStringLiteral("accountent"),
+            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
         for (int i = 0; i < Centres; ++i)
             a.add({10000 + i, YearText, QStringLiteral("مرکز %1").arg(i), QStringLiteral("4")});
         a.finish();
@@ -90,8 +93,9 @@ inline void generate(const QSqlDatabase &db)
         for (int i = 0; i < Centres; ++i)
             c.add({Year, centre(i), i < Senders ? 1 + i % 6 : 0, i + 1, typeOfCentre(i)});
         c.finish();
-        QStringList cols{QStringLiteral("r_year"), QStringLiteral("markaz_hazineh"), QStringLiteral("markaz_hazineh_jazb_konandeh"),
-                         QStringLiteral("meghdar"), QStringLiteral("olaviat")};
+        QStringList cols{QStringLiteral("r_year"), QStringLiteral("markaz_hazineh"),
+                         QStringLiteral("markaz_hazineh_jazb_konandeh"), QStringLiteral("meghdar"),
+                         QStringLiteral("olaviat")};
         for (int m = 1; m <= 12; ++m)
             cols << QStringLiteral("m%1").arg(m);
         Db::BulkWriter q(db, QStringLiteral("j4"), cols);
@@ -104,7 +108,8 @@ inline void generate(const QSqlDatabase &db)
             }
         q.finish();
         Db::BulkWriter b(db, QStringLiteral("bodjeh_tolid"),
-                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("markaz_hazineh"), QStringLiteral("mosavab")});
+                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("markaz_hazineh"),
+                          QStringLiteral("mosavab")});
         for (int i = 0; i < Centres; ++i) {
             const int type = typeOfCentre(i);
             for (int k = 0; k < accountsOfType(type); k += 3)
@@ -114,16 +119,19 @@ inline void generate(const QSqlDatabase &db)
     }
     {
         Db::BulkWriter w(db, QStringLiteral("mas_doc"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                          QStringLiteral("tafsily"), QStringLiteral("moein"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
-                          QStringLiteral("flag"), QStringLiteral("type_sanad"), QStringLiteral("sanad_eslah"),
-                          QStringLiteral("date_eslah"), QStringLiteral("id")});
+                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
+                          QStringLiteral("r_date"), QStringLiteral("tafsily"), QStringLiteral("moein"),
+                          QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("flag"),
+                          QStringLiteral("type_sanad"), QStringLiteral("sanad_eslah"), QStringLiteral("date_eslah"),
+                          QStringLiteral("id")});
         const int otherEvery = Lines / CentreLines; // a third of the lines on centres
         int onCentre = 0;
         for (int i = 0; i < Lines; ++i) {
             const int sanad = 2 + i / 10;
             const int month = 1 + (sanad / 700) % 12;
-            const QString date = QStringLiteral("1403/%1/%2").arg(month, 2, 10, QLatin1Char('0')).arg(1 + sanad % 28, 2, 10, QLatin1Char('0'));
+            const QString date = QStringLiteral("1403/%1/%2")
+                                     .arg(month, 2, 10, QLatin1Char('0'))
+                                     .arg(1 + sanad % 28, 2, 10, QLatin1Char('0'));
             const bool centreLine = onCentre < CentreLines && i % otherEvery == 0;
             QString tafsily, moein;
             if (centreLine) {
@@ -138,29 +146,31 @@ inline void generate(const QSqlDatabase &db)
             }
             const qint64 amount = qint64(1000 + (i * 31) % 900000) * 10000 + (i % 3) * 5000;
             const bool corrected = i % 97 == 0;
-            w.add({YearText, sanad, 1 + i % 10, date, tafsily, moein, i % 5 ? amount : 0, i % 5 ? 0 : amount, QStringLiteral("2"),
-                   i % 500 == 0 ? 98 : 0, corrected ? QVariant(sanad + 1) : QVariant(),
-                   corrected ? QVariant(QStringLiteral("1403/%1/15").arg(1 + (month % 12), 2, 10, QLatin1Char('0'))) : QVariant(),
+            w.add({YearText, sanad, 1 + i % 10, date, tafsily, moein, i % 5 ? amount : 0, i % 5 ? 0 : amount,
+                   QStringLiteral("2"), i % 500 == 0 ? 98 : 0, corrected ? QVariant(sanad + 1) : QVariant(),
+                   corrected ? QVariant(QStringLiteral("1403/%1/15").arg(1 + (month % 12), 2, 10, QLatin1Char('0')))
+                             : QVariant(),
                    i + 1});
         }
         w.finish();
     }
     {
-        QStringList cols{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("markaz_hazineh"),
-                         QStringLiteral("time_bodjeh"), QStringLiteral("tolid"), QStringLiteral("time_unit"), QStringLiteral("vahed"),
-                         QStringLiteral("olaviat")};
+        QStringList cols{QStringLiteral("r_year"),         QStringLiteral("code"),        QStringLiteral("name"),
+                         QStringLiteral("markaz_hazineh"), QStringLiteral("time_bodjeh"), QStringLiteral("tolid"),
+                         QStringLiteral("time_unit"),      QStringLiteral("vahed"),       QStringLiteral("olaviat")};
         for (int m = 1; m <= 12; ++m)
             cols << QStringLiteral("time%1").arg(m) << QStringLiteral("tolid%1").arg(m);
         Db::BulkWriter t(db, QStringLiteral("time_jazb"), cols);
         for (int p = 0; p < Products; ++p) {
-            QVariantList row{YearText, product(p), QStringLiteral("محصول %1").arg(p), producer(p), 12000.0, 1200.0, 8.0, 1, p + 1};
+            QVariantList row{YearText, product(p), QStringLiteral("محصول %1").arg(p), producer(p), 12000.0, 1200.0, 8.0,
+                             1,        p + 1};
             for (int m = 1; m <= 12; ++m)
                 row << 1000.0 + p << 100.0 + (p + m) % 10;
             t.add(row);
         }
         t.finish();
-        QStringList mcols{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed"),
-                          QStringLiteral("price")};
+        QStringList mcols{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"),
+                          QStringLiteral("vahed"), QStringLiteral("price")};
         for (int m = 1; m <= 12; ++m)
             mcols << QStringLiteral("fi%1").arg(m);
         Db::BulkWriter b(db, QStringLiteral("bodjeh_mavad"), mcols);
@@ -185,8 +195,8 @@ inline void generate(const QSqlDatabase &db)
         c.finish();
         Db::BulkWriter f(db, QStringLiteral("mavad_masrafi"),
                          {QStringLiteral("r_year"), QStringLiteral("code_mahsool"), QStringLiteral("line_no"),
-                          QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("meghdar"),
-                          QStringLiteral("pert")});
+                          QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"),
+                          QStringLiteral("meghdar"), QStringLiteral("pert")});
         for (int p = 0; p < Products; ++p) {
             const int lines = p == 0 ? 30 : 5;
             for (int l = 0; l < lines; ++l)

@@ -36,22 +36,26 @@ void generate(const QSqlDatabase &db)
     Db::exec(db, QStringLiteral("DELETE FROM moein WHERE r_year = '1403'"));
     Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS Dunkaro"));
     Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS DunkaroSetting"));
-    Db::exec(db, QStringLiteral("CREATE TABLE DunkaroSetting (r_year INTEGER NOT NULL, daramadcharge INTEGER NULL, "
-                                "daramadEjareh INTEGER NULL, bedehkaran INTEGER NULL, bedehkariVahedKhali INTEGER NULL, "
-                                "PRIMARY KEY (r_year))"));
-    Db::exec(db, QStringLiteral("CREATE TABLE Dunkaro (r_year INTEGER NOT NULL, tabagheh INTEGER NOT NULL, vahed VARCHAR(50) "
-                                "NOT NULL, tafsilMalek INTEGER NULL, sharhMalek VARCHAR(100), tafsilMostajer INTEGER NULL, "
-                                "sharhMostajer VARCHAR(100), Datestart VARCHAR(10), DateEnd VARCHAR(10), Ejareh BIGINT NULL, "
-                                "sharg BIGINT NULL, PRIMARY KEY (r_year, tabagheh, vahed))"));
+    Db::exec(db,
+             QStringLiteral("CREATE TABLE DunkaroSetting (r_year INTEGER NOT NULL, daramadcharge INTEGER NULL, "
+                            "daramadEjareh INTEGER NULL, bedehkaran INTEGER NULL, bedehkariVahedKhali INTEGER NULL, "
+                            "PRIMARY KEY (r_year))"));
+    Db::exec(
+        db,
+        QStringLiteral("CREATE TABLE Dunkaro (r_year INTEGER NOT NULL, tabagheh INTEGER NOT NULL, vahed VARCHAR(50) "
+                       "NOT NULL, tafsilMalek INTEGER NULL, sharhMalek VARCHAR(100), tafsilMostajer INTEGER NULL, "
+                       "sharhMostajer VARCHAR(100), Datestart VARCHAR(10), DateEnd VARCHAR(10), Ejareh BIGINT NULL, "
+                       "sharg BIGINT NULL, PRIMARY KEY (r_year, tabagheh, vahed))"));
     for (const char *code : {"1101", "1102", "6101", "6102"})
         Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, ?, ?)"),
                  {Year, QString::fromLatin1(code), QStringLiteral("معین")});
     {
         Db::BulkWriter w(db, QStringLiteral("amval"),
-                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("kalaCode"), QStringLiteral("pelak"),
-                          QStringLiteral("name"), QStringLiteral("Vazeiat"), QStringLiteral("EstehlakType"),
-                          QStringLiteral("Nerkh"), QStringLiteral("Price"), QStringLiteral("EstehlakAnbashtehAvalDoreh"),
-                          QStringLiteral("DateBahrehBardari"), QStringLiteral("MarkazHazineh"), QStringLiteral("EstehlahTayeDoreh")});
+                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("kalaCode"),
+                          QStringLiteral("pelak"), QStringLiteral("name"), QStringLiteral("Vazeiat"),
+                          QStringLiteral("EstehlakType"), QStringLiteral("Nerkh"), QStringLiteral("Price"),
+                          QStringLiteral("EstehlakAnbashtehAvalDoreh"), QStringLiteral("DateBahrehBardari"),
+                          QStringLiteral("MarkazHazineh"), QStringLiteral("EstehlahTayeDoreh")});
         for (int i = 1; i <= Cards; ++i)
             w.add({1403, i, QString::number(10000 + i % 500), QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
                    QStringLiteral("دارایی %1").arg(i), i % 10 == 0 ? 3 : 1, i % 2, 2.5 + i % 7,

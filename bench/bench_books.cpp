@@ -43,7 +43,8 @@ void figure(const char *name, double seconds, double bound, const QString &note)
 {
     if (seconds > bound)
         ++over;
-    std::printf("%-52s %8.2f s  (bound %5.1f s, ratio %.2f)  %s\n", name, seconds, bound, seconds / bound, qPrintable(note));
+    std::printf("%-52s %8.2f s  (bound %5.1f s, ratio %.2f)  %s\n", name, seconds, bound, seconds / bound,
+                qPrintable(note));
     std::fflush(stdout);
 }
 
@@ -83,33 +84,39 @@ int main(int argc, char **argv)
             std::printf("the year is not there: run bench_reports on this database first\n");
             return 2;
         }
-        std::printf("database: %s, %d lines\n", postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file),
-                    lines);
+        std::printf("database: %s, %d lines\n",
+                    postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file), lines);
         const QString start = QStringLiteral("1403/01/01");
-        const QString end = Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
+        const QString end =
+            Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
 
         // The engine's bare grouped sum over the year's lines, timed in the
         // same run: what one reading of the year costs on this machine now.
         const double bare = timed([&] {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
-                                                      "GROUP BY moein"),
-                                   {Year});
+            QSqlQuery q =
+                Db::exec(db,
+                         QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
+                                        "GROUP BY moein"),
+                         {Year});
             while (q.next()) {
             }
         });
-        std::printf("%-52s %8.2f s  (for scale: a machine at rest reads it in about 0.2 s)\n", "bare grouped sum of the year",
-                    bare);
+        std::printf("%-52s %8.2f s  (for scale: a machine at rest reads it in about 0.2 s)\n",
+                    "bare grouped sum of the year", bare);
 
         const auto wanted = [&](const char *figure) { return only.isEmpty() || only == QLatin1String(figure); };
         if (wanted("summary")) {
             TurnoverSummary::Result summary;
             const double s = timed([&] { TurnoverSummary::compute(db, Year, start, end, summary); });
             figure("turnover summary, whole year", s, 1.0,
-                   QStringLiteral("%1 rows, %2 vouchers listed").arg(summary.summary.rowCount()).arg(summary.list.rowCount()));
+                   QStringLiteral("%1 rows, %2 vouchers listed")
+                       .arg(summary.summary.rowCount())
+                       .arg(summary.list.rowCount()));
         }
 
         for (const auto &[g, name, bound] :
-             {std::tuple{LegalBooks::Granularity::Lines, "legal books, every line (granularity 0)", postgres ? 30.0 : 20.0},
+             {std::tuple{LegalBooks::Granularity::Lines, "legal books, every line (granularity 0)",
+                         postgres ? 30.0 : 20.0},
               std::tuple{LegalBooks::Granularity::General, "legal books, per general account (granularity 2)", 5.0}}) {
             if (!wanted("books"))
                 break;

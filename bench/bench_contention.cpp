@@ -67,13 +67,16 @@ void setUp(const QString &target)
         QSqlDatabase db = Db::open(linkOf(target), QStringLiteral("setup"));
         Migrator::apply(db);
         TransactionGuard tx(db);
-        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
-                                    "VALUES (1402, 1, '1402', '1402/01/01', '1402/12/29')"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
+                                "VALUES (1402, 1, '1402', '1402/01/01', '1402/12/29')"));
         for (const QString &kol : {QStringLiteral("11"), QStringLiteral("21")}) {
-            Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES (?, ?, ?, 1)"), {Year, kol, kol});
+            Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES (?, ?, ?, 1)"),
+                     {Year, kol, kol});
             for (int m = 1; m <= 99; ++m) {
                 const QString code = kol + QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'));
-                Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, ?, ?)"), {Year, code, code});
+                Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, ?, ?)"),
+                         {Year, code, code});
             }
         }
         tx.commit();
@@ -87,7 +90,8 @@ QVector<Line> voucherLines(int seed)
     for (int k = 1; k <= 10; ++k) {
         Line l;
         l.radif = k;
-        l.moein = (k <= 5 ? QStringLiteral("11") : QStringLiteral("21")) + QStringLiteral("%1").arg(1 + (seed + k) % 99, 2, 10, QLatin1Char('0'));
+        l.moein = (k <= 5 ? QStringLiteral("11") : QStringLiteral("21")) +
+            QStringLiteral("%1").arg(1 + (seed + k) % 99, 2, 10, QLatin1Char('0'));
         l.tafsily = *detailCode(QString::number(1 + (seed * 7 + k) % 5000));
         l.name = QStringLiteral("شرح رديف %1").arg(k);
         (k <= 5 ? l.debit : l.credit) = Money::fromRials(1000 * (k <= 5 ? k : k - 5));
@@ -182,7 +186,8 @@ int main(int argc, char **argv)
         writers = postgres ? 8 : 4;
     const double bound = postgres ? 300 : 1000;
     const QString target = postgres ? QStringLiteral("postgres:") : QStringLiteral("sqlite:") + file;
-    const QString stopFile = (postgres ? QStringLiteral("/tmp/lodrin_bench_contention_pg") : file) + QStringLiteral(".stop");
+    const QString stopFile =
+        (postgres ? QStringLiteral("/tmp/lodrin_bench_contention_pg") : file) + QStringLiteral(".stop");
     try {
         setUp(target);
         QFile::remove(stopFile);
@@ -196,7 +201,8 @@ int main(int argc, char **argv)
         for (int r = 0; r < reports; ++r)
             loops.push_back(start({QStringLiteral("--report"), target, QString::number(r + 1), stopFile}));
         for (int w = 0; w < writers; ++w)
-            processes.push_back(start({QStringLiteral("--writer"), target, QString::number(vouchers), QString::number(w + 1)}));
+            processes.push_back(
+                start({QStringLiteral("--writer"), target, QString::number(vouchers), QString::number(w + 1)}));
         std::printf("%s: %d writers, %d ten-line vouchers each; %d subsidiary trial balance loops\n",
                     postgres ? "PostgreSQL" : "SQLite", writers, vouchers, reports);
         double worst = 0;
@@ -205,8 +211,8 @@ int main(int argc, char **argv)
             const QList<QByteArray> parts = processes[w]->readAllStandardOutput().trimmed().split(' ');
             const double slowest = parts.value(0).toDouble();
             worst = std::max(worst, slowest);
-            std::printf("  writer %zu: longest save with its wait %s ms, all its vouchers %s ms\n", w + 1, parts.value(0).constData(),
-                        parts.value(1).constData());
+            std::printf("  writer %zu: longest save with its wait %s ms, all its vouchers %s ms\n", w + 1,
+                        parts.value(0).constData(), parts.value(1).constData());
         }
         QFile stop(stopFile);
         stop.open(QIODevice::WriteOnly);
@@ -224,11 +230,13 @@ int main(int argc, char **argv)
         const int stored = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad")).toInt();
         const int distinct = Db::scalar(db, QStringLiteral("SELECT COUNT(DISTINCT sanad_no) FROM list_asnad")).toInt();
         const int lines = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")).toInt();
-        std::printf("  %d vouchers stored, %d numbers, %d lines; longest wait %.2f ms (bound %.0f ms, ratio %.2f)\n", stored,
-                    distinct, lines, worst, bound, worst / bound);
+        std::printf("  %d vouchers stored, %d numbers, %d lines; longest wait %.2f ms (bound %.0f ms, ratio %.2f)\n",
+                    stored, distinct, lines, worst, bound, worst / bound);
         db = QSqlDatabase();
         Db::close(QStringLiteral("check"));
-        return stored == writers * vouchers && distinct == stored && lines == stored * 10 && looped && worst <= bound ? 0 : 1;
+        return stored == writers * vouchers && distinct == stored && lines == stored * 10 && looped && worst <= bound
+            ? 0
+            : 1;
     } catch (const DbError &e) {
         std::printf("database error: %s\n", qPrintable(e.text()));
         return 1;

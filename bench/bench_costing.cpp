@@ -31,11 +31,13 @@ int main(int argc, char **argv)
             {"year-budget run with its table and inputs", 0.5,
              [&] {
                  return static_cast<int>(
-                     Allocation::AllocateOverheadForYearBudget(db, year, Allocation::YearCommand::CostPrice, views).rows.size());
+                     Allocation::AllocateOverheadForYearBudget(db, year, Allocation::YearCommand::CostPrice, views)
+                         .rows.size());
              }},
             {"12-month period run with its table and inputs", o.postgres ? 1.0 : 1.5,
              [&] {
-                 return static_cast<int>(Allocation::AllocateOverheadForPeriod(db, year, {1, 1}, 12, views).rows.size());
+                 return static_cast<int>(
+                     Allocation::AllocateOverheadForPeriod(db, year, {1, 1}, 12, views).rows.size());
              }},
             {"two-sided run, 12 months", 2.5,
              [&] {
@@ -48,13 +50,14 @@ int main(int argc, char **argv)
              }},
             {"a cost price, 30 lines, 3 months", 0.05,
              [&] {
-                 const CostPrice::Result r =
-                     CostPrice::ComputeProductCostPrice(db, year, {4, 4, 3}, CostingYear::CostedProduct,
-                                                        CostingYear::producer(0), products, table);
+                 const CostPrice::Result r = CostPrice::ComputeProductCostPrice(
+                     db, year, {4, 4, 3}, CostingYear::CostedProduct, CostingYear::producer(0), products, table);
                  return static_cast<int>(r.lines.size());
              },
              // it reads the inputs of the period run of its months
-             [&] { Allocation::AllocateOverheadForPeriod(db, year, {4, 4}, 3, views); }},
+             [&] {
+                 Allocation::AllocateOverheadForPeriod(db, year, {4, 4}, 3, views);
+             }},
         };
         const int over = Bench::runCases(cases, o.runs);
         return over == 0 ? 0 : 1;

@@ -32,7 +32,8 @@ constexpr int LinesPerVoucher = 10;
 
 void report(const char *name, double seconds, double bound, const QString &note)
 {
-    std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", name, seconds, bound, seconds / bound, qPrintable(note));
+    std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", name, seconds, bound, seconds / bound,
+                qPrintable(note));
     std::fflush(stdout);
 }
 
@@ -45,7 +46,8 @@ QSqlDatabase openSource(const Bench::Options &o)
         const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
         const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
         {
-            QSqlDatabase admin = Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
+            QSqlDatabase admin =
+                Db::open(DataLink::postgres(host, port, QStringLiteral("postgres"), user), QStringLiteral("admin"));
             Db::exec(admin, QStringLiteral("DROP DATABASE IF EXISTS ") + name);
             Db::exec(admin, QStringLiteral("CREATE DATABASE ") + name);
         }
@@ -65,21 +67,23 @@ void fillSource(const QSqlDatabase &source)
 {
     TransactionGuard tx(source);
     Db::BulkWriter heads(source, QStringLiteral("list_asnad"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("flag"), QStringLiteral("r_date"),
-                          QStringLiteral("type_sanad")});
+                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("flag"),
+                          QStringLiteral("r_date"), QStringLiteral("type_sanad")});
     Db::BulkWriter lines(source, QStringLiteral("mas_doc"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                          QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("tafsily2"), QStringLiteral("tafsily3"),
-                          QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("flag"),
+                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
+                          QStringLiteral("r_date"), QStringLiteral("moein"), QStringLiteral("tafsily"),
+                          QStringLiteral("tafsily2"), QStringLiteral("tafsily3"), QStringLiteral("name"),
+                          QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("flag"),
                           QStringLiteral("type_sanad"), QStringLiteral("T220"), QStringLiteral("id")});
     qint64 id = 0;
     for (int v = 1; v <= SourceVouchers; ++v) {
         heads.add({Year, v, QStringLiteral("2"), QStringLiteral("1403/05/01"), 0});
         for (int r = 1; r <= LinesPerVoucher; ++r) {
             const bool debit = r <= LinesPerVoucher / 2;
-            lines.add({Year, v, r, QStringLiteral("1403/05/01"), QStringLiteral("1001"), QString::number(10000 + (v * 7 + r) % 40),
-                       QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("سطر منتقل شده %1").arg(r),
-                       debit ? qint64(1000000) : qint64(0), debit ? qint64(0) : qint64(1000000), QStringLiteral("2"), 0, 1, ++id});
+            lines.add({Year, v, r, QStringLiteral("1403/05/01"), QStringLiteral("1001"),
+                       QString::number(10000 + (v * 7 + r) % 40), QStringLiteral("00000"), QStringLiteral("00000"),
+                       QStringLiteral("سطر منتقل شده %1").arg(r), debit ? qint64(1000000) : qint64(0),
+                       debit ? qint64(0) : qint64(1000000), QStringLiteral("2"), 0, 1, ++id});
         }
     }
     heads.finish();
@@ -108,7 +112,8 @@ int main(int argc, char **argv)
         // reaches all 20,000 of them.
         QStringList moeins;
         {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT DISTINCT moein FROM tafsily_for_moein WHERE r_year = 1403 ORDER BY moein"));
+            QSqlQuery q = Db::exec(
+                db, QStringLiteral("SELECT DISTINCT moein FROM tafsily_for_moein WHERE r_year = 1403 ORDER BY moein"));
             while (q.next())
                 moeins << q.value(0).toString();
         }
@@ -126,7 +131,8 @@ int main(int argc, char **argv)
 
         QSqlDatabase source = openSource(o);
         fillSource(source);
-        const int largest = Db::scalar(db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = '1403'")).toInt();
+        const int largest =
+            Db::scalar(db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = '1403'")).toInt();
         Transfer::Result result;
         const double transfer = Bench::timed([&] { result = Transfer::run(db, source, Year, QStringLiteral("1")); });
         report("transfer: 1,000 marked vouchers of ten lines", transfer, 20.0,

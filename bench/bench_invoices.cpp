@@ -35,7 +35,12 @@ constexpr int Buyers = 2000;
 constexpr int DayLines = 5000;
 const QString Day = QStringLiteral("1403/06/15");
 
-QString dateOf(int i) { return QStringLiteral("1403/%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); }
+QString dateOf(int i)
+{
+    return QStringLiteral("1403/%1/%2")
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
 
 void generate(const QSqlDatabase &db)
 {
@@ -44,10 +49,14 @@ void generate(const QSqlDatabase &db)
     const QStringList accounts = {QStringLiteral("1301"), QStringLiteral("6201"), QStringLiteral("6202"),
                                   QStringLiteral("6101"), QStringLiteral("6102"), QStringLiteral("2401"),
                                   QStringLiteral("1302"), QStringLiteral("2402")};
-    const QStringList columns = {QStringLiteral("hesabdaryafti"), QStringLiteral("takfifDaramad"),
-                                 QStringLiteral("takhfifforosh"), QStringLiteral("Daramad"),
-                                 QStringLiteral("forosh"), QStringLiteral("taxdaryafti"),
-                                 QStringLiteral("bedehkarSayerHazinehhaFactor"), QStringLiteral("bestankarSayerHazinehhaFactor")};
+    const QStringList columns = {QStringLiteral("hesabdaryafti"),
+                                 QStringLiteral("takfifDaramad"),
+                                 QStringLiteral("takhfifforosh"),
+                                 QStringLiteral("Daramad"),
+                                 QStringLiteral("forosh"),
+                                 QStringLiteral("taxdaryafti"),
+                                 QStringLiteral("bedehkarSayerHazinehhaFactor"),
+                                 QStringLiteral("bestankarSayerHazinehhaFactor")};
     Settings s = Settings::current();
     for (int i = 0; i < accounts.size(); ++i) {
         Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, ?, ?)"),
@@ -58,33 +67,35 @@ void generate(const QSqlDatabase &db)
     Settings::setCurrent(s);
     TransactionGuard tx(db);
     {
-        Db::BulkWriter w(db, QStringLiteral("accountent"),
-                         {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter w(
+            db, QStringLiteral("accountent"),
+            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
         for (int i = 1; i <= Buyers; ++i)
             w.add({10000 + i, Year, QStringLiteral("خریدار %1").arg(i), QStringLiteral("2")});
         w.finish();
     }
     {
         Db::BulkWriter h(db, QStringLiteral("listfactor"),
-                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("R_date"), QStringLiteral("tafsil"),
-                          QStringLiteral("name"), QStringLiteral("lastname"), QStringLiteral("typeForosh"),
-                          QStringLiteral("flag")});
+                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("R_date"),
+                          QStringLiteral("tafsil"), QStringLiteral("name"), QStringLiteral("lastname"),
+                          QStringLiteral("typeForosh"), QStringLiteral("flag")});
         for (int i = 1; i <= Invoices; ++i)
             h.add({1403, i, dateOf(i), 10001 + i % Buyers, QStringLiteral("نام"), QStringLiteral("خانوادگی"), 1, 1});
         h.finish();
     }
     {
         Db::BulkWriter l(db, QStringLiteral("factor"),
-                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                          QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("tedad"), QStringLiteral("fi"),
-                          QStringLiteral("price"), QStringLiteral("takfif"), QStringLiteral("Tax"), QStringLiteral("TotalPrice"),
-                          QStringLiteral("tafsil"), QStringLiteral("unit"), QStringLiteral("anbar"), QStringLiteral("tafsilkala"),
-                          QStringLiteral("note1")});
+                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("radif"),
+                          QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"),
+                          QStringLiteral("tedad"), QStringLiteral("fi"), QStringLiteral("price"),
+                          QStringLiteral("takfif"), QStringLiteral("Tax"), QStringLiteral("TotalPrice"),
+                          QStringLiteral("tafsil"), QStringLiteral("unit"), QStringLiteral("anbar"),
+                          QStringLiteral("tafsilkala"), QStringLiteral("note1")});
         for (int i = 1; i <= Invoices; ++i)
             for (int r = 1; r <= LinesPerInvoice; ++r) {
                 const Money fi = Money::fromRials(1000 + r);
-                l.add({1403, i, r, dateOf(i), QString::number(1100000 + (i * 7 + r) % 3000), QStringLiteral("کالا"), 2.0,
-                       fi.toDb(), (fi * 2).toDb(), Money::fromRials(10).toDb(), Money::fromRials(20).toDb(),
+                l.add({1403, i, r, dateOf(i), QString::number(1100000 + (i * 7 + r) % 3000), QStringLiteral("کالا"),
+                       2.0, fi.toDb(), (fi * 2).toDb(), Money::fromRials(10).toDb(), Money::fromRials(20).toDb(),
                        (fi * 2 + Money::fromRials(10)).toDb(), 10001 + i % Buyers, QStringLiteral("عدد"),
                        r == 1 ? QStringLiteral("خدمات") : QStringLiteral("انبار"), 500 + r, QString::number(i % 97)});
             }
@@ -92,8 +103,11 @@ void generate(const QSqlDatabase &db)
     }
     {
         // The day's voucher of 5,000 lines.
-        Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, type_sanad, flag, r_date, sharh) VALUES (?, 2, 1, '2', ?, ?)"),
-                 {Year, Day, QStringLiteral("بابت ") + Day});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO list_asnad (r_year, sanad_no, type_sanad, flag, r_date, sharh) VALUES (?, 2, 1, '2', ?, ?)"),
+            {Year, Day, QStringLiteral("بابت ") + Day});
         Vouchers::VoucherService v(db, QStringLiteral("bench"));
         QVector<Vouchers::Line> lines;
         for (int i = 0; i < DayLines; ++i) {
@@ -114,15 +128,20 @@ void generate(const QSqlDatabase &db)
 int dayInvoice(const QSqlDatabase &db, int k)
 {
     const int n = Invoices + k;
-    Db::exec(db, QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, tafsil, name, lastname, flag) VALUES (1403, ?, ?, 10001, 'a', 'b', 1)"),
-             {n, Day});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO listfactor (r_year, Rno, R_date, tafsil, name, lastname, flag) VALUES (1403, ?, ?, 10001, 'a', 'b', 1)"),
+        {n, Day});
     for (int r = 1; r <= 20; ++r)
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO factor (r_year, Rno, radif, r_date, code, sharh, tedad, fi, price, takfif, Tax, "
-                                "TotalPrice, tafsil, anbar, tafsilkala) VALUES (1403, ?, ?, ?, ?, 'x', 1, ?, ?, ?, ?, ?, 10001, ?, 501)"),
-                 {n, r, Day, QString::number(r), Money::fromRials(1000).toDb(), Money::fromRials(1000).toDb(),
-                  Money::fromRials(10).toDb(), Money::fromRials(30).toDb(), Money::fromRials(1020).toDb(),
-                  r % 2 ? QStringLiteral("خدمات") : QStringLiteral("انبار")});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO factor (r_year, Rno, radif, r_date, code, sharh, tedad, fi, price, takfif, Tax, "
+                "TotalPrice, tafsil, anbar, tafsilkala) VALUES (1403, ?, ?, ?, ?, 'x', 1, ?, ?, ?, ?, ?, 10001, ?, 501)"),
+            {n, r, Day, QString::number(r), Money::fromRials(1000).toDb(), Money::fromRials(1000).toDb(),
+             Money::fromRials(10).toDb(), Money::fromRials(30).toDb(), Money::fromRials(1020).toDb(),
+             r % 2 ? QStringLiteral("خدمات") : QStringLiteral("انبار")});
     return n;
 }
 

@@ -30,9 +30,9 @@ const QString NextYear = QStringLiteral("1404");
 constexpr int OpeningNumber = 2;
 
 // The states bench_reports gives its vouchers.
-const QString GeneratedFlag = QStringLiteral(
-    "CASE WHEN sanad_no <= 80000 OR sanad_no = 100000 THEN '4' WHEN sanad_no <= 95000 THEN '3' "
-    "WHEN sanad_no <= 99000 OR sanad_no % 2 = 1 THEN '2' ELSE '1' END");
+const QString GeneratedFlag =
+    QStringLiteral("CASE WHEN sanad_no <= 80000 OR sanad_no = 100000 THEN '4' WHEN sanad_no <= 95000 THEN '3' "
+                   "WHEN sanad_no <= 99000 OR sanad_no % 2 = 1 THEN '2' ELSE '1' END");
 
 int over = 0; // figures over their bound
 
@@ -55,8 +55,9 @@ void restore(const QSqlDatabase &db)
     Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = NULL WHERE r_year = ?"), {Year});
     // Only the rows whose state was changed are written back.
     for (const char *table : {"list_asnad", "mas_doc"})
-        Db::exec(db, QStringLiteral("UPDATE %1 SET flag = %2 WHERE r_year = ? AND COALESCE(flag, '') <> %2")
-                         .arg(QLatin1String(table), GeneratedFlag),
+        Db::exec(db,
+                 QStringLiteral("UPDATE %1 SET flag = %2 WHERE r_year = ? AND COALESCE(flag, '') <> %2")
+                     .arg(QLatin1String(table), GeneratedFlag),
                  {Year});
     tx.commit();
 }
@@ -80,19 +81,29 @@ int main(int argc, char **argv)
         restore(db); // a run cut short leaves its changes
         {
             TransactionGuard tx(db);
-            Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, 1, ?, "
-                                        "'1404/01/01', '1404/12/29')"),
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, 1, ?, "
+                                    "'1404/01/01', '1404/12/29')"),
                      {NextYear.toInt(), QStringLiteral("سال مالي 1404")});
             Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 2 WHERE r_year = ?"), {Year});
             // 20,000 temporary vouchers: 75,001 to 95,000.
-            Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '2' WHERE r_year = ? AND sanad_no > 75000 AND sanad_no <= 95000"),
+            Db::exec(
+                db,
+                QStringLiteral(
+                    "UPDATE list_asnad SET flag = '2' WHERE r_year = ? AND sanad_no > 75000 AND sanad_no <= 95000"),
+                {Year});
+            Db::exec(db,
+                     QStringLiteral(
+                         "UPDATE mas_doc SET flag = '2' WHERE r_year = ? AND sanad_no > 75000 AND sanad_no <= 95000"),
                      {Year});
-            Db::exec(db, QStringLiteral("UPDATE mas_doc SET flag = '2' WHERE r_year = ? AND sanad_no > 75000 AND sanad_no <= 95000"),
-                     {Year});
-            Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2' AND sanad_no > 95000"),
-                     {Year});
-            Db::exec(db, QStringLiteral("UPDATE mas_doc SET flag = '3' WHERE r_year = ? AND flag = '2' AND sanad_no > 95000"),
-                     {Year});
+            Db::exec(
+                db,
+                QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2' AND sanad_no > 95000"),
+                {Year});
+            Db::exec(
+                db,
+                QStringLiteral("UPDATE mas_doc SET flag = '3' WHERE r_year = ? AND flag = '2' AND sanad_no > 95000"),
+                {Year});
             tx.commit();
         }
         // The setup rewrote a quarter of the year's lines at once; an office's
@@ -107,33 +118,39 @@ int main(int argc, char **argv)
         // The engine's bare grouped sum over the year's lines, timed in the
         // same run: what one reading of the year costs on this machine now.
         const double bare = Bench::timed([&] {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
-                                                      "GROUP BY moein"),
-                                   {Year});
+            QSqlQuery q =
+                Db::exec(db,
+                         QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
+                                        "GROUP BY moein"),
+                         {Year});
             while (q.next()) {
             }
         });
-        std::printf("%-44s %7.3f s  (for scale: a machine at rest reads it in about %.1f s)\n", "bare grouped sum of the year",
-                    bare, postgres ? 0.13 : 0.2);
+        std::printf("%-44s %7.3f s  (for scale: a machine at rest reads it in about %.1f s)\n",
+                    "bare grouped sum of the year", bare, postgres ? 0.13 : 0.2);
 
         QVector<Vouchers::OpeningRow> rows;
         const double list = Bench::timed([&] { rows = Vouchers::openingRows(db, Year); });
         report("opening voucher: list", list, 1.0, QStringLiteral("%1 pairs").arg(rows.size()));
         const double write = Bench::timed([&] {
-            Vouchers::createOpeningVoucher(db, Year, QStringLiteral("1"), rows,
-                                           {QStringLiteral("نقل از سال مالي قبل"), QString::number(OpeningNumber),
-                                            QStringLiteral("1404/01/01")});
+            Vouchers::createOpeningVoucher(
+                db, Year, QStringLiteral("1"), rows,
+                {QStringLiteral("نقل از سال مالي قبل"), QString::number(OpeningNumber), QStringLiteral("1404/01/01")});
         });
         report("opening voucher: written", write, postgres ? 6.0 : 3.0,
-               QStringLiteral("%1 lines").arg(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"),
-                                                         {NextYear}).toInt()));
+               QStringLiteral("%1 lines")
+                   .arg(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {NextYear})
+                            .toInt()));
         const int temporary =
-            Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = ? AND flag = '2'"), {Year}).toInt();
+            Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = ? AND flag = '2'"), {Year})
+                .toInt();
         const double confirm = Bench::timed([&] { Vouchers::confirmAllTemporary(db, Year); });
-        report("bulk confirmation", confirm, postgres ? 6.0 : 3.0, QStringLiteral("%1 temporary vouchers").arg(temporary));
+        report("bulk confirmation", confirm, postgres ? 6.0 : 3.0,
+               QStringLiteral("%1 temporary vouchers").arg(temporary));
         QVector<DetailInquiry::MoeinRow> moeins;
         const double inquiry = Bench::timed([&] { moeins = DetailInquiry::moeinsOfDetail(db, Year, 10020); });
-        report("detail-account inquiry: list", inquiry, 0.3, QStringLiteral("%1 subsidiary accounts").arg(moeins.size()));
+        report("detail-account inquiry: list", inquiry, 0.3,
+               QStringLiteral("%1 subsidiary accounts").arg(moeins.size()));
         restore(db);
         if (!postgres) {
             // The statistics the program gathers when it opens a file that

@@ -21,11 +21,17 @@ constexpr int Products = 100;
 qint64 material(int i) { return 30000 + i % Materials; }
 qint64 party(int i) { return 20000 + i % Parties; }
 qint64 product(int i) { return 10000 + i % Products; }
-QString dateOf(int i) { return QStringLiteral("1403/%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); }
+QString dateOf(int i)
+{
+    return QStringLiteral("1403/%1/%2")
+        .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
 
 void generate(const QSqlDatabase &db)
 {
-    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mahsoolatTolidi WHERE r_year = ?"), {Year}).toInt() == Sheets)
+    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mahsoolatTolidi WHERE r_year = ?"), {Year}).toInt() ==
+        Sheets)
         return;
     std::printf("generating %d sheets and %d lines ...\n", Sheets, Sheets * LinesPerSheet);
     TransactionGuard tx(db);
@@ -33,37 +39,41 @@ void generate(const QSqlDatabase &db)
         Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(table));
     Db::exec(db, QStringLiteral("DELETE FROM accountent WHERE code >= 10000 AND code < 40000"));
     {
-        Db::BulkWriter w(db, QStringLiteral("accountent"), {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"),
-                                                           QStringLiteral("tafgroup")});
+        Db::BulkWriter w(
+            db, QStringLiteral("accountent"),
+            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
         for (int i = 0; i < Products; ++i)
             w.add({product(i), QStringLiteral("1403"), QStringLiteral("محصول %1").arg(i), QStringLiteral("5")});
         for (int i = 0; i < Parties; ++i)
             w.add({party(i), QStringLiteral("1403"), QStringLiteral("مشتری %1").arg(i), QStringLiteral("3")});
         for (int i = 0; i < Materials; ++i)
-            w.add({material(i), i % 2 ? QStringLiteral("1403") : QStringLiteral("1402"), QStringLiteral("ماده %1").arg(i),
-                   QStringLiteral("6")});
+            w.add({material(i), i % 2 ? QStringLiteral("1403") : QStringLiteral("1402"),
+                   QStringLiteral("ماده %1").arg(i), QStringLiteral("6")});
         w.finish();
     }
     Db::BulkWriter heads(db, QStringLiteral("mahsoolatTolidi"),
-                         {QStringLiteral("Rno"), QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("mahsool"),
-                          QStringLiteral("tafsil"), QStringLiteral("r_date"), QStringLiteral("qty"), QStringLiteral("note")});
+                         {QStringLiteral("Rno"), QStringLiteral("r_year"), QStringLiteral("code"),
+                          QStringLiteral("mahsool"), QStringLiteral("tafsil"), QStringLiteral("r_date"),
+                          QStringLiteral("qty"), QStringLiteral("note")});
     Db::BulkWriter lines(db, QStringLiteral("mavadMasrafi"),
-                         {QStringLiteral("Rno"), QStringLiteral("radif"), QStringLiteral("r_year"), QStringLiteral("code"),
-                          QStringLiteral("codemadeh"), QStringLiteral("sharh"), QStringLiteral("qty"), QStringLiteral("tafsil"),
-                          QStringLiteral("r_date")});
+                         {QStringLiteral("Rno"), QStringLiteral("radif"), QStringLiteral("r_year"),
+                          QStringLiteral("code"), QStringLiteral("codemadeh"), QStringLiteral("sharh"),
+                          QStringLiteral("qty"), QStringLiteral("tafsil"), QStringLiteral("r_date")});
     for (int s = 1; s <= Sheets; ++s) {
         heads.add({s, Year, product(s), QStringLiteral("محصول"), party(s), dateOf(s), 100.0 + s % 50, QString()});
         for (int r = 1; r <= LinesPerSheet; ++r)
-            lines.add({s, r, Year, product(s), material(s * 7 + r * 13), QStringLiteral("ماده"), 1.0 + r, party(s), dateOf(s)});
+            lines.add({s, r, Year, product(s), material(s * 7 + r * 13), QStringLiteral("ماده"), 1.0 + r, party(s),
+                       dateOf(s)});
     }
     heads.finish();
     lines.finish();
     Db::BulkWriter deliveries(db, QStringLiteral("MavadAvaliehAmani"),
                               {QStringLiteral("r_year"), QStringLiteral("r_date"), QStringLiteral("codeMadehAvalieh"),
-                               QStringLiteral("tafsil"), QStringLiteral("baskool"), QStringLiteral("meghdar"), QStringLiteral("oft"),
-                               QStringLiteral("note")});
+                               QStringLiteral("tafsil"), QStringLiteral("baskool"), QStringLiteral("meghdar"),
+                               QStringLiteral("oft"), QStringLiteral("note")});
     for (int i = 0; i < 20000; ++i)
-        deliveries.add({i % 3 ? Year : Year - 1, dateOf(i), material(i), party(i * 11), QString::number(i), 500.0, 0.0, QString()});
+        deliveries.add({i % 3 ? Year : Year - 1, dateOf(i), material(i), party(i * 11), QString::number(i), 500.0, 0.0,
+                        QString()});
     deliveries.finish();
     tx.commit();
     // As the server's statistics would stand on a database in use.
@@ -95,9 +105,11 @@ int main(int argc, char **argv)
         const PR::Filter all;
         // The busiest party and material pair of the control.
         const qint64 p = party(0);
-        const QVariant m = Db::scalar(db, QStringLiteral("SELECT codemadeh FROM mavadMasrafi WHERE tafsil = ? GROUP BY codemadeh "
-                                                         "ORDER BY COUNT(*) DESC, codemadeh"),
-                                      {p});
+        const QVariant m =
+            Db::scalar(db,
+                       QStringLiteral("SELECT codemadeh FROM mavadMasrafi WHERE tafsil = ? GROUP BY codemadeh "
+                                      "ORDER BY COUNT(*) DESC, codemadeh"),
+                       {p});
         const std::vector<Bench::Case> cases = {
             {"sheets report, 20,000 sheets, with its total", 0.5,
              [&] {

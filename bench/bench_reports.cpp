@@ -49,7 +49,7 @@ namespace {
 
 int Vouchers = 100000; // or 10,000 for the smaller year
 constexpr int LinesPerVoucher = 10;
-constexpr int GeneralAccounts = 40;       // 10 .. 49
+constexpr int GeneralAccounts = 40;        // 10 .. 49
 constexpr int SubsidiariesPerGeneral = 50; // 2,000 subsidiary accounts
 constexpr int DetailAccounts = 20000;      // 10000 .. 29999
 const QString Year = QStringLiteral("1403");
@@ -75,9 +75,11 @@ void say(const char *text)
 class BulkInsert {
 public:
     BulkInsert(const QSqlDatabase &db, const QString &head, int columns, int rowsPerStatement)
-        : m_db(db), m_head(head), m_columns(columns), m_per(rowsPerStatement)
-    {
-    }
+        : m_db(db),
+          m_head(head),
+          m_columns(columns),
+          m_per(rowsPerStatement)
+    {}
     ~BulkInsert() { flush(); }
     void add(const QVariantList &row)
     {
@@ -91,7 +93,8 @@ public:
             return;
         if (m_count != m_preparedFor) {
             QStringList marks;
-            const QString one = QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+            const QString one = QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(',')) +
+                QLatin1Char(')');
             for (int i = 0; i < m_count; ++i)
                 marks << one;
             m_query = QSqlQuery(m_db);
@@ -127,13 +130,19 @@ void generate(const QSqlDatabase &db)
     if (!Db::isPostgres(db))
         Db::exec(db, QStringLiteral("PRAGMA cache_size = -1048576"));
     // Emptied whole (PostgreSQL would otherwise keep the old rows' space).
-    for (const char *table : {"mas_doc", "list_asnad", "kol", "moein", "accountent", "tafsily", "tafsily_for_moein", "r_year"})
-        Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1")).arg(QString::fromLatin1(table)));
+    for (const char *table :
+         {"mas_doc", "list_asnad", "kol", "moein", "accountent", "tafsily", "tafsily_for_moein", "r_year"})
+        Db::exec(db,
+                 (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1"))
+                     .arg(QString::fromLatin1(table)));
 
     const QDate first = *Jalali::toDate(QStringLiteral("1403/01/01"));
-    const QString end = Jalali::toDate(QStringLiteral("1403/12/30")) ? QStringLiteral("1403/12/30") : QStringLiteral("1403/12/29");
+    const QString end =
+        Jalali::toDate(QStringLiteral("1403/12/30")) ? QStringLiteral("1403/12/30") : QStringLiteral("1403/12/29");
     const int days = int(first.daysTo(*Jalali::toDate(end))) + 1;
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1403, 1, ?, '1403/01/01', ?)"),
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1403, 1, ?, '1403/01/01', ?)"),
              {QStringLiteral("سال مالي 1403"), end});
 
     TransactionGuard guard(db);
@@ -142,7 +151,8 @@ void generate(const QSqlDatabase &db)
         for (int k = 0; k < GeneralAccounts; ++k)
             kol.add({Year, QString::number(10 + k), QStringLiteral("حساب کل %1").arg(10 + k), k % 5 + 1});
         BulkInsert moein(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES "), 3, 500);
-        BulkInsert levels(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES "), 4, 500);
+        BulkInsert levels(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES "), 4,
+                          500);
         for (int s = 0; s < GeneralAccounts * SubsidiariesPerGeneral; ++s) {
             moein.add({Year, subsidiaryCode(s), QStringLiteral("حساب معين %1").arg(subsidiaryCode(s))});
             if (takesDetail(s))
@@ -155,11 +165,15 @@ void generate(const QSqlDatabase &db)
 
     std::mt19937_64 rnd(1403);
     auto below = [&](qint64 n) { return qint64(rnd() % quint64(n)); };
-    BulkInsert heads(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad, sharh) VALUES "), 6, 500);
-    BulkInsert lines(db,
-                     QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
-                                    "most_no, flag, type_sanad, tafsily2, tafsily3, qty_bed, qty_bes, id) VALUES "),
-                     17, 500);
+    BulkInsert heads(
+        db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad, sharh) VALUES "), 6,
+        500);
+    BulkInsert lines(
+        db,
+        QStringLiteral(
+            "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
+            "most_no, flag, type_sanad, tafsily2, tafsily3, qty_bed, qty_bes, id) VALUES "),
+        17, 500);
     const int subsidiaries = GeneralAccounts * SubsidiariesPerGeneral;
     qint64 id = 0;
     for (int v = 1; v <= Vouchers; ++v) {
@@ -167,9 +181,9 @@ void generate(const QSqlDatabase &db)
         // A few issued vouchers at the end of the year, none of them on the busy
         // account, which therefore has 50,000 lines past the issued state.
         const int flag = v == Vouchers || v <= Vouchers / 10 * 8 ? 4
-                         : v <= Vouchers / 20 * 19                  ? 3
-                         : (v <= Vouchers / 100 * 99 || v % 2 == 1) ? 2
-                                                                    : 1;
+            : v <= Vouchers / 20 * 19                            ? 3
+            : (v <= Vouchers / 100 * 99 || v % 2 == 1)           ? 2
+                                                                 : 1;
         const int type = v == 1 ? 98 : v == Vouchers ? 99 : (v % 3 == 0 ? 1 : 0);
         heads.add({Year, v, QString::number(flag), date, type, QStringLiteral("سند %1").arg(v)});
         qint64 debits[5];
@@ -184,15 +198,18 @@ void generate(const QSqlDatabase &db)
             int s = 1 + int(below(subsidiaries - 1));
             if (r == 0 && v % 2 == 1)
                 s = 0; // the busy account
-            const QString tafsily = takesDetail(s) ? QString::number(detailBase(s) + int(below(40))) : QStringLiteral("00000");
+            const QString tafsily =
+                takesDetail(s) ? QString::number(detailBase(s) + int(below(40))) : QStringLiteral("00000");
             qint64 amount = debit ? debits[r] : (r == LinesPerVoucher - 1 ? left : total / 5);
             if (!debit)
                 left -= amount;
             const bool qty = s % 50 == 3;
-            lines.add({Year, v, r + 1, date, tafsily, subsidiaryCode(s), QStringLiteral("شرح رديف %1 سند %2").arg(r + 1).arg(v),
-                       QVariant::fromValue<qlonglong>(debit ? amount : 0), QVariant::fromValue<qlonglong>(debit ? 0 : amount),
-                       QStringLiteral("R%1").arg(below(1000000)), QString::number(flag), type, QStringLiteral("00000"),
-                       QStringLiteral("00000"), qty && debit ? QVariant(double(1 + below(100))) : QVariant(0.0),
+            lines.add({Year, v, r + 1, date, tafsily, subsidiaryCode(s),
+                       QStringLiteral("شرح رديف %1 سند %2").arg(r + 1).arg(v),
+                       QVariant::fromValue<qlonglong>(debit ? amount : 0),
+                       QVariant::fromValue<qlonglong>(debit ? 0 : amount), QStringLiteral("R%1").arg(below(1000000)),
+                       QString::number(flag), type, QStringLiteral("00000"), QStringLiteral("00000"),
+                       qty && debit ? QVariant(double(1 + below(100))) : QVariant(0.0),
                        qty && !debit ? QVariant(double(1 + below(100))) : QVariant(0.0), ++id});
         }
         if (v % 10000 == 0 || v == Vouchers) {
@@ -203,8 +220,10 @@ void generate(const QSqlDatabase &db)
     heads.flush();
     lines.flush();
     // The year's account paths, as the database keeps them.
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) "
-                                "SELECT DISTINCT r_year, moein || tafsily, 0, 0, FALSE FROM mas_doc WHERE r_year = '1403'"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) "
+                       "SELECT DISTINCT r_year, moein || tafsily, 0, 0, FALSE FROM mas_doc WHERE r_year = '1403'"));
     guard.commit();
     // What the server's own maintenance does to a table this size.
     Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
@@ -225,8 +244,9 @@ void generate(const QSqlDatabase &db)
 
 bool present(const QSqlDatabase &db)
 {
-    return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() == Vouchers * LinesPerVoucher
-           && Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1403'")).toInt() == Vouchers;
+    return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() ==
+        Vouchers * LinesPerVoucher &&
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1403'")).toInt() == Vouchers;
 }
 
 struct Figure {
@@ -264,9 +284,11 @@ int main(int argc, char **argv)
             return false;
         return true;
     };
-    if (!Bench::parseArguments(app.arguments(), o,
-                               "usage: bench_reports [--sqlite FILE | --postgres] [--lines 100000] [--regenerate] [--runs N] [--only TEXT] "
-                               "[--checksum]", true, own))
+    if (!Bench::parseArguments(
+            app.arguments(), o,
+            "usage: bench_reports [--sqlite FILE | --postgres] [--lines 100000] [--regenerate] [--runs N] [--only TEXT] "
+            "[--checksum]",
+            true, own))
         return 2;
     const int runs = o.runs;
     const bool small = Vouchers < 100000;
@@ -281,7 +303,8 @@ int main(int argc, char **argv)
             generate(db);
 
         const QString start = QStringLiteral("1403/01/01");
-        const QString end = Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
+        const QString end =
+            Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
         const qint64 user = 1;
         // The checksum of the rows of the report run last.
         QString rowsChecksum;
@@ -296,7 +319,8 @@ int main(int argc, char **argv)
                         hash.addData((set->data(set->index(i, c)).toString() + QLatin1Char('\t')).toUtf8());
                 hash.addData(QByteArrayView("\n"));
             }
-            rowsChecksum = QStringLiteral("%1 (%2 rows)").arg(QString::fromLatin1(hash.result().toHex().left(16))).arg(rows);
+            rowsChecksum =
+                QStringLiteral("%1 (%2 rows)").arg(QString::fromLatin1(hash.result().toHex().left(16))).arg(rows);
         };
         auto trial = [&](int mode) {
             TrialBalance::Input in;
@@ -335,46 +359,56 @@ int main(int argc, char **argv)
             {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, -1, false, -1},
             {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 3.0, false, -1},
         };
-        const QList<Figure> figures = small ? smallFigures : QList<Figure>{
-            {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, 1.3, false, 1.3},
-            {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 1.5, false, 1.5},
-            {QStringLiteral("detail trial balance, four columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Four); }, 3.0, true},
-            {QStringLiteral("detail trial balance, eight columns"), 3.0, [&] { return detailTrial(DetailTrialBalance::Layout::Eight); }, 3.0, true},
-            {QStringLiteral("card of subsidiary account 1001"), 0.5,
-             [&] {
-                 ReportRows rows;
-                 AccountCards::print_moein(rows, db, Year, BusyAccount, BusyAccount, start, end, QStringLiteral("D"),
-                                           AccountCards::startParameter(start, start));
-                 return QStringLiteral("%1 lines").arg(rows.rowCount());
-             }},
-            {QStringLiteral("account inquiry, general level"), 0.5,
-             [&] {
-                 DataSet kol;
-                 AccountInquiry::openGeneralLevel(kol, db, Year);
-                 return QStringLiteral("%1 accounts").arg(kol.rowCount());
-             }},
-        };
+        const QList<Figure> figures = small
+            ? smallFigures
+            : QList<Figure>{
+                  {QStringLiteral("general trial balance, four columns"), 1.0, [&] { return trial(1); }, 1.3, false,
+                   1.3},
+                  {QStringLiteral("subsidiary trial balance, four columns"), 1.5, [&] { return trial(2); }, 1.5, false,
+                   1.5},
+                  {QStringLiteral("detail trial balance, four columns"), 3.0,
+                   [&] { return detailTrial(DetailTrialBalance::Layout::Four); }, 3.0, true},
+                  {QStringLiteral("detail trial balance, eight columns"), 3.0,
+                   [&] { return detailTrial(DetailTrialBalance::Layout::Eight); }, 3.0, true},
+                  {QStringLiteral("card of subsidiary account 1001"), 0.5,
+                   [&] {
+                       ReportRows rows;
+                       AccountCards::print_moein(rows, db, Year, BusyAccount, BusyAccount, start, end,
+                                                 QStringLiteral("D"), AccountCards::startParameter(start, start));
+                       return QStringLiteral("%1 lines").arg(rows.rowCount());
+                   }},
+                  {QStringLiteral("account inquiry, general level"), 0.5,
+                   [&] {
+                       DataSet kol;
+                       AccountInquiry::openGeneralLevel(kol, db, Year);
+                       return QStringLiteral("%1 accounts").arg(kol.rowCount());
+                   }},
+              };
         // The engine's bare grouped sums over the lines the reports count,
         // every row read: per subsidiary account and per account path. Each
         // run of a report compared with one follows a run of its sum, so
         // that both see the same load of the machine.
         auto bareSum = [&](const QString &groups) {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT %1, %2, %3 FROM mas_doc WHERE r_year = ? AND %4 GROUP BY %1")
-                                           .arg(groups, Db::sumMoney(QStringLiteral("bedehkar")),
-                                                Db::sumMoney(QStringLiteral("bestankar")), LedgerSql::pastIssued()),
+            QSqlQuery q = Db::exec(db,
+                                   QStringLiteral("SELECT %1, %2, %3 FROM mas_doc WHERE r_year = ? AND %4 GROUP BY %1")
+                                       .arg(groups, Db::sumMoney(QStringLiteral("bedehkar")),
+                                            Db::sumMoney(QStringLiteral("bestankar")), LedgerSql::pastIssued()),
                                    {Year});
             while (q.next()) {
             }
         };
         // The plainest grouped sum: every line of the year, no state read.
         auto plainSum = [&] {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? GROUP BY moein"),
-                                   {Year});
+            QSqlQuery q = Db::exec(
+                db,
+                QStringLiteral(
+                    "SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? GROUP BY moein"),
+                {Year});
             while (q.next()) {
             }
         };
-        std::printf("\n%-42s %9s %7s %7s %9s %9s %7s %9s %9s %7s  %s\n", "report", "seconds", "bound", "ratio", "sum s", "to sum",
-                    "bound", "plain s", "to plain", "bound", "result");
+        std::printf("\n%-42s %9s %7s %7s %9s %9s %7s %9s %9s %7s  %s\n", "report", "seconds", "bound", "ratio", "sum s",
+                    "to sum", "bound", "plain s", "to plain", "bound", "result");
         bool allWithin = true;
         const auto ratioColumns = [&](double seconds, double sum, double bound) {
             if (bound == 0)
@@ -393,7 +427,8 @@ int main(int argc, char **argv)
             std::vector<double> times, sums, plains;
             for (int i = 0; i < runs; ++i) {
                 if (f.ratioBound != 0)
-                    sums.push_back(timed([&] { bareSum(f.perPath ? QStringLiteral("moein, tafsily") : QStringLiteral("moein")); }));
+                    sums.push_back(timed(
+                        [&] { bareSum(f.perPath ? QStringLiteral("moein, tafsily") : QStringLiteral("moein")); }));
                 if (f.plainBound != 0)
                     plains.push_back(timed(plainSum));
                 times.push_back(timed([&] { note = f.run(); }));

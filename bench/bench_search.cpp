@@ -44,9 +44,10 @@ void addPairedLines(const QSqlDatabase &db)
     TransactionGuard tx(db);
     removePairedLines(db);
     Db::BulkWriter w(db, QStringLiteral("mas_doc"),
-                     {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                      QStringLiteral("tafsily"), QStringLiteral("moein"), QStringLiteral("name"), QStringLiteral("bedehkar"),
-                      QStringLiteral("bestankar"), QStringLiteral("most_no"), QStringLiteral("flag"), QStringLiteral("type_sanad"),
+                     {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
+                      QStringLiteral("r_date"), QStringLiteral("tafsily"), QStringLiteral("moein"),
+                      QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
+                      QStringLiteral("most_no"), QStringLiteral("flag"), QStringLiteral("type_sanad"),
                       QStringLiteral("id")});
     for (int k = 0; k < Pairs; ++k) {
         const int voucher = 1 + k * 4;
@@ -84,14 +85,16 @@ int main(int argc, char **argv)
             TransactionGuard tx(db);
             if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM month WHERE r_year = 1403")).toInt() == 0)
                 for (int m = 1; m <= 12; ++m)
-                    Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1403, ?, ?, ?)"),
+                    Db::exec(db,
+                             QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1403, ?, ?, ?)"),
                              {m, QStringLiteral("ماه %1").arg(m), m});
             tx.commit();
         }
         DayCount::deleteDefinition(db, 900);
         DayCount::saveDefinition(db, QStringLiteral("900"), QStringLiteral("روزشمار آزمون"), 1);
         for (int i = 1; i <= 5; ++i)
-            DayCount::saveLine(db, 900, QString::number(i), QStringLiteral("سطر %1").arg(i), QString::number(1000 + i), 3);
+            DayCount::saveLine(db, 900, QString::number(i), QStringLiteral("سطر %1").arg(i), QString::number(1000 + i),
+                               3);
 
         struct Figure {
             const char *name;
@@ -99,8 +102,10 @@ int main(int argc, char **argv)
             std::function<QString()> run;
             std::function<void()> before = {}; // untimed, before each run
         };
-        const AccountAnalysis::Filter busy{QStringLiteral("1001"), {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
-        const AccountAnalysis::Filter paired{PairedAccount, {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+        const AccountAnalysis::Filter busy{
+            QStringLiteral("1001"), {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+        const AccountAnalysis::Filter paired{
+            PairedAccount, {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
         bool pairedLinesAdded = false;
         const QList<Figure> figures = {
             {"search: subsidiary range 1010-1019", 0.3,
@@ -134,7 +139,8 @@ int main(int argc, char **argv)
              [&] {
                  if (!std::exchange(pairedLinesAdded, true))
                      addPairedLines(db);
-                 Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ? AND moein = ?"), {Year, PairedAccount});
+                 Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ? AND moein = ?"),
+                          {Year, PairedAccount});
              }},
             {"day-count: five lines, horizontal", 1.0,
              [&] {
@@ -157,7 +163,8 @@ int main(int argc, char **argv)
             }
             const double m = Bench::median(times);
             if (f.bound > 0)
-                std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound, qPrintable(note));
+                std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound,
+                            qPrintable(note));
             else
                 std::printf("%-48s %7.3f s  (for information; %s)\n", f.name, m, qPrintable(note));
             std::fflush(stdout);

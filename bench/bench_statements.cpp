@@ -30,11 +30,14 @@ void copyLastYear(const QSqlDatabase &db)
     std::printf("copying the year as 1402 (once) ...\n");
     std::fflush(stdout);
     TransactionGuard guard(db);
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
-                                "VALUES (1402, 1, 'سال مالي 1402', '1402/01/01', '1402/12/29')"));
-    Db::exec(db, QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, flag, "
-                                "type_sanad, id) SELECT '1402', sanad_no, radif, '1402' || substr(r_date, 5), tafsily, moein, "
-                                "bedehkar, bestankar, flag, type_sanad, id + 100000000 FROM mas_doc WHERE r_year = '1403'"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
+                            "VALUES (1402, 1, 'سال مالي 1402', '1402/01/01', '1402/12/29')"));
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, flag, "
+                 "type_sanad, id) SELECT '1402', sanad_no, radif, '1402' || substr(r_date, 5), tafsily, moein, "
+                 "bedehkar, bestankar, flag, type_sanad, id + 100000000 FROM mas_doc WHERE r_year = '1403'"));
     guard.commit();
     Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE mas_doc") : QStringLiteral("ANALYZE"));
 }
@@ -53,16 +56,19 @@ void defineStatement(const QSqlDatabase &db)
             const int count = r <= 10 ? 4 : 3;
             for (int t = 0; t < count; ++t, ++terms) {
                 const int general = 10 + (r + t * 7) % 40;
-                formula += t == 0 ? QString::number(general) + QStringLiteral("+")
-                                  : QStringLiteral("%1%2").arg(general * 100 + 1 + (r * 3 + t) % 50).arg(t % 2 ? u'-' : u'+');
+                formula += t == 0
+                    ? QString::number(general) + QStringLiteral("+")
+                    : QStringLiteral("%1%2").arg(general * 100 + 1 + (r * 3 + t) % 50).arg(t % 2 ? u'-' : u'+');
             }
         } else {
             formula = QStringLiteral("%1+%2+%3-").arg(r - 30).arg(r - 28).arg(r - 20);
         }
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
-                                "VALUES (?,?,?,1,?,?,?,?)"),
-                 {StatementCode, r, QStringLiteral("رديف %1").arg(r), formula, r % 2 == 1, r % 2 == 0, accounts});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
+                "VALUES (?,?,?,1,?,?,?,?)"),
+            {StatementCode, r, QStringLiteral("رديف %1").arg(r), formula, r % 2 == 1, r % 2 == 0, accounts});
     }
     guard.commit();
     std::printf("statement: 40 rows, %d account terms\n", terms);
@@ -86,15 +92,17 @@ int main(int argc, char **argv)
         }
         copyLastYear(db);
         defineStatement(db);
-        const FinancialStatements::Request request{StatementCode, QStringLiteral("1403"), QStringLiteral("1402"), QStringLiteral("bench")};
+        const FinancialStatements::Request request{StatementCode, QStringLiteral("1403"), QStringLiteral("1402"),
+                                                   QStringLiteral("bench")};
         std::vector<double> times;
         qsizetype lines = 0;
         for (int i = 0; i < runs; ++i)
             times.push_back(Bench::timed([&] { lines = FinancialStatements::compute(db, request).size(); }));
         const double m = Bench::median(times);
         const double bound = 1.0;
-        std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f  (%lld lines)\n", "statement of 40 rows, this year and last year", m,
-                    bound, m / bound, static_cast<long long>(lines));
+        std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f  (%lld lines)\n",
+                    "statement of 40 rows, this year and last year", m, bound, m / bound,
+                    static_cast<long long>(lines));
         return m <= bound ? 0 : 1;
     } catch (const DbError &e) {
         std::printf("database error: %s\n", qPrintable(e.text()));

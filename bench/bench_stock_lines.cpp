@@ -29,7 +29,12 @@ void say(const QString &text)
     std::fflush(stdout);
 }
 
-QString date(int i) { return QStringLiteral("1403/%1/%2").arg(1 + i % 6, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')); }
+QString date(int i)
+{
+    return QStringLiteral("1403/%1/%2")
+        .arg(1 + i % 6, 2, 10, QLatin1Char('0'))
+        .arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+}
 
 void generate(const QSqlDatabase &db)
 {
@@ -37,20 +42,25 @@ void generate(const QSqlDatabase &db)
         Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(table));
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name) VALUES (1, 'انبار')"));
-    Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily) VALUES "
-                                "(1, 11, 'رسيد', 1, 0, 0, ?), (1, 31, 'حواله', -1, 0, 0, ?)"),
-             {false, false});
-    Db::BulkWriter items(db, QStringLiteral("kala"), {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
-                                                      QStringLiteral("name"), QStringLiteral("fqty"), QStringLiteral("eqty")});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily) VALUES "
+                       "(1, 11, 'رسيد', 1, 0, 0, ?), (1, 31, 'حواله', -1, 0, 0, ?)"),
+        {false, false});
+    Db::BulkWriter items(db, QStringLiteral("kala"),
+                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
+                          QStringLiteral("name"), QStringLiteral("fqty"), QStringLiteral("eqty")});
     for (int i = 0; i < 11; ++i)
         items.add({Year, 1, Item + i, QStringLiteral("کالا %1").arg(i), 1000000.0, 1000000.0});
     items.finish();
-    Db::BulkWriter heads(db, QStringLiteral("list_inout"), {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
-                                                            QStringLiteral("sanad_no"), QStringLiteral("r_date"), QStringLiteral("flag")});
+    Db::BulkWriter heads(db, QStringLiteral("list_inout"),
+                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
+                          QStringLiteral("sanad_no"), QStringLiteral("r_date"), QStringLiteral("flag")});
     Db::BulkWriter lines(db, QStringLiteral("inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"), QStringLiteral("sanad_no"),
-                          QStringLiteral("radif"), QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("tedad"),
-                          QStringLiteral("fi"), QStringLiteral("mablagh_kol"), QStringLiteral("flag")});
+                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
+                          QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
+                          QStringLiteral("code"), QStringLiteral("tedad"), QStringLiteral("fi"),
+                          QStringLiteral("mablagh_kol"), QStringLiteral("flag")});
     // 2,200 documents of ten lines: each holds one line of each of the 11
     // items but the first document's own, so the measured item has 2,000.
     int number[2] = {0, 0};
@@ -64,7 +74,9 @@ void generate(const QSqlDatabase &db)
     }
     heads.finish();
     lines.finish();
-    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 31, ?, ?, 1)"),
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 31, ?, ?, 1)"),
              {Year, number[1] + 1, QStringLiteral("1403/07/01")});
     tx.commit();
 }
@@ -105,7 +117,8 @@ int main(int argc, char **argv)
     }
     const double bound = o.postgres ? 20 : 10;
     const double median = Bench::median(ms);
-    say(QStringLiteral("  issue line saved with its negative-stock control: %1 ms median, %2 ms slowest of %3 (bound %4 ms, ratio %5)")
+    say(QStringLiteral(
+            "  issue line saved with its negative-stock control: %1 ms median, %2 ms slowest of %3 (bound %4 ms, ratio %5)")
             .arg(median, 0, 'f', 2)
             .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 2)
             .arg(o.runs)

@@ -35,7 +35,9 @@ const int Types[] = {11, 12, 31, 32};
 QString dateOf(int n)
 {
     const int day = n % 360;
-    return QStringLiteral("1403/%1/%2").arg(day / 30 + 1, 2, 10, QLatin1Char('0')).arg(day % 30 + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("1403/%1/%2")
+        .arg(day / 30 + 1, 2, 10, QLatin1Char('0'))
+        .arg(day % 30 + 1, 2, 10, QLatin1Char('0'));
 }
 
 void generate(const QSqlDatabase &db)
@@ -44,29 +46,35 @@ void generate(const QSqlDatabase &db)
     Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name) VALUES (1, 'انبار')"));
     Db::exec(db, QStringLiteral("INSERT INTO vahed (code, name) VALUES (1, 'عدد')"));
     for (int t : Types)
-        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient) VALUES (1, ?, ?, ?, ?)"),
-                 {t, QStringLiteral("حالت %1").arg(t), t % 10 == 1 ? 0 : 1, t < 30 ? 1 : -1});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient) VALUES (1, ?, ?, ?, ?)"),
+            {t, QStringLiteral("حالت %1").arg(t), t % 10 == 1 ? 0 : 1, t < 30 ? 1 : -1});
     {
-        Db::BulkWriter accounts(db, QStringLiteral("accountent"), {QStringLiteral("code"), QStringLiteral("r_year"),
-                                                                   QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter accounts(
+            db, QStringLiteral("accountent"),
+            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
         for (int a = 1; a <= 50; ++a)
             accounts.add({1000 + a, Year, QStringLiteral("طرف حساب %1").arg(a), QStringLiteral("2")});
         accounts.finish();
     }
     {
-        Db::BulkWriter items(db, QStringLiteral("kala"), {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
-                                                           QStringLiteral("name"), QStringLiteral("vahed"), QStringLiteral("fqty"),
-                                                           QStringLiteral("famt")});
+        Db::BulkWriter items(db, QStringLiteral("kala"),
+                             {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
+                              QStringLiteral("name"), QStringLiteral("vahed"), QStringLiteral("fqty"),
+                              QStringLiteral("famt")});
         for (int i = 0; i < Items; ++i)
-            items.add({Year, 1, QVariant::fromValue<qlonglong>(2100000 + i + (i / 1000) * 1000000), QStringLiteral("کالا %1").arg(i),
-                       1, 100.0, Money::fromRials(10000).toDb()});
-        items.add({Year, 1, QVariant::fromValue<qlonglong>(AddedItem), QStringLiteral("کالاي افزوده"), 1, 0.0, Money().toDb()});
+            items.add({Year, 1, QVariant::fromValue<qlonglong>(2100000 + i + (i / 1000) * 1000000),
+                       QStringLiteral("کالا %1").arg(i), 1, 100.0, Money::fromRials(10000).toDb()});
+        items.add({Year, 1, QVariant::fromValue<qlonglong>(AddedItem), QStringLiteral("کالاي افزوده"), 1, 0.0,
+                   Money().toDb()});
         items.finish();
     }
     Db::BulkWriter lines(db, QStringLiteral("inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"), QStringLiteral("sanad_no"),
-                          QStringLiteral("radif"), QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"),
-                          QStringLiteral("tedad"), QStringLiteral("tafsil"), QStringLiteral("fi"), QStringLiteral("mablagh_kol"),
+                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
+                          QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
+                          QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("tedad"),
+                          QStringLiteral("tafsil"), QStringLiteral("fi"), QStringLiteral("mablagh_kol"),
                           QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("flag")});
     auto add = [&](int n, qint64 code) {
         const int type = Types[n % 4];
@@ -94,12 +102,14 @@ int main(int argc, char **argv)
     Bench::Options o;
     o.file = QStringLiteral("/tmp/lodrin_bench_stock_reports.db");
     const QString pgName = QStringLiteral("lodrin_bench_stock_reports");
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_stock_reports [--sqlite FILE | --postgres] [--runs N]"))
+    if (!Bench::parseArguments(app.arguments(), o,
+                               "usage: bench_stock_reports [--sqlite FILE | --postgres] [--runs N]"))
         return 2;
     try {
         QSqlDatabase db = Bench::open(o, pgName, true);
         std::printf("database: %s\n", qPrintable(Bench::where(o, pgName)));
-        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = '1403'")).toInt() < Lines + AddedLines) {
+        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = '1403'")).toInt() <
+            Lines + AddedLines) {
             std::printf("generating the year...\n");
             std::fflush(stdout);
             generate(db);
@@ -118,12 +128,15 @@ int main(int argc, char **argv)
             {"stock-list recompute of 2,001 items", 1.0, [&] { StockList::recompute(db, Year, 1); }},
             {"card of the added item (5,000 lines, balances stored)", 0.3,
              [&] {
-                 StockCard::open(rows, db, {Year, 1, AddedItem, QString(), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
+                 StockCard::open(
+                     rows, db, {Year, 1, AddedItem, QString(), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
              }},
             {"stock-card summary of all items", 1.0,
              [&] {
-                 CardSummary::build(rows, db, {Year, 1, QStringLiteral("1"), QStringLiteral("99999999"), QStringLiteral("1403/01/01"),
-                                               QStringLiteral("1403/12/29"), QStringLiteral("1403/01/01"), false});
+                 CardSummary::build(rows, db,
+                                    {Year, 1, QStringLiteral("1"), QStringLiteral("99999999"),
+                                     QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"),
+                                     QStringLiteral("1403/01/01"), false});
              }},
             {"line report of the year sorted by item and date", 1.0,
              [&] {
@@ -136,7 +149,9 @@ int main(int argc, char **argv)
                  CombinedReport::openLines(rows, db, r);
              }},
             {"summary with 50 detail-account columns", 2.0,
-             [&] { MovementSummary::byDetailAccount(rows, db, {Year, 1, {11, 12, 31, 32}, {}, {}}); }},
+             [&] {
+                 MovementSummary::byDetailAccount(rows, db, {Year, 1, {11, 12, 31, 32}, {}, {}});
+             }},
         };
         int over = 0;
         for (const Figure &f : figures) {
@@ -147,7 +162,8 @@ int main(int argc, char **argv)
             const double ratio = t / f.bound;
             if (ratio > 1.0)
                 ++over;
-            std::printf("%-58s %8.3f s  bound %5.2f s  ratio %5.2f%s\n", f.name, t, f.bound, ratio, ratio > 1.0 ? "  OVER" : "");
+            std::printf("%-58s %8.3f s  bound %5.2f s  ratio %5.2f%s\n", f.name, t, f.bound, ratio,
+                        ratio > 1.0 ? "  OVER" : "");
             std::fflush(stdout);
         }
         return over > 0 ? 1 : 0;

@@ -41,7 +41,9 @@ void say(const QString &text)
 
 QString dateOf(int day) // 0 .. 335
 {
-    return QStringLiteral("1403/%1/%2").arg(day / 28 + 1, 2, 10, QLatin1Char('0')).arg(day % 28 + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("1403/%1/%2")
+        .arg(day / 28 + 1, 2, 10, QLatin1Char('0'))
+        .arg(day % 28 + 1, 2, 10, QLatin1Char('0'));
 }
 
 QString detail(int code) { return QStringLiteral("%1").arg(code, 5, 10, QLatin1Char('0')); }
@@ -50,9 +52,17 @@ void settings()
 {
     Settings s = Settings::current();
     const QList<QPair<const char *, const char *>> values = {
-        {"bank", "6"},          {"personal", "3"},         {"paygiri", "1104"},       {"sandoghDaryaft", "1101"},
-        {"bankDaryaft", "1110"}, {"asnadDaryaft", "1130"}, {"hesabDaryaft", "1104"}, {"daryafti", "1110"},
-        {"dar_rah", "1120"},    {"asnad_pardakhtani", "2120"}, {"dar_jaryane_vosol", "1130"},
+        {"bank", "6"},
+        {"personal", "3"},
+        {"paygiri", "1104"},
+        {"sandoghDaryaft", "1101"},
+        {"bankDaryaft", "1110"},
+        {"asnadDaryaft", "1130"},
+        {"hesabDaryaft", "1104"},
+        {"daryafti", "1110"},
+        {"dar_rah", "1120"},
+        {"asnad_pardakhtani", "2120"},
+        {"dar_jaryane_vosol", "1130"},
     };
     for (const auto &[column, value] : values)
         s.setValue(QLatin1String(column), QLatin1String(value));
@@ -61,26 +71,29 @@ void settings()
 
 bool generated(const QSqlDatabase &db)
 {
-    return Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {Year})) == Lines
-           && Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM accountent WHERE r_year = ? AND tafgroup = '6'"),
-                                     {Year})) == Banks;
+    return Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {Year})) ==
+        Lines &&
+        Db::toInt64(Db::scalar(db,
+                               QStringLiteral("SELECT COUNT(*) FROM accountent WHERE r_year = ? AND tafgroup = '6'"),
+                               {Year})) == Banks;
 }
 
 void generate(const QSqlDatabase &db)
 {
-    for (const char *t : {"mas_doc", "list_asnad", "accountent", "moein", "tafsily_for_moein", "daryaft", "Pardakht",
-                          "TreeHesabyear"})
+    for (const char *t :
+         {"mas_doc", "list_asnad", "accountent", "moein", "tafsily_for_moein", "daryaft", "Pardakht", "TreeHesabyear"})
         Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(t));
     QRandomGenerator random(1403);
     // The line table's own indexes are dropped while the year is written and
     // made again afterwards: a million rows go in far faster that way.
     QStringList indexes;
     {
-        QSqlQuery q = Db::exec(db, Db::isPostgres(db)
-                                       ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = "
-                                                        "'mas_doc' AND indexname NOT LIKE '%pkey'")
-                                       : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                                                        "tbl_name = 'mas_doc' AND sql IS NOT NULL"));
+        QSqlQuery q =
+            Db::exec(db,
+                     Db::isPostgres(db) ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = "
+                                                         "'mas_doc' AND indexname NOT LIKE '%pkey'")
+                                        : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                                         "tbl_name = 'mas_doc' AND sql IS NOT NULL"));
         QStringList names;
         while (q.next()) {
             names << q.value(0).toString();
@@ -91,13 +104,17 @@ void generate(const QSqlDatabase &db)
             Db::exec(db, QStringLiteral("DROP INDEX ") + name);
     }
     TransactionGuard tx(db);
-    Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, daryaft, pardakht) VALUES (?, '1104', 'مشتريان', ?, ?)"),
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO moein (r_year, code, moein, daryaft, pardakht) VALUES (?, '1104', 'مشتريان', ?, ?)"),
              {Year, true, false});
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (r_year, moein, sath, tafsily) VALUES (?, '1104', 1, 2)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO tafsily_for_moein (r_year, moein, sath, tafsily) VALUES (?, '1104', 1, 2)"),
              {Year.toInt()});
     {
-        Db::BulkWriter details(db, QStringLiteral("accountent"),
-                               {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter details(
+            db, QStringLiteral("accountent"),
+            {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("tafgroup")});
         for (int b = 0; b < Banks; ++b)
             details.add({Year, 1001 + b, QStringLiteral("بانک %1").arg(b), QStringLiteral("6")});
         details.add({Year, 10, QStringLiteral("مشتري"), QStringLiteral("2")});
@@ -107,18 +124,19 @@ void generate(const QSqlDatabase &db)
     const int vouchers = 1 + (Lines - DayLines) / LinesPerVoucher;
     {
         Db::BulkWriter heads(db, QStringLiteral("list_asnad"),
-                             {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("flag"), QStringLiteral("r_date"),
-                              QStringLiteral("type_sanad")});
+                             {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("flag"),
+                              QStringLiteral("r_date"), QStringLiteral("type_sanad")});
         heads.add({Year, 2, QStringLiteral("2"), Day, 1});
         for (int v = 1; v < vouchers; ++v)
             heads.add({Year, 2 + v, QStringLiteral("1"), dateOf(v * 336 / vouchers), 0});
         heads.finish();
     }
     Db::BulkWriter lines(db, QStringLiteral("mas_doc"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                          QStringLiteral("tafsily"), QStringLiteral("moein"), QStringLiteral("name"), QStringLiteral("bedehkar"),
-                          QStringLiteral("bestankar"), QStringLiteral("most_no"), QStringLiteral("flag"),
-                          QStringLiteral("type_sanad"), QStringLiteral("sarresid"), QStringLiteral("atf1"), QStringLiteral("id")});
+                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
+                          QStringLiteral("r_date"), QStringLiteral("tafsily"), QStringLiteral("moein"),
+                          QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
+                          QStringLiteral("most_no"), QStringLiteral("flag"), QStringLiteral("type_sanad"),
+                          QStringLiteral("sarresid"), QStringLiteral("atf1"), QStringLiteral("id")});
     const char *treasury[] = {"1110", "1120", "2120", "1130"};
     qint64 id = 0;
     const QVariant none(QMetaType(QMetaType::QString));
@@ -149,8 +167,8 @@ void generate(const QSqlDatabase &db)
         }
         lines.add({Year, voucher, radif, date, tafsily, moein, QStringLiteral("شرح"),
                    debit ? Money::fromRials(amount).toDb() : Money().toDb(),
-                   debit ? Money().toDb() : Money::fromRials(amount).toDb(), reference, day ? QStringLiteral("2") : QStringLiteral("1"),
-                   day ? 1 : 0, due, tag, ++id});
+                   debit ? Money().toDb() : Money::fromRials(amount).toDb(), reference,
+                   day ? QStringLiteral("2") : QStringLiteral("1"), day ? 1 : 0, due, tag, ++id});
     }
     lines.finish();
     tx.commit();
@@ -219,10 +237,11 @@ int main(int argc, char **argv)
     const bool yes = true; // the questions answered before the timed saves
     auto check = [&](qint64 serial) {
         const QString tag = QStringLiteral("Daryaft%1").arg(serial);
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT COUNT(*), SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
-                                              "AND atf1 = ?"),
-                               {Year, tag});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT COUNT(*), SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
+                                    "AND atf1 = ?"),
+                     {Year, tag});
         q.next();
         if (q.value(0).toInt() != 4 || Db::toInt64(q.value(1)) != Db::toInt64(q.value(2))) {
             ++wrong;
@@ -233,16 +252,19 @@ int main(int argc, char **argv)
     qint64 last = 0;
     for (int r = 0; r < o.runs; ++r) {
         Treasury::Saved saved;
-        saves.push_back(Bench::timed([&] { saved = receipts.save(Treasury::Mode::New, e, QStringLiteral("1403/01/01"),
-                                                                 QStringLiteral("1403/12/30"), yes); }));
+        saves.push_back(Bench::timed([&] {
+            saved =
+                receipts.save(Treasury::Mode::New, e, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), yes);
+        }));
         check(saved.serial);
         last = saved.serial;
     }
     Treasury::Entry shown = e;
     shown.serial = QString::number(last);
     for (int r = 0; r < o.runs; ++r) {
-        reposts.push_back(Bench::timed(
-            [&] { receipts.save(Treasury::Mode::None, shown, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), yes); }));
+        reposts.push_back(Bench::timed([&] {
+            receipts.save(Treasury::Mode::None, shown, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), yes);
+        }));
         check(last);
     }
     const double postBound = o.postgres ? 0.010 : 0.005;

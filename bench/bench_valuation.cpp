@@ -38,48 +38,59 @@ void say(const QString &text)
 
 QString dateOf(int day) // 0 .. 335
 {
-    return QStringLiteral("1403/%1/%2").arg(day / 28 + 1, 2, 10, QLatin1Char('0')).arg(day % 28 + 1, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("1403/%1/%2")
+        .arg(day / 28 + 1, 2, 10, QLatin1Char('0'))
+        .arg(day % 28 + 1, 2, 10, QLatin1Char('0'));
 }
 
 void generate(const QSqlDatabase &db)
 {
-    for (const char *t : {"inout", "list_inout", "kala", "kala_group", "inout_setting", "anbar", "mas_doc", "list_asnad",
-                          "error", "TreeHesabyear"})
+    for (const char *t : {"inout", "list_inout", "kala", "kala_group", "inout_setting", "anbar", "mas_doc",
+                          "list_asnad", "error", "TreeHesabyear"})
         Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(t));
     TransactionGuard tx(db);
-    Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh) "
-                                "VALUES (1, 'مرکزي', 1301, 8101, 8201, 8301, 2101)"));
-    Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh) "
-                                "VALUES (2, 'فرعي', 1301, 8101, 8201, 8301, 2101)"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO anbar (code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh) "
+                       "VALUES (1, 'مرکزي', 1301, 8101, 8201, 8301, 2101)"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO anbar (code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh) "
+                       "VALUES (2, 'فرعي', 1301, 8101, 8201, 8301, 2101)"));
     for (int w : {1, 2}) {
-        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient, type_price, moeinbed1, "
-                                    "formolbed1, taf1bed1, moeinbes1, formolbes1, taf1bes1) VALUES (?, 11, 'رسيد', 0, 1, 0, "
-                                    "1301, 'mablagh_kol', 'k', 2101, 'mablagh_kol', 't')"),
-                 {w});
-        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient, type_price, moeinbed1, "
-                                    "formolbed1, moeinbes1, formolbes1) VALUES (?, 31, 'حواله', 0, -1, -1, 8101, "
-                                    "'mablagh_kol', 1301, 'mablagh_kol')"),
-                 {w});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient, type_price, moeinbed1, "
+                           "formolbed1, taf1bed1, moeinbes1, formolbes1, taf1bes1) VALUES (?, 11, 'رسيد', 0, 1, 0, "
+                           "1301, 'mablagh_kol', 'k', 2101, 'mablagh_kol', 't')"),
+            {w});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient, type_price, moeinbed1, "
+                           "formolbed1, moeinbes1, formolbes1) VALUES (?, 31, 'حواله', 0, -1, -1, 8101, "
+                           "'mablagh_kol', 1301, 'mablagh_kol')"),
+            {w});
     }
     Db::exec(db, QStringLiteral("INSERT INTO kala_group (r_year, anbar, code, name) VALUES (1403, 1, 10, 'گروه')"));
     {
         Db::BulkWriter items(db, QStringLiteral("kala"),
-                             {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"), QStringLiteral("name"),
-                              QStringLiteral("tafsil"), QStringLiteral("fqty"), QStringLiteral("famt")});
+                             {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
+                              QStringLiteral("name"), QStringLiteral("tafsil"), QStringLiteral("fqty"),
+                              QStringLiteral("famt")});
         for (int i = 0; i < Items; ++i)
             items.add({Year, 1, 1000001LL + i, QStringLiteral("کالا %1").arg(i), 100 + i % 1000, 10000.0,
                        Money::fromRials(10000LL * (997 + i % 7)).toDb()});
         items.finish();
     }
     Db::BulkWriter heads(db, QStringLiteral("list_inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"), QStringLiteral("sanad_no"),
-                          QStringLiteral("r_date"), QStringLiteral("flag")});
+                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
+                          QStringLiteral("sanad_no"), QStringLiteral("r_date"), QStringLiteral("flag")});
     Db::BulkWriter lines(db, QStringLiteral("inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"), QStringLiteral("sanad_no"),
-                          QStringLiteral("radif"), QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"),
-                          QStringLiteral("tedad"), QStringLiteral("fi"), QStringLiteral("mablagh_kol"),
-                          QStringLiteral("mablaghG"), QStringLiteral("moein"), QStringLiteral("moeinbes"),
-                          QStringLiteral("flag")});
+                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
+                          QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
+                          QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("tedad"),
+                          QStringLiteral("fi"), QStringLiteral("mablagh_kol"), QStringLiteral("mablaghG"),
+                          QStringLiteral("moein"), QStringLiteral("moeinbes"), QStringLiteral("flag")});
     int lineNo = 0;
     for (int d = 0; d < Documents; ++d) {
         const bool receipt = d % 2 == 0;
@@ -118,14 +129,19 @@ void generate(const QSqlDatabase &db)
         day.append(l);
     }
     vs.appendVoucher(h, day);
-    Db::exec(db, QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, tafsil) VALUES ('1403', 2, 1000001, 'کالا', 5)"));
-    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES "
-                                "('1403', 2, 11, 1, '1403/06/01', 1)"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, tafsil) VALUES ('1403', 2, 1000001, 'کالا', 5)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES "
+                            "('1403', 2, 11, 1, '1403/06/01', 1)"));
     for (int r = 1; r <= 100; ++r)
-        Db::exec(db, QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, fi, "
-                                    "mablagh_kol, tafsil, flag) VALUES ('1403', 2, 11, 1, ?, '1403/06/01', 1000001, 'شرح', "
-                                    "2, ?, ?, '00007', 1)"),
-                 {r, Money::fromRials(50).toDb(), Money::fromRials(100).toDb()});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, fi, "
+                           "mablagh_kol, tafsil, flag) VALUES ('1403', 2, 11, 1, ?, '1403/06/01', 1000001, 'شرح', "
+                           "2, ?, ?, '00007', 1)"),
+            {r, Money::fromRials(50).toDb(), Money::fromRials(100).toDb()});
     tx.commit();
 }
 
@@ -133,7 +149,8 @@ void generate(const QSqlDatabase &db)
 Money issueValue(const QSqlDatabase &db)
 {
     Money total;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT tedad, fig FROM inout WHERE anbar = 1 AND type > 29 AND flag = 3"));
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT tedad, fig FROM inout WHERE anbar = 1 AND type > 29 AND flag = 3"));
     while (q.next())
         total += Valuation::lineValue(q.value(0).toDouble(), Money::fromDb(q.value(1)));
     return total;
@@ -160,9 +177,11 @@ int main(int argc, char **argv)
     // of them costs on this machine now, to judge the figures against load.
     auto bare = [&] {
         return Bench::timed([&] {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, SUM(tedad), SUM(mablagh_kol) FROM inout WHERE r_year = ? "
-                                                      "AND anbar = 1 GROUP BY code"),
-                                   {Year});
+            QSqlQuery q =
+                Db::exec(db,
+                         QStringLiteral("SELECT code, SUM(tedad), SUM(mablagh_kol) FROM inout WHERE r_year = ? "
+                                        "AND anbar = 1 GROUP BY code"),
+                         {Year});
             while (q.next()) {
             }
         });
@@ -173,7 +192,11 @@ int main(int argc, char **argv)
         const double ratio = seconds / bound;
         if (ratio > 1)
             ++over;
-        say(QStringLiteral("%1: %2 s (bound %3 s, ratio %4)").arg(what).arg(seconds, 0, 'f', 3).arg(bound).arg(ratio, 0, 'f', 2));
+        say(QStringLiteral("%1: %2 s (bound %3 s, ratio %4)")
+                .arg(what)
+                .arg(seconds, 0, 'f', 3)
+                .arg(bound)
+                .arg(ratio, 0, 'f', 2));
     };
     const double runBound = o.postgres ? 6.0 : 3.0;
     QTemporaryDir copies;
@@ -188,7 +211,9 @@ int main(int argc, char **argv)
             return 1;
         }
         Valuation::RunResult result;
-        runs.push_back(Bench::timed([&] { result = run.run(VoucherNumber, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان")); }));
+        runs.push_back(Bench::timed([&] {
+            result = run.run(VoucherNumber, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان"));
+        }));
         if (!result.done) {
             say(QStringLiteral("the run did not finish: %1 wrong issues").arg(result.wrongIssues.size()));
             return 1;
@@ -201,9 +226,13 @@ int main(int argc, char **argv)
             return 1;
         }
         if (i == 0)
-            say(QStringLiteral("voucher: %1 lines, %2 rials each side, equal to the issues' value").arg(t.lines).arg(t.debit.toGroupedString()));
+            say(QStringLiteral("voucher: %1 lines, %2 rials each side, equal to the issues' value")
+                    .arg(t.lines)
+                    .arg(t.debit.toGroupedString()));
         Valuation::Undo undo(db, User, Year, 1);
-        undos.push_back(Bench::timed([&] { undo.undo(VoucherNumber, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30")); }));
+        undos.push_back(Bench::timed([&] {
+            undo.undo(VoucherNumber, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+        }));
     }
     say(QStringLiteral("first preparation (once a year, before the first check): %1 s")
             .arg(Bench::median(preparations), 0, 'f', 3));

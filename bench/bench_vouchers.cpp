@@ -72,50 +72,63 @@ void generate(const QSqlDatabase &db)
     for (const char *table : {"mas_doc", "list_asnad", "kol", "moein", "accountent", "tafgroup", "tafsily_for_moein",
                               "r_year", "TreeHesabyear"})
         Db::exec(db, QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
-                                "VALUES (1402, 1, '1402', '1402/01/01', '1402/12/29')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
+                            "VALUES (1402, 1, '1402', '1402/01/01', '1402/12/29')"));
     Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES ('1402', '11', 'k11', 2)"));
     Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES ('1402', '21', 'k21', 3)"));
-    Db::exec(db, QStringLiteral("INSERT INTO tafgroup (code, name, ftafno, ltafno) VALUES ('1', 'g', '00001', '09999')"));
-    const QString numbers = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) ");
+    Db::exec(db,
+             QStringLiteral("INSERT INTO tafgroup (code, name, ftafno, ltafno) VALUES ('1', 'g', '00001', '09999')"));
+    const QString numbers =
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) ");
     // 198 subsidiary accounts; those with an odd number take level-1 details
     for (const char *prefix : {"11", "21"})
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO moein (r_year, code, moein, mahiat) ") + numbers.arg(99)
-                     + QStringLiteral("SELECT '1402', '%1' || %2, 'moein ' || CAST(x AS VARCHAR(5)), %3 FROM n")
-                           .arg(QLatin1String(prefix), pad(QStringLiteral("x"), 2),
-                                QLatin1String(prefix) == QLatin1String("11") ? QStringLiteral("2") : QStringLiteral("3")));
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO moein (r_year, code, moein, mahiat) ") + numbers.arg(99) +
+                QStringLiteral("SELECT '1402', '%1' || %2, 'moein ' || CAST(x AS VARCHAR(5)), %3 FROM n")
+                    .arg(QLatin1String(prefix), pad(QStringLiteral("x"), 2),
+                         QLatin1String(prefix) == QLatin1String("11") ? QStringLiteral("2") : QStringLiteral("3")));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) "
+            "SELECT code, 1, 1, 1402 FROM moein WHERE r_year = '1402' AND CAST(substr(code, 3, 2) AS INTEGER) % 2 = 1"));
     Db::exec(db,
-             QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) "
-                            "SELECT code, 1, 1, 1402 FROM moein WHERE r_year = '1402' AND CAST(substr(code, 3, 2) AS INTEGER) % 2 = 1"));
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) ") + numbers.arg(5000)
-                     + QStringLiteral("SELECT x, '1402', 'tafsil ' || CAST(x AS VARCHAR(5)), '1' FROM n"));
+             QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) ") + numbers.arg(5000) +
+                 QStringLiteral("SELECT x, '1402', 'tafsil ' || CAST(x AS VARCHAR(5)), '1' FROM n"));
     // heads: final first, then temporary, confirmed and (every fourth) issued
     Db::exec(db,
-             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, personal_sabt, sanad1, type_sanad, sharh) ")
-                 + numbers.arg(VoucherCount)
-                 + QStringLiteral("SELECT '1402', x, CASE WHEN x <= %1 THEN '4' WHEN x % 4 = 0 THEN '1' WHEN x % 4 = 1 THEN '2' "
-                                  "ELSE '3' END, '1402/' || %2 || '/' || %3, '1', CASE WHEN x <= %1 THEN x ELSE NULL END, 0, "
-                                  "'voucher' FROM n")
-                       .arg(FinalCount)
-                       .arg(pad(QStringLiteral("(CASE WHEN x <= %1 THEN 1 + (x - 1) * 6 / %1 ELSE 7 + (x - %1 - 1) * 3 / %2 END)")
-                                    .arg(FinalCount)
-                                    .arg(VoucherCount - FinalCount),
-                                2),
-                            pad(QStringLiteral("1 + x % 28"), 2)));
+             QStringLiteral(
+                 "INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, personal_sabt, sanad1, type_sanad, sharh) ") +
+                 numbers.arg(VoucherCount) +
+                 QStringLiteral(
+                     "SELECT '1402', x, CASE WHEN x <= %1 THEN '4' WHEN x % 4 = 0 THEN '1' WHEN x % 4 = 1 THEN '2' "
+                     "ELSE '3' END, '1402/' || %2 || '/' || %3, '1', CASE WHEN x <= %1 THEN x ELSE NULL END, 0, "
+                     "'voucher' FROM n")
+                     .arg(FinalCount)
+                     .arg(pad(QStringLiteral(
+                                  "(CASE WHEN x <= %1 THEN 1 + (x - 1) * 6 / %1 ELSE 7 + (x - %1 - 1) * 3 / %2 END)")
+                                  .arg(FinalCount)
+                                  .arg(VoucherCount - FinalCount),
+                              2),
+                          pad(QStringLiteral("1 + x % 28"), 2)));
     // ten lines each: five debit lines on 11xx, five credit lines on 21xx
     const QString sub = QStringLiteral("(1 + (x * 5 + k) % 99)");
-    Db::exec(db,
-             QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
-                            "most_no, flag, type_sanad, personal_sabt, tafsily2, tafsily3, checked, id) ")
-                 + numbers.arg(VoucherCount)
-                 + QStringLiteral(", kk(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM kk WHERE k < 10) "
-                                  "SELECT '1402', x, k, h.r_date, CASE WHEN %1 % 2 = 1 THEN %2 ELSE '00000' END, "
-                                  "CASE WHEN k <= 5 THEN '11' ELSE '21' END || %3, 'line', "
-                                  "CASE WHEN k <= 5 THEN k * 10000000 ELSE 0 END, CASE WHEN k > 5 THEN (k - 5) * 10000000 ELSE 0 END, "
-                                  "'0', h.flag, 0, '1', '00000', '00000', FALSE, (x - 1) * 10 + k "
-                                  "FROM n CROSS JOIN kk JOIN list_asnad h ON h.r_year = '1402' AND h.sanad_no = x")
-                       .arg(sub, pad(QStringLiteral("1 + (x + k) % 5000"), 5), pad(sub, 2)));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
+            "most_no, flag, type_sanad, personal_sabt, tafsily2, tafsily3, checked, id) ") +
+            numbers.arg(VoucherCount) +
+            QStringLiteral(
+                ", kk(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM kk WHERE k < 10) "
+                "SELECT '1402', x, k, h.r_date, CASE WHEN %1 % 2 = 1 THEN %2 ELSE '00000' END, "
+                "CASE WHEN k <= 5 THEN '11' ELSE '21' END || %3, 'line', "
+                "CASE WHEN k <= 5 THEN k * 10000000 ELSE 0 END, CASE WHEN k > 5 THEN (k - 5) * 10000000 ELSE 0 END, "
+                "'0', h.flag, 0, '1', '00000', '00000', FALSE, (x - 1) * 10 + k "
+                "FROM n CROSS JOIN kk JOIN list_asnad h ON h.r_year = '1402' AND h.sanad_no = x")
+                .arg(sub, pad(QStringLiteral("1 + (x + k) % 5000"), 5), pad(sub, 2)));
     tx.commit();
     Db::exec(db, QStringLiteral("ANALYZE"));
     say(QStringLiteral("  done in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));
@@ -141,7 +154,8 @@ QSqlDatabase openSqlite(const DataLink &link, bool regenerate)
 {
     QSqlDatabase db = Db::open(link, QStringLiteral("bench_sqlite"));
     Migrator::apply(db);
-    if (regenerate || Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
+    if (regenerate ||
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
         generate(db);
     else
         removeSavedVouchers(db);
@@ -167,7 +181,8 @@ QSqlDatabase openPostgres(bool regenerate)
     Db::close(QStringLiteral("bench_admin"));
     QSqlDatabase db = Db::open(postgresLink(name), QStringLiteral("bench_pg"));
     Migrator::apply(db);
-    if (regenerate || Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
+    if (regenerate ||
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt() < VoucherCount)
         generate(db);
     else
         removeSavedVouchers(db);
@@ -206,7 +221,8 @@ LineInput line(int number, int k, int size = 10)
     in.number = number;
     in.voucherDate = SaveDate;
     const int n = 1 + (number * 3 + k) % 99;
-    in.moein = (k <= half ? QStringLiteral("11") : QStringLiteral("21")) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    in.moein = (k <= half ? QStringLiteral("11") : QStringLiteral("21")) +
+        QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     if (n % 2 == 1)
         in.detail1 = QString::number(1 + (number * 7 + k) % 5000);
     in.description = QStringLiteral("شرح رديف %1").arg(k);
@@ -225,7 +241,8 @@ QVector<Line> serviceLines(int size)
         Line l;
         l.radif = k;
         const int n = 1 + (k * 3) % 99;
-        l.moein = (k <= half ? QStringLiteral("11") : QStringLiteral("21")) + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        l.moein = (k <= half ? QStringLiteral("11") : QStringLiteral("21")) +
+            QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         if (n % 2 == 1)
             l.tafsily = *detailCode(QString::number(1 + (k * 7) % 5000));
         l.name = QStringLiteral("شرح رديف %1").arg(k);
@@ -235,11 +252,12 @@ QVector<Line> serviceLines(int size)
     return lines;
 }
 
-void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, int runs, double saveBound, double longSaveBound,
-         double lockBound, double navigationBound)
+void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, int runs, double saveBound,
+         double longSaveBound, double lockBound, double navigationBound)
 {
-    say(QStringLiteral("%1: %2 vouchers in the year").arg(engine).arg(
-        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt()));
+    say(QStringLiteral("%1: %2 vouchers in the year")
+            .arg(engine)
+            .arg(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1402'")).toInt()));
     EntryContext ctx;
     ctx.db = db;
     ctx.year = Year;
@@ -324,7 +342,8 @@ void run(const QSqlDatabase &db, const DataLink &link, const QString &engine, in
     probe->wait();
     delete probe;
     report(QStringLiteral("numbering lock held for a 200-line voucher"), locked, lockBound);
-    say(QStringLiteral("  (the whole save through the service: %1 ms median; on PostgreSQL its lines are written before the lock)")
+    say(QStringLiteral(
+            "  (the whole save through the service: %1 ms median; on PostgreSQL its lines are written before the lock)")
             .arg(median(saved), 0, 'f', 2));
 
     // the window's way: the head, then each line saved on its own (one
@@ -412,7 +431,8 @@ int main(int argc, char **argv)
         {
             const DataLink link = DataLink::sqlite(file);
             QSqlDatabase db = openSqlite(link, regenerate);
-            say(QStringLiteral("(the database file read into memory first: %1 s)").arg(Bench::readIntoMemory(file), 0, 'f', 1));
+            say(QStringLiteral("(the database file read into memory first: %1 s)")
+                    .arg(Bench::readIntoMemory(file), 0, 'f', 1));
             run(db, link, QStringLiteral("SQLite"), runs, 5, 30, 10, 10);
         }
         Db::close(QStringLiteral("bench_sqlite"));
@@ -424,7 +444,8 @@ int main(int argc, char **argv)
                 say(QStringLiteral("PostgreSQL skipped: %1").arg(e.text()));
                 return 1;
             }
-            run(db, postgresLink(QStringLiteral("lodrin_bench_vouchers")), QStringLiteral("PostgreSQL"), runs, 10, 60, 10, 10);
+            run(db, postgresLink(QStringLiteral("lodrin_bench_vouchers")), QStringLiteral("PostgreSQL"), runs, 10, 60,
+                10, 10);
             db = QSqlDatabase();
             Db::close(QStringLiteral("bench_pg"));
         }

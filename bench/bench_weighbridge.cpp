@@ -56,8 +56,9 @@ void generate(const QSqlDatabase &db)
         Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, ?, ?)"),
                  {Year, QString::fromLatin1(code), QStringLiteral("معین")});
     {
-        Db::BulkWriter w(db, QStringLiteral("accountent"),
-                         {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter w(
+            db, QStringLiteral("accountent"),
+            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
         for (const QString &year : {QStringLiteral("1401"), QStringLiteral("1402"), Year}) {
             for (int p = 0; p < Parties; ++p)
                 w.add({2000 + p, year, QStringLiteral("طرف حساب %1").arg(p), QStringLiteral("2")});
@@ -69,25 +70,61 @@ void generate(const QSqlDatabase &db)
     }
     {
         Db::BulkWriter w(db, QStringLiteral("baskool"),
-                         {QStringLiteral("r_year"), QStringLiteral("Sn"), QStringLiteral("typeinout"), QStringLiteral("r_date"),
-                          QStringLiteral("flag"), QStringLiteral("drivercode"), QStringLiteral("drivername"),
-                          QStringLiteral("driverlastName"), QStringLiteral("carNo"), QStringLiteral("wk"), QStringLiteral("WP"),
-                          QStringLiteral("w"), QStringLiteral("kalaCode"), QStringLiteral("kala"), QStringLiteral("fi"),
-                          QStringLiteral("price"), QStringLiteral("taxpercent"), QStringLiteral("TotalPrice"),
-                          QStringLiteral("coustomerCode"), QStringLiteral("coustomerName"), QStringLiteral("userP"),
-                          QStringLiteral("priceDaryafti"), QStringLiteral("tafsil")});
+                         {QStringLiteral("r_year"),
+                          QStringLiteral("Sn"),
+                          QStringLiteral("typeinout"),
+                          QStringLiteral("r_date"),
+                          QStringLiteral("flag"),
+                          QStringLiteral("drivercode"),
+                          QStringLiteral("drivername"),
+                          QStringLiteral("driverlastName"),
+                          QStringLiteral("carNo"),
+                          QStringLiteral("wk"),
+                          QStringLiteral("WP"),
+                          QStringLiteral("w"),
+                          QStringLiteral("kalaCode"),
+                          QStringLiteral("kala"),
+                          QStringLiteral("fi"),
+                          QStringLiteral("price"),
+                          QStringLiteral("taxpercent"),
+                          QStringLiteral("TotalPrice"),
+                          QStringLiteral("coustomerCode"),
+                          QStringLiteral("coustomerName"),
+                          QStringLiteral("userP"),
+                          QStringLiteral("priceDaryafti"),
+                          QStringLiteral("tafsil")});
         for (int i = 0; i < Tickets; ++i) {
             const int year = 1401 + i % 3;
             const int party = 2000 + i % Parties;
             const int product = 7000 + (i / 7) % Products;
             const double net = 1000 + i % 900;
             const Money price = Money::fromRials(static_cast<qint64>(net) * 50);
-            w.add({year, i / 3 + 1, i % 5 == 4 ? 1 : 0,
-                   QStringLiteral("%1/%2/%3").arg(year).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')),
-                   1, 6000, QStringLiteral("راننده"), QStringLiteral("یک"), QStringLiteral("12ب%1").arg(i % 999), 8000.0,
-                   8000.0 + net, net, product, QStringLiteral("محصول %1").arg(product - 7000), Money::fromRials(50).toDb(),
-                   price.toDb(), 9.0, Weighbridge::totalOf(price, 9).toDb(), party, QStringLiteral("طرف"), User,
-                   price.toDb(), party});
+            w.add({year,
+                   i / 3 + 1,
+                   i % 5 == 4 ? 1 : 0,
+                   QStringLiteral("%1/%2/%3")
+                       .arg(year)
+                       .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                       .arg(1 + i % 28, 2, 10, QLatin1Char('0')),
+                   1,
+                   6000,
+                   QStringLiteral("راننده"),
+                   QStringLiteral("یک"),
+                   QStringLiteral("12ب%1").arg(i % 999),
+                   8000.0,
+                   8000.0 + net,
+                   net,
+                   product,
+                   QStringLiteral("محصول %1").arg(product - 7000),
+                   Money::fromRials(50).toDb(),
+                   price.toDb(),
+                   9.0,
+                   Weighbridge::totalOf(price, 9).toDb(),
+                   party,
+                   QStringLiteral("طرف"),
+                   User,
+                   price.toDb(),
+                   party});
         }
         w.finish();
     }
@@ -159,9 +196,10 @@ int main(int argc, char **argv)
         const int postRuns = std::max(20, o.runs);
         for (int i = 0; i < postRuns; ++i)
             times.push_back(Bench::timed([&] { editor.post(f, Day); }));
-        const int lines = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403' AND sanad_no = ?"),
-                                     {editor.value(QStringLiteral("sanadmali")).toInt()})
-                              .toInt();
+        const int lines =
+            Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403' AND sanad_no = ?"),
+                       {editor.value(QStringLiteral("sanadmali")).toInt()})
+                .toInt();
         std::printf("the day's voucher holds %d lines after %d postings of the sale\n", lines, postRuns);
         report("a sale posted into a day's voucher of 5,000 lines", Bench::median(times), o.postgres ? 0.010 : 0.005);
 

@@ -20,9 +20,9 @@ std::optional<Subsidiary> subsidiary(const QSqlDatabase &db, const QString &year
         return std::nullopt;
     QString code = QString::number(*n);
     // Kept prepared: a posting looks up its accounts one by one.
-    const QVariantList row =
-        Db::rowCached(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code IN (?, ?) ORDER BY code DESC"),
-                      {year, code, PadWithZeros(code, 4)});
+    const QVariantList row = Db::rowCached(
+        db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code IN (?, ?) ORDER BY code DESC"),
+        {year, code, PadWithZeros(code, 4)});
     if (row.isEmpty())
         return std::nullopt;
     return Subsidiary{row.value(0).toString(), row.value(1).toString()};

@@ -29,15 +29,9 @@ QString RecordedStateLabel(Vouchers::RecordedState state)
     return QStringLiteral("صدور");
 }
 
-QString NotSubsidiary(const QString &caption)
-{
-    return QStringLiteral("«%1» حساب معین سال مالی نیست").arg(caption);
-}
+QString NotSubsidiary(const QString &caption) { return QStringLiteral("«%1» حساب معین سال مالی نیست").arg(caption); }
 
-QString NotANumber(const QString &caption)
-{
-    return QStringLiteral("«%1» باید عدد باشد").arg(caption);
-}
+QString NotANumber(const QString &caption) { return QStringLiteral("«%1» باید عدد باشد").arg(caption); }
 
 QString CardsWithoutMonth(const QList<int> &cards)
 {
@@ -50,7 +44,8 @@ QString CardsWithoutMonth(const QList<int> &cards)
 
 QString CardTooLarge(int card)
 {
-    return QStringLiteral("استهلاک برگه %1 از حد مبلغ بیشتر است و محاسبه انجام نشد").arg(Isolate(QString::number(card)));
+    return QStringLiteral("استهلاک برگه %1 از حد مبلغ بیشتر است و محاسبه انجام نشد")
+        .arg(Isolate(QString::number(card)));
 }
 
 } // namespace BillingText

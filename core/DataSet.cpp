@@ -7,10 +7,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
-DataSet::DataSet(const QString &name, QObject *parent) : QAbstractTableModel(parent)
-{
-    setObjectName(name);
-}
+DataSet::DataSet(const QString &name, QObject *parent) : QAbstractTableModel(parent) { setObjectName(name); }
 
 void DataSet::setCalculatedFields(const QStringList &fields, Calculation calc)
 {
@@ -29,10 +26,7 @@ bool DataSet::isMoneyField(int column) const
     return column >= 0 && column < m_header.count() && m_money.contains(m_header.fieldName(column).toLower());
 }
 
-void DataSet::setTitle(const QString &field, const QString &title)
-{
-    m_titles.insert(field.toLower(), title);
-}
+void DataSet::setTitle(const QString &field, const QString &title) { m_titles.insert(field.toLower(), title); }
 
 void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
@@ -109,15 +103,9 @@ void DataSet::close()
     emit closed();
 }
 
-int DataSet::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rowCount;
-}
+int DataSet::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rowCount; }
 
-int DataSet::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_header.count();
-}
+int DataSet::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_header.count(); }
 
 QVariant DataSet::data(const QModelIndex &index, int role) const
 {
@@ -165,10 +153,7 @@ QStringList DataSet::fieldNames() const
     return names;
 }
 
-int DataSet::fieldIndex(const QString &field) const
-{
-    return m_header.indexOf(field);
-}
+int DataSet::fieldIndex(const QString &field) const { return m_header.indexOf(field); }
 
 QSqlRecord DataSet::record(int row) const
 {
@@ -178,10 +163,7 @@ QSqlRecord DataSet::record(int row) const
     return r;
 }
 
-QVariant DataSet::value(int row, const QString &field) const
-{
-    return value(row, m_header.indexOf(field));
-}
+QVariant DataSet::value(int row, const QString &field) const { return value(row, m_header.indexOf(field)); }
 
 QVariant DataSet::value(int row, int column) const
 {
@@ -219,15 +201,9 @@ void DataSet::next()
         ++m_cursor;
 }
 
-void DataSet::moveTo(int row)
-{
-    m_cursor = (row >= 0 && row < m_rowCount) ? row : -1;
-}
+void DataSet::moveTo(int row) { m_cursor = (row >= 0 && row < m_rowCount) ? row : -1; }
 
-QVariant DataSet::field(const QString &field) const
-{
-    return value(m_cursor, field);
-}
+QVariant DataSet::field(const QString &field) const { return value(m_cursor, field); }
 
 int DataSet::find(const QString &field, const QVariant &value) const
 {
@@ -238,9 +214,16 @@ int DataSet::find(const QString &field, const QVariant &value) const
     // one type or both numbers ("0012" never equals 12).
     auto isNumber = [](const QVariant &v) {
         switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-        case QMetaType::Long: case QMetaType::ULong:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
             return true;
         default:
             return false;

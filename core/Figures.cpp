@@ -100,8 +100,7 @@ Failure readFixed(const QString &plain, int decimals, qint64 &raw)
     return Failure::None;
 }
 
-template <typename T>
-std::optional<T> orRefuse(std::optional<T> value, const QString &error)
+template <typename T> std::optional<T> orRefuse(std::optional<T> value, const QString &error)
 {
     if (!value)
         throw FieldError(error, QString());
@@ -149,10 +148,7 @@ QString normalized(const QString &text)
     return out;
 }
 
-bool isBlank(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
+bool isBlank(const QString &text) { return text.trimmed().isEmpty(); }
 
 namespace {
 
@@ -295,9 +291,8 @@ std::optional<Money> tryStoredAmount(const QVariant &cell, const QString &field,
     }
     // Text or a floating-point cell: an integer of ten-thousandths as the
     // money columns hold it.
-    const QString text = cell.metaType().id() == QMetaType::Double
-                             ? QString::number(cell.toDouble(), 'f', 0)
-                             : cell.toString();
+    const QString text =
+        cell.metaType().id() == QMetaType::Double ? QString::number(cell.toDouble(), 'f', 0) : cell.toString();
     const auto raw = tryWhole(text, field, sign, error);
     if (!raw)
         return std::nullopt;
@@ -383,8 +378,9 @@ Quantity Quantity::fromWhole(qint64 units)
 Quantity Quantity::fromDouble(double units)
 {
     const long double scaled = std::round(static_cast<long double>(units) * Scale);
-    if (!std::isfinite(units) || !(scaled >= static_cast<long double>(std::numeric_limits<qint64>::min())
-                                   && scaled <= static_cast<long double>(std::numeric_limits<qint64>::max())))
+    if (!std::isfinite(units) ||
+        !(scaled >= static_cast<long double>(std::numeric_limits<qint64>::min()) &&
+          scaled <= static_cast<long double>(std::numeric_limits<qint64>::max())))
         quantityOverflow();
     return Quantity(static_cast<qint64>(scaled));
 }
@@ -419,12 +415,6 @@ Quantity Quantity::operator-(Quantity o) const
     return Quantity(r);
 }
 
-QString Quantity::toPlainString() const
-{
-    return quantityText(m_raw, false);
-}
+QString Quantity::toPlainString() const { return quantityText(m_raw, false); }
 
-QString Quantity::toGroupedString() const
-{
-    return quantityText(m_raw, true);
-}
+QString Quantity::toGroupedString() const { return quantityText(m_raw, true); }

@@ -115,12 +115,12 @@ std::optional<Money> tryStoredAmount(const QVariant &cell, const QString &field,
 std::optional<Quantity> tryStoredQuantity(const QVariant &cell, const QString &field, Sign sign, QString *error);
 
 // Texts of the refusals; %1 is the field.
-extern const QString MessageUnreadable;   // %1 field, %2 the text as typed
-extern const QString MessageTooLarge;     // %1 field
-extern const QString MessageNegative;     // %1 field
-extern const QString MessageNotPositive;  // %1 field
-extern const QString MessageDecimals;     // %1 field, %2 the number of decimals allowed
-extern const QString MessageBlank;        // %1 field
-extern const QString MessageDate;         // %1 field, %2 what is wrong with it
+extern const QString MessageUnreadable;  // %1 field, %2 the text as typed
+extern const QString MessageTooLarge;    // %1 field
+extern const QString MessageNegative;    // %1 field
+extern const QString MessageNotPositive; // %1 field
+extern const QString MessageDecimals;    // %1 field, %2 the number of decimals allowed
+extern const QString MessageBlank;       // %1 field
+extern const QString MessageDate;        // %1 field, %2 what is wrong with it
 
 } // namespace Figures

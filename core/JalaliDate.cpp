@@ -40,15 +40,9 @@ std::optional<QDate> toDate(const QString &text)
     return calendar().dateFromParts(y, mo, d);
 }
 
-bool isLeapYear(int year)
-{
-    return calendar().isLeapYear(year);
-}
+bool isLeapYear(int year) { return calendar().isLeapYear(year); }
 
-int daysInMonth(int year, int month)
-{
-    return calendar().daysInMonth(month, year);
-}
+int daysInMonth(int year, int month) { return calendar().daysInMonth(month, year); }
 
 QString dayName(const QDate &date)
 {
@@ -63,7 +57,7 @@ QString dayName(const QDate &date)
 QString monthName(int month)
 {
     static const char16_t *names[] = {u"فروردین", u"اردیبهشت", u"خرداد", u"تیر", u"مرداد", u"شهریور",
-                                      u"مهر", u"آبان", u"آذر", u"دی", u"بهمن", u"اسفند"};
+                                      u"مهر",     u"آبان",     u"آذر",   u"دی",  u"بهمن",  u"اسفند"};
     if (month < 1 || month > 12)
         return {};
     return QString::fromUtf16(names[month - 1]);

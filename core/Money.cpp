@@ -49,8 +49,8 @@ qint64 roundLongDouble(long double v, bool halfEven)
     } else {
         r = std::round(v);
     }
-    if (!(r >= static_cast<long double>(std::numeric_limits<qint64>::min())
-          && r <= static_cast<long double>(std::numeric_limits<qint64>::max())))
+    if (!(r >= static_cast<long double>(std::numeric_limits<qint64>::min()) &&
+          r <= static_cast<long double>(std::numeric_limits<qint64>::max())))
         throw MoneyOverflow();
     return static_cast<qint64>(r);
 }
@@ -128,10 +128,7 @@ Money Money::fromRials(qint64 rials)
     return Money(raw);
 }
 
-Money Money::fromDouble(double rials)
-{
-    return Money(roundLongDouble(static_cast<long double>(rials) * Scale, false));
-}
+Money Money::fromDouble(double rials) { return Money(roundLongDouble(static_cast<long double>(rials) * Scale, false)); }
 
 std::optional<Money> Money::parse(const QString &input)
 {
@@ -163,15 +160,9 @@ Money Money::roundedHalfAwayFromZero(int decimals) const
     return Money(roundTo(m_raw, pow10(4 - qBound(0, decimals, 4)), false));
 }
 
-Money Money::multipliedHalfEven(double factor) const
-{
-    return Money(multiplyExact(m_raw, factor, true));
-}
+Money Money::multipliedHalfEven(double factor) const { return Money(multiplyExact(m_raw, factor, true)); }
 
-Money Money::multipliedHalfAwayFromZero(double factor) const
-{
-    return Money(multiplyExact(m_raw, factor, false));
-}
+Money Money::multipliedHalfAwayFromZero(double factor) const { return Money(multiplyExact(m_raw, factor, false)); }
 
 Money Money::operator-() const
 {

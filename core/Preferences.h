@@ -8,13 +8,13 @@
 struct Preferences {
     static constexpr const char *DesignSkin = "WEB2 (internal)";
 
-    QString skin = QLatin1String(DesignSkin); // line 1: skin name ("" when none chosen)
-    int saturation = 0;         // line 2: -100 .. 100
-    int hue = 0;                // line 3: 0 .. 360
-    bool skinsOn = true;        // line 4
+    QString skin = QLatin1String(DesignSkin);      // line 1: skin name ("" when none chosen)
+    int saturation = 0;                            // line 2: -100 .. 100
+    int hue = 0;                                   // line 3: 0 .. 360
+    bool skinsOn = true;                           // line 4
     QString database = QStringLiteral("database"); // line 5: database name
-    bool toolbarHidden = false; // line 6
-    bool backgroundOpaque = true; // line 7: the transparent background is off
+    bool toolbarHidden = false;                    // line 6
+    bool backgroundOpaque = true;                  // line 7: the transparent background is off
 
     static constexpr const char *FileName = "setting.txt";
 

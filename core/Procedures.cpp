@@ -31,10 +31,7 @@ ShamsiInfo ShamsiInfoFor(const QDateTime &moment)
     return info;
 }
 
-ShamsiInfo GetShamsiInfo(const QSqlDatabase &db)
-{
-    return ShamsiInfoFor(get_date(db));
-}
+ShamsiInfo GetShamsiInfo(const QSqlDatabase &db) { return ShamsiInfoFor(get_date(db)); }
 
 void mahal_hazineh_for_tafgroup(DataSet &into, const QSqlDatabase &db, const QString &codeGroup, const QString &year)
 {

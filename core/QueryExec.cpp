@@ -9,10 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
-QString QueryLogFile()
-{
-    return GetUserCode() + QStringLiteral("sql.sql");
-}
+QString QueryLogFile() { return GetUserCode() + QStringLiteral("sql.sql"); }
 
 static QString describe(const QVariant &v)
 {

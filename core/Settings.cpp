@@ -50,10 +50,7 @@ void Settings::setSaved(const Settings &settings)
     savedInstance().m_loaded = true;
 }
 
-void Settings::setCurrentValue(const QString &column, const QVariant &value)
-{
-    instance().setValue(column, value);
-}
+void Settings::setCurrentValue(const QString &column, const QVariant &value) { instance().setValue(column, value); }
 
 QVariant Settings::value(const QString &column) const { return m_values.value(column.toLower()); }
 

@@ -39,20 +39,52 @@ Tbank::Tbank(QObject *parent) : QObject(parent)
 {
     // The connection string keeps the folder that was current at creation.
     m_dataLinkPath = QDir::current().filePath(QStringLiteral("Tondrel.udl"));
-    for (DataSet *ds : {&q_user, &r_year, &t_company, &t_arm, &t_setting, &t_entegal, &pi_on, &TreeHesabyear,
-                        &t_mahal_hazineh, &t_personel, &t_list_asnad, &T_kol, &t_moein, &t_accountent, &tafsily,
-                        &t_type_sanad, &TYPE_KOL, &type_moein, &type_hazineh, &type_hesab, &t_tafsily_group,
-                        &t_accessGrade, &T_formList, &t_TreeTable, &t_kol_m, &roznameh, &daftar_kol,
-                        &pageOfdaftar, &k, &q, &qtotal, &acc})
+    for (DataSet *ds : {&q_user,
+                        &r_year,
+                        &t_company,
+                        &t_arm,
+                        &t_setting,
+                        &t_entegal,
+                        &pi_on,
+                        &TreeHesabyear,
+                        &t_mahal_hazineh,
+                        &t_personel,
+                        &t_list_asnad,
+                        &T_kol,
+                        &t_moein,
+                        &t_accountent,
+                        &tafsily,
+                        &t_type_sanad,
+                        &TYPE_KOL,
+                        &type_moein,
+                        &type_hazineh,
+                        &type_hesab,
+                        &t_tafsily_group,
+                        &t_accessGrade,
+                        &T_formList,
+                        &t_TreeTable,
+                        &t_kol_m,
+                        &roznameh,
+                        &daftar_kol,
+                        &pageOfdaftar,
+                        &k,
+                        &q,
+                        &qtotal,
+                        &acc})
         m_byName.insert(ds->name().toLower(), ds);
-    const QList<QPair<QString, DataSet *>> reports = {
-        {QStringLiteral("p_company"), &t_company},   {QStringLiteral("p_arm"), &t_arm},
-        {QStringLiteral("p_entegal"), &t_entegal},   {QStringLiteral("p_kol"), &T_kol},
-        {QStringLiteral("p_moein"), &t_moein},       {QStringLiteral("p_mahal_hazineh"), &t_mahal_hazineh},
-        {QStringLiteral("p_personal"), &t_personel}, {QStringLiteral("p_list_asnad"), &t_list_asnad},
-        {QStringLiteral("p_kol_m"), &t_kol_m},       {QStringLiteral("p_q"), &q},
-        {QStringLiteral("p_roznameh"), &roznameh},   {QStringLiteral("p_daftar_kol"), &daftar_kol},
-        {QStringLiteral("p_pageOfdaftar"), &pageOfdaftar}};
+    const QList<QPair<QString, DataSet *>> reports = {{QStringLiteral("p_company"), &t_company},
+                                                      {QStringLiteral("p_arm"), &t_arm},
+                                                      {QStringLiteral("p_entegal"), &t_entegal},
+                                                      {QStringLiteral("p_kol"), &T_kol},
+                                                      {QStringLiteral("p_moein"), &t_moein},
+                                                      {QStringLiteral("p_mahal_hazineh"), &t_mahal_hazineh},
+                                                      {QStringLiteral("p_personal"), &t_personel},
+                                                      {QStringLiteral("p_list_asnad"), &t_list_asnad},
+                                                      {QStringLiteral("p_kol_m"), &t_kol_m},
+                                                      {QStringLiteral("p_q"), &q},
+                                                      {QStringLiteral("p_roznameh"), &roznameh},
+                                                      {QStringLiteral("p_daftar_kol"), &daftar_kol},
+                                                      {QStringLiteral("p_pageOfdaftar"), &pageOfdaftar}};
     for (const auto &r : reports)
         m_reports.insert(r.first.toLower(), r.second);
     setUpCalculatedFields();
@@ -88,15 +120,9 @@ void Tbank::useConnection(const QSqlDatabase &db)
     m_ownsConnection = false;
 }
 
-bool Tbank::isConnected() const
-{
-    return Db::isConnected(m_db);
-}
+bool Tbank::isConnected() const { return Db::isConnected(m_db); }
 
-int Tbank::execCommand(const QString &sql, const QVariantList &binds)
-{
-    return Db::execCount(m_db, sql, binds);
-}
+int Tbank::execCommand(const QString &sql, const QVariantList &binds) { return Db::execCount(m_db, sql, binds); }
 
 void Tbank::openStartupDatasets()
 {
@@ -132,12 +158,18 @@ QString Tbank::natureCaption(const QVariant &mahiat)
     if (mahiat.isNull())
         return {};
     switch (mahiat.toInt()) {
-    case 1: return QStringLiteral("فاقد ماهيت");
-    case 2: return QStringLiteral("بدهکار طي دوره");
-    case 3: return QStringLiteral("بستانکار طي دوره");
-    case 4: return QStringLiteral("بدهکار پايان دوره");
-    case 5: return QStringLiteral("بستانکار پايان دوره");
-    default: return {};
+    case 1:
+        return QStringLiteral("فاقد ماهيت");
+    case 2:
+        return QStringLiteral("بدهکار طي دوره");
+    case 3:
+        return QStringLiteral("بستانکار طي دوره");
+    case 4:
+        return QStringLiteral("بدهکار پايان دوره");
+    case 5:
+        return QStringLiteral("بستانکار پايان دوره");
+    default:
+        return {};
     }
 }
 
@@ -170,11 +202,12 @@ void Tbank::calculateKol(DataSet &kol)
     QHash<QString, QPair<qint64, qint64>> sums;
     if (kol.rowCount() > 0) {
         const QString year = kol.value(0, QStringLiteral("r_year")).toString();
-        QSqlQuery s = Db::exec(m_db,
-                               QStringLiteral("SELECT substr(moein,1,2), %1, %2 FROM mas_doc "
-                                              "WHERE r_year = ? AND flag > '1' GROUP BY substr(moein,1,2)")
-                                   .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-                               {year});
+        QSqlQuery s =
+            Db::exec(m_db,
+                     QStringLiteral("SELECT substr(moein,1,2), %1, %2 FROM mas_doc "
+                                    "WHERE r_year = ? AND flag > '1' GROUP BY substr(moein,1,2)")
+                         .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                     {year});
         while (s.next())
             sums.insert(s.value(0).toString(), {Db::toInt64(s.value(1)), Db::toInt64(s.value(2))});
     }
@@ -197,8 +230,10 @@ void Tbank::calculateKol(DataSet &kol)
         kol.setValue(row, QStringLiteral("mand"), mandeh);
         kol.setValue(row, QStringLiteral("man_bed"), QVariant::fromValue<qlonglong>(b.manBed));
         kol.setValue(row, QStringLiteral("man_bes"), QVariant::fromValue<qlonglong>(b.manBes));
-        const int typeRow = TYPE_KOL.isOpen() ? TYPE_KOL.find(QStringLiteral("code"), kol.value(row, QStringLiteral("TYPE_KOL"))) : -1;
-        kol.setValue(row, QStringLiteral("noe_kol"), typeRow >= 0 ? TYPE_KOL.value(typeRow, QStringLiteral("name")) : QVariant());
+        const int typeRow =
+            TYPE_KOL.isOpen() ? TYPE_KOL.find(QStringLiteral("code"), kol.value(row, QStringLiteral("TYPE_KOL"))) : -1;
+        kol.setValue(row, QStringLiteral("noe_kol"),
+                     typeRow >= 0 ? TYPE_KOL.value(typeRow, QStringLiteral("name")) : QVariant());
     }
 }
 
@@ -216,16 +251,16 @@ void Tbank::setUpCalculatedFields()
         for (int row = 0; row < ds.rowCount(); ++row)
             ds.setValue(row, QStringLiteral("hesab"), ds.value(row, QStringLiteral("code")).toString().left(2));
     });
-    t_moein.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("bodjeh"),
-                            QStringLiteral("vaghei")});
+    t_moein.setMoneyFields(
+        {QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("bodjeh"), QStringLiteral("vaghei")});
 
     t_kol_m.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes")}, [](DataSet &ds) {
         for (int row = 0; row < ds.rowCount(); ++row) {
             for (const auto &[from, to] : {std::pair{QStringLiteral("bedehkar"), QStringLiteral("bed")},
                                            std::pair{QStringLiteral("bestankar"), QStringLiteral("bes")}}) {
                 const QVariant v = ds.value(row, from);
-                ds.setValue(row, to, v.isNull() ? QStringLiteral(" ")
-                                                : Money::fromDb(v).roundedHalfEven().toGroupedString());
+                ds.setValue(row, to,
+                            v.isNull() ? QStringLiteral(" ") : Money::fromDb(v).roundedHalfEven().toGroupedString());
             }
         }
     });
@@ -258,24 +293,18 @@ void Tbank::setUpCalculatedFields()
     t_company.setCalculatedFields({QStringLiteral("sharh")}, [](DataSet &ds) {
         for (int row = 0; row < ds.rowCount(); ++row)
             ds.setValue(row, QStringLiteral("sharh"),
-                        ds.value(row, QStringLiteral("name")).toString() + QLatin1Char(' ')
-                            + ds.value(row, QStringLiteral("last_name")).toString());
+                        ds.value(row, QStringLiteral("name")).toString() + QLatin1Char(' ') +
+                            ds.value(row, QStringLiteral("last_name")).toString());
     });
 
-    TreeHesabyear.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("bedm"),
-                                  QStringLiteral("besm")});
+    TreeHesabyear.setMoneyFields(
+        {QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("bedm"), QStringLiteral("besm")});
     tafsily.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
 }
 
-DataSet *Tbank::dataset(const QString &name) const
-{
-    return m_byName.value(name.toLower());
-}
+DataSet *Tbank::dataset(const QString &name) const { return m_byName.value(name.toLower()); }
 
-DataSet *Tbank::reportConnection(const QString &name) const
-{
-    return m_reports.value(name.toLower());
-}
+DataSet *Tbank::reportConnection(const QString &name) const { return m_reports.value(name.toLower()); }
 
 QStringList Tbank::reportConnectionNames() const
 {

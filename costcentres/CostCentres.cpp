@@ -37,8 +37,9 @@ Recheck recheck(const QSqlDatabase &db, const QString &year, const QString &grou
     }
     QList<qint64> centres;
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND tafgroup = ? ORDER BY code"),
-                               {year, group});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND tafgroup = ? ORDER BY code"),
+                     {year, group});
         while (q.next())
             centres.append(Db::toInt64(q.value(0)));
     }
@@ -49,7 +50,8 @@ Recheck recheck(const QSqlDatabase &db, const QString &year, const QString &grou
             continue;
         }
         result.messages << year + QStringLiteral("\n") + shown;
-        Db::exec(db, QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh) VALUES (?, ?)"), {year.toInt(), centreCode(c)});
+        Db::exec(db, QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh) VALUES (?, ?)"),
+                 {year.toInt(), centreCode(c)});
         present.insert(c);
         ++result.added;
     }
@@ -61,9 +63,10 @@ void remove(const QSqlDatabase &db, const QString &year, const QString &centre)
 {
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("DELETE FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"), {year.toInt(), centre});
-    Db::exec(db,
-             QStringLiteral("DELETE FROM j4 WHERE r_year = ? AND (markaz_hazineh = ? OR markaz_hazineh_jazb_konandeh = ?)"),
-             {year.toInt(), centre, centre});
+    Db::exec(
+        db,
+        QStringLiteral("DELETE FROM j4 WHERE r_year = ? AND (markaz_hazineh = ? OR markaz_hazineh_jazb_konandeh = ?)"),
+        {year.toInt(), centre, centre});
     tx.commit();
 }
 
@@ -79,19 +82,21 @@ QVariant priority(const QString &typed)
 
 void update(const QSqlDatabase &db, const QString &year, const QString &centre, const CentreEdit &e)
 {
-    Db::exec(db,
-             QStringLiteral("UPDATE j1 SET type_tashim = ?, olaviat = ?, type_moein = ?, moein_jazb_or_tashim_sarbar = ? "
-                            "WHERE r_year = ? AND markaz_hazineh = ?"),
-             {e.typeTashim, e.olaviat, e.typeMoein, e.note.left(20), year.toInt(), centre});
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE j1 SET type_tashim = ?, olaviat = ?, type_moein = ?, moein_jazb_or_tashim_sarbar = ? "
+                       "WHERE r_year = ? AND markaz_hazineh = ?"),
+        {e.typeTashim, e.olaviat, e.typeMoein, e.note.left(20), year.toInt(), centre});
 }
 
 QList<Centre> senders(const QSqlDatabase &db, const QString &year)
 {
     QList<Centre> out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT markaz_hazineh, olaviat FROM j1 WHERE r_year = ? AND type_tashim <> 0 "
-                                          "ORDER BY olaviat, markaz_hazineh"),
-                           {year.toInt()});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT markaz_hazineh, olaviat FROM j1 WHERE r_year = ? AND type_tashim <> 0 "
+                                "ORDER BY olaviat, markaz_hazineh"),
+                 {year.toInt()});
     while (q.next())
         out.append({q.value(0).toString(), q.value(1).toInt()});
     return out;
@@ -102,8 +107,8 @@ void resync(const QSqlDatabase &db, const QString &year, const QString &sender, 
     const QString column = quantityColumn(mode);
     const int y = year.toInt();
     TransactionGuard tx(db);
-    const QVariantList row =
-        Db::rowCached(db, QStringLiteral("SELECT olaviat FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"), {y, sender});
+    const QVariantList row = Db::rowCached(
+        db, QStringLiteral("SELECT olaviat FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"), {y, sender});
     if (row.isEmpty())
         return;
     const QVariant priority = row.at(0);
@@ -134,11 +139,12 @@ void resync(const QSqlDatabase &db, const QString &year, const QString &sender, 
                                     "markaz_hazineh_jazb_konandeh = ?"),
                      {r.olaviat, y, sender, r.code});
         else
-            Db::exec(db,
-                     QStringLiteral("INSERT INTO j4 (r_year, markaz_hazineh, markaz_hazineh_jazb_konandeh, %1, olaviat) "
-                                    "VALUES (?, ?, ?, 0, ?)")
-                         .arg(column),
-                     {y, sender, r.code, r.olaviat});
+            Db::exec(
+                db,
+                QStringLiteral("INSERT INTO j4 (r_year, markaz_hazineh, markaz_hazineh_jazb_konandeh, %1, olaviat) "
+                               "VALUES (?, ?, ?, 0, ?)")
+                    .arg(column),
+                {y, sender, r.code, r.olaviat});
     }
     for (const QString &absorber : existing)
         if (!kept.contains(absorber))

@@ -66,8 +66,8 @@ QList<Centre> senders(const QSqlDatabase &db, const QString &year);
 void resync(const QSqlDatabase &db, const QString &year, const QString &sender, int mode);
 
 /// Posts an edited quantity of one row in the mode's column.
-void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber,
-                 int mode, Money quantity);
+void setQuantity(const QSqlDatabase &db, const QString &year, const QString &sender, const QString &absorber, int mode,
+                 Money quantity);
 /// The same for the typed quantity: one that is blank, does not read, is
 /// negative or too large is refused naming the field (FieldError) and
 /// nothing is written.

@@ -52,10 +52,12 @@ void setUp(Tbank_sanati &module)
             const auto types = namesOf(db, QStringLiteral("SELECT code, name FROM type_moein"), {});
             const auto centres = centreNames(ds);
             for (int row = 0; row < ds.rowCount(); ++row) {
-                ds.setValue(row, QStringLiteral("makaz_tashim"), nameOf(bases, ds.value(row, QStringLiteral("type_tashim"))));
+                ds.setValue(row, QStringLiteral("makaz_tashim"),
+                            nameOf(bases, ds.value(row, QStringLiteral("type_tashim"))));
                 ds.setValue(row, QStringLiteral("sharh_markaz_hazineh"),
                             nameOf(centres, ds.value(row, QStringLiteral("markaz_hazineh"))));
-                ds.setValue(row, QStringLiteral("sharh_type_moein"), nameOf(types, ds.value(row, QStringLiteral("type_moein"))));
+                ds.setValue(row, QStringLiteral("sharh_type_moein"),
+                            nameOf(types, ds.value(row, QStringLiteral("type_moein"))));
             }
         });
     module.j4.setCalculatedFields({QStringLiteral("sharh_markaz_hazineh")}, [](DataSet &ds) {
@@ -96,11 +98,12 @@ void openSenders(Tbank_sanati &module, const QSqlDatabase &db, const QString &ye
 
 void openSenderRows(Tbank_sanati &module, const QSqlDatabase &db, const QString &year, const QString &sender, int mode)
 {
-    OpenQuery(module.j4, db,
-              QStringLiteral("SELECT r_year, markaz_hazineh, markaz_hazineh_jazb_konandeh, %1 AS meghdar, olaviat "
-                             "FROM j4 WHERE r_year = ? AND markaz_hazineh = ? ORDER BY olaviat, markaz_hazineh_jazb_konandeh")
-                  .arg(CostCentres::quantityColumn(mode)),
-              {year.toInt(), sender});
+    OpenQuery(
+        module.j4, db,
+        QStringLiteral("SELECT r_year, markaz_hazineh, markaz_hazineh_jazb_konandeh, %1 AS meghdar, olaviat "
+                       "FROM j4 WHERE r_year = ? AND markaz_hazineh = ? ORDER BY olaviat, markaz_hazineh_jazb_konandeh")
+            .arg(CostCentres::quantityColumn(mode)),
+        {year.toInt(), sender});
 }
 
 void openBases(Tbank_sanati &module, const QSqlDatabase &db)

@@ -25,8 +25,7 @@ void openCentres(Tbank_sanati &module, const QSqlDatabase &db, const QString &ye
 void openSenders(Tbank_sanati &module, const QSqlDatabase &db, const QString &year);
 /// A sender's rows with the mode's column as `meghdar`, by priority, with
 /// the absorber's name as `sharh_markaz_hazineh`.
-void openSenderRows(Tbank_sanati &module, const QSqlDatabase &db, const QString &year, const QString &sender,
-                    int mode);
+void openSenderRows(Tbank_sanati &module, const QSqlDatabase &db, const QString &year, const QString &sender, int mode);
 void openBases(Tbank_sanati &module, const QSqlDatabase &db);
 void openUnits(Tbank_sanati &module, const QSqlDatabase &db);
 

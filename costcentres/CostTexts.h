@@ -26,13 +26,16 @@ inline const QString ExportCaption = QStringLiteral("ارسال به اکسل");
 inline const QString QuantityPrefix = QStringLiteral(" مقدار ---");
 inline const QString Quantity = QStringLiteral("مقدار");
 inline const QString DateText = QStringLiteral(" تاريخ :");
-inline const QString Help1 = QStringLiteral("با فشردن دکمه کنترل مجدد مراکز هزينه ، مراکز هزينه از قسمت حسابهاي تفصيلي");
+inline const QString Help1 =
+    QStringLiteral("با فشردن دکمه کنترل مجدد مراکز هزينه ، مراکز هزينه از قسمت حسابهاي تفصيلي");
 inline const QString Help2 = QStringLiteral("به صورت خودکار به اين قسمت افزوده ميگردند.");
 inline const QString Help3 = QStringLiteral(" نوع مرکز : توليدي ،  خدماتي يا اداري تشکيلاتي  مي باشد.");
-inline const QString Help4 = QStringLiteral("ماخذ تسهيم: در اين قسمت بايد مشخص گردد که مرکز هزينه جذب کننده سربار مي باشد");
+inline const QString Help4 =
+    QStringLiteral("ماخذ تسهيم: در اين قسمت بايد مشخص گردد که مرکز هزينه جذب کننده سربار مي باشد");
 inline const QString Help5 = QStringLiteral("يا هزينه اين مرکز به يک يا چند مرکز ديگر بايد منتقل گردد.");
 inline const QString Help6 = QStringLiteral("بسته به نوع مرکز يکي از حالتهاي تيد انتخاب گردد.سهيم با");
-inline const QString Help7 = QStringLiteral("اولويت: ترتيب محاسبه هزينه ها و تسهيم در اين قسمت مشخص ميگردد. از اولويت 1 به");
+inline const QString Help7 =
+    QStringLiteral("اولويت: ترتيب محاسبه هزينه ها و تسهيم در اين قسمت مشخص ميگردد. از اولويت 1 به");
 inline const QString Help8 = QStringLiteral("اولويت بزرگ محاسبه انجام ميگردد.");
 // The way back out of a report window, as the others name it.
 inline const QString Back = QStringLiteral("بازگشت");

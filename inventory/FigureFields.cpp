@@ -76,10 +76,7 @@ Money perUnit(Money amount, Quantity quantity, int decimals)
     return Money::fromRaw(static_cast<qint64>((amount.raw() < 0) != quantity.isNegative() ? -q : q));
 }
 
-QVariant cell(Quantity q)
-{
-    return QVariant(q.toPlainString());
-}
+QVariant cell(Quantity q) { return QVariant(q.toPlainString()); }
 
 Quantity product(Quantity a, Quantity b)
 {

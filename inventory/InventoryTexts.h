@@ -62,7 +62,8 @@ inline const QString ItemMinCaption = QStringLiteral("حداقل موجودي");
 inline const QString ItemMaxCaption = QStringLiteral("حداکثر موجودي");
 inline const QString ItemReorderCaption = QStringLiteral("حد سفارش");
 inline const QString TypesCaption = QStringLiteral("تنظيمات ورود و خروج انبار");
-inline const QString TypesTab = QStringLiteral("                  ثبت و تنظيمات ورود و خروج کالا از انبار             ");
+inline const QString TypesTab =
+    QStringLiteral("                  ثبت و تنظيمات ورود و خروج کالا از انبار             ");
 inline const QString TemplateTab = QStringLiteral("تنظیمات سند حسابداری وارده یا صادره");
 inline const QString TypeIncomplete = QStringLiteral("اطلاعات را کامل نماييد");
 inline const QString TypeReceiptRange = QStringLiteral("کد قابل قبول براي ورود بين 11 تا 19 مي باشد");

@@ -18,15 +18,14 @@ int nextCode(const QSqlDatabase &db)
 
 QString duplicateQuestion(const QString &code, const QString &storedName)
 {
-    return InventoryText::GroupDuplicateHead + code + InventoryText::GroupDuplicateMid + QStringLiteral("\n\n")
-           + InventoryText::GroupDuplicatePrevious + storedName + QStringLiteral("\n\n")
-           + InventoryText::GroupDuplicateTail;
+    return InventoryText::GroupDuplicateHead + code + InventoryText::GroupDuplicateMid + QStringLiteral("\n\n") +
+        InventoryText::GroupDuplicatePrevious + storedName + QStringLiteral("\n\n") + InventoryText::GroupDuplicateTail;
 }
 
 QString deleteQuestion(const QString &code, const QString &name)
 {
-    return InventoryText::GroupDuplicateHead + code + QStringLiteral("\n\n") + InventoryText::GroupDeleteName + name
-           + QStringLiteral("\n\n") + InventoryText::GroupDeleteTail;
+    return InventoryText::GroupDuplicateHead + code + QStringLiteral("\n\n") + InventoryText::GroupDeleteName + name +
+        QStringLiteral("\n\n") + InventoryText::GroupDeleteTail;
 }
 
 QString replaceQuestion(const QSqlDatabase &db, const Input &input)

@@ -7,7 +7,6 @@
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
-
 namespace Items {
 
 namespace {
@@ -26,12 +25,12 @@ QVariant optionalNumber(const QString &text, const QString &field, const QString
 
 QString nextSerial(const QSqlDatabase &db, const QString &year, int warehouse, int group)
 {
-    const QVariant max = Db::scalar(
-        db,
-        QStringLiteral("SELECT MAX(CAST(SUBSTR(CAST(code AS VARCHAR(20)), 3) AS BIGINT)) FROM kala "
-                       "WHERE r_year = ? AND anbar = ? AND ")
-            + GroupOfCode + QStringLiteral(" = ? AND LENGTH(CAST(code AS VARCHAR(20))) > 2"),
-        {year, warehouse, QString::number(group)});
+    const QVariant max =
+        Db::scalar(db,
+                   QStringLiteral("SELECT MAX(CAST(SUBSTR(CAST(code AS VARCHAR(20)), 3) AS BIGINT)) FROM kala "
+                                  "WHERE r_year = ? AND anbar = ? AND ") +
+                       GroupOfCode + QStringLiteral(" = ? AND LENGTH(CAST(code AS VARCHAR(20))) > 2"),
+                   {year, warehouse, QString::number(group)});
     const qint64 next = max.isValid() && !max.isNull() ? Db::toInt64(max) + 1 : 1;
     return PadWithZeros(QString::number(next), 5);
 }
@@ -39,8 +38,8 @@ QString nextSerial(const QSqlDatabase &db, const QString &year, int warehouse, i
 QVariant lastCode(const QSqlDatabase &db, const QString &year, int warehouse, int group)
 {
     const QVariant v = Db::scalar(db,
-                                  QStringLiteral("SELECT MAX(code) FROM kala WHERE r_year = ? AND anbar = ? AND ")
-                                      + GroupOfCode + QStringLiteral(" = ?"),
+                                  QStringLiteral("SELECT MAX(code) FROM kala WHERE r_year = ? AND anbar = ? AND ") +
+                                      GroupOfCode + QStringLiteral(" = ?"),
                                   {year, warehouse, QString::number(group)});
     return v.isValid() && !v.isNull() ? QVariant(Db::toInt64(v)) : QVariant();
 }
@@ -66,8 +65,8 @@ bool openingsFrozen(const QSqlDatabase &db, const QString &year, int warehouse)
 bool groupHasItems(const QSqlDatabase &db, const QString &year, int warehouse, int group)
 {
     return Db::scalar(db,
-                      QStringLiteral("SELECT 1 FROM kala WHERE r_year = ? AND anbar = ? AND ") + GroupOfCode
-                          + QStringLiteral(" = ? LIMIT 1"),
+                      QStringLiteral("SELECT 1 FROM kala WHERE r_year = ? AND anbar = ? AND ") + GroupOfCode +
+                          QStringLiteral(" = ? LIMIT 1"),
                       {year, warehouse, QString::number(group)})
         .isValid();
 }
@@ -97,22 +96,23 @@ Saved save(const QSqlDatabase &db, const Input &in, bool autoNumber)
             throw UserError(ItemCodeNotNumber);
         const QVariant other = sameNameItem(db, in.year, in.warehouse, *typed, in.name);
         if (other.isValid())
-            throw UserError(ItemNameExists + QStringLiteral("\n") + ItemNameExistsCode + QString::number(other.toLongLong()));
+            throw UserError(ItemNameExists + QStringLiteral("\n") + ItemNameExistsCode +
+                            QString::number(other.toLongLong()));
     }
-    if ((serial.isEmpty() && !automatic) || in.name.trimmed().isEmpty() || in.location.trimmed().isEmpty()
-        || in.openingQuantity.trimmed().isEmpty() || in.openingAmount.trimmed().isEmpty())
+    if ((serial.isEmpty() && !automatic) || in.name.trimmed().isEmpty() || in.location.trimmed().isEmpty() ||
+        in.openingQuantity.trimmed().isEmpty() || in.openingAmount.trimmed().isEmpty())
         throw UserError(ItemIncomplete);
     if (!in.unit.isValid() || in.unit.isNull())
         throw UserError(ItemUnit);
     if (Figures::normalized(in.groupCodeEdit) != groupText)
         throw UserError(ItemPrefix + QStringLiteral("\n\n") + ItemPrefixEqual + groupText + ItemPrefixTail);
-    const Quantity fqty = FigureFields::quantity(in.openingQuantity, ItemOpeningQtyCaption, Figures::Sign::NonNegative,
-                                                 ItemOpeningQty);
+    const Quantity fqty =
+        FigureFields::quantity(in.openingQuantity, ItemOpeningQtyCaption, Figures::Sign::NonNegative, ItemOpeningQty);
     const QVariant rmin = optionalNumber(in.minimum, ItemMinCaption, ItemMin);
     const QVariant rmax = optionalNumber(in.maximum, ItemMaxCaption, ItemMax);
     const QVariant limit = optionalNumber(in.reorderLevel, ItemReorderCaption, ItemReorder);
-    const Money famt = FigureFields::amount(in.openingAmount, ItemOpeningAmountCaption, Figures::Sign::NonNegative,
-                                            ItemOpeningAmount);
+    const Money famt =
+        FigureFields::amount(in.openingAmount, ItemOpeningAmountCaption, Figures::Sign::NonNegative, ItemOpeningAmount);
     // The average cost (four places, halves to even) must fit before
     // anything is written.
     const Money average = FigureFields::perUnit(famt, fqty, 4);
@@ -138,22 +138,24 @@ Saved save(const QSqlDatabase &db, const Input &in, bool autoNumber)
     saved.serial = serial;
     saved.code = (groupText + serial).toLongLong();
     const QVariantList key = {in.year, in.warehouse, saved.code};
-    const QVariantList stored =
-        Db::rowCached(db, QStringLiteral("SELECT fqty, famt FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"), key);
+    const QVariantList stored = Db::rowCached(
+        db, QStringLiteral("SELECT fqty, famt FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"), key);
     saved.added = stored.isEmpty();
     if (saved.added) {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, location, fqty, famt, rmin, rmax, \"limit\", "
-                                "vahed, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh, tafsil, eqtyAve, "
-                                "eamtAve, fiAve) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 QVariantList{in.year, in.warehouse, saved.code, name, location, fqty.toDb(), famt.toDb(), rmin, rmax, limit,
-                              in.unit}
-                     + accounts + QVariantList{tafsil, fqty.toDb(), famt.toDb(), average.toDb()});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, location, fqty, famt, rmin, rmax, \"limit\", "
+                           "vahed, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh, tafsil, eqtyAve, "
+                           "eamtAve, fiAve) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList{in.year, in.warehouse, saved.code, name, location, fqty.toDb(), famt.toDb(), rmin, rmax, limit,
+                         in.unit} +
+                accounts + QVariantList{tafsil, fqty.toDb(), famt.toDb(), average.toDb()});
     } else {
-        Db::exec(db, QStringLiteral("UPDATE kala SET name = ?, location = ? WHERE r_year = ? AND anbar = ? AND code = ?"),
+        Db::exec(db,
+                 QStringLiteral("UPDATE kala SET name = ?, location = ? WHERE r_year = ? AND anbar = ? AND code = ?"),
                  QVariantList{name, location} + key);
-        const bool openingChanged = stored.at(0).isNull() || Quantity::fromDb(stored.at(0)) != fqty
-                                    || Money::fromDb(stored.at(1)) != famt || stored.at(1).isNull();
+        const bool openingChanged = stored.at(0).isNull() || Quantity::fromDb(stored.at(0)) != fqty ||
+            Money::fromDb(stored.at(1)) != famt || stored.at(1).isNull();
         if (openingChanged) {
             if (openingsFrozen(db, in.year, in.warehouse)) {
                 saved.openingFrozen = true;
@@ -164,11 +166,12 @@ Saved save(const QSqlDatabase &db, const Input &in, bool autoNumber)
                          QVariantList{fqty.toDb(), famt.toDb(), fqty.toDb(), famt.toDb(), average.toDb()} + key);
             }
         }
-        Db::exec(db,
-                 QStringLiteral("UPDATE kala SET rmin = ?, rmax = ?, \"limit\" = ?, vahed = ?, moeinbes = ?, moeinbed7 = ?, "
-                                "moeinbed8 = ?, moeinbed9 = ?, moeinBedVaredeh = ?, tafsil = ? "
-                                "WHERE r_year = ? AND anbar = ? AND code = ?"),
-                 QVariantList{rmin, rmax, limit, in.unit} + accounts + QVariantList{tafsil} + key);
+        Db::exec(
+            db,
+            QStringLiteral("UPDATE kala SET rmin = ?, rmax = ?, \"limit\" = ?, vahed = ?, moeinbes = ?, moeinbed7 = ?, "
+                           "moeinbed8 = ?, moeinbed9 = ?, moeinBedVaredeh = ?, tafsil = ? "
+                           "WHERE r_year = ? AND anbar = ? AND code = ?"),
+            QVariantList{rmin, rmax, limit, in.unit} + accounts + QVariantList{tafsil} + key);
     }
     Db::exec(db,
              QStringLiteral("UPDATE kala SET "
@@ -190,7 +193,8 @@ QString deleteQuestion(qint64 code, const QString &name)
 
 void remove(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code)
 {
-    Db::exec(db, QStringLiteral("DELETE FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"), {year, warehouse, code});
+    Db::exec(db, QStringLiteral("DELETE FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+             {year, warehouse, code});
 }
 
 } // namespace Items

@@ -14,7 +14,7 @@
 namespace Items {
 
 struct Input {
-    QString year;          // fiscal year code
+    QString year; // fiscal year code
     int warehouse = 0;
     QVariant group;        // the code of the group the group box names; null when it names none
     QString groupCodeEdit; // the read-only group code field
@@ -26,7 +26,7 @@ struct Input {
     QString minimum;
     QString maximum;
     QString reorderLevel;
-    QVariant unit;         // the unit chosen from the list; null when none
+    QVariant unit; // the unit chosen from the list; null when none
     MasterValues::AccountTexts accounts;
     QString detailAccount; // tafsil
 };

@@ -64,10 +64,7 @@ bool readQuantity(const QString &text, double &value)
     return ok;
 }
 
-std::optional<Money> readAmount(const QString &text)
-{
-    return Money::parse(text.trimmed());
-}
+std::optional<Money> readAmount(const QString &text) { return Money::parse(text.trimmed()); }
 
 QVariant account(const QString &text, const QString &caption)
 {

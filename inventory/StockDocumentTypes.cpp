@@ -19,7 +19,7 @@ QVariant textOrNull(const QString &text)
 QVariant level(const QString &value)
 {
     return value == QLatin1String("k") || value == QLatin1String("t") ? QVariant(value)
-                                                                        : QVariant(QMetaType::fromType<QString>());
+                                                                      : QVariant(QMetaType::fromType<QString>());
 }
 
 void checkCodeList(const QString &text, const QString &caption)
@@ -50,8 +50,8 @@ QList<TypeRef> otherDirection(const QSqlDatabase &db, int warehouse, int coeffic
 QList<TypeRef> all(const QSqlDatabase &db, int warehouse)
 {
     QList<TypeRef> out;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ? ORDER BY code"),
-                           {warehouse});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ? ORDER BY code"), {warehouse});
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString()});
     return out;
@@ -105,8 +105,8 @@ Saved save(const QSqlDatabase &db, const TypeInput &in, bool replaceExisting)
     checkCodeList(in.tafgroup, InventoryText::CounterpartyGroup);
     for (int i = 0; i < 6; ++i) {
         const QString &note = in.notes[static_cast<size_t>(i)];
-        if (note.startsWith(QLatin1Char('T'))
-            && (note.mid(1).trimmed().isEmpty() || !MasterValues::isCodeList(note.mid(1))))
+        if (note.startsWith(QLatin1Char('T')) &&
+            (note.mid(1).trimmed().isEmpty() || !MasterValues::isCodeList(note.mid(1))))
             throw UserError(InventoryText::CodeListInvalid(QStringLiteral("فرمول%1").arg(i + 1)));
     }
 
@@ -120,8 +120,7 @@ Saved save(const QSqlDatabase &db, const TypeInput &in, bool replaceExisting)
 
     TransactionGuard tx(db);
     if (!exists)
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient) VALUES (?, ?, ?, ?)"),
+        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient) VALUES (?, ?, ?, ?)"),
                  {in.warehouse, code, in.name.left(50), in.coefficient});
     QVariantList values = {in.name.left(50),
                            in.mainKind ? 0 : 1,
@@ -136,8 +135,8 @@ Saved save(const QSqlDatabase &db, const TypeInput &in, bool replaceExisting)
         values << k.left(50);
     for (const QString &n : in.notes)
         values << n.left(50);
-    values << in.sharhnote.left(50) << in.tafgroup.left(20) << in.tafgroupName.left(50)
-           << static_cast<int>(in.pricing) << in.tafsilyInHead << in.warehouse << code;
+    values << in.sharhnote.left(50) << in.tafgroup.left(20) << in.tafgroupName.left(50) << static_cast<int>(in.pricing)
+           << in.tafsilyInHead << in.warehouse << code;
     Db::exec(db,
              QStringLiteral("UPDATE inout_setting SET name = ?, type = ?, reference_code = ?, reference_name = ?, "
                             "takhfif = ?, maliat = ?, factor = ?, sayehazinehha = ?, wherenote = ?, "
@@ -194,11 +193,20 @@ void saveTemplate(const QSqlDatabase &db, const TemplateInput &in)
 
 const QStringList &gridColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("tafgroup"), QStringLiteral("tafgroup_name"),
-        QStringLiteral("reference_code"), QStringLiteral("reference_name"), QStringLiteral("k1"), QStringLiteral("k2"),
-        QStringLiteral("k3"), QStringLiteral("k4"), QStringLiteral("k5"), QStringLiteral("k6"),
-        QStringLiteral("inputType"), QStringLiteral("outputMavad")};
+    static const QStringList columns = {QStringLiteral("code"),
+                                        QStringLiteral("name"),
+                                        QStringLiteral("tafgroup"),
+                                        QStringLiteral("tafgroup_name"),
+                                        QStringLiteral("reference_code"),
+                                        QStringLiteral("reference_name"),
+                                        QStringLiteral("k1"),
+                                        QStringLiteral("k2"),
+                                        QStringLiteral("k3"),
+                                        QStringLiteral("k4"),
+                                        QStringLiteral("k5"),
+                                        QStringLiteral("k6"),
+                                        QStringLiteral("inputType"),
+                                        QStringLiteral("outputMavad")};
     return columns;
 }
 
@@ -207,18 +215,21 @@ void saveCell(const QSqlDatabase &db, int warehouse, int code, const QString &co
     const int index = gridColumns().indexOf(column);
     if (index < 0)
         return;
-    const QVariant coefficientValue =
-        Db::scalar(db, QStringLiteral("SELECT coefficient FROM inout_setting WHERE anbar = ? AND code = ?"), {warehouse, code});
+    const QVariant coefficientValue = Db::scalar(
+        db, QStringLiteral("SELECT coefficient FROM inout_setting WHERE anbar = ? AND code = ?"), {warehouse, code});
     if (!coefficientValue.isValid())
         return;
     const int coefficient = coefficientValue.toInt();
     const QString typed = Figures::normalized(text);
     QVariant value = text.left(column == QLatin1String("tafgroup") ? 20 : 50);
     auto typeOf = [&](qint64 other, bool receipt) {
-        return Db::scalar(db,
-                          receipt ? QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient = 1")
-                                  : QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient <> 1"),
-                          {warehouse, other})
+        return Db::scalar(
+                   db,
+                   receipt
+                       ? QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient = 1")
+                       : QStringLiteral(
+                             "SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient <> 1"),
+                   {warehouse, other})
             .isValid();
     };
     const std::optional<qint64> typedNumber = Figures::tryWhole(text, QString(), Figures::Sign::Any, nullptr);
@@ -228,9 +239,10 @@ void saveCell(const QSqlDatabase &db, int warehouse, int code, const QString &co
         const bool inRange = coefficient == 1 ? number >= 11 && number <= 19 : number >= 31 && number <= 39;
         if (!isNumber || !inRange)
             throw UserError(rangeMessage(coefficient));
-        if (number != code
-            && Db::scalar(db, QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ?"), {warehouse, number})
-                   .isValid())
+        if (number != code &&
+            Db::scalar(db, QStringLiteral("SELECT 1 FROM inout_setting WHERE anbar = ? AND code = ?"),
+                       {warehouse, number})
+                .isValid())
             throw UserError(InventoryText::TypeDuplicate.section(QLatin1Char('.'), 0, 0));
         value = static_cast<int>(number);
     } else if (column == QLatin1String("name")) {

@@ -96,9 +96,10 @@ class Parser {
 public:
     // Without values the parser only checks the grammar and computes nothing.
     Parser(const QString &text, const QHash<QString, Money> *values)
-        : m_text(latinDigits(text)), m_values(values), m_checkOnly(values == nullptr)
-    {
-    }
+        : m_text(latinDigits(text)),
+          m_values(values),
+          m_checkOnly(values == nullptr)
+    {}
 
     Fraction parse()
     {
@@ -140,8 +141,7 @@ private:
             } else if (take(u'-')) {
                 const Fraction g = product();
                 f = m_checkOnly ? f : f + -g;
-            }
-            else
+            } else
                 return f;
         }
     }
@@ -155,8 +155,7 @@ private:
             } else if (take(u'/')) {
                 const Fraction g = factor();
                 f = m_checkOnly ? f : f / g;
-            }
-            else
+            } else
                 return f;
         }
     }
@@ -236,10 +235,10 @@ private:
 
 const QStringList &Columns()
 {
-    static const QStringList columns = {QStringLiteral("tedad"),       QStringLiteral("fi"),
-                                        QStringLiteral("takhfif"),     QStringLiteral("maliat"),
+    static const QStringList columns = {QStringLiteral("tedad"),        QStringLiteral("fi"),
+                                        QStringLiteral("takhfif"),      QStringLiteral("maliat"),
                                         QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"),
-                                        QStringLiteral("fig"),         QStringLiteral("mablaghG")};
+                                        QStringLiteral("fig"),          QStringLiteral("mablaghG")};
     return columns;
 }
 

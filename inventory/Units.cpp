@@ -11,7 +11,8 @@ namespace Units {
 
 int nextCode(const QSqlDatabase &db)
 {
-    return static_cast<int>(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(code) + 1, 1) FROM vahed"))));
+    return static_cast<int>(
+        Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(code) + 1, 1) FROM vahed"))));
 }
 
 Saved save(const QSqlDatabase &db, const QString &codeText, const QString &nameText, bool replaceExisting)

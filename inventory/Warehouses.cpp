@@ -33,10 +33,11 @@ Saved save(const QSqlDatabase &db, const Input &input, bool replaceExisting)
                  values);
     } else {
         values.prepend(code);
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO anbar (code, name, anbardar_is_acconting, price_type, moeinbes, moeinbed7, "
-                                "moeinbed8, moeinbed9, moeinBedVaredeh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 values);
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO anbar (code, name, anbardar_is_acconting, price_type, moeinbes, moeinbed7, "
+                           "moeinbed8, moeinbed9, moeinBedVaredeh) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
     }
     tx.commit();
     return exists ? Saved::Replaced : Saved::Added;

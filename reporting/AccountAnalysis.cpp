@@ -82,9 +82,10 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     const QString where = condition(f, binds, extra);
     q.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     q.open(db,
-           QStringLiteral("SELECT d.sanad_no, d.radif, d.r_date, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
-                          "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
-                          "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
+           QStringLiteral(
+               "SELECT d.sanad_no, d.radif, d.r_date, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
+               "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
+               "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
                where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
            QVariantList{year} + binds);
     // Detail names from one read of the year's detail accounts.
@@ -92,7 +93,8 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
     while (n.next())
         names.insert(n.value(0).toLongLong(), n.value(1).toString());
-    const int cDetail = q.fieldIndex(QStringLiteral("tafsily")), cDetailName = q.fieldIndex(QStringLiteral("sharhtafsily")),
+    const int cDetail = q.fieldIndex(QStringLiteral("tafsily")),
+              cDetailName = q.fieldIndex(QStringLiteral("sharhtafsily")),
               cVoucherText = q.fieldIndex(QStringLiteral("sharhsanad"));
     q.fillColumn(cDetailName, [&](int row) {
         const QString code = q.value(row, cDetail).toString();
@@ -179,9 +181,9 @@ int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filt
 QVariantMap preparePrint(DataSet &g, const QSqlDatabase &db, const QString &year, const Filter &f, Items items,
                          const QString &title, const QString &today)
 {
-    const QString extra = items == Items::Open      ? QStringLiteral(" AND d.kind IS NULL")
-                          : items == Items::Matched ? QStringLiteral(" AND d.kind IS NOT NULL")
-                                                    : QString();
+    const QString extra = items == Items::Open ? QStringLiteral(" AND d.kind IS NULL")
+        : items == Items::Matched              ? QStringLiteral(" AND d.kind IS NOT NULL")
+                                               : QString();
     openLines(g, db, year, f, extra);
 
     const QString detail = f.tafsily.trimmed();
@@ -201,14 +203,17 @@ QVariantMap preparePrint(DataSet &g, const QSqlDatabase &db, const QString &year
     QVariantList binds{year};
     const QString where = condition(f, binds, QStringLiteral(" AND d.kind IS NULL"));
     const QVariant sum = Db::scalar(
-        db, QStringLiteral("SELECT SUM(d.bedehkar) - SUM(d.bestankar) FROM mas_doc d WHERE d.r_year = ?") + where, binds);
+        db, QStringLiteral("SELECT SUM(d.bedehkar) - SUM(d.bestankar) FROM mas_doc d WHERE d.r_year = ?") + where,
+        binds);
     QString balance;
     if (sum.isValid() && !sum.isNull()) {
         const Money m = Money::fromRaw(Db::toInt64(sum));
-        balance = m.raw() >= 0 ? m.toPlainString() : QStringLiteral("(") + Money::fromRaw(-m.raw()).toPlainString() + QStringLiteral(")");
+        balance = m.raw() >= 0 ? m.toPlainString()
+                               : QStringLiteral("(") + Money::fromRaw(-m.raw()).toPlainString() + QStringLiteral(")");
     }
     return {{QStringLiteral("a"), title},
-            {QStringLiteral("b"), QStringLiteral("حساب شماره") + f.tafsily + QStringLiteral("-") + f.moein + QStringLiteral("  ") + name},
+            {QStringLiteral("b"),
+             QStringLiteral("حساب شماره") + f.tafsily + QStringLiteral("-") + f.moein + QStringLiteral("  ") + name},
             {QStringLiteral("e"), QStringLiteral(" تاريخ :") + today},
             {QStringLiteral("f"), balance}};
 }

@@ -16,8 +16,8 @@ class DataSet;
 namespace AccountAnalysis {
 
 struct Filter {
-    QString moein;   // as typed; compared as a number
-    QString tafsily; // empty: the whole subsidiary account
+    QString moein;    // as typed; compared as a number
+    QString tafsily;  // empty: the whole subsidiary account
     QString from, to; // Jalali dates as typed, checked (FieldError naming the field)
 };
 

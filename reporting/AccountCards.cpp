@@ -23,9 +23,9 @@ struct Forward {
 
 QString orderBy(Kind kind, const QString &index)
 {
-    const QString account = kind == Kind::Path    ? QStringLiteral("moein, tafsily, ")
-                            : kind == Kind::Moein ? QStringLiteral("moein, ")
-                                                  : QStringLiteral("tafsily, ");
+    const QString account = kind == Kind::Path ? QStringLiteral("moein, tafsily, ")
+        : kind == Kind::Moein                  ? QStringLiteral("moein, ")
+                                               : QStringLiteral("tafsily, ");
     const QString within = index == QLatin1String("M") ? QStringLiteral("most_no, r_date, sanad_no, radif")
                                                        : QStringLiteral("r_date, sanad_no, radif");
     return account + within;
@@ -65,15 +65,9 @@ QString accountKey(Kind kind, const QString &moein, const QString &tafsily)
     return {};
 }
 
-QString wholeText(qint64 raw)
-{
-    return QString::number(Money::fromRaw(raw).roundedHalfEven().wholeRials());
-}
+QString wholeText(qint64 raw) { return QString::number(Money::fromRaw(raw).roundedHalfEven().wholeRials()); }
 
-QString numberText(double v)
-{
-    return QString::number(v, 'g', 15);
-}
+QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 QString pathText(const QString &moein, const QString &tafsily)
 {
@@ -84,9 +78,9 @@ QString pathText(const QString &moein, const QString &tafsily)
 // balance, into the fields every card shares (plus quantities and r_year
 // where the card has them). Returns nothing; the caller adds its display
 // columns.
-void runCard(ReportRows &into, const QStringList &fields, const QStringList &derived, Kind kind, const QSqlDatabase &db, const QString &year,
-             const QString &from, const QString &to, const QString &date1, const QString &date2, const QString &index,
-             bool fromZero)
+void runCard(ReportRows &into, const QStringList &fields, const QStringList &derived, Kind kind, const QSqlDatabase &db,
+             const QString &year, const QString &from, const QString &to, const QString &date1, const QString &date2,
+             const QString &index, bool fromZero)
 try {
     const bool qty = fields.contains(QStringLiteral("qty_bed"));
     into.reset(fields, derived);
@@ -100,18 +94,22 @@ try {
     QHash<QString, std::pair<QString, QString>> forwardCodes;
     if (!fromZero) {
         const QString group = kind == Kind::Path ? QStringLiteral("moein, tafsily")
-                              : kind == Kind::Moein ? QStringLiteral("moein")
-                                                    : QStringLiteral("tafsily");
+            : kind == Kind::Moein                ? QStringLiteral("moein")
+                                                 : QStringLiteral("tafsily");
         QSqlQuery q = Db::exec(db,
                                QStringLiteral("SELECT %1, %2, %3, SUM(qty_bed), SUM(qty_bes) FROM mas_doc "
                                               "WHERE r_year = ? AND flag IN ('2','3','4') AND r_date < ?%4 GROUP BY %1")
-                                   .arg(group, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range.sql),
+                                   .arg(group, Db::sumMoney(QStringLiteral("bedehkar")),
+                                        Db::sumMoney(QStringLiteral("bestankar")), range.sql),
                                QVariantList{year, date1} + range.binds);
         const int n = kind == Kind::Path ? 2 : 1;
         while (q.next()) {
             const QString moein = kind == Kind::Tafsil ? QString() : q.value(0).toString();
-            const QString tafsily = kind == Kind::Path ? q.value(1).toString() : kind == Kind::Tafsil ? q.value(0).toString() : QString();
-            Forward f{Db::toInt64(q.value(n)), Db::toInt64(q.value(n + 1)), Quantity::fromDb(q.value(n + 2)), Quantity::fromDb(q.value(n + 3))};
+            const QString tafsily = kind == Kind::Path ? q.value(1).toString()
+                : kind == Kind::Tafsil                 ? q.value(0).toString()
+                                                       : QString();
+            Forward f{Db::toInt64(q.value(n)), Db::toInt64(q.value(n + 1)), Quantity::fromDb(q.value(n + 2)),
+                      Quantity::fromDb(q.value(n + 3))};
             if (f.bed == 0 && f.bes == 0 && f.qtyBed.isZero() && f.qtyBes.isZero())
                 continue;
             const QString key = accountKey(kind, moein, tafsily);
@@ -120,12 +118,14 @@ try {
         }
     }
 
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
-                                          "qty_bed, qty_bes FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date >= ? AND r_date <= ?%1 "
-                                          "ORDER BY %2")
-                               .arg(range.sql, orderBy(kind, index)),
-                           QVariantList{year, date1, date2} + range.binds);
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral(
+            "SELECT sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
+            "qty_bed, qty_bes FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date >= ? AND r_date <= ?%1 "
+            "ORDER BY %2")
+            .arg(range.sql, orderBy(kind, index)),
+        QVariantList{year, date1, date2} + range.binds);
 
     const int cSanad = into.fieldIndex(QStringLiteral("sanad_no"));
     const int cRadif = into.fieldIndex(QStringLiteral("radif"));
@@ -237,24 +237,19 @@ QHash<QString, QString> moeinNames(const QSqlDatabase &db, const QString &year)
 QHash<int, QString> detailNames(const QSqlDatabase &db, const QString &year, int from, int to)
 {
     QHash<int, QString> names;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ?"),
-                           {year, from, to});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ?"),
+                 {year, from, to});
     while (q.next())
         names.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
     return names;
 }
 
-int toInt(const QVariant &v)
-{
-    return v.isNull() ? 0 : v.toString().trimmed().toInt();
-}
+int toInt(const QVariant &v) { return v.isNull() ? 0 : v.toString().trimmed().toInt(); }
 
 } // namespace
 
-QString broughtForwardText()
-{
-    return QStringLiteral("مانده از قبل");
-}
+QString broughtForwardText() { return QStringLiteral("مانده از قبل"); }
 
 SideText sideText(qint64 raw)
 {
@@ -299,26 +294,37 @@ void print_moein(ReportRows &into, const QSqlDatabase &db, const QString &year, 
                  const QString &moein2, const QString &date1, const QString &date2, const QString &index,
                  const QVariant &start)
 {
-    const QStringList derived{QStringLiteral("r_year"), QStringLiteral("man"),  QStringLiteral("hesab"),
+    const QStringList derived{QStringLiteral("r_year"),  QStringLiteral("man"),  QStringLiteral("hesab"),
                               QStringLiteral("tashkis"), QStringLiteral("mand"), QStringLiteral("bed"),
-                              QStringLiteral("bes"), QStringLiteral("qty"), QStringLiteral("qty_n")};
-    runCard(into, cardFields(true), derived, Kind::Moein, db, year, moein1, moein2, date1, date2, index, !start.isNull());
-    const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")), cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
+                              QStringLiteral("bes"),     QStringLiteral("qty"),  QStringLiteral("qty_n")};
+    runCard(into, cardFields(true), derived, Kind::Moein, db, year, moein1, moein2, date1, date2, index,
+            !start.isNull());
+    const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")),
+              cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
               cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
-              cTafsily = into.fieldIndex(QStringLiteral("tafsily")), cQtyBed = into.fieldIndex(QStringLiteral("qty_bed")),
+              cTafsily = into.fieldIndex(QStringLiteral("tafsily")),
+              cQtyBed = into.fieldIndex(QStringLiteral("qty_bed")),
               cQtyBes = into.fieldIndex(QStringLiteral("qty_bes"));
     auto amount = [](const ReportRows &r, int i, int c) { return Db::toInt64(r.value(i, c)); };
-    auto qtyN = [=](const ReportRows &r, int i) { return r.value(i, cQtyBed).toDouble() - r.value(i, cQtyBes).toDouble(); };
+    auto qtyN = [=](const ReportRows &r, int i) {
+        return r.value(i, cQtyBed).toDouble() - r.value(i, cQtyBes).toDouble();
+    };
     into.setDerived(QStringLiteral("man"), [=](const ReportRows &r, int i) -> QVariant {
         return wholeText(amount(r, i, cBedehkar) - amount(r, i, cBestankar));
     });
     into.setDerived(QStringLiteral("hesab"), [=](const ReportRows &r, int i) -> QVariant {
         return pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString());
     });
-    into.setDerived(QStringLiteral("tashkis"), [=](const ReportRows &r, int i) -> QVariant { return sideText(amount(r, i, cMandeh)).tashkis; });
-    into.setDerived(QStringLiteral("mand"), [=](const ReportRows &r, int i) -> QVariant { return sideText(amount(r, i, cMandeh)).mand; });
-    into.setDerived(QStringLiteral("bed"), [=](const ReportRows &r, int i) -> QVariant { return GroupDigits(wholeText(amount(r, i, cBedehkar))); });
-    into.setDerived(QStringLiteral("bes"), [=](const ReportRows &r, int i) -> QVariant { return GroupDigits(wholeText(amount(r, i, cBestankar))); });
+    into.setDerived(QStringLiteral("tashkis"),
+                    [=](const ReportRows &r, int i) -> QVariant { return sideText(amount(r, i, cMandeh)).tashkis; });
+    into.setDerived(QStringLiteral("mand"),
+                    [=](const ReportRows &r, int i) -> QVariant { return sideText(amount(r, i, cMandeh)).mand; });
+    into.setDerived(QStringLiteral("bed"), [=](const ReportRows &r, int i) -> QVariant {
+        return GroupDigits(wholeText(amount(r, i, cBedehkar)));
+    });
+    into.setDerived(QStringLiteral("bes"), [=](const ReportRows &r, int i) -> QVariant {
+        return GroupDigits(wholeText(amount(r, i, cBestankar)));
+    });
     into.setDerived(QStringLiteral("qty_n"), [=](const ReportRows &r, int i) -> QVariant { return qtyN(r, i); });
     into.setDerived(QStringLiteral("qty"), [=](const ReportRows &r, int i) -> QVariant {
         const double n = qtyN(r, i);
@@ -331,9 +337,12 @@ void print_tafsil(ReportRows &into, const QSqlDatabase &db, const QString &year,
                   const QVariant &start)
 {
     const QStringList derived{QStringLiteral("r_year"), QStringLiteral("mand"), QStringLiteral("tashkis"),
-                              QStringLiteral("hes"), QStringLiteral("taf"), QStringLiteral("bed"), QStringLiteral("bes")};
-    runCard(into, cardFields(false), derived, Kind::Tafsil, db, year, tafsil1, tafsil2, date1, date2, index, !start.isNull());
-    const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")), cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
+                              QStringLiteral("hes"),    QStringLiteral("taf"),  QStringLiteral("bed"),
+                              QStringLiteral("bes")};
+    runCard(into, cardFields(false), derived, Kind::Tafsil, db, year, tafsil1, tafsil2, date1, date2, index,
+            !start.isNull());
+    const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")),
+              cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
               cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
               cTafsily = into.fieldIndex(QStringLiteral("tafsily"));
     into.setDerived(QStringLiteral("tashkis"), [=](const ReportRows &r, int i) -> QVariant {
@@ -343,9 +352,11 @@ void print_tafsil(ReportRows &into, const QSqlDatabase &db, const QString &year,
         return sideText(Db::toInt64(r.value(i, cMandeh))).mand;
     });
     into.setDerived(QStringLiteral("hes"), [=](const ReportRows &r, int i) -> QVariant {
-        return QVariant::fromValue<qlonglong>(pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString()).toLongLong());
+        return QVariant::fromValue<qlonglong>(
+            pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString()).toLongLong());
     });
-    into.setDerived(QStringLiteral("taf"), [=](const ReportRows &r, int i) -> QVariant { return toInt(r.value(i, cTafsily)); });
+    into.setDerived(QStringLiteral("taf"),
+                    [=](const ReportRows &r, int i) -> QVariant { return toInt(r.value(i, cTafsily)); });
     // Left unset where the amount is null.
     into.setDerived(QStringLiteral("bed"), [=](const ReportRows &r, int i) -> QVariant {
         const QVariant v = r.value(i, cBedehkar);
@@ -360,11 +371,14 @@ void print_tafsil(ReportRows &into, const QSqlDatabase &db, const QString &year,
 void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &moein1,
                     const QString &moein2, const QString &date1, const QString &date2)
 {
-    into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("hesab"), QStringLiteral("sharh_tafsily")});
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ? "
-                                          "AND moein <= ? AND r_date >= ? AND r_date <= ? ORDER BY moein, tafsily"),
-                           {year, PadWithZeros(moein1.trimmed(), 4), PadWithZeros(moein2.trimmed(), 4), date1, date2});
+    into.reset(
+        {QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("hesab"), QStringLiteral("sharh_tafsily")});
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral(
+            "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ? "
+            "AND moein <= ? AND r_date >= ? AND r_date <= ? ORDER BY moein, tafsily"),
+        {year, PadWithZeros(moein1.trimmed(), 4), PadWithZeros(moein2.trimmed(), 4), date1, date2});
     into.appendQuery(q);
     const QHash<int, QString> names = detailNames(db, year, 0, 99999);
     for (int i = 0; i < into.rowCount(); ++i) {
@@ -378,12 +392,14 @@ void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &yea
 void tafsily_moein_(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &tafsil1,
                     const QString &tafsil2, const QString &date1, const QString &date2)
 {
-    into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("sharh_tafsily"), QStringLiteral("sharh_moein"),
-                QStringLiteral("hes"), QStringLiteral("taf")});
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND tafsily >= ? "
-                                          "AND tafsily <= ? AND r_date >= ? AND r_date <= ? ORDER BY tafsily, moein"),
-                           {year, PadWithZeros(tafsil1.trimmed(), 5), PadWithZeros(tafsil2.trimmed(), 5), date1, date2});
+    into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("sharh_tafsily"),
+                QStringLiteral("sharh_moein"), QStringLiteral("hes"), QStringLiteral("taf")});
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral(
+            "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND tafsily >= ? "
+            "AND tafsily <= ? AND r_date >= ? AND r_date <= ? ORDER BY tafsily, moein"),
+        {year, PadWithZeros(tafsil1.trimmed(), 5), PadWithZeros(tafsil2.trimmed(), 5), date1, date2});
     into.appendQuery(q);
     const QHash<int, QString> details = detailNames(db, year, tafsil1.toInt(), tafsil2.toInt());
     const QHash<QString, QString> moeins = moeinNames(db, year);
@@ -405,16 +421,18 @@ try {
     into.setMoneyFields({QStringLiteral("mand")});
     QHash<QString, qint64> balances;
     {
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date <= ? "
-                                              "AND moein >= ? AND moein <= ? GROUP BY moein")
-                                   .arg(Db::sumMoney(QStringLiteral("COALESCE(bedehkar,0) - COALESCE(bestankar,0)"))),
-                               {year, date2, moein1, moein2});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date <= ? "
+                           "AND moein >= ? AND moein <= ? GROUP BY moein")
+                .arg(Db::sumMoney(QStringLiteral("COALESCE(bedehkar,0) - COALESCE(bestankar,0)"))),
+            {year, date2, moein1, moein2});
         while (q.next())
             balances.insert(q.value(0).toString().trimmed(), Db::toInt64(q.value(1)));
     }
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code >= ? AND code <= ? ORDER BY code"),
-                           {year, moein1, moein2});
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code >= ? AND code <= ? ORDER BY code"),
+        {year, moein1, moein2});
     into.appendQuery(q);
     for (int i = 0; i < into.rowCount(); ++i) {
         const QString code = into.value(i, 0).toString().trimmed();
@@ -434,21 +452,24 @@ try {
 void q_tafsily(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &tafsil1,
                const QString &tafsil2, const QString &date1, const QString &date2)
 try {
-    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("mand"), QStringLiteral("hesab"), QStringLiteral("man"),
-                QStringLiteral("tashkis")});
+    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("mand"), QStringLiteral("hesab"),
+                QStringLiteral("man"), QStringLiteral("tashkis")});
     into.setMoneyFields({QStringLiteral("mand")});
     QHash<int, qint64> movement;
     {
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT tafsily, %1 FROM mas_doc WHERE r_year = ? AND tafsily >= ? AND tafsily <= ? "
-                                              "AND r_date >= ? AND r_date <= ? GROUP BY tafsily")
-                                   .arg(Db::sumMoney(QStringLiteral("COALESCE(bedehkar,0) - COALESCE(bestankar,0)"))),
-                               {year, tafsil1, tafsil2, date1, date2});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT tafsily, %1 FROM mas_doc WHERE r_year = ? AND tafsily >= ? AND tafsily <= ? "
+                           "AND r_date >= ? AND r_date <= ? GROUP BY tafsily")
+                .arg(Db::sumMoney(QStringLiteral("COALESCE(bedehkar,0) - COALESCE(bestankar,0)"))),
+            {year, tafsil1, tafsil2, date1, date2});
         while (q.next())
             movement.insert(toInt(q.value(0)), Db::toInt64(q.value(1)));
     }
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ? ORDER BY code"),
-                           {year, tafsil1.toInt(), tafsil2.toInt()});
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ? ORDER BY code"),
+        {year, tafsil1.toInt(), tafsil2.toInt()});
     into.appendQuery(q);
     for (int i = 0; i < into.rowCount(); ++i) {
         const int code = into.value(i, 0).toInt();
@@ -466,18 +487,19 @@ try {
     Db::rethrowSumOverflow(e);
 }
 
-void tafsi(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1,
-           const QString &hesab2, const QString &date1, const QString &date2)
+void tafsi(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1, const QString &hesab2,
+           const QString &date1, const QString &date2)
 {
     into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("code"), QStringLiteral("tafsil"),
                 QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     const Range range = accountRange(Kind::Path, hesab1, hesab2);
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND r_date >= ? AND r_date <= ?%1 "
-                                          "ORDER BY moein, tafsily")
-                               .arg(range.sql),
-                           QVariantList{year, date1, date2} + range.binds);
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND r_date >= ? AND r_date <= ?%1 "
+                       "ORDER BY moein, tafsily")
+            .arg(range.sql),
+        QVariantList{year, date1, date2} + range.binds);
     into.appendQuery(q);
     const QHash<QString, QString> moeins = moeinNames(db, year);
     const QHash<int, QString> details = detailNames(db, year, 0, 99999);

@@ -67,8 +67,8 @@ void q_tafsily(ReportRows &into, const QSqlDatabase &db, const QString &year, co
                const QString &tafsil2, const QString &date1, const QString &date2);
 /// tafsi: the account paths of the account card with lines of any state
 /// within the dates (moein tafsily code tafsil bedehkar bestankar).
-void tafsi(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1,
-           const QString &hesab2, const QString &date1, const QString &date2);
+void tafsi(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1, const QString &hesab2,
+           const QString &date1, const QString &date2);
 
 /// The side and text of a balance on the subsidiary and detail cards:
 /// "بد" and its digits for a debit, "بس" for a credit, "" and "0" for zero.

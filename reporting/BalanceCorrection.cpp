@@ -57,20 +57,22 @@ try {
     // are found from the index, and only those lines are written.
     {
         QHash<int, QVariant> heads;
-        QSqlQuery h = Db::exec(db, QStringLiteral("SELECT sanad_no, type_sanad FROM list_asnad WHERE r_year = ?"), {year});
+        QSqlQuery h =
+            Db::exec(db, QStringLiteral("SELECT sanad_no, type_sanad FROM list_asnad WHERE r_year = ?"), {year});
         while (h.next())
             heads.insert(h.value(0).toInt(), h.value(1));
         BookAccounts::checkRows(h);
         QList<std::pair<int, QVariant>> differing;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, MIN(type_sanad), MAX(type_sanad), COUNT(type_sanad), COUNT(*) "
-                                                  "FROM mas_doc WHERE r_year = ? GROUP BY sanad_no"),
-                               {year});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT sanad_no, MIN(type_sanad), MAX(type_sanad), COUNT(type_sanad), COUNT(*) "
+                                    "FROM mas_doc WHERE r_year = ? GROUP BY sanad_no"),
+                     {year});
         while (q.next()) {
             const QVariant type = heads.value(q.value(0).toInt());
             const bool agree = type.isNull() ? q.value(3).toLongLong() == 0
-                                             : q.value(3).toLongLong() == q.value(4).toLongLong()
-                                                   && q.value(1).toLongLong() == type.toLongLong()
-                                                   && q.value(2).toLongLong() == type.toLongLong();
+                                             : q.value(3).toLongLong() == q.value(4).toLongLong() &&
+                    q.value(1).toLongLong() == type.toLongLong() && q.value(2).toLongLong() == type.toLongLong();
             if (!agree)
                 differing.append({q.value(0).toInt(), type});
         }
@@ -81,10 +83,10 @@ try {
 
     // The year's lines by full path: every state for the stored sums, past
     // the issued state for the tree.
-    QHash<QString, Sums> stored;             // subsidiary code -> lines of every state
-    QHash<QString, Sums> byGeneral;          // two-character general code
-    QHash<QString, Sums> bySubsidiary;       // subsidiary code
-    QMap<QString, Node> paths;               // path node key -> node
+    QHash<QString, Sums> stored;       // subsidiary code -> lines of every state
+    QHash<QString, Sums> byGeneral;    // two-character general code
+    QHash<QString, Sums> bySubsidiary; // subsidiary code
+    QMap<QString, Node> paths;         // path node key -> node
     QHash<qint64, QString> detailNames;
     {
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
@@ -113,8 +115,8 @@ try {
         QSqlQuery q = Db::exec(db,
                                QStringLiteral("SELECT moein, tafsily, %1, %2, %3, %4 FROM mas_doc WHERE r_year = ? "
                                               "GROUP BY moein, tafsily")
-                                   .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")),
-                                        pastDebit, pastCredit),
+                                   .arg(Db::sumMoney(QStringLiteral("bedehkar")),
+                                        Db::sumMoney(QStringLiteral("bestankar")), pastDebit, pastCredit),
                                {year});
         while (q.next()) {
             const QString moein = q.value(0).toString().trimmed();
@@ -132,16 +134,17 @@ try {
         // index holds the second level: SQLite reads the table straight
         // through (the unary plus) instead of reaching each of the year's
         // lines from an index by year, one page look-up a line.
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, %1, %2 FROM mas_doc WHERE %3 = ? "
-                                              "AND tafsily2 IS NOT NULL AND ltrim(tafsily2, '0') <> '' "
-                                              "GROUP BY moein, tafsily, tafsily2, tafsily3")
-                                   .arg(pastDebit, pastCredit,
-                                        Db::isPostgres(db) ? QStringLiteral("r_year") : QStringLiteral("+r_year")),
-                               {year});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, %1, %2 FROM mas_doc WHERE %3 = ? "
+                           "AND tafsily2 IS NOT NULL AND ltrim(tafsily2, '0') <> '' "
+                           "GROUP BY moein, tafsily, tafsily2, tafsily3")
+                .arg(pastDebit, pastCredit, Db::isPostgres(db) ? QStringLiteral("r_year") : QStringLiteral("+r_year")),
+            {year});
         while (q.next()) {
             const QString moein = q.value(0).toString().trimmed();
-            if (!AccountCodes::isNonZeroNumber(q.value(1).toString()) || !AccountCodes::isNonZeroNumber(q.value(2).toString()))
+            if (!AccountCodes::isNonZeroNumber(q.value(1).toString()) ||
+                !AccountCodes::isNonZeroNumber(q.value(2).toString()))
                 continue;
             const qint64 d = Db::toInt64(q.value(4)), k = Db::toInt64(q.value(5));
             const QString level1 = moein + AccountCodes::detailText(q.value(1).toString());
@@ -164,8 +167,9 @@ try {
         };
         QList<Subsidiary> chart;
         {
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein, bedehkar, bestankar FROM moein WHERE r_year = ? "
-                                                      "ORDER BY code"),
+            QSqlQuery q = Db::exec(db,
+                                   QStringLiteral("SELECT code, moein, bedehkar, bestankar FROM moein WHERE r_year = ? "
+                                                  "ORDER BY code"),
                                    {year});
             while (q.next())
                 chart.append({q.value(0), q.value(1), q.value(2), q.value(3)});
@@ -175,8 +179,8 @@ try {
         // stored value that is not a whole number is written again too.
         const auto holds = [](const QVariant &storedSum, qint64 sum) {
             const int type = storedSum.typeId();
-            return !storedSum.isNull() && (type == QMetaType::LongLong || type == QMetaType::Int)
-                   && storedSum.toLongLong() == sum;
+            return !storedSum.isNull() && (type == QMetaType::LongLong || type == QMetaType::Int) &&
+                storedSum.toLongLong() == sum;
         };
         QVector<Node> subsidiaries;
         for (const Subsidiary &a : chart) {
@@ -184,8 +188,9 @@ try {
             const Sums s = stored.value(code);
             generalStored[AccountCodes::generalCode2(code.left(2))].add(s.debit, s.credit);
             if (!holds(a.debit, s.debit) || !holds(a.credit, s.credit))
-                Db::execCached(db, QStringLiteral("UPDATE moein SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
-                               {s.debit, s.credit, year, a.code});
+                Db::execCached(
+                    db, QStringLiteral("UPDATE moein SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
+                    {s.debit, s.credit, year, a.code});
             subsidiaries.append({code, code.left(2), a.name, bySubsidiary.value(code)});
         }
         const auto general = BookAccounts::byCode2(db, year);
@@ -194,7 +199,8 @@ try {
         for (const QString &code2 : codes) {
             const BookAccounts::Account &a = general[code2];
             const Sums s = generalStored.value(code2);
-            Db::execCached(db, QStringLiteral("UPDATE kol SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
+            Db::execCached(db,
+                           QStringLiteral("UPDATE kol SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
                            {s.debit, s.credit, year, a.code});
             nodes.append({a.code, QStringLiteral("0"), a.name, byGeneral.value(code2)});
         }
@@ -207,9 +213,10 @@ try {
     const auto general = BookAccounts::byCode2(db, year);
     Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ?"), {year.toInt()});
     Db::BulkWriter w(db, QStringLiteral("TreeHesabyear"),
-                     {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name"),
-                      QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("bed1"), QStringLiteral("bes1"),
-                      QStringLiteral("bedm"), QStringLiteral("besm"), QStringLiteral("bed2"), QStringLiteral("bes2")});
+                     {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"),
+                      QStringLiteral("name"), QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("bed1"),
+                      QStringLiteral("bes1"), QStringLiteral("bedm"), QStringLiteral("besm"), QStringLiteral("bed2"),
+                      QStringLiteral("bes2")});
     const int yearNumber = year.toInt();
     const int total = int(nodes.size());
     const int step = qMax(1, total / 200);
@@ -228,8 +235,8 @@ try {
             bedm = Db::subtractSums(D, K);
             bed2 = balanceText(bedm);
         }
-        w.add({yearNumber, n.child, n.parent, n.name.isNull() ? QVariant(n.name) : QVariant(name.left(100)), D, K, balanceText(D),
-               balanceText(K), bedm, besm, bed2, bes2});
+        w.add({yearNumber, n.child, n.parent, n.name.isNull() ? QVariant(n.name) : QVariant(name.left(100)), D, K,
+               balanceText(D), balanceText(K), bedm, besm, bed2, bes2});
         if (progress && ((i + 1) % step == 0 || i + 1 == total))
             progress(i + 1, total);
     }

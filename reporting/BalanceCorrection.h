@@ -28,7 +28,8 @@ struct Outcome {
 using Progress = std::function<void(int done, int total)>;
 
 /// Runs the correction for the year, then reloads the shared tree list.
-Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progress = {}, const WorkTables::Waiting &waiting = {});
+Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progress = {},
+            const WorkTables::Waiting &waiting = {});
 
 /// A node's balance text: the amount grouped by thousands, a negative one
 /// as its grouped absolute value between parentheses.

@@ -64,7 +64,7 @@ struct Sums {
 QString key(const QString &code, int month, int day)
 {
     return code + QLatin1Char('|') + QString::number(month) + QLatin1Char('|') +
-           (day < 0 ? QString() : QString::number(day) + QLatin1Char('|'));
+        (day < 0 ? QString() : QString::number(day) + QLatin1Char('|'));
 }
 
 qint64 amount(const Sums &s, int type)
@@ -77,18 +77,22 @@ qint64 amount(const Sums &s, int type)
 QString kindText(int kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral("تاريخ سند");
-    case 2: return QStringLiteral("تاريخ سررسيد");
-    case 3: return QStringLiteral("تاريخ انقضاء");
-    default: return {};
+    case 1:
+        return QStringLiteral("تاريخ سند");
+    case 2:
+        return QStringLiteral("تاريخ سررسيد");
+    case 3:
+        return QStringLiteral("تاريخ انقضاء");
+    default:
+        return {};
     }
 }
 
 QString basisText(int kind)
 {
     return kind == 1 ? QStringLiteral(" بر اساس تاريخ سند ")
-           : kind == 2 ? QStringLiteral(" براساس تاريخ سررسيد ")
-                       : QStringLiteral(" براساس تاريخ انقضاء ");
+        : kind == 2  ? QStringLiteral(" براساس تاريخ سررسيد ")
+                     : QStringLiteral(" براساس تاريخ انقضاء ");
 }
 
 void saveDefinition(const QSqlDatabase &db, const QString &code, const QString &name, int kind)
@@ -125,8 +129,10 @@ void saveLine(const QSqlDatabase &db, int reportCode, const QString &radif, cons
         db, QStringLiteral("UPDATE subcalenderreport SET name = ?, moein = ?, type = ? WHERE codeR = ? AND radif = ?"),
         {name.trimmed().left(50), moein.trimmed(), type, reportCode, r});
     if (changed == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO subcalenderreport (codeR, radif, name, moein, type) VALUES (?, ?, ?, ?, ?)"),
-                 {reportCode, r, name.trimmed().left(50), moein.trimmed(), type});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO subcalenderreport (codeR, radif, name, moein, type) VALUES (?, ?, ?, ?, ?)"),
+            {reportCode, r, name.trimmed().left(50), moein.trimmed(), type});
     tx.commit();
 }
 
@@ -137,7 +143,8 @@ void deleteLine(const QSqlDatabase &db, int reportCode, int radif)
 
 int shownYear(const QSqlDatabase &db, int fiscalYear)
 {
-    const QString start = Db::scalar(db, QStringLiteral("SELECT start_date FROM r_year WHERE r_year = ?"), {fiscalYear}).toString();
+    const QString start =
+        Db::scalar(db, QStringLiteral("SELECT start_date FROM r_year WHERE r_year = ?"), {fiscalYear}).toString();
     bool ok = false;
     const int y = start.left(4).toInt(&ok);
     return ok ? y : fiscalYear;
@@ -154,16 +161,18 @@ QString yearCaption(const QSqlDatabase &db, int companyId, int year)
 
 Grid compute(const QSqlDatabase &db, const Run &run)
 {
-    const int kind = Db::scalar(db, QStringLiteral("SELECT kind FROM calenderreport WHERE code = ?"), {run.reportCode}).toInt();
+    const int kind =
+        Db::scalar(db, QStringLiteral("SELECT kind FROM calenderreport WHERE code = ?"), {run.reportCode}).toInt();
     const QString d = dateColumn(kind);
 
     QVector<Line> lines;
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, name, moein, type FROM subcalenderreport WHERE codeR = ? ORDER BY radif"),
-                               {run.reportCode});
+        QSqlQuery q = Db::exec(
+            db, QStringLiteral("SELECT radif, name, moein, type FROM subcalenderreport WHERE codeR = ? ORDER BY radif"),
+            {run.reportCode});
         while (q.next())
-            lines.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), subsidiary(q.value(2).toString()),
-                             q.value(3).toInt()});
+            lines.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                             subsidiary(q.value(2).toString()), q.value(3).toInt()});
     }
     struct Month {
         int code;
@@ -182,8 +191,8 @@ Grid compute(const QSqlDatabase &db, const Run &run)
         TransactionGuard tx(db);
         Db::exec(db, QStringLiteral("DELETE FROM month_m WHERE personal = ?"), {run.user});
         Db::BulkWriter w(db, QStringLiteral("month_m"),
-                         {QStringLiteral("personal"), QStringLiteral("code"), QStringLiteral("radif"), QStringLiteral("name"),
-                          QStringLiteral("sharh"), QStringLiteral("moein")});
+                         {QStringLiteral("personal"), QStringLiteral("code"), QStringLiteral("radif"),
+                          QStringLiteral("name"), QStringLiteral("sharh"), QStringLiteral("moein")});
         for (const Month &m : months)
             for (const Line &l : lines)
                 w.add({run.user, m.code, l.radif, m.name.left(15), l.name.left(50), l.moein.left(200)});
@@ -205,7 +214,8 @@ Grid compute(const QSqlDatabase &db, const Run &run)
             binds << run.fiscalYear;
         } else {
             QStringList own;
-            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT r_year FROM r_year WHERE CoId = ? ORDER BY r_year"), {run.companyId});
+            QSqlQuery q = Db::exec(db, QStringLiteral("SELECT r_year FROM r_year WHERE CoId = ? ORDER BY r_year"),
+                                   {run.companyId});
             while (q.next())
                 own << q.value(0).toString();
             if (own.isEmpty())
@@ -220,8 +230,9 @@ Grid compute(const QSqlDatabase &db, const Run &run)
         // The date column comes from a fixed list.
         QSqlQuery q = Db::exec(
             db,
-            QStringLiteral("SELECT moein, SUBSTR(%1, 6, 2), SUBSTR(%1, 9, 2), %2, %3 FROM mas_doc WHERE %4 AND moein IN (%5) "
-                           "AND SUBSTR(%1, 1, 4) = ? GROUP BY moein, SUBSTR(%1, 6, 2), SUBSTR(%1, 9, 2)")
+            QStringLiteral(
+                "SELECT moein, SUBSTR(%1, 6, 2), SUBSTR(%1, 9, 2), %2, %3 FROM mas_doc WHERE %4 AND moein IN (%5) "
+                "AND SUBSTR(%1, 1, 4) = ? GROUP BY moein, SUBSTR(%1, 6, 2), SUBSTR(%1, 9, 2)")
                 .arg(d, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), years,
                      Db::placeholders(codes.size())),
             binds);
@@ -280,16 +291,19 @@ Grid compute(const QSqlDatabase &db, const Run &run)
 
 VoucherSearch::Statement drillDown(const QSqlDatabase &db, const Run &run, const QString &moein, int month, int day)
 {
-    const int kind = Db::scalar(db, QStringLiteral("SELECT kind FROM calenderreport WHERE code = ?"), {run.reportCode}).toInt();
+    const int kind =
+        Db::scalar(db, QStringLiteral("SELECT kind FROM calenderreport WHERE code = ?"), {run.reportCode}).toInt();
     const QString d = dateColumn(kind);
     const QString code = subsidiary(moein);
     return {VoucherSearch::drillColumns() +
-                QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein = ? AND SUBSTR(%1, 1, 4) = ? AND SUBSTR(%1, 6, 2) = ? "
-                               "AND SUBSTR(%1, 9, 2) = ? ORDER BY sanad_no, radif")
+                QStringLiteral(
+                    " FROM mas_doc WHERE r_year = ? AND moein = ? AND SUBSTR(%1, 1, 4) = ? AND SUBSTR(%1, 6, 2) = ? "
+                    "AND SUBSTR(%1, 9, 2) = ? ORDER BY sanad_no, radif")
                     .arg(d),
             {run.fiscalYear, code.isEmpty() ? QStringLiteral("-") : code,
              QString::number(run.year).rightJustified(4, QLatin1Char('0')),
-             QString::number(month).rightJustified(2, QLatin1Char('0')), QString::number(day).rightJustified(2, QLatin1Char('0'))}};
+             QString::number(month).rightJustified(2, QLatin1Char('0')),
+             QString::number(day).rightJustified(2, QLatin1Char('0'))}};
 }
 
 } // namespace DayCount

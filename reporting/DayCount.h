@@ -47,16 +47,16 @@ int shownYear(const QSqlDatabase &db, int fiscalYear);
 QString yearCaption(const QSqlDatabase &db, int companyId, int year);
 
 struct Grid {
-    QStringList columns;          // names of the columns, in order
-    QVector<QVariantList> rows;   // amounts as raw money (ten-thousandths)
+    QStringList columns;        // names of the columns, in order
+    QVector<QVariantList> rows; // amounts as raw money (ten-thousandths)
 };
 
 struct Run {
     qint64 user = 0;
     int companyId = 0;
-    QString fiscalYear;           // the current fiscal year's code ("1403")
+    QString fiscalYear; // the current fiscal year's code ("1403")
     int reportCode = 0;
-    int year = 0;                 // the shown Jalali year
+    int year = 0; // the shown Jalali year
     bool horizontal = true;
 };
 

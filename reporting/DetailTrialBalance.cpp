@@ -16,10 +16,7 @@ namespace {
 
 const QString RunTable = QStringLiteral("teraze_tafsily_run");
 
-QString noOpening(const QSqlDatabase &db)
-{
-    return QStringLiteral(" AND ") + LedgerSql::notOfType(db, 98);
-}
+QString noOpening(const QSqlDatabase &db) { return QStringLiteral(" AND ") + LedgerSql::notOfType(db, 98); }
 
 // The three column pairs of a layout as conditions over one line (state
 // included); an empty text: the pair is not written.
@@ -74,7 +71,7 @@ QStringList rowFields(Layout layout)
 
 QStringList moneyFields()
 {
-    return {QStringLiteral("bed_1"), QStringLiteral("bes_1"), QStringLiteral("bed_2"), QStringLiteral("bes_2"),
+    return {QStringLiteral("bed_1"),   QStringLiteral("bes_1"),   QStringLiteral("bed_2"), QStringLiteral("bes_2"),
             QStringLiteral("bed_eft"), QStringLiteral("bes_eft"), QStringLiteral("m_bed"), QStringLiteral("m_bes")};
 }
 
@@ -125,10 +122,11 @@ qint64 sum_bed_bes_for_moein_tafsily(const QSqlDatabase &db, const QString &year
 
 VoucherBounds voucherBounds(const QSqlDatabase &db, const QString &year, const QString &fromDate, const QString &toDate)
 {
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT (SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ? AND r_date <= ?), "
-                                          "(SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ? AND r_date >= ?)"),
-                           {year, toDate, year, fromDate});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT (SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ? AND r_date <= ?), "
+                                "(SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ? AND r_date >= ?)"),
+                 {year, toDate, year, fromDate});
     VoucherBounds b;
     if (q.next()) {
         b.maxSanad = q.value(0);
@@ -139,13 +137,15 @@ VoucherBounds voucherBounds(const QSqlDatabase &db, const QString &year, const Q
 
 QVariant lastDateUpToVoucher(const QSqlDatabase &db, const QString &year, int voucher)
 {
-    return Db::scalar(db, QStringLiteral("SELECT MAX(r_date) FROM list_asnad WHERE r_year = ? AND sanad_no <= ?"), {year, voucher});
+    return Db::scalar(db, QStringLiteral("SELECT MAX(r_date) FROM list_asnad WHERE r_year = ? AND sanad_no <= ?"),
+                      {year, voucher});
 }
 
 CodeBounds initialBounds(const QSqlDatabase &db, const QString &year)
 {
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT MAX(tafsily), MIN(tafsily), MAX(moein), MIN(moein) FROM mas_doc WHERE r_year = ?"),
-                           {year});
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT MAX(tafsily), MIN(tafsily), MAX(moein), MIN(moein) FROM mas_doc WHERE r_year = ?"),
+        {year});
     CodeBounds b{QStringLiteral("00000"), QStringLiteral("99999"), QStringLiteral("1001"), QStringLiteral("9999")};
     if (q.next()) {
         auto text = [&](int i, const QString &fallback, int width) {
@@ -174,7 +174,8 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
         // A sum with a filter, not a sum of a CASE: SQLite reads the year
         // for the eight columns in about a seventh less time.
         select += QStringLiteral(", %1, %2")
-                      .arg(Db::sumMoney(QStringLiteral("bedehkar"), pair->sql), Db::sumMoney(QStringLiteral("bestankar"), pair->sql));
+                      .arg(Db::sumMoney(QStringLiteral("bedehkar"), pair->sql),
+                           Db::sumMoney(QStringLiteral("bestankar"), pair->sql));
         binds += pair->binds;
         binds += pair->binds;
     }
@@ -184,12 +185,14 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
     // every path read has one.
     const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
     const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
-    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %1 >= ? AND %1 <= ? ").arg(tafsily);
+    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %1 >= ? AND %1 <= ? ")
+                  .arg(tafsily);
     binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
     if (r.layout == Layout::Four)
         select += QStringLiteral("AND %1 >= ? AND %1 <= ? GROUP BY moein, tafsily").arg(date);
     else
-        select += QStringLiteral("GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE %1 >= ? AND %1 <= ?) > 0").arg(date);
+        select +=
+            QStringLiteral("GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE %1 >= ? AND %1 <= ?) > 0").arg(date);
     binds << r.fromDate << r.toDate;
 }
 
@@ -221,16 +224,19 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
         for (int pair = 1; pair <= 3; ++pair)
             for (const char *column : {"bedehkar", "bestankar"})
                 sums << Db::sumMoney(QLatin1String(column), QStringLiteral("s = %1").arg(pair));
-        select = QStringLiteral("SELECT moein || tafsily, %1 FROM (SELECT moein, tafsily, bedehkar, bestankar, %2 AS s, %3 AS c "
-                                "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? OFFSET 0) l "
-                                "GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE c) > 0")
+        select = QStringLiteral(
+                     "SELECT moein || tafsily, %1 FROM (SELECT moein, tafsily, bedehkar, bestankar, %2 AS s, %3 AS c "
+                     "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? OFFSET 0) l "
+                     "GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE c) > 0")
                      .arg(sums.join(QStringLiteral(", ")), slot, counted, tafsily);
     } else {
-        select = QStringLiteral("SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
-                                "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
-                                "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
-                                "moein <= ? AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
-                     .arg(slot, counted, tafsily);
+        select =
+            QStringLiteral(
+                "SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
+                "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
+                "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
+                "moein <= ? AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
+                .arg(slot, counted, tafsily);
     }
     binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
 }
@@ -266,13 +272,15 @@ try {
         // batches on disk.
         PostgresSettings reading(db, {"jit = off", "work_mem = '64MB'"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
-        Db::execUnprepared(db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
-                           binds);
+        Db::execUnprepared(
+            db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
+            binds);
         reading.commit();
     } else {
-        Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
-                                    "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
-                         .arg(RunTable));
+        Db::exec(db,
+                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
+                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
+                     .arg(RunTable));
         Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
         Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select, binds);
     }
@@ -282,17 +290,20 @@ try {
     TransactionGuard guard(db);
     // The rows are shared by the year's users: one run of the year at a time.
     guard.lockNumbering(QStringLiteral("tafsily:%1").arg(r.year));
-    Db::exec(db,
-             QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
-                            "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
-                 .arg(RunTable),
-             {r.year, r.year});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
+            "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
+            .arg(RunTable),
+        {r.year, r.year});
     step(2);
 
     // Each path's work columns take the run's figures. A row that holds them
     // already (a run again over the same lines) is not written again.
     QString debit = QStringLiteral("p.b1"), credit = QStringLiteral("p.s1");
-    QStringList workColumns{QStringLiteral("bed_1"), QStringLiteral("bes_1")}, workValues{QStringLiteral("p.b1"), QStringLiteral("p.s1")};
+    QStringList workColumns{QStringLiteral("bed_1"), QStringLiteral("bes_1")},
+        workValues{QStringLiteral("p.b1"), QStringLiteral("p.s1")};
     if (r.layout != Layout::Four) {
         workColumns << QStringLiteral("bed_2") << QStringLiteral("bes_2");
         workValues << QStringLiteral("p.b2") << QStringLiteral("p.s2");
@@ -317,11 +328,13 @@ try {
     }
     // Null-safe: a column still empty is written.
     const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
-    Db::exec(db,
-             QStringLiteral("UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) %4 (%5)")
-                 .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")), differs,
-                      workValues.join(QStringLiteral(", "))),
-             {r.year});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) %4 (%5)")
+            .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")), differs,
+                 workValues.join(QStringLiteral(", "))),
+        {r.year});
     step(3);
 
     // The report rows, read back inside the transaction.
@@ -349,15 +362,16 @@ try {
     // which PostgreSQL sorts several times faster than by the locale, and
     // in memory.
     const QString order = r.grouping == Grouping::ByAccount
-                              ? LedgerSql::plain(db, QStringLiteral("t.code"))
-                              : LedgerSql::plain(db, QStringLiteral("substr(t.code,5,5)")) + QStringLiteral(", ") +
-                                    LedgerSql::plain(db, QStringLiteral("substr(t.code,1,4)"));
+        ? LedgerSql::plain(db, QStringLiteral("t.code"))
+        : LedgerSql::plain(db, QStringLiteral("substr(t.code,5,5)")) + QStringLiteral(", ") +
+            LedgerSql::plain(db, QStringLiteral("substr(t.code,1,4)"));
     PostgresSettings sorting(db, {"work_mem = '64MB'"});
     {
-        Db::Reader q(db,
-                     QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
-                         .arg(columns.join(QStringLiteral(", ")), RunTable, order),
-                     {r.year});
+        Db::Reader q(
+            db,
+            QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
+                .arg(columns.join(QStringLiteral(", ")), RunTable, order),
+            {r.year});
         out.rows.appendReader(q, places, texts);
     }
     step(4);
@@ -372,7 +386,8 @@ try {
     }
     QHash<int, QString> detailNames;
     {
-        Db::Reader q(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ?"),
+        Db::Reader q(db,
+                     QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code >= ? AND code <= ?"),
                      {r.year, r.fromDetail.toInt(), r.toDetail.toInt()});
         while (q.next())
             detailNames.insert(q.toInt(0), q.toString(1).trimmed());
@@ -465,18 +480,18 @@ QVariantMap handOver(const Request &r, const QString &today)
     v.insert(QStringLiteral("n"), r.toDate);
     v.insert(QStringLiteral("i"), today);
     v.insert(QStringLiteral("j"), yesterday(r.fromDate));
-    v.insert(QStringLiteral("k"), r.layout == Layout::Eight ? QString() : (r.withOpening ? WithLastYear : WithoutLastYear));
+    v.insert(QStringLiteral("k"),
+             r.layout == Layout::Eight ? QString() : (r.withOpening ? WithLastYear : WithoutLastYear));
     return v;
 }
 
 QString templateName(Grouping grouping, Layout layout)
 {
-    return QStringLiteral("%1%2.rav").arg(grouping == Grouping::ByAccount ? QStringLiteral("traztafsily") : QStringLiteral("t")).arg(int(layout));
+    return QStringLiteral("%1%2.rav")
+        .arg(grouping == Grouping::ByAccount ? QStringLiteral("traztafsily") : QStringLiteral("t"))
+        .arg(int(layout));
 }
 
-QString rowsName(Layout layout)
-{
-    return QStringLiteral("m%1").arg(int(layout));
-}
+QString rowsName(Layout layout) { return QStringLiteral("m%1").arg(int(layout)); }
 
 } // namespace DetailTrialBalance

@@ -35,9 +35,9 @@ struct Input {
     bool withOpening = true;
     Period period = Period::Latest;
     Grouping grouping = Grouping::ByAccount;
-    QString fromDetail, toDetail; // Edit7, Edit8
-    QString fromMoein, toMoein;   // Edit3, Edit4
-    QString fromDate, toDate;     // Edit1, Edit2
+    QString fromDetail, toDetail;   // Edit7, Edit8
+    QString fromMoein, toMoein;     // Edit3, Edit4
+    QString fromDate, toDate;       // Edit1, Edit2
     QString fromVoucher, toVoucher; // Edit5, Edit6
 };
 
@@ -76,7 +76,8 @@ qint64 sum_bed_bes_for_moein_tafsily(const QSqlDatabase &db, const QString &year
 struct VoucherBounds {
     QVariant minSanad, maxSanad;
 };
-VoucherBounds voucherBounds(const QSqlDatabase &db, const QString &year, const QString &fromDate, const QString &toDate);
+VoucherBounds voucherBounds(const QSqlDatabase &db, const QString &year, const QString &fromDate,
+                            const QString &toDate);
 /// The latest date of the vouchers numbered up to `voucher` (null: none).
 QVariant lastDateUpToVoucher(const QSqlDatabase &db, const QString &year, int voucher);
 
@@ -89,8 +90,8 @@ CodeBounds initialBounds(const QSqlDatabase &db, const QString &year);
 
 /// The datasets a run hands to the templates.
 struct Datasets {
-    ReportRows m{QStringLiteral("m")};   // subsidiary accounts (by account)
-    ReportRows a{QStringLiteral("a")};   // detail accounts (by detail)
+    ReportRows m{QStringLiteral("m")};     // subsidiary accounts (by account)
+    ReportRows a{QStringLiteral("a")};     // detail accounts (by detail)
     ReportRows rows{QStringLiteral("m4")}; // m4, m6 or m8 by the layout
 };
 

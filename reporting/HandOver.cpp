@@ -46,14 +46,16 @@ void write(const QSqlDatabase &db, qint64 userCode, const QVariantMap &values)
         if (columnWidth(column) == 0)
             throw std::invalid_argument("not an entegal column");
         sets << column + QStringLiteral(" = ?");
-        binds << (it.value().isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(fit(column, it.value().toString())));
+        binds << (it.value().isNull() ? QVariant(QMetaType(QMetaType::QString))
+                                      : QVariant(fit(column, it.value().toString())));
     }
     TransactionGuard guard(db);
     const QVariant user = QVariant::fromValue<qlonglong>(userCode);
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM entegal WHERE personel = ?"), {user}).toInt() == 0)
         Db::exec(db, QStringLiteral("INSERT INTO entegal (personel) VALUES (?)"), {user});
     binds << user;
-    Db::exec(db, QStringLiteral("UPDATE entegal SET %1 WHERE personel = ?").arg(sets.join(QStringLiteral(", "))), binds);
+    Db::exec(db, QStringLiteral("UPDATE entegal SET %1 WHERE personel = ?").arg(sets.join(QStringLiteral(", "))),
+             binds);
     guard.commit();
 }
 

@@ -78,7 +78,11 @@ struct Line {
 
 class Gauge {
 public:
-    Gauge(const Progress &p, int gauge, int total) : m_p(p), m_gauge(gauge), m_total(total), m_step(qMax(1, total / 200))
+    Gauge(const Progress &p, int gauge, int total)
+        : m_p(p),
+          m_gauge(gauge),
+          m_total(total),
+          m_step(qMax(1, total / 200))
     {
         if (m_p)
             m_p(m_gauge, 0, m_total);
@@ -114,8 +118,10 @@ QList<Head> readHeads(const QSqlDatabase &db, const Request &r)
 class LineReader {
 public:
     LineReader(const QSqlDatabase &db, const Request &r, Texts &texts)
-        : m_texts(texts), m_grouped(r.settings.granularity != Granularity::Lines),
-          m_general(r.settings.granularity == Granularity::General), m_one(texts(QStringLiteral("1")))
+        : m_texts(texts),
+          m_grouped(r.settings.granularity != Granularity::Lines),
+          m_general(r.settings.granularity == Granularity::General),
+          m_one(texts(QStringLiteral("1")))
     {
         if (r.settings.granularity == Granularity::Subsidiary) {
             QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ?"), {r.year});
@@ -166,8 +172,9 @@ public:
             side->hasCredit = side->hasCredit || credit > 0;
         }
         // The voucher's accounts by code, the debit pass then the credit pass.
-        std::sort(m_sides.begin(), m_sides.end(),
-                  [this](const Side &a, const Side &b) { return m_groups.at(a.group).code < m_groups.at(b.group).code; });
+        std::sort(m_sides.begin(), m_sides.end(), [this](const Side &a, const Side &b) {
+            return m_groups.at(a.group).code < m_groups.at(b.group).code;
+        });
         for (const Side &s : std::as_const(m_sides))
             if (s.hasDebit)
                 m_lines.append(sided(s.group, s.debit, 0));
@@ -224,8 +231,9 @@ private:
         auto it = m_accounts.constFind(code);
         if (it == m_accounts.cend()) {
             const QString name = m_names.value(m_grouped ? code : code.left(2));
-            it = m_accounts.insert(code, Line{m_texts(code), Texts::Null, m_texts(name.isNull() ? QStringLiteral("") : name),
-                                              m_texts(code.left(2)), 0, 0});
+            it = m_accounts.insert(code,
+                                   Line{m_texts(code), Texts::Null, m_texts(name.isNull() ? QStringLiteral("") : name),
+                                        m_texts(code.left(2)), 0, 0});
         }
         Line l = *it;
         l.tafsily = tafsily;
@@ -451,32 +459,37 @@ void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const
     const auto integer = [](int v) { return v == NoValue ? Cell() : Cell(v); };
     const auto money = [](bool set, qint64 v) { return set ? Cell(v) : Cell(); };
     for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
-        Db::exec(db, (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1")).arg(QLatin1String(table)));
+        Db::exec(db,
+                 (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1"))
+                     .arg(QLatin1String(table)));
     {
         Db::BulkWriter w(db, QStringLiteral("roznameh"),
                          {QStringLiteral("seq"), QStringLiteral("radif"), QStringLiteral("roz"), QStringLiteral("mah"),
-                          QStringLiteral("sanad_no"), QStringLiteral("vazeiat"), QStringLiteral("kol"), QStringLiteral("moein"),
-                          QStringLiteral("tafsily"), QStringLiteral("name"), QStringLiteral("bedehkar"),
-                          QStringLiteral("bestankar"), QStringLiteral("daftar_kol"), QStringLiteral("page")});
+                          QStringLiteral("sanad_no"), QStringLiteral("vazeiat"), QStringLiteral("kol"),
+                          QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("name"),
+                          QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("daftar_kol"),
+                          QStringLiteral("page")});
         w.keepCopyOpen();
         int seq = 0;
         for (const JournalRow &r : b.journal)
             w.addCells({++seq, integer(r.radif), integer(r.roz), integer(r.mah), integer(r.sanadNo), text(r.vazeiat, 1),
-                        text(r.kol, 7), text(r.moein, 7), text(r.tafsily, 7), text(r.name, 100), money(r.amounts, r.bedehkar),
-                        money(r.amounts, r.bestankar), integer(r.daftarKol), integer(r.page)});
+                        text(r.kol, 7), text(r.moein, 7), text(r.tafsily, 7), text(r.name, 100),
+                        money(r.amounts, r.bedehkar), money(r.amounts, r.bestankar), integer(r.daftarKol),
+                        integer(r.page)});
         w.finish();
     }
     {
         Db::BulkWriter w(db, QStringLiteral("daftar_kol"),
                          {QStringLiteral("seq"), QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"),
                           QStringLiteral("daftar_roznameh"), QStringLiteral("name"), QStringLiteral("bedehkar"),
-                          QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"), QStringLiteral("page")});
+                          QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"),
+                          QStringLiteral("page")});
         w.keepCopyOpen();
         int seq = 0;
         for (const LedgerRow &r : b.ledger)
-            w.addCells({++seq, text(r.kol, 7), integer(r.roz), integer(r.mah), integer(r.daftarRoznameh), text(r.name, 100),
-                        money(r.amounts, r.bedehkar), money(r.amounts, r.bestankar), r.balance ? text(r.tashkis, 2) : Cell(),
-                        money(r.balance, r.mandeh), integer(r.page)});
+            w.addCells({++seq, text(r.kol, 7), integer(r.roz), integer(r.mah), integer(r.daftarRoznameh),
+                        text(r.name, 100), money(r.amounts, r.bedehkar), money(r.amounts, r.bestankar),
+                        r.balance ? text(r.tashkis, 2) : Cell(), money(r.balance, r.mandeh), integer(r.page)});
         w.finish();
     }
     Db::BulkWriter w(db, QStringLiteral("pageOfdaftar"), {QStringLiteral("page")});
@@ -488,21 +501,25 @@ void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const
 // The rows of the pages to print, as stored, and the pages.
 void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
 {
-    const QStringList journal{QStringLiteral("radif"), QStringLiteral("roz"), QStringLiteral("mah"), QStringLiteral("sanad_no"),
-                              QStringLiteral("vazeiat"), QStringLiteral("kol"), QStringLiteral("moein"), QStringLiteral("tafsily"),
-                              QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
-                              QStringLiteral("daftar_kol"), QStringLiteral("page")};
-    const QStringList ledger{QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"), QStringLiteral("daftar_roznameh"),
-                             QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
-                             QStringLiteral("tashkis"), QStringLiteral("mandeh"), QStringLiteral("page")};
+    const QStringList journal{QStringLiteral("radif"),    QStringLiteral("roz"),       QStringLiteral("mah"),
+                              QStringLiteral("sanad_no"), QStringLiteral("vazeiat"),   QStringLiteral("kol"),
+                              QStringLiteral("moein"),    QStringLiteral("tafsily"),   QStringLiteral("name"),
+                              QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("daftar_kol"),
+                              QStringLiteral("page")};
+    const QStringList ledger{QStringLiteral("kol"),       QStringLiteral("roz"),
+                             QStringLiteral("mah"),       QStringLiteral("daftar_roznameh"),
+                             QStringLiteral("name"),      QStringLiteral("bedehkar"),
+                             QStringLiteral("bestankar"), QStringLiteral("tashkis"),
+                             QStringLiteral("mandeh"),    QStringLiteral("page")};
     const QStringList &fields = table == QLatin1String("roznameh") ? journal : ledger;
-    out.rows.setObjectName(table == QLatin1String("roznameh") ? QStringLiteral("p_roznameh") : QStringLiteral("p_daftar_kol"));
+    out.rows.setObjectName(table == QLatin1String("roznameh") ? QStringLiteral("p_roznameh")
+                                                              : QStringLiteral("p_daftar_kol"));
     out.rows.reset(fields + QStringList{QStringLiteral("pagenew")});
     out.rows.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("mandeh")});
     {
         // Texts are the codes, the state, the names and the side; the rest
         // are numbers.
-        static const QStringList texts{QStringLiteral("vazeiat"), QStringLiteral("kol"), QStringLiteral("moein"),
+        static const QStringList texts{QStringLiteral("vazeiat"), QStringLiteral("kol"),  QStringLiteral("moein"),
                                        QStringLiteral("tafsily"), QStringLiteral("name"), QStringLiteral("tashkis")};
         QVector<int> places;
         QVector<bool> isText;
@@ -512,9 +529,10 @@ void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
         }
         places << int(places.size()); // pagenew
         isText << false;
-        Db::Reader q(db, QStringLiteral("SELECT %1, page AS pagenew FROM %2 WHERE page IN (SELECT page FROM pageOfdaftar) "
-                                        "ORDER BY seq")
-                             .arg(fields.join(QStringLiteral(", ")), table));
+        Db::Reader q(db,
+                     QStringLiteral("SELECT %1, page AS pagenew FROM %2 WHERE page IN (SELECT page FROM pageOfdaftar) "
+                                    "ORDER BY seq")
+                         .arg(fields.join(QStringLiteral(", ")), table));
         out.rows.appendReader(q, places, isText);
     }
     out.pages.reset({QStringLiteral("page")});
@@ -527,7 +545,8 @@ void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
 Settings readSettings(const QSqlDatabase &db)
 {
     Settings s;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT pagedaftarroznameh, pagedaftarkol, typedaftarnevisi FROM setting ORDER BY k"));
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT pagedaftarroznameh, pagedaftarkol, typedaftarnevisi FROM setting ORDER BY k"));
     if (!q.next())
         return s;
     auto size = [&](int column) {
@@ -541,8 +560,8 @@ Settings readSettings(const QSqlDatabase &db)
     return s;
 }
 
-Outcome calculateRozname(const QSqlDatabase &db, const Request &r, const Progress &progress, const WorkTables::Waiting &waiting,
-                         Print *journal, const std::function<void()> &inside)
+Outcome calculateRozname(const QSqlDatabase &db, const Request &r, const Progress &progress,
+                         const WorkTables::Waiting &waiting, Print *journal, const std::function<void()> &inside)
 try {
     // The year is read holding no lock.
     const QList<Head> heads = readHeads(db, r);
@@ -591,7 +610,9 @@ void printKol(const QSqlDatabase &db, Print &ledger, const WorkTables::Waiting &
 {
     auto guard = WorkTables::begin(db, WorkTables::booksKey(), waiting);
     Db::exec(db, QStringLiteral("DELETE FROM pageOfdaftar"));
-    Db::exec(db, QStringLiteral("INSERT INTO pageOfdaftar (page) SELECT DISTINCT page FROM daftar_kol WHERE page IS NOT NULL"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO pageOfdaftar (page) SELECT DISTINCT page FROM daftar_kol WHERE page IS NOT NULL"));
     readPrint(db, QStringLiteral("daftar_kol"), ledger);
     guard->commit();
 }
@@ -599,20 +620,14 @@ void printKol(const QSqlDatabase &db, Print &ledger, const WorkTables::Waiting &
 QVariantMap handOver(const QString &today, const QString &fromDate, const QString &toDate, const QString &companyName,
                      const QString &companyLastName)
 {
-    return {{QStringLiteral("a"), today},         {QStringLiteral("b"), fromDate}, {QStringLiteral("c"), toDate},
-            {QStringLiteral("o"), companyName},   {QStringLiteral("r"), companyLastName},
-            {QStringLiteral("p"), QString()},     {QStringLiteral("q"), QString()},
-            {QStringLiteral("s"), QString()}};
+    return {{QStringLiteral("a"), today},           {QStringLiteral("b"), fromDate},
+            {QStringLiteral("c"), toDate},          {QStringLiteral("o"), companyName},
+            {QStringLiteral("r"), companyLastName}, {QStringLiteral("p"), QString()},
+            {QStringLiteral("q"), QString()},       {QStringLiteral("s"), QString()}};
 }
 
-QString journalTemplate()
-{
-    return QStringLiteral("daftar_roznameh.rav");
-}
+QString journalTemplate() { return QStringLiteral("daftar_roznameh.rav"); }
 
-QString ledgerTemplate()
-{
-    return QStringLiteral("daftar_kol.rav");
-}
+QString ledgerTemplate() { return QStringLiteral("daftar_kol.rav"); }
 
 } // namespace LegalBooks

@@ -13,10 +13,7 @@
 namespace ReportInput {
 namespace {
 
-[[noreturn]] void refuse(const QString &text)
-{
-    throw UserError(text, MessageService::Kind::Warning);
-}
+[[noreturn]] void refuse(const QString &text) { throw UserError(text, MessageService::Kind::Warning); }
 
 bool allDigits(const QString &text)
 {
@@ -25,10 +22,7 @@ bool allDigits(const QString &text)
 
 // A code as typed: digits of any form, blanks around it gone (no marks:
 // a code is not a figure).
-QString codeDigits(const QString &typed)
-{
-    return InputRules::LatinDigits(typed.trimmed());
-}
+QString codeDigits(const QString &typed) { return InputRules::LatinDigits(typed.trimmed()); }
 
 // A voucher number of `field`: a whole number that fits an int.
 std::optional<int> readVoucher(const QString &typed, const QString &field, QString *error)
@@ -46,10 +40,7 @@ std::optional<int> readVoucher(const QString &typed, const QString &field, QStri
 
 } // namespace
 
-QString latinDigits(const QString &typed)
-{
-    return InputRules::LatinDigits(typed.trimmed());
-}
+QString latinDigits(const QString &typed) { return InputRules::LatinDigits(typed.trimmed()); }
 
 QString date(const QString &typed, const QString &fieldCaption)
 {
@@ -66,10 +57,12 @@ QString code(const QString &typed, int maxDigits, const QString &fieldCaption)
     if (c.isEmpty())
         refuse(QStringLiteral("«%1» را وارد نمایید.").arg(fieldCaption));
     if (!allDigits(c) || c.size() > maxDigits)
-        refuse(QStringLiteral("«%1» باید کدی از رقم‌ها با حداکثر %2 رقم باشد؛ «%3» پذیرفته نیست.")
-                   .arg(fieldCaption)
-                   .arg(maxDigits)
-                   .arg(Isolate(typed.trimmed())));
+        refuse(
+            QStringLiteral(
+                "«%1» باید کدی از رقم‌ها با حداکثر %2 رقم باشد؛ «%3» پذیرفته نیست.")
+                .arg(fieldCaption)
+                .arg(maxDigits)
+                .arg(Isolate(typed.trimmed())));
     return PadWithZeros(c, maxDigits);
 }
 
@@ -109,8 +102,10 @@ QList<int> voucherList(const QString &typed, const QString &fieldCaption)
         const std::optional<int> n =
             allDigits(codeDigits(item)) ? readVoucher(item, fieldCaption, nullptr) : std::nullopt;
         if (!n)
-            refuse(QStringLiteral("«%1» باید شماره‌های سند جدا شده با ویرگول باشد (مانند 12,15,40)؛ «%2» شماره سند نیست.")
-                       .arg(fieldCaption, item.isEmpty() ? QStringLiteral("بخش خالی") : Isolate(item)));
+            refuse(
+                QStringLiteral(
+                    "«%1» باید شماره‌های سند جدا شده با ویرگول باشد (مانند 12,15,40)؛ «%2» شماره سند نیست.")
+                    .arg(fieldCaption, item.isEmpty() ? QStringLiteral("بخش خالی") : Isolate(item)));
         if (!seen.contains(*n)) {
             seen.insert(*n);
             numbers.append(*n);

@@ -7,10 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-ReportRows::ReportRows(const QString &name, QObject *parent) : QAbstractTableModel(parent)
-{
-    setObjectName(name);
-}
+ReportRows::ReportRows(const QString &name, QObject *parent) : QAbstractTableModel(parent) { setObjectName(name); }
 
 void ReportRows::reset(const QStringList &fields, const QStringList &derived)
 {
@@ -179,15 +176,9 @@ void ReportRows::notifyChanged()
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_fields.size()) - 1));
 }
 
-int ReportRows::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
+int ReportRows::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
 
-int ReportRows::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_fields.size());
-}
+int ReportRows::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_fields.size()); }
 
 QVariant ReportRows::data(const QModelIndex &index, int role) const
 {

@@ -102,7 +102,8 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     QVariantList binds;
     for (const Cond *c : {&pc.e, &pc.g, &pc.t}) {
         if (c->everyLine) {
-            select += QStringLiteral(", %1, %2").arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+            select += QStringLiteral(", %1, %2")
+                          .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
             continue;
         }
         if (c->sql.isEmpty()) {
@@ -112,7 +113,8 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         // A sum with a filter, not a sum of a CASE: fewer steps a line on
         // SQLite.
         select += QStringLiteral(", %1, %2")
-                      .arg(Db::sumMoney(QStringLiteral("bedehkar"), c->sql), Db::sumMoney(QStringLiteral("bestankar"), c->sql));
+                      .arg(Db::sumMoney(QStringLiteral("bedehkar"), c->sql),
+                           Db::sumMoney(QStringLiteral("bestankar"), c->sql));
         binds += c->binds;
         binds += c->binds;
     }
@@ -124,10 +126,12 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         // has turnover. The lines are counted only where the listed
         // vouchers' counts are taken off the year's.
         select += QStringLiteral(", %1 FROM mas_doc WHERE r_year = ? AND %2 AND %3")
-                      .arg(r.excluded.isEmpty() ? QStringLiteral("1") : QStringLiteral("COUNT(*)"), LedgerSql::pastIssued(db), upTo);
+                      .arg(r.excluded.isEmpty() ? QStringLiteral("1") : QStringLiteral("COUNT(*)"),
+                           LedgerSql::pastIssued(db), upTo);
         binds << r.year << r.toDate;
     } else {
-        select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2").arg(upTo, LedgerSql::pastIssued(db));
+        select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2")
+                      .arg(upTo, LedgerSql::pastIssued(db));
         binds << r.toDate << r.year;
     }
     if (range) {
@@ -183,8 +187,9 @@ int codeNumber(const QString &code)
 }
 
 // The money columns of a work row, in their order.
-const QStringList AmountColumns = {QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"),
-                                   QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")};
+const QStringList AmountColumns = {QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"),
+                                   QStringLiteral("besg"), QStringLiteral("bedt"), QStringLiteral("best"),
+                                   QStringLiteral("bedm"), QStringLiteral("besm")};
 
 // The run's rows of a work table (kol_ or moein_) in a table of this
 // connection only, with the work table's columns but the user; emptied
@@ -195,10 +200,11 @@ QString runTable(const QString &table) { return table + QStringLiteral("run"); }
 void prepareRunTable(const QSqlDatabase &db, const QString &table, const QString &nameColumn)
 {
     const bool pg = Db::isPostgres(db);
-    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code INTEGER NOT NULL PRIMARY KEY, %2 VARCHAR(200), "
-                                "mahiat INTEGER, %3 BIGINT)%4")
-                     .arg(runTable(table), nameColumn, AmountColumns.join(QStringLiteral(" BIGINT, ")),
-                          pg ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString()));
+    Db::exec(db,
+             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code INTEGER NOT NULL PRIMARY KEY, %2 VARCHAR(200), "
+                            "mahiat INTEGER, %3 BIGINT)%4")
+                 .arg(runTable(table), nameColumn, AmountColumns.join(QStringLiteral(" BIGINT, ")),
+                      pg ? QStringLiteral(" ON COMMIT DELETE ROWS") : QString()));
     Db::exec(db, QStringLiteral("DELETE FROM %1").arg(runTable(table)));
 }
 
@@ -208,10 +214,12 @@ void stageRows(const QSqlDatabase &db, const QString &table, const QString &name
                const std::function<void(int)> &advanced)
 {
     constexpr int PerStep = 100;
-    Db::BulkWriter w(db, runTable(table), QStringList{QStringLiteral("code"), nameColumn, QStringLiteral("mahiat")} + AmountColumns);
+    Db::BulkWriter w(db, runTable(table),
+                     QStringList{QStringLiteral("code"), nameColumn, QStringLiteral("mahiat")} + AmountColumns);
     int step = 0;
     for (const Row &r : rows) {
-        QVariantList values{r.code, r.name, r.mahiat.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.mahiat.toInt())};
+        QVariantList values{r.code, r.name,
+                            r.mahiat.isNull() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(r.mahiat.toInt())};
         for (qint64 v : {r.bede, r.bese, r.bedg, r.besg, r.bedt, r.best, r.bedm, r.besm})
             values << QVariant::fromValue<qlonglong>(v);
         w.add(values);
@@ -242,9 +250,11 @@ void storeRows(const QSqlDatabase &db, const QString &table, const QString &name
     }
     // Null-safe: a name or nature that turns empty is a change too.
     const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
-    Db::exec(db,
-             QStringLiteral("DELETE FROM %1 WHERE personal = ? AND NOT EXISTS (SELECT 1 FROM %2 r WHERE r.code = %1.code)").arg(table, run),
-             {user});
+    Db::exec(
+        db,
+        QStringLiteral("DELETE FROM %1 WHERE personal = ? AND NOT EXISTS (SELECT 1 FROM %2 r WHERE r.code = %1.code)")
+            .arg(table, run),
+        {user});
     Db::exec(db,
              QStringLiteral("UPDATE %1 SET %2 FROM %3 r WHERE %1.personal = ? AND %1.code = r.code AND (%4) %5 (%6)")
                  .arg(table, sets.join(QStringLiteral(", ")), run, mine.join(QStringLiteral(", ")), differs,
@@ -296,7 +306,8 @@ void balance(Row &row)
 
 // A sum past the money type's range, added here or by the database, refuses
 // the run; the guard has rolled back by the time the handler runs.
-Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progress, const std::function<void()> &inside)
+Result mohasebeh(const QSqlDatabase &db, const Request &r, const Progress &progress,
+                 const std::function<void()> &inside)
 try {
     // The year is read first, holding no lock, so that vouchers are saved
     // meanwhile; the rows are written after it in one short transaction.
@@ -314,16 +325,17 @@ try {
     };
     QVector<General> generals;
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, kol, mahiat FROM kol WHERE r_year = ? ORDER BY code"), {r.year});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT code, kol, mahiat FROM kol WHERE r_year = ? ORDER BY code"), {r.year});
         while (q.next()) {
             const int n = codeNumber(q.value(0).toString());
             if (n >= 0)
                 generals.append({n, q.value(1).toString().trimmed(), q.value(2)});
         }
     }
-    const bool range = r.mode == 1 && r.onlyWithTurnover
-                       && std::any_of(generals.cbegin(), generals.cend(),
-                                      [&](const General &g) { return g.code < r.fromKol || g.code > r.toKol; });
+    const bool range = r.mode == 1 && r.onlyWithTurnover &&
+        std::any_of(generals.cbegin(), generals.cend(),
+                    [&](const General &g) { return g.code < r.fromKol || g.code > r.toKol; });
     QHash<QString, Sums> byMoein;
     {
         // On PostgreSQL the sums go parallel only where the year is large
@@ -368,7 +380,8 @@ try {
         result.kol.append(row);
     }
     if (r.mode == 2) {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {r.year});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {r.year});
         while (q.next()) {
             const QString code = q.value(0).toString().trimmed();
             const int n = codeNumber(code);
@@ -400,8 +413,9 @@ try {
     guard.lockNumbering(QStringLiteral("kol_:%1").arg(r.userCode));
     // The rows go first into this connection's own tables, then into the
     // user's rows of the work tables.
-    for (const auto &[table, name, rows] : {std::tuple{QStringLiteral("kol_"), QStringLiteral("kol"), &result.kol},
-                                            std::tuple{QStringLiteral("moein_"), QStringLiteral("moein"), &result.moein}}) {
+    for (const auto &[table, name, rows] :
+         {std::tuple{QStringLiteral("kol_"), QStringLiteral("kol"), &result.kol},
+          std::tuple{QStringLiteral("moein_"), QStringLiteral("moein"), &result.moein}}) {
         prepareRunTable(db, table, name);
         stageRows(db, table, name, *rows, advanced);
     }
@@ -419,14 +433,17 @@ try {
 void openKolRows(DataSet &kol, const QSqlDatabase &db, qint64 userCode)
 {
     kol.setMoneyFields({QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"),
-                        QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")});
-    kol.open(db, QStringLiteral("SELECT * FROM kol_ WHERE personal = ? ORDER BY code"), {QVariant::fromValue<qlonglong>(userCode)});
+                        QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"),
+                        QStringLiteral("besm")});
+    kol.open(db, QStringLiteral("SELECT * FROM kol_ WHERE personal = ? ORDER BY code"),
+             {QVariant::fromValue<qlonglong>(userCode)});
 }
 
 void openMoeinRows(DataSet &moein, const QSqlDatabase &db, qint64 userCode)
 {
-    moein.setMoneyFields({QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"),
-                          QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"), QStringLiteral("besm")});
+    moein.setMoneyFields({QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"),
+                          QStringLiteral("besg"), QStringLiteral("bedt"), QStringLiteral("best"),
+                          QStringLiteral("bedm"), QStringLiteral("besm")});
     // hesab: the general account of the row, by which templates group.
     moein.setCalculatedFields({QStringLiteral("hesab")}, [](DataSet &set) {
         for (int i = 0; i < set.rowCount(); ++i) {
@@ -434,12 +451,15 @@ void openMoeinRows(DataSet &moein, const QSqlDatabase &db, qint64 userCode)
             set.setValue(i, QStringLiteral("hesab"), code.isNull() ? QVariant() : QVariant(code.toInt() / 100));
         }
     });
-    moein.open(db, QStringLiteral("SELECT * FROM moein_ WHERE personal = ? ORDER BY code"), {QVariant::fromValue<qlonglong>(userCode)});
+    moein.open(db, QStringLiteral("SELECT * FROM moein_ WHERE personal = ? ORDER BY code"),
+               {QVariant::fromValue<qlonglong>(userCode)});
 }
 
 QString templateName(int mode, Layout layout)
 {
-    return QStringLiteral("%1%2.rav").arg(mode == 2 ? QStringLiteral("trazmoein") : QStringLiteral("trazkol")).arg(int(layout));
+    return QStringLiteral("%1%2.rav")
+        .arg(mode == 2 ? QStringLiteral("trazmoein") : QStringLiteral("trazkol"))
+        .arg(int(layout));
 }
 
 } // namespace TrialBalance

@@ -45,7 +45,7 @@ struct Request {
     int mode = 1;
     Layout layout = Layout::Four;
     Opening opening = Opening::WithOpening;
-    QString fromDate, toDate;   // Jalali, checked
+    QString fromDate, toDate; // Jalali, checked
     int fromKol = 0, toKol = 99;
     QList<int> excluded;
     bool onlyWithTurnover = true;

@@ -16,16 +16,13 @@
 namespace TurnoverSummary {
 namespace {
 
-bool given(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
-}
+bool given(const QVariant &v) { return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
 // The date bounds of a range over a table's r_date; an empty bound is open.
 // With `filterOnly` SQLite tests the bounds on the rows an index gives
 // instead of searching an index by date.
-QString dateBounds(const QSqlDatabase &db, const QString &alias, const QString &date1, const QString &date2, QVariantList &binds,
-                   bool filterOnly = false)
+QString dateBounds(const QSqlDatabase &db, const QString &alias, const QString &date1, const QString &date2,
+                   QVariantList &binds, bool filterOnly = false)
 {
     QString sql;
     QString column = LedgerSql::plain(db, alias + QStringLiteral("r_date"));
@@ -42,10 +39,7 @@ QString dateBounds(const QSqlDatabase &db, const QString &alias, const QString &
     return sql;
 }
 
-QString groupedMoney(qint64 raw)
-{
-    return Money::fromRaw(raw).roundedHalfEven().toGroupedString();
-}
+QString groupedMoney(qint64 raw) { return Money::fromRaw(raw).roundedHalfEven().toGroupedString(); }
 
 } // namespace
 
@@ -55,13 +49,14 @@ Counts kataha_for_daftar(const QSqlDatabase &db, const QString &year, const QStr
     const QString heads = dateBounds(db, QString(), date1, date2, binds);
     binds << year;
     const QString lines = dateBounds(db, QString(), date1, date2, binds);
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT h.n, h.f, h.l, s.b, s.c FROM "
-                                          "(SELECT SUM(CASE WHEN COALESCE(flag,'') <> '4' THEN 1 ELSE 0 END) AS n, "
-                                          "MIN(sanad_no) AS f, MAX(sanad_no) AS l FROM list_asnad WHERE r_year = ?%1) h, "
-                                          "(SELECT %3 AS b, %4 AS c FROM mas_doc WHERE r_year = ?%2 AND flag = '4') s")
-                               .arg(heads, lines, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-                           binds);
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT h.n, h.f, h.l, s.b, s.c FROM "
+                       "(SELECT SUM(CASE WHEN COALESCE(flag,'') <> '4' THEN 1 ELSE 0 END) AS n, "
+                       "MIN(sanad_no) AS f, MAX(sanad_no) AS l FROM list_asnad WHERE r_year = ?%1) h, "
+                       "(SELECT %3 AS b, %4 AS c FROM mas_doc WHERE r_year = ?%2 AND flag = '4') s")
+            .arg(heads, lines, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+        binds);
     Counts c;
     if (q.next()) {
         c.notFinal = q.value(0).toInt();
@@ -82,8 +77,9 @@ namespace {
 void fillList(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2, ReportRows &out,
               Counts *counts)
 {
-    out.reset({QStringLiteral("sanad_no"), QStringLiteral("sanad1"), QStringLiteral("personal_sabt"), QStringLiteral("flag"),
-               QStringLiteral("r_date"), QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2"), QStringLiteral("COLUMN3")},
+    out.reset({QStringLiteral("sanad_no"), QStringLiteral("sanad1"), QStringLiteral("personal_sabt"),
+               QStringLiteral("flag"), QStringLiteral("r_date"), QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2"),
+               QStringLiteral("COLUMN3")},
               {QStringLiteral("vaziat"), QStringLiteral("personel"), QStringLiteral("page")});
     out.setMoneyFields({QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2")});
     // The makers' names: detail accounts of the year, by their number.
@@ -93,17 +89,15 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
         while (n.next())
             makers->insert(n.value(0).toLongLong(), n.value(1).toString());
     }
-    out.setDerived(QStringLiteral("vaziat"), [](const ReportRows &r, int row) -> QVariant {
-        return stateName(r.value(row, 3).toString());
-    });
+    out.setDerived(QStringLiteral("vaziat"),
+                   [](const ReportRows &r, int row) -> QVariant { return stateName(r.value(row, 3).toString()); });
     out.setDerived(QStringLiteral("personel"), [makers](const ReportRows &r, int row) -> QVariant {
         bool number = false;
         const qint64 code = r.value(row, 2).toString().trimmed().toLongLong(&number);
         return number ? makers->value(code) : QString();
     });
-    out.setDerived(QStringLiteral("page"), [](const ReportRows &, int row) -> QVariant {
-        return QString::number(numberingPage(row + 1));
-    });
+    out.setDerived(QStringLiteral("page"),
+                   [](const ReportRows &, int row) -> QVariant { return QString::number(numberingPage(row + 1)); });
     // The heads' values: the year and the dates given.
     QVariantList headBinds{year};
     const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, headBinds);
@@ -132,9 +126,10 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
             counts->first = out.value(row, 0);
         counts->last = out.value(row, 0);
     };
-    const QString sums = QStringLiteral("SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc WHERE r_year = ? "
-                                        "GROUP BY sanad_no")
-                             .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+    const QString sums =
+        QStringLiteral("SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc WHERE r_year = ? "
+                       "GROUP BY sanad_no")
+            .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
     // PostgreSQL compiles a statement over the year's lines to machine code
     // by its cost; for these plain sums the compiling took longer than it
     // saved (0.9 s against 0.6 s for a year of a million lines). It is
@@ -142,23 +137,25 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     PostgresSettings settings(db, {"jit = off"});
     if (Db::isPostgres(db)) {
         // The lines are summed per voucher first, over the primary key's order.
-        Db::Reader q(db,
-                     QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
-                                    "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
-                                    "LEFT JOIN (%1) s ON s.sanad_no = h.sanad_no WHERE h.r_year = ?%2 ORDER BY h.sanad_no")
-                         .arg(sums, range),
-                     QVariantList{year} + headBinds);
+        Db::Reader q(
+            db,
+            QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
+                           "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
+                           "LEFT JOIN (%1) s ON s.sanad_no = h.sanad_no WHERE h.r_year = ?%2 ORDER BY h.sanad_no")
+                .arg(sums, range),
+            QVariantList{year} + headBinds);
         while (q.next())
             add(q, q.toInt64(5), q.toInt64(6), q.toInt64(7));
     } else {
         // SQLite would keep the sums per voucher aside and index them for
         // the join (a fifth of the reading): the heads and the sums both
         // come in the order of the number and are matched here.
-        Db::Reader heads(db,
-                         QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date FROM list_asnad h "
-                                        "WHERE h.r_year = ?%1 ORDER BY h.sanad_no")
-                             .arg(range),
-                         headBinds);
+        Db::Reader heads(
+            db,
+            QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date FROM list_asnad h "
+                           "WHERE h.r_year = ?%1 ORDER BY h.sanad_no")
+                .arg(range),
+            headBinds);
         Db::Reader lines(db, sums + QStringLiteral(" ORDER BY sanad_no"), {year});
         bool more = lines.next();
         while (heads.next()) {
@@ -191,8 +188,8 @@ struct Turnover {
 
 // Debit and credit per two-character general code, summed per subsidiary
 // account in the order of the covering index (no sort of the lines).
-QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
-                                 const QVariant &sanad1, const QVariant &sanad2)
+QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, const QString &date1,
+                                 const QString &date2, const QVariant &sanad1, const QVariant &sanad2)
 {
     QVariantList binds{year};
     // The dates and the voucher bounds are filters: the unary plus keeps
@@ -201,8 +198,8 @@ QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, co
     // statistics preferred, at twice the cost, and sorted the sums after).
     // PostgreSQL plans by its statistics of the column, which a plus would
     // hide: it then expected a few thousand lines and sorted them on disk.
-    QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued()
-                    + dateBounds(db, QString(), date1, date2, binds, true);
+    QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued() +
+        dateBounds(db, QString(), date1, date2, binds, true);
     const QString number = Db::isPostgres(db) ? QStringLiteral("sanad_no") : QStringLiteral("+sanad_no");
     if (given(sanad1)) {
         where += QStringLiteral(" AND %1 >= ?").arg(number);
@@ -212,10 +209,11 @@ QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, co
         where += QStringLiteral(" AND %1 <= ?").arg(number);
         binds << sanad2.toString().trimmed().toLongLong();
     }
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE %3 GROUP BY moein")
-                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), where),
-                           binds);
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE %3 GROUP BY moein")
+                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), where),
+                 binds);
     QMap<QString, Turnover> out;
     while (q.next()) {
         Turnover &t = out[q.value(0).toString().trimmed().left(2)];
@@ -226,7 +224,8 @@ QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, co
     return out;
 }
 
-QList<Row> rowsOf(const QMap<QString, Turnover> &sums, const QHash<QString, BookAccounts::Account> &accounts, bool debit)
+QList<Row> rowsOf(const QMap<QString, Turnover> &sums, const QHash<QString, BookAccounts::Account> &accounts,
+                  bool debit)
 {
     QList<Row> rows;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
@@ -260,8 +259,10 @@ try {
     // (the same vouchers, summed per voucher) instead of a second reading.
     out.counts = Counts();
     fillList(db, year, date1, date2, out.list, &out.counts);
-    out.fromVoucher = out.counts.first.isNull() || !out.counts.first.isValid() ? QStringLiteral("0") : out.counts.first.toString();
-    out.toVoucher = out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
+    out.fromVoucher =
+        out.counts.first.isNull() || !out.counts.first.isValid() ? QStringLiteral("0") : out.counts.first.toString();
+    out.toVoucher =
+        out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
     // Both runs of kolaseh_gardesh_kol ("B" and "S") from one reading.
     const auto accounts = BookAccounts::byCode2(db, year);
     const auto sums = turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
@@ -279,19 +280,20 @@ try {
     Db::exec(db, QStringLiteral("DELETE FROM kol_movaghat"));
     {
         Db::BulkWriter w(db, QStringLiteral("kol_movaghat"),
-                         {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
-                          QStringLiteral("seq")});
+                         {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"),
+                          QStringLiteral("bestankar"), QStringLiteral("seq")});
         int seq = 0;
         for (const QList<Row> *rows : {&debits, &credits})
             for (const Row &r : *rows)
                 w.add({r.code.left(2), r.kol.left(100), r.column1, r.column2, ++seq});
         w.finish();
     }
-    out.summary.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
-                       QStringLiteral("bed"), QStringLiteral("bes")});
+    out.summary.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"),
+                       QStringLiteral("bestankar"), QStringLiteral("bed"), QStringLiteral("bes")});
     out.summary.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name, bedehkar, bestankar FROM kol_movaghat ORDER BY seq"));
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT code, name, bedehkar, bestankar FROM kol_movaghat ORDER BY seq"));
         out.summary.beginAppend();
         while (q.next()) {
             const int row = out.summary.appendRow();
@@ -327,15 +329,9 @@ QString stateName(const QString &flag)
     return {};
 }
 
-int numberingPage(int row)
-{
-    return row < 1 ? 1 : (row - 1) / RowsPerPage + 1;
-}
+int numberingPage(int row) { return row < 1 ? 1 : (row - 1) / RowsPerPage + 1; }
 
-int pageCount(int rows)
-{
-    return (rows + RowsPerPage - 1) / RowsPerPage;
-}
+int pageCount(int rows) { return (rows + RowsPerPage - 1) / RowsPerPage; }
 
 QVariantMap listHandOver(const QString &date1, const QString &date2, const QString &first, const QString &last,
                          const QString &today, int rows)
@@ -351,8 +347,9 @@ QVariantMap listHandOver(const QString &date1, const QString &date2, const QStri
 
 LineTotals voucherLines(const QSqlDatabase &db, const QString &year, int sanad1, int sanad2, ReportRows &out)
 {
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM mas_doc WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? "
-                                              "ORDER BY sanad_no, radif"),
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT * FROM mas_doc WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? "
+                                          "ORDER BY sanad_no, radif"),
                            {year, sanad1, sanad2});
     QStringList fields;
     const QSqlRecord rec = q.record();
@@ -364,10 +361,11 @@ LineTotals voucherLines(const QSqlDatabase &db, const QString &year, int sanad1,
     out.appendQuery(q);
     out.endAppend();
     LineTotals t;
-    QSqlQuery s = Db::exec(db,
-                           QStringLiteral("SELECT %1, %2 FROM mas_doc WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ?")
-                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-                           {year, sanad1, sanad2});
+    QSqlQuery s =
+        Db::exec(db,
+                 QStringLiteral("SELECT %1, %2 FROM mas_doc WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ?")
+                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                 {year, sanad1, sanad2});
     if (s.next()) {
         t.debit = Db::toInt64(s.value(0));
         t.credit = Db::toInt64(s.value(1));

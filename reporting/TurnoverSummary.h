@@ -25,10 +25,10 @@ constexpr int RowsPerPage = 35;
 /// kataha_for_daftar: the vouchers dated from date1 to date2 (either bound
 /// empty: open). `first` and `last` are null when there is none.
 struct Counts {
-    int notFinal = 0;          // tedad_asnad_gair_ghatei
-    QVariant first, last;      // sanad_first, sanad_last
-    qint64 finalDebit = 0;     // sum_bed_list_asnad_ghatei
-    qint64 finalCredit = 0;    // sum_bes_list_asnad_ghatei
+    int notFinal = 0;       // tedad_asnad_gair_ghatei
+    QVariant first, last;   // sanad_first, sanad_last
+    qint64 finalDebit = 0;  // sum_bed_list_asnad_ghatei
+    qint64 finalCredit = 0; // sum_bes_list_asnad_ghatei
 };
 Counts kataha_for_daftar(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2);
 
@@ -41,8 +41,8 @@ void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QS
 
 /// One row of kolaseh_gardesh_kol.
 struct Row {
-    QString code;  // the general account's code as the chart stores it
-    QString kol;   // its name
+    QString code; // the general account's code as the chart stores it
+    QString kol;  // its name
     qint64 column1 = 0, column2 = 0;
 };
 /// kolaseh_gardesh_kol: per general account, the turnover of the lines
@@ -56,10 +56,10 @@ QList<Row> kolaseh_gardesh_kol(const QSqlDatabase &db, const QString &year, cons
 /// What a computation shows.
 struct Result {
     Counts counts;
-    QString fromVoucher, toVoucher;           // Edit1, Edit2 ("0" when none)
-    ReportRows summary{QStringLiteral("p_kol_m")};  // kol_movaghat as read back
+    QString fromVoucher, toVoucher;                // Edit1, Edit2 ("0" when none)
+    ReportRows summary{QStringLiteral("p_kol_m")}; // kol_movaghat as read back
     ReportRows list{QStringLiteral("p_list_asnad_kolaseh_gozaresh_kol")};
-    qint64 debitTotal = 0, creditTotal = 0;   // Label6, Label7
+    qint64 debitTotal = 0, creditTotal = 0; // Label6, Label7
 };
 
 /// The whole computation for the dates as typed (already checked).

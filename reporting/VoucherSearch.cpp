@@ -45,8 +45,7 @@ const RowRule Rules[RowCount] = {
 
 [[noreturn]] void refuse(const RowRule &rule, const QString &typed)
 {
-    throw UserError(QStringLiteral("مقدار «%1» در «%2» عدد نیست.")
-                        .arg(Isolate(typed), QString::fromUtf8(rule.caption)),
+    throw UserError(QStringLiteral("مقدار «%1» در «%2» عدد نیست.").arg(Isolate(typed), QString::fromUtf8(rule.caption)),
                     MessageService::Kind::Warning);
 }
 
@@ -64,7 +63,8 @@ void addBound(QString &sql, QVariantList &binds, const RowRule &rule, const QStr
         binds << text;
         return;
     case Kind::Integer: {
-        const std::optional<qint64> v = Figures::tryWhole(text, QString::fromUtf8(rule.caption), Figures::Sign::NonNegative, nullptr);
+        const std::optional<qint64> v =
+            Figures::tryWhole(text, QString::fromUtf8(rule.caption), Figures::Sign::NonNegative, nullptr);
         if (!v)
             refuse(rule, typed);
         sql += QStringLiteral(" AND %1 %2 ?").arg(column, op);
@@ -102,34 +102,39 @@ void addBound(QString &sql, QVariantList &binds, const RowRule &rule, const QStr
     }
 }
 
-QString quoted(const QString &alias)
-{
-    return QLatin1Char('"') + alias + QLatin1Char('"');
-}
+QString quoted(const QString &alias) { return QLatin1Char('"') + alias + QLatin1Char('"'); }
 
 QString orderClause(Order order)
 {
     switch (order) {
-    case BySanadNo: return QStringLiteral("sanad_no");
-    case BySanad1: return QStringLiteral("sanad_1");
-    case ByDebit: return QStringLiteral("bedehkar");
-    case ByCredit: return QStringLiteral("bestankar");
-    case ByReference: return QStringLiteral("most_no");
-    case ByAccount: return QStringLiteral("moein, tafsily, tafsily2, tafsily3");
-    case BySaved: return QStringLiteral("date_sabt");
-    case ByPreparer: return QStringLiteral("personal_sabt");
-    case ByDueDate: return QStringLiteral("sarresid");
-    case ByDate: return QStringLiteral("r_date");
-    case ByNote: return QStringLiteral("note");
+    case BySanadNo:
+        return QStringLiteral("sanad_no");
+    case BySanad1:
+        return QStringLiteral("sanad_1");
+    case ByDebit:
+        return QStringLiteral("bedehkar");
+    case ByCredit:
+        return QStringLiteral("bestankar");
+    case ByReference:
+        return QStringLiteral("most_no");
+    case ByAccount:
+        return QStringLiteral("moein, tafsily, tafsily2, tafsily3");
+    case BySaved:
+        return QStringLiteral("date_sabt");
+    case ByPreparer:
+        return QStringLiteral("personal_sabt");
+    case ByDueDate:
+        return QStringLiteral("sarresid");
+    case ByDate:
+        return QStringLiteral("r_date");
+    case ByNote:
+        return QStringLiteral("note");
     }
     return QStringLiteral("sanad_no");
 }
 
 // Name columns are selected empty and filled after the lines are read.
-QString nameColumn(const QString &alias)
-{
-    return QStringLiteral(", CAST(NULL AS VARCHAR(100)) AS ") + quoted(alias);
-}
+QString nameColumn(const QString &alias) { return QStringLiteral(", CAST(NULL AS VARCHAR(100)) AS ") + quoted(alias); }
 
 } // namespace
 
@@ -158,7 +163,8 @@ Statement build(const QSqlDatabase &db, const QString &year, const Criteria &c)
         sql += QStringLiteral(", sarresid AS %1").arg(quoted(Alias::DueDate));
     if (k.expiry)
         sql += QStringLiteral(", engheza AS %1").arg(quoted(Alias::Expiry));
-    sql += QStringLiteral(", note AS %1, qty_bed AS %2 FROM mas_doc WHERE r_year = ?").arg(quoted(Alias::Note), quoted(Alias::Qty));
+    sql += QStringLiteral(", note AS %1, qty_bed AS %2 FROM mas_doc WHERE r_year = ?")
+               .arg(quoted(Alias::Note), quoted(Alias::Qty));
     QVariantList binds{year};
     for (int r = 0; r < RowCount; ++r) {
         addBound(sql, binds, Rules[r], c.from[r], true);
@@ -220,12 +226,12 @@ QString drillColumns()
 {
     return QStringLiteral("SELECT sanad_1 AS %1, sanad_no AS %2, r_date AS %3, radif AS %4")
                .arg(quoted(Alias::Sanad1), quoted(Alias::SanadNo), quoted(Alias::Date), quoted(Alias::Radif)) +
-           QStringLiteral(", moein AS %1").arg(quoted(Alias::Moein)) + nameColumn(Alias::MoeinName) +
-           QStringLiteral(", tafsily AS %1").arg(quoted(Alias::Tafsily1)) + nameColumn(Alias::Tafsily1Name) +
-           QStringLiteral(", tafsily2 AS %1").arg(quoted(Alias::Tafsily2)) + nameColumn(Alias::Tafsily2Name) +
-           QStringLiteral(", name AS %1, bedehkar AS %2, bestankar AS %3, most_no AS %4, sarresid AS %5, note AS %6")
-               .arg(quoted(Alias::Description), quoted(Alias::Debit), quoted(Alias::Credit), quoted(Alias::Reference),
-                    quoted(Alias::DueDate), quoted(Alias::Note));
+        QStringLiteral(", moein AS %1").arg(quoted(Alias::Moein)) + nameColumn(Alias::MoeinName) +
+        QStringLiteral(", tafsily AS %1").arg(quoted(Alias::Tafsily1)) + nameColumn(Alias::Tafsily1Name) +
+        QStringLiteral(", tafsily2 AS %1").arg(quoted(Alias::Tafsily2)) + nameColumn(Alias::Tafsily2Name) +
+        QStringLiteral(", name AS %1, bedehkar AS %2, bestankar AS %3, most_no AS %4, sarresid AS %5, note AS %6")
+            .arg(quoted(Alias::Description), quoted(Alias::Debit), quoted(Alias::Credit), quoted(Alias::Reference),
+                 quoted(Alias::DueDate), quoted(Alias::Note));
 }
 
 void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radif, const QString &alias,
@@ -242,7 +248,9 @@ void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radi
     if (field == QLatin1String("sarresid") && !value.isEmpty())
         value = Figures::date(value, QStringLiteral("تاريخ سررسيد"));
     if ((field == QLatin1String("bedehkar") || field == QLatin1String("bestankar")) && !value.isEmpty())
-        value = Figures::amount(value, field == QLatin1String("bedehkar") ? QStringLiteral("مبلغ بدهکار") : QStringLiteral("مبلغ بستانکار"),
+        value = Figures::amount(value,
+                                field == QLatin1String("bedehkar") ? QStringLiteral("مبلغ بدهکار")
+                                                                   : QStringLiteral("مبلغ بستانکار"),
                                 Figures::Sign::Any)
                     .toPlainString();
     // A column outside the list is refused by the review's rule.

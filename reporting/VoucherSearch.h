@@ -22,12 +22,36 @@ namespace VoucherSearch {
 
 /// The criteria rows, in the order their conditions are added.
 enum Row {
-    SanadNo, Sanad1, Date, Moein, Tafsily1, Tafsily2, Tafsily3, DueDate, Expiry, Reference, Debit, Credit, Preparer,
+    SanadNo,
+    Sanad1,
+    Date,
+    Moein,
+    Tafsily1,
+    Tafsily2,
+    Tafsily3,
+    DueDate,
+    Expiry,
+    Reference,
+    Debit,
+    Credit,
+    Preparer,
     RowCount
 };
 
 /// The eleven orders, in the order of their buttons.
-enum Order { BySanadNo, BySanad1, ByDebit, ByCredit, ByReference, ByAccount, BySaved, ByPreparer, ByDueDate, ByDate, ByNote };
+enum Order {
+    BySanadNo,
+    BySanad1,
+    ByDebit,
+    ByCredit,
+    ByReference,
+    ByAccount,
+    BySaved,
+    ByPreparer,
+    ByDueDate,
+    ByDate,
+    ByNote
+};
 
 /// The optional columns (the others are always shown).
 struct Columns {

@@ -31,8 +31,8 @@ std::unique_ptr<TransactionGuard> begin(const QSqlDatabase &db, const QString &k
         return guard;
     }
     auto guard = std::make_unique<TransactionGuard>(db);
-    if (waiting && guard->isOuter()
-        && !Db::toBool(Db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?))"), {key})))
+    if (waiting && guard->isOuter() &&
+        !Db::toBool(Db::scalar(db, QStringLiteral("SELECT pg_try_advisory_xact_lock(hashtext(?))"), {key})))
         waiting();
     // Taken again when the try succeeded: the lock is held twice until the
     // transaction ends, which changes nothing.

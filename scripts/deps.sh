@@ -15,6 +15,7 @@ packages=(
   fonts-farsiweb fonts-dejavu-core
   postgresql-15 postgresql-client-15
   unzip poppler-utils desktop-file-utils
+  clang-format clang-tidy
 )
 if [[ "${1:-}" == "--with-display" ]]; then
   packages+=(xvfb xauth)

@@ -31,10 +31,7 @@ const QString kCheck = QStringLiteral("setup_check");
 // usual wait.
 constexpr int kConnectTimeout = 10;
 
-QString shown(const QString &path)
-{
-    return Isolate(QDir::toNativeSeparators(path));
-}
+QString shown(const QString &path) { return Isolate(QDir::toNativeSeparators(path)); }
 
 /// A failed step: its message for the user.
 struct Failure {
@@ -117,10 +114,7 @@ void giveTo(const Owner &owner, const QString &path)
         throw Failure{QStringLiteral("مالکيت %1 تغيير نکرد").arg(shown(path))};
 }
 
-QString cannotWrite(const QString &path)
-{
-    return QStringLiteral("در شاخه %1 نمي توان نوشت").arg(shown(path));
-}
+QString cannotWrite(const QString &path) { return QStringLiteral("در شاخه %1 نمي توان نوشت").arg(shown(path)); }
 
 /// Makes a folder and the missing folders above it, recording each.
 void makeFolder(const QString &path, Created &created)
@@ -216,9 +210,9 @@ QSqlDatabase openPostgres(const DataLink &link, const QString &password, Created
         bool exists = true;
         try {
             QSqlDatabase admin = Db::open(maintenance, kMaintenance, password);
-            exists = Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"),
-                                {link.database})
-                         .toInt() > 0;
+            exists =
+                Db::scalar(admin, QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {link.database})
+                    .toInt() > 0;
             if (!exists) {
                 if (!isPlainIdentifier(link.database))
                     throw Failure{QStringLiteral("نام بانک اطلاعاتي %1 معتبر نيست: فقط حروف کوچک لاتين، رقم و _")
@@ -311,11 +305,20 @@ QString escapeValue(const QString &text)
     QString out;
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -398,16 +401,14 @@ Targets defaultTargets()
     return t;
 }
 
-QString tutorialPath(const QString &mediaFolder)
-{
-    return QDir(mediaFolder).filePath(TutorialFileName);
-}
+QString tutorialPath(const QString &mediaFolder) { return QDir(mediaFolder).filePath(TutorialFileName); }
 
 Outcome install(const Request &request)
 {
     Created created;
     try {
-        const QString folder = QDir::cleanPath(QDir(request.mediaFolder).absoluteFilePath(request.targets.programFolder));
+        const QString folder =
+            QDir::cleanPath(QDir(request.mediaFolder).absoluteFilePath(request.targets.programFolder));
         const QString parent = QFileInfo(folder).absolutePath();
         if (request.targets.programFolder.trimmed().isEmpty() || !QFileInfo(parent).isDir())
             return {false, NoFolderText};
@@ -415,7 +416,8 @@ Outcome install(const Request &request)
         const QString source = QDir(request.mediaFolder).filePath(SourceFolderName);
         const QFileInfo sourceProgram(QDir(source).filePath(ProgramFileName));
         if (!sourceProgram.isFile() || !sourceProgram.isExecutable())
-            return {false, QStringLiteral("برنامه %1 در پوشه نصب %2 پيدا نشد").arg(Isolate(ProgramFileName), shown(source))};
+            return {false,
+                    QStringLiteral("برنامه %1 در پوشه نصب %2 پيدا نشد").arg(Isolate(ProgramFileName), shown(source))};
         const Owner owner = resolveOwner(request.targets.owner);
 
         // The program folder: copied when missing, an existing one left as it is.
@@ -546,8 +548,7 @@ Outcome install(const Request &request)
 
 Probe probeServer(const DatabaseChoice &database)
 {
-    DataLink link = DataLink::postgres(database.host, database.port, QStringLiteral("postgres"),
-                                       database.role);
+    DataLink link = DataLink::postgres(database.host, database.port, QStringLiteral("postgres"), database.role);
     link.connectTimeout = kConnectTimeout;
     const QString server = Isolate(QStringLiteral("%1:%2").arg(database.host).arg(database.port));
     Probe probe;

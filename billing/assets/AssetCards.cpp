@@ -70,10 +70,7 @@ QVariant rateValue(const QString &typed)
 
 /// A date of the card: blank stores an empty text, otherwise a Jalali
 /// date read in any digits (refused by name).
-QString dateValue(const QString &typed, const QString &caption)
-{
-    return Figures::optionalDate(typed, caption);
-}
+QString dateValue(const QString &typed, const QString &caption) { return Figures::optionalDate(typed, caption); }
 
 void checkDetail(const QSqlDatabase &db, const QString &year, const QString &group, const QString &typed,
                  const QString &refusal)
@@ -88,7 +85,8 @@ void checkDetail(const QSqlDatabase &db, const QString &year, const QString &gro
 
 int nextNumber(const QSqlDatabase &db, const QString &year)
 {
-    return Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Rno) + 1, 1) FROM amval WHERE r_year = ?"), {year.toInt()})
+    return Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Rno) + 1, 1) FROM amval WHERE r_year = ?"),
+                      {year.toInt()})
         .toInt();
 }
 
@@ -228,21 +226,22 @@ int save(const QSqlDatabase &db, const QString &year, const Input &in)
     } else {
         exists = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM amval WHERE r_year = ? AND Rno = ?"),
                             {year.toInt(), rno})
-                     .toInt()
-                 > 0;
+                     .toInt() > 0;
     }
     if (exists) {
         QStringList sets;
         for (const QString &c : columns.split(QStringLiteral(", ")))
             sets << c + QStringLiteral(" = ?");
-        Db::exec(db, QStringLiteral("UPDATE amval SET %1 WHERE r_year = ? AND Rno = ?").arg(sets.join(QStringLiteral(", "))),
-                 values + QVariantList{year.toInt(), rno});
+        Db::exec(
+            db, QStringLiteral("UPDATE amval SET %1 WHERE r_year = ? AND Rno = ?").arg(sets.join(QStringLiteral(", "))),
+            values + QVariantList{year.toInt(), rno});
     } else {
         QStringList marks;
         for (int i = 0; i < values.size() + 2; ++i)
             marks << QStringLiteral("?");
         Db::exec(db,
-                 QStringLiteral("INSERT INTO amval (r_year, Rno, %1) VALUES (%2)").arg(columns, marks.join(QStringLiteral(", "))),
+                 QStringLiteral("INSERT INTO amval (r_year, Rno, %1) VALUES (%2)")
+                     .arg(columns, marks.join(QStringLiteral(", "))),
                  QVariantList{year.toInt(), rno} + values);
     }
     tx.commit();

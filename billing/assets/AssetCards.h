@@ -16,27 +16,27 @@ namespace AssetCards {
 /// The card's fields as typed; the unit and the state by name, the method
 /// by its position (0 straight line, 1 declining balance).
 struct Input {
-    QString number;        // Rno
-    QString itemCode;      // kalaCode
-    QString tag;           // pelak
+    QString number;   // Rno
+    QString itemCode; // kalaCode
+    QString tag;      // pelak
     QString name;
-    QString unitName;      // Unit, by name
-    QString account;       // moein
-    int method = 0;        // EstehlakType
-    QString rate;          // Nerkh
-    QString acquired, acquiredVoucher, acquiredVoucherDate;   // DateEijad, SanadEijad, DateSanadEijad
-    QString inUse, inUseVoucher, inUseVoucherDate;            // DateBahrehBardari ...
-    QString removed, removedVoucher, removedVoucherDate;      // DateHazf ...
-    QString price;                                            // Price
-    QString opening;                                          // EstehlakAnbashtehAvalDoreh
-    QString computedOn;                                       // DateMohasebehEstehlak
-    QString yearDepreciation;                                 // EstehlahTayeDoreh
-    QString costCentre;    // MarkazHazineh
-    QString custodian;     // tahvilGirandeh
-    QString stateName;     // Vazeiat, by name
-    QString assetDetail;   // TafsilAmval
-    QString debitAccount;  // moeinbed
-    QString creditAccount; // moeinbes
+    QString unitName;                                       // Unit, by name
+    QString account;                                        // moein
+    int method = 0;                                         // EstehlakType
+    QString rate;                                           // Nerkh
+    QString acquired, acquiredVoucher, acquiredVoucherDate; // DateEijad, SanadEijad, DateSanadEijad
+    QString inUse, inUseVoucher, inUseVoucherDate;          // DateBahrehBardari ...
+    QString removed, removedVoucher, removedVoucherDate;    // DateHazf ...
+    QString price;                                          // Price
+    QString opening;                                        // EstehlakAnbashtehAvalDoreh
+    QString computedOn;                                     // DateMohasebehEstehlak
+    QString yearDepreciation;                               // EstehlahTayeDoreh
+    QString costCentre;                                     // MarkazHazineh
+    QString custodian;                                      // tahvilGirandeh
+    QString stateName;                                      // Vazeiat, by name
+    QString assetDetail;                                    // TafsilAmval
+    QString debitAccount;                                   // moeinbed
+    QString creditAccount;                                  // moeinbes
     /// The number came from "جدید" and no card is loaded: it is taken
     /// again when saved.
     bool fresh = false;

@@ -26,42 +26,67 @@ QVariant money(const QString &typed, const QString &caption)
 }
 
 /// A date of the criteria, read as a Jalali date (refused by name).
-QString date(const QString &typed, const QString &caption)
-{
-    return Figures::date(typed, caption);
-}
+QString date(const QString &typed, const QString &caption) { return Figures::date(typed, caption); }
 
-bool filled(const QString &s)
-{
-    return !s.trimmed().isEmpty();
-}
+bool filled(const QString &s) { return !s.trimmed().isEmpty(); }
 
 } // namespace
 
 const QStringList &gridColumns()
 {
-    static const QStringList c = {
-        QStringLiteral("Rno"), QStringLiteral("kalaCode"), QStringLiteral("pelak"), QStringLiteral("name"),
-        QStringLiteral("moein"), QStringLiteral("sharhtypeEstehlak"), QStringLiteral("Nerkh"), QStringLiteral("DateEijad"),
-        QStringLiteral("SanadEijad"), QStringLiteral("DateSanadEijad"), QStringLiteral("DateBahrehBardari"),
-        QStringLiteral("SanadBahrehBardari"), QStringLiteral("DateSanadBahrehBardari"), QStringLiteral("DateHazf"),
-        QStringLiteral("SanadHazf"), QStringLiteral("DateSanadHazf"), QStringLiteral("Price"),
-        QStringLiteral("EstehlakAnbashtehAvalDoreh"), QStringLiteral("DateMohasebehEstehlak"),
-        QStringLiteral("EstehlahTayeDoreh"), QStringLiteral("MarkazHazineh"), QStringLiteral("tahvilGirandeh"),
-        QStringLiteral("sharhvazeiat"), QStringLiteral("TafsilAmval")};
+    static const QStringList c = {QStringLiteral("Rno"),
+                                  QStringLiteral("kalaCode"),
+                                  QStringLiteral("pelak"),
+                                  QStringLiteral("name"),
+                                  QStringLiteral("moein"),
+                                  QStringLiteral("sharhtypeEstehlak"),
+                                  QStringLiteral("Nerkh"),
+                                  QStringLiteral("DateEijad"),
+                                  QStringLiteral("SanadEijad"),
+                                  QStringLiteral("DateSanadEijad"),
+                                  QStringLiteral("DateBahrehBardari"),
+                                  QStringLiteral("SanadBahrehBardari"),
+                                  QStringLiteral("DateSanadBahrehBardari"),
+                                  QStringLiteral("DateHazf"),
+                                  QStringLiteral("SanadHazf"),
+                                  QStringLiteral("DateSanadHazf"),
+                                  QStringLiteral("Price"),
+                                  QStringLiteral("EstehlakAnbashtehAvalDoreh"),
+                                  QStringLiteral("DateMohasebehEstehlak"),
+                                  QStringLiteral("EstehlahTayeDoreh"),
+                                  QStringLiteral("MarkazHazineh"),
+                                  QStringLiteral("tahvilGirandeh"),
+                                  QStringLiteral("sharhvazeiat"),
+                                  QStringLiteral("TafsilAmval")};
     return c;
 }
 
 const QStringList &gridCaptions()
 {
-    static const QStringList c = {
-        QStringLiteral("شماره برگه"), QStringLiteral("کد کالا"), QStringLiteral("پلاک"), QStringLiteral("شرح"),
-        QStringLiteral("سرفصل"), QStringLiteral("روش استهلاک"), QStringLiteral("نرخ"), QStringLiteral("تاریخ ایجاد"),
-        QStringLiteral("سند ایجاد"), QStringLiteral("تاریخ سند ایجاد"), QStringLiteral("تاریخ بهره برداری"),
-        QStringLiteral("سند بهره برداری"), QStringLiteral("تاریخ سند بهره برداری"), QStringLiteral("تاریخ حذف از حساب"),
-        QStringLiteral("سند حذف از حسابها"), QStringLiteral("تاریخ سند حذف"), QStringLiteral("قیمت تمام شده"),
-        QStringLiteral("استهلاک اول دوره"), QStringLiteral("تاریخ محاسبه استهلاک"), QStringLiteral("استهلاک طی دوره"),
-        QStringLiteral("مرکز هزینه"), QStringLiteral("تحویل گیرنده"), QStringLiteral("وضعیت"), QStringLiteral("تفصیل کالا")};
+    static const QStringList c = {QStringLiteral("شماره برگه"),
+                                  QStringLiteral("کد کالا"),
+                                  QStringLiteral("پلاک"),
+                                  QStringLiteral("شرح"),
+                                  QStringLiteral("سرفصل"),
+                                  QStringLiteral("روش استهلاک"),
+                                  QStringLiteral("نرخ"),
+                                  QStringLiteral("تاریخ ایجاد"),
+                                  QStringLiteral("سند ایجاد"),
+                                  QStringLiteral("تاریخ سند ایجاد"),
+                                  QStringLiteral("تاریخ بهره برداری"),
+                                  QStringLiteral("سند بهره برداری"),
+                                  QStringLiteral("تاریخ سند بهره برداری"),
+                                  QStringLiteral("تاریخ حذف از حساب"),
+                                  QStringLiteral("سند حذف از حسابها"),
+                                  QStringLiteral("تاریخ سند حذف"),
+                                  QStringLiteral("قیمت تمام شده"),
+                                  QStringLiteral("استهلاک اول دوره"),
+                                  QStringLiteral("تاریخ محاسبه استهلاک"),
+                                  QStringLiteral("استهلاک طی دوره"),
+                                  QStringLiteral("مرکز هزینه"),
+                                  QStringLiteral("تحویل گیرنده"),
+                                  QStringLiteral("وضعیت"),
+                                  QStringLiteral("تفصیل کالا")};
     return c;
 }
 
@@ -98,7 +123,8 @@ Query build(const QSqlDatabase &db, const QString &year, const Criteria &c, Orde
     if (filled(c.toTag))
         add(QStringLiteral(" AND a.pelak <= ?"), c.toTag);
     if (filled(c.name))
-        add(QStringLiteral(" AND a.name LIKE ? ESCAPE '\\'"), QStringLiteral("%") + Db::escapeLike(c.name) + QStringLiteral("%"));
+        add(QStringLiteral(" AND a.name LIKE ? ESCAPE '\\'"),
+            QStringLiteral("%") + Db::escapeLike(c.name) + QStringLiteral("%"));
     if (filled(c.account))
         add(QStringLiteral(" AND a.moein = ?"), whole(c.account, QStringLiteral("سر فصل دارایی")));
     if (c.method == 0 || c.method == 1)
@@ -116,7 +142,8 @@ Query build(const QSqlDatabase &db, const QString &year, const Criteria &c, Orde
     if (filled(c.toCost))
         add(QStringLiteral(" AND a.Price <= ?"), money(c.toCost, QStringLiteral("قیمت تمام شده تا")));
     if (filled(c.fromBook))
-        add(QStringLiteral(" AND ") + book + QStringLiteral(" >= ?"), money(c.fromBook, QStringLiteral("ارزش دفتری از")));
+        add(QStringLiteral(" AND ") + book + QStringLiteral(" >= ?"),
+            money(c.fromBook, QStringLiteral("ارزش دفتری از")));
     if (filled(c.toBook))
         add(QStringLiteral(" AND ") + book + QStringLiteral(" <= ?"), money(c.toBook, QStringLiteral("ارزش دفتری تا")));
     if (filled(c.costCentre))
@@ -129,8 +156,8 @@ Query build(const QSqlDatabase &db, const QString &year, const Criteria &c, Orde
         if (!state.isNull())
             add(QStringLiteral(" AND a.Vazeiat = ?"), state.toInt());
     }
-    static const char *const orders[] = {"a.Rno", "a.kalaCode", "a.pelak", "a.name",
-                                         "a.moein", "a.Vazeiat", "a.MarkazHazineh", "a.tahvilGirandeh"};
+    static const char *const orders[] = {"a.Rno",   "a.kalaCode", "a.pelak",         "a.name",
+                                         "a.moein", "a.Vazeiat",  "a.MarkazHazineh", "a.tahvilGirandeh"};
     q.sql += QStringLiteral(" ORDER BY ") + QLatin1String(orders[static_cast<int>(order)]);
     if (order != Order::Number)
         q.sql += QStringLiteral(", a.Rno");
@@ -140,8 +167,8 @@ Query build(const QSqlDatabase &db, const QString &year, const Criteria &c, Orde
 void open(DataSet &list, const QSqlDatabase &db, const QString &year, const Criteria &criteria, Order order)
 {
     const Query q = build(db, year, criteria, order);
-    list.setMoneyFields({QStringLiteral("Price"), QStringLiteral("EstehlakAnbashtehAvalDoreh"),
-                         QStringLiteral("EstehlahTayeDoreh")});
+    list.setMoneyFields(
+        {QStringLiteral("Price"), QStringLiteral("EstehlakAnbashtehAvalDoreh"), QStringLiteral("EstehlahTayeDoreh")});
     const QStringList &cols = gridColumns();
     for (int i = 0; i < cols.size(); ++i)
         list.setTitle(cols.at(i), gridCaptions().at(i));

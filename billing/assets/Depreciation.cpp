@@ -141,7 +141,8 @@ Money yearDepreciation(int month, const QVariant &method, const QVariant &rate, 
     return d;
 }
 
-int run(const QSqlDatabase &db, const QString &year, const QString &today, const std::function<void(int, int)> &progress)
+int run(const QSqlDatabase &db, const QString &year, const QString &today,
+        const std::function<void(int, int)> &progress)
 {
     // The cards are read inside the run's transaction and held by it (SQLite:
     // the write lock; PostgreSQL: the rows read), so that a card another
@@ -156,8 +157,8 @@ int run(const QSqlDatabase &db, const QString &year, const QString &today, const
         QSqlQuery q = Db::exec(db,
                                QStringLiteral("SELECT Rno, DateBahrehBardari, EstehlakType, Nerkh, Price, "
                                               "EstehlakAnbashtehAvalDoreh FROM amval WHERE r_year = ? AND Vazeiat IN "
-                                              "(SELECT code FROM amvalVazeiat WHERE mohasebeh = 1) ORDER BY Rno")
-                                   + (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE OF amval") : QString()),
+                                              "(SELECT code FROM amvalVazeiat WHERE mohasebeh = 1) ORDER BY Rno") +
+                                   (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE OF amval") : QString()),
                                {year.toInt()});
         q.setForwardOnly(true);
         while (q.next()) {
@@ -168,8 +169,9 @@ int run(const QSqlDatabase &db, const QString &year, const QString &today, const
                 continue;
             }
             try {
-                results.append({number, yearDepreciation(*month, q.value(2), q.value(3), Money::fromDb(q.value(4)),
-                                                         Money::fromDb(q.value(5)))});
+                results.append({number,
+                                yearDepreciation(*month, q.value(2), q.value(3), Money::fromDb(q.value(4)),
+                                                 Money::fromDb(q.value(5)))});
             } catch (const MoneyOverflow &) {
                 if (!tooLarge)
                     tooLarge = number;

@@ -40,10 +40,7 @@ QVariant amountValue(const QString &typed, const QString &caption)
 
 // A lease date: blank stores an empty text, otherwise a Jalali date read
 // in any digits (refused by name).
-QVariant dateValue(const QString &typed, const QString &caption)
-{
-    return Figures::optionalDate(typed, caption);
-}
+QVariant dateValue(const QString &typed, const QString &caption) { return Figures::optionalDate(typed, caption); }
 
 } // namespace
 
@@ -53,7 +50,8 @@ void open(DataSet &units, const QSqlDatabase &db, const QString &year)
         units.open(db, QStringLiteral("SELECT 0 AS r_year, 0 AS tabagheh, '' AS vahed WHERE 1 = 0"));
         return;
     }
-    OpenQuery(units, db, QStringLiteral("SELECT * FROM Dunkaro WHERE r_year = ? ORDER BY tabagheh, vahed"), {year.toInt()});
+    OpenQuery(units, db, QStringLiteral("SELECT * FROM Dunkaro WHERE r_year = ? ORDER BY tabagheh, vahed"),
+              {year.toInt()});
 }
 
 QString personName(const QSqlDatabase &db, const QString &year, const QString &typed)
@@ -78,24 +76,26 @@ Saved save(const QSqlDatabase &db, const QString &year, const Input &in, bool ed
 
     const QVariantList key{year.toInt(), static_cast<int>(*floor), unit};
     const bool exists =
-        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Dunkaro WHERE r_year = ? AND tabagheh = ? AND vahed = ?"), key)
-            .toInt()
-        > 0;
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Dunkaro WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
+                   key)
+            .toInt() > 0;
     const QVariantList values{owner.code, owner.name, tenant.code, tenant.name, start, end, rent, charge};
     if (exists) {
         if (!editExisting)
             return Saved::Declined;
-        Db::exec(db,
-                 QStringLiteral("UPDATE Dunkaro SET tafsilMalek = ?, sharhMalek = ?, tafsilMostajer = ?, sharhMostajer = ?, "
-                                "Datestart = ?, DateEnd = ?, Ejareh = ?, sharg = ? "
-                                "WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
-                 values + key);
+        Db::exec(
+            db,
+            QStringLiteral("UPDATE Dunkaro SET tafsilMalek = ?, sharhMalek = ?, tafsilMostajer = ?, sharhMostajer = ?, "
+                           "Datestart = ?, DateEnd = ?, Ejareh = ?, sharg = ? "
+                           "WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
+            values + key);
         return Saved::Updated;
     }
-    Db::exec(db,
-             QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek, tafsilMostajer, "
-                            "sharhMostajer, Datestart, DateEnd, Ejareh, sharg) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             key + values);
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek, tafsilMostajer, "
+                       "sharhMostajer, Datestart, DateEnd, Ejareh, sharg) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        key + values);
     return Saved::Added;
 }
 

@@ -15,14 +15,14 @@ namespace ComplexUnits {
 
 /// The fields of the register window, as typed.
 struct Input {
-    QString floor;   // tabagheh
-    QString unit;    // vahed
-    QString owner;   // tafsilMalek: a person's detail code, blank for none
-    QString tenant;  // tafsilMostajer
-    QString start;   // Datestart
-    QString end;     // DateEnd
-    QString rent;    // Ejareh
-    QString charge;  // sharg
+    QString floor;  // tabagheh
+    QString unit;   // vahed
+    QString owner;  // tafsilMalek: a person's detail code, blank for none
+    QString tenant; // tafsilMostajer
+    QString start;  // Datestart
+    QString end;    // DateEnd
+    QString rent;   // Ejareh
+    QString charge; // sharg
 };
 
 enum class Saved { Added, Updated, Declined };

@@ -19,15 +19,9 @@ QVariant accountValue(const QString &typed)
     return static_cast<int>(*n);
 }
 
-QString storedText(const QVariant &v)
-{
-    return v.isNull() ? QString() : QString::number(v.toLongLong());
-}
+QString storedText(const QVariant &v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
 
-bool hasCode(const QVariant &v)
-{
-    return !v.isNull();
-}
+bool hasCode(const QVariant &v) { return !v.isNull(); }
 
 QString subsidiaryCode(const QSqlDatabase &db, const QString &year, const QString &typed, const QString &caption)
 {
@@ -153,7 +147,8 @@ int issue(const QSqlDatabase &db, const QString &year, const QString &userCode, 
             throw UserError(BillingText::DateOutOfYear);
 
         codes.debtors = subsidiaryCode(db, year, a.debtors, QStringLiteral("معین بدهکاران"));
-        codes.emptyUnits = subsidiaryCode(db, year, a.emptyUnits, QStringLiteral("بدهکاری شارژ واحد های فاقد مستاجر و مالک"));
+        codes.emptyUnits =
+            subsidiaryCode(db, year, a.emptyUnits, QStringLiteral("بدهکاری شارژ واحد های فاقد مستاجر و مالک"));
         codes.chargeIncome = subsidiaryCode(db, year, a.chargeIncome, QStringLiteral("درآمد شارژ"));
         codes.rentIncome = subsidiaryCode(db, year, a.rentIncome, QStringLiteral("درآمد اجاره"));
 

@@ -53,7 +53,7 @@ QVector<Vouchers::Line> lines(Mode mode, const QVector<Unit> &units, const LineA
 struct Request {
     Mode mode = Mode::Rent;
     Accounts accounts;
-    QString number;      // blank: the year's largest plus one (2 for none)
+    QString number; // blank: the year's largest plus one (2 for none)
     QString description;
     QString date;
 };

@@ -59,16 +59,14 @@ Kind Column::kindOf() const
     return Kind::Text;
 }
 
-QStringList Column::groups() const
-{
-    return kindOf() == Kind::Detail ? *detailGroups(kind) : QStringList();
-}
+QStringList Column::groups() const { return kindOf() == Kind::Detail ? *detailGroups(kind) : QStringList(); }
 
 Columns load(const QSqlDatabase &db, const QString &year)
 {
     Columns out;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM factorsetting WHERE r_year = ?"),
-                           {year.toInt()});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM factorsetting WHERE r_year = ?"),
+                 {year.toInt()});
     if (!q.next())
         return out;
     for (int i = 0; i < Count; ++i)
@@ -100,16 +98,18 @@ void save(const QSqlDatabase &db, const QString &year, const Columns &columns)
     }
     binds << year.toInt();
     TransactionGuard tx(db);
-    if (Db::execCount(db, QStringLiteral("UPDATE factorsetting SET ") + sets.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE r_year = ?"),
+    if (Db::execCount(db,
+                      QStringLiteral("UPDATE factorsetting SET ") + sets.join(QStringLiteral(", ")) +
+                          QStringLiteral(" WHERE r_year = ?"),
                       binds) == 0) {
         QStringList marks;
         for (int i = 0; i < 2 * Count + 1; ++i)
             marks << QStringLiteral("?");
         QVariantList row{year.toInt()};
         row.append(binds.mid(0, 2 * Count));
-        Db::exec(db, QStringLiteral("INSERT INTO factorsetting (r_year, ") + columnList() + QStringLiteral(") VALUES (") +
-                         marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO factorsetting (r_year, ") + columnList() + QStringLiteral(") VALUES (") +
+                     marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                  row);
     }
     tx.commit();

@@ -87,9 +87,9 @@ QVector<Vouchers::Line> voucherLines(const Invoice &inv, const Accounts &a)
     auto lineText = [&](const Line &l) {
         if (l.service)
             return QStringLiteral("خدمات فاکتور ") + n + QLatin1Char(' ') + l.description + to + QLatin1Char(' ') +
-                   quantityText(l.quantity) + QStringLiteral(" فی ") + l.unitPrice.toPlainString();
+                quantityText(l.quantity) + QStringLiteral(" فی ") + l.unitPrice.toPlainString();
         return QStringLiteral("فروش فاکتور ") + n + QLatin1Char(' ') + l.description + to + QLatin1Char(' ') +
-               quantityText(l.quantity) + QLatin1Char(' ') + l.unit + QStringLiteral(" فی ") + l.unitPrice.toPlainString();
+            quantityText(l.quantity) + QLatin1Char(' ') + l.unit + QStringLiteral(" فی ") + l.unitPrice.toPlainString();
     };
     const QString receivable = QStringLiteral("حساب دریافتنی فاکتور فروش");
     if (!total.isZero())
@@ -97,7 +97,8 @@ QVector<Vouchers::Line> voucherLines(const Invoice &inv, const Accounts &a)
             add(a.receivable, receivable, buyer, lineText(l), l.total, Money());
     const QString discountText = QStringLiteral("بابت  فاکتور ") + n + to;
     if (!serviceDiscount.isZero())
-        add(a.serviceDiscount, QStringLiteral("تخفیف درآمد خدمات"), Vouchers::NoDetail, discountText, serviceDiscount, Money());
+        add(a.serviceDiscount, QStringLiteral("تخفیف درآمد خدمات"), Vouchers::NoDetail, discountText, serviceDiscount,
+            Money());
     if (!goodsDiscount.isZero())
         add(a.goodsDiscount, QStringLiteral("تخفیف فروش"), Vouchers::NoDetail, discountText, goodsDiscount, Money());
     if (!serviceAmount.isZero())
@@ -114,8 +115,8 @@ QVector<Vouchers::Line> voucherLines(const Invoice &inv, const Accounts &a)
     if (inv.otherCosts && !inv.otherAmount.isZero()) {
         const QString otherText = QStringLiteral("بابت  ") + inv.otherDescription + QStringLiteral(" فاکتور ") + n + to;
         add(a.otherDebit, QStringLiteral("بدهکار سایر هزینه های فاکتور"), buyer, otherText, inv.otherAmount, Money());
-        add(a.otherCredit, QStringLiteral("بستانکار سایر هزینه های فاکتور"), detail(inv.otherDetail.trimmed()), otherText,
-            Money(), inv.otherAmount);
+        add(a.otherCredit, QStringLiteral("بستانکار سایر هزینه های فاکتور"), detail(inv.otherDetail.trimmed()),
+            otherText, Money(), inv.otherAmount);
     }
     return out;
 }
@@ -136,10 +137,12 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
     if (!Figures::isBlank(other.amount)) {
         // A figure beyond what an amount holds is refused as such, by name.
         QString error;
-        const auto m = Figures::tryAmount(other.amount, InvoiceText::OtherAmountCaption, Figures::Sign::NonNegative, &error);
+        const auto m =
+            Figures::tryAmount(other.amount, InvoiceText::OtherAmountCaption, Figures::Sign::NonNegative, &error);
         if (!m)
-            throw UserError(error == Figures::MessageTooLarge.arg(InvoiceText::OtherAmountCaption) ? error
-                                                                                               : InvoiceText::BadOtherAmount);
+            throw UserError(error == Figures::MessageTooLarge.arg(InvoiceText::OtherAmountCaption)
+                                ? error
+                                : InvoiceText::BadOtherAmount);
         otherAmount = *m;
         otherAmountValue = m->toDb();
     }
@@ -163,10 +166,11 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
     inv.otherDetail = otherDetailValue.isNull() ? QString() : QString::number(otherDetailValue.toLongLong());
     inv.otherCosts = !Figures::isBlank(other.amount);
     inv.otherAmount = otherAmount;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT anbar, sharh, tedad, unit, fi, price, takfif, Tax, TotalPrice, tafsilkala "
-                                          "FROM factor WHERE r_year = ? AND Rno = ? ORDER BY radif"),
-                           {year.toInt(), number});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT anbar, sharh, tedad, unit, fi, price, takfif, Tax, TotalPrice, tafsilkala "
+                                "FROM factor WHERE r_year = ? AND Rno = ? ORDER BY radif"),
+                 {year.toInt(), number});
     while (q.next()) {
         Line l;
         l.service = text(q.value(0)) == InvoiceText::Services;
@@ -207,22 +211,22 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
 QString phoneText(const QString &mobile, const QString &tel)
 {
     return (mobile == QLatin1String("0") ? QString() : mobile) + QLatin1Char(' ') +
-           (tel == QLatin1String("0") ? QString() : tel);
+        (tel == QLatin1String("0") ? QString() : tel);
 }
 
 QString layout()
 {
     return Settings::current().text(QStringLiteral("factorForosh")).trimmed() == QLatin1String("1")
-               ? QStringLiteral("factor.rav")
-               : QStringLiteral("factor1.rav");
+        ? QStringLiteral("factor.rav")
+        : QStringLiteral("factor1.rav");
 }
 
 void printData(const QSqlDatabase &db, const QString &year, int number, DataSet &head, DataSet &lines)
 {
     head.setMoneyFields({QStringLiteral("PriceSayerhazinehha")});
     head.open(db, QStringLiteral("SELECT * FROM listfactor WHERE r_year = ? AND Rno = ?"), {year.toInt(), number});
-    lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("takfif"), QStringLiteral("Tax"),
-                          QStringLiteral("TotalPrice"), QStringLiteral("m")});
+    lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("takfif"),
+                          QStringLiteral("Tax"), QStringLiteral("TotalPrice"), QStringLiteral("m")});
     lines.setCalculatedFields({QStringLiteral("m")}, [](DataSet &set) {
         for (int r = 0; r < set.rowCount(); ++r)
             set.setValue(r, QStringLiteral("m"),
@@ -244,11 +248,12 @@ static QString printedAmount(const QString &text)
 
 QVariantMap printValues(const OtherCosts &other, const QString &grandTotal)
 {
-    return {{QStringLiteral("SharhSayerHazinehha"), InvoiceText::CaptionOtherCosts + QLatin1Char(' ') + other.description},
-            {QStringLiteral("tafsilsayerHazinehha"), InvoiceText::PrintPayTo + other.detailName},
-            {QStringLiteral("PriceSayerHazinehha"), printedAmount(other.amount)},
-            {QStringLiteral("PriceKol"), grandTotal},
-            {QStringLiteral("PriceKolHoroof"), BillingText::AmountInWords(Money::parse(grandTotal))}};
+    return {
+        {QStringLiteral("SharhSayerHazinehha"), InvoiceText::CaptionOtherCosts + QLatin1Char(' ') + other.description},
+        {QStringLiteral("tafsilsayerHazinehha"), InvoiceText::PrintPayTo + other.detailName},
+        {QStringLiteral("PriceSayerHazinehha"), printedAmount(other.amount)},
+        {QStringLiteral("PriceKol"), grandTotal},
+        {QStringLiteral("PriceKolHoroof"), BillingText::AmountInWords(Money::parse(grandTotal))}};
 }
 
 } // namespace InvoicePosting

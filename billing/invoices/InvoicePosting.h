@@ -22,14 +22,14 @@ namespace InvoicePosting {
 
 /// The accounts of the posting, as typed in the settings.
 struct Accounts {
-    QString receivable;     // hesabdaryafti
+    QString receivable;      // hesabdaryafti
     QString serviceDiscount; // takfifDaramad
-    QString goodsDiscount;  // takhfifforosh
-    QString serviceIncome;  // Daramad
-    QString sales;          // forosh
-    QString tax;            // taxdaryafti
-    QString otherDebit;     // bedehkarSayerHazinehhaFactor
-    QString otherCredit;    // bestankarSayerHazinehhaFactor
+    QString goodsDiscount;   // takhfifforosh
+    QString serviceIncome;   // Daramad
+    QString sales;           // forosh
+    QString tax;             // taxdaryafti
+    QString otherDebit;      // bedehkarSayerHazinehhaFactor
+    QString otherCredit;     // bestankarSayerHazinehhaFactor
 };
 /// The accounts of the settings in effect; a whole number shorter than
 /// four digits is padded as the chart stores subsidiary codes ("0101").
@@ -37,23 +37,23 @@ Accounts accountsFromSettings();
 
 /// One invoice line as the posting reads it.
 struct Line {
-    bool service = false;   // anbar = "خدمات"
-    QString description;    // sharh
+    bool service = false; // anbar = "خدمات"
+    QString description;  // sharh
     Quantity quantity;
     QString unit;
     Money unitPrice, price, discount, tax, total;
-    QVariant itemDetail;    // tafsilkala
+    QVariant itemDetail; // tafsilkala
 };
 
 struct Invoice {
     int number = 0;
     QString date;
-    QVariant buyer;         // tafsil
+    QVariant buyer; // tafsil
     QString firstName, lastName;
     QVector<Line> lines;
     // The other costs as typed.
     QString otherDescription;
-    QString otherDetail;    // blank or a detail code
+    QString otherDetail;     // blank or a detail code
     bool otherCosts = false; // the amount field is not empty
     Money otherAmount;
 };
@@ -64,10 +64,10 @@ QVector<Vouchers::Line> voucherLines(const Invoice &invoice, const Accounts &acc
 
 /// What the window holds of the other costs.
 struct OtherCosts {
-    QString description;  // Edit24
-    QString detail;       // Edit25
-    QString detailName;   // Label40
-    QString amount;       // Edit26
+    QString description; // Edit24
+    QString detail;      // Edit25
+    QString detailName;  // Label40
+    QString amount;      // Edit26
 };
 
 /// Posts the invoice; returns the voucher number. Throws UserError when the

@@ -7,8 +7,9 @@ namespace InvoiceText {
 QString DetailWithoutPerson(const QString &detailName)
 {
     return QStringLiteral("این شماره مربوط به تفصیلی به شرح زیر می باشد") + QLatin1Char('\n') + detailName +
-           QLatin1Char('\n') +
-           QStringLiteral("سایر اطلاعات آن را کامل نمایید. در زمان ثبت فاکتور اطلاعات این تفصیل در جدول مربوطه ثبت میگردد.");
+        QLatin1Char('\n') +
+        QStringLiteral(
+               "سایر اطلاعات آن را کامل نمایید. در زمان ثبت فاکتور اطلاعات این تفصیل در جدول مربوطه ثبت میگردد.");
 }
 
 QString PersonExists(const QString &code)

@@ -48,7 +48,8 @@ inline const QString AskLinkVoucher = QStringLiteral("ثبت شماره سند �
 inline const QString VoucherNumberDigits = QStringLiteral("شماره سند مالی باید عدد صحیح باشد");
 
 // The lines.
-inline const QString ItemsInRegister = QStringLiteral("کالای مورد نظر باید در انبار انتخاب شده در قسمت ثبت کالا ثبت گردد");
+inline const QString ItemsInRegister =
+    QStringLiteral("کالای مورد نظر باید در انبار انتخاب شده در قسمت ثبت کالا ثبت گردد");
 // The captions that name a refused figure of a line.
 inline const QString QuantityCaption = QStringLiteral("تعداد");
 inline const QString PriceCaption = QStringLiteral("فی");

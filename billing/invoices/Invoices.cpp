@@ -81,9 +81,9 @@ QStringList personGroups() { return Settings::current().textList(QStringLiteral(
 /// Recomputes price and TotalPrice of one line from its stored values.
 void recompute(const QSqlDatabase &db, const QString &year, int number, int radif)
 {
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT tedad, fi, takfif, Tax FROM factor WHERE r_year = ? AND Rno = ? AND radif = ?"),
-                           {year.toInt(), number, radif});
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT tedad, fi, takfif, Tax FROM factor WHERE r_year = ? AND Rno = ? AND radif = ?"),
+        {year.toInt(), number, radif});
     if (!q.next())
         throw UserError(InvoiceText::LineMissing);
     const Quantity qty = Quantity::fromDb(q.value(0));
@@ -98,22 +98,25 @@ void recompute(const QSqlDatabase &db, const QString &year, int number, int radi
     } catch (const MoneyOverflow &) {
         throw UserError(InvoiceText::AmountTooLarge);
     }
-    Db::exec(db, QStringLiteral("UPDATE factor SET price = ?, TotalPrice = ? WHERE r_year = ? AND Rno = ? AND radif = ?"),
+    Db::exec(db,
+             QStringLiteral("UPDATE factor SET price = ?, TotalPrice = ? WHERE r_year = ? AND Rno = ? AND radif = ?"),
              {price.toDb(), total.toDb(), year.toInt(), number, radif});
 }
 
 /// Brings the persons register up to date from the head.
 void upsertPerson(const QSqlDatabase &db, const QString &year, qint64 code, const HeadInput &in)
 {
-    const int n = Db::execCount(db,
-                                QStringLiteral("UPDATE acc SET name = ?, lastName = ?, nacode = ?, address = ?, tel = ?, "
-                                               "mobile = ? WHERE r_year = ? AND code = ?"),
-                                {in.firstName, in.lastName, in.naCode, in.address, in.tel, in.mobile, year.toInt(), code});
+    const int n =
+        Db::execCount(db,
+                      QStringLiteral("UPDATE acc SET name = ?, lastName = ?, nacode = ?, address = ?, tel = ?, "
+                                     "mobile = ? WHERE r_year = ? AND code = ?"),
+                      {in.firstName, in.lastName, in.naCode, in.address, in.tel, in.mobile, year.toInt(), code});
     if (n == 0)
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
-                                "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, '-', '-', ?, ?, '-')"),
-                 {year.toInt(), code, in.firstName, in.lastName, in.tel, in.mobile, in.address, in.naCode});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
+                           "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, '-', '-', ?, ?, '-')"),
+            {year.toInt(), code, in.firstName, in.lastName, in.tel, in.mobile, in.address, in.naCode});
 }
 
 } // namespace
@@ -159,15 +162,11 @@ std::optional<Head> head(const QSqlDatabase &db, const QString &year, int number
 
 int nextNumber(const QSqlDatabase &db, const QString &year)
 {
-    return static_cast<int>(
-        Db::toInt64(Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(Rno), 0) + 1 FROM listfactor WHERE r_year = ?"),
-                               {year.toInt()})));
+    return static_cast<int>(Db::toInt64(Db::scalar(
+        db, QStringLiteral("SELECT COALESCE(MAX(Rno), 0) + 1 FROM listfactor WHERE r_year = ?"), {year.toInt()})));
 }
 
-DocumentBrowse::Target browseTarget(const QString &year)
-{
-    return {"listfactor", "Rno", year.toInt()};
-}
+DocumentBrowse::Target browseTarget(const QString &year) { return {"listfactor", "Rno", year.toInt()}; }
 
 std::optional<int> navigate(const QSqlDatabase &db, const QString &year, Move move, std::optional<int> from)
 {
@@ -197,10 +196,11 @@ QVariant warehouseCode(const QSqlDatabase &db, const QString &name)
 
 std::optional<Item> item(const QSqlDatabase &db, const QString &year, const QVariant &warehouse, qint64 code)
 {
-    QSqlQuery q = OpenQuery(db,
-                            QStringLiteral("SELECT k.name, k.tafsil, v.name FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
-                                           "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
-                            {year, warehouse, code});
+    QSqlQuery q =
+        OpenQuery(db,
+                  QStringLiteral("SELECT k.name, k.tafsil, v.name FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
+                                 "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
+                  {year, warehouse, code});
     if (!q.next())
         return std::nullopt;
     const auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
@@ -210,9 +210,11 @@ std::optional<Item> item(const QSqlDatabase &db, const QString &year, const QVar
 void findItems(DataSet &into, const QSqlDatabase &db, const QString &year, const QVariant &warehouse,
                const QString &words)
 {
-    OpenQuery(into, db,
-              QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND name LIKE ? ESCAPE '\\' AND anbar = ? ORDER BY code"),
-              {year, QLatin1Char('%') + Db::escapeLike(NormalizeKafYeh(words)) + QLatin1Char('%'), warehouse});
+    OpenQuery(
+        into, db,
+        QStringLiteral(
+            "SELECT code, name FROM kala WHERE r_year = ? AND name LIKE ? ESCAPE '\\' AND anbar = ? ORDER BY code"),
+        {year, QLatin1Char('%') + Db::escapeLike(NormalizeKafYeh(words)) + QLatin1Char('%'), warehouse});
     into.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
     into.setTitle(QStringLiteral("name"), QStringLiteral("شرح"));
 }
@@ -305,19 +307,21 @@ NewBuyer createBuyer(const QSqlDatabase &db, const QString &year, const HeadInpu
     const QString fullName = in.firstName + QLatin1Char(' ') + in.lastName;
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("accountent:%1:%2").arg(year, group));
-    const QVariant same = Db::scalar(db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND name = ? ORDER BY code"),
-                                     {year, fullName});
+    const QVariant same =
+        Db::scalar(db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND name = ? ORDER BY code"),
+                   {year, fullName});
     if (same.isValid() && !same.isNull())
         return {Db::toInt64(same), true};
     const QVariant first = Db::scalar(db, QStringLiteral("SELECT ftafno FROM tafgroup WHERE code = ?"), {group});
     qint64 firstCode = 1;
     if (const auto f = whole(text(first)))
         firstCode = *f;
-    const QVariant largest = Db::scalar(db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup = ?"),
-                                        {year, group});
+    const QVariant largest = Db::scalar(
+        db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup = ?"), {year, group});
     const qint64 code = (largest.isValid() && !largest.isNull()) ? Db::toInt64(largest) + 1 : firstCode;
     Db::exec(db,
-             QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) VALUES (?, ?, ?, ?, '', ?)"),
+             QStringLiteral(
+                 "INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) VALUES (?, ?, ?, ?, '', ?)"),
              {code, year, fullName, group, true});
     tx.commit();
     return {code, false};
@@ -402,12 +406,13 @@ HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange 
         TransactionGuard tx(db);
         Db::exec(db, QStringLiteral("UPDATE factor SET r_date = ?, tafsil = ? WHERE r_year = ? AND Rno = ?"),
                  {date, *buyer, year.toInt(), number});
-        Db::exec(db,
-                 QStringLiteral("UPDATE listfactor SET R_date = ?, tafsil = ?, name = ?, lastname = ?, tel = ?, mobile = ?, "
-                                "typeForosh = ?, sharhtypeForosh = ?, address = ?, note = ?, NaCode = ?, driverName = ?, "
-                                "cartype = ?, carNo = ? WHERE r_year = ? AND Rno = ?"),
-                 {date, *buyer, in.firstName, in.lastName, in.tel, in.mobile, *saleType, in.saleTypeText, in.address,
-                  in.note, in.naCode, in.driver, in.carType, in.carNo, year.toInt(), number});
+        Db::exec(
+            db,
+            QStringLiteral("UPDATE listfactor SET R_date = ?, tafsil = ?, name = ?, lastname = ?, tel = ?, mobile = ?, "
+                           "typeForosh = ?, sharhtypeForosh = ?, address = ?, note = ?, NaCode = ?, driverName = ?, "
+                           "cartype = ?, carNo = ? WHERE r_year = ? AND Rno = ?"),
+            {date, *buyer, in.firstName, in.lastName, in.tel, in.mobile, *saleType, in.saleTypeText, in.address,
+             in.note, in.naCode, in.driver, in.carType, in.carNo, year.toInt(), number});
         upsertPerson(db, year, *buyer, in);
         tx.commit();
         out.number = number;
@@ -532,19 +537,33 @@ int saveLine(const QSqlDatabase &db, const QString &year, int number, const Line
     if (!service)
         if (const auto d = whole(in.itemDetail))
             itemDetail = *d;
-    QVariantList row{year.toInt(), number, radif, date, codeText, in.description.trimmed(), qty->toDb(), fi->toDb(),
-                     price.toDb(), discount->toDb(), tax->toDb(), total.toDb(), buyer, in.unit,
-                     service ? InvoiceText::Services : in.source, itemDetail};
+    QVariantList row{year.toInt(),
+                     number,
+                     radif,
+                     date,
+                     codeText,
+                     in.description.trimmed(),
+                     qty->toDb(),
+                     fi->toDb(),
+                     price.toDb(),
+                     discount->toDb(),
+                     tax->toDb(),
+                     total.toDb(),
+                     buyer,
+                     in.unit,
+                     service ? InvoiceText::Services : in.source,
+                     itemDetail};
     for (const QString &n : in.notes)
         row << n;
     for (const QString &n : in.noteNames)
         row << n;
-    Db::exec(db,
-             QStringLiteral("INSERT INTO factor (r_year, Rno, radif, r_date, code, sharh, tedad, fi, price, takfif, Tax, "
-                            "TotalPrice, tafsil, unit, anbar, tafsilkala, note1, note2, note3, note4, note5, note6, "
-                            "snote1, snote2, snote3, snote4, snote5, snote6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                            "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             row);
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO factor (r_year, Rno, radif, r_date, code, sharh, tedad, fi, price, takfif, Tax, "
+                       "TotalPrice, tafsil, unit, anbar, tafsilkala, note1, note2, note3, note4, note5, note6, "
+                       "snote1, snote2, snote3, snote4, snote5, snote6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        row);
     tx.commit();
     return radif;
 }
@@ -592,7 +611,8 @@ void editLine(const QSqlDatabase &db, const QString &year, int number, int radif
         value = typed;
     }
     TransactionGuard tx(db);
-    if (Db::execCount(db, QStringLiteral("UPDATE factor SET %1 = ? WHERE r_year = ? AND Rno = ? AND radif = ?").arg(name),
+    if (Db::execCount(db,
+                      QStringLiteral("UPDATE factor SET %1 = ? WHERE r_year = ? AND Rno = ? AND radif = ?").arg(name),
                       {value, year.toInt(), number, radif}) == 0)
         throw UserError(InvoiceText::LineMissing);
     recompute(db, year, number, radif);
@@ -603,11 +623,14 @@ void setMark(const QSqlDatabase &db, const QString &year, int number, int radif,
 {
     TransactionGuard tx(db);
     if (mark)
-        Db::exec(db, QStringLiteral("UPDATE factor SET T220 = 1 WHERE r_year = ? AND Rno = ? AND radif = ? AND T220 IS NULL"),
-                 {year.toInt(), number, radif});
+        Db::exec(
+            db,
+            QStringLiteral("UPDATE factor SET T220 = 1 WHERE r_year = ? AND Rno = ? AND radif = ? AND T220 IS NULL"),
+            {year.toInt(), number, radif});
     else
-        Db::exec(db, QStringLiteral("UPDATE factor SET T220 = NULL WHERE r_year = ? AND Rno = ? AND radif = ? AND T220 = 1"),
-                 {year.toInt(), number, radif});
+        Db::exec(
+            db, QStringLiteral("UPDATE factor SET T220 = NULL WHERE r_year = ? AND Rno = ? AND radif = ? AND T220 = 1"),
+            {year.toInt(), number, radif});
     recompute(db, year, number, radif);
     tx.commit();
 }
@@ -616,10 +639,11 @@ void setMarkAll(const QSqlDatabase &db, const QString &year, int number, bool ma
 {
     TransactionGuard tx(db);
     QVector<int> changed;
-    QSqlQuery q = Db::exec(db,
-                           mark ? QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? AND T220 IS NULL")
-                                : QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1"),
-                           {year.toInt(), number});
+    QSqlQuery q =
+        Db::exec(db,
+                 mark ? QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? AND T220 IS NULL")
+                      : QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1"),
+                 {year.toInt(), number});
     while (q.next())
         changed << q.value(0).toInt();
     q.finish();
@@ -630,8 +654,8 @@ void setMarkAll(const QSqlDatabase &db, const QString &year, int number, bool ma
 
 bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif, bool confirmed)
 {
-    const int lines = static_cast<int>(Db::toInt64(
-        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM factor WHERE r_year = ? AND Rno = ?"), {year.toInt(), number})));
+    const int lines = static_cast<int>(Db::toInt64(Db::scalar(
+        db, QStringLiteral("SELECT COUNT(*) FROM factor WHERE r_year = ? AND Rno = ?"), {year.toInt(), number})));
     if (lines < 2)
         throw UserError(InvoiceText::OneLineRequired);
     if (!confirmed)
@@ -644,8 +668,9 @@ bool deleteLine(const QSqlDatabase &db, const QString &year, int number, int rad
     Db::exec(db, QStringLiteral("UPDATE factor SET radif = -radif WHERE r_year = ? AND Rno = ? AND radif > 0"),
              {year.toInt(), number});
     QVector<int> old;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? ORDER BY radif DESC"),
-                           {year.toInt(), number});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT radif FROM factor WHERE r_year = ? AND Rno = ? ORDER BY radif DESC"),
+                 {year.toInt(), number});
     while (q.next())
         old << q.value(0).toInt();
     q.finish();

@@ -32,10 +32,10 @@ namespace Invoices {
 struct Head {
     int number = 0;
     QString date;
-    QVariant buyer;          // tafsil (qint64), null when none
+    QVariant buyer; // tafsil (qint64), null when none
     QString firstName, lastName, tel, mobile;
-    QVariant saleType;       // typeForosh code
-    QString saleTypeName;    // sharhtypeForosh
+    QVariant saleType;    // typeForosh code
+    QString saleTypeName; // sharhtypeForosh
     QString address;
     int flag = 0;
     QString note;
@@ -97,7 +97,7 @@ QStringList lineSources(const QSqlDatabase &db);
 
 /// The buyer as the head's look-up finds it.
 struct Buyer {
-    bool personFound = false;      // a persons-register row of the year
+    bool personFound = false; // a persons-register row of the year
     QString firstName, lastName, naCode, tel, mobile, address;
     std::optional<QString> detailName; // without a person: the detail account's name
 };
@@ -106,28 +106,28 @@ std::optional<Buyer> lookUpBuyer(const QSqlDatabase &db, const QString &year, co
 
 /// What the window holds when the head is saved.
 struct HeadInput {
-    bool isNew = true;     // "جدید" (else "ویرایش")
-    QString number;        // Edit1
-    QString date;          // Edit2
-    QString buyer;         // Edit3
-    QString firstName;     // Edit18
-    QString lastName;      // Edit19
-    QString naCode;        // Edit14
-    QString tel;           // Edit15
-    QString mobile;        // Edit17
-    QString address;       // Edit16
-    QString saleTypeText;  // ComboBox1
-    QString driver;        // Edit21
-    QString carType;       // Edit22
-    QString carNo;         // Edit23
-    QString note;          // Edit4
+    bool isNew = true;    // "جدید" (else "ویرایش")
+    QString number;       // Edit1
+    QString date;         // Edit2
+    QString buyer;        // Edit3
+    QString firstName;    // Edit18
+    QString lastName;     // Edit19
+    QString naCode;       // Edit14
+    QString tel;          // Edit15
+    QString mobile;       // Edit17
+    QString address;      // Edit16
+    QString saleTypeText; // ComboBox1
+    QString driver;       // Edit21
+    QString carType;      // Edit22
+    QString carNo;        // Edit23
+    QString note;         // Edit4
 };
 
 struct HeadSaved {
-    bool saved = false;   // a head was appended or updated
-    QString buyer;        // the buyer code the field shows afterwards
-    int number = 0;       // the invoice's number afterwards
-    QString question;     // not saved for want of an answer: the question to ask
+    bool saved = false; // a head was appended or updated
+    QString buyer;      // the buyer code the field shows afterwards
+    int number = 0;     // the invoice's number afterwards
+    QString question;   // not saved for want of an answer: the question to ask
 };
 
 struct YearRange {
@@ -173,13 +173,13 @@ std::optional<Money> percentOf(Money base, const QString &percent);
 Money lineAmount(Quantity quantity, Money unitPrice);
 
 struct LineInput {
-    bool service = true;   // "خدمات" chosen in ComboBox2
-    QString source;        // ComboBox2's text: "خدمات" or the warehouse name
-    QString code;          // Edit5 (goods)
-    QString description;   // Edit6
+    bool service = true; // "خدمات" chosen in ComboBox2
+    QString source;      // ComboBox2's text: "خدمات" or the warehouse name
+    QString code;        // Edit5 (goods)
+    QString description; // Edit6
     QString quantity, unitPrice, discount, tax;
-    QString unit;          // Label25
-    QString itemDetail;    // Edit5's hint: the item's detail account
+    QString unit;       // Label25
+    QString itemDetail; // Edit5's hint: the item's detail account
     std::array<QString, InvoiceNotes::Count> notes;
     std::array<QString, InvoiceNotes::Count> noteNames;
 };
@@ -190,11 +190,11 @@ struct LineInput {
 int saveLine(const QSqlDatabase &db, const QString &year, int number, const LineInput &input);
 
 /// The columns the lines grid edits in place.
-inline const QStringList EditableColumns = {
-    QStringLiteral("code"),  QStringLiteral("sharh"),  QStringLiteral("unit"),  QStringLiteral("tedad"),
-    QStringLiteral("fi"),    QStringLiteral("takfif"), QStringLiteral("Tax"),   QStringLiteral("note1"),
-    QStringLiteral("note2"), QStringLiteral("note3"),  QStringLiteral("note4"), QStringLiteral("note5"),
-    QStringLiteral("note6")};
+inline const QStringList EditableColumns = {QStringLiteral("code"),  QStringLiteral("sharh"), QStringLiteral("unit"),
+                                            QStringLiteral("tedad"), QStringLiteral("fi"),    QStringLiteral("takfif"),
+                                            QStringLiteral("Tax"),   QStringLiteral("note1"), QStringLiteral("note2"),
+                                            QStringLiteral("note3"), QStringLiteral("note4"), QStringLiteral("note5"),
+                                            QStringLiteral("note6")};
 /// Writes one typed cell of a line (a column of EditableColumns), then
 /// recomputes `price` and `TotalPrice` from the stored values. A value
 /// that does not read refuses the edit with the line save's message.

@@ -49,8 +49,7 @@ struct Builder {
         binds << value;
     }
     /// A range over a numeric column of its own type.
-    template <class Read>
-    void range(const Range &r, const QString &column, const QString &caption, Read read)
+    template <class Read> void range(const Range &r, const QString &column, const QString &caption, Read read)
     {
         if (!filled(r.from).isEmpty())
             add(QStringLiteral(" AND %1 >= ?").arg(column), read(r.from, caption));
@@ -70,7 +69,8 @@ Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &
         select << QStringLiteral("h.tafsil AS tafsil") << QStringLiteral("a.name AS buyer");
         out.titles << qMakePair(QStringLiteral("tafsil"), ColBuyerCode) << qMakePair(QStringLiteral("buyer"), ColBuyer);
     }
-    select << QStringLiteral("f.code AS code") << QStringLiteral("f.sharh AS sharh") << QStringLiteral("f.tedad AS tedad");
+    select << QStringLiteral("f.code AS code") << QStringLiteral("f.sharh AS sharh")
+           << QStringLiteral("f.tedad AS tedad");
     out.titles << qMakePair(QStringLiteral("code"), ColItemCode) << qMakePair(QStringLiteral("sharh"), ColItemName)
                << qMakePair(QStringLiteral("tedad"), ColQuantity);
     const struct {
@@ -134,8 +134,7 @@ Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &
         b.binds << c.size() << c.size() << c;
     }
     b.range(r.buyer, QStringLiteral("h.tafsil"), RowBuyer, whole);
-    b.range(r.quantity, QStringLiteral("f.tedad"), ColQuantity,
-            quantityFilter);
+    b.range(r.quantity, QStringLiteral("f.tedad"), ColQuantity, quantityFilter);
     b.range(r.unitPrice, QStringLiteral("f.fi"), ColPrice, moneyFilter);
     b.range(r.amount, QStringLiteral("f.price"), ColAmount, moneyFilter);
     b.range(r.discount, QStringLiteral("f.takfif"), ColDiscount, moneyFilter);
@@ -147,8 +146,8 @@ Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &
             continue;
         const QString column = QStringLiteral("f.note%1").arg(i + 1);
         const QString kind = c.kind.trimmed();
-        const bool ranged = kind.startsWith(QLatin1Char('T')) || kind.startsWith(QLatin1Char('N')) ||
-                            kind.startsWith(QLatin1Char('D'));
+        const bool ranged =
+            kind.startsWith(QLatin1Char('T')) || kind.startsWith(QLatin1Char('N')) || kind.startsWith(QLatin1Char('D'));
         const QString from = r.notes[i].from.trimmed();
         const QString to = r.notes[i].to.trimmed();
         if (ranged) {
@@ -182,10 +181,10 @@ Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &
     // range picks the heads first; PostgreSQL plans the join itself.
     const bool headsFirst = !filled(r.buyer.from).isEmpty() || !filled(r.buyer.to).isEmpty();
     out.sql = QStringLiteral("SELECT ") + select.join(QStringLiteral(", ")) +
-              (headsFirst ? QStringLiteral(" FROM listfactor h CROSS JOIN factor f")
-                          : QStringLiteral(" FROM factor f CROSS JOIN listfactor h")) +
-              QStringLiteral(" LEFT JOIN accountent a ON a.r_year = ? AND a.code = h.tafsil") + b.where +
-              QStringLiteral(" AND h.r_year = f.r_year AND h.Rno = f.Rno") + order;
+        (headsFirst ? QStringLiteral(" FROM listfactor h CROSS JOIN factor f")
+                    : QStringLiteral(" FROM factor f CROSS JOIN listfactor h")) +
+        QStringLiteral(" LEFT JOIN accountent a ON a.r_year = ? AND a.code = h.tafsil") + b.where +
+        QStringLiteral(" AND h.r_year = f.r_year AND h.Rno = f.Rno") + order;
     out.binds = b.binds;
     return out;
 }

@@ -31,7 +31,7 @@ enum class Order { Number, Date, Code, Buyer };
 
 struct Request {
     Range number, date, code, buyer, quantity, unitPrice, amount, discount, tax, total;
-    bool buyerColumns = true;  // CheckBox4
+    bool buyerColumns = true;    // CheckBox4
     bool unitPriceColumn = true; // CheckBox6
     bool amountColumn = false;   // CheckBox7
     bool discountColumn = false; // CheckBox8

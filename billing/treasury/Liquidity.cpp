@@ -132,19 +132,19 @@ const QString Cleared = QStringLiteral("SUM(COALESCE(c.bedehkar, 0) - COALESCE(c
 
 QString chekPassSql(const QString &line)
 {
-    return QStringLiteral("(SELECT CASE WHEN ") + Cleared
-           + QStringLiteral(" THEN 1 ELSE 0 END FROM mas_doc c "
-                            "WHERE c.r_year = %1.r_year AND c.moein = %1.moein AND c.most_no = %1.most_no "
-                            "AND c.most_no <> '')")
-                 .arg(line);
+    return QStringLiteral("(SELECT CASE WHEN ") + Cleared +
+        QStringLiteral(" THEN 1 ELSE 0 END FROM mas_doc c "
+                       "WHERE c.r_year = %1.r_year AND c.moein = %1.moein AND c.most_no = %1.most_no "
+                       "AND c.most_no <> '')")
+            .arg(line);
 }
 
 int chek_pass(const QSqlDatabase &db, const QString &year, const QString &moein, const QString &mostNo)
 {
     const QVariant v = Db::scalar(db,
-                                  QStringLiteral("SELECT ") + chekPassSql(QStringLiteral("x"))
-                                      + QStringLiteral(" FROM (SELECT CAST(? AS VARCHAR(4)) AS r_year, CAST(? AS "
-                                                       "VARCHAR(5)) AS moein, CAST(? AS VARCHAR(53)) AS most_no) x"),
+                                  QStringLiteral("SELECT ") + chekPassSql(QStringLiteral("x")) +
+                                      QStringLiteral(" FROM (SELECT CAST(? AS VARCHAR(4)) AS r_year, CAST(? AS "
+                                                     "VARCHAR(5)) AS moein, CAST(? AS VARCHAR(53)) AS most_no) x"),
                                   {year, moein, mostNo});
     return v.toInt();
 }
@@ -158,8 +158,8 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
     if (groups.isEmpty())
         return rows;
     QSqlQuery banks = Db::exec(db,
-                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup IN (")
-                                   + groups.placeholders + QStringLiteral(") ORDER BY code"),
+                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup IN (") +
+                                   groups.placeholders + QStringLiteral(") ORDER BY code"),
                                QVariantList{year} + groups.binds);
     while (banks.next()) {
         Row r;
@@ -178,32 +178,34 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
     // Grouped by subsidiary and detail account, so that the read walks the
     // four subsidiaries' part of the year's lines in index order; the
     // subsidiaries of one detail account are added up below.
-    const QString sql =
-        QStringLiteral("SELECT m.tafsily, ")
-        + sum(QStringLiteral("CASE WHEN m.moein = ? AND (m.type_sanad = 98 OR (m.type_sanad < 98 AND m.r_date < ?)) "
-                             "THEN %1 ELSE 0 END").arg(net))
-        + QStringLiteral(", ")
-        + sum(QStringLiteral("CASE WHEN m.moein = ?") + inRange + QStringLiteral(" THEN COALESCE(m.bedehkar, 0) END"))
-        + QStringLiteral(", ")
-        + sum(QStringLiteral("CASE WHEN m.moein = ?") + inRange + QStringLiteral(" THEN COALESCE(m.bestankar, 0) END"))
-        + QStringLiteral(", ")
-        + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange
-              + QStringLiteral(" AND cleared.most_no IS NULL THEN ") + net + QStringLiteral(" END"))
-        + QStringLiteral(", ")
-        + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net + QStringLiteral(" END"))
-        + QStringLiteral(", ")
-        + sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net + QStringLiteral(" END"))
+    const QString sql = QStringLiteral("SELECT m.tafsily, ") +
+        sum(QStringLiteral("CASE WHEN m.moein = ? AND (m.type_sanad = 98 OR (m.type_sanad < 98 AND m.r_date < ?)) "
+                           "THEN %1 ELSE 0 END")
+                .arg(net)) +
+        QStringLiteral(", ") +
+        sum(QStringLiteral("CASE WHEN m.moein = ?") + inRange + QStringLiteral(" THEN COALESCE(m.bedehkar, 0) END")) +
+        QStringLiteral(", ") +
+        sum(QStringLiteral("CASE WHEN m.moein = ?") + inRange + QStringLiteral(" THEN COALESCE(m.bestankar, 0) END")) +
+        QStringLiteral(", ") +
+        sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange +
+            QStringLiteral(" AND cleared.most_no IS NULL THEN ") + net + QStringLiteral(" END")) +
+        QStringLiteral(", ") +
+        sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net +
+            QStringLiteral(" END")) +
+        QStringLiteral(", ") +
+        sum(QStringLiteral("CASE WHEN m.moein = ?") + dueInRange + QStringLiteral(" THEN ") + net +
+            QStringLiteral(" END"))
         // chek_pass of the funds in transit, once per reference.
         + QStringLiteral(" FROM mas_doc m LEFT JOIN (SELECT c.moein, c.most_no FROM mas_doc c WHERE c.r_year = ? "
-                         "AND c.moein = ? AND c.most_no <> '' GROUP BY c.moein, c.most_no HAVING ")
-        + Cleared
-        + QStringLiteral(") cleared ON cleared.moein = m.moein AND cleared.most_no = m.most_no"
-                         " WHERE m.r_year = ? AND m.moein IN (?, ?, ?, ?) GROUP BY m.moein, m.tafsily");
+                         "AND c.moein = ? AND c.most_no <> '' GROUP BY c.moein, c.most_no HAVING ") +
+        Cleared +
+        QStringLiteral(") cleared ON cleared.moein = m.moein AND cleared.most_no = m.most_no"
+                       " WHERE m.r_year = ? AND m.moein IN (?, ?, ?, ?) GROUP BY m.moein, m.tafsily");
     const QVariant received = account(a.received), transit = account(a.inTransit), payable = account(a.payable),
                    collection = account(a.inCollection);
-    const QVariantList binds{received, from,     received, from, to,     received,   from,     to,
-                             transit,  from,     to,       payable, from, to,         collection, from,
-                             to,       year,     transit,  year,    received, transit, payable, collection};
+    const QVariantList binds{received, from, received, from,    to,       received, from,       to,
+                             transit,  from, to,       payable, from,     to,       collection, from,
+                             to,       year, transit,  year,    received, transit,  payable,    collection};
     QHash<QString, int> byDetail;
     for (int i = 0; i < rows.size(); ++i)
         byDetail.insert(AccountCodes::detailText(rows.at(i).code), i);
@@ -239,23 +241,24 @@ void openList(DataSet &lines, const QSqlDatabase &db, const QString &year, int k
     case 1:
     case 2:
         moein = a.received;
-        condition = QLatin1String(kind == 1 ? " AND type_sanad = 0 AND bedehkar > 0" : " AND type_sanad = 0 AND bestankar > 0")
-                    + QStringLiteral(" AND r_date >= ? AND r_date <= ?");
+        condition = QLatin1String(kind == 1 ? " AND type_sanad = 0 AND bedehkar > 0"
+                                            : " AND type_sanad = 0 AND bestankar > 0") +
+            QStringLiteral(" AND r_date >= ? AND r_date <= ?");
         break;
     case 3:
     case 4:
     case 5:
         moein = kind == 3 ? a.inTransit : kind == 4 ? a.payable : a.inCollection;
-        condition = QStringLiteral(" AND type_sanad = 0 AND ") + chekPassSql(QStringLiteral("mas_doc"))
-                    + QStringLiteral(" = 0 AND sarresid >= ? AND sarresid <= ?");
+        condition = QStringLiteral(" AND type_sanad = 0 AND ") + chekPassSql(QStringLiteral("mas_doc")) +
+            QStringLiteral(" = 0 AND sarresid >= ? AND sarresid <= ?");
         break;
     default:
         return;
     }
     calculateTafsil(lines, QStringLiteral("tafsily"));
     lines.open(db,
-               QStringLiteral("SELECT * FROM mas_doc WHERE r_year = ? AND moein = ?") + condition
-                   + QStringLiteral(" ORDER BY r_date, sanad_no, radif"),
+               QStringLiteral("SELECT * FROM mas_doc WHERE r_year = ? AND moein = ?") + condition +
+                   QStringLiteral(" ORDER BY r_date, sanad_no, radif"),
                {year, account(moein), from, to});
 }
 
@@ -264,8 +267,8 @@ void openBanks(DataSet &banks, const QSqlDatabase &db, const QString &year, cons
     const SqlInList groups = bankGroups(a);
     calculateTafsil(banks, QStringLiteral("code"));
     banks.open(db,
-               QStringLiteral("SELECT * FROM accountent WHERE r_year = ? AND tafgroup IN (") + groups.placeholders
-                   + QStringLiteral(") ORDER BY code"),
+               QStringLiteral("SELECT * FROM accountent WHERE r_year = ? AND tafgroup IN (") + groups.placeholders +
+                   QStringLiteral(") ORDER BY code"),
                QVariantList{year} + groups.binds);
 }
 

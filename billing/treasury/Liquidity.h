@@ -24,10 +24,10 @@ namespace Liquidity {
 
 /// The subsidiaries and the bank group the report reads.
 struct Accounts {
-    QString received;      // setting.daryafti
-    QString inTransit;     // setting.dar_rah
-    QString payable;       // setting.asnad_pardakhtani
-    QString inCollection;  // setting.dar_jaryane_vosol
+    QString received;       // setting.daryafti
+    QString inTransit;      // setting.dar_rah
+    QString payable;        // setting.asnad_pardakhtani
+    QString inCollection;   // setting.dar_jaryane_vosol
     QStringList bankGroups; // setting.bank
     static Accounts fromSettings();
 };
@@ -37,12 +37,12 @@ struct Accounts {
 struct Row {
     qint64 code = 0;
     QString name;
-    Money opening;                       // avale_doreh
-    std::optional<Money> received;       // daryafti
-    std::optional<Money> paid;           // pardakti
-    std::optional<Money> inTransit;      // dar_rah
-    std::optional<Money> payable;        // asnad_pardaktani
-    std::optional<Money> inCollection;   // dar_jaryane_vosol
+    Money opening;                     // avale_doreh
+    std::optional<Money> received;     // daryafti
+    std::optional<Money> paid;         // pardakti
+    std::optional<Money> inTransit;    // dar_rah
+    std::optional<Money> payable;      // asnad_pardaktani
+    std::optional<Money> inCollection; // dar_jaryane_vosol
     /// m: the opening balance plus what came in, less what went out, plus
     /// the three due columns.
     Money effective() const;

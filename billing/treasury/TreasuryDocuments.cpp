@@ -60,9 +60,11 @@ const QString Columns = QStringLiteral(
 } // namespace
 
 Documents::Documents(const QSqlDatabase &db, Kind kind, const QString &year, const QString &userCode)
-    : m_db(db), m_kind(kind), m_year(year), m_user(userCode)
-{
-}
+    : m_db(db),
+      m_kind(kind),
+      m_year(year),
+      m_user(userCode)
+{}
 
 QString Documents::table() const
 {
@@ -78,16 +80,17 @@ QString Documents::sourceTag(qint64 serial) const
 
 qint64 Documents::nextSerial() const
 {
-    return Db::toInt64(Db::scalar(m_db, QStringLiteral("SELECT COALESCE(MAX(sn), 0) + 1 FROM ") + table()
-                                            + QStringLiteral(" WHERE r_year = ?"),
-                                  {m_year.toInt()}));
+    return Db::toInt64(Db::scalar(
+        m_db, QStringLiteral("SELECT COALESCE(MAX(sn), 0) + 1 FROM ") + table() + QStringLiteral(" WHERE r_year = ?"),
+        {m_year.toInt()}));
 }
 
 std::optional<Document> Documents::load(qint64 serial) const
 {
     QString columns = Columns + QLatin1String(m_kind == Kind::Receipt ? ", note" : ", tafsilbank1, sharhBank1");
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table()
-                                     + QStringLiteral(" WHERE r_year = ? AND sn = ?"),
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + table() +
+                               QStringLiteral(" WHERE r_year = ? AND sn = ?"),
                            {m_year.toInt(), serial});
     if (!q.next())
         return std::nullopt;
@@ -133,7 +136,10 @@ std::optional<qint64> Documents::first() const { return DocumentBrowse::first(m_
 
 std::optional<qint64> Documents::last() const { return DocumentBrowse::last(m_db, browseTarget()); }
 
-std::optional<qint64> Documents::after(qint64 serial) const { return DocumentBrowse::after(m_db, browseTarget(), serial); }
+std::optional<qint64> Documents::after(qint64 serial) const
+{
+    return DocumentBrowse::after(m_db, browseTarget(), serial);
+}
 
 std::optional<qint64> Documents::before(qint64 serial) const
 {
@@ -146,9 +152,9 @@ QVector<Offered> Documents::offeredAccounts() const
 {
     QVector<Offered> out;
     QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND ")
-                               + QLatin1String(m_kind == Kind::Receipt ? "daryaft" : "pardakht")
-                               + QStringLiteral(" = ? ORDER BY code"),
+                           QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND ") +
+                               QLatin1String(m_kind == Kind::Receipt ? "daryaft" : "pardakht") +
+                               QStringLiteral(" = ? ORDER BY code"),
                            {m_year, true});
     while (q.next())
         out.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
@@ -160,10 +166,11 @@ QStringList Documents::allowedGroups(const QString &subsidiary) const
     QStringList groups;
     if (subsidiary.trimmed().isEmpty())
         return groups;
-    QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT DISTINCT tafsily FROM tafsily_for_moein WHERE r_year = ? AND moein = ? "
-                                          "ORDER BY tafsily"),
-                           {m_year.toInt(), subsidiary.trimmed()});
+    QSqlQuery q =
+        Db::exec(m_db,
+                 QStringLiteral("SELECT DISTINCT tafsily FROM tafsily_for_moein WHERE r_year = ? AND moein = ? "
+                                "ORDER BY tafsily"),
+                 {m_year.toInt(), subsidiary.trimmed()});
     while (q.next())
         groups << QString::number(q.value(0).toInt());
     return groups;
@@ -191,10 +198,10 @@ Money Documents::previousBalance(const QString &typed) const
     if (in.isEmpty())
         return {};
     const QVariant v = Db::scalar(m_db,
-                                  QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" - ")
-                                      + Db::sumMoney(QStringLiteral("bestankar"))
-                                      + QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein IN (") + in.placeholders
-                                      + QStringLiteral(") AND tafsily = ?"),
+                                  QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("bedehkar")) +
+                                      QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar")) +
+                                      QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein IN (") +
+                                      in.placeholders + QStringLiteral(") AND tafsily = ?"),
                                   QVariantList{m_year} + in.binds + QVariantList{*detail});
     return Money::fromDb(v.isNull() ? QVariant(0) : v);
 }
@@ -206,8 +213,8 @@ QVector<Offered> Documents::bankAccounts() const
     if (in.isEmpty())
         return out;
     QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup IN (")
-                               + in.placeholders + QStringLiteral(") ORDER BY code"),
+                           QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup IN (") +
+                               in.placeholders + QStringLiteral(") ORDER BY code"),
                            QVariantList{m_year} + in.binds);
     while (q.next())
         out.append({QString::number(Db::toInt64(q.value(0))), q.value(1).toString()});
@@ -225,14 +232,15 @@ QStringList Documents::bankNames() const
 void Documents::openPrint(DataSet &into, qint64 serial) const
 {
     const QString suffix = m_kind == Kind::Receipt ? BillingText::Rial : BillingText::RialWithBlank;
-    into.setCalculatedFields({QStringLiteral("ssn"), QStringLiteral("ssf"), QStringLiteral("ssb")}, [suffix](DataSet &s) {
-        const QList<QPair<QString, QString>> words = {{QStringLiteral("ssn"), QStringLiteral("Nprice")},
-                                                      {QStringLiteral("ssf"), QStringLiteral("Fprice")},
-                                                      {QStringLiteral("ssb"), QStringLiteral("Cprice")}};
-        for (int row = 0; row < s.rowCount(); ++row)
-            for (const auto &[field, amount] : words)
-                s.setValue(row, field, BillingText::AmountInWords(moneyOf(s.value(row, amount)), suffix));
-    });
+    into.setCalculatedFields(
+        {QStringLiteral("ssn"), QStringLiteral("ssf"), QStringLiteral("ssb")}, [suffix](DataSet &s) {
+            const QList<QPair<QString, QString>> words = {{QStringLiteral("ssn"), QStringLiteral("Nprice")},
+                                                          {QStringLiteral("ssf"), QStringLiteral("Fprice")},
+                                                          {QStringLiteral("ssb"), QStringLiteral("Cprice")}};
+            for (int row = 0; row < s.rowCount(); ++row)
+                for (const auto &[field, amount] : words)
+                    s.setValue(row, field, BillingText::AmountInWords(moneyOf(s.value(row, amount)), suffix));
+        });
     into.setMoneyFields({QStringLiteral("Nprice"), QStringLiteral("Fprice"), QStringLiteral("Cprice")});
     into.open(m_db, QStringLiteral("SELECT * FROM ") + table() + QStringLiteral(" WHERE r_year = ? AND sn = ?"),
               {m_year.toInt(), serial});
@@ -243,10 +251,11 @@ std::optional<qint64> Documents::bankCode(const QString &name) const
     const SqlInList in = Settings::current().textInList(QStringLiteral("bank"));
     if (in.isEmpty() || name.isEmpty())
         return std::nullopt;
-    return int64Of(Db::scalar(m_db,
-                              QStringLiteral("SELECT MIN(code) FROM accountent WHERE r_year = ? AND name = ? AND tafgroup IN (")
-                                  + in.placeholders + QStringLiteral(")"),
-                              QVariantList{m_year, name} + in.binds));
+    return int64Of(
+        Db::scalar(m_db,
+                   QStringLiteral("SELECT MIN(code) FROM accountent WHERE r_year = ? AND name = ? AND tafgroup IN (") +
+                       in.placeholders + QStringLiteral(")"),
+                   QVariantList{m_year, name} + in.binds));
 }
 
 Vouchers::RecordedState Documents::state(const Document &d) const
@@ -265,8 +274,7 @@ Document Documents::checked(Mode mode, const Entry &e, const QString &yearStart,
         throw UserError(Incomplete);
     // The staff member is looked up again: a label left from an earlier
     // code is not a name.
-    const std::optional<QString> staff =
-        e.staff.trimmed().isEmpty() ? std::nullopt : staffName(e.staff);
+    const std::optional<QString> staff = e.staff.trimmed().isEmpty() ? std::nullopt : staffName(e.staff);
     if (!e.cash.trimmed().isEmpty() && !staff)
         throw UserError(Incomplete);
     if (m_kind == Kind::Payment && !staff)
@@ -338,8 +346,8 @@ QVector<Vouchers::Line> Documents::postingLines(const Document &d) const
     const QString tab = receipt ? TabReceipt : TabPayment;
     const QString serial = QString::number(d.serial);
     const QString tag = sourceTag(d.serial);
-    const QString name = (receipt ? QStringLiteral("دریافت بابت ") : QStringLiteral("پرداخت بابت ")) + d.purpose
-                         + (receipt ? QStringLiteral(" از ") : QStringLiteral(" به ")) + d.partyName;
+    const QString name = (receipt ? QStringLiteral("دریافت بابت ") : QStringLiteral("پرداخت بابت ")) + d.purpose +
+        (receipt ? QStringLiteral(" از ") : QStringLiteral(" به ")) + d.partyName;
     auto account = [&](const char *column, const char16_t *caption) {
         const int code = s.integer(QLatin1String(column));
         if (code <= 0)
@@ -374,7 +382,8 @@ QVector<Vouchers::Line> Documents::postingLines(const Document &d) const
     // what went out and debit the payee last.
     const bool in = receipt;
     if (!cash.isZero()) {
-        lines << line(account(receipt ? "sandoghDaryaft" : "sandoghPardakht", u"تنخواه گردان"), d.staff, cash, in, serial);
+        lines << line(account(receipt ? "sandoghDaryaft" : "sandoghPardakht", u"تنخواه گردان"), d.staff, cash, in,
+                      serial);
         total += cash;
     }
     if (!bank.isZero()) {
@@ -383,9 +392,10 @@ QVector<Vouchers::Line> Documents::postingLines(const Document &d) const
         total += bank;
     }
     if (!cheque.isZero()) {
-        lines << line(account(receipt ? "asnadDaryaft" : "asnadPardakht", receipt ? u"اسناد دریافتنی" : u"اسناد پرداختنی"),
-                      receipt ? d.party : d.chequeBank, cheque, in, d.chequeNumber,
-                      d.dueDate.isEmpty() ? QVariant() : QVariant(d.dueDate));
+        lines << line(
+            account(receipt ? "asnadDaryaft" : "asnadPardakht", receipt ? u"اسناد دریافتنی" : u"اسناد پرداختنی"),
+            receipt ? d.party : d.chequeBank, cheque, in, d.chequeNumber,
+            d.dueDate.isEmpty() ? QVariant() : QVariant(d.dueDate));
         total += cheque;
     }
     if (!total.isZero()) {
@@ -415,7 +425,8 @@ int Documents::post(const Document &d) const
     p.lines = lines;
     p.refusal = TreasuryText::VoucherClosed;
     const int number = posting.post(p);
-    Db::exec(m_db, QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET sanadmali = ? WHERE r_year = ? AND sn = ?"),
+    Db::exec(m_db,
+             QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET sanadmali = ? WHERE r_year = ? AND sn = ?"),
              {number, m_year.toInt(), d.serial});
     return number;
 }
@@ -424,10 +435,13 @@ void Documents::insert(const Document &d) const
 {
     QString columns = Columns;
     QString marks = QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
-    QVariantList binds{m_year.toInt(), d.serial,       d.date,           orNull(d.party),   d.partyName,
-                       d.purpose,      orNull(d.cash), orNull(d.bank),   d.bankReference,   orNull(d.bankAccount),
-                       d.bankName,     orNull(d.cheque), d.chequeNumber, d.dueDate,         orNull(std::optional<int>()),
-                       orNull(d.staff), d.staffName,   orNull(d.subsidiary), d.subsidiaryName};
+    QVariantList binds{m_year.toInt(),        d.serial,       d.date,
+                       orNull(d.party),       d.partyName,    d.purpose,
+                       orNull(d.cash),        orNull(d.bank), d.bankReference,
+                       orNull(d.bankAccount), d.bankName,     orNull(d.cheque),
+                       d.chequeNumber,        d.dueDate,      orNull(std::optional<int>()),
+                       orNull(d.staff),       d.staffName,    orNull(d.subsidiary),
+                       d.subsidiaryName};
     if (m_kind == Kind::Receipt) {
         columns += QStringLiteral(", note");
         marks += QStringLiteral(", ?");
@@ -437,8 +451,9 @@ void Documents::insert(const Document &d) const
         marks += QStringLiteral(", ?, ?");
         binds << orNull(d.chequeBank) << d.chequeBankName;
     }
-    Db::exec(m_db, QStringLiteral("INSERT INTO ") + table() + QStringLiteral(" (") + columns + QStringLiteral(") VALUES (")
-                       + marks + QStringLiteral(")"),
+    Db::exec(m_db,
+             QStringLiteral("INSERT INTO ") + table() + QStringLiteral(" (") + columns + QStringLiteral(") VALUES (") +
+                 marks + QStringLiteral(")"),
              binds);
 }
 
@@ -448,10 +463,10 @@ void Documents::update(const Document &d) const
         "r_date = ?, tafsil = ?, sharh = ?, babat = ?, Nprice = ?, Fprice = ?, fishNo = ?, tafsilbank = ?, "
         "sharhBank = ?, Cprice = ?, checkno = ?, sarresid = ?, tafsiltankah = ?, sharhtankah = ?, moein = ?, "
         "sharhmoein = ?");
-    QVariantList binds{d.date,           orNull(d.party), d.partyName,     d.purpose,    orNull(d.cash),
-                       orNull(d.bank),   d.bankReference, orNull(d.bankAccount), d.bankName, orNull(d.cheque),
-                       d.chequeNumber,   d.dueDate,       orNull(d.staff), d.staffName,  orNull(d.subsidiary),
-                       d.subsidiaryName};
+    QVariantList binds{d.date,          orNull(d.party),  d.partyName,          d.purpose,
+                       orNull(d.cash),  orNull(d.bank),   d.bankReference,      orNull(d.bankAccount),
+                       d.bankName,      orNull(d.cheque), d.chequeNumber,       d.dueDate,
+                       orNull(d.staff), d.staffName,      orNull(d.subsidiary), d.subsidiaryName};
     if (m_kind == Kind::Receipt) {
         sets += QStringLiteral(", note = ?");
         binds << d.note;
@@ -459,8 +474,9 @@ void Documents::update(const Document &d) const
         sets += QStringLiteral(", tafsilbank1 = ?, sharhBank1 = ?");
         binds << orNull(d.chequeBank) << d.chequeBankName;
     }
-    Db::exec(m_db, QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET ") + sets
-                       + QStringLiteral(" WHERE r_year = ? AND sn = ?"),
+    Db::exec(m_db,
+             QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET ") + sets +
+                 QStringLiteral(" WHERE r_year = ? AND sn = ?"),
              binds << m_year.toInt() << d.serial);
 }
 
@@ -470,14 +486,13 @@ namespace {
 bool serialTaken(const DbError &e)
 {
     const QString t = e.text();
-    return t.contains(QLatin1String("UNIQUE constraint"), Qt::CaseInsensitive)
-           || t.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive) || t.contains(QLatin1String("23505"));
+    return t.contains(QLatin1String("UNIQUE constraint"), Qt::CaseInsensitive) ||
+        t.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive) || t.contains(QLatin1String("23505"));
 }
 
 } // namespace
 
-Saved Documents::save(Mode mode, const Entry &entry, const QString &yearStart, const QString &yearEnd,
-                      bool confirmed)
+Saved Documents::save(Mode mode, const Entry &entry, const QString &yearStart, const QString &yearEnd, bool confirmed)
 {
     Document d = checked(mode, entry, yearStart, yearEnd);
     const QString lockKey = table().toLower() + QLatin1Char(':') + m_year;

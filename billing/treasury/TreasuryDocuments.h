@@ -36,27 +36,27 @@ enum class Mode { None, New, Search, Edit };
 /// A receipt or payment as stored. Payments have no `note`; receipts no
 /// second bank account.
 struct Document {
-    qint64 serial = 0;                  // sn
-    QString date;                       // r_date
-    std::optional<qint64> party;        // tafsil: payer / payee
-    QString partyName;                  // sharh
-    QString purpose;                    // babat
-    std::optional<Money> cash;          // Nprice
-    std::optional<Money> bank;          // Fprice: deposit / cheque payable at once
-    QString bankReference;              // fishNo
-    std::optional<qint64> bankAccount;  // tafsilbank
-    QString bankName;                   // sharhBank
-    std::optional<Money> cheque;        // Cprice: cheque / post-dated cheque
-    QString chequeNumber;               // checkno
-    QString dueDate;                    // sarresid
-    QString note;                       // note (receipts)
-    std::optional<qint64> chequeBank;   // tafsilbank1 (payments)
-    QString chequeBankName;             // sharhBank1 (payments)
-    std::optional<int> voucher;         // sanadmali
-    std::optional<qint64> staff;        // tafsiltankah: cash receiver / cash payer
-    QString staffName;                  // sharhtankah
-    std::optional<qint64> subsidiary;   // moein
-    QString subsidiaryName;             // sharhmoein
+    qint64 serial = 0;                 // sn
+    QString date;                      // r_date
+    std::optional<qint64> party;       // tafsil: payer / payee
+    QString partyName;                 // sharh
+    QString purpose;                   // babat
+    std::optional<Money> cash;         // Nprice
+    std::optional<Money> bank;         // Fprice: deposit / cheque payable at once
+    QString bankReference;             // fishNo
+    std::optional<qint64> bankAccount; // tafsilbank
+    QString bankName;                  // sharhBank
+    std::optional<Money> cheque;       // Cprice: cheque / post-dated cheque
+    QString chequeNumber;              // checkno
+    QString dueDate;                   // sarresid
+    QString note;                      // note (receipts)
+    std::optional<qint64> chequeBank;  // tafsilbank1 (payments)
+    QString chequeBankName;            // sharhBank1 (payments)
+    std::optional<int> voucher;        // sanadmali
+    std::optional<qint64> staff;       // tafsiltankah: cash receiver / cash payer
+    QString staffName;                 // sharhtankah
+    std::optional<qint64> subsidiary;  // moein
+    QString subsidiaryName;            // sharhmoein
 };
 
 /// What the window holds at a save: the texts of its controls.

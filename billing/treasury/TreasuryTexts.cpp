@@ -10,12 +10,18 @@ QString SettingMissing(const QString &tab, const QString &caption)
 QString ListTitle(int kind)
 {
     switch (kind) {
-    case 1: return QStringLiteral("ريز دريافتي ها");
-    case 2: return QStringLiteral("ريز پرداختي ها");
-    case 3: return QStringLiteral("ريز وجوه در راه");
-    case 4: return QStringLiteral("ريز اسناد پرداختني");
-    case 5: return QStringLiteral("ريز اسناد در جريان وصول");
-    default: return {};
+    case 1:
+        return QStringLiteral("ريز دريافتي ها");
+    case 2:
+        return QStringLiteral("ريز پرداختي ها");
+    case 3:
+        return QStringLiteral("ريز وجوه در راه");
+    case 4:
+        return QStringLiteral("ريز اسناد پرداختني");
+    case 5:
+        return QStringLiteral("ريز اسناد در جريان وصول");
+    default:
+        return {};
     }
 }
 

@@ -20,17 +20,11 @@ using namespace WeighbridgeText;
 
 namespace {
 
-QString typed(const QString &text)
-{
-    return InputRules::LatinDigits(text).trimmed();
-}
+QString typed(const QString &text) { return InputRules::LatinDigits(text).trimmed(); }
 
 /// A date of the filter: blank for none, otherwise a Jalali date read in
 /// any digits (refused by name).
-QString filterDate(const QString &text, const QString &caption)
-{
-    return Figures::optionalDate(text, caption);
-}
+QString filterDate(const QString &text, const QString &caption) { return Figures::optionalDate(text, caption); }
 
 /// " AND column = ?" for a typed code; a text that is no code matches nothing.
 void codeCondition(QString &sql, QVariantList &binds, const QString &column, const QString &text)
@@ -112,23 +106,22 @@ void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const 
     into.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("TotalPrice"),
                          QStringLiteral("priceDaryafti"), QStringLiteral("Takhfif"), QStringLiteral("mandehHesab"),
                          QStringLiteral("mandehHesabGhabli")});
-    into.setCalculatedFields({QStringLiteral("sss"), QStringLiteral("driver"), QStringLiteral("coustomer"),
-                              QStringLiteral("username")},
-                             [users](DataSet &ds) {
-                                 const int type = ds.fieldIndex(QStringLiteral("typeinout"));
-                                 const int dn = ds.fieldIndex(QStringLiteral("drivername"));
-                                 const int dl = ds.fieldIndex(QStringLiteral("driverlastName"));
-                                 const int cn = ds.fieldIndex(QStringLiteral("coustomerName"));
-                                 const int cl = ds.fieldIndex(QStringLiteral("coustomerlastName"));
-                                 const int up = ds.fieldIndex(QStringLiteral("userP"));
-                                 for (int row = 0; row < ds.rowCount(); ++row) {
-                                     ds.setValue(row, QStringLiteral("sss"), operationName(ds.value(row, type)));
-                                     ds.setValue(row, QStringLiteral("driver"), joinedName(ds.value(row, dn), ds.value(row, dl)));
-                                     ds.setValue(row, QStringLiteral("coustomer"), joinedName(ds.value(row, cn), ds.value(row, cl)));
-                                     ds.setValue(row, QStringLiteral("username"),
-                                                 users.value(ds.value(row, up).toString().trimmed()));
-                                 }
-                             });
+    into.setCalculatedFields(
+        {QStringLiteral("sss"), QStringLiteral("driver"), QStringLiteral("coustomer"), QStringLiteral("username")},
+        [users](DataSet &ds) {
+            const int type = ds.fieldIndex(QStringLiteral("typeinout"));
+            const int dn = ds.fieldIndex(QStringLiteral("drivername"));
+            const int dl = ds.fieldIndex(QStringLiteral("driverlastName"));
+            const int cn = ds.fieldIndex(QStringLiteral("coustomerName"));
+            const int cl = ds.fieldIndex(QStringLiteral("coustomerlastName"));
+            const int up = ds.fieldIndex(QStringLiteral("userP"));
+            for (int row = 0; row < ds.rowCount(); ++row) {
+                ds.setValue(row, QStringLiteral("sss"), operationName(ds.value(row, type)));
+                ds.setValue(row, QStringLiteral("driver"), joinedName(ds.value(row, dn), ds.value(row, dl)));
+                ds.setValue(row, QStringLiteral("coustomer"), joinedName(ds.value(row, cn), ds.value(row, cl)));
+                ds.setValue(row, QStringLiteral("username"), users.value(ds.value(row, up).toString().trimmed()));
+            }
+        });
     into.open(db, sql, binds);
 }
 
@@ -178,9 +171,9 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
         QVariantList binds{year.toInt()};
         binds << dateBinds << f.operation;
         QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT kalaCode, MAX(kala) FROM baskool WHERE r_year = ?") + dates
-                                   + QStringLiteral(" AND typeinout = ? AND kalaCode IS NOT NULL GROUP BY kalaCode "
-                                                    "ORDER BY kalaCode"),
+                               QStringLiteral("SELECT kalaCode, MAX(kala) FROM baskool WHERE r_year = ?") + dates +
+                                   QStringLiteral(" AND typeinout = ? AND kalaCode IS NOT NULL GROUP BY kalaCode "
+                                                  "ORDER BY kalaCode"),
                                binds);
         while (q.next()) {
             const qint64 code = Db::toInt64(q.value(0));
@@ -198,9 +191,9 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
     out.titles << TotalQuantity << TotalAmount;
 
     // Every sum in one grouped query, pivoted below.
-    QString sql = QStringLiteral("SELECT b.tafsil, b.kalaCode, b.r_year, SUM(b.w), COUNT(b.w), ")
-        + Db::sumMoney(QStringLiteral("b.TotalPrice"))
-        + QStringLiteral(", COUNT(b.TotalPrice) FROM baskool b WHERE b.typeinout = ?");
+    QString sql = QStringLiteral("SELECT b.tafsil, b.kalaCode, b.r_year, SUM(b.w), COUNT(b.w), ") +
+        Db::sumMoney(QStringLiteral("b.TotalPrice")) +
+        QStringLiteral(", COUNT(b.TotalPrice) FROM baskool b WHERE b.typeinout = ?");
     QVariantList binds{f.operation};
     if (f.thisYearOnly) {
         sql += QStringLiteral(" AND b.r_year = ?");
@@ -260,9 +253,9 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
         for (int y : years) {
             if (p.code.isNull())
                 break;
-            const QVariant name = Db::scalarCached(
-                db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
-                {QString::number(y), Db::toInt64(p.code)});
+            const QVariant name =
+                Db::scalarCached(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
+                                 {QString::number(y), Db::toInt64(p.code)});
             if (name.isValid() && !name.isNull()) {
                 row.name = name.toString();
                 break;
@@ -289,10 +282,7 @@ void SummaryModel::setSummary(Summary summary)
     endResetModel();
 }
 
-int SummaryModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_summary.rows.size();
-}
+int SummaryModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_summary.rows.size(); }
 
 int SummaryModel::columnCount(const QModelIndex &parent) const
 {

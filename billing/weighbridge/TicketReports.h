@@ -22,9 +22,9 @@ namespace Weighbridge {
 
 /// The list's filters as typed; empty fields are left out.
 struct ListFilter {
-    int operation = 3;             // 0 sale, 1 purchase, 2 weighing, 3 all
+    int operation = 3;              // 0 sale, 1 purchase, 2 weighing, 3 all
     QString driver, party, product; // detail codes
-    QString from, to;              // r_date range
+    QString from, to;               // r_date range
     QString plate;
     std::optional<qint64> operatorCode; // the user who weighed
     QString receivedFrom, receivedTo;
@@ -41,7 +41,7 @@ struct ListHeading {
     int operation = 3;
     std::optional<QString> driverName, partyName, productName; // given when their field is filled
     QString from, to;
-    QString operatorName;                        // blank: no operator
+    QString operatorName; // blank: no operator
 };
 QString listHeading(const ListHeading &h);
 
@@ -53,8 +53,8 @@ struct User {
 QVector<User> operators(const QSqlDatabase &db);
 
 struct SummaryFilter {
-    QString from, to;    // r_date range, each when filled
-    int operation = 0;   // typeinout
+    QString from, to;  // r_date range, each when filled
+    int operation = 0; // typeinout
     bool quantity = true;
     bool amount = false;
     bool thisYearOnly = false;

@@ -27,20 +27,11 @@ namespace {
 
 inline const QString Tag = QStringLiteral("Baskool");
 
-QString latinTrimmed(const QString &typed)
-{
-    return InputRules::LatinDigits(typed).trimmed();
-}
+QString latinTrimmed(const QString &typed) { return InputRules::LatinDigits(typed).trimmed(); }
 
-QVariant nullInt()
-{
-    return QVariant(QMetaType(QMetaType::Int));
-}
+QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
 
-QVariant nullText()
-{
-    return QVariant(QMetaType(QMetaType::QString));
-}
+QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 
 /// A code typed into a code field as a number, nullopt for other text.
 std::optional<qint64> typedCode(const QString &typed)
@@ -51,8 +42,8 @@ std::optional<qint64> typedCode(const QString &typed)
 bool isKeyViolation(const DbError &e)
 {
     const QString t = e.text();
-    return t.contains(QLatin1String("UNIQUE constraint"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
+    return t.contains(QLatin1String("UNIQUE constraint"), Qt::CaseInsensitive) ||
+        t.contains(QLatin1String("duplicate key"), Qt::CaseInsensitive);
 }
 
 /// The subsidiary code a setting names: its parsed whole number, written as
@@ -105,8 +96,7 @@ QString operationName(const QVariant &typeinout)
 
 namespace {
 
-template <typename T>
-std::optional<T> orZeroIfBlank(const QString &text, std::optional<T> read)
+template <typename T> std::optional<T> orZeroIfBlank(const QString &text, std::optional<T> read)
 {
     if (Figures::isBlank(text))
         return T();
@@ -146,20 +136,11 @@ qint64 divideHalfEven(qint64 raw, qint64 unit)
     return q;
 }
 
-Quantity roundHalfEven(Quantity value)
-{
-    return Quantity::fromWhole(divideHalfEven(value.raw(), Quantity::Scale));
-}
+Quantity roundHalfEven(Quantity value) { return Quantity::fromWhole(divideHalfEven(value.raw(), Quantity::Scale)); }
 
-Quantity netWeight(Quantity empty, Quantity full)
-{
-    return roundHalfEven(full - empty);
-}
+Quantity netWeight(Quantity empty, Quantity full) { return roundHalfEven(full - empty); }
 
-Money priceOf(Quantity net, Money unitPrice)
-{
-    return unitPrice.multipliedHalfEven(net.toDouble()).roundedHalfEven(0);
-}
+Money priceOf(Quantity net, Money unitPrice) { return unitPrice.multipliedHalfEven(net.toDouble()).roundedHalfEven(0); }
 
 Money taxOf(Money price, double percent)
 {
@@ -169,10 +150,7 @@ Money taxOf(Money price, double percent)
     return Money::fromRials(divideHalfEven(product.raw(), 100 * Money::Scale));
 }
 
-Money totalOf(Money price, double percent)
-{
-    return price + taxOf(price, percent);
-}
+Money totalOf(Money price, double percent) { return price + taxOf(price, percent); }
 
 QString grouped(double value)
 {
@@ -190,8 +168,8 @@ QString grouped(double value)
     return s;
 }
 
-QVector<Vouchers::Line> saleLines(const Amounts &a, const Accounts &acc, const QString &party,
-                                  const QString &product, const QString &d)
+QVector<Vouchers::Line> saleLines(const Amounts &a, const Accounts &acc, const QString &party, const QString &product,
+                                  const QString &d)
 {
     const Money tax = taxOf(a.price, a.percent);
     const Money owed = a.price + tax - a.discount - a.received; // B = G - D - R
@@ -253,17 +231,14 @@ QString description(const PostFields &f, qint64 serial)
     d += f.productName + QStringLiteral(" مقدار ") + f.net + QStringLiteral(" فی ") + f.unitPrice;
     if (!f.customerCode.trimmed().isEmpty())
         d += f.customerName + QLatin1Char(' ') + f.customerLastName;
-    d += QStringLiteral(" راننده ") + f.driverName + QLatin1Char(' ') + f.driverLastName + QStringLiteral(" قبض باسکول ")
-        + QString::number(serial);
+    d += QStringLiteral(" راننده ") + f.driverName + QLatin1Char(' ') + f.driverLastName +
+        QStringLiteral(" قبض باسکول ") + QString::number(serial);
     return d.left(Vouchers::DescriptionWidth);
 }
 
 // ---- the ticket window's reads ------------------------------------------------
 
-DocumentBrowse::Target browseTarget(const QString &year)
-{
-    return {"baskool", "Sn", year.toInt()};
-}
+DocumentBrowse::Target browseTarget(const QString &year) { return {"baskool", "Sn", year.toInt()}; }
 
 void openProducts(DataSet &into, const QSqlDatabase &db, const QString &year)
 {
@@ -272,8 +247,9 @@ void openProducts(DataSet &into, const QSqlDatabase &db, const QString &year)
     QVariantList binds{year};
     binds << in.binds;
     into.open(db,
-              QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND tafgroup IN (")
-                  + (in.placeholders.isEmpty() ? QStringLiteral("NULL") : in.placeholders) + QStringLiteral(") ORDER BY code"),
+              QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND tafgroup IN (") +
+                  (in.placeholders.isEmpty() ? QStringLiteral("NULL") : in.placeholders) +
+                  QStringLiteral(") ORDER BY code"),
               binds);
 }
 
@@ -287,8 +263,8 @@ std::optional<Product> product(const QSqlDatabase &db, const QString &year, qint
     binds << in.binds;
     const QVariantList row = Db::rowCached(
         db,
-        QStringLiteral("SELECT name, price FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (") + in.placeholders
-            + QLatin1Char(')'),
+        QStringLiteral("SELECT name, price FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (") +
+            in.placeholders + QLatin1Char(')'),
         binds);
     if (row.isEmpty())
         return std::nullopt;
@@ -319,12 +295,12 @@ QString balance(const QSqlDatabase &db, const QString &year, const QString &code
     const SqlInList in = Settings::makeInList(codes);
     QVariantList binds{year};
     binds << in.binds << *detail;
-    const QVariantList row = Db::rowCached(
-        db,
-        QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(", ")
-            + Db::sumMoney(QStringLiteral("bestankar")) + QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein IN (")
-            + in.placeholders + QStringLiteral(") AND tafsily = ?"),
-        binds);
+    const QVariantList row = Db::rowCached(db,
+                                           QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("bedehkar")) +
+                                               QStringLiteral(", ") + Db::sumMoney(QStringLiteral("bestankar")) +
+                                               QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein IN (") +
+                                               in.placeholders + QStringLiteral(") AND tafsily = ?"),
+                                           binds);
     if (row.isEmpty())
         return QStringLiteral("0");
     const Money rest = Money::fromRaw(Db::subtractSums(Db::toInt64(row.at(0)), Db::toInt64(row.at(1))));
@@ -336,8 +312,9 @@ int ticketCount(const QSqlDatabase &db, const QString &year, const QString &driv
     const auto code = typedCode(driverCode);
     if (!code)
         return 0;
-    return static_cast<int>(Db::toInt64(Db::scalarCached(
-        db, QStringLiteral("SELECT COUNT(*) FROM baskool WHERE r_year = ? AND drivercode = ?"), {year.toInt(), *code})));
+    return static_cast<int>(Db::toInt64(
+        Db::scalarCached(db, QStringLiteral("SELECT COUNT(*) FROM baskool WHERE r_year = ? AND drivercode = ?"),
+                         {year.toInt(), *code})));
 }
 
 std::optional<double> lastEmptyWeight(const QSqlDatabase &db, const QString &year, const QString &driverCode)
@@ -356,9 +333,10 @@ std::optional<double> lastEmptyWeight(const QSqlDatabase &db, const QString &yea
 // ---- the editor ------------------------------------------------------------------
 
 TicketEditor::TicketEditor(const QSqlDatabase &db, const QString &year, const QString &userCode)
-    : m_db(db), m_year(year), m_user(userCode)
-{
-}
+    : m_db(db),
+      m_year(year),
+      m_user(userCode)
+{}
 
 qint64 TicketEditor::newSerial() const
 {
@@ -370,8 +348,8 @@ bool TicketEditor::load(qint64 serial)
 {
     m_serial.reset();
     m_row.clear();
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT * FROM baskool WHERE r_year = ? AND Sn = ?"),
-                           {m_year.toInt(), serial});
+    QSqlQuery q =
+        Db::exec(m_db, QStringLiteral("SELECT * FROM baskool WHERE r_year = ? AND Sn = ?"), {m_year.toInt(), serial});
     if (!q.next())
         return false;
     const QSqlRecord r = q.record();
@@ -387,10 +365,7 @@ void TicketEditor::clear()
     m_row.clear();
 }
 
-QVariant TicketEditor::value(const QString &column) const
-{
-    return m_row.value(column.toLower());
-}
+QVariant TicketEditor::value(const QString &column) const { return m_row.value(column.toLower()); }
 
 Vouchers::RecordedState TicketEditor::voucherState() const
 {
@@ -406,7 +381,8 @@ void TicketEditor::update(const QString &assignments, QVariantList values)
     if (!m_serial)
         return;
     values << m_year.toInt() << *m_serial;
-    Db::execCached(m_db, QStringLiteral("UPDATE baskool SET ") + assignments + QStringLiteral(" WHERE r_year = ? AND Sn = ?"),
+    Db::execCached(m_db,
+                   QStringLiteral("UPDATE baskool SET ") + assignments + QStringLiteral(" WHERE r_year = ? AND Sn = ?"),
                    values);
     load(*m_serial);
 }
@@ -425,10 +401,7 @@ void TicketEditor::writeStandard(Quantity standard, Quantity standardNet)
     update(QStringLiteral("WS = ?, wss = ?"), {standard.toDb(), standardNet.toDb()});
 }
 
-void TicketEditor::writeStandardNet(Quantity standardNet)
-{
-    update(QStringLiteral("wss = ?"), {standardNet.toDb()});
-}
+void TicketEditor::writeStandardNet(Quantity standardNet) { update(QStringLiteral("wss = ?"), {standardNet.toDb()}); }
 
 void TicketEditor::writePrice(Money unitPrice, Money price, Quantity net)
 {
@@ -459,17 +432,19 @@ std::optional<qint64> TicketEditor::savePerson(const QString &typed, const QStri
     const QString phone = tel.trimmed().left(50);
     const bool withEmail = !email.isNull();
     if (const auto code = typedCode(typed)) {
-        const int n = Db::execCount(m_db,
-                                    withEmail ? QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ?, email = ? "
-                                                               "WHERE r_year = ? AND code = ?")
-                                              : QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ? "
-                                                               "WHERE r_year = ? AND code = ?"),
-                                    withEmail ? QVariantList{first, last, phone, email, m_year.toInt(), *code}
-                                              : QVariantList{first, last, phone, m_year.toInt(), *code});
+        const int n =
+            Db::execCount(m_db,
+                          withEmail ? QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ?, email = ? "
+                                                     "WHERE r_year = ? AND code = ?")
+                                    : QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ? "
+                                                     "WHERE r_year = ? AND code = ?"),
+                          withEmail ? QVariantList{first, last, phone, email, m_year.toInt(), *code}
+                                    : QVariantList{first, last, phone, m_year.toInt(), *code});
         if (n == 0)
-            Db::exec(m_db,
-                     QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, email) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {m_year.toInt(), *code, first, last, phone, withEmail ? email : nullText()});
+            Db::exec(
+                m_db,
+                QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, email) VALUES (?, ?, ?, ?, ?, ?)"),
+                {m_year.toInt(), *code, first, last, phone, withEmail ? email : nullText()});
         return *code;
     }
 
@@ -477,32 +452,39 @@ std::optional<qint64> TicketEditor::savePerson(const QString &typed, const QStri
     if (groups.isEmpty())
         throw UserError(DetailFirst);
     const QString group = groups.first();
-    const auto from = typedCode(
-        Db::scalar(m_db, QStringLiteral("SELECT ftafno FROM tafgroup WHERE code = ?"), {group}).toString());
+    const auto from =
+        typedCode(Db::scalar(m_db, QStringLiteral("SELECT ftafno FROM tafgroup WHERE code = ?"), {group}).toString());
     const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
     QVariantList binds{m_year};
     binds << in.binds;
-    const QVariant largest = Db::scalar(
-        m_db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup IN (") + in.placeholders + QLatin1Char(')'),
-        binds);
+    const QVariant largest =
+        Db::scalar(m_db,
+                   QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup IN (") +
+                       in.placeholders + QLatin1Char(')'),
+                   binds);
     qint64 code = largest.isNull() ? from.value_or(1) : Db::toInt64(largest) + 1;
     // The year's codes are unique over every group: step past a code that
     // another group holds.
-    while (Db::scalar(m_db, QStringLiteral("SELECT 1 FROM accountent WHERE r_year = ? AND code = ?"), {m_year, code}).isValid())
+    while (Db::scalar(m_db, QStringLiteral("SELECT 1 FROM accountent WHERE r_year = ? AND code = ?"), {m_year, code})
+               .isValid())
         ++code;
 
     const QString fullName = (first + QLatin1Char(' ') + last).left(100);
-    const QVariant same = Db::scalar(m_db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND name = ? ORDER BY code"),
-                                     {m_year, fullName});
+    const QVariant same =
+        Db::scalar(m_db, QStringLiteral("SELECT code FROM accountent WHERE r_year = ? AND name = ? ORDER BY code"),
+                   {m_year, fullName});
     if (same.isValid()) {
         *existingCode = QString::number(Db::toInt64(same));
         return std::nullopt;
     }
+    Db::exec(
+        m_db,
+        QStringLiteral(
+            "INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) VALUES (?, ?, ?, ?, '', TRUE)"),
+        {code, m_year, fullName, group});
     Db::exec(m_db,
-             QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) VALUES (?, ?, ?, ?, '', TRUE)"),
-             {code, m_year, fullName, group});
-    Db::exec(m_db,
-             QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email) VALUES (?, ?, ?, ?, ?, '', ?)"),
+             QStringLiteral(
+                 "INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email) VALUES (?, ?, ?, ?, ?, '', ?)"),
              {m_year.toInt(), code, first, last, phone, withEmail ? email : nullText()});
     return code;
 }
@@ -530,8 +512,8 @@ HeadSaved TicketEditor::saveHead(const Head &head, bool newMode, qint64 typedSer
     const std::pair<QString, QString> typed[] = {{head.driverCode, QStringLiteral("drivertafgroup")},
                                                  {head.customerCode, QStringLiteral("hagighi")}};
     for (const auto &[code, group] : typed)
-        if (!latinTrimmed(code).isEmpty()
-            && !DetailLookup::name(m_db, m_year, DetailLookup::Source::detailsOfSetting(group), latinTrimmed(code)))
+        if (!latinTrimmed(code).isEmpty() &&
+            !DetailLookup::name(m_db, m_year, DetailLookup::Source::detailsOfSetting(group), latinTrimmed(code)))
             throw UserError(DetailFirst);
 
     for (int attempt = 0;; ++attempt) {
@@ -545,16 +527,17 @@ HeadSaved TicketEditor::saveHead(const Head &head, bool newMode, qint64 typedSer
             bool stopped = false;
             QString existing;
             QStringList existingNames;
-            const auto driver = savePerson(head.driverCode, QStringLiteral("drivertafgroup"), head.driverName,
-                                           head.driverLastName, head.driverTel, head.plate.trimmed().left(100), &existing);
+            const auto driver =
+                savePerson(head.driverCode, QStringLiteral("drivertafgroup"), head.driverName, head.driverLastName,
+                           head.driverTel, head.plate.trimmed().left(100), &existing);
             out.driverCode = driver ? QString::number(*driver) : existing;
             stopped = !driver;
             if (!driver)
                 existingNames << existing;
             std::optional<qint64> customer = typedCode(head.customerCode);
             out.customerCode = latinTrimmed(head.customerCode);
-            if (!head.customerName.trimmed().isEmpty() && !head.customerLastName.trimmed().isEmpty()
-                && !head.customerTel.trimmed().isEmpty()) {
+            if (!head.customerName.trimmed().isEmpty() && !head.customerLastName.trimmed().isEmpty() &&
+                !head.customerTel.trimmed().isEmpty()) {
                 existing.clear();
                 customer = savePerson(head.customerCode, QStringLiteral("hagighi"), head.customerName,
                                       head.customerLastName, head.customerTel, QVariant(), &existing);
@@ -564,15 +547,14 @@ HeadSaved TicketEditor::saveHead(const Head &head, bool newMode, qint64 typedSer
                     existingNames << existing;
             }
             if (!stopped) {
-                const QVariantList driverValues{driver ? QVariant(*driver) : nullInt(),
-                                                date,
-                                                head.driverName.trimmed().left(50),
-                                                head.driverLastName.trimmed().left(50),
-                                                head.driverTel.trimmed().left(50),
-                                                head.plate.trimmed().left(50)};
-                const bool exists = Db::scalar(m_db, QStringLiteral("SELECT 1 FROM baskool WHERE r_year = ? AND Sn = ?"),
-                                               {m_year.toInt(), out.serial})
-                                        .isValid();
+                const QVariantList driverValues{
+                    driver ? QVariant(*driver) : nullInt(), date,
+                    head.driverName.trimmed().left(50),     head.driverLastName.trimmed().left(50),
+                    head.driverTel.trimmed().left(50),      head.plate.trimmed().left(50)};
+                const bool exists =
+                    Db::scalar(m_db, QStringLiteral("SELECT 1 FROM baskool WHERE r_year = ? AND Sn = ?"),
+                               {m_year.toInt(), out.serial})
+                        .isValid();
                 if (exists) {
                     QVariantList v = driverValues;
                     v << m_year.toInt() << out.serial;
@@ -583,19 +565,20 @@ HeadSaved TicketEditor::saveHead(const Head &head, bool newMode, qint64 typedSer
                 } else {
                     QVariantList v{m_year.toInt(), out.serial, head.type};
                     v << driverValues;
-                    Db::exec(m_db,
-                             QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, drivercode, r_date, drivername, "
-                                            "driverlastName, drivertel, carNo, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                             v);
+                    Db::exec(
+                        m_db,
+                        QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, drivercode, r_date, drivername, "
+                                       "driverlastName, drivertel, carNo, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                        v);
                 }
                 const QVariant party = customer ? QVariant(*customer) : (driver ? QVariant(*driver) : nullInt());
                 Db::exec(m_db,
-                         QStringLiteral("UPDATE baskool SET tafsil = ?, coustomerCode = ?, typeinout = ?, coustomerName = ?, "
-                                        "coustomerlastName = ?, coustomerTel = ? WHERE r_year = ? AND Sn = ?"),
+                         QStringLiteral(
+                             "UPDATE baskool SET tafsil = ?, coustomerCode = ?, typeinout = ?, coustomerName = ?, "
+                             "coustomerlastName = ?, coustomerTel = ? WHERE r_year = ? AND Sn = ?"),
                          {party, customer ? QVariant(*customer) : nullInt(), head.type,
-                          head.customerName.trimmed().left(50),
-                          head.customerLastName.trimmed().left(50), head.customerTel.trimmed().left(50),
-                          m_year.toInt(), out.serial});
+                          head.customerName.trimmed().left(50), head.customerLastName.trimmed().left(50),
+                          head.customerTel.trimmed().left(50), m_year.toInt(), out.serial});
                 out.saved = true;
             }
             tx.commit();
@@ -680,8 +663,8 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
         throw UserError(DetailFirst);
     const Accounts accounts = settingsAccounts(m_db, m_year);
     const QString d = description(f, serial);
-    QVector<Vouchers::Line> lines = f.type == Sale ? saleLines(a, accounts, *party, *product, d)
-                                                   : purchaseLines(a, accounts, *party, *product, d);
+    QVector<Vouchers::Line> lines =
+        f.type == Sale ? saleLines(a, accounts, *party, *product, d) : purchaseLines(a, accounts, *party, *product, d);
     for (Vouchers::Line &l : lines) {
         if (l.moein.isEmpty())
             throw UserError(BillingText::Incomplete);
@@ -699,8 +682,8 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
             QVariantList binds{unitPrice.toDb(), m_year, *typedCode(*product)};
             binds << in.binds;
             Db::exec(m_db,
-                     QStringLiteral("UPDATE accountent SET price = ? WHERE r_year = ? AND code = ? AND tafgroup IN (") + in.placeholders
-                         + QLatin1Char(')'),
+                     QStringLiteral("UPDATE accountent SET price = ? WHERE r_year = ? AND code = ? AND tafgroup IN (") +
+                         in.placeholders + QLatin1Char(')'),
                      binds);
         }
         Db::execCached(m_db, QStringLiteral("UPDATE baskool SET kalaCode = ?, kala = ? WHERE r_year = ? AND Sn = ?"),
@@ -713,8 +696,9 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
     // The voucher the ticket records while it has one (a closed one refuses
     // the posting), else the voucher number typed.
     p.recorded = state != Vouchers::RecordedState::Issued ? recorded
-        : (field && *field > 0 && *field <= std::numeric_limits<int>::max()) ? std::optional<int>(static_cast<int>(*field))
-                                                                              : std::nullopt;
+        : (field && *field > 0 && *field <= std::numeric_limits<int>::max())
+        ? std::optional<int>(static_cast<int>(*field))
+        : std::nullopt;
     p.filter = {Tag, state == Vouchers::RecordedState::Temporary ? recorded : std::nullopt, tagSerial, std::nullopt};
     p.description = (f.type == Sale ? SaleHead : PurchaseHead) + date;
     p.lines = lines;
@@ -745,9 +729,10 @@ QString NameExists(qint64 code)
 
 QString DetailWithoutPerson(const QString &name)
 {
-    return QStringLiteral("این شماره مربوط به تفصیلی به شرح زیر می باشد") + QLatin1Char('\n') + name + QLatin1Char('\n')
-        + QStringLiteral("سایر اطلاعات آن را کامل نمایید. در زمان ثبت قبض باسکول اطلاعات این تفصیل در جدول مربوطه ثبت "
-                         "میگردد.");
+    return QStringLiteral("این شماره مربوط به تفصیلی به شرح زیر می باشد") + QLatin1Char('\n') + name +
+        QLatin1Char('\n') +
+        QStringLiteral("سایر اطلاعات آن را کامل نمایید. در زمان ثبت قبض باسکول اطلاعات این تفصیل در جدول مربوطه ثبت "
+                       "میگردد.");
 }
 
 } // namespace WeighbridgeText

@@ -60,10 +60,10 @@ QString grouped(double value);
 /// The lines a posted ticket writes (sale or purchase), in their order, each
 /// only when its amount is not zero.
 struct Amounts {
-    Money price;      // P
+    Money price;        // P
     double percent = 0; // T
-    Money discount;   // D
-    Money received;   // R
+    Money discount;     // D
+    Money received;     // R
 };
 struct Accounts {
     // Sale: cash, sales discount, receivable, sales, tax received.
@@ -71,8 +71,8 @@ struct Accounts {
     QString sandogh, takhfifforosh, hesabdaryafti, forosh, taxdaryafti;
     QString mojodimavad, taxpardakhti, hesabPardakht, takfifkharid;
 };
-QVector<Vouchers::Line> saleLines(const Amounts &a, const Accounts &acc, const QString &party,
-                                  const QString &product, const QString &description);
+QVector<Vouchers::Line> saleLines(const Amounts &a, const Accounts &acc, const QString &party, const QString &product,
+                                  const QString &description);
 QVector<Vouchers::Line> purchaseLines(const Amounts &a, const Accounts &acc, const QString &party,
                                       const QString &product, const QString &description);
 /// The accounts of the settings in effect, each a parsed whole number as the
@@ -90,10 +90,10 @@ struct Head {
 };
 
 struct HeadSaved {
-    bool saved = false;          // the ticket row was written
+    bool saved = false; // the ticket row was written
     qint64 serial = 0;
-    QString date;                // the date the ticket carries
-    QString driverCode;          // the field's code afterwards
+    QString date;       // the date the ticket carries
+    QString driverCode; // the field's code afterwards
     QString customerCode;
 };
 
@@ -109,7 +109,7 @@ struct PostFields {
     QString net;                                                      // Edit11 as shown
     QString driverCode, driverName, driverLastName;
     QString customerCode, customerName, customerLastName;
-    QString voucherField;                                             // Edit29
+    QString voucherField; // Edit29
 };
 
 class TicketEditor {

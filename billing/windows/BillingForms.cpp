@@ -50,14 +50,14 @@ void runDepreciation(QWidget *owner)
 }
 
 // The receipt or payment window with the year's bank accounts in its boxes.
-template <class Window>
-void showTreasuryDocument(const QString &form, Treasury::Kind kind)
+template <class Window> void showTreasuryDocument(const QString &form, Treasury::Kind kind)
 {
     auto *w = FormRegistry::get<Window>(form);
     if (!w)
         return;
     runAction([&] {
-        w->setBankAccounts(Treasury::Documents(BillingWindows::db(), kind, GetFiscalYear(), GetUserCode()).bankAccounts());
+        w->setBankAccounts(
+            Treasury::Documents(BillingWindows::db(), kind, GetFiscalYear(), GetUserCode()).bankAccounts());
     });
     w->show();
     w->raise();
@@ -109,7 +109,8 @@ void RegisterBillingForms()
     });
     FormRegistry::registerForm(QStringLiteral("FormFactor"), [] { return new TFormFactor; });
     FormRegistry::registerForm(QStringLiteral("FormFactorSetting"), [] { return new TFormFactorSetting; });
-    FormRegistry::registerForm(QStringLiteral("FormFactorReportTalfighi"), [] { return new TFormFactorReportTalfighi; });
+    FormRegistry::registerForm(QStringLiteral("FormFactorReportTalfighi"),
+                               [] { return new TFormFactorReportTalfighi; });
     FormRegistry::registerForm(QStringLiteral("FormlistFactorReport"), [] { return new TFormlistFactorReport; });
     // The sales invoice: the warehouse and sale-type boxes are filled
     // before the window shows.

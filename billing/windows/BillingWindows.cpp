@@ -5,14 +5,8 @@
 
 namespace BillingWindows {
 
-QSqlDatabase db()
-{
-    return InventoryWindows::db();
-}
+QSqlDatabase db() { return InventoryWindows::db(); }
 
-QString dateHeading()
-{
-    return QStringLiteral(" تاريخ :") + GetToday();
-}
+QString dateHeading() { return QStringLiteral(" تاريخ :") + GetToday(); }
 
 } // namespace BillingWindows

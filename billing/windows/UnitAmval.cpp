@@ -65,19 +65,32 @@ TFormAmval::TFormAmval(QWidget *parent) : KitWindow(QStringLiteral("FormAmval"),
         int width;
     };
     const Row rows[] = {
-        {1, u"شماره برگه", FieldKind::Number, 9},          {2, u"کد کالا", FieldKind::Code, 14},
-        {3, u"شماره پلاک دارایی", FieldKind::Text, 50},    {4, u"نام دارایی", FieldKind::Text, 200},
-        {5, u"سرفصل دارایی", FieldKind::Text, 0},          {6, u"نرخ", FieldKind::Amount, 0},
-        {7, u"تاریخ ایجاد دارایی", FieldKind::Date, 10},   {8, u"شماره سند", FieldKind::Number, 9},
-        {9, u"تاریخ سند", FieldKind::Date, 10},            {10, u"تاریخ بهره برداری", FieldKind::Date, 10},
-        {11, u"شماره سند", FieldKind::Number, 9},          {12, u"تاریخ سند", FieldKind::Date, 10},
-        {13, u"تاریخ حذف از حساب", FieldKind::Date, 10},   {14, u"شماره سند", FieldKind::Number, 9},
-        {15, u"تاریخ سند", FieldKind::Date, 10},           {16, u"قیمت تمام شده", FieldKind::Amount, 0},
-        {17, u"استهلاک انباشته اول دوره", FieldKind::Amount, 0}, {18, u"تاریخ محاسبه استهلاک", FieldKind::Date, 10},
-        {19, u"استهلاک طی دوره", FieldKind::Amount, 0},    {20, u"استهلاک انباشته آخر دوره", FieldKind::Amount, 0},
-        {21, u"ارزش دفتری پایان دوره", FieldKind::Amount, 0}, {25, u"معین بدهکار ", FieldKind::Text, 0},
-        {26, u"معین بستانکار", FieldKind::Text, 0},        {22, u"مرکز هزینه", FieldKind::Text, 0},
-        {23, u"تحویل گیرنده", FieldKind::Text, 0},         {24, u"تفصیل دارایی", FieldKind::Text, 0},
+        {1, u"شماره برگه", FieldKind::Number, 9},
+        {2, u"کد کالا", FieldKind::Code, 14},
+        {3, u"شماره پلاک دارایی", FieldKind::Text, 50},
+        {4, u"نام دارایی", FieldKind::Text, 200},
+        {5, u"سرفصل دارایی", FieldKind::Text, 0},
+        {6, u"نرخ", FieldKind::Amount, 0},
+        {7, u"تاریخ ایجاد دارایی", FieldKind::Date, 10},
+        {8, u"شماره سند", FieldKind::Number, 9},
+        {9, u"تاریخ سند", FieldKind::Date, 10},
+        {10, u"تاریخ بهره برداری", FieldKind::Date, 10},
+        {11, u"شماره سند", FieldKind::Number, 9},
+        {12, u"تاریخ سند", FieldKind::Date, 10},
+        {13, u"تاریخ حذف از حساب", FieldKind::Date, 10},
+        {14, u"شماره سند", FieldKind::Number, 9},
+        {15, u"تاریخ سند", FieldKind::Date, 10},
+        {16, u"قیمت تمام شده", FieldKind::Amount, 0},
+        {17, u"استهلاک انباشته اول دوره", FieldKind::Amount, 0},
+        {18, u"تاریخ محاسبه استهلاک", FieldKind::Date, 10},
+        {19, u"استهلاک طی دوره", FieldKind::Amount, 0},
+        {20, u"استهلاک انباشته آخر دوره", FieldKind::Amount, 0},
+        {21, u"ارزش دفتری پایان دوره", FieldKind::Amount, 0},
+        {25, u"معین بدهکار ", FieldKind::Text, 0},
+        {26, u"معین بستانکار", FieldKind::Text, 0},
+        {22, u"مرکز هزینه", FieldKind::Text, 0},
+        {23, u"تحویل گیرنده", FieldKind::Text, 0},
+        {24, u"تفصیل دارایی", FieldKind::Text, 0},
     };
     QList<Kit::Field> fields;
     for (const Row &r : rows)
@@ -167,13 +180,26 @@ TFormAmval::TFormAmval(QWidget *parent) : KitWindow(QStringLiteral("FormAmval"),
     edit(2)->installEventFilter(this);
     Kit::OnKey(edit(1), [this](QKeyEvent *k) {
         switch (k->key()) {
-        case Qt::Key_End: runAction([this] { last(); }); return true;
-        case Qt::Key_Home: runAction([this] { first(); }); return true;
-        case Qt::Key_Up: runAction([this] { previous(); }); return true;
-        case Qt::Key_Down: runAction([this] { next(); }); return true;
-        case Qt::Key_Insert: runAction([this] { newCard(); }); return true;
-        case Qt::Key_F3: search(); return true;
-        default: return false;
+        case Qt::Key_End:
+            runAction([this] { last(); });
+            return true;
+        case Qt::Key_Home:
+            runAction([this] { first(); });
+            return true;
+        case Qt::Key_Up:
+            runAction([this] { previous(); });
+            return true;
+        case Qt::Key_Down:
+            runAction([this] { next(); });
+            return true;
+        case Qt::Key_Insert:
+            runAction([this] { newCard(); });
+            return true;
+        case Qt::Key_F3:
+            search();
+            return true;
+        default:
+            return false;
         }
     });
     Kit::OnKey(ComboBox1, [](QKeyEvent *k) {
@@ -292,7 +318,8 @@ bool TFormAmval::eventFilter(QObject *watched, QEvent *event)
 
 void TFormAmval::namayesh()
 {
-    static const QList<int> cleared = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 22, 23, 24, 25, 26};
+    static const QList<int> cleared = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                       14, 15, 16, 17, 18, 19, 22, 23, 24, 25, 26};
     if (!m_card) {
         for (int n : cleared)
             edit(n)->clear();
@@ -303,12 +330,25 @@ void TFormAmval::namayesh()
     }
     const QSqlRecord &r = *m_card;
     const QSqlDatabase db = BillingWindows::db();
-    static const QList<QPair<int, const char *>> texts = {
-        {2, "kalaCode"},       {3, "pelak"},          {4, "name"},           {5, "moein"},
-        {7, "DateEijad"},      {8, "SanadEijad"},     {9, "DateSanadEijad"}, {10, "DateBahrehBardari"},
-        {11, "SanadBahrehBardari"}, {12, "DateSanadBahrehBardari"}, {13, "DateHazf"}, {14, "SanadHazf"},
-        {15, "DateSanadHazf"}, {18, "DateMohasebehEstehlak"}, {22, "MarkazHazineh"}, {23, "tahvilGirandeh"},
-        {24, "TafsilAmval"},   {25, "moeinbed"},      {26, "moeinbes"}};
+    static const QList<QPair<int, const char *>> texts = {{2, "kalaCode"},
+                                                          {3, "pelak"},
+                                                          {4, "name"},
+                                                          {5, "moein"},
+                                                          {7, "DateEijad"},
+                                                          {8, "SanadEijad"},
+                                                          {9, "DateSanadEijad"},
+                                                          {10, "DateBahrehBardari"},
+                                                          {11, "SanadBahrehBardari"},
+                                                          {12, "DateSanadBahrehBardari"},
+                                                          {13, "DateHazf"},
+                                                          {14, "SanadHazf"},
+                                                          {15, "DateSanadHazf"},
+                                                          {18, "DateMohasebehEstehlak"},
+                                                          {22, "MarkazHazineh"},
+                                                          {23, "tahvilGirandeh"},
+                                                          {24, "TafsilAmval"},
+                                                          {25, "moeinbed"},
+                                                          {26, "moeinbes"}};
     for (const auto &[n, field] : texts)
         edit(n)->setText(text(r, QLatin1String(field)));
     // Accounts kept as whole numbers are shown as the chart writes them

@@ -21,12 +21,12 @@ public:
 
     /// Edit1 .. Edit26 by number (Edits[1] is Edit1).
     QLineEdit *edit(int n) const { return m_edits.value(n); }
-    QComboBox *ComboBox1 = nullptr; // unit
-    QComboBox *ComboBox2 = nullptr; // method
-    QComboBox *ComboBox3 = nullptr; // state
-    QLabel *Label7 = nullptr, *Label35 = nullptr, *Label36 = nullptr; // account names
+    QComboBox *ComboBox1 = nullptr;                                    // unit
+    QComboBox *ComboBox2 = nullptr;                                    // method
+    QComboBox *ComboBox3 = nullptr;                                    // state
+    QLabel *Label7 = nullptr, *Label35 = nullptr, *Label36 = nullptr;  // account names
     QLabel *Label30 = nullptr, *Label31 = nullptr, *Label33 = nullptr; // detail names
-    QLabel *LabelRate = nullptr;                                        // "سال" / "درصد"
+    QLabel *LabelRate = nullptr;                                       // "سال" / "درصد"
     QPushButton *BitBtn4 = nullptr, *BitBtn1 = nullptr, *BitBtn3 = nullptr, *BitBtn2 = nullptr;
     QPushButton *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn5 = nullptr;
 
@@ -38,8 +38,8 @@ public:
     void previous();
     void next();
     void last();
-    void newCard();   // BitBtn6, Insert
-    void search();    // BitBtn7, F3
+    void newCard(); // BitBtn6, Insert
+    void search();  // BitBtn7, F3
     /// Leaving the number field: the card of that number.
     void loadNumber();
     void BitBtn5Click();

@@ -35,14 +35,22 @@ TFormAmvalList::TFormAmvalList(QWidget *parent) : KitWindow(QStringLiteral("Form
         int width;
     };
     const Row rows[] = {
-        {1, u"شماره برگه از", FieldKind::Number, 9},  {2, u"تا", FieldKind::Number, 9},
-        {3, u"کد کالا", FieldKind::Code, 14},          {6, u"نام دارایی", FieldKind::Text, 200},
-        {4, u"شماره پلاک از", FieldKind::Text, 50},   {5, u"تا", FieldKind::Text, 50},
-        {8, u"تاریخ ایجاد از", FieldKind::Date, 10},  {9, u"تا", FieldKind::Date, 10},
-        {10, u"تاریخ بهره برداری از", FieldKind::Date, 10}, {11, u"تا", FieldKind::Date, 10},
-        {12, u"قیمت تمام شده از", FieldKind::Amount, 0}, {13, u"تا", FieldKind::Amount, 0},
-        {14, u"ارزش دفتری از", FieldKind::Amount, 0}, {15, u"تا", FieldKind::Amount, 0},
-        {7, u"سر فصل دارایی", FieldKind::Number, 9},  {16, u"مرکز هزینه ", FieldKind::Number, 9},
+        {1, u"شماره برگه از", FieldKind::Number, 9},
+        {2, u"تا", FieldKind::Number, 9},
+        {3, u"کد کالا", FieldKind::Code, 14},
+        {6, u"نام دارایی", FieldKind::Text, 200},
+        {4, u"شماره پلاک از", FieldKind::Text, 50},
+        {5, u"تا", FieldKind::Text, 50},
+        {8, u"تاریخ ایجاد از", FieldKind::Date, 10},
+        {9, u"تا", FieldKind::Date, 10},
+        {10, u"تاریخ بهره برداری از", FieldKind::Date, 10},
+        {11, u"تا", FieldKind::Date, 10},
+        {12, u"قیمت تمام شده از", FieldKind::Amount, 0},
+        {13, u"تا", FieldKind::Amount, 0},
+        {14, u"ارزش دفتری از", FieldKind::Amount, 0},
+        {15, u"تا", FieldKind::Amount, 0},
+        {7, u"سر فصل دارایی", FieldKind::Number, 9},
+        {16, u"مرکز هزینه ", FieldKind::Number, 9},
         {17, u"تحویل گیرنده", FieldKind::Number, 9},
     };
     QList<Kit::Field> fields;

@@ -24,30 +24,25 @@
 using namespace BillingText;
 
 namespace {
-QString fieldText(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-QString amountText(const QVariant &v)
-{
-    return v.isNull() ? QString() : Money::fromDb(v).toGroupedString();
-}
+QString fieldText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString amountText(const QVariant &v) { return v.isNull() ? QString() : Money::fromDb(v).toGroupedString(); }
 } // namespace
 
 TFormDunkaro::TFormDunkaro(QWidget *parent) : MasterDataWindow(QStringLiteral("FormDunkaro"), CaptionUnits, parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    Kit::FieldRows rows = Kit::MakeFieldRows(this,
-                                             {{QStringLiteral("طبقه"), QStringLiteral("Edit1"), FieldKind::Number, 9},
-                                              {QStringLiteral("واحد"), QStringLiteral("Edit2"), FieldKind::Text, 50},
-                                              {QStringLiteral("تفصیل مالک"), QStringLiteral("Edit3"), FieldKind::Text, 0},
-                                              {QStringLiteral("تفصیل مستاجر"), QStringLiteral("Edit4"), FieldKind::Text, 0},
-                                              {QStringLiteral("تاریخ شروع"), QStringLiteral("Edit5"), FieldKind::Date, 10},
-                                              {QStringLiteral("تاریخ پایان"), QStringLiteral("Edit6"), FieldKind::Date, 10},
-                                              {QStringLiteral("مبلغ اجاره بها"), QStringLiteral("Edit7"), FieldKind::Amount, 0},
-                                              {QStringLiteral("شارژ"), QStringLiteral("Edit8"), FieldKind::Amount, 0}},
-                                             2, grid);
+    Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("طبقه"), QStringLiteral("Edit1"), FieldKind::Number, 9},
+                            {QStringLiteral("واحد"), QStringLiteral("Edit2"), FieldKind::Text, 50},
+                            {QStringLiteral("تفصیل مالک"), QStringLiteral("Edit3"), FieldKind::Text, 0},
+                            {QStringLiteral("تفصیل مستاجر"), QStringLiteral("Edit4"), FieldKind::Text, 0},
+                            {QStringLiteral("تاریخ شروع"), QStringLiteral("Edit5"), FieldKind::Date, 10},
+                            {QStringLiteral("تاریخ پایان"), QStringLiteral("Edit6"), FieldKind::Date, 10},
+                            {QStringLiteral("مبلغ اجاره بها"), QStringLiteral("Edit7"), FieldKind::Amount, 0},
+                            {QStringLiteral("شارژ"), QStringLiteral("Edit8"), FieldKind::Amount, 0}},
+                           2, grid);
     Edit1 = rows[0];
     Edit2 = rows[1];
     Edit3 = rows[2];
@@ -70,13 +65,17 @@ TFormDunkaro::TFormDunkaro(QWidget *parent) : MasterDataWindow(QStringLiteral("F
     layout->addWidget(DBGrid1, 1);
 
     units.setMoneyFields({QStringLiteral("Ejareh"), QStringLiteral("sharg")});
-    const QList<QPair<QString, QString>> titles = {
-        {QStringLiteral("radif"), QStringLiteral("ردیف")},           {QStringLiteral("tabagheh"), QStringLiteral("طبقه")},
-        {QStringLiteral("vahed"), QStringLiteral("واحد")},           {QStringLiteral("tafsilMalek"), QStringLiteral("تفصیل مالک")},
-        {QStringLiteral("sharhMalek"), QStringLiteral("مالک")},      {QStringLiteral("tafsilMostajer"), QStringLiteral("تفصیل مستاجر")},
-        {QStringLiteral("sharhMostajer"), QStringLiteral("شرح مستاجر")}, {QStringLiteral("Datestart"), QStringLiteral("تاریخ شروع")},
-        {QStringLiteral("DateEnd"), QStringLiteral("تاریخ پایان")}, {QStringLiteral("Ejareh"), QStringLiteral("مبلغ اجاره بها")},
-        {QStringLiteral("sharg"), QStringLiteral("شارژ")}};
+    const QList<QPair<QString, QString>> titles = {{QStringLiteral("radif"), QStringLiteral("ردیف")},
+                                                   {QStringLiteral("tabagheh"), QStringLiteral("طبقه")},
+                                                   {QStringLiteral("vahed"), QStringLiteral("واحد")},
+                                                   {QStringLiteral("tafsilMalek"), QStringLiteral("تفصیل مالک")},
+                                                   {QStringLiteral("sharhMalek"), QStringLiteral("مالک")},
+                                                   {QStringLiteral("tafsilMostajer"), QStringLiteral("تفصیل مستاجر")},
+                                                   {QStringLiteral("sharhMostajer"), QStringLiteral("شرح مستاجر")},
+                                                   {QStringLiteral("Datestart"), QStringLiteral("تاریخ شروع")},
+                                                   {QStringLiteral("DateEnd"), QStringLiteral("تاریخ پایان")},
+                                                   {QStringLiteral("Ejareh"), QStringLiteral("مبلغ اجاره بها")},
+                                                   {QStringLiteral("sharg"), QStringLiteral("شارژ")}};
     for (const auto &t : titles)
         units.setTitle(t.first, t.second);
     // The record's position, at least 1.
@@ -107,11 +106,12 @@ TFormDunkaro::TFormDunkaro(QWidget *parent) : MasterDataWindow(QStringLiteral("F
     connect(BitBtn2, &QPushButton::clicked, this, &TFormDunkaro::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFormDunkaro::BitBtn3Click);
     connect(Button1, &QPushButton::clicked, this, &TFormDunkaro::Button1Click);
-    Kit::DeclareKeys(this, {.enterOrder = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, BitBtn1},
-                            .escapeCloses = {Edit1, Edit2, Edit5, Edit6, Edit7, Edit8, DBGrid1},
-                            .list = DBGrid1,
-                            .listKeys = {Edit1},
-                            .listMoved = [this] { showRow(Kit::ListRow(DBGrid1)); }});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, BitBtn1},
+                      .escapeCloses = {Edit1, Edit2, Edit5, Edit6, Edit7, Edit8, DBGrid1},
+                      .list = DBGrid1,
+                      .listKeys = {Edit1},
+                      .listMoved = [this] { showRow(Kit::ListRow(DBGrid1)); }});
     resize(900, 560);
 }
 
@@ -139,8 +139,8 @@ void TFormDunkaro::namayesh()
     const auto floor = Figures::tryWhole(Edit1->text(), QString(), Figures::Sign::NonNegative, nullptr);
     int found = -1;
     for (int row = 0; row < units.rowCount(); ++row)
-        if (floor && fieldText(units.value(row, QStringLiteral("tabagheh"))) == QString::number(*floor)
-            && units.value(row, QStringLiteral("vahed")).toString() == Edit2->text().trimmed()) {
+        if (floor && fieldText(units.value(row, QStringLiteral("tabagheh"))) == QString::number(*floor) &&
+            units.value(row, QStringLiteral("vahed")).toString() == Edit2->text().trimmed()) {
             found = row;
             break;
         }
@@ -166,8 +166,8 @@ void TFormDunkaro::BitBtn1Click()
     const ComplexUnits::Input in{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
                                  Edit5->text(), Edit6->text(), Edit7->text(), Edit8->text()};
     if (!saveRecord(BitBtn1, {}, [&] {
-            if (ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, false) == ComplexUnits::Saved::Declined
-                && AskYesNo(BillingText::AskEdit))
+            if (ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, false) == ComplexUnits::Saved::Declined &&
+                AskYesNo(BillingText::AskEdit))
                 ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, true);
         }))
         return;
@@ -186,7 +186,8 @@ void TFormDunkaro::BitBtn2Click()
         return;
     const int floor = units.value(row, QStringLiteral("tabagheh")).toInt();
     const QString unit = units.value(row, QStringLiteral("vahed")).toString();
-    if (removeRecord(BitBtn2, AskDelete, [&] { ComplexUnits::remove(BillingWindows::db(), GetFiscalYear(), floor, unit); }))
+    if (removeRecord(BitBtn2, AskDelete,
+                     [&] { ComplexUnits::remove(BillingWindows::db(), GetFiscalYear(), floor, unit); }))
         runAction([this] { units.refresh(); });
 }
 
@@ -201,7 +202,4 @@ void TFormDunkaro::BitBtn3Click()
               {{QStringLiteral("dunkaro"), &units}}, ReportOutput::preview(), this);
 }
 
-void TFormDunkaro::Button1Click()
-{
-    exportList(Button1, {}, {}, {}, BillingWindows::dateHeading());
-}
+void TFormDunkaro::Button1Click() { exportList(Button1, {}, {}, {}, BillingWindows::dateHeading()); }

@@ -16,16 +16,16 @@ class TFormDunkaro : public MasterDataWindow {
 public:
     explicit TFormDunkaro(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr; // floor
-    QLineEdit *Edit2 = nullptr; // unit
-    QLineEdit *Edit3 = nullptr; // owner's code
-    QLineEdit *Edit4 = nullptr; // tenant's code
-    QLineEdit *Edit5 = nullptr; // lease start
-    QLineEdit *Edit6 = nullptr; // lease end
-    QLineEdit *Edit7 = nullptr; // rent
-    QLineEdit *Edit8 = nullptr; // charge
-    QLabel *Label11 = nullptr;  // owner's name
-    QLabel *Label10 = nullptr;  // tenant's name
+    QLineEdit *Edit1 = nullptr;     // floor
+    QLineEdit *Edit2 = nullptr;     // unit
+    QLineEdit *Edit3 = nullptr;     // owner's code
+    QLineEdit *Edit4 = nullptr;     // tenant's code
+    QLineEdit *Edit5 = nullptr;     // lease start
+    QLineEdit *Edit6 = nullptr;     // lease end
+    QLineEdit *Edit7 = nullptr;     // rent
+    QLineEdit *Edit8 = nullptr;     // charge
+    QLabel *Label11 = nullptr;      // owner's name
+    QLabel *Label10 = nullptr;      // tenant's name
     QPushButton *BitBtn1 = nullptr; // ثبت
     QPushButton *BitBtn2 = nullptr; // حذف
     QPushButton *BitBtn3 = nullptr; // چاپ

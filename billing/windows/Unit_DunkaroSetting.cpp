@@ -67,8 +67,9 @@ TFormDunkaroSetting::TFormDunkaroSetting(QWidget *parent)
         m_accounts << f;
     }
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    Kit::DeclareKeys(this, {.enterOrder = {Edit3, Edit6, Edit4, Edit7, Edit5, Edit1, Edit2, BitBtn1},
-                            .escapeCloses = {Edit5, Edit1, Edit2, BitBtn1}});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {Edit3, Edit6, Edit4, Edit7, Edit5, Edit1, Edit2, BitBtn1},
+                      .escapeCloses = {Edit5, Edit1, Edit2, BitBtn1}});
     resize(720, 380);
 }
 

@@ -45,12 +45,12 @@ const QString NotABackup = QStringLiteral("اين فايل، فايل پشتيب
     throw BackupError(e.text());
 }
 
-QString fileName(const QString &folder, const QString &databaseName, const QString &middle,
-                 const QString &todayDate, const QTime &time)
+QString fileName(const QString &folder, const QString &databaseName, const QString &middle, const QString &todayDate,
+                 const QTime &time)
 {
     const QString name = safeDatabaseName(databaseName);
-    return backupFolder(folder, name) + QLatin1Char('/') + name + middle + datePart(todayDate)
-           + QStringLiteral(" time is ") + timePart(time) + QStringLiteral(".bak");
+    return backupFolder(folder, name) + QLatin1Char('/') + name + middle + datePart(todayDate) +
+        QStringLiteral(" time is ") + timePart(time) + QStringLiteral(".bak");
 }
 
 // Moves a finished file over its target in one step.
@@ -66,10 +66,7 @@ void moveInto(const QString &from, const QString &to)
 }
 
 // The part file written beside the target before it is moved over it.
-QString partFile(const QString &file)
-{
-    return file + QStringLiteral(".part");
-}
+QString partFile(const QString &file) { return file + QStringLiteral(".part"); }
 
 // ---- SQLite ------------------------------------------------------------------
 
@@ -217,7 +214,8 @@ void postgresBackup(const DataLink &link, const QString &file)
 {
     const QString part = partFile(file);
     QFile::remove(part);
-    const ToolResult r = runTool(link, "pg_dump", {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part});
+    const ToolResult r =
+        runTool(link, "pg_dump", {QStringLiteral("--format=custom"), QStringLiteral("--file=") + part});
     if (r.exitCode != 0) {
         QFile::remove(part);
         fail(BackupFailed, file, r.error);
@@ -249,15 +247,9 @@ void postgresRestore(const DataLink &link, const QString &file)
 
 } // namespace
 
-QString datePart(const QString &todayDate)
-{
-    return todayDate.mid(0, 4) + todayDate.mid(5, 2) + todayDate.mid(8, 2);
-}
+QString datePart(const QString &todayDate) { return todayDate.mid(0, 4) + todayDate.mid(5, 2) + todayDate.mid(8, 2); }
 
-QString timePart(const QTime &time)
-{
-    return time.toString(QStringLiteral("HHmmss"));
-}
+QString timePart(const QTime &time) { return time.toString(QStringLiteral("HHmmss")); }
 
 QString safeDatabaseName(const QString &name)
 {
@@ -265,8 +257,8 @@ QString safeDatabaseName(const QString &name)
     QString safe;
     for (const QChar c : name)
         safe += (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || forbidden.contains(c))
-                    ? QLatin1Char('_')
-                    : c;
+            ? QLatin1Char('_')
+            : c;
     safe = safe.trimmed();
     while (safe.startsWith(QLatin1Char('.')) || safe.startsWith(QLatin1Char(' ')))
         safe.remove(0, 1);

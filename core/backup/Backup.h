@@ -45,8 +45,7 @@ QString safeDatabaseName(const QString &name);
 /// The folder of a database's backups: folder + "/" + database name.
 QString backupFolder(const QString &folder, const QString &databaseName);
 /// folder/name/name_backup date is <date> time is <time>.bak
-QString exitBackupFile(const QString &folder, const QString &databaseName, const QString &todayDate,
-                       const QTime &time);
+QString exitBackupFile(const QString &folder, const QString &databaseName, const QString &todayDate, const QTime &time);
 /// folder/name/name_backup before restore backup date is <date> time is <time>.bak
 QString beforeRestoreFile(const QString &folder, const QString &databaseName, const QString &todayDate,
                           const QTime &time);

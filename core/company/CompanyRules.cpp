@@ -51,16 +51,18 @@ void copyChart(const QSqlDatabase &db, const QString &from, int to, bool wholeRo
                  {toText, from});
         return;
     }
-    Db::exec(db,
-             QStringLiteral("INSERT INTO kol (r_year, code, kol, flag, TYPE_KOL, mahiat) "
-                            "SELECT CAST(? AS VARCHAR(4)), code, kol, flag, TYPE_KOL, mahiat FROM kol WHERE r_year = ?"),
-             {toText, from});
-    Db::exec(db,
-             QStringLiteral("INSERT INTO moein (r_year, code, moein, flag, mdes, sarresid, type_moein, type_hazineh, "
-                            "mahiat, qty_bed, engheza, checked) "
-                            "SELECT CAST(? AS VARCHAR(4)), code, moein, flag, mdes, sarresid, type_moein, type_hazineh, "
-                            "mahiat, qty_bed, engheza, checked FROM moein WHERE r_year = ?"),
-             {toText, from});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO kol (r_year, code, kol, flag, TYPE_KOL, mahiat) "
+                       "SELECT CAST(? AS VARCHAR(4)), code, kol, flag, TYPE_KOL, mahiat FROM kol WHERE r_year = ?"),
+        {toText, from});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO moein (r_year, code, moein, flag, mdes, sarresid, type_moein, type_hazineh, "
+                       "mahiat, qty_bed, engheza, checked) "
+                       "SELECT CAST(? AS VARCHAR(4)), code, moein, flag, mdes, sarresid, type_moein, type_hazineh, "
+                       "mahiat, qty_bed, engheza, checked FROM moein WHERE r_year = ?"),
+        {toText, from});
 }
 
 void insertYear(const QSqlDatabase &db, int code, int coId, const QString &sharh, const QString &start,
@@ -69,7 +71,8 @@ void insertYear(const QSqlDatabase &db, int code, int coId, const QString &sharh
     for (const MonthRow &m : months)
         Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (?, ?, ?, ?)"),
                  {code, m.code, m.name, m.noMonth});
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, ?, ?, ?, ?)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, ?, ?, ?, ?)"),
              {code, coId, sharh, start, end});
 }
 
@@ -91,8 +94,8 @@ QString noCompany() { return QStringLiteral("شرکت را انتخاب نماي
 QString confirmNewYear() { return QStringLiteral("ايجاد سال مالي  موردتاييد مي باشد "); }
 QString newYearFailed(int errorNumber)
 {
-    return QStringLiteral("ايجاد سال مالي باشکست روبرو گرديد ") + QLatin1Char('\n') + QStringLiteral(" خطاي شماره ")
-           + QString::number(errorNumber);
+    return QStringLiteral("ايجاد سال مالي باشکست روبرو گرديد ") + QLatin1Char('\n') + QStringLiteral(" خطاي شماره ") +
+        QString::number(errorNumber);
 }
 QString newYearCreated() { return QStringLiteral("سال مالي با موفقيت به ثبت رسيد "); }
 } // namespace CompanyMessages
@@ -133,9 +136,10 @@ int SaveCompany(const QSqlDatabase &db, CompanyFields &f)
     checkWidth(f.financialManagement, QStringLiteral("مدیر مالی"), 50);
     checkWidth(f.accountingChief, QStringLiteral("رئیس حسابداری"), 50);
 
-    const QVariantList values = {text(f.name),    text(f.lastName), text(f.address), text(f.telephone),
-                                 text(f.fax),     text(f.panevis),  text(f.saite),   text(f.nacode),
-                                 text(f.ceo),     text(f.financialManagement), text(f.accountingChief)};
+    const QVariantList values = {
+        text(f.name),           text(f.lastName), text(f.address), text(f.telephone), text(f.fax),
+        text(f.panevis),        text(f.saite),    text(f.nacode),  text(f.ceo),       text(f.financialManagement),
+        text(f.accountingChief)};
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("company"));
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM company WHERE CoId = ?"), {code}).toInt() > 0) {
@@ -231,8 +235,8 @@ QString NewYearInputMessage(const QString &sharh, const QString &start, const QS
     return {};
 }
 
-int creat_new_year(const QSqlDatabase &db, int oldYear, const QString &sharh, const QString &start,
-                   const QString &end, int location, int *newYear)
+int creat_new_year(const QSqlDatabase &db, int oldYear, const QString &sharh, const QString &start, const QString &end,
+                   int location, int *newYear)
 {
     if (!soundDate(start) || !soundDate(end) || start >= end || sharh.trimmed().isEmpty() || sharh.size() > 50)
         return 3;
@@ -241,22 +245,20 @@ int creat_new_year(const QSqlDatabase &db, int oldYear, const QString &sharh, co
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM company WHERE CoId = ?"), {location}).toInt() == 0)
         return 4;
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM r_year WHERE CoId = ? AND sharh = ?"), {location, sharh})
-            .toInt()
-        > 0)
+            .toInt() > 0)
         return 1;
     if (Db::scalar(db,
                    QStringLiteral("SELECT COUNT(*) FROM r_year WHERE CoId = ? AND start_date <= ? AND end_date >= ?"),
                    {location, end, start})
-            .toInt()
-        > 0)
+            .toInt() > 0)
         return 2;
     // The year to carry from: the one given when it is this company's, else
     // the company's latest.
     int from = oldYear;
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM r_year WHERE r_year = ? AND CoId = ?"), {oldYear, location})
-            .toInt()
-        == 0) {
-        const QVariant latest = Db::scalar(db, QStringLiteral("SELECT MAX(r_year) FROM r_year WHERE CoId = ?"), {location});
+            .toInt() == 0) {
+        const QVariant latest =
+            Db::scalar(db, QStringLiteral("SELECT MAX(r_year) FROM r_year WHERE CoId = ?"), {location});
         if (latest.isNull() || !latest.isValid())
             return 5;
         from = latest.toInt();

@@ -34,15 +34,15 @@ struct CompanyEntry {
 };
 
 struct MonthRow {
-    int code = 0;    // calendar month 1..12
+    int code = 0; // calendar month 1..12
     QString name;
     int noMonth = 0; // position in the fiscal year, 1..12
 };
 
 namespace CompanyMessages {
-QString badCode();       // the company code is not a whole number
-QString noName();        // the first part of the name is empty
-QString saved();         // a company was saved
+QString badCode(); // the company code is not a whole number
+QString noName();  // the first part of the name is empty
+QString saved();   // a company was saved
 QString tooLong(const QString &label, int width);
 QString dateOrder();     // start not before end
 QString noDescription(); // the new year has no description
@@ -88,8 +88,8 @@ QString NewYearInputMessage(const QString &sharh, const QString &start, const QS
 /// has a year of that description; 2 the dates overlap one of its years;
 /// 3 the dates are not sound; 4 no such company; 5 the company has no year
 /// to carry its accounts from.
-int creat_new_year(const QSqlDatabase &db, int oldYear, const QString &sharh, const QString &start,
-                   const QString &end, int location, int *newYear = nullptr);
+int creat_new_year(const QSqlDatabase &db, int oldYear, const QString &sharh, const QString &start, const QString &end,
+                   int location, int *newYear = nullptr);
 
 /// The first year of a company that has none: the months are named after
 /// those of `templateYear` (the session's year), and with `copyChart` the

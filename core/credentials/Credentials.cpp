@@ -86,10 +86,7 @@ QString UnscrambleText(const QString &scrambled)
     return out;
 }
 
-QString CredentialForm(const QString &typed)
-{
-    return NormalizeKafYeh(typed).trimmed();
-}
+QString CredentialForm(const QString &typed) { return NormalizeKafYeh(typed).trimmed(); }
 
 QString HashPassword(const QString &password)
 {
@@ -97,8 +94,7 @@ QString HashPassword(const QString &password)
     const QByteArray plain = CredentialForm(password).toUtf8();
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, plain.constData(), static_cast<unsigned long long>(plain.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("password hash could not be computed");
     return QString::fromLatin1(hash);
 }
@@ -112,14 +108,10 @@ bool VerifyPassword(const QString &storedHash, const QString &typed)
     const QByteArray plain = CredentialForm(typed).toUtf8();
     ++g_verifications;
     return crypto_pwhash_str_verify(hash.constData(), plain.constData(),
-                                    static_cast<unsigned long long>(plain.size()))
-           == 0;
+                                    static_cast<unsigned long long>(plain.size())) == 0;
 }
 
-quint64 PasswordVerifications()
-{
-    return g_verifications.load();
-}
+quint64 PasswordVerifications() { return g_verifications.load(); }
 
 void SpendOneVerification(const QString &typed)
 {

@@ -12,9 +12,9 @@ std::optional<qint64> extreme(const QSqlDatabase &db, const Target &t, const cha
                               std::optional<qint64> from)
 {
     const QLatin1String number(t.number.text());
-    QString sql = QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4 = ?")
-                      .arg(QLatin1String(aggregate), number, QLatin1String(t.table.text()),
-                           QLatin1String(t.yearColumn.text()));
+    QString sql =
+        QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4 = ?")
+            .arg(QLatin1String(aggregate), number, QLatin1String(t.table.text()), QLatin1String(t.yearColumn.text()));
     QVariantList binds{t.year};
     for (const Condition &c : t.filter) {
         sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(c.column.text()));
@@ -63,10 +63,16 @@ std::optional<qint64> step(const QSqlDatabase &db, const Target &target, Move mo
     if (!shown && (move == Move::Previous || move == Move::Next))
         return std::nullopt; // a policy that moves from nothing by a step
     switch (move) {
-    case Move::First: return first(db, target);
-    case Move::Last: return last(db, target);
-    case Move::Previous: to = before(db, target, *shown); break;
-    case Move::Next: to = after(db, target, *shown); break;
+    case Move::First:
+        return first(db, target);
+    case Move::Last:
+        return last(db, target);
+    case Move::Previous:
+        to = before(db, target, *shown);
+        break;
+    case Move::Next:
+        to = after(db, target, *shown);
+        break;
     }
     if (!to && policy.lastWhenNoneBeyond)
         return last(db, target);

@@ -139,8 +139,7 @@ QString targetPath(const QString &filePath, const QString &title)
 }
 
 // Runs one export; every failure is shown, none escapes.
-template <typename Write>
-QString runExport(const QString &path, Write write)
+template <typename Write> QString runExport(const QString &path, Write write)
 {
     try {
         WaitCursor wait;

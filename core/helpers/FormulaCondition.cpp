@@ -69,8 +69,8 @@ public:
             else
                 part += (first ? QStringLiteral("  ") : QStringLiteral(" or ")) + m_column + u'=' + quoted(code);
         } else {
-            part += (first ? QStringLiteral("  ") : QStringLiteral(" and ")) + compared(code) +
-                    QStringLiteral("<>") + quoted(code);
+            part += (first ? QStringLiteral("  ") : QStringLiteral(" and ")) + compared(code) + QStringLiteral("<>") +
+                quoted(code);
         }
     }
 
@@ -111,8 +111,7 @@ private:
 
 QString FormulaToSqlCondition(const QString &formula, const QString &column)
 {
-    static const QRegularExpression plainColumn(
-        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    static const QRegularExpression plainColumn(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     if (!plainColumn.match(column).hasMatch())
         throw std::invalid_argument("FormulaToSqlCondition: not a plain column name");
 
@@ -122,8 +121,12 @@ QString FormulaToSqlCondition(const QString &formula, const QString &column)
     for (qsizetype i = 0; i < lexemes.size(); ++i) {
         const Lexeme &lx = lexemes.at(i);
         switch (lx.token) {
-        case Token::Plus: sign = Sign::Plus; break;
-        case Token::Minus: sign = Sign::Minus; break;
+        case Token::Plus:
+            sign = Sign::Plus;
+            break;
+        case Token::Minus:
+            sign = Sign::Minus;
+            break;
         case Token::Number:
             if (sign == Sign::None)
                 fail(formula, UnsignedCode.arg(Isolate(lx.digits)));
@@ -144,7 +147,8 @@ QString FormulaToSqlCondition(const QString &formula, const QString &column)
             break;
         }
         case Token::Close:
-        case Token::Arrow: fail(formula, BadRange);
+        case Token::Arrow:
+            fail(formula, BadRange);
         }
     }
     return builder.result();

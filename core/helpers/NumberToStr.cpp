@@ -12,31 +12,62 @@ namespace {
 // a second vav for that reason.
 const QStringList &hundredsWords()
 {
-    static const QStringList words{QString(), QStringLiteral("يكصد و"), QStringLiteral("دويست و"), QStringLiteral("سيصد و"), QStringLiteral("چهارصد و"), QStringLiteral("پانصد و"), QStringLiteral("ششصد و"), QStringLiteral("هفتصد و"), QStringLiteral("هشتصد و"), QStringLiteral("نهصد و")};
+    static const QStringList words{QString(),
+                                   QStringLiteral("يكصد و"),
+                                   QStringLiteral("دويست و"),
+                                   QStringLiteral("سيصد و"),
+                                   QStringLiteral("چهارصد و"),
+                                   QStringLiteral("پانصد و"),
+                                   QStringLiteral("ششصد و"),
+                                   QStringLiteral("هفتصد و"),
+                                   QStringLiteral("هشتصد و"),
+                                   QStringLiteral("نهصد و")};
     return words;
 }
 
 const QStringList &tensWords()
 {
-    static const QStringList words{QString(), QString(), QStringLiteral("بيست و"), QStringLiteral("سي و"), QStringLiteral("چهل و"), QStringLiteral("پنجاه و"), QStringLiteral("شصت و"), QStringLiteral("هفتاد و"), QStringLiteral("هشتاد و"), QStringLiteral("نود و")};
+    static const QStringList words{QString(),
+                                   QString(),
+                                   QStringLiteral("بيست و"),
+                                   QStringLiteral("سي و"),
+                                   QStringLiteral("چهل و"),
+                                   QStringLiteral("پنجاه و"),
+                                   QStringLiteral("شصت و"),
+                                   QStringLiteral("هفتاد و"),
+                                   QStringLiteral("هشتاد و"),
+                                   QStringLiteral("نود و")};
     return words;
 }
 
 const QStringList &unitsWords()
 {
-    static const QStringList words{QString(), QStringLiteral("يك"), QStringLiteral("دوو"), QStringLiteral("سه"), QStringLiteral("چهار"), QStringLiteral("پنج"), QStringLiteral("شش"), QStringLiteral("هفت"), QStringLiteral("هشت"), QStringLiteral("نه")};
+    static const QStringList words{QString(),
+                                   QStringLiteral("يك"),
+                                   QStringLiteral("دوو"),
+                                   QStringLiteral("سه"),
+                                   QStringLiteral("چهار"),
+                                   QStringLiteral("پنج"),
+                                   QStringLiteral("شش"),
+                                   QStringLiteral("هفت"),
+                                   QStringLiteral("هشت"),
+                                   QStringLiteral("نه")};
     return words;
 }
 
 const QStringList &teenWords()
 {
-    static const QStringList words{QStringLiteral("ده"), QStringLiteral("يازده"), QStringLiteral("دوازده"), QStringLiteral("سيزده"), QStringLiteral("چهارده"), QStringLiteral("پانزده"), QStringLiteral("شانزده"), QStringLiteral("هفده"), QStringLiteral("هجده"), QStringLiteral("نوزده")};
+    static const QStringList words{QStringLiteral("ده"),     QStringLiteral("يازده"),  QStringLiteral("دوازده"),
+                                   QStringLiteral("سيزده"),  QStringLiteral("چهارده"), QStringLiteral("پانزده"),
+                                   QStringLiteral("شانزده"), QStringLiteral("هفده"),   QStringLiteral("هجده"),
+                                   QStringLiteral("نوزده")};
     return words;
 }
 
 const QStringList &scaleWords()
 {
-    static const QStringList words{QString(), QStringLiteral("هزار و"), QStringLiteral("ميليون و"), QStringLiteral("ميليارد و")};
+    static const QStringList words{QString(), QStringLiteral("هزار و"), QStringLiteral("ميليون و"),
+                                   QStringLiteral("ميليارد و")};
     return words;
 }
 

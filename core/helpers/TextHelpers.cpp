@@ -4,7 +4,6 @@
 #include "Session.h"
 #include "ui/MessageService.h"
 
-
 const QString DateMessageEmpty = QStringLiteral("تاريخ را وارد نمائيد");
 const QString DateMessageFormat = QStringLiteral("تاريخ را تصحيح کنيد");
 const QString DateMessageMonth = QStringLiteral("تاريخ  بي اعتبار است   ماه را تصحيح کنيد");
@@ -143,10 +142,7 @@ QString FormatNumberInput(const QString &text, bool group)
     return plain.left(start) + body + plain.mid(end);
 }
 
-QString InsertCommas(const QString &text)
-{
-    return grouped(text);
-}
+QString InsertCommas(const QString &text) { return grouped(text); }
 
 QString GroupDigits(const QString &number)
 {
@@ -179,10 +175,7 @@ QString RemoveSpaces(const QString &text)
     return out;
 }
 
-QString DateValidationMessage(const QString &date)
-{
-    return checkDate(date).message;
-}
+QString DateValidationMessage(const QString &date) { return checkDate(date).message; }
 
 bool ValidateDate(const QString &date)
 {

@@ -15,16 +15,16 @@ AccountTreeNodes ReadAccountTree(const QSqlDatabase &db, const QString &fiscalYe
 {
     AccountTreeNodes nodes;
     QHash<QString, AccountTreeNodes> children;
-    QSqlQuery sub = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"),
-                             {fiscalYear});
+    QSqlQuery sub =
+        Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {fiscalYear});
     while (sub.next()) {
         const QString code = sub.value(0).toString().trimmed();
         const QString name = sub.value(1).toString().trimmed();
         const QString parent = code.left(2);
         children[parent] << AccountTreeNode{parent, code, name, code + QStringLiteral("   ") + name};
     }
-    QSqlQuery general = Db::exec(db, QStringLiteral("SELECT code, kol FROM kol WHERE r_year = ? ORDER BY code"),
-                                 {fiscalYear});
+    QSqlQuery general =
+        Db::exec(db, QStringLiteral("SELECT code, kol FROM kol WHERE r_year = ? ORDER BY code"), {fiscalYear});
     while (general.next()) {
         const QString code = general.value(0).toString().trimmed();
         const QString name = general.value(1).toString().trimmed();
@@ -39,15 +39,9 @@ AccountTreeLoader::AccountTreeLoader(QObject *parent) : QObject(parent)
     qRegisterMetaType<AccountTreeNodes>("AccountTreeNodes");
 }
 
-AccountTreeLoader::~AccountTreeLoader()
-{
-    wait();
-}
+AccountTreeLoader::~AccountTreeLoader() { wait(); }
 
-bool AccountTreeLoader::isRunning() const
-{
-    return m_thread && m_thread->isRunning();
-}
+bool AccountTreeLoader::isRunning() const { return m_thread && m_thread->isRunning(); }
 
 void AccountTreeLoader::wait()
 {
@@ -74,13 +68,16 @@ void AccountTreeLoader::start(const DataLink &link, const QString &fiscalYear)
         }
         Db::close(connection);
         if (ok && self)
-            QMetaObject::invokeMethod(self.data(), [self, nodes, fiscalYear] {
-                if (!self)
-                    return;
-                self->m_nodes = nodes;
-                self->m_year = fiscalYear;
-                emit self->loaded(nodes);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, nodes, fiscalYear] {
+                    if (!self)
+                        return;
+                    self->m_nodes = nodes;
+                    self->m_year = fiscalYear;
+                    emit self->loaded(nodes);
+                },
+                Qt::QueuedConnection);
     });
     connect(thread, &QThread::finished, this, [this, thread] {
         thread->deleteLater();

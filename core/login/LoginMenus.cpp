@@ -26,8 +26,8 @@ LoginMenuData LoginMenuData::read(const QSqlDatabase &db)
         }
     }
     for (WarehouseMenuSource &w : data.warehouses) {
-        QSqlQuery types = Db::exec(db, QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ? ORDER BY code"),
-                                   {w.code});
+        QSqlQuery types = Db::exec(
+            db, QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ? ORDER BY code"), {w.code});
         while (types.next()) {
             const StockDocumentType t{types.value(0).toInt(), types.value(1).toString()};
             if (t.code < 10 || t.code > 99)

@@ -13,7 +13,6 @@
 #include <QString>
 #include <functional>
 
-
 struct StockDocumentType {
     int code = 0;
     QString name;

@@ -19,22 +19,13 @@ constexpr int MaxScrambledLength = 45;
 
 const QString SeniorManagerGrade = QStringLiteral("مدير ارشد");
 
-qlonglong personnelNumber(const QString &text, bool *ok)
-{
-    return text.trimmed().toLongLong(ok);
-}
+qlonglong personnelNumber(const QString &text, bool *ok) { return text.trimmed().toLongLong(ok); }
 
 } // namespace
 
-QString UserColumns()
-{
-    return QStringLiteral("nacode, ffname, llname, Fname, premission, Lcode");
-}
+QString UserColumns() { return QStringLiteral("nacode, ffname, llname, Fname, premission, Lcode"); }
 
-QString UsersStatement()
-{
-    return QStringLiteral("SELECT %1 FROM T110 ORDER BY nacode").arg(UserColumns());
-}
+QString UsersStatement() { return QStringLiteral("SELECT %1 FROM T110 ORDER BY nacode").arg(UserColumns()); }
 
 bool hasUsers(const QSqlDatabase &db)
 {
@@ -148,8 +139,9 @@ qint64 createFirstUser(const QSqlDatabase &db, const FirstUser &in)
         const int coId = Db::scalar(db, QStringLiteral("SELECT MIN(CoId) FROM company")).toInt();
         const int year = Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(r_year) + 1, 1354) FROM r_year")).toInt();
         const QString start = in.yearStart.trimmed();
-        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, ?, ?, ?, ?)"),
-                 {year, coId, in.yearTitle.trimmed(), start, in.yearEnd.trimmed()});
+        Db::exec(
+            db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, ?, ?, ?, ?)"),
+            {year, coId, in.yearTitle.trimmed(), start, in.yearEnd.trimmed()});
         // Twelve months from the month in which the year starts.
         const int firstMonth = start.mid(5, 2).toInt();
         for (int i = 0; i < 12; ++i) {

@@ -46,9 +46,10 @@ QVariant text(const QString &s, int width)
 
 const QStringList &SearchColumns()
 {
-    static const QStringList columns{QStringLiteral("name"),    QStringLiteral("lastname"),   QStringLiteral("tel"),
-                                     QStringLiteral("mobile"),  QStringLiteral("email"),      QStringLiteral("postalcode"),
-                                     QStringLiteral("address"), QStringLiteral("nacode"),     QStringLiteral("sn")};
+    static const QStringList columns{
+        QStringLiteral("name"),    QStringLiteral("lastname"), QStringLiteral("tel"),
+        QStringLiteral("mobile"),  QStringLiteral("email"),    QStringLiteral("postalcode"),
+        QStringLiteral("address"), QStringLiteral("nacode"),   QStringLiteral("sn")};
     return columns;
 }
 
@@ -94,7 +95,8 @@ std::optional<Person> find(const QSqlDatabase &db, const QString &year, qint64 c
 
 QVector<Person> all(const QSqlDatabase &db, const QString &year)
 {
-    return read(Db::exec(db, QStringLiteral("SELECT %1 FROM acc WHERE r_year = ? ORDER BY code").arg(Columns), {year.toInt()}));
+    return read(
+        Db::exec(db, QStringLiteral("SELECT %1 FROM acc WHERE r_year = ? ORDER BY code").arg(Columns), {year.toInt()}));
 }
 
 qint64 parseCode(const QString &typed)
@@ -111,27 +113,35 @@ qint64 parseCode(const QString &typed)
 void save(const QSqlDatabase &db, const QString &year, const QString &typedCode, Person p)
 {
     p.code = parseCode(typedCode);
-    const QVariantList values{text(NormalizeKafYeh(p.name), 50), text(NormalizeKafYeh(p.lastName), 50), text(p.tel, 50),
-                              text(p.mobile, 50),   text(p.email, 100), text(p.postalCode, 200),
-                              text(NormalizeKafYeh(p.address), 200), text(p.nacode, 50), text(p.sn, 50)};
+    const QVariantList values{text(NormalizeKafYeh(p.name), 50),
+                              text(NormalizeKafYeh(p.lastName), 50),
+                              text(p.tel, 50),
+                              text(p.mobile, 50),
+                              text(p.email, 100),
+                              text(p.postalCode, 200),
+                              text(NormalizeKafYeh(p.address), 200),
+                              text(p.nacode, 50),
+                              text(p.sn, 50)};
     TransactionGuard tx(db);
-    const int changed =
-        Db::execCount(db,
-                      QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ?, mobile = ?, email = ?, postalCode = ?, "
-                                     "address = ?, nacode = ?, sn = ? WHERE r_year = ? AND code = ?"),
-                      values + QVariantList{year.toInt(), p.code});
+    const int changed = Db::execCount(
+        db,
+        QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ?, mobile = ?, email = ?, postalCode = ?, "
+                       "address = ?, nacode = ?, sn = ? WHERE r_year = ? AND code = ?"),
+        values + QVariantList{year.toInt(), p.code});
     if (changed == 0)
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
-                                "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 QVariantList{year.toInt(), p.code} + values);
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
+                           "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList{year.toInt(), p.code} + values);
     tx.commit();
 }
 
 QString registerName(const QSqlDatabase &db, const QString &year, qint64 code)
 {
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup = '1'"),
-                           {year, code});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup = '1'"),
+                 {year, code});
     return q.next() ? q.value(0).toString() : QString();
 }
 
@@ -145,10 +155,11 @@ QString cardName(const QSqlDatabase &db, const QString &year, qint64 code, const
         marks << QStringLiteral("?");
         binds << g;
     }
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (%1)")
-                               .arg(marks.join(QStringLiteral(", "))),
-                           binds);
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup IN (%1)")
+                     .arg(marks.join(QStringLiteral(", "))),
+                 binds);
     return q.next() ? q.value(0).toString() : QString();
 }
 

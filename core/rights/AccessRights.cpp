@@ -7,10 +7,7 @@
 
 #include <QVariant>
 
-QString AccessRefusedMessage()
-{
-    return QStringLiteral("سطح دسترسي محدود شده مي باشد");
-}
+QString AccessRefusedMessage() { return QStringLiteral("سطح دسترسي محدود شده مي باشد"); }
 
 QString RegisterForm(const QSqlDatabase &db, const QString &formName, const QString &caption)
 {
@@ -45,14 +42,15 @@ bool CheckAccess(const QSqlDatabase &db, const QString &userCode, int userGrade,
     {
         TransactionGuard tx(db);
         tx.lockNumbering(QStringLiteral("OperationList"));
-        const QVariant found = Db::scalar(db, QStringLiteral("SELECT bcode FROM OperationList WHERE name = ? AND Fcode = ?"),
-                                          {operationName, fcode});
+        const QVariant found = Db::scalar(
+            db, QStringLiteral("SELECT bcode FROM OperationList WHERE name = ? AND Fcode = ?"), {operationName, fcode});
         if (found.isValid()) {
             bcode = found.toInt();
         } else {
-            bcode = Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(bcode), 10) + 1 FROM OperationList WHERE Fcode = ?"),
-                               {fcode})
-                        .toInt();
+            bcode =
+                Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(bcode), 10) + 1 FROM OperationList WHERE Fcode = ?"),
+                           {fcode})
+                    .toInt();
             Db::exec(db, QStringLiteral("INSERT INTO OperationList (Fcode, bcode, name, caption) VALUES (?, ?, ?, ?)"),
                      {fcode, bcode, operationName.left(50), operationCaption.left(200)});
         }

@@ -21,13 +21,15 @@ enum class SettingFormat { Free, Code, CodeList, Count, Percent };
 SettingFormat formatOf(const SettingControl &entry)
 {
     static const QStringList codes = {
-        QStringLiteral("markaze_hazineh"), QStringLiteral("personal"),     QStringLiteral("hagighi"),
-        QStringLiteral("bank"),            QStringLiteral("Amvaltafgroup"), QStringLiteral("paygiri"),
-        QStringLiteral("comport"),         QStringLiteral("takhfifforosh"), QStringLiteral("hesabdaryafti"),
-        QStringLiteral("sandogh"),         QStringLiteral("forosh"),        QStringLiteral("taxdaryafti"),
+        QStringLiteral("markaze_hazineh"), QStringLiteral("personal"),
+        QStringLiteral("hagighi"),         QStringLiteral("bank"),
+        QStringLiteral("Amvaltafgroup"),   QStringLiteral("paygiri"),
+        QStringLiteral("comport"),         QStringLiteral("takhfifforosh"),
+        QStringLiteral("hesabdaryafti"),   QStringLiteral("sandogh"),
+        QStringLiteral("forosh"),          QStringLiteral("taxdaryafti"),
     };
     static const QStringList lists = {
-        QStringLiteral("daryafti"), QStringLiteral("pardakht"),          QStringLiteral("dar_rah"),
+        QStringLiteral("daryafti"),          QStringLiteral("pardakht"),          QStringLiteral("dar_rah"),
         QStringLiteral("asnad_pardakhtani"), QStringLiteral("dar_jaryane_vosol"), QStringLiteral("tankah"),
     };
     static const QStringList counts = {QStringLiteral("pagedaftarroznameh"), QStringLiteral("pagedaftarkol")};
@@ -185,9 +187,10 @@ void SaveSettings(const QSqlDatabase &db, SettingSave save)
         return;
     binds << rowKey();
     TransactionGuard tx(db);
-    const int changed = Db::execCount(
-        db, QStringLiteral("UPDATE setting SET ") + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE k = ?"),
-        binds);
+    const int changed = Db::execCount(db,
+                                      QStringLiteral("UPDATE setting SET ") + assignments.join(QStringLiteral(", ")) +
+                                          QStringLiteral(" WHERE k = ?"),
+                                      binds);
     if (changed != 1)
         throw DbError(QStringLiteral("رديف تنظيمات در بانک اطلاعاتي پيدا نشد"));
     tx.commit();
@@ -200,8 +203,9 @@ void SaveSettingFlag(const QSqlDatabase &db, const QString &column, bool value)
     if (!entry || entry->kind != SettingKind::Bool)
         throw DbError(QStringLiteral("ستون تنظيمات نامعتبر است: ") + Isolate(column));
     TransactionGuard tx(db);
-    const int changed = Db::execCount(db, QStringLiteral("UPDATE setting SET ") + entry->columnName() + QStringLiteral(" = ? WHERE k = ?"),
-                                      {value, rowKey()});
+    const int changed = Db::execCount(
+        db, QStringLiteral("UPDATE setting SET ") + entry->columnName() + QStringLiteral(" = ? WHERE k = ?"),
+        {value, rowKey()});
     if (changed != 1)
         throw DbError(QStringLiteral("رديف تنظيمات در بانک اطلاعاتي پيدا نشد"));
     tx.commit();

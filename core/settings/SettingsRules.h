@@ -25,7 +25,7 @@ struct SettingControl {
     int tab;             // page of the window, 0..11
     const char16_t *label;
     SettingKind kind;
-    int width;           // characters of a text column
+    int width; // characters of a text column
     SettingSave save;
 
     QString controlName() const { return QString::fromLatin1(control); }

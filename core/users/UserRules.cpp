@@ -18,17 +18,14 @@ namespace UserRules {
 
 namespace {
 
-QString plain(const QVariant &stored)
-{
-    return stored.isNull() ? QString() : UnscrambleText(stored.toString());
-}
+QString plain(const QVariant &stored) { return stored.isNull() ? QString() : UnscrambleText(stored.toString()); }
 
 QList<UserRow> readUsers(const QSqlDatabase &db, const QString &where, const QVariantList &binds)
 {
     QList<UserRow> list;
     QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT nacode, premission, ffname, llname, Fname FROM T110 ") + where
-                               + QStringLiteral(" ORDER BY nacode"),
+                           QStringLiteral("SELECT nacode, premission, ffname, llname, Fname FROM T110 ") + where +
+                               QStringLiteral(" ORDER BY nacode"),
                            binds);
     while (q.next()) {
         UserRow u;
@@ -42,22 +39,13 @@ QList<UserRow> readUsers(const QSqlDatabase &db, const QString &where, const QVa
     return list;
 }
 
-QVariant big(qint64 v)
-{
-    return QVariant::fromValue<qlonglong>(v);
-}
+QVariant big(qint64 v) { return QVariant::fromValue<qlonglong>(v); }
 
 } // namespace
 
-QString UserRow::name() const
-{
-    return firstName + QLatin1Char(' ') + lastName.trimmed();
-}
+QString UserRow::name() const { return firstName + QLatin1Char(' ') + lastName.trimmed(); }
 
-QList<UserRow> users(const QSqlDatabase &db)
-{
-    return readUsers(db, {}, {});
-}
+QList<UserRow> users(const QSqlDatabase &db) { return readUsers(db, {}, {}); }
 
 QList<UserRow> editableUsers(const QSqlDatabase &db, const QString &currentUserCode)
 {
@@ -69,8 +57,8 @@ void openEditableUsers(DataSet &users, const QSqlDatabase &db, const QString &cu
     users.setCalculatedFields({QStringLiteral("name"), QStringLiteral("username")}, [](DataSet &ds) {
         for (int row = 0; row < ds.rowCount(); ++row) {
             ds.setValue(row, QStringLiteral("name"),
-                        plain(ds.value(row, QStringLiteral("ffname"))) + QLatin1Char(' ')
-                            + plain(ds.value(row, QStringLiteral("llname"))).trimmed());
+                        plain(ds.value(row, QStringLiteral("ffname"))) + QLatin1Char(' ') +
+                            plain(ds.value(row, QStringLiteral("llname"))).trimmed());
             ds.setValue(row, QStringLiteral("username"), plain(ds.value(row, QStringLiteral("Fname"))).trimmed());
         }
     });
@@ -164,8 +152,7 @@ SaveResult saveUser(const QSqlDatabase &db, const UserInput &in, NameCheck userN
     if (Db::execCount(db,
                       QStringLiteral("UPDATE T110 SET ffname = ?, llname = ?, Fname = ?, Lname = NULL, pwhash = ?, "
                                      "premission = ?, Lcode = 1 WHERE nacode = ?"),
-                      values + QVariantList{big(nacode)})
-        == 0) {
+                      values + QVariantList{big(nacode)}) == 0) {
         Db::exec(db,
                  QStringLiteral("INSERT INTO T110 (ffname, llname, Fname, Lname, pwhash, premission, Lcode, nacode) "
                                 "VALUES (?, ?, ?, NULL, ?, ?, 1, ?)"),
@@ -192,10 +179,7 @@ void deleteUser(const QSqlDatabase &db, qint64 userCode)
     Db::exec(db, QStringLiteral("DELETE FROM T110 WHERE nacode = ?"), {big(userCode)});
 }
 
-QString menuRightCode(const QString &child)
-{
-    return QStringLiteral("999") + child.mid(1);
-}
+QString menuRightCode(const QString &child) { return QStringLiteral("999") + child.mid(1); }
 
 bool isAllowed(const QSqlDatabase &db, qint64 userCode, const QString &rightCode)
 {
@@ -209,8 +193,7 @@ void setRight(const QSqlDatabase &db, qint64 userCode, const QString &rightCode,
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("OpAccess"));
     if (Db::execCount(db, QStringLiteral("UPDATE OpAccess SET flag = ? WHERE opcode = ? AND ocode = ?"),
-                      {allowed, big(userCode), rightCode})
-        == 0)
+                      {allowed, big(userCode), rightCode}) == 0)
         Db::exec(db, QStringLiteral("INSERT INTO OpAccess (opcode, ocode, lcode, flag) VALUES (?, ?, 1, ?)"),
                  {big(userCode), rightCode, allowed});
     tx.commit();
@@ -219,8 +202,9 @@ void setRight(const QSqlDatabase &db, qint64 userCode, const QString &rightCode,
 QStringList refusedRights(const QSqlDatabase &db, qint64 userCode)
 {
     QStringList codes;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT ocode FROM OpAccess WHERE opcode = ? AND flag = ? ORDER BY ocode"),
-                           {big(userCode), false});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT ocode FROM OpAccess WHERE opcode = ? AND flag = ? ORDER BY ocode"),
+                 {big(userCode), false});
     while (q.next())
         codes << q.value(0).toString();
     return codes;
@@ -238,8 +222,9 @@ QList<MenuNode> menuNodes(const QSqlDatabase &db)
 QList<Operation> operations(const QSqlDatabase &db, int formCode)
 {
     QList<Operation> list;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT bcode, name, caption FROM OperationList WHERE Fcode = ? ORDER BY bcode"),
-                           {formCode});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT bcode, name, caption FROM OperationList WHERE Fcode = ? ORDER BY bcode"),
+                 {formCode});
     while (q.next()) {
         Operation op;
         op.bcode = q.value(0).toInt();
@@ -320,7 +305,8 @@ PasswordProblem changePassword(const QSqlDatabase &db, const PasswordChange &c, 
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("UPDATE T110 SET pwhash = ?, Lname = NULL WHERE nacode = ?"), {hash, big(nacode)});
     if (!c.newUserName.isEmpty())
-        Db::exec(db, QStringLiteral("UPDATE T110 SET Fname = ? WHERE nacode = ?"), {ScrambleText(newName), big(nacode)});
+        Db::exec(db, QStringLiteral("UPDATE T110 SET Fname = ? WHERE nacode = ?"),
+                 {ScrambleText(newName), big(nacode)});
     tx.commit();
     if (message)
         message->clear();

@@ -48,13 +48,13 @@ enum class NameCheck { NotTested = 0, Free = 1, Taken = 2 };
 NameCheck checkUserName(const QSqlDatabase &db, const QString &typedUserName, const QString &typedPersonnel);
 
 struct UserInput {
-    QString personnel;  // Edit1
-    QString firstName;  // Edit2
-    QString lastName;   // Edit3
-    QString userName;   // Edit4
-    QString password;   // Edit5
-    QString repeat;     // Edit6
-    QString gradeName;  // ComboBox1
+    QString personnel; // Edit1
+    QString firstName; // Edit2
+    QString lastName;  // Edit3
+    QString userName;  // Edit4
+    QString password;  // Edit5
+    QString repeat;    // Edit6
+    QString gradeName; // ComboBox1
 };
 
 /// The message of the first failing check of a save, empty when the input
@@ -90,8 +90,8 @@ QStringList refusedRights(const QSqlDatabase &db, qint64 userCode);
 
 /// A node of the menu tree TreeTable.
 struct MenuNode {
-    QString child; // the item's name ("N60")
-    QString name;  // its caption
+    QString child;   // the item's name ("N60")
+    QString name;    // its caption
     int nParent = 0; // 0 for an item of the menu bar
     int nChild = 0;
 };

@@ -1,6 +1,5 @@
 #include "FormRegistry.h"
 
-
 namespace {
 QHash<QString, FormRegistry::Factory> &factories()
 {
@@ -19,10 +18,7 @@ void FormRegistry::registerForm(const QString &name, Factory factory)
     factories().insert(name.toLower(), std::move(factory));
 }
 
-bool FormRegistry::has(const QString &name)
-{
-    return factories().contains(name.toLower());
-}
+bool FormRegistry::has(const QString &name) { return factories().contains(name.toLower()); }
 
 QWidget *FormRegistry::form(const QString &name)
 {
@@ -39,10 +35,7 @@ QWidget *FormRegistry::form(const QString &name)
     return w;
 }
 
-QWidget *FormRegistry::existing(const QString &name)
-{
-    return created().value(name.toLower());
-}
+QWidget *FormRegistry::existing(const QString &name) { return created().value(name.toLower()); }
 
 void FormRegistry::reset()
 {

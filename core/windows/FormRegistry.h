@@ -22,8 +22,7 @@ public:
     static QWidget *form(const QString &name);
     /// The window if it was already created.
     static QWidget *existing(const QString &name);
-    template <class T>
-    static T *get(const QString &name) { return qobject_cast<T *>(form(name)); }
+    template <class T> static T *get(const QString &name) { return qobject_cast<T *>(form(name)); }
     /// Forgets every created window (tests).
     static void reset();
 };

@@ -187,15 +187,9 @@ QLabel *TForm_main::statusPanel(int i) const { return m_status->panel(i); }
 
 void TForm_main::setStatusPanel(int i, const QString &text) { m_status->setPanel(i, text); }
 
-QString TForm_main::serverUdlPath() const
-{
-    return QDir(m_currentDirectory).filePath(QStringLiteral("server.udl"));
-}
+QString TForm_main::serverUdlPath() const { return QDir(m_currentDirectory).filePath(QStringLiteral("server.udl")); }
 
-QString TForm_main::tondrelUdlPath() const
-{
-    return QDir(m_currentDirectory).filePath(QStringLiteral("Tondrel.udl"));
-}
+QString TForm_main::tondrelUdlPath() const { return QDir(m_currentDirectory).filePath(QStringLiteral("Tondrel.udl")); }
 
 QString TForm_main::missingFileMessage(const QString &detail)
 {
@@ -242,7 +236,8 @@ bool TForm_main::FormCreate()
     // The backup connection is pointed at server.udl; without it the program
     // cannot take its exit backup and stops here.
     if (!QFile::exists(serverUdlPath())) {
-        ShowError(missingFileMessage(QStringLiteral(" فايل پيدا نشد ") + Isolate(QDir::toNativeSeparators(serverUdlPath()))));
+        ShowError(
+            missingFileMessage(QStringLiteral(" فايل پيدا نشد ") + Isolate(QDir::toNativeSeparators(serverUdlPath()))));
         endProgram();
         return false;
     }
@@ -320,9 +315,9 @@ void TForm_main::setSessionCaption()
 {
     const SessionContext &s = Session();
     const QSqlRecord &c = s.companyRecord;
-    setWindowTitle(LoginText::MainCaption + QString(68, QLatin1Char(' ')) + c.value(QStringLiteral("name")).toString()
-                   + QStringLiteral("  ") + c.value(QStringLiteral("last_name")).toString()
-                   + QString(7 + 18, QLatin1Char(' ')) + s.fiscalYearTitle);
+    setWindowTitle(LoginText::MainCaption + QString(68, QLatin1Char(' ')) + c.value(QStringLiteral("name")).toString() +
+                   QStringLiteral("  ") + c.value(QStringLiteral("last_name")).toString() +
+                   QString(7 + 18, QLatin1Char(' ')) + s.fiscalYearTitle);
 }
 
 void TForm_main::fillMonthCombo()
@@ -368,7 +363,8 @@ void TForm_main::showCompanyLogo(int companyId)
 {
     Tbank *b = bank();
     QPixmap logo;
-    const QVariant picture = Db::scalar(b->connection(), QStringLiteral("SELECT arm FROM arm WHERE no = ?"), {companyId});
+    const QVariant picture =
+        Db::scalar(b->connection(), QStringLiteral("SELECT arm FROM arm WHERE no = ?"), {companyId});
     if (picture.isValid() && !picture.isNull())
         logo.loadFromData(picture.toByteArray());
     const bool show = b->t_setting.rowCount() > 0 && Db::toBool(b->t_setting.value(0, QStringLiteral("showLogo")));
@@ -397,14 +393,11 @@ void TForm_main::applyPreferences()
 
 bool TForm_main::logoWanted() const
 {
-    return m_logoLoaded && bank() && bank()->t_setting.rowCount() > 0
-           && Db::toBool(bank()->t_setting.value(0, QStringLiteral("showLogo")));
+    return m_logoLoaded && bank() && bank()->t_setting.rowCount() > 0 &&
+        Db::toBool(bank()->t_setting.value(0, QStringLiteral("showLogo")));
 }
 
-void TForm_main::updateLogoVisibility()
-{
-    m_image1->setVisible(m_toolbarShown && !m_transparent && logoWanted());
-}
+void TForm_main::updateLogoVisibility() { m_image1->setVisible(m_toolbarShown && !m_transparent && logoWanted()); }
 
 void TForm_main::syncAppearanceItems()
 {
@@ -486,8 +479,8 @@ TForm_main::LoginOutcome TForm_main::completeLogin(const LoginChoice &choice)
         // The session row, the hand-over row and the menu tree, together.
         const auto registration =
             LoginRules::commitLogin(db, workstation(), GetToday(), s.userCode, s.fiscalYearTitle, menu);
-        outcome = registration == WorkstationSessions::Registration::Refused ? LoginOutcome::Refused
-                                                                             : LoginOutcome::Done;
+        outcome =
+            registration == WorkstationSessions::Registration::Refused ? LoginOutcome::Refused : LoginOutcome::Done;
     });
     if (!ok || outcome != LoginOutcome::Done) {
         delete menu;

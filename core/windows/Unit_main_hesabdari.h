@@ -96,15 +96,15 @@ public:
     // ---- fiscal-year switch ------------------------------------------------
     QComboBox *yearCombo() const { return m_yearCombo; }   // ComboBox1 of Panel9
     QComboBox *monthCombo() const { return m_monthCombo; } // ComboBox2 of Panel10
-    QFrame *monthPanel() const { return m_panel10; }        // Panel10
-    QLabel *monthMode() const { return m_label20; }         // Label20 (hidden)
+    QFrame *monthPanel() const { return m_panel10; }       // Panel10
+    QLabel *monthMode() const { return m_label20; }        // Label20 (hidden)
     /// A monthly cost command: its mode word into Label20, the panel shown
     /// and the month list focused.
     void showMonthPanel(const QString &mode);
     /// Enter in the month list: the panel hidden and the month chosen handed
     /// to the cost commands with the mode of Label20.
     void ComboBox2Enter();
-    QFrame *yearPanel() const { return m_panel9; }          // Panel9
+    QFrame *yearPanel() const { return m_panel9; } // Panel9
     /// Opens the year panel with the years of the session's company (the
     /// command of menu item N45).
     void showYearPanel();

@@ -15,10 +15,7 @@ namespace {
 constexpr int KeyWidth = 500; // pi_on.pi_no
 }
 
-QString GetMachineName()
-{
-    return QHostInfo::localHostName().trimmed();
-}
+QString GetMachineName() { return QHostInfo::localHostName().trimmed(); }
 
 QStringList GetLocalAddresses()
 {
@@ -32,9 +29,8 @@ QStringList GetLocalAddresses()
         else if (a.protocol() == QAbstractSocket::IPv6Protocol && !a.isLinkLocal())
             v6 << a;
     }
-    std::sort(v4.begin(), v4.end(), [](const QHostAddress &x, const QHostAddress &y) {
-        return x.toIPv4Address() < y.toIPv4Address();
-    });
+    std::sort(v4.begin(), v4.end(),
+              [](const QHostAddress &x, const QHostAddress &y) { return x.toIPv4Address() < y.toIPv4Address(); });
     std::sort(v6.begin(), v6.end(), [](const QHostAddress &x, const QHostAddress &y) {
         const Q_IPV6ADDR a = x.toIPv6Address();
         const Q_IPV6ADDR b = y.toIPv6Address();
@@ -61,10 +57,7 @@ QString WorkstationIdentity::addressText() const
     return text.left(KeyWidth);
 }
 
-WorkstationIdentity WorkstationIdentity::current()
-{
-    return {GetMachineName(), GetLocalAddresses()};
-}
+WorkstationIdentity WorkstationIdentity::current() { return {GetMachineName(), GetLocalAddresses()}; }
 
 namespace WorkstationSessions {
 
@@ -119,8 +112,7 @@ namespace {
 // Runs work that nobody waits for (no action of the user's, no transaction):
 // a connection the server dropped meanwhile (a restart) is found by the
 // first statement and reopened by the next, so the work is run once more.
-template <typename Work>
-auto onceMoreWhenLost(Work work)
+template <typename Work> auto onceMoreWhenLost(Work work)
 {
     try {
         return work();
@@ -164,7 +156,8 @@ Result check(const QString &folder, const QString &machineName)
         return Result::NoFile;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())),
+        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2")
+                            .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())),
                         MessageService::Kind::Error);
     const QString name = machineName.trimmed();
     QTextStream in(&file);
@@ -173,7 +166,8 @@ Result check(const QString &folder, const QString &machineName)
             return Result::Listed;
     }
     if (file.error() != QFileDevice::NoError)
-        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())),
+        throw UserError(QStringLiteral("فايل %1 خوانده نشد: %2")
+                            .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())),
                         MessageService::Kind::Error);
     return Result::NotListed;
 }

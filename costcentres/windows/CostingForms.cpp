@@ -19,12 +19,14 @@ void RegisterCostingForms()
 
     // The year's centres, modally.
     MenuCommands::registerCommand(MenuId::CostCentres, [](const MenuCommandContext &) {
-        if (auto *w = FormRegistry::get<TForm_edit_mabani_tashim_sarbar>(QStringLiteral("Form_edit_mabani_tashim_sarbar")))
+        if (auto *w =
+                FormRegistry::get<TForm_edit_mabani_tashim_sarbar>(QStringLiteral("Form_edit_mabani_tashim_sarbar")))
             w->openForYear();
     });
     // The year's budgeted allocation quantities, modally.
     MenuCommands::registerCommand(MenuId::OverheadShares, [](const MenuCommandContext &) {
-        if (auto *w = FormRegistry::get<TForm_sabt_magadir_tashim_sarbar>(QStringLiteral("Form_sabt_magadir_tashim_sarbar")))
+        if (auto *w =
+                FormRegistry::get<TForm_sabt_magadir_tashim_sarbar>(QStringLiteral("Form_sabt_magadir_tashim_sarbar")))
             w->openFor(CostText::YearTitle, QStringLiteral("0"), QStringLiteral("1019"));
     });
 }

@@ -40,7 +40,8 @@ public:
         auto *box = new QComboBox(parent);
         box->addItem(QString(), QVariant());
         if (bank()) {
-            QSqlQuery q = Db::exec(bank()->connection(), QStringLiteral("SELECT code, name FROM %1 ORDER BY code").arg(m_table));
+            QSqlQuery q =
+                Db::exec(bank()->connection(), QStringLiteral("SELECT code, name FROM %1 ORDER BY code").arg(m_table));
             while (q.next())
                 box->addItem(q.value(1).toString(), q.value(0));
         }
@@ -181,11 +182,14 @@ void TForm_edit_mabani_tashim_sarbar::showCentres()
         DBGrid1->setItem(row, Col::Code, cell(j1.value(row, QStringLiteral("markaz_hazineh")).toString(), false));
         DBGrid1->setItem(row, Col::Name, cell(j1.value(row, QStringLiteral("sharh_markaz_hazineh")).toString(), false));
         DBGrid1->setItem(row, Col::Priority, cell(text(j1.value(row, QStringLiteral("olaviat"))), true));
-        DBGrid1->setItem(row, Col::Basis, cell(j1.value(row, QStringLiteral("makaz_tashim")).toString(), true,
-                                          j1.value(row, QStringLiteral("type_tashim"))));
-        DBGrid1->setItem(row, Col::Type, cell(j1.value(row, QStringLiteral("sharh_type_moein")).toString(), true,
-                                         j1.value(row, QStringLiteral("type_moein"))));
-        DBGrid1->setItem(row, Col::Note, cell(text(j1.value(row, QStringLiteral("moein_jazb_or_tashim_sarbar"))), true));
+        DBGrid1->setItem(row, Col::Basis,
+                         cell(j1.value(row, QStringLiteral("makaz_tashim")).toString(), true,
+                              j1.value(row, QStringLiteral("type_tashim"))));
+        DBGrid1->setItem(row, Col::Type,
+                         cell(j1.value(row, QStringLiteral("sharh_type_moein")).toString(), true,
+                              j1.value(row, QStringLiteral("type_moein"))));
+        DBGrid1->setItem(row, Col::Note,
+                         cell(text(j1.value(row, QStringLiteral("moein_jazb_or_tashim_sarbar"))), true));
     }
     if (j1.rowCount() > 0)
         DBGrid1->setCurrentCell(0, Col::Priority);
@@ -202,7 +206,8 @@ void TForm_edit_mabani_tashim_sarbar::postRow(int row)
         return v.isValid() && !v.isNull() ? QVariant(v.toInt()) : QVariant(QMetaType::fromType<int>());
     };
     runAction([&] {
-        const CostCentres::CentreEdit edit{code(Col::Basis), CostCentres::priority(DBGrid1->item(row, Col::Priority)->text()),
+        const CostCentres::CentreEdit edit{code(Col::Basis),
+                                           CostCentres::priority(DBGrid1->item(row, Col::Priority)->text()),
                                            code(Col::Type), DBGrid1->item(row, Col::Note)->text()};
         CostCentres::update(bank()->connection(), GetFiscalYear(), DBGrid1->item(row, Col::Code)->text(), edit);
     });

@@ -58,10 +58,12 @@ TForm_sabt_magadir_tashim_sarbar::TForm_sabt_magadir_tashim_sarbar(QWidget *pare
             return;
         const bool stored = runAction([&] {
             CostCentres::setQuantity(bank()->connection(), GetFiscalYear(), ComboBox1->currentText(),
-                                     DBGrid1->item(row, Col::Code)->text(), mode(), DBGrid1->item(row, Col::Amount)->text());
+                                     DBGrid1->item(row, Col::Code)->text(), mode(),
+                                     DBGrid1->item(row, Col::Amount)->text());
         });
         if (!stored) // a refused or failed edit shows the stored quantity again
-            QMetaObject::invokeMethod(this, [this] { runAction([this] { ComboBox1Change(); }); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { runAction([this] { ComboBox1Change(); }); }, Qt::QueuedConnection);
     });
     resize(720, 500);
 }
@@ -84,7 +86,10 @@ int TForm_sabt_magadir_tashim_sarbar::mode() const
 
 QString TForm_sabt_magadir_tashim_sarbar::registrationVariant() const { return code_form->text(); }
 
-void TForm_sabt_magadir_tashim_sarbar::activated() { runAction([this] { loadSenders(); }); }
+void TForm_sabt_magadir_tashim_sarbar::activated()
+{
+    runAction([this] { loadSenders(); });
+}
 
 void TForm_sabt_magadir_tashim_sarbar::loadSenders()
 {
@@ -121,7 +126,8 @@ void TForm_sabt_magadir_tashim_sarbar::ComboBox1Change()
     }
     Label3->setText(m->j1.value(row, QStringLiteral("sharh_markaz_hazineh")).toString());
     Label5->setText(m->j1.value(row, QStringLiteral("olaviat")).toString());
-    DBGrid1->horizontalHeaderItem(Col::Amount)->setText(QuantityPrefix + m->j1.value(row, QStringLiteral("makaz_tashim")).toString());
+    DBGrid1->horizontalHeaderItem(Col::Amount)
+        ->setText(QuantityPrefix + m->j1.value(row, QStringLiteral("makaz_tashim")).toString());
     const QSqlDatabase db = bank()->connection();
     CostCentres::resync(db, GetFiscalYear(), sender, mode());
     CostDataModule::openSenderRows(*m, db, GetFiscalYear(), sender, mode());
@@ -138,7 +144,8 @@ void TForm_sabt_magadir_tashim_sarbar::ComboBox1Change()
         DBGrid1->setItem(r, Col::Code, fixed(rows.value(r, QStringLiteral("markaz_hazineh_jazb_konandeh")).toString()));
         DBGrid1->setItem(r, Col::Name, fixed(rows.value(r, QStringLiteral("sharh_markaz_hazineh")).toString()));
         const QVariant q = rows.value(r, QStringLiteral("meghdar"));
-        DBGrid1->setItem(r, Col::Amount, new QTableWidgetItem(q.isNull() ? QString() : Money::fromDb(q).toPlainString()));
+        DBGrid1->setItem(r, Col::Amount,
+                         new QTableWidgetItem(q.isNull() ? QString() : Money::fromDb(q).toPlainString()));
     }
     m_loading = false;
 }

@@ -69,8 +69,8 @@ void TForm_tashim_sarbar::fitColumns()
         if (!DBGrid1->isColumnHidden(c))
             columns += DBGrid1->columnWidth(c);
     const int rowHeader = DBGrid1->verticalHeader()->isVisible() ? DBGrid1->verticalHeader()->width() : 0;
-    const int needed = columns + rowHeader + 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width() +
-                       (width() - DBGrid1->width());
+    const int needed = columns + rowHeader + 2 * DBGrid1->frameWidth() +
+        DBGrid1->verticalScrollBar()->sizeHint().width() + (width() - DBGrid1->width());
     int most = needed;
     if (const QScreen *s = screen())
         most = qMin(needed, s->availableGeometry().width());

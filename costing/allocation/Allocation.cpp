@@ -28,10 +28,7 @@ enum class Layout { Period, YearBudgetPeriod, YearTable, TwoSided };
 
 // ---- exact rounding of raw ten-thousandths ----------------------------------
 
-qint64 roundAway(qint64 raw, int decimals)
-{
-    return Money::fromRaw(raw).roundedHalfAwayFromZero(decimals).raw();
-}
+qint64 roundAway(qint64 raw, int decimals) { return Money::fromRaw(raw).roundedHalfAwayFromZero(decimals).raw(); }
 
 __extension__ typedef __int128 Wide;
 
@@ -77,8 +74,8 @@ QList<CostMonths::Month> monthsOf(CostMonths::Month first, int count)
 // ---- inputs ------------------------------------------------------------------
 
 struct CentreFigures {
-    Money own;            // exact
-    QVariant wages;       // rounded lines summed, null when none
+    Money own;      // exact
+    QVariant wages; // rounded lines summed, null when none
     QVariant overhead;
 };
 using Figures = QHash<QString, CentreFigures>;
@@ -149,10 +146,11 @@ Figures budgetFigures(const QSqlDatabase &db, const QString &year)
 QStringList sendersOf(const QSqlDatabase &db, const QString &year)
 {
     QStringList out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT markaz_hazineh FROM j1 WHERE r_year = ? AND type_tashim <> 0 ORDER BY ") +
-                               orderByPriority({}) + QStringLiteral(", markaz_hazineh"),
-                           {year.toInt()});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT markaz_hazineh FROM j1 WHERE r_year = ? AND type_tashim <> 0 ORDER BY ") +
+                     orderByPriority({}) + QStringLiteral(", markaz_hazineh"),
+                 {year.toInt()});
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -168,12 +166,13 @@ using Quantities = QHash<QString, QList<Quantity>>;
 Quantities quantitiesOf(const QSqlDatabase &db, const QString &year)
 {
     Quantities out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT markaz_hazineh, markaz_hazineh_jazb_konandeh, meghdar, m1, m2, m3, m4, m5, "
-                                          "m6, m7, m8, m9, m10, m11, m12 FROM j4 WHERE r_year = ? "
-                                          "ORDER BY markaz_hazineh, ") +
-                               orderByPriority({}) + QStringLiteral(", markaz_hazineh_jazb_konandeh"),
-                           {year.toInt()});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT markaz_hazineh, markaz_hazineh_jazb_konandeh, meghdar, m1, m2, m3, m4, m5, "
+                                "m6, m7, m8, m9, m10, m11, m12 FROM j4 WHERE r_year = ? "
+                                "ORDER BY markaz_hazineh, ") +
+                     orderByPriority({}) + QStringLiteral(", markaz_hazineh_jazb_konandeh"),
+                 {year.toInt()});
     while (q.next()) {
         Quantity row;
         row.absorber = q.value(1).toString();
@@ -262,8 +261,7 @@ void replaceRows(const QSqlDatabase &db, const QString &table, const QString &ye
 QHash<qint64, QString> centreNames(const QSqlDatabase &db, const QString &year)
 {
     QHash<qint64, QString> out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
     while (q.next())
         out.insert(Db::toInt64(q.value(0)), q.value(1).toString());
     return out;
@@ -280,9 +278,7 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
                const QStringList &senders, const Figures &figures, bool log)
 {
     const bool zeros = layout == Layout::YearBudgetPeriod || layout == Layout::YearTable;
-    const auto cell = [zeros](const QString &e) {
-        return zeros ? QStringLiteral("COALESCE(%1, 0)").arg(e) : e;
-    };
+    const auto cell = [zeros](const QString &e) { return zeros ? QStringLiteral("COALESCE(%1, 0)").arg(e) : e; };
 
     // The centres' fixed figures, bound row by row.
     const QHash<qint64, QString> names = centreNames(db, year);
@@ -298,12 +294,11 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
             binds << code << names.value(code.toLongLong()) << f.wages << f.overhead;
         }
     }
-    const QString fixed =
-        values.isEmpty()
-            ? QStringLiteral("SELECT CAST(NULL AS VARCHAR(5)) AS fc, CAST(NULL AS VARCHAR(100)) AS fn, "
-                             "CAST(NULL AS BIGINT) AS fw, CAST(NULL AS BIGINT) AS fo FROM j1 WHERE 1 = 0")
-            : QStringLiteral("SELECT column1 AS fc, column2 AS fn, column3 AS fw, column4 AS fo FROM (VALUES %1) v")
-                  .arg(values.join(QLatin1String(", ")));
+    const QString fixed = values.isEmpty()
+        ? QStringLiteral("SELECT CAST(NULL AS VARCHAR(5)) AS fc, CAST(NULL AS VARCHAR(100)) AS fn, "
+                         "CAST(NULL AS BIGINT) AS fw, CAST(NULL AS BIGINT) AS fo FROM j1 WHERE 1 = 0")
+        : QStringLiteral("SELECT column1 AS fc, column2 AS fn, column3 AS fw, column4 AS fo FROM (VALUES %1) v")
+              .arg(values.join(QLatin1String(", ")));
 
     QStringList senderCols;
     QStringList pivot;
@@ -317,8 +312,9 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
         pivotBinds << s;
         senderCols << cell(QStringLiteral("s.\"s%1\"").arg(s)) + QStringLiteral(" AS \"%1\"").arg(s);
     }
-    pivot << QStringLiteral("CAST(SUM(CASE WHEN markaz_hazineh <> markaz_hazineh_ersal_konandeh THEN %1 END) AS BIGINT) "
-                            "AS total")
+    pivot << QStringLiteral(
+                 "CAST(SUM(CASE WHEN markaz_hazineh <> markaz_hazineh_ersal_konandeh THEN %1 END) AS BIGINT) "
+                 "AS total")
                  .arg(roundedSql(QStringLiteral("mablag")));
 
     QStringList cols;
@@ -339,7 +335,8 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
         totalCol = TitleReceived;
         break;
     case Layout::TwoSided:
-        cols << QStringLiteral("c.markaz_hazineh AS \"%1\"").arg(TitleCode) << QStringLiteral("f.fn AS \"%1\"").arg(TitleName);
+        cols << QStringLiteral("c.markaz_hazineh AS \"%1\"").arg(TitleCode)
+             << QStringLiteral("f.fn AS \"%1\"").arg(TitleName);
         wagesCol = TitleWages;
         overheadCol = TitleOverhead;
         totalCol = QStringLiteral("جمع کل سربار خدماتي");
@@ -517,8 +514,8 @@ Outcome AllocateOverheadForPeriod(const QSqlDatabase &db, const QString &year, C
     return out;
 }
 
-Outcome AllocateOverheadBudgetAndActual(const QSqlDatabase &db, const QString &year, CostMonths::Month first,
-                                        int count, const Views &views, const Progress &progress)
+Outcome AllocateOverheadBudgetAndActual(const QSqlDatabase &db, const QString &year, CostMonths::Month first, int count,
+                                        const Views &views, const Progress &progress)
 {
     const QList<CostMonths::Month> months = monthsOf(first, count);
     RunGuard guard(db, year);
@@ -539,7 +536,8 @@ Outcome AllocateOverheadBudgetAndActual(const QSqlDatabase &db, const QString &y
     if (views.actualTable)
         openTable(*views.actualTable, db, year, QStringLiteral("j33"), Layout::TwoSided, out.senders, actual, false);
     if (views.products)
-        OpenQuery(*views.products, db, QStringLiteral("SELECT * FROM time_jazb WHERE r_year = ?") + productOrder(), {year});
+        OpenQuery(*views.products, db, QStringLiteral("SELECT * FROM time_jazb WHERE r_year = ?") + productOrder(),
+                  {year});
     if (views.kinds)
         openKinds(*views.kinds, db);
     if (views.comparisonProducts)
@@ -605,7 +603,8 @@ Outcome AllocateOverheadForYearBudget(const QSqlDatabase &db, const QString &yea
     if (command == YearCommand::CostPrice) {
         if (views.products)
             OpenQuery(*views.products, db,
-                      QStringLiteral("SELECT * FROM time_jazb WHERE r_year = ? AND tolid <> 0") + productOrder(), {year});
+                      QStringLiteral("SELECT * FROM time_jazb WHERE r_year = ? AND tolid <> 0") + productOrder(),
+                      {year});
         if (views.materials)
             OpenQuery(*views.materials, db, QStringLiteral("SELECT * FROM bodjeh_mavad WHERE r_year = ? ORDER BY code"),
                       {year});
@@ -648,10 +647,9 @@ QHash<QString, Money> periodPrices(const QSqlDatabase &db, const QString &year, 
         }
     }
     QHash<QString, Money> out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT code, %1 FROM bodjeh_mavad WHERE r_year = ?")
-                               .arg(prices.join(QLatin1String(", "))),
-                           {year});
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT code, %1 FROM bodjeh_mavad WHERE r_year = ?").arg(prices.join(QLatin1String(", "))),
+        {year});
     while (q.next()) {
         const QString code = q.value(0).toString();
         const Use u = used.value(code);
@@ -661,7 +659,8 @@ QHash<QString, Money> periodPrices(const QSqlDatabase &db, const QString &year, 
             const QVariant v = u.rows ? u.months.at(i) : QVariant();
             double w = v.isNull() ? 0.0 : v.toDouble();
             if (i == 0 && v.isNull()) {
-                if (emptyFirst == EmptyFirstMonth::AsOneWhenEmpty || (emptyFirst == EmptyFirstMonth::AsOneWithoutRows && !u.rows))
+                if (emptyFirst == EmptyFirstMonth::AsOneWhenEmpty ||
+                    (emptyFirst == EmptyFirstMonth::AsOneWithoutRows && !u.rows))
                     w = 1.0;
             }
             const QVariant p = q.value(1 + i);
@@ -686,9 +685,9 @@ void writePeriodPrices(const QSqlDatabase &db, const QString &year, CostMonths::
     // A line whose material has no budget row gets an empty price.
     Db::exec(db, QStringLiteral("UPDATE mavad_masrafi SET fi = NULL WHERE r_year = ? AND type_kala = '1'"), {year});
     for (auto it = prices.cbegin(); it != prices.cend(); ++it)
-        Db::execCached(db,
-                       QStringLiteral("UPDATE mavad_masrafi SET fi = ? WHERE r_year = ? AND type_kala = '1' AND code = ?"),
-                       {it.value().toDb(), year, it.key()});
+        Db::execCached(
+            db, QStringLiteral("UPDATE mavad_masrafi SET fi = ? WHERE r_year = ? AND type_kala = '1' AND code = ?"),
+            {it.value().toDb(), year, it.key()});
     tx.commit();
 }
 

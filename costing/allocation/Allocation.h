@@ -49,11 +49,11 @@ struct Row {
 /// with its code, the total received); the inputs with the fields of the
 /// cost-price windows.
 struct Views {
-    DataSet *table = nullptr;          // qj3: the table of j3
-    DataSet *actualTable = nullptr;    // qj3_vagei: the table of j33 (two-sided run)
-    DataSet *products = nullptr;       // bank_sanati.time_jazb: products of the period
-    DataSet *materials = nullptr;      // bank_sanati.bodjeh_mavad: materials with their "price"
-    DataSet *kinds = nullptr;          // bank_sanati.type_kala
+    DataSet *table = nullptr;               // qj3: the table of j3
+    DataSet *actualTable = nullptr;         // qj3_vagei: the table of j33 (two-sided run)
+    DataSet *products = nullptr;            // bank_sanati.time_jazb: products of the period
+    DataSet *materials = nullptr;           // bank_sanati.bodjeh_mavad: materials with their "price"
+    DataSet *kinds = nullptr;               // bank_sanati.type_kala
     DataSet *comparisonProducts = nullptr;  // the comparison window's time_jazb (two-sided run)
     DataSet *comparisonMaterials = nullptr; // the comparison window's bodjeh_mavad (two-sided run)
 };
@@ -66,9 +66,9 @@ using Progress = std::function<void(int done, int total)>;
 using InRun = std::function<void(const QSqlDatabase &db)>;
 
 struct Outcome {
-    QStringList senders;  // the centres that sent, in the order they sent
-    QList<Row> rows;      // j3 as written
-    QList<Row> actual;    // j33 as written (two-sided run only)
+    QStringList senders; // the centres that sent, in the order they sent
+    QList<Row> rows;     // j3 as written
+    QList<Row> actual;   // j33 as written (two-sided run only)
 };
 
 /// Actual allocation of `count` months from `first` (position and calendar
@@ -84,8 +84,8 @@ Outcome AllocateOverheadForPeriod(const QSqlDatabase &db, const QString &year, C
 /// "شرح واحد", "دستمزد مستقيم", "سربارمستقيم", "مبناي تسهيم", senders,
 /// "جمع کل سربار خدماتي") and the comparison window's inputs. The formulation
 /// is not updated.
-Outcome AllocateOverheadBudgetAndActual(const QSqlDatabase &db, const QString &year, CostMonths::Month first,
-                                        int count, const Views &views, const Progress &progress = {});
+Outcome AllocateOverheadBudgetAndActual(const QSqlDatabase &db, const QString &year, CostMonths::Month first, int count,
+                                        const Views &views, const Progress &progress = {});
 
 /// Actual allocation of one month into j3 (Q and T to two decimals), with
 /// the period's table layout and the month's inputs; raw-material lines take

@@ -19,15 +19,9 @@
 
 namespace CostPrice {
 
-QString noProductionText()
-{
-    return QStringLiteral("عدم توليد ");
-}
+QString noProductionText() { return QStringLiteral("عدم توليد "); }
 
-QString noBreakEvenText()
-{
-    return QStringLiteral("نقطه سربه سر وجود ندارد");
-}
+QString noBreakEvenText() { return QStringLiteral("نقطه سربه سر وجود ندارد"); }
 
 QList<CostMonths::Month> Period::months() const
 {
@@ -49,42 +43,21 @@ qint64 toInt(long double v)
 }
 
 /// Whole rials, half to even (the program's own rounding).
-Money rialsEven(long double rials)
-{
-    return Money::fromRials(toInt(std::nearbyint(rials)));
-}
+Money rialsEven(long double rials) { return Money::fromRials(toInt(std::nearbyint(rials))); }
 
 /// Whole rials, half away from zero (as the database's round).
-Money rialsAway(long double rials)
-{
-    return Money::fromRials(toInt(std::round(rials)));
-}
+Money rialsAway(long double rials) { return Money::fromRials(toInt(std::round(rials))); }
 
 /// Four decimals, half to even.
-Money fourEven(long double rials)
-{
-    return Money::fromRaw(toInt(std::nearbyint(rials * Money::Scale)));
-}
+Money fourEven(long double rials) { return Money::fromRaw(toInt(std::nearbyint(rials * Money::Scale))); }
 
-double decimalsEven(double v, int decimals)
-{
-    return ProductionBudget::roundHalfEven(v, decimals);
-}
+double decimalsEven(double v, int decimals) { return ProductionBudget::roundHalfEven(v, decimals); }
 
-long double rialsOf(Money m)
-{
-    return static_cast<long double>(m.raw()) / Money::Scale;
-}
+long double rialsOf(Money m) { return static_cast<long double>(m.raw()) / Money::Scale; }
 
-double num(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
-}
+double num(const QVariant &v) { return v.isNull() || !v.isValid() ? 0.0 : v.toDouble(); }
 
-Money money(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? Money() : Money::fromDb(v);
-}
+Money money(const QVariant &v) { return v.isNull() || !v.isValid() ? Money() : Money::fromDb(v); }
 
 int findRow(const DataSet &ds, const QString &product, const QString &centre)
 {
@@ -95,10 +68,7 @@ int findRow(const DataSet &ds, const QString &product, const QString &centre)
     return -1;
 }
 
-QString monthCode(int code)
-{
-    return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0'));
-}
+QString monthCode(int code) { return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')); }
 
 const QString PriorityOrder = QStringLiteral("CASE WHEN olaviat IS NULL THEN 1 ELSE 0 END, olaviat, markaz_hazineh");
 
@@ -106,11 +76,12 @@ const QString PriorityOrder = QStringLiteral("CASE WHEN olaviat IS NULL THEN 1 E
 QList<double> firstRowOutputs(const QSqlDatabase &db, const QString &year, const QString &product)
 {
     QList<double> out(12, 0.0);
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT tolid1, tolid2, tolid3, tolid4, tolid5, tolid6, tolid7, tolid8, tolid9, "
-                                          "tolid10, tolid11, tolid12 FROM time_jazb WHERE r_year = ? AND code = ? ORDER BY ") +
-                               PriorityOrder,
-                           {year, product});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT tolid1, tolid2, tolid3, tolid4, tolid5, tolid6, tolid7, tolid8, tolid9, "
+                                "tolid10, tolid11, tolid12 FROM time_jazb WHERE r_year = ? AND code = ? ORDER BY ") +
+                     PriorityOrder,
+                 {year, product});
     if (q.next())
         for (int k = 0; k < 12; ++k)
             out[k] = num(q.value(k));
@@ -188,7 +159,8 @@ QHash<QString, double> standardOf(const QSqlDatabase &db, const QString &year, c
     return out;
 }
 
-double centreTime(const QSqlDatabase &db, const QString &year, const QString &centre, const QList<CostMonths::Month> &months)
+double centreTime(const QSqlDatabase &db, const QString &year, const QString &centre,
+                  const QList<CostMonths::Month> &months)
 {
     QString expr = QStringLiteral("time_bodjeh");
     if (!months.isEmpty()) {
@@ -197,17 +169,18 @@ double centreTime(const QSqlDatabase &db, const QString &year, const QString &ce
             terms << QStringLiteral("COALESCE(%1, 0)").arg(CostMonths::column(QStringLiteral("time"), m.position));
         expr = terms.join(QLatin1String(" + "));
     }
-    return num(Db::scalar(db, QStringLiteral("SELECT SUM(%1) FROM time_jazb WHERE r_year = ? AND markaz_hazineh = ?").arg(expr),
-                          {year, centre}));
+    return num(Db::scalar(
+        db, QStringLiteral("SELECT SUM(%1) FROM time_jazb WHERE r_year = ? AND markaz_hazineh = ?").arg(expr),
+        {year, centre}));
 }
 
 /// Management costs of statement -1, rows 1 to 4.
-std::array<Money, 4> managementCosts(const QSqlDatabase &db, const QString &year, bool budget,
-                                     const QList<int> &codes)
+std::array<Money, 4> managementCosts(const QSqlDatabase &db, const QString &year, bool budget, const QList<int> &codes)
 {
     std::array<Money, 4> out{};
-    QSqlQuery rows = Db::exec(db, QStringLiteral("SELECT radif, formol FROM rize_sorat_mali WHERE code_sorat_mali = -1 "
-                                                 "ORDER BY radif"));
+    QSqlQuery rows = Db::exec(db,
+                              QStringLiteral("SELECT radif, formol FROM rize_sorat_mali WHERE code_sorat_mali = -1 "
+                                             "ORDER BY radif"));
     QList<std::pair<int, QString>> formulas;
     while (rows.next())
         formulas.append({rows.value(0).toInt(), rows.value(1).toString()});
@@ -220,7 +193,10 @@ std::array<Money, 4> managementCosts(const QSqlDatabase &db, const QString &year
             continue;
         QVariant sum;
         if (budget) {
-            sum = Db::scalar(db, QStringLiteral("SELECT %1 FROM bodjeh_tolid WHERE r_year = ?").arg(Db::sumMoney(QStringLiteral("mosavab"))) + x,
+            sum = Db::scalar(db,
+                             QStringLiteral("SELECT %1 FROM bodjeh_tolid WHERE r_year = ?")
+                                     .arg(Db::sumMoney(QStringLiteral("mosavab"))) +
+                                 x,
                              {year.toInt()});
         } else {
             if (codes.isEmpty())
@@ -233,15 +209,16 @@ std::array<Money, 4> managementCosts(const QSqlDatabase &db, const QString &year
                 binds << t;
             for (const QString &t : texts)
                 binds << t;
-            sum = Db::scalar(db,
-                             QStringLiteral("SELECT %1 - %2 FROM mas_doc WHERE type_sanad <> 98 AND type_sanad <> 99 AND "
-                                            "r_year = ?")
-                                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))) +
-                                 x +
-                                 QStringLiteral(" AND ((substr(r_date, 6, 2) IN (%1) AND date_eslah IS NULL) OR "
-                                                "(substr(date_eslah, 6, 2) IN (%1) AND date_eslah IS NOT NULL))")
-                                     .arg(Db::placeholders(texts.size())),
-                             binds);
+            sum = Db::scalar(
+                db,
+                QStringLiteral("SELECT %1 - %2 FROM mas_doc WHERE type_sanad <> 98 AND type_sanad <> 99 AND "
+                               "r_year = ?")
+                        .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))) +
+                    x +
+                    QStringLiteral(" AND ((substr(r_date, 6, 2) IN (%1) AND date_eslah IS NULL) OR "
+                                   "(substr(date_eslah, 6, 2) IN (%1) AND date_eslah IS NOT NULL))")
+                        .arg(Db::placeholders(texts.size())),
+                binds);
         }
         out[radif - 1] = Money::fromRaw(Db::toInt64(sum));
     }
@@ -300,8 +277,10 @@ Result ComputeProductCostPrice(const QSqlDatabase &db, const QString &year, cons
 
     // the formulation lines and the material value
     const QList<RawLine> raw = linesOf(db, year, product);
-    const QHash<QString, QVariantList> used = period.isBudget() ? QHash<QString, QVariantList>() : consumptionOf(db, year, centre);
-    const QHash<QString, double> standard = period.isBudget() ? QHash<QString, double>() : standardOf(db, year, centre, made);
+    const QHash<QString, QVariantList> used =
+        period.isBudget() ? QHash<QString, QVariantList>() : consumptionOf(db, year, centre);
+    const QHash<QString, double> standard =
+        period.isBudget() ? QHash<QString, double>() : standardOf(db, year, centre, made);
     const qint64 wholeOutput = static_cast<qint64>(std::nearbyint(r.output));
     Money running;
     for (const RawLine &l : raw) {
@@ -332,7 +311,8 @@ Result ComputeProductCostPrice(const QSqlDatabase &db, const QString &year, cons
             running = fourEven(rialsOf(running) + fi * static_cast<long double>(l.meghdar + line.per_v));
         }
         line.masraf_bodjeh = decimalsEven(l.meghdar + l.pert, 4);
-        line.enheraf = y != 0 ? decimalsEven((x / y) * (l.meghdar + l.pert) - l.meghdar - l.pert, 4) : -l.meghdar - l.pert;
+        line.enheraf =
+            y != 0 ? decimalsEven((x / y) * (l.meghdar + l.pert) - l.meghdar - l.pert, 4) : -l.meghdar - l.pert;
         // the output with a fraction counts as its nearest whole number (half to even)
         line.masrafi_qty = (l.meghdar + l.pert + line.enheraf) * static_cast<double>(wholeOutput);
         line.masrafi_riali = fourEven(static_cast<long double>(line.masrafi_qty) * fi);
@@ -359,8 +339,8 @@ Result ComputeProductCostPrice(const QSqlDatabase &db, const QString &year, cons
 
     // total production time
     if (period.isBudget()) {
-        r.productionTime = static_cast<qint64>(
-            std::nearbyint(num(Db::scalar(db, QStringLiteral("SELECT SUM(time_bodjeh) FROM time_jazb WHERE r_year = ?"), {year}))));
+        r.productionTime = static_cast<qint64>(std::nearbyint(
+            num(Db::scalar(db, QStringLiteral("SELECT SUM(time_bodjeh) FROM time_jazb WHERE r_year = ?"), {year}))));
     } else {
         QStringList terms{QStringLiteral("0")};
         for (int p : made)
@@ -370,9 +350,11 @@ Result ComputeProductCostPrice(const QSqlDatabase &db, const QString &year, cons
             num(Db::scalar(db, QStringLiteral("SELECT SUM(%1) FROM time_jazb WHERE r_year = ?").arg(expr), {year}));
         r.productionTime = static_cast<qint64>(std::nearbyint(total));
         // man-hours: the product's first row and all rows
-        const double mine = num(Db::scalar(
-            db, QStringLiteral("SELECT %1 FROM time_jazb WHERE r_year = ? AND code = ? ORDER BY ").arg(expr) + PriorityOrder,
-            {year, product}));
+        const double mine = num(
+            Db::scalar(db,
+                       QStringLiteral("SELECT %1 FROM time_jazb WHERE r_year = ? AND code = ? ORDER BY ").arg(expr) +
+                           PriorityOrder,
+                       {year, product}));
         r.manHours = static_cast<qint64>(std::nearbyint(mine));
         r.totalManHours = static_cast<qint64>(std::nearbyint(total));
         r.share = Money();
@@ -398,27 +380,29 @@ QList<TreeNode> productTree(const QSqlDatabase &db, const QString &year, const D
         QString kind, code, name;
     };
     QHash<QString, QList<Component>> formulation;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT code_mahsool, type_kala, code, name FROM mavad_masrafi WHERE r_year = ? "
-                                          "ORDER BY code_mahsool, line_no"),
-                           {year});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT code_mahsool, type_kala, code, name FROM mavad_masrafi WHERE r_year = ? "
+                                "ORDER BY code_mahsool, line_no"),
+                 {year});
     while (q.next())
-        formulation[q.value(0).toString()].append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+        formulation[q.value(0).toString()].append(
+            {q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
 
-    std::function<QList<TreeNode>(const QString &, QSet<QString> &)> childrenOf =
-        [&](const QString &product, QSet<QString> &chain) {
-            QList<TreeNode> out;
-            for (const Component &c : formulation.value(product)) {
-                TreeNode node{QLatin1Char('<') + c.name + QLatin1Char('>') + c.code, {}};
-                if (c.kind == QLatin1String("0") && !chain.contains(c.code)) {
-                    chain.insert(c.code);
-                    node.children = childrenOf(c.code, chain);
-                    chain.remove(c.code);
-                }
-                out.append(node);
+    std::function<QList<TreeNode>(const QString &, QSet<QString> &)> childrenOf = [&](const QString &product,
+                                                                                      QSet<QString> &chain) {
+        QList<TreeNode> out;
+        for (const Component &c : formulation.value(product)) {
+            TreeNode node{QLatin1Char('<') + c.name + QLatin1Char('>') + c.code, {}};
+            if (c.kind == QLatin1String("0") && !chain.contains(c.code)) {
+                chain.insert(c.code);
+                node.children = childrenOf(c.code, chain);
+                chain.remove(c.code);
             }
-            return out;
-        };
+            out.append(node);
+        }
+        return out;
+    };
     QList<TreeNode> roots;
     for (int r = 0; r < products.rowCount(); ++r) {
         const QString code = products.value(r, QStringLiteral("code")).toString();
@@ -504,10 +488,11 @@ Comparison ComputeBudgetAndActualCostPrice(const QSqlDatabase &db, const QString
     {
         QSqlQuery q = Db::exec(
             db,
-            QStringLiteral("SELECT m.type_hazineh, %1 FROM bodjeh_tolid b JOIN j1 c ON c.r_year = b.r_year AND "
-                           "c.markaz_hazineh = b.markaz_hazineh JOIN moein m ON m.r_year = ? AND m.code = b.code AND "
-                           "m.type_moein = c.type_moein WHERE b.r_year = ? AND b.markaz_hazineh = ? AND m.type_hazineh IN (1, 2) "
-                           "GROUP BY m.type_hazineh")
+            QStringLiteral(
+                "SELECT m.type_hazineh, %1 FROM bodjeh_tolid b JOIN j1 c ON c.r_year = b.r_year AND "
+                "c.markaz_hazineh = b.markaz_hazineh JOIN moein m ON m.r_year = ? AND m.code = b.code AND "
+                "m.type_moein = c.type_moein WHERE b.r_year = ? AND b.markaz_hazineh = ? AND m.type_hazineh IN (1, 2) "
+                "GROUP BY m.type_hazineh")
                 .arg(Db::sumMoney(rounded.arg(QStringLiteral("COALESCE(b.mosavab, 0)")))),
             {year, year.toInt(), centre});
         while (q.next())
@@ -518,22 +503,24 @@ Comparison ComputeBudgetAndActualCostPrice(const QSqlDatabase &db, const QString
         for (const QString &t : codes)
             binds << t;
         const QString x = QStringLiteral("(COALESCE(d.bedehkar, 0) - COALESCE(d.bestankar, 0))");
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT m.type_hazineh, %1 FROM mas_doc d JOIN moein m ON m.r_year = d.r_year "
-                                              "AND m.code = d.moein WHERE d.r_year = ? AND d.tafsily = ? AND "
-                                              "d.type_sanad <> 98 AND d.type_sanad <> 99 AND m.type_hazineh IN (1, 2) AND "
-                                              "substr(d.r_date, 6, 2) IN (%2) GROUP BY m.type_hazineh")
-                                   .arg(Db::sumMoney(rounded.arg(x)), Db::placeholders(codes.size())),
-                               binds);
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT m.type_hazineh, %1 FROM mas_doc d JOIN moein m ON m.r_year = d.r_year "
+                                    "AND m.code = d.moein WHERE d.r_year = ? AND d.tafsily = ? AND "
+                                    "d.type_sanad <> 98 AND d.type_sanad <> 99 AND m.type_hazineh IN (1, 2) AND "
+                                    "substr(d.r_date, 6, 2) IN (%2) GROUP BY m.type_hazineh")
+                         .arg(Db::sumMoney(rounded.arg(x)), Db::placeholders(codes.size())),
+                     binds);
         while (q.next())
             (q.value(0).toInt() == 1 ? c.actual.wages : c.actual.overhead) = Money::fromRaw(Db::toInt64(q.value(1)));
     }
     const auto received = [&](const QString &table) {
         return Money::fromRaw(Db::toInt64(Db::scalar(
             db,
-            QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? AND markaz_hazineh = ? AND markaz_hazineh_ersal_konandeh <> ? "
-                           "AND markaz_hazineh_ersal_konandeh IN (SELECT markaz_hazineh FROM j1 WHERE r_year = ? AND "
-                           "type_tashim <> 0)")
+            QStringLiteral(
+                "SELECT %1 FROM %2 WHERE r_year = ? AND markaz_hazineh = ? AND markaz_hazineh_ersal_konandeh <> ? "
+                "AND markaz_hazineh_ersal_konandeh IN (SELECT markaz_hazineh FROM j1 WHERE r_year = ? AND "
+                "type_tashim <> 0)")
                 .arg(Db::sumMoney(rounded.arg(QStringLiteral("mablag"))), table),
             {year.toInt(), centre, centre, year.toInt()})));
     };
@@ -544,24 +531,28 @@ Comparison ComputeBudgetAndActualCostPrice(const QSqlDatabase &db, const QString
 
     TransactionGuard tx(db);
     // the product's formulation priced for both sides
-    const QHash<QString, Money> weighted =
-        Allocation::periodPrices(db, year, {period.position, period.code}, period.count,
-                                 Allocation::EmptyFirstMonth::AsOneWithoutRows);
-    Db::exec(db,
-             QStringLiteral("UPDATE mavad_masrafi SET "
-                            "fi = (SELECT b.price FROM bodjeh_mavad b WHERE b.r_year = mavad_masrafi.r_year AND b.code = mavad_masrafi.code), "
-                            "vahed = (SELECT b.vahed FROM bodjeh_mavad b WHERE b.r_year = mavad_masrafi.r_year AND b.code = mavad_masrafi.code) "
-                            "WHERE r_year = ? AND code_mahsool = ? AND type_kala = '1'"),
-             {year, product});
+    const QHash<QString, Money> weighted = Allocation::periodPrices(
+        db, year, {period.position, period.code}, period.count, Allocation::EmptyFirstMonth::AsOneWithoutRows);
+    Db::exec(
+        db,
+        QStringLiteral(
+            "UPDATE mavad_masrafi SET "
+            "fi = (SELECT b.price FROM bodjeh_mavad b WHERE b.r_year = mavad_masrafi.r_year AND b.code = mavad_masrafi.code), "
+            "vahed = (SELECT b.vahed FROM bodjeh_mavad b WHERE b.r_year = mavad_masrafi.r_year AND b.code = mavad_masrafi.code) "
+            "WHERE r_year = ? AND code_mahsool = ? AND type_kala = '1'"),
+        {year, product});
     for (const RawLine &l : linesOf(db, year, product)) {
         if (l.kind != QLatin1String("1"))
             continue;
-        Db::exec(db, QStringLiteral("UPDATE mavad_masrafi SET fi_vagei = ? WHERE r_year = ? AND code_mahsool = ? AND line_no = ?"),
+        Db::exec(db,
+                 QStringLiteral(
+                     "UPDATE mavad_masrafi SET fi_vagei = ? WHERE r_year = ? AND code_mahsool = ? AND line_no = ?"),
                  {weighted.contains(l.code) ? weighted.value(l.code).toDb() : QVariant(), year, product, l.lineNo});
     }
-    const QString component = QStringLiteral("(SELECT t.%1 FROM time_jazb t WHERE t.r_year = mavad_masrafi.r_year AND "
-                                             "t.code = mavad_masrafi.code ORDER BY CASE WHEN t.olaviat IS NULL THEN 1 ELSE 0 END, "
-                                             "t.olaviat, t.markaz_hazineh LIMIT 1)");
+    const QString component =
+        QStringLiteral("(SELECT t.%1 FROM time_jazb t WHERE t.r_year = mavad_masrafi.r_year AND "
+                       "t.code = mavad_masrafi.code ORDER BY CASE WHEN t.olaviat IS NULL THEN 1 ELSE 0 END, "
+                       "t.olaviat, t.markaz_hazineh LIMIT 1)");
     Db::exec(db,
              QStringLiteral("UPDATE mavad_masrafi SET fi_vagei = %1, fi = %2, vahed = %3 WHERE r_year = ? AND "
                             "code_mahsool = ? AND type_kala = '0'")
@@ -639,13 +630,15 @@ Comparison ComputeBudgetAndActualCostPrice(const QSqlDatabase &db, const QString
     };
     side(c.budget, products.value(row, QStringLiteral("time_bodjeh")), products.value(row, QStringLiteral("tolid")),
          products.value(row, QStringLiteral("time_unit")));
-    side(c.actual, products.value(row, QStringLiteral("time_vagei")), products.value(row, QStringLiteral("tolid_vegei")),
-         products.value(row, QStringLiteral("time_unit")));
+    side(c.actual, products.value(row, QStringLiteral("time_vagei")),
+         products.value(row, QStringLiteral("tolid_vegei")), products.value(row, QStringLiteral("time_unit")));
     Db::exec(db, QStringLiteral("UPDATE time_jazb SET fi = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
              {c.budget.costPrice.toDb(), year, product, centre});
     if (!c.actual.noProduction)
-        Db::exec(db, QStringLiteral("UPDATE time_jazb SET fi_vagei = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
-                 {c.actual.costPrice.toDb(), year, product, centre});
+        Db::exec(
+            db,
+            QStringLiteral("UPDATE time_jazb SET fi_vagei = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
+            {c.actual.costPrice.toDb(), year, product, centre});
     tx.commit();
     return c;
 }

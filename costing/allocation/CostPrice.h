@@ -69,11 +69,11 @@ struct Result {
     double productTime = 0;    // "ساعت کار"
     Money wages, overhead, service;
     double centreTime = 0;
-    double absorbable = 0; // time_jazb of the row
-    Money material;        // "ارزش مواد مصرفي"
-    std::array<Money, 3> rates{};    // wages, direct overhead, service overhead per hour
-    std::array<Money, 3> perUnit{};  // the same per unit
-    Money costPrice;                 // "جمع کل"
+    double absorbable = 0;          // time_jazb of the row
+    Money material;                 // "ارزش مواد مصرفي"
+    std::array<Money, 3> rates{};   // wages, direct overhead, service overhead per hour
+    std::array<Money, 3> perUnit{}; // the same per unit
+    Money costPrice;                // "جمع کل"
     // management costs: budget and month or range alike
     std::array<Money, 4> management{};
     Money managementTotal;
@@ -137,13 +137,13 @@ struct ComparisonLine {
     QVariant unit;
     Money fi, fi_vagei;
     double meghdar = 0, pert = 0;
-    Money mab;                           // budget amount per unit
-    double meghdar_masrafi_bodjeh = 0;   // three decimals
+    Money mab;                         // budget amount per unit
+    double meghdar_masrafi_bodjeh = 0; // three decimals
     double meghdar_masrafi_vagei = 0;
     Money mab_v;
-    double zayeat = 0;                   // quantity deviation, four decimals
-    Money enheraf;                       // rial deviation
-    QString type_enheraf;                // CostDeviation::label
+    double zayeat = 0;    // quantity deviation, four decimals
+    Money enheraf;        // rial deviation
+    QString type_enheraf; // CostDeviation::label
 };
 
 struct Side {

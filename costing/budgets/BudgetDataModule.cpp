@@ -36,8 +36,8 @@ void time_jazbCalcFields(DataSet &ds)
 {
     for (int row = 0; row < ds.rowCount(); ++row) {
         const ProductionBudget::Times t =
-            ProductionBudget::times(ds.value(row, QStringLiteral("time_bodjeh")), ds.value(row, QStringLiteral("tolid")),
-                                    ds.value(row, QStringLiteral("time_unit")));
+            ProductionBudget::times(ds.value(row, QStringLiteral("time_bodjeh")),
+                                    ds.value(row, QStringLiteral("tolid")), ds.value(row, QStringLiteral("time_unit")));
         ds.setValue(row, QStringLiteral("time_masrafi"), t.used);
         ds.setValue(row, QStringLiteral("time_blaestefadeh"), t.idle);
         ds.setValue(row, QStringLiteral("time_blaestefadeh_vahed"), t.idlePerUnit);
@@ -65,10 +65,13 @@ void setUp(Tbank_sanati &module)
             if (ds.rowCount() == 0)
                 return;
             const QString year = ds.value(0, QStringLiteral("r_year")).toString();
-            const auto materials = names(ds.database(), QStringLiteral("SELECT code, name FROM bodjeh_mavad WHERE r_year = ?"), {year});
-            const auto centres = names(ds.database(), QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+            const auto materials =
+                names(ds.database(), QStringLiteral("SELECT code, name FROM bodjeh_mavad WHERE r_year = ?"), {year});
+            const auto centres =
+                names(ds.database(), QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
             for (int row = 0; row < ds.rowCount(); ++row) {
-                ds.setValue(row, QStringLiteral("sharh_madeh"), byNumber(materials, ds.value(row, QStringLiteral("code"))));
+                ds.setValue(row, QStringLiteral("sharh_madeh"),
+                            byNumber(materials, ds.value(row, QStringLiteral("code"))));
                 ds.setValue(row, QStringLiteral("sharh_markaz"),
                             byNumber(centres, ds.value(row, QStringLiteral("markaz_hazineh"))));
             }

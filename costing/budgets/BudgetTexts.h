@@ -35,7 +35,8 @@ inline const QString ChooseUnit = QStringLiteral("واحد شمارش را از 
 inline const QString FillAll = QStringLiteral("اطلاعات را کامل وارد نماييد");
 inline const QString AskEditRow = QStringLiteral("ويرايش رديف مورد تاييد است");
 inline const QString NoNewRowHere = QStringLiteral("                     امکان ثبت رديف جديد در اين فرم وجود ندارد");
-inline const QString UseBudgetForm = QStringLiteral("در صورت نياز از فرم ثبت بودجه مواد اوليه مصرفي اين کار را انجام دهيد");
+inline const QString UseBudgetForm =
+    QStringLiteral("در صورت نياز از فرم ثبت بودجه مواد اوليه مصرفي اين کار را انجام دهيد");
 inline const QString MaterialCodeNotDigits = QStringLiteral("کد کالا را صحيح وارد نماييد");
 inline const QString AskDelete = QStringLiteral("حذف مورد تاييد مي باشد");
 inline const QString MaterialsSheet = QStringLiteral("بودجه مواد");
@@ -75,15 +76,19 @@ inline const QString ProductStock = QStringLiteral("معين موحودي انب
 inline const QString ProductWrong = QStringLiteral("کالا را صحيح وارد نماييد");
 inline const QString ChooseCentre = QStringLiteral("مرکز هزينه را از ليست انتخاب نماييد");
 inline const QString StandardTimeWrong = QStringLiteral("زمان جذب استاندارد را صحيح وارد نماييد");
-inline const QString NoNewBudgetRow = QStringLiteral("امکان افزودن رديف وجود ندارد درصورت نياز از منوي بودجه استفاده شود");
+inline const QString NoNewBudgetRow =
+    QStringLiteral("امکان افزودن رديف وجود ندارد درصورت نياز از منوي بودجه استفاده شود");
 inline const QString StandardTimeHint = QStringLiteral("حداکثر 6 رقم اعشار");
 inline const QString ProductionSheet = QStringLiteral("بودجه توليد");
 inline const QString Help = QStringLiteral("&راهنما");
-inline const QString Help1 = QStringLiteral("در اين فرم بايد مشخص نماييد که از هر محصول در کدام مرکز هزينه در طي چند ساعت");
+inline const QString Help1 =
+    QStringLiteral("در اين فرم بايد مشخص نماييد که از هر محصول در کدام مرکز هزينه در طي چند ساعت");
 inline const QString Help2 = QStringLiteral("کار چه ميزان توليد پيش بيني شده است.");
-inline const QString Help3 = QStringLiteral("در ستون اولويت  مشخص مينماييد در محاسبه بهاي تمام شده اولويت محاسبه با کدام محصول");
+inline const QString Help3 =
+    QStringLiteral("در ستون اولويت  مشخص مينماييد در محاسبه بهاي تمام شده اولويت محاسبه با کدام محصول");
 inline const QString Help4 = QStringLiteral("مي باشد.");
-inline const QString Help5 = QStringLiteral("در صورتي که کالا در ليست وجود ندارد با فشردن کليد Inser در خانه کد محصول فرم");
+inline const QString Help5 =
+    QStringLiteral("در صورتي که کالا در ليست وجود ندارد با فشردن کليد Inser در خانه کد محصول فرم");
 inline const QString Help6 = QStringLiteral("ثبت محصولات توليدي را ميتوانيد مشاهده نماييد.");
 
 // formulation

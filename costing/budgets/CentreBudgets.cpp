@@ -47,7 +47,8 @@ const QString MonthSum = QStringLiteral("SELECT SUM(d.bedehkar - d.bestankar) FR
 int centreType(const QSqlDatabase &db, const QString &year, const QString &centre)
 {
     const QVariant t =
-        Db::scalar(db, QStringLiteral("SELECT type_moein FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"), {year.toInt(), centre});
+        Db::scalar(db, QStringLiteral("SELECT type_moein FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"),
+                   {year.toInt(), centre});
     return t.isValid() && !t.isNull() ? t.toInt() : 0;
 }
 
@@ -85,8 +86,9 @@ Totals budgetTotals(const QSqlDatabase &db, const QString &year, const QString &
 
 Totals monthTotals(const QSqlDatabase &db, const QString &year, const QString &centre, int type, int calendarMonth)
 {
-    const QString sql = MonthSum + QStringLiteral("AND d.moein IN (SELECT m.code FROM moein m WHERE m.type_moein = ? "
-                                                  "AND m.r_year = ? AND m.type_hazineh ");
+    const QString sql = MonthSum +
+        QStringLiteral("AND d.moein IN (SELECT m.code FROM moein m WHERE m.type_moein = ? "
+                       "AND m.r_year = ? AND m.type_hazineh ");
     const QVariantList binds{year, centre, monthText(calendarMonth), type, year};
     Totals t;
     t.wages = sumOf(db, sql + QStringLiteral("= 1)"), binds);
@@ -100,11 +102,12 @@ void setApproved(const QSqlDatabase &db, const QString &year, const QString &acc
 {
     const QVariant value = amount ? QVariant(amount->toDb()) : QVariant(QMetaType(QMetaType::LongLong));
     TransactionGuard tx(db);
-    if (Db::execCount(db,
-                      QStringLiteral("UPDATE bodjeh_tolid SET mosavab = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
-                      {value, year.toInt(), account, centre})
-        == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?)"),
+    if (Db::execCount(
+            db,
+            QStringLiteral("UPDATE bodjeh_tolid SET mosavab = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
+            {value, year.toInt(), account, centre}) == 0)
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?)"),
                  {year.toInt(), account, centre, value});
     tx.commit();
 }

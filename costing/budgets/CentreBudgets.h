@@ -17,9 +17,9 @@ namespace CentreBudgets {
 enum class Kind { Wages = 1, Overhead = 2 };
 
 struct Line {
-    QString code;                 // subsidiary account
+    QString code; // subsidiary account
     QString name;
-    std::optional<Money> amount;  // empty when none
+    std::optional<Money> amount; // empty when none
 };
 
 /// The centre's type in j1 of the year (0 when it has none).

@@ -17,7 +17,8 @@ QList<Component> components(const QSqlDatabase &db, const QString &year, Kind ki
     QList<Component> out;
     if (kind == RawMaterial) {
         // Material codes are digits; each is offered as its number.
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name, vahed FROM bodjeh_mavad WHERE r_year = ?"), {year});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT code, name, vahed FROM bodjeh_mavad WHERE r_year = ?"), {year});
         QList<std::pair<qint64, Component>> sorted;
         while (q.next())
             if (const std::optional<qint64> n = BudgetLookups::digitsCode(q.value(0).toString()))
@@ -28,8 +29,9 @@ QList<Component> components(const QSqlDatabase &db, const QString &year, Kind ki
         return out;
     }
     const std::optional<qint64> self = BudgetLookups::digitsCode(product);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name, unit FROM kalasanati WHERE r_year = ? AND code <> ? ORDER BY code"),
-                           {year.toInt(), self ? *self : qint64(-1)});
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT code, name, unit FROM kalasanati WHERE r_year = ? AND code <> ? ORDER BY code"),
+        {year.toInt(), self ? *self : qint64(-1)});
     while (q.next())
         out.append({QString::number(Db::toInt64(q.value(0))), q.value(1).toString(), q.value(2)});
     return out;
@@ -39,7 +41,8 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
 {
     {
         lines.setCalculatedFields(
-            {QStringLiteral("radif"), QStringLiteral("sharh_type_kala"), QStringLiteral("sharh_vahed")}, [](DataSet &ds) {
+            {QStringLiteral("radif"), QStringLiteral("sharh_type_kala"), QStringLiteral("sharh_vahed")},
+            [](DataSet &ds) {
                 if (ds.rowCount() == 0)
                     return;
                 QHash<QString, QString> kinds;
@@ -55,7 +58,8 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
                     ds.setValue(row, QStringLiteral("sharh_type_kala"),
                                 kinds.value(ds.value(row, QStringLiteral("type_kala")).toString()));
                     const QVariant unit = ds.value(row, QStringLiteral("vahed"));
-                    ds.setValue(row, QStringLiteral("sharh_vahed"), unit.isNull() ? QString() : units.value(Db::toInt64(unit)));
+                    ds.setValue(row, QStringLiteral("sharh_vahed"),
+                                unit.isNull() ? QString() : units.value(Db::toInt64(unit)));
                 }
             });
     }
@@ -81,8 +85,9 @@ void add(const QSqlDatabase &db, const QString &year, const Entry &e)
 {
     const std::optional<qint64> productNumber = BudgetLookups::digitsCode(e.product);
     const QString product = productNumber ? QString::number(*productNumber) : QString();
-    if (!productNumber
-        || !Db::scalar(db, QStringLiteral("SELECT 1 FROM time_jazb WHERE r_year = ? AND code = ?"), {year, product}).isValid())
+    if (!productNumber ||
+        !Db::scalar(db, QStringLiteral("SELECT 1 FROM time_jazb WHERE r_year = ? AND code = ?"), {year, product})
+             .isValid())
         throw UserError(BudgetText::ProductWrong);
     const std::optional<qint64> componentNumber = BudgetLookups::digitsCode(e.component);
     const Component *chosen = nullptr;
@@ -101,13 +106,16 @@ void add(const QSqlDatabase &db, const QString &year, const Entry &e)
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("mavad_masrafi"));
     const int lineNo = static_cast<int>(Db::toInt64(Db::scalar(
-        db, QStringLiteral("SELECT COALESCE(MAX(line_no), 0) + 1 FROM mavad_masrafi WHERE r_year = ? AND code_mahsool = ?"),
+        db,
+        QStringLiteral("SELECT COALESCE(MAX(line_no), 0) + 1 FROM mavad_masrafi WHERE r_year = ? AND code_mahsool = ?"),
         {year, product})));
-    Db::exec(db,
-             QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, vahed, meghdar, pert) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {year, product, lineNo, QString::number(static_cast<int>(e.kind)), chosen->code, chosen->name.left(50),
-              chosen->unit, quantity, waste});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, vahed, meghdar, pert) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {year, product, lineNo, QString::number(static_cast<int>(e.kind)), chosen->code, chosen->name.left(50),
+         chosen->unit, quantity, waste});
     tx.commit();
 }
 
@@ -120,8 +128,12 @@ void remove(const QSqlDatabase &db, const QString &year, const QString &product,
 void setAmounts(const QSqlDatabase &db, const QString &year, const QString &product, int lineNo,
                 const QString &quantity, const QString &waste)
 {
-    Db::exec(db, QStringLiteral("UPDATE mavad_masrafi SET meghdar = ?, pert = ? WHERE r_year = ? AND code_mahsool = ? AND line_no = ?"),
-             {requiredQuantity(quantity, BudgetText::QuantityUsed), requiredQuantity(waste, BudgetText::Waste), year, product, lineNo});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "UPDATE mavad_masrafi SET meghdar = ?, pert = ? WHERE r_year = ? AND code_mahsool = ? AND line_no = ?"),
+        {requiredQuantity(quantity, BudgetText::QuantityUsed), requiredQuantity(waste, BudgetText::Waste), year,
+         product, lineNo});
 }
 
 } // namespace Formulation

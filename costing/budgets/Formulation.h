@@ -30,7 +30,7 @@ QList<Component> components(const QSqlDatabase &db, const QString &year, Kind ki
 void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, const QString &product);
 
 struct Entry {
-    QString product;   // product code as typed
+    QString product; // product code as typed
     Kind kind = RawMaterial;
     QString component; // component code as shown
     QString quantity;

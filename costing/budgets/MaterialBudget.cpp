@@ -43,7 +43,8 @@ void openAverage(DataSet &materials, const QSqlDatabase &db, const QString &year
     for (const CostMonths::Month &m : months)
         terms << QStringLiteral("COALESCE(%1, 0)").arg(priceColumn(m.position));
     OpenQuery(materials, db,
-              QStringLiteral("SELECT ") + Fields.arg(QStringLiteral("(%1) / %2").arg(terms.join(QLatin1Char('+'))).arg(months.size())),
+              QStringLiteral("SELECT ") +
+                  Fields.arg(QStringLiteral("(%1) / %2").arg(terms.join(QLatin1Char('+'))).arg(months.size())),
               {year});
 }
 
@@ -63,14 +64,17 @@ Saved save(const QSqlDatabase &db, const QString &year, int position, const Entr
     const QString name = e.name.left(50);
 
     const bool exists =
-        Db::scalar(db, QStringLiteral("SELECT 1 FROM bodjeh_mavad WHERE r_year = ? AND code = ?"), {year, code}).isValid();
+        Db::scalar(db, QStringLiteral("SELECT 1 FROM bodjeh_mavad WHERE r_year = ? AND code = ?"), {year, code})
+            .isValid();
     if (exists) {
         if (!editExisting)
             return Saved::Declined;
         TransactionGuard tx(db);
         if (position == 0)
-            Db::exec(db, QStringLiteral("UPDATE bodjeh_mavad SET name = ?, vahed = ?, price = ? WHERE r_year = ? AND code = ?"),
-                     {name, *unit, price.toDb(), year, code});
+            Db::exec(
+                db,
+                QStringLiteral("UPDATE bodjeh_mavad SET name = ?, vahed = ?, price = ? WHERE r_year = ? AND code = ?"),
+                {name, *unit, price.toDb(), year, code});
         else
             Db::exec(db, QStringLiteral("UPDATE bodjeh_mavad SET %1 = ? WHERE r_year = ? AND code = ?").arg(column),
                      {price.toDb(), year, code});
@@ -92,7 +96,9 @@ void remove(const QSqlDatabase &db, const QString &year, const QString &code)
 void setAccounts(const QSqlDatabase &db, const QString &year, const QString &code, const QString &flowWork,
                  const QString &stockAccount)
 {
-    Db::exec(db, QStringLiteral("UPDATE bodjeh_mavad SET moein_flow_work = ?, moein_anbar_qty = ? WHERE r_year = ? AND code = ?"),
+    Db::exec(db,
+             QStringLiteral(
+                 "UPDATE bodjeh_mavad SET moein_flow_work = ?, moein_anbar_qty = ? WHERE r_year = ? AND code = ?"),
              {flowWork.left(20), stockAccount.left(20), year, code});
 }
 

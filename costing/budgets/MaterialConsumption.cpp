@@ -34,8 +34,8 @@ QHash<qint64, double> consumption(const QSqlDatabase &db, const QString &year, c
     QHash<qint64, double> out;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT code_mahsool, code, meghdar, pert FROM mavad_masrafi "
-                                          "WHERE r_year = ? AND type_kala = '1'")
-                               + condition,
+                                          "WHERE r_year = ? AND type_kala = '1'") +
+                               condition,
                            QVariantList{year} + binds);
     while (q.next()) {
         const std::optional<qint64> product = BudgetLookups::digitsCode(q.value(0).toString());
@@ -56,7 +56,8 @@ QString column(int position)
     return c;
 }
 
-const QString RowsOf = QStringLiteral(" FROM masrafi_mavad_dar_markaze_hazineh WHERE r_year = ? ORDER BY code, markaz_hazineh");
+const QString RowsOf =
+    QStringLiteral(" FROM masrafi_mavad_dar_markaze_hazineh WHERE r_year = ? ORDER BY code, markaz_hazineh");
 
 } // namespace
 
@@ -81,7 +82,8 @@ void openBudgetReport(DataSet &report, const QSqlDatabase &db, const QString &ye
             return;
         const QHash<qint64, double> used = budgetConsumption(ds.database(), year);
         for (int row = 0; row < ds.rowCount(); ++row) {
-            const std::optional<qint64> code = BudgetLookups::digitsCode(ds.value(row, QStringLiteral("code")).toString());
+            const std::optional<qint64> code =
+                BudgetLookups::digitsCode(ds.value(row, QStringLiteral("code")).toString());
             const double quantity = code ? used.value(*code) : 0.0;
             ds.setValue(row, QStringLiteral("meghdar"), quantity);
             const QVariant price = ds.value(row, QStringLiteral("price"));
@@ -89,25 +91,28 @@ void openBudgetReport(DataSet &report, const QSqlDatabase &db, const QString &ye
                 ds.setValue(row, QStringLiteral("mablagh"), Money::fromDb(price).multipliedHalfEven(quantity).toDb());
         }
     });
-    OpenQuery(report, db, QStringLiteral("SELECT code, name, price FROM bodjeh_mavad WHERE r_year = ? ORDER BY code"), {year});
+    OpenQuery(report, db, QStringLiteral("SELECT code, name, price FROM bodjeh_mavad WHERE r_year = ? ORDER BY code"),
+              {year});
 }
 
 void openInProducts(DataSet &view, const QSqlDatabase &db, const QString &year)
 {
     OpenQuery(view, db,
-              QStringLiteral("SELECT m.code, m.name, m.code_mahsool, COALESCE(t.tolid, 0) AS tolid, m.meghdar, m.pert, "
-                             "COALESCE(t.tolid, 0) * COALESCE(m.meghdar, 0) AS masraf_estandard, "
-                             "COALESCE(t.tolid, 0) * COALESCE(m.pert, 0) AS pert_estandard, "
-                             "COALESCE(t.tolid, 0) * COALESCE(m.meghdar, 0) + COALESCE(t.tolid, 0) * COALESCE(m.pert, 0) AS tot "
-                             "FROM mavad_masrafi m LEFT JOIN (SELECT code, SUM(tolid) AS tolid FROM time_jazb "
-                             "WHERE r_year = ? GROUP BY code) t ON t.code = m.code_mahsool "
-                             "WHERE m.r_year = ? ORDER BY m.code, m.code_mahsool, m.line_no"),
+              QStringLiteral(
+                  "SELECT m.code, m.name, m.code_mahsool, COALESCE(t.tolid, 0) AS tolid, m.meghdar, m.pert, "
+                  "COALESCE(t.tolid, 0) * COALESCE(m.meghdar, 0) AS masraf_estandard, "
+                  "COALESCE(t.tolid, 0) * COALESCE(m.pert, 0) AS pert_estandard, "
+                  "COALESCE(t.tolid, 0) * COALESCE(m.meghdar, 0) + COALESCE(t.tolid, 0) * COALESCE(m.pert, 0) AS tot "
+                  "FROM mavad_masrafi m LEFT JOIN (SELECT code, SUM(tolid) AS tolid FROM time_jazb "
+                  "WHERE r_year = ? GROUP BY code) t ON t.code = m.code_mahsool "
+                  "WHERE m.r_year = ? ORDER BY m.code, m.code_mahsool, m.line_no"),
               {year, year});
 }
 
 void openMonth(DataSet &rows, const QSqlDatabase &db, const QString &year, int position)
 {
-    OpenQuery(rows, db, QStringLiteral("SELECT r_year, code, markaz_hazineh, %1 AS meghdar").arg(column(position)) + RowsOf,
+    OpenQuery(rows, db,
+              QStringLiteral("SELECT r_year, code, markaz_hazineh, %1 AS meghdar").arg(column(position)) + RowsOf,
               {year.toInt()});
 }
 
@@ -120,7 +125,8 @@ void openRange(DataSet &rows, const QSqlDatabase &db, const QString &year, int p
     for (const CostMonths::Month &m : months)
         terms << QStringLiteral("COALESCE(%1, 0)").arg(column(m.position));
     OpenQuery(rows, db,
-              QStringLiteral("SELECT r_year, code, markaz_hazineh, %1 AS meghdar").arg(terms.join(QLatin1Char('+'))) + RowsOf,
+              QStringLiteral("SELECT r_year, code, markaz_hazineh, %1 AS meghdar").arg(terms.join(QLatin1Char('+'))) +
+                  RowsOf,
               {year.toInt()});
 }
 
@@ -131,10 +137,12 @@ void post(const QSqlDatabase &db, const QString &year, int position, const Key &
     const std::optional<Quantity> typed = Figures::optionalQuantity(quantityText, BudgetText::Consumed);
     const QVariant quantity = typed ? typed->toDb() : QVariant(QMetaType(QMetaType::Double));
     if (old.material.isEmpty() && old.centre.isEmpty())
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, %1) VALUES (?, ?, ?, ?)")
-                     .arg(c),
-                 {year.toInt(), row.material, row.centre, quantity});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, %1) VALUES (?, ?, ?, ?)")
+                .arg(c),
+            {year.toInt(), row.material, row.centre, quantity});
     else
         Db::exec(db,
                  QStringLiteral("UPDATE masrafi_mavad_dar_markaze_hazineh SET code = ?, markaz_hazineh = ?, %1 = ? "
@@ -145,7 +153,9 @@ void post(const QSqlDatabase &db, const QString &year, int position, const Key &
 
 void remove(const QSqlDatabase &db, const QString &year, const Key &row)
 {
-    Db::exec(db, QStringLiteral("DELETE FROM masrafi_mavad_dar_markaze_hazineh WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
+    Db::exec(db,
+             QStringLiteral(
+                 "DELETE FROM masrafi_mavad_dar_markaze_hazineh WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
              {year.toInt(), row.material, row.centre});
 }
 

@@ -45,10 +45,7 @@ double readStandardTime(const QString &text, const QString &field, const QString
 
 namespace {
 
-double number(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toDouble() : 0.0;
-}
+double number(const QVariant &v) { return v.isValid() && !v.isNull() ? v.toDouble() : 0.0; }
 
 QString timeColumn(int position)
 {
@@ -96,9 +93,10 @@ void open(DataSet &budget, const QSqlDatabase &db, const QString &year, int posi
 {
     checkPosition(position);
     OpenQuery(budget, db,
-              QStringLiteral("SELECT r_year, code, name, markaz_hazineh, %1 AS time_bodjeh, %2 AS tolid, time_unit, fi, vahed, "
-                             "mojodi_aval_doreh, frosh_pishbini_shodeh, price_sale, olaviat, moein_flow_work, moein_anbar_qty "
-                             "FROM time_jazb WHERE r_year = ? ORDER BY olaviat, code, markaz_hazineh")
+              QStringLiteral(
+                  "SELECT r_year, code, name, markaz_hazineh, %1 AS time_bodjeh, %2 AS tolid, time_unit, fi, vahed, "
+                  "mojodi_aval_doreh, frosh_pishbini_shodeh, price_sale, olaviat, moein_flow_work, moein_anbar_qty "
+                  "FROM time_jazb WHERE r_year = ? ORDER BY olaviat, code, markaz_hazineh")
                   .arg(timeColumn(position), outputColumn(position)),
               {year});
 }
@@ -127,10 +125,10 @@ Result save(const QSqlDatabase &db, const QString &year, int position, const QSt
     const QString code = QString::number(*product);
     const QString name = found.at(0).toString().left(50);
 
-    const bool exists = Db::scalar(db,
-                                   QStringLiteral("SELECT 1 FROM time_jazb WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
-                                   {year, code, *centre})
-                            .isValid();
+    const bool exists =
+        Db::scalar(db, QStringLiteral("SELECT 1 FROM time_jazb WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
+                   {year, code, *centre})
+            .isValid();
     if (exists) {
         if (!editExisting)
             return result;
@@ -145,8 +143,9 @@ Result save(const QSqlDatabase &db, const QString &year, int position, const QSt
     if (position != 0)
         throw UserError(BudgetText::NoNewBudgetRow);
     Db::exec(db,
-             QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, vahed) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+             QStringLiteral(
+                 "INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, vahed) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
              {year, code, name, *centre, time, output, result.standardTime, *unit});
     result.saved = Saved::Added;
     return result;
@@ -156,10 +155,11 @@ QVariantList figures(const QSqlDatabase &db, const QString &year, int position, 
                      const QString &centre)
 {
     checkPosition(position);
-    return Db::rowCached(db,
-                         QStringLiteral("SELECT %1, %2 FROM time_jazb WHERE r_year = ? AND code = ? AND markaz_hazineh = ?")
-                             .arg(timeColumn(position), outputColumn(position)),
-                         {year, product, centre});
+    return Db::rowCached(
+        db,
+        QStringLiteral("SELECT %1, %2 FROM time_jazb WHERE r_year = ? AND code = ? AND markaz_hazineh = ?")
+            .arg(timeColumn(position), outputColumn(position)),
+        {year, product, centre});
 }
 
 void remove(const QSqlDatabase &db, const QString &year, const QString &product, const QString &centre)
@@ -200,8 +200,10 @@ void setField(const QSqlDatabase &db, const QString &year, int position, const Q
         value = text.left(20);
         break;
     }
-    Db::exec(db, QStringLiteral("UPDATE time_jazb SET %1 = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?").arg(column),
-             {value, year, product, centre});
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE time_jazb SET %1 = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?").arg(column),
+        {value, year, product, centre});
 }
 
 } // namespace ProductionBudget

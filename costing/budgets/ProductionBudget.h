@@ -37,11 +37,11 @@ void open(DataSet &budget, const QSqlDatabase &db, const QString &year, int posi
 enum class Saved { Added, Replaced, Declined };
 
 struct Entry {
-    QString product;      // product code
+    QString product; // product code
     QString unitName;
-    QString centreName;   // a detail account of the cost-centre group
-    QString time;         // empty for none
-    QString output;       // empty for none
+    QString centreName; // a detail account of the cost-centre group
+    QString time;       // empty for none
+    QString output;     // empty for none
     QString standardTime;
 };
 struct Result {

@@ -33,17 +33,21 @@ Saved save(const QSqlDatabase &db, const QString &year, const Entry &e, bool edi
     const QString name = e.name.left(100);
 
     const bool exists =
-        Db::scalar(db, QStringLiteral("SELECT 1 FROM kalasanati WHERE r_year = ? AND code = ?"), {year.toInt(), *code}).isValid();
+        Db::scalar(db, QStringLiteral("SELECT 1 FROM kalasanati WHERE r_year = ? AND code = ?"), {year.toInt(), *code})
+            .isValid();
     if (exists) {
         if (!editExisting)
             return Saved::Declined;
-        Db::exec(db,
-                 QStringLiteral("UPDATE kalasanati SET name = ?, timeEstandard = ?, unit = ?, fqty = ? WHERE r_year = ? AND code = ?"),
-                 {name, standardTime, *unit, openingValue, year.toInt(), *code});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "UPDATE kalasanati SET name = ?, timeEstandard = ?, unit = ?, fqty = ? WHERE r_year = ? AND code = ?"),
+            {name, standardTime, *unit, openingValue, year.toInt(), *code});
         return Saved::Replaced;
     }
     Db::exec(db,
-             QStringLiteral("INSERT INTO kalasanati (r_year, code, name, unit, timeEstandard, fqty) VALUES (?, ?, ?, ?, ?, ?)"),
+             QStringLiteral(
+                 "INSERT INTO kalasanati (r_year, code, name, unit, timeEstandard, fqty) VALUES (?, ?, ?, ?, ?, ?)"),
              {year.toInt(), *code, name, *unit, standardTime, openingValue});
     return Saved::Added;
 }

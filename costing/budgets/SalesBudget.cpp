@@ -52,16 +52,18 @@ void open(DataSet &rows, const QSqlDatabase &db, const QString &year, Mode mode,
         figures = QStringLiteral("t.mojodi_aval_doreh, t.tolid, t.frosh_pishbini_shodeh, t.price_sale");
         break;
     case Mode::Month:
-        figures = QStringLiteral("%1 AS mojodi_aval_doreh, t.%2 AS tolid, t.%3 AS frosh_pishbini_shodeh, t.%4 AS price_sale")
-                      .arg(openingAt(position), monthly(QStringLiteral("tolid"), position),
-                           monthly(QStringLiteral("sa"), position), monthly(QStringLiteral("ps"), position));
+        figures =
+            QStringLiteral("%1 AS mojodi_aval_doreh, t.%2 AS tolid, t.%3 AS frosh_pishbini_shodeh, t.%4 AS price_sale")
+                .arg(openingAt(position), monthly(QStringLiteral("tolid"), position),
+                     monthly(QStringLiteral("sa"), position), monthly(QStringLiteral("ps"), position));
         break;
     case Mode::Range:
         if (count < 1 || position + count - 1 > 12)
             throw std::out_of_range("sales range");
-        figures = QStringLiteral("%1 AS mojodi_aval_doreh, %2 AS tolid, %3 AS frosh_pishbini_shodeh, %4 AS price_sale")
-                      .arg(openingAt(position), sumOver(QStringLiteral("tolid"), position, count),
-                           sumOver(QStringLiteral("sa"), position, count), sumOver(QStringLiteral("ps"), position, count));
+        figures =
+            QStringLiteral("%1 AS mojodi_aval_doreh, %2 AS tolid, %3 AS frosh_pishbini_shodeh, %4 AS price_sale")
+                .arg(openingAt(position), sumOver(QStringLiteral("tolid"), position, count),
+                     sumOver(QStringLiteral("sa"), position, count), sumOver(QStringLiteral("ps"), position, count));
         break;
     }
     rows.setMoneyFields({QStringLiteral("price_sale")});
@@ -90,25 +92,28 @@ void post(const QSqlDatabase &db, const QString &year, Mode mode, int position, 
     QString column;
     if (mode == Mode::Budget)
         column = field == Field::Opening ? QStringLiteral("mojodi_aval_doreh")
-                 : field == Field::Sales ? QStringLiteral("frosh_pishbini_shodeh")
+            : field == Field::Sales      ? QStringLiteral("frosh_pishbini_shodeh")
                                          : QStringLiteral("price_sale");
     else if (mode == Mode::Month && field != Field::Opening)
         column = monthly(field == Field::Sales ? QStringLiteral("sa") : QStringLiteral("ps"), position);
     else
         throw std::logic_error("a computed sales figure is not stored");
-    QVariant value = field == Field::Value ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(QMetaType(QMetaType::Double));
+    QVariant value =
+        field == Field::Value ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(QMetaType(QMetaType::Double));
     if (field == Field::Value) {
         if (const std::optional<Money> amount = Figures::optionalAmount(text, BudgetText::RialValue))
             value = amount->toDb();
     } else {
-        const QString caption = field == Field::Opening       ? BudgetText::OpeningStock
-                                : mode == Mode::Budget ? BudgetText::ForecastSales
-                                                       : BudgetText::MonthSales;
+        const QString caption = field == Field::Opening ? BudgetText::OpeningStock
+            : mode == Mode::Budget                      ? BudgetText::ForecastSales
+                                                        : BudgetText::MonthSales;
         if (const std::optional<Quantity> q = Figures::optionalQuantity(text, caption))
             value = q->toDb();
     }
-    Db::exec(db, QStringLiteral("UPDATE time_jazb SET %1 = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?").arg(column),
-             {value, year, product, centre});
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE time_jazb SET %1 = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?").arg(column),
+        {value, year, product, centre});
 }
 
 } // namespace SalesBudget

@@ -33,8 +33,9 @@ QStringList deliveryProblems(const QString &date, const QString &partyName, cons
         out << MessageIncomplete;
     QString error;
     if (!Figures::tryQuantity(qtyText, CaptionQuantity, Figures::Sign::NonNegative, &error))
-        out << (ProductionSheets::readQuantity(qtyText) || error == Figures::MessageNegative.arg(CaptionQuantity) ? error
-                                                                                                               : MessageQuantity);
+        out << (ProductionSheets::readQuantity(qtyText) || error == Figures::MessageNegative.arg(CaptionQuantity)
+                    ? error
+                    : MessageQuantity);
     return out;
 }
 
@@ -47,9 +48,11 @@ Query deliveriesQuery(int year, qint64 party, qint64 material)
 
 std::optional<Quantity> deliveredTotal(const QSqlDatabase &db, int year, qint64 party, qint64 material)
 {
-    QSqlQuery q = Db::exec(
-        db, QStringLiteral("SELECT meghdar FROM MavadAvaliehAmani WHERE codeMadehAvalieh = ? AND r_year = ? AND tafsil = ?"),
-        {material, year, party});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral(
+                     "SELECT meghdar FROM MavadAvaliehAmani WHERE codeMadehAvalieh = ? AND r_year = ? AND tafsil = ?"),
+                 {material, year, party});
     std::optional<Quantity> sum;
     while (q.next())
         if (!q.value(0).isNull())
@@ -76,20 +79,22 @@ Saved save(const QSqlDatabase &db, int year, const Delivery &d)
                        "WHERE tafsil = ? AND codeMadehAvalieh = ? AND r_year = ? AND baskool = ?"),
         {d.date, d.material, d.qty.toDb(), d.note.left(200), d.party, d.material, year, ticket});
     if (changed == 0)
-        Db::execCached(db,
-                       QStringLiteral("INSERT INTO MavadAvaliehAmani (r_year, r_date, codeMadehAvalieh, tafsil, baskool, "
-                                      "meghdar, oft, note) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
-                       {year, d.date, d.material, d.party, ticket, d.qty.toDb(), d.note.left(200)});
+        Db::execCached(
+            db,
+            QStringLiteral("INSERT INTO MavadAvaliehAmani (r_year, r_date, codeMadehAvalieh, tafsil, baskool, "
+                           "meghdar, oft, note) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+            {year, d.date, d.material, d.party, ticket, d.qty.toDb(), d.note.left(200)});
     tx.commit();
     return changed == 0 ? Saved::Added : Saved::Edited;
 }
 
 void remove(const QSqlDatabase &db, int year, qint64 party, qint64 material, const QString &ticket)
 {
-    Db::execCached(db,
-                   QStringLiteral("DELETE FROM MavadAvaliehAmani WHERE tafsil = ? AND codeMadehAvalieh = ? AND r_year = ? "
-                                  "AND baskool = ?"),
-                   {party, material, year, ticket.left(50)});
+    Db::execCached(
+        db,
+        QStringLiteral("DELETE FROM MavadAvaliehAmani WHERE tafsil = ? AND codeMadehAvalieh = ? AND r_year = ? "
+                       "AND baskool = ?"),
+        {party, material, year, ticket.left(50)});
 }
 
 namespace {
@@ -125,18 +130,20 @@ QList<ControlRow> prepareControl(const QSqlDatabase &db, qint64 userCode, qint64
             s.row.date = s.date;
             if (!q.value(1).isNull())
                 s.row.note = QStringLiteral(" قبض باسکول ") + s.ticket;
-            s.row.in = q.value(2).isNull() ? std::nullopt : std::optional<double>(Quantity::fromDb(q.value(2)).toDouble());
+            s.row.in =
+                q.value(2).isNull() ? std::nullopt : std::optional<double>(Quantity::fromDb(q.value(2)).toDouble());
             s.row.note1 = q.value(3).toString();
             sources.append(s);
         }
     }
     {
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT m.r_date, m.qty, m.r_year, m.Rno, m.radif, h.Rno, h.mahsool, h.qty, "
-                                              "h.note FROM mavadMasrafi m LEFT JOIN mahsoolatTolidi h "
-                                              "ON h.r_year = m.r_year AND h.Rno = m.Rno "
-                                              "WHERE m.tafsil = ? AND m.codemadeh = ?"),
-                               {party, material});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT m.r_date, m.qty, m.r_year, m.Rno, m.radif, h.Rno, h.mahsool, h.qty, "
+                                    "h.note FROM mavadMasrafi m LEFT JOIN mahsoolatTolidi h "
+                                    "ON h.r_year = m.r_year AND h.Rno = m.Rno "
+                                    "WHERE m.tafsil = ? AND m.codemadeh = ?"),
+                     {party, material});
         while (q.next()) {
             Source s;
             s.date = q.value(0).toString();
@@ -145,10 +152,11 @@ QList<ControlRow> prepareControl(const QSqlDatabase &db, qint64 userCode, qint64
             s.number = Db::toInt64(q.value(3));
             s.radif = q.value(4).toInt();
             s.row.date = s.date;
-            s.row.out = q.value(1).isNull() ? std::nullopt : std::optional<double>(Quantity::fromDb(q.value(1)).toDouble());
+            s.row.out =
+                q.value(1).isNull() ? std::nullopt : std::optional<double>(Quantity::fromDb(q.value(1)).toDouble());
             if (!q.value(5).isNull() && !q.value(6).isNull() && !q.value(7).isNull())
                 s.row.note = QStringLiteral(" مصرف شده در ") + q.value(6).toString() +
-                             QStringLiteral(" مقدار کل تولید =") + plainNumber(q.value(7).toDouble());
+                    QStringLiteral(" مقدار کل تولید =") + plainNumber(q.value(7).toDouble());
             s.row.note1 = q.value(8).toString();
             sources.append(s);
         }
@@ -209,15 +217,15 @@ Query checklist(int year, const ProductionReports::Filter &filter)
     q.sql = QStringLiteral("SELECT c.codemadeh, COALESCE(a.name, '') AS sharh, COALESCE(d.qty, 0) AS delivered, "
                            "c.qty AS consumed, COALESCE(d.qty, 0) - c.qty AS remaining FROM "
                            "(SELECT codemadeh, COALESCE(SUM(qty), 0) AS qty FROM mavadMasrafi WHERE r_year = ?") +
-            consumed.sql +
-            QStringLiteral(" GROUP BY codemadeh) c LEFT JOIN "
-                           "(SELECT codeMadehAvalieh AS codemadeh, SUM(meghdar) AS qty FROM MavadAvaliehAmani "
-                           "WHERE r_year = ?") +
-            delivered.sql +
-            QStringLiteral(" GROUP BY codeMadehAvalieh) d ON d.codemadeh = c.codemadeh "
-                           "LEFT JOIN accountent a ON a.code = c.codemadeh AND a.r_year = ? ORDER BY c.codemadeh");
+        consumed.sql +
+        QStringLiteral(" GROUP BY codemadeh) c LEFT JOIN "
+                       "(SELECT codeMadehAvalieh AS codemadeh, SUM(meghdar) AS qty FROM MavadAvaliehAmani "
+                       "WHERE r_year = ?") +
+        delivered.sql +
+        QStringLiteral(" GROUP BY codeMadehAvalieh) d ON d.codemadeh = c.codemadeh "
+                       "LEFT JOIN accountent a ON a.code = c.codemadeh AND a.r_year = ? ORDER BY c.codemadeh");
     q.binds = QVariantList{year} + consumed.binds + QVariantList{year} + delivered.binds +
-              QVariantList{QString::number(year)};
+        QVariantList{QString::number(year)};
     return q;
 }
 

@@ -26,7 +26,6 @@ qint64 codeOf(const QString &typed, const QString &caption)
 
 bool filled(const QString &text) { return !text.trimmed().isEmpty(); }
 
-
 } // namespace
 
 Conditions conditions(const Filter &f, Codes codes, const QString &alias)
@@ -68,14 +67,17 @@ QString nameJoin(const QString &alias, const QString &codeColumn)
 Query sheets(int year, const Filter &filter, SheetOrder order)
 {
     const Conditions c = conditions(filter, Codes::ProductParty, QStringLiteral("s"));
-    static const QString orders[] = {QStringLiteral(" ORDER BY s.code, s.Rno"), QStringLiteral(" ORDER BY s.tafsil, s.Rno"),
+    static const QString orders[] = {QStringLiteral(" ORDER BY s.code, s.Rno"),
+                                     QStringLiteral(" ORDER BY s.tafsil, s.Rno"),
                                      QStringLiteral(" ORDER BY s.r_date, s.Rno"), QStringLiteral(" ORDER BY s.Rno")};
     Query q;
     const QString y = QString::number(year);
-    q.sql = QStringLiteral("SELECT s.r_date, s.code, COALESCE(np.name, ?) AS sharh, s.tafsil, COALESCE(nt.name, ?) AS moshtari, "
-                           "s.qty, s.Rno, s.note FROM mahsoolatTolidi s") +
-            nameJoin(QStringLiteral("np"), QStringLiteral("s.code")) + nameJoin(QStringLiteral("nt"), QStringLiteral("s.tafsil")) +
-            QStringLiteral(" WHERE s.r_year = ?") + c.sql + orders[static_cast<int>(order)];
+    q.sql = QStringLiteral(
+                "SELECT s.r_date, s.code, COALESCE(np.name, ?) AS sharh, s.tafsil, COALESCE(nt.name, ?) AS moshtari, "
+                "s.qty, s.Rno, s.note FROM mahsoolatTolidi s") +
+        nameJoin(QStringLiteral("np"), QStringLiteral("s.code")) +
+        nameJoin(QStringLiteral("nt"), QStringLiteral("s.tafsil")) + QStringLiteral(" WHERE s.r_year = ?") + c.sql +
+        orders[static_cast<int>(order)];
     q.binds = QVariantList{NoName, NoName, y, y, year} + c.binds;
     return q;
 }
@@ -89,8 +91,9 @@ Query sheetsTotal(int year, const Filter &filter)
 
 Query sheetLines(int year, qint64 number)
 {
-    return {QStringLiteral("SELECT codemadeh, sharh, qty FROM mavadMasrafi WHERE r_year = ? AND Rno = ? ORDER BY radif"),
-            {year, number}};
+    return {
+        QStringLiteral("SELECT codemadeh, sharh, qty FROM mavadMasrafi WHERE r_year = ? AND Rno = ? ORDER BY radif"),
+        {year, number}};
 }
 
 Query lines(int year, const Filter &filter, LineOrder order)
@@ -102,12 +105,13 @@ Query lines(int year, const Filter &filter, LineOrder order)
         QStringLiteral(" ORDER BY m.codemadeh, m.Rno, m.radif")};
     Query q;
     const QString y = QString::number(year);
-    q.sql = QStringLiteral("SELECT m.code, COALESCE(np.name, ?) AS mahsool, m.codemadeh, COALESCE(nd.name, ?) AS madeh, "
-                           "m.tafsil, COALESCE(nt.name, ?) AS moshtari, m.qty, m.r_date, m.Rno FROM mavadMasrafi m") +
-            nameJoin(QStringLiteral("np"), QStringLiteral("m.code")) +
-            nameJoin(QStringLiteral("nd"), QStringLiteral("m.codemadeh")) +
-            nameJoin(QStringLiteral("nt"), QStringLiteral("m.tafsil")) + QStringLiteral(" WHERE m.r_year = ?") + c.sql +
-            orders[static_cast<int>(order)];
+    q.sql =
+        QStringLiteral("SELECT m.code, COALESCE(np.name, ?) AS mahsool, m.codemadeh, COALESCE(nd.name, ?) AS madeh, "
+                       "m.tafsil, COALESCE(nt.name, ?) AS moshtari, m.qty, m.r_date, m.Rno FROM mavadMasrafi m") +
+        nameJoin(QStringLiteral("np"), QStringLiteral("m.code")) +
+        nameJoin(QStringLiteral("nd"), QStringLiteral("m.codemadeh")) +
+        nameJoin(QStringLiteral("nt"), QStringLiteral("m.tafsil")) + QStringLiteral(" WHERE m.r_year = ?") + c.sql +
+        orders[static_cast<int>(order)];
     q.binds = QVariantList{NoName, NoName, NoName, y, y, y, year} + c.binds;
     return q;
 }
@@ -126,8 +130,8 @@ Query materialsInPeriod(int year, const Filter &filter)
     const QString y = QString::number(year);
     q.sql = QStringLiteral("SELECT g.codemadeh, COALESCE(nd.name, ?) AS madeh, g.qty FROM "
                            "(SELECT codemadeh, COALESCE(SUM(qty), 0) AS qty FROM mavadMasrafi WHERE r_year = ?") +
-            c.sql + QStringLiteral(" GROUP BY codemadeh) g") + nameJoin(QStringLiteral("nd"), QStringLiteral("g.codemadeh")) +
-            QStringLiteral(" ORDER BY g.codemadeh");
+        c.sql + QStringLiteral(" GROUP BY codemadeh) g") +
+        nameJoin(QStringLiteral("nd"), QStringLiteral("g.codemadeh")) + QStringLiteral(" ORDER BY g.codemadeh");
     q.binds = QVariantList{NoName, year} + c.binds + QVariantList{y};
     return q;
 }
@@ -139,8 +143,8 @@ Query productsInPeriod(int year, const Filter &filter)
     const QString y = QString::number(year);
     q.sql = QStringLiteral("SELECT g.code, COALESCE(np.name, ?) AS madeh, g.qty FROM "
                            "(SELECT code, COALESCE(SUM(qty), 0) AS qty FROM mahsoolatTolidi WHERE r_year = ?") +
-            c.sql + QStringLiteral(" GROUP BY code) g") + nameJoin(QStringLiteral("np"), QStringLiteral("g.code")) +
-            QStringLiteral(" ORDER BY g.code");
+        c.sql + QStringLiteral(" GROUP BY code) g") + nameJoin(QStringLiteral("np"), QStringLiteral("g.code")) +
+        QStringLiteral(" ORDER BY g.code");
     q.binds = QVariantList{NoNameProducts, year} + c.binds + QVariantList{y};
     return q;
 }

@@ -19,7 +19,8 @@ const QString MessageQuantity = QStringLiteral("مقدار وارد شده اش�
 const QString MessageNotPositive = QStringLiteral("مقدار نمیتواند منفی یا صفر باشد");
 const QString MessageMaterial = QStringLiteral("ماده اولیه را صحیح وارد نمایید");
 const QString MessageLineQuantity = QStringLiteral("مقدار مصرفی را صحیح وارد نمایید");
-const QString MessageNoSheet = QStringLiteral("برگه‌ای با این شماره ثبت نشده است؛ ابتدا برگه را ثبت نمایید.");
+const QString MessageNoSheet = QStringLiteral(
+    "برگه‌ای با این شماره ثبت نشده است؛ ابتدا برگه را ثبت نمایید.");
 const QString AskCreate = QStringLiteral("ایجاد گزارش جدید مورد تایید است");
 const QString AskEdit = QStringLiteral("ویرایش گزارش مورد تایید است");
 const QString AskDeleteLine = QStringLiteral("حذف مورد تایید است؟");
@@ -30,13 +31,17 @@ QString numberingKey(int year) { return QStringLiteral("mahsoolatTolidi/%1").arg
 
 qint64 largestPlusOne(const QSqlDatabase &db, int year)
 {
-    const QVariant v = Db::scalarCached(db, QStringLiteral("SELECT MAX(Rno) FROM mahsoolatTolidi WHERE r_year = ?"), {year});
+    const QVariant v =
+        Db::scalarCached(db, QStringLiteral("SELECT MAX(Rno) FROM mahsoolatTolidi WHERE r_year = ?"), {year});
     return v.isNull() ? 1 : Db::toInt64(v) + 1;
 }
 
 } // namespace
 
-std::optional<Quantity> readQuantity(const QString &typed) { return Figures::tryQuantity(typed, {}, Figures::Sign::Any, nullptr); }
+std::optional<Quantity> readQuantity(const QString &typed)
+{
+    return Figures::tryQuantity(typed, {}, Figures::Sign::Any, nullptr);
+}
 
 namespace {
 
@@ -48,8 +53,8 @@ QString quantityProblem(const QString &typed, const QString &field, const QStrin
     QString error;
     const std::optional<Quantity> q = Figures::tryQuantity(typed, field, Figures::Sign::Any, &error);
     if (!q) {
-        const bool notNumber = error == Figures::MessageBlank.arg(field)
-                               || error == Figures::MessageUnreadable.arg(field, Isolate(typed.trimmed()));
+        const bool notNumber = error == Figures::MessageBlank.arg(field) ||
+            error == Figures::MessageUnreadable.arg(field, Isolate(typed.trimmed()));
         return notNumber ? unreadable : error;
     }
     if (q->raw() <= 0)
@@ -62,7 +67,8 @@ QString quantityProblem(const QString &typed, const QString &field, const QStrin
 std::optional<qint64> readCode(const QString &typed)
 {
     const QString text = InputRules::LatinDigits(typed.trimmed());
-    if (text.isEmpty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (text.isEmpty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     return text.toLongLong();
 }
@@ -91,7 +97,8 @@ Quantity applyRate(Quantity figure, Quantity produced, QChar key)
     if (key != u'=' && key != u'%')
         return figure;
     const long double per = key == u'=' ? 1000 : 100;
-    return Quantity::fromDouble(static_cast<double>(static_cast<long double>(figure.toDouble()) * produced.toDouble() / per));
+    return Quantity::fromDouble(
+        static_cast<double>(static_cast<long double>(figure.toDouble()) * produced.toDouble() / per));
 }
 
 DocumentBrowse::Target sheets(int year) { return {"mahsoolatTolidi", "Rno", year}; }
@@ -99,10 +106,10 @@ DocumentBrowse::Target sheets(int year) { return {"mahsoolatTolidi", "Rno", year
 std::optional<qint64> browse(const QSqlDatabase &db, int year, Browse key, std::optional<qint64> current)
 {
     using DocumentBrowse::Move;
-    const Move move = key == Browse::First  ? Move::First
-                      : key == Browse::Last ? Move::Last
-                      : key == Browse::Next ? Move::Next
-                                            : Move::Previous;
+    const Move move = key == Browse::First ? Move::First
+        : key == Browse::Last              ? Move::Last
+        : key == Browse::Next              ? Move::Next
+                                           : Move::Previous;
     return DocumentBrowse::step(db, sheets(year), move, current);
 }
 
@@ -139,7 +146,8 @@ QVariantList linesBinds(int year, qint64 number) { return {year, number}; }
 Quantity total(const QSqlDatabase &db, int year, qint64 number)
 {
     Quantity sum;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT qty FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"), {year, number});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT qty FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"), {year, number});
     while (q.next())
         sum += Quantity::fromDb(q.value(0));
     return sum;
@@ -150,10 +158,11 @@ qint64 create(const QSqlDatabase &db, int year, Head &h)
     TransactionGuard tx(db);
     tx.lockNumbering(numberingKey(year));
     h.number = largestPlusOne(db, year);
-    Db::execCached(db,
-                   QStringLiteral("INSERT INTO mahsoolatTolidi (Rno, r_year, code, mahsool, tafsil, r_date, qty, note) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {h.number, year, h.product, h.productName.left(100), h.party, h.date, h.qty.toDb(), h.note.left(200)});
+    Db::execCached(
+        db,
+        QStringLiteral("INSERT INTO mahsoolatTolidi (Rno, r_year, code, mahsool, tafsil, r_date, qty, note) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {h.number, year, h.product, h.productName.left(100), h.party, h.date, h.qty.toDb(), h.note.left(200)});
     tx.commit();
     return h.number;
 }
@@ -168,8 +177,9 @@ void update(const QSqlDatabase &db, int year, const Head &h)
         {h.product, h.productName.left(100), h.date, h.party, h.qty.toDb(), h.note.left(200), year, h.number});
     if (changed == 0)
         throw UserError(MessageNoSheet, MessageService::Kind::Warning);
-    Db::execCached(db, QStringLiteral("UPDATE mavadMasrafi SET tafsil = ?, r_date = ?, code = ? WHERE r_year = ? AND Rno = ?"),
-                   {h.party, h.date, h.product, year, h.number});
+    Db::execCached(
+        db, QStringLiteral("UPDATE mavadMasrafi SET tafsil = ?, r_date = ?, code = ? WHERE r_year = ? AND Rno = ?"),
+        {h.party, h.date, h.product, year, h.number});
     tx.commit();
 }
 
@@ -180,13 +190,14 @@ int addLine(const QSqlDatabase &db, int year, qint64 number, qint64 material, co
     const std::optional<Head> h = head(db, year, number);
     if (!h)
         throw UserError(MessageNoSheet, MessageService::Kind::Warning);
-    const QVariant largest =
-        Db::scalarCached(db, QStringLiteral("SELECT MAX(radif) FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"), {year, number});
+    const QVariant largest = Db::scalarCached(
+        db, QStringLiteral("SELECT MAX(radif) FROM mavadMasrafi WHERE r_year = ? AND Rno = ?"), {year, number});
     const int radif = largest.isNull() ? 1 : static_cast<int>(Db::toInt64(largest)) + 1;
-    Db::execCached(db,
-                   QStringLiteral("INSERT INTO mavadMasrafi (Rno, radif, r_year, code, codemadeh, sharh, qty, tafsil, r_date) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {number, radif, year, h->product, material, materialName.left(SharhWidth), qty.toDb(), h->party, h->date});
+    Db::execCached(
+        db,
+        QStringLiteral("INSERT INTO mavadMasrafi (Rno, radif, r_year, code, codemadeh, sharh, qty, tafsil, r_date) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {number, radif, year, h->product, material, materialName.left(SharhWidth), qty.toDb(), h->party, h->date});
     tx.commit();
     return radif;
 }

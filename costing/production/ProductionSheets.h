@@ -22,13 +22,13 @@ namespace ProductionSheets {
 extern const QString CaptionProduced;
 extern const QString CaptionConsumed;
 // Messages of the checks.
-extern const QString MessageProduct;       // head: product name label empty
-extern const QString MessageParty;         // head: party name label empty
-extern const QString MessageQuantity;      // head: produced quantity unreadable
-extern const QString MessageNotPositive;   // head and line: quantity 0 or less
-extern const QString MessageMaterial;      // line: material name label empty
-extern const QString MessageLineQuantity;  // line: consumed quantity unreadable
-extern const QString MessageNoSheet;       // edit or line on a number without a head
+extern const QString MessageProduct;      // head: product name label empty
+extern const QString MessageParty;        // head: party name label empty
+extern const QString MessageQuantity;     // head: produced quantity unreadable
+extern const QString MessageNotPositive;  // head and line: quantity 0 or less
+extern const QString MessageMaterial;     // line: material name label empty
+extern const QString MessageLineQuantity; // line: consumed quantity unreadable
+extern const QString MessageNoSheet;      // edit or line on a number without a head
 // Questions.
 extern const QString AskCreate;
 extern const QString AskEdit;
@@ -58,8 +58,7 @@ std::optional<qint64> readCode(const QString &typed);
 /// first), empty when the head may be saved. A quantity that reads as a
 /// number but does not fit (too large, more than four decimals) gets the
 /// refusal naming its field.
-QString headProblem(const QString &date, const QString &productName, const QString &partyName,
-                    const QString &qtyText);
+QString headProblem(const QString &date, const QString &productName, const QString &partyName, const QString &qtyText);
 /// The line check: the first failure's message, empty when sound.
 QString lineProblem(const QString &materialName, const QString &qtyText);
 

@@ -77,8 +77,9 @@ Money periodBudget(Money approved, int months)
 
 Result compute(const QSqlDatabase &db, const QString &year, const QString &centre, int firstCode, int count)
 {
-    const QVariant type = Db::scalar(db, QStringLiteral("SELECT type_moein FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"),
-                                     {year.toInt(), centre});
+    const QVariant type =
+        Db::scalar(db, QStringLiteral("SELECT type_moein FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"),
+                   {year.toInt(), centre});
     QString inMonths;
     QVariantList monthBinds;
     for (const CostMonths::Month &m : CostMonths::range(1, firstCode, count)) {
@@ -90,12 +91,13 @@ Result compute(const QSqlDatabase &db, const QString &year, const QString &centr
     const QString sql =
         QStringLiteral("SELECT m.code, m.moein, m.type_hazineh, b.mosavab, a.amount FROM moein m "
                        "LEFT JOIN bodjeh_tolid b ON b.r_year = ? AND b.code = m.code AND b.markaz_hazineh = ? "
-                       "LEFT JOIN (SELECT d.moein, ")
-        + Db::sumMoney(QStringLiteral("d.bedehkar - d.bestankar"))
-        + QStringLiteral(" AS amount FROM mas_doc d WHERE d.r_year = ? AND d.tafsily = ? "
-                         "AND d.type_sanad NOT IN (98, 99) AND SUBSTR(d.r_date, 6, 2) IN (")
-        + inMonths
-        + QStringLiteral(") GROUP BY d.moein) a ON a.moein = m.code WHERE m.r_year = ? AND m.type_moein = ? ORDER BY m.code");
+                       "LEFT JOIN (SELECT d.moein, ") +
+        Db::sumMoney(QStringLiteral("d.bedehkar - d.bestankar")) +
+        QStringLiteral(" AS amount FROM mas_doc d WHERE d.r_year = ? AND d.tafsily = ? "
+                       "AND d.type_sanad NOT IN (98, 99) AND SUBSTR(d.r_date, 6, 2) IN (") +
+        inMonths +
+        QStringLiteral(
+            ") GROUP BY d.moein) a ON a.moein = m.code WHERE m.r_year = ? AND m.type_moein = ? ORDER BY m.code");
     QVariantList binds{year.toInt(), centre, year, centre};
     binds += monthBinds;
     binds << year << (type.isValid() && !type.isNull() ? type.toInt() : 0);
@@ -130,8 +132,8 @@ Result compute(const QSqlDatabase &db, const QString &year, const QString &centr
 
 void fillRows(ReportRows &into, const QList<Line> &lines)
 {
-    into.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("bodjeh"), QStringLiteral("bodjeh_vagei"),
-                QStringLiteral("enheraf"), QStringLiteral("type_enheraf")});
+    into.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("bodjeh"),
+                QStringLiteral("bodjeh_vagei"), QStringLiteral("enheraf"), QStringLiteral("type_enheraf")});
     into.setMoneyFields({QStringLiteral("bodjeh"), QStringLiteral("bodjeh_vagei"), QStringLiteral("enheraf")});
     using namespace CostReportText;
     into.setTitle(QStringLiteral("code"), AccountCode);

@@ -32,16 +32,16 @@ QList<Centre> centres(const QSqlDatabase &db, const QString &year);
 struct Line {
     QString code;
     QString name;
-    int kind = 0;                 // type_hazineh: 1 wages, 2 overhead, else other
-    std::optional<Money> budget;  // empty without an approved amount
-    std::optional<Money> actual;  // empty without voucher lines
-    Money deviation() const;      // actual - budget, empty as 0
+    int kind = 0;                // type_hazineh: 1 wages, 2 overhead, else other
+    std::optional<Money> budget; // empty without an approved amount
+    std::optional<Money> actual; // empty without voucher lines
+    Money deviation() const;     // actual - budget, empty as 0
     QString deviationLabel() const;
 };
 
 struct Totals {
-    Money wagesBudget, overheadBudget, allBudget;   // Label9, Label8, Label7
-    Money wagesActual, overheadActual, allActual;   // Label12, Label13, Label14
+    Money wagesBudget, overheadBudget, allBudget; // Label9, Label8, Label7
+    Money wagesActual, overheadActual, allActual; // Label12, Label13, Label14
 };
 
 struct Result {

@@ -22,8 +22,9 @@ int wholeCount(const QString &typed)
 QList<Month> monthsOfYear(const QSqlDatabase &db, const QString &year)
 {
     QList<Month> months;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name, no_month, code FROM month WHERE r_year = ? ORDER BY no_month"),
-                           {year.toInt()});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT name, no_month, code FROM month WHERE r_year = ? ORDER BY no_month"),
+                 {year.toInt()});
     while (q.next())
         months.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toInt()});
     return months;

@@ -59,8 +59,9 @@ void fill(ReportRows &into, const QSqlDatabase &db, const QString &year, int typ
     for (const Centre &c : centres)
         into.setTitle(fieldOf(c.code), titledWithName ? c.code + QLatin1Char(' ') + c.name : c.code);
 
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND type_moein = ? ORDER BY code"),
-                           {year, type});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND type_moein = ? ORDER BY code"),
+                 {year, type});
     into.beginAppend();
     while (q.next()) {
         const int row = into.appendRow();
@@ -85,7 +86,8 @@ QHash<QPair<QString, QString>, QVariant> amountsOf(QSqlQuery &q)
     return amounts;
 }
 
-const QString CentresOfType = QStringLiteral("SELECT j.markaz_hazineh FROM j1 j WHERE j.r_year = ? AND j.type_moein = ?");
+const QString CentresOfType =
+    QStringLiteral("SELECT j.markaz_hazineh FROM j1 j WHERE j.r_year = ? AND j.type_moein = ?");
 const QString AccountsOfType = QStringLiteral("SELECT m.code FROM moein m WHERE m.r_year = ? AND m.type_moein = ?");
 
 } // namespace
@@ -105,12 +107,12 @@ Statement BuildActualCostTable(ReportRows &into, const QSqlDatabase &db, const Q
         inMonths = QStringLiteral("NULL");
     // A line with a correction voucher counts in the month of its
     // correction date.
-    s.sql = QStringLiteral("SELECT d.moein, d.tafsily, ") + Db::sumMoney(QStringLiteral("d.bedehkar - d.bestankar"))
-            + QStringLiteral(" FROM mas_doc d WHERE d.r_year = ? AND d.type_sanad < 98 AND d.tafsily IN (") + CentresOfType
-            + QStringLiteral(") AND d.moein IN (") + AccountsOfType
-            + QStringLiteral(") AND (CASE WHEN d.sanad_eslah IS NULL THEN SUBSTR(d.r_date, 6, 2) "
-                             "ELSE SUBSTR(d.date_eslah, 6, 2) END) IN (")
-            + inMonths + QStringLiteral(") GROUP BY d.moein, d.tafsily");
+    s.sql = QStringLiteral("SELECT d.moein, d.tafsily, ") + Db::sumMoney(QStringLiteral("d.bedehkar - d.bestankar")) +
+        QStringLiteral(" FROM mas_doc d WHERE d.r_year = ? AND d.type_sanad < 98 AND d.tafsily IN (") + CentresOfType +
+        QStringLiteral(") AND d.moein IN (") + AccountsOfType +
+        QStringLiteral(") AND (CASE WHEN d.sanad_eslah IS NULL THEN SUBSTR(d.r_date, 6, 2) "
+                       "ELSE SUBSTR(d.date_eslah, 6, 2) END) IN (") +
+        inMonths + QStringLiteral(") GROUP BY d.moein, d.tafsily");
     const QList<Centre> centres = centresOfType(db, year, centreType);
     QSqlQuery q = Db::exec(db, s.sql, s.binds);
     fill(into, db, year, centreType, centres, true, amountsOf(q));
@@ -120,11 +122,12 @@ Statement BuildActualCostTable(ReportRows &into, const QSqlDatabase &db, const Q
 void namayesh_hazineh(ReportRows &into, const QSqlDatabase &db, const QString &year, int centreType)
 {
     const QList<Centre> centres = centresOfType(db, year, centreType);
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT b.code, b.markaz_hazineh, b.mosavab FROM bodjeh_tolid b "
-                                          "WHERE b.r_year = ? AND b.markaz_hazineh IN (")
-                               + CentresOfType + QStringLiteral(") AND b.code IN (") + AccountsOfType + QStringLiteral(")"),
-                           {year.toInt(), year.toInt(), centreType, year, centreType});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT b.code, b.markaz_hazineh, b.mosavab FROM bodjeh_tolid b "
+                                "WHERE b.r_year = ? AND b.markaz_hazineh IN (") +
+                     CentresOfType + QStringLiteral(") AND b.code IN (") + AccountsOfType + QStringLiteral(")"),
+                 {year.toInt(), year.toInt(), centreType, year, centreType});
     fill(into, db, year, centreType, centres, false, amountsOf(q));
 }
 
@@ -214,7 +217,8 @@ void layOut(Xlsx::Workbook &book, const ReportRows &table, const Headings &headi
         book.writeText(sheetRow, 1, generalNames.value(general), subtotal);
         for (int c = 2; c < n; ++c) {
             const QString col = Xlsx::Workbook::columnName(c);
-            book.writeFormula(sheetRow, c, QStringLiteral("=sum(%1%2:%1%3)").arg(col).arg(firstRow + 1).arg(lastRow + 1),
+            book.writeFormula(sheetRow, c,
+                              QStringLiteral("=sum(%1%2:%1%3)").arg(col).arg(firstRow + 1).arg(lastRow + 1),
                               subtotalAmount);
         }
         ++sheetRow;

@@ -48,11 +48,11 @@ void namayesh_hazineh(ReportRows &into, const QSqlDatabase &db, const QString &y
 void writeStatementFile(const QString &path, const Statement &statement);
 
 struct Headings {
-    QString company;      // A1
-    QString lastName;     // A2
-    QString caption;      // the report's title, merged from B2
-    QString today;        // after " تاريخ :" above the last column
-    QString fiscalYear;   // after " سال مالي: " below it
+    QString company;    // A1
+    QString lastName;   // A2
+    QString caption;    // the report's title, merged from B2
+    QString today;      // after " تاريخ :" above the last column
+    QString fiscalYear; // after " سال مالي: " below it
 };
 
 /// The names of the year's general accounts by code.

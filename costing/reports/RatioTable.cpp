@@ -32,9 +32,10 @@ void open(DataSet &table, const QSqlDatabase &db, const QString &year, const QSt
                    .arg(i + 1);
         binds << senders.at(i) << senders.at(i);
     }
-    sql += QStringLiteral(" FROM j1 j LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(j.markaz_hazineh AS INTEGER) "
-                          "LEFT JOIN mabnaye_tashim b ON b.code = j.type_tashim WHERE j.r_year = ? "
-                          "ORDER BY j.olaviat, j.markaz_hazineh");
+    sql += QStringLiteral(
+        " FROM j1 j LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(j.markaz_hazineh AS INTEGER) "
+        "LEFT JOIN mabnaye_tashim b ON b.code = j.type_tashim WHERE j.r_year = ? "
+        "ORDER BY j.olaviat, j.markaz_hazineh");
     binds << year << year.toInt();
 
     using namespace CostReportText;
@@ -67,8 +68,9 @@ void openForPeriod(DataSet &table, const QSqlDatabase &db, const QString &year, 
 
 void openForYear(DataSet &table, const QSqlDatabase &db, const QString &year)
 {
-    open(table, db, year,
-         QStringLiteral("CASE WHEN q.meghdar >= 0 THEN (q.meghdar + 5000) / 10000 ELSE (q.meghdar - 5000) / 10000 END"));
+    open(
+        table, db, year,
+        QStringLiteral("CASE WHEN q.meghdar >= 0 THEN (q.meghdar + 5000) / 10000 ELSE (q.meghdar - 5000) / 10000 END"));
 }
 
 } // namespace RatioTable

@@ -29,7 +29,8 @@ inline const QString ItemWrong = QStringLiteral("کد کالا را صحيح و�
 inline const QString QuantityWrong = QStringLiteral("تعداد را صحيح وارد نماييد");
 inline const QString PriceWrong = QStringLiteral("في را صحيح وارد نماييد");
 inline const QString LineDetailWrong = QStringLiteral("کد تفضيلي را صحيح وارد نماييد");
-inline const QString NegativeStockQuestion = QStringLiteral("با موجودي منفي روبرو مي شويد\nمشاهده ليست خطا مورد تاييد است");
+inline const QString NegativeStockQuestion =
+    QStringLiteral("با موجودي منفي روبرو مي شويد\nمشاهده ليست خطا مورد تاييد است");
 inline const QString NegativeStockTitle = QStringLiteral("ليست کنترلي موجودي کالاي");
 inline const QString RequestMissing = QStringLiteral("در شماره درخواست وارده اين کالا وجود ندارد");
 inline const QString RequestExceeded = QStringLiteral("تعداد وارده بيشتر از تعداد باقي مانده اين درخواست مي باشد");
@@ -38,8 +39,8 @@ inline const QString DeleteLineQuestion = QStringLiteral("حذف رديف مور
 /// The question of a reference to a document that lacks the item.
 inline QString ReferenceQuestion(const QString &caption, const QString &reference)
 {
-    return QStringLiteral("در ") + caption + QStringLiteral(" = ") + reference + QStringLiteral("  اين کالا وجود ندارد")
-           + QStringLiteral("\n") + QStringLiteral("ثبت انجام شود؟");
+    return QStringLiteral("در ") + caption + QStringLiteral(" = ") + reference +
+        QStringLiteral("  اين کالا وجود ندارد") + QStringLiteral("\n") + QStringLiteral("ثبت انجام شود؟");
 }
 // standard prices and formulas
 inline const QString PricesCaption = QStringLiteral("ثبت بهاي استاندارد کالا");
@@ -66,7 +67,8 @@ inline const QString OrderNumberMissing = QStringLiteral("شماره مورد ن
 inline const QString OrderIncomplete = QStringLiteral("اطلاعات را کامل کنيد");
 inline const QString OrderItemTwice = QStringLiteral("اين کالا در اين درخواست قبلا ثبت شده است");
 inline const QString OrderDeleteOnly = QStringLiteral(" امکان حذف براي بيش از يک رديف وجود دارد");
-inline const QString OrderApproveOnlyIssued = QStringLiteral("عمل تاييد کردن تنها براي اسناد  در وضعيت صدور  مقدور مي باشد");
+inline const QString OrderApproveOnlyIssued =
+    QStringLiteral("عمل تاييد کردن تنها براي اسناد  در وضعيت صدور  مقدور مي باشد");
 inline const QString OrderApproveQuestion = QStringLiteral("عمليات تاييد درخواست انجام شود؟");
 inline const QString OrderApproveEmpty = QStringLiteral("تاييد براي درخواست فاقد رديف ممکن نيست");
 inline const QString OrderRecallOnlyApproved = QStringLiteral("واخواهي تنها براي درخواستهاي تاييد شده مقدور مي باشد");

@@ -10,9 +10,9 @@
 namespace ProductFormulas {
 
 struct Input {
-    int warehouse = 0;       // the product's
-    QString product;         // typed code
-    QString productName;     // shown name (empty: not found)
+    int warehouse = 0;         // the product's
+    QString product;           // typed code
+    QString productName;       // shown name (empty: not found)
     int materialWarehouse = 0; // 0: none chosen
     QString material;
     QString materialName;

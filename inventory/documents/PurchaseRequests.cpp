@@ -26,7 +26,8 @@ QString lockKey(int year, int warehouse) { return QStringLiteral("list_order:%1:
 
 Setting setting(const QSqlDatabase &db, int warehouse)
 {
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT tafgroup, sharh, atf FROM t_order_setting WHERE anbar = ?"), {warehouse});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT tafgroup, sharh, atf FROM t_order_setting WHERE anbar = ?"), {warehouse});
     if (!q.next())
         throw UserError(OrderNoSettings);
     Setting s;
@@ -83,8 +84,12 @@ std::optional<int> browse(const QSqlDatabase &db, int year, int warehouse, Brows
             b << shown;
         }
         break;
-    case Browse::First: sql = QStringLiteral("SELECT MIN(r_no)") + base; break;
-    case Browse::Last: sql = QStringLiteral("SELECT MAX(r_no)") + base; break;
+    case Browse::First:
+        sql = QStringLiteral("SELECT MIN(r_no)") + base;
+        break;
+    case Browse::Last:
+        sql = QStringLiteral("SELECT MAX(r_no)") + base;
+        break;
     }
     const QVariant v = Db::scalar(db, sql, b);
     if (!v.isValid() || v.isNull())
@@ -94,8 +99,8 @@ std::optional<int> browse(const QSqlDatabase &db, int year, int warehouse, Brows
 
 NewRequest newRequest(const QSqlDatabase &db, int year, int warehouse)
 {
-    const QVariant last = Db::scalar(db, QStringLiteral("SELECT MAX(r_no) FROM list_order WHERE r_year = ? AND anbar = ?"),
-                                     {year, warehouse});
+    const QVariant last = Db::scalar(
+        db, QStringLiteral("SELECT MAX(r_no) FROM list_order WHERE r_year = ? AND anbar = ?"), {year, warehouse});
     const int candidate = last.isNull() || !last.isValid() ? 1 : last.toInt();
     if (candidate != 1 && lineCount(db, {year, warehouse, candidate}) == 0)
         return {candidate, true};
@@ -112,16 +117,18 @@ void checkHead(const QSqlDatabase &db, const HeadInput &in)
     const QString message = DateValidationMessage(in.date);
     if (!message.isEmpty())
         throw UserError(message);
-    const QString lower = Db::scalar(db,
-                                     QStringLiteral("SELECT r_date FROM list_order WHERE r_year = ? AND anbar = ? AND r_no = "
-                                                    "(SELECT MAX(r_no) FROM list_order WHERE r_year = ? AND anbar = ? AND r_no < ?)"),
-                                     {in.key.year, in.key.warehouse, in.key.year, in.key.warehouse, in.key.number})
-                              .toString();
-    const QString upper = Db::scalar(db,
-                                     QStringLiteral("SELECT r_date FROM list_order WHERE r_year = ? AND anbar = ? AND r_no = "
-                                                    "(SELECT MIN(r_no) FROM list_order WHERE r_year = ? AND anbar = ? AND r_no > ?)"),
-                                     {in.key.year, in.key.warehouse, in.key.year, in.key.warehouse, in.key.number})
-                              .toString();
+    const QString lower =
+        Db::scalar(db,
+                   QStringLiteral("SELECT r_date FROM list_order WHERE r_year = ? AND anbar = ? AND r_no = "
+                                  "(SELECT MAX(r_no) FROM list_order WHERE r_year = ? AND anbar = ? AND r_no < ?)"),
+                   {in.key.year, in.key.warehouse, in.key.year, in.key.warehouse, in.key.number})
+            .toString();
+    const QString upper =
+        Db::scalar(db,
+                   QStringLiteral("SELECT r_date FROM list_order WHERE r_year = ? AND anbar = ? AND r_no = "
+                                  "(SELECT MIN(r_no) FROM list_order WHERE r_year = ? AND anbar = ? AND r_no > ?)"),
+                   {in.key.year, in.key.warehouse, in.key.year, in.key.warehouse, in.key.number})
+            .toString();
     const QString from = lower.isEmpty() ? in.yearStart : lower;
     const QString to = upper.isEmpty() ? in.yearEnd : upper;
     if (in.date < from || (!to.isEmpty() && in.date > to))
@@ -134,7 +141,8 @@ void saveHead(const QSqlDatabase &db, const HeadInput &in)
     tx.lockNumbering(lockKey(in.key.year, in.key.warehouse));
     checkHead(db, in);
     if (in.newMode && !exists(db, in.key))
-        Db::exec(db, QStringLiteral("INSERT INTO list_order (r_year, anbar, r_no, r_date, flag) VALUES (?, ?, ?, ?, '1')"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO list_order (r_year, anbar, r_no, r_date, flag) VALUES (?, ?, ?, ?, '1')"),
                  {in.key.year, in.key.warehouse, in.key.number, in.date});
     else
         Db::exec(db, QStringLiteral("UPDATE list_order SET r_date = ?") + Where,
@@ -148,8 +156,9 @@ std::optional<std::pair<QString, QVariant>> item(const QSqlDatabase &db, int yea
     const qint64 c = InputRules::LatinDigits(code.trimmed()).toLongLong(&ok);
     if (!ok)
         return std::nullopt;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name, eqty FROM kala WHERE code = ? AND r_year = ? AND anbar = ?"),
-                           {c, QString::number(year), warehouse});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT name, eqty FROM kala WHERE code = ? AND r_year = ? AND anbar = ?"),
+                 {c, QString::number(year), warehouse});
     if (!q.next())
         return std::nullopt;
     return std::make_pair(q.value(0).toString(), q.value(1));
@@ -162,8 +171,8 @@ QString requesterName(const QSqlDatabase &db, int year, const QStringList &group
 
 int saveLine(const QSqlDatabase &db, const Setting &s, const LineInput &in)
 {
-    if (in.requesterName.isEmpty() || in.itemName.isEmpty() || in.quantity.trimmed().isEmpty()
-        || (s.referenceNeeded && in.reference.trimmed().isEmpty()))
+    if (in.requesterName.isEmpty() || in.itemName.isEmpty() || in.quantity.trimmed().isEmpty() ||
+        (s.referenceNeeded && in.reference.trimmed().isEmpty()))
         throw UserError(OrderIncomplete);
     const QVariant quantity =
         FigureFields::quantity(in.quantity, QuantityField, Figures::Sign::NonNegative, OrderQuantityWrong).toDb();
@@ -173,16 +182,18 @@ int saveLine(const QSqlDatabase &db, const Setting &s, const LineInput &in)
     tx.lockNumbering(lockKey(in.key.year, in.key.warehouse));
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_order") + Where + QStringLiteral(" AND code = ?"),
                    binds(in.key) + QVariantList{code})
-            .toInt()
-        > 0)
+            .toInt() > 0)
         throw UserError(OrderItemTwice);
     const int radif =
-        Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(radif), 0) + 1 FROM t_order") + Where, binds(in.key)).toInt();
-    Db::exec(db,
-             QStringLiteral("INSERT INTO t_order (r_year, anbar, r_no, radif, code, name, mahal, tedad_darkhasti, atf, note, personal) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {in.key.year, in.key.warehouse, in.key.number, radif, code, in.itemName.left(100), requester, quantity,
-              NormalizeKafYeh(in.reference).left(50), NormalizeKafYeh(in.note).left(100), in.user});
+        Db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(radif), 0) + 1 FROM t_order") + Where, binds(in.key))
+            .toInt();
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO t_order (r_year, anbar, r_no, radif, code, name, mahal, tedad_darkhasti, atf, note, personal) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {in.key.year, in.key.warehouse, in.key.number, radif, code, in.itemName.left(100), requester, quantity,
+         NormalizeKafYeh(in.reference).left(50), NormalizeKafYeh(in.note).left(100), in.user});
     tx.commit();
     return radif;
 }
@@ -192,7 +203,8 @@ void deleteLine(const QSqlDatabase &db, const Key &key, int radif)
     TransactionGuard tx(db);
     if (lineCount(db, key) < 2)
         throw UserError(OrderDeleteOnly);
-    Db::exec(db, QStringLiteral("DELETE FROM t_order") + Where + QStringLiteral(" AND radif = ?"), binds(key) + QVariantList{radif});
+    Db::exec(db, QStringLiteral("DELETE FROM t_order") + Where + QStringLiteral(" AND radif = ?"),
+             binds(key) + QVariantList{radif});
     tx.commit();
 }
 
@@ -211,8 +223,9 @@ void approve(const QSqlDatabase &db, const Key &key, const QString &user, const 
     if (lineCount(db, key) == 0)
         throw UserError(OrderApproveEmpty);
     Db::exec(db, QStringLiteral("UPDATE list_order SET flag = '2'") + Where, binds(key));
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, tedad_darkhasti FROM t_order") + Where + QStringLiteral(" ORDER BY radif"),
-                           binds(key));
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT radif, tedad_darkhasti FROM t_order") + Where + QStringLiteral(" ORDER BY radif"),
+        binds(key));
     QList<std::pair<int, double>> lines;
     while (q.next())
         lines.append({q.value(0).toInt(), Quantity::fromDb(q.value(1)).toDouble()});
@@ -236,10 +249,11 @@ void recall(const QSqlDatabase &db, const Key &key)
     const QString refusal = recallRefusal(db, key);
     if (!refusal.isEmpty())
         throw UserError(refusal);
-    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM t_order") + Where + QStringLiteral(" AND tedad_kharidari_shodeh > 0"),
+    if (Db::scalar(db,
+                   QStringLiteral("SELECT COUNT(*) FROM t_order") + Where +
+                       QStringLiteral(" AND tedad_kharidari_shodeh > 0"),
                    binds(key))
-            .toInt()
-        > 0)
+            .toInt() > 0)
         throw UserError(OrderRecallReceived);
     Db::exec(db, QStringLiteral("UPDATE list_order SET flag = '1'") + Where, binds(key));
     tx.commit();
@@ -247,7 +261,8 @@ void recall(const QSqlDatabase &db, const Key &key)
 
 void setApproved(const QSqlDatabase &db, const Key &key, int radif, const QString &quantity)
 {
-    const QVariant q = FigureFields::quantity(quantity, QuantityField, Figures::Sign::NonNegative, OrderQuantityWrong).toDb();
+    const QVariant q =
+        FigureFields::quantity(quantity, QuantityField, Figures::Sign::NonNegative, OrderQuantityWrong).toDb();
     TransactionGuard tx(db);
     if (headState(db, key).toString() != QLatin1String("2"))
         throw UserError(OrderRecallOnlyApproved);

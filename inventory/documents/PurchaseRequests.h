@@ -19,8 +19,8 @@ struct Key {
 };
 
 struct Setting {
-    QStringList groups;   // requester detail groups, checked
-    QString caption;      // sharh
+    QStringList groups;           // requester detail groups, checked
+    QString caption;              // sharh
     bool referenceNeeded = false; // atf
 };
 /// The warehouse's settings; a warehouse without its row is refused with a

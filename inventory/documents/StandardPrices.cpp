@@ -40,11 +40,12 @@ QList<PriceType> types(const QSqlDatabase &db, int warehouse)
 
 int addMissingRows(const QSqlDatabase &db, int year, int warehouse, int type)
 {
-    return Db::execCount(db,
-                         QStringLiteral("INSERT INTO price_kala (r_year, anbar, type, code) SELECT ?, anbar, ?, code FROM kala k "
-                                        "WHERE k.r_year = ? AND k.anbar = ? AND NOT EXISTS (SELECT 1 FROM price_kala p WHERE "
-                                        "p.r_year = ? AND p.anbar = ? AND p.type = ? AND p.code = k.code)"),
-                         {year, type, QString::number(year), warehouse, year, warehouse, type});
+    return Db::execCount(
+        db,
+        QStringLiteral("INSERT INTO price_kala (r_year, anbar, type, code) SELECT ?, anbar, ?, code FROM kala k "
+                       "WHERE k.r_year = ? AND k.anbar = ? AND NOT EXISTS (SELECT 1 FROM price_kala p WHERE "
+                       "p.r_year = ? AND p.anbar = ? AND p.type = ? AND p.code = k.code)"),
+        {year, type, QString::number(year), warehouse, year, warehouse, type});
 }
 
 QList<Row> rows(const QSqlDatabase &db, int year, int warehouse, int type)
@@ -75,11 +76,12 @@ QList<Row> rows(const QSqlDatabase &db, int year, int warehouse, int type)
         }
     }
     QList<Row> out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT p.code, k.name, p.price1, p.price2, p.price3, k.famt, k.fqty FROM price_kala p "
-                                          "JOIN kala k ON k.r_year = ? AND k.anbar = p.anbar AND k.code = p.code "
-                                          "WHERE p.r_year = ? AND p.anbar = ? AND p.type = ? ORDER BY p.code"),
-                           {y, year, warehouse, type});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT p.code, k.name, p.price1, p.price2, p.price3, k.famt, k.fqty FROM price_kala p "
+                                "JOIN kala k ON k.r_year = ? AND k.anbar = p.anbar AND k.code = p.code "
+                                "WHERE p.r_year = ? AND p.anbar = ? AND p.type = ? ORDER BY p.code"),
+                 {y, year, warehouse, type});
     while (q.next()) {
         Row r;
         r.code = Db::toInt64(q.value(0));
@@ -128,24 +130,29 @@ int compute(const QSqlDatabase &db, int year, int warehouse, int type, int price
         return 0;
     const QList<Row> all = rows(db, year, warehouse, type);
     TransactionGuard tx(db);
-    const QString sql = QStringLiteral("UPDATE price_kala SET price%1 = ? WHERE r_year = ? AND anbar = ? AND type = ? AND code = ?")
-                            .arg(priceCase);
+    const QString sql =
+        QStringLiteral("UPDATE price_kala SET price%1 = ? WHERE r_year = ? AND anbar = ? AND type = ? AND code = ?")
+            .arg(priceCase);
     for (const Row &r : all)
-        Db::execCached(db, sql,
-                       {QVariant::fromValue<qlonglong>(surcharged(r.bases[int(base)], p)), year, warehouse, type, r.code});
+        Db::execCached(
+            db, sql,
+            {QVariant::fromValue<qlonglong>(surcharged(r.bases[int(base)], p)), year, warehouse, type, r.code});
     tx.commit();
     return int(all.size());
 }
 
-void setPrice(const QSqlDatabase &db, int year, int warehouse, int type, qint64 code, int priceCase, const QString &text)
+void setPrice(const QSqlDatabase &db, int year, int warehouse, int type, qint64 code, int priceCase,
+              const QString &text)
 {
     if (priceCase < 1 || priceCase > 3)
         return;
     const Money price = FigureFields::amount(text, QStringLiteral("حالت %1").arg(priceCase), Figures::Sign::NonNegative,
                                              PriceWrong, true);
-    Db::exec(db,
-             QStringLiteral("UPDATE price_kala SET price%1 = ? WHERE r_year = ? AND anbar = ? AND type = ? AND code = ?").arg(priceCase),
-             {price.toDb(), year, warehouse, type, code});
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE price_kala SET price%1 = ? WHERE r_year = ? AND anbar = ? AND type = ? AND code = ?")
+            .arg(priceCase),
+        {price.toDb(), year, warehouse, type, code});
 }
 
 } // namespace StandardPrices

@@ -42,8 +42,10 @@ qint64 surcharged(qint64 base, Quantity percent);
 /// "محاسبه گردد.": the price column of case `priceCase` (1 to 3; 0 writes
 /// nothing) of every row takes its base raised by the percent, in one
 /// transaction. Throws UserError for a percent that is no number.
-int compute(const QSqlDatabase &db, int year, int warehouse, int type, int priceCase, Base base, const QString &percent);
+int compute(const QSqlDatabase &db, int year, int warehouse, int type, int priceCase, Base base,
+            const QString &percent);
 /// A price typed in the grid.
-void setPrice(const QSqlDatabase &db, int year, int warehouse, int type, qint64 code, int priceCase, const QString &text);
+void setPrice(const QSqlDatabase &db, int year, int warehouse, int type, qint64 code, int priceCase,
+              const QString &text);
 
 } // namespace StandardPrices

@@ -25,7 +25,6 @@ QString text(const QSqlRecord &r, const QString &field)
     return v.isNull() ? QString() : v.toString();
 }
 
-
 QString numberingKey(const DocKey &k)
 {
     return QStringLiteral("list_inout:%1:%2:%3").arg(k.year).arg(k.warehouse).arg(k.type);
@@ -62,7 +61,8 @@ TypeConfig loadType(const QSqlDatabase &db, int warehouse, int type, const TypeC
     const QVariant accounting =
         Db::scalar(db, QStringLiteral("SELECT anbardar_is_acconting FROM anbar WHERE code = ?"), {warehouse});
     c.pricesAllowed = accounting.isNull() || Db::toBool(accounting);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM inout_setting WHERE code = ? AND anbar = ?"), {type, warehouse});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT * FROM inout_setting WHERE code = ? AND anbar = ?"), {type, warehouse});
     if (!q.next())
         return c;
     const QSqlRecord r = q.record();
@@ -122,26 +122,32 @@ QString stateText(const QVariant &flag)
     if (flag.isNull() || !flag.isValid())
         return StateUnknown;
     switch (flag.toInt()) {
-    case 1: return StateIssued;
-    case 2: return StateConfirmed;
-    case 3: return StateFinal;
-    default: return StateUnknown;
+    case 1:
+        return StateIssued;
+    case 2:
+        return StateConfirmed;
+    case 3:
+        return StateFinal;
+    default:
+        return StateUnknown;
     }
 }
 
 int lastNumber(const QSqlDatabase &db, const QString &year, int warehouse, int type)
 {
-    return Db::scalarCached(db,
-                            QStringLiteral("SELECT MAX(sanad_no) FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ?"),
-                            {year, warehouse, type})
+    return Db::scalarCached(
+               db, QStringLiteral("SELECT MAX(sanad_no) FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ?"),
+               {year, warehouse, type})
         .toInt();
 }
 
 int lineCount(const QSqlDatabase &db, const DocKey &k)
 {
-    return Db::scalarCached(db,
-                            QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
-                            {k.year, k.warehouse, k.type, k.number})
+    return Db::scalarCached(
+               db,
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
+               {k.year, k.warehouse, k.type, k.number})
         .toInt();
 }
 
@@ -211,18 +217,20 @@ HeadStored storeHead(const QSqlDatabase &db, const TypeConfig &type, const HeadI
             throw UserError(EditFinal);
     }
     if (in.controlDateOrder) {
-        const QString lower = Db::scalar(db,
-                                         QStringLiteral("SELECT r_date FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
-                                                        "sanad_no = (SELECT MAX(sanad_no) FROM list_inout WHERE r_year = ? AND "
-                                                        "anbar = ? AND type = ? AND sanad_no < ?)"),
-                                         {key.year, key.warehouse, key.type, key.year, key.warehouse, key.type, key.number})
-                                  .toString();
-        const QString upper = Db::scalar(db,
-                                         QStringLiteral("SELECT r_date FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
-                                                        "sanad_no = (SELECT MIN(sanad_no) FROM list_inout WHERE r_year = ? AND "
-                                                        "anbar = ? AND type = ? AND sanad_no > ?)"),
-                                         {key.year, key.warehouse, key.type, key.year, key.warehouse, key.type, key.number})
-                                  .toString();
+        const QString lower =
+            Db::scalar(db,
+                       QStringLiteral("SELECT r_date FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                      "sanad_no = (SELECT MAX(sanad_no) FROM list_inout WHERE r_year = ? AND "
+                                      "anbar = ? AND type = ? AND sanad_no < ?)"),
+                       {key.year, key.warehouse, key.type, key.year, key.warehouse, key.type, key.number})
+                .toString();
+        const QString upper =
+            Db::scalar(db,
+                       QStringLiteral("SELECT r_date FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                      "sanad_no = (SELECT MIN(sanad_no) FROM list_inout WHERE r_year = ? AND "
+                                      "anbar = ? AND type = ? AND sanad_no > ?)"),
+                       {key.year, key.warehouse, key.type, key.year, key.warehouse, key.type, key.number})
+                .toString();
         const QString from = lower.isEmpty() ? in.yearStart : lower;
         const QString to = upper.isEmpty() ? in.yearEnd : upper;
         if (in.date < from || (!to.isEmpty() && in.date > to))
@@ -249,10 +257,11 @@ HeadStored storeHead(const QSqlDatabase &db, const TypeConfig &type, const HeadI
         notes << (type.notesInHead ? QVariant(NormalizeKafYeh(n).left(200)) : QVariant(QString()));
     if (adding) {
         Db::exec(db,
-                 QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, k1, k2, k3, k4, k5, k6, "
-                                "flag, personal_sabt, typesale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
-                 QVariantList{key.year, key.warehouse, key.type, key.number, in.date, counterparty} + notes
-                     + QVariantList{in.user, in.saleType.left(50)});
+                 QStringLiteral(
+                     "INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, k1, k2, k3, k4, k5, k6, "
+                     "flag, personal_sabt, typesale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)"),
+                 QVariantList{key.year, key.warehouse, key.type, key.number, in.date, counterparty} + notes +
+                     QVariantList{in.user, in.saleType.left(50)});
     } else {
         QString sql = QStringLiteral("UPDATE list_inout SET r_date = ?, tafsil = ?, flag = 1, typesale = ?");
         QVariantList binds = {in.date, counterparty, in.saleType.left(50)};
@@ -263,8 +272,10 @@ HeadStored storeHead(const QSqlDatabase &db, const TypeConfig &type, const HeadI
         sql += QStringLiteral(" WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?");
         binds << key.year << key.warehouse << key.type << key.number;
         Db::exec(db, sql, binds);
-        Db::exec(db, QStringLiteral("UPDATE inout SET r_date = ? WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
-                 {in.date, key.year, key.warehouse, key.type, key.number});
+        Db::exec(
+            db,
+            QStringLiteral("UPDATE inout SET r_date = ? WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
+            {in.date, key.year, key.warehouse, key.type, key.number});
     }
     tx.commit();
     return {key.number, adding};
@@ -273,10 +284,11 @@ HeadStored storeHead(const QSqlDatabase &db, const TypeConfig &type, const HeadI
 Head readHead(const QSqlDatabase &db, const DocKey &k)
 {
     Head h;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT r_date, tafsil, typesale, k1, k2, k3, k4, k5, k6, flag, sayerHazinehha, takhfif "
-                                          "FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
-                           {k.year, k.warehouse, k.type, k.number});
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT r_date, tafsil, typesale, k1, k2, k3, k4, k5, k6, flag, sayerHazinehha, takhfif "
+                       "FROM list_inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
+        {k.year, k.warehouse, k.type, k.number});
     if (!q.next())
         return h;
     h.found = true;
@@ -314,10 +326,11 @@ int deleteDocument(const QSqlDatabase &db, const DocKey &key)
 
 qint64 documentSum(const QSqlDatabase &db, const DocKey &k)
 {
-    return Db::toInt64(Db::scalarCached(db,
-                                        QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("mablagh_kol"))
-                                            + QStringLiteral(" FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
-                                        {k.year, k.warehouse, k.type, k.number}));
+    return Db::toInt64(
+        Db::scalarCached(db,
+                         QStringLiteral("SELECT ") + Db::sumMoney(QStringLiteral("mablagh_kol")) +
+                             QStringLiteral(" FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?"),
+                         {k.year, k.warehouse, k.type, k.number}));
 }
 
 } // namespace StockDocuments

@@ -37,24 +37,24 @@ struct TypeConfig {
     int type = 0;
     bool found = false;
     QString name;
-    bool invoiceStyle = false;  // factor
-    QStringList saleTypes;      // the non-blank typesale1 .. 3
-    int priceRule = -1;         // type_price
-    bool headDetail = true;     // tafsily: counterparty in the head
-    QStringList detailGroups;   // tafgroup, checked codes (empty hides both detail fields)
-    QString detailCaption;      // tafgroup_name
-    QVariant referenceCode;     // null: no reference field
+    bool invoiceStyle = false; // factor
+    QStringList saleTypes;     // the non-blank typesale1 .. 3
+    int priceRule = -1;        // type_price
+    bool headDetail = true;    // tafsily: counterparty in the head
+    QStringList detailGroups;  // tafgroup, checked codes (empty hides both detail fields)
+    QString detailCaption;     // tafgroup_name
+    QVariant referenceCode;    // null: no reference field
     QString referenceName;
-    int kind = 1;               // 0 main (i1/o1), otherwise other (i2/o2)
-    int coefficient = 1;        // 1 adds, -1 takes, 0 leaves stock alone
-    bool notesInHead = true;    // wherenote
+    int kind = 1;                        // 0 main (i1/o1), otherwise other (i2/o2)
+    int coefficient = 1;                 // 1 adds, -1 takes, 0 leaves stock alone
+    bool notesInHead = true;             // wherenote
     std::array<QString, 6> noteCaptions; // k1 .. k6 (blank hides the note)
     std::array<QString, 6> noteKinds;    // note1 .. note6: "T..." detail, "D" date
-    QString lineNoteCaption;    // sharhnote (blank hides)
+    QString lineNoteCaption;             // sharhnote (blank hides)
     bool tax = false, otherCosts = false, discount = false;
-    int inputType = 0;          // automatic receipt type
-    int outputMavad = 0;        // material issue type
-    bool pricesAllowed = true;  // the warehouse's anbardar_is_acconting
+    int inputType = 0;         // automatic receipt type
+    int outputMavad = 0;       // material issue type
+    bool pricesAllowed = true; // the warehouse's anbardar_is_acconting
 
     bool isIssue() const { return type > 30; }
     bool showsPrices() const { return pricesAllowed && priceRule >= 0; }
@@ -106,9 +106,9 @@ DocumentBrowse::Target documents(const QString &year, int warehouse, int type);
 // ---- the head ---------------------------------------------------------------
 struct HeadInput {
     DocKey key;
-    bool newMode = true;          // "جديد"; false: "ويرايش"
+    bool newMode = true; // "جديد"; false: "ويرايش"
     QString date;
-    QString counterparty;         // the head detail field
+    QString counterparty; // the head detail field
     QString saleType;
     std::array<QString, 6> notes; // notes 1 .. 6 as typed
     QString user;

@@ -72,8 +72,7 @@ void moveTotals(const QSqlDatabase &db, const TypeConfig &t, const QString &year
                                   "WHERE r_year = ? AND anbar = ? AND code = ?")
                        .arg(p.qty, p.amt),
                    {q.toDb(), QVariant::fromValue<qlonglong>(a), (p.sign < 0 ? -q : q).toDb(),
-                    QVariant::fromValue<qlonglong>(a * p.sign), year,
-                    t.warehouse, code});
+                    QVariant::fromValue<qlonglong>(a * p.sign), year, t.warehouse, code});
 }
 
 /// A stored line as the one write path sees it.
@@ -116,34 +115,53 @@ void post(const QSqlDatabase &db, const TypeConfig &t, LineRow &row, bool insert
     for (const QString &n : row.notes)
         notes << NormalizeKafYeh(n).left(200);
     if (insert) {
-        Db::execCached(db,
-                       QStringLiteral("INSERT INTO inout (") + LineColumns
-                           + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
-                                            "?, ?, ?, ?)"),
-                       QVariantList{row.key.year, row.key.warehouse, row.key.type, row.key.number, row.radif, row.date, row.code,
-                                    row.sharh.left(50), row.quantity.toDb(), row.tafsil.left(50), row.reference.left(10), money(row.fi),
-                                    money(row.discount), money(row.tax), money(row.otherCosts), money(row.amount), fig, value,
-                                    mandeh, row.user, NormalizeKafYeh(row.note).left(200)}
-                           + notes + QVariantList{row.mark});
+        Db::execCached(
+            db,
+            QStringLiteral("INSERT INTO inout (") + LineColumns +
+                QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?)"),
+            QVariantList{row.key.year,
+                         row.key.warehouse,
+                         row.key.type,
+                         row.key.number,
+                         row.radif,
+                         row.date,
+                         row.code,
+                         row.sharh.left(50),
+                         row.quantity.toDb(),
+                         row.tafsil.left(50),
+                         row.reference.left(10),
+                         money(row.fi),
+                         money(row.discount),
+                         money(row.tax),
+                         money(row.otherCosts),
+                         money(row.amount),
+                         fig,
+                         value,
+                         mandeh,
+                         row.user,
+                         NormalizeKafYeh(row.note).left(200)} +
+                notes + QVariantList{row.mark});
         return;
     }
-    Db::execCached(db,
-                   QStringLiteral("UPDATE inout SET fi = ?, sayerHazineh = ?, mablagh_kol = ?, fig = ?, mablaghG = ?, note = ?, "
-                                  "k1 = ?, k2 = ?, k3 = ?, k4 = ?, k5 = ?, k6 = ?, T220 = ? "
-                                  "WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
-                   QVariantList{money(row.fi), money(row.otherCosts), money(row.amount), fig, value,
-                                NormalizeKafYeh(row.note).left(200)}
-                       + notes
-                       + QVariantList{row.mark, row.key.year, row.key.warehouse, row.key.type, row.key.number, row.radif});
+    Db::execCached(
+        db,
+        QStringLiteral("UPDATE inout SET fi = ?, sayerHazineh = ?, mablagh_kol = ?, fig = ?, mablaghG = ?, note = ?, "
+                       "k1 = ?, k2 = ?, k3 = ?, k4 = ?, k5 = ?, k6 = ?, T220 = ? "
+                       "WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
+        QVariantList{money(row.fi), money(row.otherCosts), money(row.amount), fig, value,
+                     NormalizeKafYeh(row.note).left(200)} +
+            notes + QVariantList{row.mark, row.key.year, row.key.warehouse, row.key.type, row.key.number, row.radif});
 }
 
 std::optional<LineRow> readLine(const QSqlDatabase &db, const DocKey &key, int radif)
 {
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT r_date, code, sharh, tedad, tafsil, reference_code, fi, takhfif, maliat, "
-                                          "sayerHazineh, note, k1, k2, k3, k4, k5, k6, T220, personal_sabt, mablagh_kol "
-                                          "FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
-                           {key.year, key.warehouse, key.type, key.number, radif});
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT r_date, code, sharh, tedad, tafsil, reference_code, fi, takhfif, maliat, "
+                       "sayerHazineh, note, k1, k2, k3, k4, k5, k6, T220, personal_sabt, mablagh_kol "
+                       "FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
+        {key.year, key.warehouse, key.type, key.number, radif});
     if (!q.next())
         return std::nullopt;
     auto s = [&](int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); };
@@ -181,19 +199,21 @@ void requireIssued(const QSqlDatabase &db, const DocKey &key)
 
 int nextRadif(const QSqlDatabase &db, const DocKey &k)
 {
-    return Db::scalarCached(db,
-                            QStringLiteral("SELECT COALESCE(MAX(radif), 0) + 1 FROM inout WHERE r_year = ? AND anbar = ? AND "
-                                           "type = ? AND sanad_no = ?"),
-                            {k.year, k.warehouse, k.type, k.number})
+    return Db::scalarCached(
+               db,
+               QStringLiteral("SELECT COALESCE(MAX(radif), 0) + 1 FROM inout WHERE r_year = ? AND anbar = ? AND "
+                              "type = ? AND sanad_no = ?"),
+               {k.year, k.warehouse, k.type, k.number})
         .toInt();
 }
 
 void appendHead(const QSqlDatabase &db, const DocKey &k, const QString &date, const QString &user)
 {
-    Db::execCached(db,
-                   QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, k1, k2, k3, k4, k5, k6, "
-                                  "flag, personal_sabt) VALUES (?, ?, ?, ?, ?, '10000', '', '', '', '', '', '', 1, ?)"),
-                   {k.year, k.warehouse, k.type, k.number, date, user});
+    Db::execCached(
+        db,
+        QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, k1, k2, k3, k4, k5, k6, "
+                       "flag, personal_sabt) VALUES (?, ?, ?, ?, ?, '10000', '', '', '', '', '', '', 1, ?)"),
+        {k.year, k.warehouse, k.type, k.number, date, user});
 }
 
 int takeNumber(TransactionGuard &tx, const QSqlDatabase &db, const QString &year, int warehouse, int type)
@@ -213,13 +233,14 @@ std::optional<int> referenceNumber(const QString &reference)
 
 qint64 lineAmount(qint64 fi, Quantity quantity, qint64 discount, qint64 tax, qint64 otherCosts)
 {
-    return (Money::fromRaw(fi).multipliedHalfEven(quantity.toDouble()) - Money::fromRaw(discount) + Money::fromRaw(tax)
-            + Money::fromRaw(otherCosts))
+    return (Money::fromRaw(fi).multipliedHalfEven(quantity.toDouble()) - Money::fromRaw(discount) +
+            Money::fromRaw(tax) + Money::fromRaw(otherCosts))
         .raw();
 }
 
-int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, int number, int radif, const QString &date,
-                   int type, qint64 code, Quantity quantity, int reference, int operation, qint64 user, bool writeList)
+int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, int number, int radif,
+                   const QString &date, int type, qint64 code, Quantity quantity, int reference, int operation,
+                   qint64 user, bool writeList)
 {
     Q_UNUSED(reference);
     // The lowest stock over the year, the operation applied: one row back
@@ -230,13 +251,14 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
                          {year, warehouse, code}));
     const QVariant lowest = Db::scalarCached(
         db,
-        QStringLiteral("SELECT MIN(bal) FROM (SELECT SUM(q) OVER (ORDER BY r_date, type, sanad_no, radif ROWS UNBOUNDED PRECEDING) "
-                       "AS bal FROM (SELECT i.r_date, i.type, i.sanad_no, i.radif, i.tedad * COALESCE(s.coefficient, "
-                       "CASE WHEN i.type < 30 THEN 1 ELSE -1 END) AS q FROM inout i LEFT JOIN inout_setting s ON "
-                       "s.anbar = i.anbar AND s.code = i.type WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? AND "
-                       "NOT (i.type = ? AND i.sanad_no = ? AND i.radif = ?) "
-                       "UNION ALL SELECT CAST(? AS VARCHAR(10)), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
-                       "CAST(? AS DOUBLE PRECISION)) m) r"),
+        QStringLiteral(
+            "SELECT MIN(bal) FROM (SELECT SUM(q) OVER (ORDER BY r_date, type, sanad_no, radif ROWS UNBOUNDED PRECEDING) "
+            "AS bal FROM (SELECT i.r_date, i.type, i.sanad_no, i.radif, i.tedad * COALESCE(s.coefficient, "
+            "CASE WHEN i.type < 30 THEN 1 ELSE -1 END) AS q FROM inout i LEFT JOIN inout_setting s ON "
+            "s.anbar = i.anbar AND s.code = i.type WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? AND "
+            "NOT (i.type = ? AND i.sanad_no = ? AND i.radif = ?) "
+            "UNION ALL SELECT CAST(? AS VARCHAR(10)), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), "
+            "CAST(? AS DOUBLE PRECISION)) m) r"),
         {year, warehouse, code, adding ? -1 : type, number, radif, date, type, number, radif,
          (adding ? -quantity : Quantity()).toDb()});
     // The running sum is read as the four-place decimal it stands for: a
@@ -247,9 +269,11 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
 
     QHash<int, int> coefficients;
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, coefficient FROM inout_setting WHERE anbar = ?"), {warehouse});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT code, coefficient FROM inout_setting WHERE anbar = ?"), {warehouse});
         while (q.next())
-            coefficients.insert(q.value(0).toInt(), q.value(1).isNull() ? (q.value(0).toInt() < 30 ? 1 : -1) : q.value(1).toInt());
+            coefficients.insert(q.value(0).toInt(),
+                                q.value(1).isNull() ? (q.value(0).toInt() < 30 ? 1 : -1) : q.value(1).toInt());
     }
     auto sign = [&](int t) { return coefficients.value(t, t < 30 ? 1 : -1); };
 
@@ -270,10 +294,11 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
             return a.number < n;
         return a.radif < r;
     };
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT type, sanad_no, radif, r_date, tedad FROM inout WHERE r_year = ? AND anbar = ? "
-                                          "AND code = ? ORDER BY r_date, type, sanad_no, radif"),
-                           {year, warehouse, code});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT type, sanad_no, radif, r_date, tedad FROM inout WHERE r_year = ? AND anbar = ? "
+                                "AND code = ? ORDER BY r_date, type, sanad_no, radif"),
+                 {year, warehouse, code});
     while (q.next()) {
         const int t = q.value(0).toInt();
         const int s = sign(t);
@@ -297,8 +322,9 @@ int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, i
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("DELETE FROM mojodi_error WHERE personal = ?"), {user});
     Db::BulkWriter w(db, QStringLiteral("mojodi_error"),
-                     {QStringLiteral("personal"), QStringLiteral("type_"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                      QStringLiteral("r_date"), QStringLiteral("v"), QStringLiteral("s"), QStringLiteral("m")});
+                     {QStringLiteral("personal"), QStringLiteral("type_"), QStringLiteral("sanad_no"),
+                      QStringLiteral("radif"), QStringLiteral("r_date"), QStringLiteral("v"), QStringLiteral("s"),
+                      QStringLiteral("m")});
     Quantity stock = opening;
     for (const Move &m : moves) {
         stock += m.in - m.out;
@@ -314,13 +340,14 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
     const DocKey &key = in.key;
     const std::optional<qint64> typedCode = FigureFields::wholeNumber(in.itemCode);
     const qint64 code = typedCode.value_or(0);
-    const QVariant itemName =
-        typedCode ? Db::scalarCached(db, QStringLiteral("SELECT name FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
-                                  {key.year, key.warehouse, code})
-               : QVariant();
+    const QVariant itemName = typedCode
+        ? Db::scalarCached(db, QStringLiteral("SELECT name FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
+                           {key.year, key.warehouse, code})
+        : QVariant();
     if (!itemName.isValid())
         throw UserError(ItemWrong);
-    const Quantity quantity = FigureFields::quantity(in.quantity, QuantityField, Figures::Sign::NonNegative, QuantityWrong);
+    const Quantity quantity =
+        FigureFields::quantity(in.quantity, QuantityField, Figures::Sign::NonNegative, QuantityWrong);
     LineRow row;
     row.key = key;
     row.date = in.date;
@@ -338,7 +365,8 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
     }
     if (type.showsLineDetail() && detailName(db, key.year, in.lineDetail, type.detailGroups).isEmpty())
         throw UserError(LineDetailWrong);
-    row.reference = in.reference.trimmed().isEmpty() ? QStringLiteral("0") : InputRules::LatinDigits(in.reference.trimmed());
+    row.reference =
+        in.reference.trimmed().isEmpty() ? QStringLiteral("0") : InputRules::LatinDigits(in.reference.trimmed());
     row.tafsil = detailCode(type.showsHeadDetail() ? in.counterparty : in.lineDetail);
     row.note = in.note;
     row.notes = in.notes;
@@ -348,11 +376,12 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
     // A reference to another type's document that lacks the item asks
     // before anything is written.
     if (type.showsReference() && type.referenceValue() > 0 && reference) {
-        const int found = Db::scalar(db,
-                                     QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
-                                                    "sanad_no = ? AND code = ?"),
-                                     {key.year, key.warehouse, type.referenceValue(), *reference, code})
-                              .toInt();
+        const int found =
+            Db::scalar(db,
+                       QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                      "sanad_no = ? AND code = ?"),
+                       {key.year, key.warehouse, type.referenceValue(), *reference, code})
+                .toInt();
         if (found == 0 && !referenceConfirmed) {
             Saved declined;
             declined.outcome = Outcome::Declined;
@@ -369,18 +398,18 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
         TransactionGuard tx(db);
         tx.lockNumbering(itemLockKey(key.year, key.warehouse, code));
         row.radif = nextRadif(db, key);
-        if (controlled
-            && control_mojodi(db, key.year, key.warehouse, key.number, row.radif, in.date, key.type, code, row.quantity,
-                              reference.value_or(0), 1, user, false)
-                   > 0) {
+        if (controlled &&
+            control_mojodi(db, key.year, key.warehouse, key.number, row.radif, in.date, key.type, code, row.quantity,
+                           reference.value_or(0), 1, user, false) > 0) {
             negative = true;
         } else {
             if (type.showsReference() && type.referenceValue() == 0 && reference) {
-                QSqlQuery q = Db::exec(db,
-                                       QStringLiteral("SELECT radif, tedad_taeid_shodeh, tedad_kharidari_shodeh FROM t_order "
-                                                      "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ? AND "
-                                                      "tedad_taeid_shodeh > COALESCE(tedad_kharidari_shodeh, 0) ORDER BY radif"),
-                                       {key.year.toInt(), key.warehouse, *reference, QString::number(code)});
+                QSqlQuery q =
+                    Db::exec(db,
+                             QStringLiteral("SELECT radif, tedad_taeid_shodeh, tedad_kharidari_shodeh FROM t_order "
+                                            "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ? AND "
+                                            "tedad_taeid_shodeh > COALESCE(tedad_kharidari_shodeh, 0) ORDER BY radif"),
+                             {key.year.toInt(), key.warehouse, *reference, QString::number(code)});
                 if (!q.next())
                     throw UserError(RequestMissing);
                 const int requestLine = q.value(0).toInt();
@@ -388,15 +417,17 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                 if (left < row.quantity)
                     throw UserError(RequestExceeded);
                 Db::exec(db,
-                         QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) + ? "
-                                        "WHERE r_year = ? AND anbar = ? AND r_no = ? AND radif = ?"),
+                         QStringLiteral(
+                             "UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) + ? "
+                             "WHERE r_year = ? AND anbar = ? AND r_no = ? AND radif = ?"),
                          {row.quantity.toDb(), key.year.toInt(), key.warehouse, *reference, requestLine});
             }
             if (type.outputMavad != 0) {
-                QSqlQuery f = Db::exec(db,
-                                       QStringLiteral("SELECT AnbarMavad, codeMavad, qty FROM formulaMahsool WHERE CodeMahsool = ? "
-                                                      "AND anbarMahsool = ? ORDER BY codeMavad"),
-                                       {code, key.warehouse});
+                QSqlQuery f = Db::exec(
+                    db,
+                    QStringLiteral("SELECT AnbarMavad, codeMavad, qty FROM formulaMahsool WHERE CodeMahsool = ? "
+                                   "AND anbarMahsool = ? ORDER BY codeMavad"),
+                    {code, key.warehouse});
                 struct Material {
                     int warehouse;
                     qint64 code;
@@ -407,7 +438,8 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                     materials.append({f.value(0).toInt(), Db::toInt64(f.value(1)), Quantity::fromDb(f.value(2))});
                 if (!materials.isEmpty()) {
                     const int wh = materials.first().warehouse;
-                    const DocKey issue{key.year, wh, type.outputMavad, takeNumber(tx, db, key.year, wh, type.outputMavad)};
+                    const DocKey issue{key.year, wh, type.outputMavad,
+                                       takeNumber(tx, db, key.year, wh, type.outputMavad)};
                     appendHead(db, issue, in.date, in.user);
                     int n = 0;
                     for (const Material &m : materials) {
@@ -427,10 +459,12 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                         issueType.coefficient = -1;
                         issueType.priceRule = 0;
                         post(db, issueType, line, true);
-                        Db::execCached(db,
-                                       QStringLiteral("UPDATE kala SET o1qty = COALESCE(o1qty, 0) + ?, eqty = COALESCE(eqty, 0) - ? "
-                                                      "WHERE r_year = ? AND anbar = ? AND code = ?"),
-                                       {line.quantity.toDb(), line.quantity.toDb(), key.year, wh, m.code});
+                        Db::execCached(
+                            db,
+                            QStringLiteral(
+                                "UPDATE kala SET o1qty = COALESCE(o1qty, 0) + ?, eqty = COALESCE(eqty, 0) - ? "
+                                "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                            {line.quantity.toDb(), line.quantity.toDb(), key.year, wh, m.code});
                     }
                     saved.materialIssue = issue.number;
                 }
@@ -454,10 +488,11 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                 receiptType.coefficient = 1;
                 post(db, receiptType, line, true);
                 if (type.coefficient != 0)
-                    Db::execCached(db,
-                                   QStringLiteral("UPDATE kala SET i1qty = COALESCE(i1qty, 0) + ?, eqty = COALESCE(eqty, 0) + ? "
-                                                  "WHERE r_year = ? AND anbar = ? AND code = ?"),
-                                   {row.quantity.toDb(), row.quantity.toDb(), key.year, key.warehouse, code});
+                    Db::execCached(
+                        db,
+                        QStringLiteral("UPDATE kala SET i1qty = COALESCE(i1qty, 0) + ?, eqty = COALESCE(eqty, 0) + ? "
+                                       "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                        {row.quantity.toDb(), row.quantity.toDb(), key.year, key.warehouse, code});
                 saved.automaticReceipt = receipt.number;
             }
             row.priced = type.showsPrices();
@@ -468,8 +503,8 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
         }
     }
     if (negative) {
-        control_mojodi(db, key.year, key.warehouse, key.number, nextRadif(db, key), in.date, key.type, code, row.quantity,
-                       reference.value_or(0), 1, user, true);
+        control_mojodi(db, key.year, key.warehouse, key.number, nextRadif(db, key), in.date, key.type, code,
+                       row.quantity, reference.value_or(0), 1, user, true);
         Saved refused;
         refused.outcome = Outcome::NegativeStock;
         return refused;
@@ -479,8 +514,8 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
 
 bool deleteLeavesEmptyMiddle(const QSqlDatabase &db, const DocKey &key)
 {
-    return key.number != StockDocuments::lastNumber(db, key.year, key.warehouse, key.type)
-           && StockDocuments::lineCount(db, key) <= 1;
+    return key.number != StockDocuments::lastNumber(db, key.year, key.warehouse, key.type) &&
+        StockDocuments::lineCount(db, key) <= 1;
 }
 
 Deleted deleteLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey &key, int radif, const QString &user)
@@ -495,45 +530,52 @@ Deleted deleteLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey 
     {
         TransactionGuard tx(db);
         tx.lockNumbering(itemLockKey(key.year, key.warehouse, line->code));
-        if (!type.isIssue()
-            && control_mojodi(db, key.year, key.warehouse, key.number, radif, line->date, key.type, line->code, line->quantity, 0,
-                              3, user.toLongLong(), false)
-                   > 0) {
+        if (!type.isIssue() &&
+            control_mojodi(db, key.year, key.warehouse, key.number, radif, line->date, key.type, line->code,
+                           line->quantity, 0, 3, user.toLongLong(), false) > 0) {
             negative = true;
         } else {
             const std::optional<int> reference = referenceNumber(line->reference);
             if (type.showsReference() && type.referenceValue() == 0 && reference)
-                Db::exec(db,
-                         QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) - ? "
-                                        "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ?"),
-                         {line->quantity.toDb(), key.year.toInt(), key.warehouse, *reference, QString::number(line->code)});
+                Db::exec(
+                    db,
+                    QStringLiteral(
+                        "UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) - ? "
+                        "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ?"),
+                    {line->quantity.toDb(), key.year.toInt(), key.warehouse, *reference, QString::number(line->code)});
             moveTotals(db, type, key.year, line->code, line->quantity, line->amount, -1);
-            Db::exec(db, QStringLiteral("DELETE FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
-                     {key.year, key.warehouse, key.type, key.number, radif});
+            Db::exec(
+                db,
+                QStringLiteral(
+                    "DELETE FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
+                {key.year, key.warehouse, key.type, key.number, radif});
             Db::exec(db,
-                     QStringLiteral("UPDATE kala SET eqty = COALESCE(fqty, 0) + COALESCE(i1qty, 0) + COALESCE(i2qty, 0) - "
-                                    "COALESCE(o1qty, 0) - COALESCE(o2qty, 0), eamt = COALESCE(famt, 0) + COALESCE(i1amt, 0) + "
-                                    "COALESCE(i2amt, 0) - COALESCE(o1amt, 0) - COALESCE(o2amt, 0) "
-                                    "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                     QStringLiteral(
+                         "UPDATE kala SET eqty = COALESCE(fqty, 0) + COALESCE(i1qty, 0) + COALESCE(i2qty, 0) - "
+                         "COALESCE(o1qty, 0) - COALESCE(o2qty, 0), eamt = COALESCE(famt, 0) + COALESCE(i1amt, 0) + "
+                         "COALESCE(i2amt, 0) - COALESCE(o1amt, 0) - COALESCE(o2amt, 0) "
+                         "WHERE r_year = ? AND anbar = ? AND code = ?"),
                      {key.year, key.warehouse, line->code});
             QList<int> later;
-            QSqlQuery q = Db::exec(db,
-                                   QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
-                                                  "sanad_no = ? AND radif > ? ORDER BY radif"),
-                                   {key.year, key.warehouse, key.type, key.number, radif});
+            QSqlQuery q =
+                Db::exec(db,
+                         QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                        "sanad_no = ? AND radif > ? ORDER BY radif"),
+                         {key.year, key.warehouse, key.type, key.number, radif});
             while (q.next())
                 later << q.value(0).toInt();
             for (int r : later)
-                Db::execCached(db,
-                               QStringLiteral("UPDATE inout SET radif = ? WHERE r_year = ? AND anbar = ? AND type = ? AND "
-                                              "sanad_no = ? AND radif = ?"),
-                               {r - 1, key.year, key.warehouse, key.type, key.number, r});
+                Db::execCached(
+                    db,
+                    QStringLiteral("UPDATE inout SET radif = ? WHERE r_year = ? AND anbar = ? AND type = ? AND "
+                                   "sanad_no = ? AND radif = ?"),
+                    {r - 1, key.year, key.warehouse, key.type, key.number, r});
             tx.commit();
         }
     }
     if (negative) {
-        control_mojodi(db, key.year, key.warehouse, key.number, radif, line->date, key.type, line->code, line->quantity, 0, 3,
-                       user.toLongLong(), true);
+        control_mojodi(db, key.year, key.warehouse, key.number, radif, line->date, key.type, line->code, line->quantity,
+                       0, 3, user.toLongLong(), true);
         return Deleted::NegativeStock;
     }
     return Deleted::Deleted;
@@ -542,8 +584,8 @@ Deleted deleteLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey 
 const QStringList &editableColumns()
 {
     static const QStringList columns = {QStringLiteral("fi"), QStringLiteral("sayerHazineh"), QStringLiteral("note"),
-                                        QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"),
-                                        QStringLiteral("k4"), QStringLiteral("k5"), QStringLiteral("k6")};
+                                        QStringLiteral("k1"), QStringLiteral("k2"),           QStringLiteral("k3"),
+                                        QStringLiteral("k4"), QStringLiteral("k5"),           QStringLiteral("k6")};
     return columns;
 }
 
@@ -556,9 +598,9 @@ void editLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey &key,
     // The figure is read before anything is locked or written; blank is 0.
     std::optional<Money> value;
     if (which <= 1)
-        value = FigureFields::amount(text, which == 0 ? PriceField : OtherCostsField, Figures::Sign::NonNegative,
-                                     which == 0 ? PriceWrong : Figures::MessageUnreadable.arg(OtherCostsField, Isolate(text.trimmed())),
-                                     true);
+        value = FigureFields::amount(
+            text, which == 0 ? PriceField : OtherCostsField, Figures::Sign::NonNegative,
+            which == 0 ? PriceWrong : Figures::MessageUnreadable.arg(OtherCostsField, Isolate(text.trimmed())), true);
     TransactionGuard tx(db);
     requireIssued(db, key);
     std::optional<LineRow> line = readLine(db, key, radif);
@@ -589,10 +631,11 @@ void setMark(const QSqlDatabase &db, const DocKey &key, Mark mark, int radif)
     if (single) {
         lines << radif;
     } else {
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? "
-                                              "ORDER BY radif"),
-                               {key.year, key.warehouse, key.type, key.number});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? "
+                           "ORDER BY radif"),
+            {key.year, key.warehouse, key.type, key.number});
         while (q.next())
             lines << q.value(0).toInt();
     }
@@ -622,12 +665,13 @@ QHash<int, QVariantMap> calculated(const QSqlDatabase &db, const DocKey &key)
     QHash<int, QVariantMap> out;
     QSet<qint64> details;
     QHash<int, QString> lineDetail;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT i.radif, i.tafsil, i.fi, i.tedad, i.takhfif, k.name, k.tafsil, v.name "
-                                          "FROM inout i LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar AND "
-                                          "k.code = i.code LEFT JOIN vahed v ON v.code = k.vahed "
-                                          "WHERE i.r_year = ? AND i.anbar = ? AND i.type = ? AND i.sanad_no = ?"),
-                           {key.year, key.warehouse, key.type, key.number});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT i.radif, i.tafsil, i.fi, i.tedad, i.takhfif, k.name, k.tafsil, v.name "
+                                "FROM inout i LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar AND "
+                                "k.code = i.code LEFT JOIN vahed v ON v.code = k.vahed "
+                                "WHERE i.r_year = ? AND i.anbar = ? AND i.type = ? AND i.sanad_no = ?"),
+                 {key.year, key.warehouse, key.type, key.number});
     while (q.next()) {
         const int radif = q.value(0).toInt();
         QVariantMap m;
@@ -656,8 +700,8 @@ QHash<int, QVariantMap> calculated(const QSqlDatabase &db, const DocKey &key)
             marks << QStringLiteral("?");
         }
         QSqlQuery n = Db::exec(db,
-                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (")
-                                   + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (") +
+                                   marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                                binds);
         while (n.next())
             names.insert(QString::number(Db::toInt64(n.value(0))), n.value(1).toString());
@@ -675,17 +719,19 @@ void openLines(DataSet &into, const QSqlDatabase &db, const DocKey &key, bool no
     if (none)
         OpenQuery(into, db, lines + QStringLiteral("WHERE 1 = 0"));
     else
-        OpenQuery(into, db, lines + QStringLiteral("WHERE anbar = ? AND r_year = ? AND sanad_no = ? AND type = ? ORDER BY radif"),
+        OpenQuery(into, db,
+                  lines + QStringLiteral("WHERE anbar = ? AND r_year = ? AND sanad_no = ? AND type = ? ORDER BY radif"),
                   {key.warehouse, key.year, key.number, key.type});
 }
 
 ShownItem shownItem(const QSqlDatabase &db, const QString &year, int warehouse, qint64 code)
 {
     ShownItem item;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT k.name, k.eqty, v.name FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
-                                          "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
-                           {year, warehouse, QVariant::fromValue<qlonglong>(code)});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT k.name, k.eqty, v.name FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
+                                "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
+                 {year, warehouse, QVariant::fromValue<qlonglong>(code)});
     if (!q.next())
         return item;
     item.found = true;
@@ -716,7 +762,8 @@ QVariantMap printHandOver(const PrintInput &in)
     const char *texts[] = {"m", "n", "o", "p", "q", "r"};
     for (int i = 0; i < 6; ++i) {
         const bool shown = in.noteShown[static_cast<size_t>(i)];
-        m.insert(QLatin1String(captions[i]), shown ? QStringLiteral(":") + in.noteCaptions[static_cast<size_t>(i)] : QString());
+        m.insert(QLatin1String(captions[i]),
+                 shown ? QStringLiteral(":") + in.noteCaptions[static_cast<size_t>(i)] : QString());
         m.insert(QLatin1String(texts[i]), shown ? in.notes[static_cast<size_t>(i)] : QString());
     }
     m.insert(QStringLiteral("z"), in.lineNoteCaption);

@@ -28,8 +28,9 @@ using StockDocuments::TypeConfig;
 /// the result's `error`: above 0 when the stock would be negative at some
 /// point. With `writeList` the user's rows of `mojodi_error` are replaced by
 /// the movements with the stock after each.
-int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, int number, int radif, const QString &date,
-                   int type, qint64 code, Quantity quantity, int reference, int operation, qint64 user, bool writeList = true);
+int control_mojodi(const QSqlDatabase &db, const QString &year, int warehouse, int number, int radif,
+                   const QString &date, int type, qint64 code, Quantity quantity, int reference, int operation,
+                   qint64 user, bool writeList = true);
 
 /// The line amount: fi × tedad − takhfif + maliat + sayerHazineh, to four
 /// decimals (raw money).
@@ -37,12 +38,12 @@ qint64 lineAmount(qint64 fi, Quantity quantity, qint64 discount, qint64 tax, qin
 
 struct LineInput {
     DocKey key;
-    QString date;          // the document's date
+    QString date; // the document's date
     QString itemCode;
     QString quantity;
     QString price, discount, tax, otherCosts; // as typed; separators allowed
-    QString lineDetail;    // the line detail field
-    QString counterparty;  // the head's counterparty (head detail types)
+    QString lineDetail;                       // the line detail field
+    QString counterparty;                     // the head's counterparty (head detail types)
     QString reference;
     QString note;
     std::array<QString, 6> notes;
@@ -53,9 +54,9 @@ enum class Outcome { Saved, NegativeStock, Declined };
 struct Saved {
     Outcome outcome = Outcome::Saved;
     int radif = 0;
-    int materialIssue = 0;   // number of the material issue made, 0 none
+    int materialIssue = 0;    // number of the material issue made, 0 none
     int automaticReceipt = 0; // number of the automatic receipt made, 0 none
-    QString question;        // Declined for want of an answer: the question to ask
+    QString question;         // Declined for want of an answer: the question to ask
 };
 
 /// "ثبت" of the line panel. The checks in order (UserError), then one

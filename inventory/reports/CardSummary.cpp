@@ -47,8 +47,8 @@ std::pair<QVariant, QVariant> codeBounds(const QSqlDatabase &db, const QString &
 
 void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
 {
-    if (request.fromCode.trimmed().isEmpty() || request.toCode.trimmed().isEmpty()
-        || request.fromDate.trimmed().isEmpty() || request.toDate.trimmed().isEmpty())
+    if (request.fromCode.trimmed().isEmpty() || request.toCode.trimmed().isEmpty() ||
+        request.fromDate.trimmed().isEmpty() || request.toDate.trimmed().isEmpty())
         throw UserError(StockReportText::CodesAndDatesRequired);
     const qint64 fromCode = codeBox(request.fromCode);
     const qint64 toCode = codeBox(request.toCode);
@@ -58,23 +58,28 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
 
     const QString pre = QStringLiteral("i.flag >= 1 AND i.r_date < ?");
     const QString in = QStringLiteral("i.flag >= 1 AND i.r_date >= ? AND i.r_date <= ?");
-    const QString sql =
-        QStringLiteral("SELECT i.code, MAX(CASE WHEN i.type < 30 THEN i.r_date END), "
-                       "MAX(CASE WHEN i.type > 30 THEN i.r_date END), "
-                       "SUM(CASE WHEN %1 AND i.type < 30 THEN i.tedad ELSE 0 END), "
-                       "SUM(CASE WHEN %1 AND i.type > 30 THEN i.tedad ELSE 0 END), ")
-            .arg(pre)
-        + money(QStringLiteral("CASE WHEN %1 AND i.type < 30 THEN i.mablagh_kol ELSE 0 END").arg(pre)) + QStringLiteral(", ")
-        + money(QStringLiteral("CASE WHEN %1 AND i.type < 30 THEN i.priceTadil ELSE 0 END").arg(pre)) + QStringLiteral(", ")
-        + money(QStringLiteral("CASE WHEN %1 AND i.type > 30 THEN i.mablagh_kol ELSE 0 END").arg(pre)) + QStringLiteral(", ")
-        + QStringLiteral("SUM(CASE WHEN %1 AND s.coefficient = 1 THEN i.tedad ELSE 0 END), ").arg(in)
-        + money(QStringLiteral("CASE WHEN %1 AND s.coefficient = 1 THEN i.mablagh_kol ELSE 0 END").arg(in)) + QStringLiteral(", ")
-        + money(QStringLiteral("CASE WHEN %1 AND i.type < 30 THEN i.priceTadil ELSE 0 END").arg(in)) + QStringLiteral(", ")
-        + QStringLiteral("SUM(CASE WHEN %1 AND s.coefficient = -1 THEN i.tedad ELSE 0 END), ").arg(in)
-        + money(QStringLiteral("CASE WHEN %1 AND s.coefficient = -1 THEN i.mablaghG ELSE 0 END").arg(in)) + QStringLiteral(", ")
-        + money(QStringLiteral("CASE WHEN %1 AND s.coefficient = -1 THEN i.mablagh_kol ELSE 0 END").arg(in))
-        + QStringLiteral(" FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
-                         "WHERE i.r_year = ? AND i.anbar = ? AND i.code >= ? AND i.code <= ? GROUP BY i.code");
+    const QString sql = QStringLiteral("SELECT i.code, MAX(CASE WHEN i.type < 30 THEN i.r_date END), "
+                                       "MAX(CASE WHEN i.type > 30 THEN i.r_date END), "
+                                       "SUM(CASE WHEN %1 AND i.type < 30 THEN i.tedad ELSE 0 END), "
+                                       "SUM(CASE WHEN %1 AND i.type > 30 THEN i.tedad ELSE 0 END), ")
+                            .arg(pre) +
+        money(QStringLiteral("CASE WHEN %1 AND i.type < 30 THEN i.mablagh_kol ELSE 0 END").arg(pre)) +
+        QStringLiteral(", ") +
+        money(QStringLiteral("CASE WHEN %1 AND i.type < 30 THEN i.priceTadil ELSE 0 END").arg(pre)) +
+        QStringLiteral(", ") +
+        money(QStringLiteral("CASE WHEN %1 AND i.type > 30 THEN i.mablagh_kol ELSE 0 END").arg(pre)) +
+        QStringLiteral(", ") +
+        QStringLiteral("SUM(CASE WHEN %1 AND s.coefficient = 1 THEN i.tedad ELSE 0 END), ").arg(in) +
+        money(QStringLiteral("CASE WHEN %1 AND s.coefficient = 1 THEN i.mablagh_kol ELSE 0 END").arg(in)) +
+        QStringLiteral(", ") +
+        money(QStringLiteral("CASE WHEN %1 AND i.type < 30 THEN i.priceTadil ELSE 0 END").arg(in)) +
+        QStringLiteral(", ") +
+        QStringLiteral("SUM(CASE WHEN %1 AND s.coefficient = -1 THEN i.tedad ELSE 0 END), ").arg(in) +
+        money(QStringLiteral("CASE WHEN %1 AND s.coefficient = -1 THEN i.mablaghG ELSE 0 END").arg(in)) +
+        QStringLiteral(", ") +
+        money(QStringLiteral("CASE WHEN %1 AND s.coefficient = -1 THEN i.mablagh_kol ELSE 0 END").arg(in)) +
+        QStringLiteral(" FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
+                       "WHERE i.r_year = ? AND i.anbar = ? AND i.code >= ? AND i.code <= ? GROUP BY i.code");
     QVariantList binds;
     for (int n = 0; n < 5; ++n)
         binds << fromDate;
@@ -109,18 +114,31 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
                 QStringLiteral("date_input"), QStringLiteral("date_output"), QStringLiteral("c")});
     into.setMoneyFields({QStringLiteral("famt"), QStringLiteral("varedeh_amt"), QStringLiteral("tadil"),
                          QStringLiteral("sadereh_amt"), QStringLiteral("forosh_amt"), QStringLiteral("mojodi_riali")});
-    const QList<std::pair<const char *, const char *>> titles{
-        {"code", "کد"}, {"name", "شرح"}, {"vahed", "واحد"}, {"fqty", "موجودي اول دوره"},
-        {"famt", "ريالي اول دوره"}, {"varedeh", "وارده"}, {"varedeh_amt", "ريالي وارده"}, {"tadil", "تعديلات"},
-        {"sadereh", "صادره"}, {"sadereh_amt", "ريالي صادره"}, {"forosh_amt", "بهای فروش"}, {"mojodi", "مانده"},
-        {"mojodi_riali", "ريالي مانده"}, {"date_input", "آخرين تاريخ وارده"}, {"date_output", "آخرين تاريخ صادره"}};
+    const QList<std::pair<const char *, const char *>> titles{{"code", "کد"},
+                                                              {"name", "شرح"},
+                                                              {"vahed", "واحد"},
+                                                              {"fqty", "موجودي اول دوره"},
+                                                              {"famt", "ريالي اول دوره"},
+                                                              {"varedeh", "وارده"},
+                                                              {"varedeh_amt", "ريالي وارده"},
+                                                              {"tadil", "تعديلات"},
+                                                              {"sadereh", "صادره"},
+                                                              {"sadereh_amt", "ريالي صادره"},
+                                                              {"forosh_amt", "بهای فروش"},
+                                                              {"mojodi", "مانده"},
+                                                              {"mojodi_riali", "ريالي مانده"},
+                                                              {"date_input", "آخرين تاريخ وارده"},
+                                                              {"date_output", "آخرين تاريخ صادره"}};
     for (const auto &[field, title] : titles)
         into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
 
-    QSqlQuery items = Db::exec(db, QStringLiteral(
-        "SELECT k.code, k.name, v.name, k.fqty, k.famt FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
-        "WHERE k.r_year = ? AND k.anbar = ? AND k.code >= ? AND k.code <= ? ORDER BY k.code"),
-        {request.year, request.warehouse, QVariant::fromValue<qlonglong>(fromCode), QVariant::fromValue<qlonglong>(toCode)});
+    QSqlQuery items =
+        Db::exec(db,
+                 QStringLiteral(
+                     "SELECT k.code, k.name, v.name, k.fqty, k.famt FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
+                     "WHERE k.r_year = ? AND k.anbar = ? AND k.code >= ? AND k.code <= ? ORDER BY k.code"),
+                 {request.year, request.warehouse, QVariant::fromValue<qlonglong>(fromCode),
+                  QVariant::fromValue<qlonglong>(toCode)});
     into.beginAppend();
     while (items.next()) {
         const qint64 code = Db::toInt64(items.value(0));
@@ -138,15 +156,26 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
         const bool moving = !opening.isZero() || !s.varedeh.isZero() || !s.sadereh.isZero() || !mojodi.isZero();
         if (request.movingOnly && !moving)
             continue;
-        const Money closing = (Money::fromDb(famt) + Money::fromRaw(s.varedehAmt) + Money::fromRaw(s.tadil)
-                               - Money::fromRaw(s.saderehAmt)).roundedHalfEven();
+        const Money closing = (Money::fromDb(famt) + Money::fromRaw(s.varedehAmt) + Money::fromRaw(s.tadil) -
+                               Money::fromRaw(s.saderehAmt))
+                                  .roundedHalfEven();
         const int r = into.appendRow();
-        const QVariantList values{QVariant::fromValue<qlonglong>(code), items.value(1), items.value(2), fqty, famt,
-                                  FigureFields::cell(s.varedeh), QVariant::fromValue<qlonglong>(s.varedehAmt),
-                                  QVariant::fromValue<qlonglong>(s.tadil), FigureFields::cell(s.sadereh),
+        const QVariantList values{QVariant::fromValue<qlonglong>(code),
+                                  items.value(1),
+                                  items.value(2),
+                                  fqty,
+                                  famt,
+                                  FigureFields::cell(s.varedeh),
+                                  QVariant::fromValue<qlonglong>(s.varedehAmt),
+                                  QVariant::fromValue<qlonglong>(s.tadil),
+                                  FigureFields::cell(s.sadereh),
                                   QVariant::fromValue<qlonglong>(s.saderehAmt),
-                                  QVariant::fromValue<qlonglong>(s.foroshAmt), FigureFields::cell(mojodi), closing.toDb(), s.dateInput,
-                                  s.dateOutput, QVariant::fromValue<qlonglong>(code)};
+                                  QVariant::fromValue<qlonglong>(s.foroshAmt),
+                                  FigureFields::cell(mojodi),
+                                  closing.toDb(),
+                                  s.dateInput,
+                                  s.dateOutput,
+                                  QVariant::fromValue<qlonglong>(code)};
         for (int c = 0; c < values.size(); ++c)
             into.setValue(r, c, values.at(c));
     }
@@ -168,13 +197,15 @@ int copyToItems(const QSqlDatabase &db, const QString &year, int warehouse, cons
     // Receipts at their document amount with their price adjustments, issues
     // at their valuation amount, as the summary counts them; main (type 0)
     // and other kinds apart.
-    QSqlQuery q = Db::exec(db, QStringLiteral(
-        "SELECT i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END, s.coefficient, SUM(i.tedad), "
-        "CAST(SUM(CASE WHEN s.coefficient = 1 THEN COALESCE(i.mablagh_kol, 0) + COALESCE(i.priceTadil, 0) "
-        "ELSE COALESCE(i.mablaghG, 0) END) AS BIGINT) "
-        "FROM inout i JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
-        "WHERE i.r_year = ? AND i.anbar = ? AND i.flag >= 1 AND i.r_date >= ? AND i.r_date <= ? "
-        "AND s.coefficient IN (1, -1) GROUP BY i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END, s.coefficient"),
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral(
+            "SELECT i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END, s.coefficient, SUM(i.tedad), "
+            "CAST(SUM(CASE WHEN s.coefficient = 1 THEN COALESCE(i.mablagh_kol, 0) + COALESCE(i.priceTadil, 0) "
+            "ELSE COALESCE(i.mablaghG, 0) END) AS BIGINT) "
+            "FROM inout i JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
+            "WHERE i.r_year = ? AND i.anbar = ? AND i.flag >= 1 AND i.r_date >= ? AND i.r_date <= ? "
+            "AND s.coefficient IN (1, -1) GROUP BY i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END, s.coefficient"),
         {year, warehouse, fromDate, toDate});
     while (q.next()) {
         const int slot = (q.value(2).toInt() == 1 ? 0 : 2) + q.value(1).toInt();
@@ -201,7 +232,8 @@ int copyToItems(const QSqlDatabase &db, const QString &year, int warehouse, cons
         const Quantity eqty = fqty + p.qty[0] + p.qty[1] - p.qty[2] - p.qty[3];
         qint64 eamt = Db::addSums(famt, Db::addSums(p.amt[0], p.amt[1]));
         eamt = Db::subtractSums(Db::subtractSums(eamt, p.amt[2]), p.amt[3]);
-        binds << eqty.toDb() << QVariant::fromValue<qlonglong>(eamt) << year << warehouse << QVariant::fromValue<qlonglong>(code);
+        binds << eqty.toDb() << QVariant::fromValue<qlonglong>(eamt) << year << warehouse
+              << QVariant::fromValue<qlonglong>(code);
         Db::execCached(db, update, binds);
     }
     tx.commit();

@@ -136,13 +136,20 @@ QStringList fieldsOf(const QList<std::pair<QString, QString>> &columns)
 QString keyColumn(Key key)
 {
     switch (key) {
-    case Key::Code: return QStringLiteral("code");
-    case Key::Document: return QStringLiteral("sanad_no");
-    case Key::Date: return QStringLiteral("r_date");
-    case Key::Detail: return QStringLiteral("tafsil");
-    case Key::Account: return QStringLiteral("moein");
-    case Key::Note: return QStringLiteral("note");
-    case Key::Voucher: return QStringLiteral("sanad_m");
+    case Key::Code:
+        return QStringLiteral("code");
+    case Key::Document:
+        return QStringLiteral("sanad_no");
+    case Key::Date:
+        return QStringLiteral("r_date");
+    case Key::Detail:
+        return QStringLiteral("tafsil");
+    case Key::Account:
+        return QStringLiteral("moein");
+    case Key::Note:
+        return QStringLiteral("note");
+    case Key::Voucher:
+        return QStringLiteral("sanad_m");
     }
     return {};
 }
@@ -242,12 +249,13 @@ void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &requ
     for (Key k : request.keys)
         order += QStringLiteral("i.") + keyColumn(k) + QStringLiteral(", ");
     order += QStringLiteral("i.type, i.sanad_no, i.radif");
-    const QString sql = QStringLiteral(
-        "SELECT s.name AS sharh_type, i.r_date, i.sanad_no, i.code, i.sharh, i.tedad, i.fi, i.mablagh_kol, i.fig, "
-        "i.tafsil, i.mablaghG, COALESCE(i.mablagh_kol, 0) - COALESCE(i.mablaghG, 0) AS mm, i.type, i.radif, "
-        "i.moein, i.note, i.sanad_m, i.flag "
-        "FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type WHERE ")
-        + c.sql + QStringLiteral(" ORDER BY ") + order;
+    const QString sql =
+        QStringLiteral(
+            "SELECT s.name AS sharh_type, i.r_date, i.sanad_no, i.code, i.sharh, i.tedad, i.fi, i.mablagh_kol, i.fig, "
+            "i.tafsil, i.mablaghG, COALESCE(i.mablagh_kol, 0) - COALESCE(i.mablaghG, 0) AS mm, i.type, i.radif, "
+            "i.moein, i.note, i.sanad_m, i.flag "
+            "FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type WHERE ") +
+        c.sql + QStringLiteral(" ORDER BY ") + order;
 
     QStringList fields = fieldsOf(lineColumns());
     fields << QStringLiteral("c1") << QStringLiteral("type") << QStringLiteral("radif") << QStringLiteral("moein")
@@ -276,8 +284,8 @@ void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &requ
 
 void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &request)
 {
-    if (request.order != QLatin1String("code") && request.order != QLatin1String("name")
-        && request.order != QLatin1String("location"))
+    if (request.order != QLatin1String("code") && request.order != QLatin1String("name") &&
+        request.order != QLatin1String("location"))
         throw std::invalid_argument("item report order");
     Conditions c;
     c.sql = QStringLiteral("k.anbar = ? AND k.r_year = ?");
@@ -312,16 +320,17 @@ void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &requ
         const qint64 g = wholeNumber(typed, QStringLiteral("گروه"));
         if (g < 10 || g > 99)
             notNumber(QStringLiteral("گروه"));
-        c.add(QStringLiteral("SUBSTR(CAST(k.code AS VARCHAR(20)), 1, 2) ") + (side == 0 ? ">=" : "<=")
-                  + QStringLiteral(" ?"),
+        c.add(QStringLiteral("SUBSTR(CAST(k.code AS VARCHAR(20)), 1, 2) ") + (side == 0 ? ">=" : "<=") +
+                  QStringLiteral(" ?"),
               {QString::number(g)});
     }
-    const QString sql = QStringLiteral(
-        "SELECT k.code, k.name, v.name AS vahed_name, k.location, k.fqty, k.famt, k.i1qty, k.i1amt, k.i2qty, "
-        "k.i2amt, k.o1qty, k.o1amt, k.o2qty, k.o2amt, k.eqty, k.eamt FROM kala k "
-        "LEFT JOIN vahed v ON v.code = k.vahed WHERE ")
-        + c.sql + QStringLiteral(" ORDER BY k.") + request.order
-        + (request.order == QLatin1String("code") ? QString() : QStringLiteral(", k.code"));
+    const QString sql =
+        QStringLiteral(
+            "SELECT k.code, k.name, v.name AS vahed_name, k.location, k.fqty, k.famt, k.i1qty, k.i1amt, k.i2qty, "
+            "k.i2amt, k.o1qty, k.o1amt, k.o2qty, k.o2amt, k.eqty, k.eamt FROM kala k "
+            "LEFT JOIN vahed v ON v.code = k.vahed WHERE ") +
+        c.sql + QStringLiteral(" ORDER BY k.") + request.order +
+        (request.order == QLatin1String("code") ? QString() : QStringLiteral(", k.code"));
     into.reset(fieldsOf(itemColumns()));
     into.setMoneyFields({QStringLiteral("famt"), QStringLiteral("i1amt"), QStringLiteral("i2amt"),
                          QStringLiteral("o1amt"), QStringLiteral("o2amt"), QStringLiteral("eamt")});
@@ -407,8 +416,8 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
                 const Quantity q = Quantity::fromDb(v.toDouble());
                 groupFraction[c] = groupFraction.at(c) || q.raw() % Quantity::Scale != 0;
                 book.writeNumber(sheetRow, c, q.toDouble(), framed);
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int
-                       || v.typeId() == QMetaType::LongLong) {
+            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                       v.typeId() == QMetaType::LongLong) {
                 book.writeNumber(sheetRow, c, v.toDouble(), framed);
             } else {
                 book.writeText(sheetRow, c, v.toString(), framed);
@@ -417,8 +426,8 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
         const int dataRow = sheetRow++;
         if (keyColumnIndex < 0)
             continue; // no subtotals
-        const bool groupEnds = r + 1 == rows.rowCount()
-            || rows.value(r, keyColumnIndex).toString() != rows.value(r + 1, keyColumnIndex).toString();
+        const bool groupEnds = r + 1 == rows.rowCount() ||
+            rows.value(r, keyColumnIndex).toString() != rows.value(r + 1, keyColumnIndex).toString();
         if (groupEnds) {
             writeSums(groupFirst, dataRow);
             groupFirst = sheetRow;

@@ -64,7 +64,7 @@ struct ItemRequest {
     QString year;
     int warehouse = 0;
     Range code, fqty, famt, i1qty, i1amt, i2qty, i2amt, o1qty, o1amt, o2qty, o2amt, group;
-    QString name, location; // matched with spaces removed from both sides
+    QString name, location;                 // matched with spaces removed from both sides
     QString order = QStringLiteral("code"); // "code", "name" or "location"
 };
 /// The items with their stored totals and the unit's name (vahed_name).

@@ -85,8 +85,7 @@ PercentEntry discountPercent(const QString &quantity, const QString &price, cons
     return e;
 }
 
-PercentEntry taxPercent(const QString &quantity, const QString &price, const QString &discount,
-                        const QString &percent)
+PercentEntry taxPercent(const QString &quantity, const QString &price, const QString &discount, const QString &percent)
 {
     const Quantity p = readPercent(percent, TaxField);
     PercentEntry e;
@@ -117,11 +116,13 @@ std::optional<Money> suggestPrice(const QSqlDatabase &db, const QString &year, i
         return std::nullopt;
     const QString n = QString::number(saleType);
     const QVariantList setting = Db::rowCached(
-        db, QStringLiteral("SELECT typeprice%1, percent%1, tafgroup%1 FROM inout_setting WHERE anbar = ? AND code = ?").arg(n),
+        db,
+        QStringLiteral("SELECT typeprice%1, percent%1, tafgroup%1 FROM inout_setting WHERE anbar = ? AND code = ?")
+            .arg(n),
         {warehouse, type});
     const QVariant itemCode = QVariant::fromValue<qlonglong>(item);
-    const bool ruled = !setting.isEmpty() && !setting.at(0).isNull() && !setting.at(1).isNull()
-        && !setting.at(2).isNull() && !setting.at(2).toString().trimmed().isEmpty();
+    const bool ruled = !setting.isEmpty() && !setting.at(0).isNull() && !setting.at(1).isNull() &&
+        !setting.at(2).isNull() && !setting.at(2).toString().trimmed().isEmpty();
     if (ruled) {
         QList<int> types;
         for (const QString &part : setting.at(2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -143,16 +144,17 @@ std::optional<Money> suggestPrice(const QSqlDatabase &db, const QString &year, i
                 binds << t;
             }
             binds << year << warehouse << itemCode;
-            const QString where = QStringLiteral(" FROM inout WHERE type IN (") + marks.join(QStringLiteral(", "))
-                + QStringLiteral(") AND r_year = ? AND anbar = ? AND code = ?");
+            const QString where = QStringLiteral(" FROM inout WHERE type IN (") + marks.join(QStringLiteral(", ")) +
+                QStringLiteral(") AND r_year = ? AND anbar = ? AND code = ?");
             QVariant v;
             if (rule == 0)
                 v = Db::scalar(db, QStringLiteral("SELECT AVG(fi)") + where, binds);
             else if (rule == 1)
                 v = Db::scalar(db, QStringLiteral("SELECT MAX(fi)") + where, binds);
             else
-                v = Db::scalar(db, QStringLiteral("SELECT fi") + where
-                                       + QStringLiteral(" ORDER BY r_date DESC, sanad_no DESC, radif DESC LIMIT 1"),
+                v = Db::scalar(db,
+                               QStringLiteral("SELECT fi") + where +
+                                   QStringLiteral(" ORDER BY r_date DESC, sanad_no DESC, radif DESC LIMIT 1"),
                                binds);
             if (v.isValid() && !v.isNull())
                 basis = Money::fromRaw(qint64(std::llround(v.toDouble())));
@@ -162,12 +164,15 @@ std::optional<Money> suggestPrice(const QSqlDatabase &db, const QString &year, i
                 db, QStringLiteral("SELECT fqty, famt FROM kala WHERE r_year = ? AND anbar = ? AND code = ?"),
                 {year, warehouse, itemCode});
             if (!opening.isEmpty() && !opening.at(0).isNull() && opening.at(0).toDouble() != 0)
-                basis = Money::fromDb(opening.at(1)).multipliedHalfEven(1.0 / opening.at(0).toDouble()).roundedHalfEven();
+                basis =
+                    Money::fromDb(opening.at(1)).multipliedHalfEven(1.0 / opening.at(0).toDouble()).roundedHalfEven();
         }
         return basis.multipliedHalfEven((100.0 + markup) / 100.0).roundedHalfEven();
     }
     const QVariant price = Db::scalar(
-        db, QStringLiteral("SELECT price%1 FROM price_kala WHERE r_year = ? AND code = ? AND anbar = ? AND type = ?").arg(n),
+        db,
+        QStringLiteral("SELECT price%1 FROM price_kala WHERE r_year = ? AND code = ? AND anbar = ? AND type = ?")
+            .arg(n),
         {year.toInt(), itemCode, warehouse, type});
     if (!price.isValid() || price.isNull())
         return std::nullopt;
@@ -178,8 +183,10 @@ ItemInfo lookupItem(const QSqlDatabase &db, const QString &year, int warehouse, 
 {
     ItemInfo info;
     const QVariantList row = Db::rowCached(
-        db, QStringLiteral("SELECT k.name, v.name, k.eqty, k.fqty, k.famt FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
-                           "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
+        db,
+        QStringLiteral(
+            "SELECT k.name, v.name, k.eqty, k.fqty, k.famt FROM kala k LEFT JOIN vahed v ON v.code = k.vahed "
+            "WHERE k.r_year = ? AND k.anbar = ? AND k.code = ?"),
         {year, warehouse, QVariant::fromValue<qlonglong>(code)});
     if (row.isEmpty())
         return info;
@@ -197,10 +204,11 @@ void searchItems(ReportRows &into, const QSqlDatabase &db, const QString &year, 
     into.reset({QStringLiteral("code"), QStringLiteral("name")});
     into.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
     into.setTitle(QStringLiteral("name"), QStringLiteral("شرح"));
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND name LIKE ? ESCAPE '\\' "
-                                              "AND anbar = ? ORDER BY code"),
-                           {year, QStringLiteral("%") + Db::escapeLike(NormalizeKafYeh(text)) + QStringLiteral("%"),
-                            warehouse});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND name LIKE ? ESCAPE '\\' "
+                                "AND anbar = ? ORDER BY code"),
+                 {year, QStringLiteral("%") + Db::escapeLike(NormalizeKafYeh(text)) + QStringLiteral("%"), warehouse});
     into.beginAppend();
     into.appendQuery(q);
     into.endAppend();
@@ -237,8 +245,10 @@ QVariant lookupDetail(const QSqlDatabase &db, const QString &year, const QString
         return {};
     QVariantList binds{year, c};
     const QString marks = groupMarks(groups, binds);
-    const QVariant v = Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? "
-                                                     "AND tafgroup IN (") + marks + QLatin1Char(')'),
+    const QVariant v = Db::scalar(db,
+                                  QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? "
+                                                 "AND tafgroup IN (") +
+                                      marks + QLatin1Char(')'),
                                   binds);
     return v.isValid() ? v : QVariant();
 }
@@ -253,8 +263,10 @@ void searchDetails(ReportRows &into, const QSqlDatabase &db, const QString &year
         return;
     QVariantList binds{year, QStringLiteral("%") + Db::escapeLike(NormalizeKafYeh(text)) + QStringLiteral("%")};
     const QString marks = groupMarks(groups, binds);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND name LIKE ? "
-                                              "ESCAPE '\\' AND tafgroup IN (") + marks + QStringLiteral(") ORDER BY code"),
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND name LIKE ? "
+                                          "ESCAPE '\\' AND tafgroup IN (") +
+                               marks + QStringLiteral(") ORDER BY code"),
                            binds);
     into.beginAppend();
     into.appendQuery(q);
@@ -268,13 +280,16 @@ bool referenceRows(ReportRows &into, const QSqlDatabase &db, const QString &year
         return false;
     const QVariant code = QVariant::fromValue<qlonglong>(item);
     if (referenceCode == 0) {
-        into.reset({QStringLiteral("r_no"), QStringLiteral("tedad_taeid_shodeh"), QStringLiteral("tedad_kharidari_shodeh")});
+        into.reset(
+            {QStringLiteral("r_no"), QStringLiteral("tedad_taeid_shodeh"), QStringLiteral("tedad_kharidari_shodeh")});
         into.setTitle(QStringLiteral("r_no"), QStringLiteral("شماره درخواست"));
         into.setTitle(QStringLiteral("tedad_taeid_shodeh"), QStringLiteral("تعداد تاييد شده"));
         into.setTitle(QStringLiteral("tedad_kharidari_shodeh"), QStringLiteral("تعداد خريداري شده"));
-        QSqlQuery q = Db::exec(db, QStringLiteral(
-            "SELECT r_no, tedad_taeid_shodeh, tedad_kharidari_shodeh FROM t_order WHERE r_year = ? AND anbar = ? "
-            "AND code = ? AND tedad_taeid_shodeh > COALESCE(tedad_kharidari_shodeh, 0) ORDER BY r_no"),
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral(
+                "SELECT r_no, tedad_taeid_shodeh, tedad_kharidari_shodeh FROM t_order WHERE r_year = ? AND anbar = ? "
+                "AND code = ? AND tedad_taeid_shodeh > COALESCE(tedad_kharidari_shodeh, 0) ORDER BY r_no"),
             {year.toInt(), warehouse, QString::number(item)});
         into.beginAppend();
         into.appendQuery(q);
@@ -284,8 +299,9 @@ bool referenceRows(ReportRows &into, const QSqlDatabase &db, const QString &year
     into.reset({QStringLiteral("sanad_no"), QStringLiteral("tedad")});
     into.setTitle(QStringLiteral("sanad_no"), QStringLiteral("شماره سند"));
     into.setTitle(QStringLiteral("tedad"), QStringLiteral("تعداد"));
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, tedad FROM inout WHERE r_year = ? AND anbar = ? "
-                                              "AND code = ? AND type = ? ORDER BY sanad_no, radif"),
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT sanad_no, tedad FROM inout WHERE r_year = ? AND anbar = ? "
+                                          "AND code = ? AND type = ? ORDER BY sanad_no, radif"),
                            {year, warehouse, code, referenceCode});
     into.beginAppend();
     into.appendQuery(q);

@@ -27,7 +27,7 @@ struct PercentEntry {
     Money discount; // "%" in the discount field; unchanged by "%" in the tax field
     Money tax;      // 0 after "%" in the discount field
     Money amount;
-    QString hint;   // the percentage followed by "%"
+    QString hint; // the percentage followed by "%"
 };
 /// "%" typed in the discount field: the number before it is a percentage p;
 /// discount = whole part of quantity × price × p / 100, tax 0, amount =
@@ -36,8 +36,7 @@ struct PercentEntry {
 PercentEntry discountPercent(const QString &quantity, const QString &price, const QString &percent);
 /// "%" in the tax field: tax = whole part of (quantity × price − discount)
 /// × p / 100, amount = whole part of quantity × price − discount + tax.
-PercentEntry taxPercent(const QString &quantity, const QString &price, const QString &discount,
-                        const QString &percent);
+PercentEntry taxPercent(const QString &quantity, const QString &price, const QString &discount, const QString &percent);
 
 /// The document's grand total: line amounts + other costs − discount, whole
 /// rials (halves to even); blank fields count as 0, nullopt while one holds

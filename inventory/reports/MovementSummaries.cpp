@@ -65,8 +65,9 @@ void pivot(ReportRows &into, const QSqlDatabase &db, const Where &rowsWhere, con
         into.setTitle(keyPrefix + QString::number(i), titles.at(i));
     into.setTitle(QStringLiteral("total"), QStringLiteral("جمع کل"));
 
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT DISTINCT code, sharh FROM inout WHERE ") + rowsWhere.sql
-                                   + QStringLiteral(" ORDER BY code, sharh"),
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT DISTINCT code, sharh FROM inout WHERE ") + rowsWhere.sql +
+                               QStringLiteral(" ORDER BY code, sharh"),
                            rowsWhere.binds);
     into.beginAppend();
     while (q.next()) {
@@ -101,8 +102,9 @@ void byDetailAccount(ReportRows &into, const QSqlDatabase &db, const Request &re
         Where w = rows;
         w.sql += QStringLiteral(" AND type IN (") + placeholders(int(request.types.size())) + QLatin1Char(')');
         w.binds += typeBinds(request.types);
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, tafsil, SUM(tedad) FROM inout WHERE ") + w.sql
-                                       + QStringLiteral(" GROUP BY code, tafsil ORDER BY tafsil"),
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT code, tafsil, SUM(tedad) FROM inout WHERE ") + w.sql +
+                                   QStringLiteral(" GROUP BY code, tafsil ORDER BY tafsil"),
                                w.binds);
         // Read whole before the names are looked up: a second statement on
         // the connection must not cut a result still being read.
@@ -136,8 +138,9 @@ void byMonth(ReportRows &into, const QSqlDatabase &db, const Request &request)
 {
     const Where rows = base(request, false);
     QStringList keys, titles;
-    QSqlQuery months = Db::exec(db, QStringLiteral("SELECT code, name FROM month WHERE r_year = ? AND no_month IS NOT NULL "
-                                                   "ORDER BY code"),
+    QSqlQuery months = Db::exec(db,
+                                QStringLiteral("SELECT code, name FROM month WHERE r_year = ? AND no_month IS NOT NULL "
+                                               "ORDER BY code"),
                                 {request.year.toInt()});
     while (months.next()) {
         keys << QStringLiteral("%1").arg(months.value(0).toInt(), 2, 10, QLatin1Char('0'));
@@ -149,8 +152,9 @@ void byMonth(ReportRows &into, const QSqlDatabase &db, const Request &request)
         Where w = rows;
         w.sql += QStringLiteral(" AND type IN (") + placeholders(int(request.types.size())) + QLatin1Char(')');
         w.binds += typeBinds(request.types);
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, SUBSTR(r_date, 6, 2), SUM(tedad) FROM inout WHERE ")
-                                       + w.sql + QStringLiteral(" GROUP BY code, SUBSTR(r_date, 6, 2)"),
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT code, SUBSTR(r_date, 6, 2), SUM(tedad) FROM inout WHERE ") +
+                                   w.sql + QStringLiteral(" GROUP BY code, SUBSTR(r_date, 6, 2)"),
                                w.binds);
         while (q.next()) {
             if (q.value(0).isNull() || q.value(2).isNull())
@@ -185,16 +189,18 @@ void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequ
         const QList<int> &types = c == 0 ? request.first : request.second;
         QVariantList binds{request.year, request.warehouse, QString::number(salesman)};
         binds += typeBinds(types);
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, SUM(tedad) FROM inout WHERE r_year = ? AND anbar = ? "
-                                                  "AND tafsil = ? AND type IN (")
-                                       + placeholders(int(types.size())) + QStringLiteral(") GROUP BY code"),
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT code, SUM(tedad) FROM inout WHERE r_year = ? AND anbar = ? "
+                                              "AND tafsil = ? AND type IN (") +
+                                   placeholders(int(types.size())) + QStringLiteral(") GROUP BY code"),
                                binds);
         while (q.next())
             if (!q.value(0).isNull() && !q.value(1).isNull())
                 column[c].insert(Db::toInt64(q.value(0)), Quantity::fromDb(q.value(1)));
     }
-    QSqlQuery items = Db::exec(db, QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ? ORDER BY code"),
-                               {request.year, request.warehouse});
+    QSqlQuery items =
+        Db::exec(db, QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ? ORDER BY code"),
+                 {request.year, request.warehouse});
     into.beginAppend();
     while (items.next()) {
         const int r = into.appendRow();

@@ -50,8 +50,8 @@ QString initString(const QString &text)
 bool isSqlServer(const QString &provider)
 {
     const QString p = provider.trimmed().toLower();
-    return p.startsWith(QLatin1String("sqloledb")) || p.startsWith(QLatin1String("msoledbsql"))
-        || p == QLatin1String("sql server") || p.startsWith(QLatin1String("sqlncli"));
+    return p.startsWith(QLatin1String("sqloledb")) || p.startsWith(QLatin1String("msoledbsql")) ||
+        p == QLatin1String("sql server") || p.startsWith(QLatin1String("sqlncli"));
 }
 
 /// A whole number held by a remote value of any type; false when it holds
@@ -108,7 +108,8 @@ void checkTable(const QSqlDatabase &db, const QString &table, const QStringList 
             missing << f;
     }
     if (!missing.isEmpty())
-        throw TableProblem(StockReportText::RemoteColumnsMissing.arg(Isolate(table), Isolate(missing.join(QStringLiteral(", ")))));
+        throw TableProblem(
+            StockReportText::RemoteColumnsMissing.arg(Isolate(table), Isolate(missing.join(QStringLiteral(", ")))));
 }
 
 QString rowLabel(const QVariant &code, int row)
@@ -124,7 +125,8 @@ Link parseLink(const QByteArray &content, const QString &folder)
     const QString text = decode(content);
     const QString init = initString(text);
     if (init.isEmpty())
-        throw DataLinkError(QStringLiteral("فایل ارتباط با سایت انجمن معتبر نیست: بخش [oledb] یا رشته اتصال وجود ندارد"));
+        throw DataLinkError(
+            QStringLiteral("فایل ارتباط با سایت انجمن معتبر نیست: بخش [oledb] یا رشته اتصال وجود ندارد"));
     const auto pairs = parseInitString(init);
     Link link;
     link.folder = folder;
@@ -137,7 +139,8 @@ Link parseLink(const QByteArray &content, const QString &folder)
         link.kind = Link::Kind::SqlServer;
         link.server = pairs.value(QStringLiteral("data source"));
         if (link.server.isEmpty())
-            throw DataLinkError(QStringLiteral("فایل ارتباط با سایت انجمن معتبر نیست: نشانی سرور (Data Source) مشخص نشده است"));
+            throw DataLinkError(
+                QStringLiteral("فایل ارتباط با سایت انجمن معتبر نیست: نشانی سرور (Data Source) مشخص نشده است"));
         if (pairs.contains(QStringLiteral("port"))) {
             bool ok = false;
             link.port = pairs.value(QStringLiteral("port")).toInt(&ok);
@@ -198,12 +201,19 @@ void Remote::close()
 bool Remote::connect(const Link &link)
 {
     close();
-    const QStringList itemFields{
-        QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("unit"), QStringLiteral("fi"),
-        QStringLiteral("percent"), QStringLiteral("pricevahed"), QStringLiteral("actionprice"),
-        QStringLiteral("total"), QStringLiteral("dateUpdate"), QStringLiteral("AnjomanPercentKala"),
-        QStringLiteral("AnjomanPercentAction"), QStringLiteral("contractorpercentaction"),
-        QStringLiteral("contractorpercentkala")};
+    const QStringList itemFields{QStringLiteral("code"),
+                                 QStringLiteral("sharh"),
+                                 QStringLiteral("unit"),
+                                 QStringLiteral("fi"),
+                                 QStringLiteral("percent"),
+                                 QStringLiteral("pricevahed"),
+                                 QStringLiteral("actionprice"),
+                                 QStringLiteral("total"),
+                                 QStringLiteral("dateUpdate"),
+                                 QStringLiteral("AnjomanPercentKala"),
+                                 QStringLiteral("AnjomanPercentAction"),
+                                 QStringLiteral("contractorpercentaction"),
+                                 QStringLiteral("contractorpercentkala")};
     try {
         QSqlDatabase db;
         if (link.kind == Link::Kind::SqlServer) {
@@ -331,9 +341,10 @@ Outcome importItems(const QSqlDatabase &db, const Remote &remote, const QString 
         throw UserError(refusedMessage(out));
     TransactionGuard tx(db);
     const QString exists = QStringLiteral("SELECT 1 FROM kala WHERE r_year = ? AND anbar = ? AND code = ?");
-    const QString update = QStringLiteral("UPDATE kala SET name = ?, vahed = ? WHERE r_year = ? AND anbar = ? AND code = ?");
-    const QString insert = QStringLiteral(
-        "INSERT INTO kala (r_year, anbar, code, name, fqty, famt, vahed) VALUES (?, ?, ?, ?, 0, 0, ?)");
+    const QString update =
+        QStringLiteral("UPDATE kala SET name = ?, vahed = ? WHERE r_year = ? AND anbar = ? AND code = ?");
+    const QString insert =
+        QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, fqty, famt, vahed) VALUES (?, ?, ?, ?, 0, 0, ?)");
     for (const Good &item : good) {
         const QVariant code = QVariant::fromValue<qlonglong>(item.code);
         const QVariant unit = QVariant::fromValue<qlonglong>(item.unit);

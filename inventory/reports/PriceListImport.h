@@ -28,7 +28,7 @@ inline const QString PasswordVariable = QStringLiteral("LODRIN_PELMOZ_PASSWORD")
 struct Link {
     enum class Kind { SqlServer, PostgreSQL, SQLite };
     Kind kind = Kind::SqlServer;
-    QString server;   // SQL Server host, "host,port" or "host\instance"
+    QString server; // SQL Server host, "host,port" or "host\instance"
     int port = 1433;
     QString catalog = QStringLiteral("Pelmoz");
     QString user = QStringLiteral("Pelmoz");

@@ -39,13 +39,14 @@ void recompute(const QSqlDatabase &db, const QString &year, int warehouse)
     QHash<qint64, Parts> parts;
     // kind 0 main, 1 other; a type with neither (null) counts nowhere, as
     // the two "in" lists of the totals leave it out.
-    QSqlQuery q = Db::exec(db, QStringLiteral(
-        "SELECT i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END AS kind, s.coefficient, "
-        "SUM(i.tedad), %1, %2 "
-        "FROM inout i JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
-        "WHERE i.r_year = ? AND i.anbar = ? AND s.coefficient IN (1, -1) AND s.type IS NOT NULL "
-        "GROUP BY i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END, s.coefficient")
-        .arg(Db::sumMoney(QStringLiteral("i.mablaghG")), Db::sumMoney(QStringLiteral("i.mablagh_kol"))),
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END AS kind, s.coefficient, "
+                       "SUM(i.tedad), %1, %2 "
+                       "FROM inout i JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
+                       "WHERE i.r_year = ? AND i.anbar = ? AND s.coefficient IN (1, -1) AND s.type IS NOT NULL "
+                       "GROUP BY i.code, CASE WHEN s.type = 0 THEN 0 ELSE 1 END, s.coefficient")
+            .arg(Db::sumMoney(QStringLiteral("i.mablaghG")), Db::sumMoney(QStringLiteral("i.mablagh_kol"))),
         {year, warehouse});
     while (q.next()) {
         const qint64 code = Db::toInt64(q.value(0));
@@ -94,16 +95,17 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
 {
     if (order != QLatin1String("code") && order != QLatin1String("name"))
         throw std::invalid_argument("stock list order");
-    QString sql = QStringLiteral(
-        "SELECT k.code, k.name, v.name AS vahed_name, k.eqty, k.eamt, k.fqty, k.famt, k.i1qty, k.i1amt, "
-        "k.i2qty, k.i2amt, k.o1qty, k.o1amt, k.o2qty, k.o2amt, k.vahed FROM kala k "
-        "LEFT JOIN vahed v ON v.code = k.vahed WHERE k.r_year = ? AND k.anbar = ?");
+    QString sql =
+        QStringLiteral("SELECT k.code, k.name, v.name AS vahed_name, k.eqty, k.eamt, k.fqty, k.famt, k.i1qty, k.i1amt, "
+                       "k.i2qty, k.i2amt, k.o1qty, k.o1amt, k.o2qty, k.o2amt, k.vahed FROM kala k "
+                       "LEFT JOIN vahed v ON v.code = k.vahed WHERE k.r_year = ? AND k.anbar = ?");
     QVariantList binds{year, warehouse};
     if (group) {
         sql += QStringLiteral(" AND SUBSTR(CAST(k.code AS VARCHAR(20)), 1, 2) = ?");
         binds << QString::number(*group);
     }
-    sql += QStringLiteral(" ORDER BY k.") + order + (order == QLatin1String("name") ? QStringLiteral(", k.code") : QString());
+    sql += QStringLiteral(" ORDER BY k.") + order +
+        (order == QLatin1String("name") ? QStringLiteral(", k.code") : QString());
     into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed_name"), QStringLiteral("eqty"),
                 QStringLiteral("eamt"), QStringLiteral("fqty"), QStringLiteral("famt"), QStringLiteral("i1qty"),
                 QStringLiteral("i1amt"), QStringLiteral("i2qty"), QStringLiteral("i2amt"), QStringLiteral("o1qty"),
@@ -111,11 +113,14 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
     into.setMoneyFields({QStringLiteral("eamt"), QStringLiteral("famt"), QStringLiteral("i1amt"),
                          QStringLiteral("i2amt"), QStringLiteral("o1amt"), QStringLiteral("o2amt")});
     const QList<std::pair<const char *, const char *>> titles{
-        {"code", "کد کالا"}, {"name", "شرح کالا"}, {"vahed_name", "واحد شمارش"}, {"eqty", "تعدادي موجودي"},
-        {"eamt", "ريالي موجودي"}, {"fqty", "اول دوره  تعدادی"}, {"famt", "اول دوره ریالی"},
-        {"i1qty", "وارده تعدادی"}, {"i1amt", "وارده ریالی"}, {"i2qty", "سایر وارده تعدادی"},
-        {"i2amt", "سایر وارده ریالی"}, {"o1qty", "صادره تعدادی"}, {"o1amt", "صادره ریالی"},
-        {"o2qty", "سایر صادره تعدادی"}, {"o2amt", "سایر صادره ریالی"}};
+        {"code", "کد کالا"},           {"name", "شرح کالا"},
+        {"vahed_name", "واحد شمارش"},  {"eqty", "تعدادي موجودي"},
+        {"eamt", "ريالي موجودي"},      {"fqty", "اول دوره  تعدادی"},
+        {"famt", "اول دوره ریالی"},    {"i1qty", "وارده تعدادی"},
+        {"i1amt", "وارده ریالی"},      {"i2qty", "سایر وارده تعدادی"},
+        {"i2amt", "سایر وارده ریالی"}, {"o1qty", "صادره تعدادی"},
+        {"o1amt", "صادره ریالی"},      {"o2qty", "سایر صادره تعدادی"},
+        {"o2amt", "سایر صادره ریالی"}};
     for (const auto &[field, title] : titles)
         into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
     QSqlQuery q = Db::exec(db, sql, binds);
@@ -136,14 +141,18 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
 QList<TypeFigure> typeFigures(const QSqlDatabase &db, const QString &year, int warehouse, qint64 item)
 {
     QList<TypeFigure> figures;
-    QSqlQuery types = Db::exec(db, QStringLiteral(
-        "SELECT code, name, coefficient FROM inout_setting WHERE anbar = ? "
-        "ORDER BY CASE WHEN coefficient = 1 THEN 0 ELSE 1 END, code"), {warehouse});
+    QSqlQuery types = Db::exec(db,
+                               QStringLiteral("SELECT code, name, coefficient FROM inout_setting WHERE anbar = ? "
+                                              "ORDER BY CASE WHEN coefficient = 1 THEN 0 ELSE 1 END, code"),
+                               {warehouse});
     while (types.next())
         figures.append({types.value(0).toInt(), types.value(1).toString(), types.value(2).toInt(), {}, {}});
-    QSqlQuery sums = Db::exec(db, QStringLiteral(
-        "SELECT type, SUM(tedad), SUM(tedad * fi) FROM inout WHERE anbar = ? AND code = ? AND r_year = ? "
-        "GROUP BY type"), {warehouse, QVariant::fromValue<qlonglong>(item), year});
+    QSqlQuery sums =
+        Db::exec(db,
+                 QStringLiteral(
+                     "SELECT type, SUM(tedad), SUM(tedad * fi) FROM inout WHERE anbar = ? AND code = ? AND r_year = ? "
+                     "GROUP BY type"),
+                 {warehouse, QVariant::fromValue<qlonglong>(item), year});
     while (sums.next()) {
         const int type = sums.value(0).toInt();
         for (TypeFigure &f : figures) {
@@ -216,17 +225,17 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
 {
     // The opening the opener passes: blank is 0, a negative opening is a
     // stock below zero and reads as one.
-    Quantity balance = FigureFields::quantity(Figures::isBlank(request.openingQuantity) ? QStringLiteral("0")
-                                                                                          : request.openingQuantity,
-                                              StockReportText::OpeningCaption, Figures::Sign::Any,
-                                              StockReportText::OpeningNotNumber);
+    Quantity balance = FigureFields::quantity(
+        Figures::isBlank(request.openingQuantity) ? QStringLiteral("0") : request.openingQuantity,
+        StockReportText::OpeningCaption, Figures::Sign::Any, StockReportText::OpeningNotNumber);
     QString sql = QStringLiteral(
         "SELECT s.name AS sharh_type, i.sanad_no, i.radif, i.r_date, i.code, i.sharh, i.tedad, i.mojodi, i.tafsil, "
         "i.reference_code, i.fig, i.mablaghG, i.fi, i.sayerHazineh, i.mablagh_kol, i.type, i.r_year, i.anbar "
         "FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
         "WHERE i.anbar = ? AND i.r_year = ? AND i.code = ? "
         "AND i.type NOT IN (SELECT code FROM inout_setting WHERE anbar = ? AND coefficient = 0)");
-    QVariantList binds{request.warehouse, request.year, QVariant::fromValue<qlonglong>(request.item), request.warehouse};
+    QVariantList binds{request.warehouse, request.year, QVariant::fromValue<qlonglong>(request.item),
+                       request.warehouse};
     if (request.mode.type) {
         sql += QStringLiteral(" AND i.type = ?");
         binds << *request.mode.type;
@@ -249,12 +258,21 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
                 QStringLiteral("sharh_tafsil"), QStringLiteral("type"), QStringLiteral("tedad")});
     into.setMoneyFields({QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("fi"),
                          QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol")});
-    const QList<std::pair<const char *, const char *>> titles{
-        {"sharh_type", "عمليات"}, {"sanad_no", "سند"}, {"radif", "رديف"}, {"r_date", "تاريخ"},
-        {"varedeh", "وارده"}, {"sadereh", "صادره"}, {"mojodi", "موجودی"}, {"tafsil", "تفصيل"},
-        {"reference_code", "عطف"}, {"fig", "فی "}, {"mablaghG", "ارزش ریالی"}, {"fi", "في خرید یا فروش"},
-        {"sayerHazineh", "سایر هزینه ها ی خرید"}, {"mablagh_kol", "مبلغ کل خرید یا فروش"},
-        {"sharh_tafsil", "شرح تفصيل"}};
+    const QList<std::pair<const char *, const char *>> titles{{"sharh_type", "عمليات"},
+                                                              {"sanad_no", "سند"},
+                                                              {"radif", "رديف"},
+                                                              {"r_date", "تاريخ"},
+                                                              {"varedeh", "وارده"},
+                                                              {"sadereh", "صادره"},
+                                                              {"mojodi", "موجودی"},
+                                                              {"tafsil", "تفصيل"},
+                                                              {"reference_code", "عطف"},
+                                                              {"fig", "فی "},
+                                                              {"mablaghG", "ارزش ریالی"},
+                                                              {"fi", "في خرید یا فروش"},
+                                                              {"sayerHazineh", "سایر هزینه ها ی خرید"},
+                                                              {"mablagh_kol", "مبلغ کل خرید یا فروش"},
+                                                              {"sharh_tafsil", "شرح تفصيل"}};
     for (const auto &[field, title] : titles)
         into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
 
@@ -309,21 +327,27 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
                 QStringList rows;
                 QVariantList binds{request.year, request.warehouse};
                 for (int r = first; r < first + n; ++r) {
-                    rows << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
-                    binds << into.value(r, cType) << into.value(r, cNo) << into.value(r, cRadif) << balances.at(r).toDb();
+                    rows << QStringLiteral(
+                        "(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
+                    binds << into.value(r, cType) << into.value(r, cNo) << into.value(r, cRadif)
+                          << balances.at(r).toDb();
                 }
-                Db::execCached(db, QStringLiteral("UPDATE inout AS i SET mojodi = v.m FROM (VALUES ") + rows.join(QStringLiteral(", "))
-                                       + QStringLiteral(") AS v(t, s, r, m) WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? "
-                                                        "AND i.type = v.t AND i.sanad_no = v.s AND i.radif = v.r"),
-                               QVariantList(binds.mid(2)) << binds.at(0) << binds.at(1)
-                                                          << QVariant::fromValue<qlonglong>(request.item));
+                Db::execCached(
+                    db,
+                    QStringLiteral("UPDATE inout AS i SET mojodi = v.m FROM (VALUES ") +
+                        rows.join(QStringLiteral(", ")) +
+                        QStringLiteral(") AS v(t, s, r, m) WHERE i.r_year = ? AND i.anbar = ? AND i.code = ? "
+                                       "AND i.type = v.t AND i.sanad_no = v.s AND i.radif = v.r"),
+                    QVariantList(binds.mid(2))
+                        << binds.at(0) << binds.at(1) << QVariant::fromValue<qlonglong>(request.item));
             }
         } else {
             const QString update = QStringLiteral(
                 "UPDATE inout SET mojodi = ? WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?");
             for (int r = 0; r < into.rowCount(); ++r)
-                Db::execCached(db, update, {balances.at(r).toDb(), request.year, request.warehouse, into.value(r, cType),
-                                            into.value(r, cNo), into.value(r, cRadif)});
+                Db::execCached(db, update,
+                               {balances.at(r).toDb(), request.year, request.warehouse, into.value(r, cType),
+                                into.value(r, cNo), into.value(r, cRadif)});
         }
         tx.commit();
     }

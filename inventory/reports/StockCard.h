@@ -24,8 +24,8 @@ void recompute(const QSqlDatabase &db, const QString &year, int warehouse);
 /// The items of the warehouse and year with the unit's name (`vahed_name`);
 /// only those of a group when one is given. Ordered by `order`: "code" or
 /// "name" (anything else is refused).
-void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int warehouse,
-           std::optional<int> group = {}, const QString &order = QStringLiteral("code"));
+void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int warehouse, std::optional<int> group = {},
+           const QString &order = QStringLiteral("code"));
 
 struct TypeFigure {
     int type = 0;
@@ -50,8 +50,8 @@ namespace StockCard {
 struct Mode {
     enum class Columns { Hide, Show, Keep };
     QString text;
-    std::optional<int> type;   // per-type modes
-    bool summary = false;      // modes of the stock-card summary: a date range applies
+    std::optional<int> type; // per-type modes
+    bool summary = false;    // modes of the stock-card summary: a date range applies
     Columns values = Columns::Keep;
     static Mode parse(const QString &text);
     /// Whether the card lists every type, so its running balances are the

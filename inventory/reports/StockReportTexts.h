@@ -6,8 +6,7 @@
 namespace StockReportText {
 inline const QString OpeningNotNumber = QStringLiteral("موجودي اول دوره کالا عدد نمي باشد");
 inline const QString OpeningCaption = QStringLiteral("موجودي اول دوره");
-inline const QString SubtotalWithoutKey =
-    QStringLiteral("براي جمع گيري، حداقل يک ستون مرتب سازي را انتخاب نماييد");
+inline const QString SubtotalWithoutKey = QStringLiteral("براي جمع گيري، حداقل يک ستون مرتب سازي را انتخاب نماييد");
 inline const QString ColumnWithoutTypes = QStringLiteral("براي هر ستون حداقل يک حالت را انتخاب نماييد");
 inline const QString SalesmanNotValid = QStringLiteral("تفصیل را صحیح وارد نمایید");
 inline const QString CodesAndDatesRequired = QStringLiteral("کدها و تاريخها را کامل و صحيح وارد نماييد");

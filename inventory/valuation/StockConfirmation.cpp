@@ -34,7 +34,6 @@ QString detailOf(const QVariant &v)
     return t.isEmpty() ? Vouchers::NoDetail : t.left(5);
 }
 
-
 /// A template line: debit 1, debit 2, credit 1, credit 2.
 struct TemplateLine {
     qint64 account = 0;
@@ -46,11 +45,11 @@ struct TemplateLine {
 /// The accounts of one level (item, group, warehouse).
 struct Accounts {
     bool found = false;
-    qint64 credit = 0;       // moeinbes
-    qint64 production = 0;   // moeinbed7
-    qint64 service = 0;      // moeinbed8
-    qint64 admin = 0;        // moeinbed9
-    qint64 receipt = 0;      // moeinBedVaredeh
+    qint64 credit = 0;     // moeinbes
+    qint64 production = 0; // moeinbed7
+    qint64 service = 0;    // moeinbed8
+    qint64 admin = 0;      // moeinbed9
+    qint64 receipt = 0;    // moeinBedVaredeh
 };
 
 Accounts accountsFrom(const QSqlQuery &q, int first)
@@ -87,8 +86,8 @@ void Confirmation::requireNotFinal(const DocumentKey &key) const
     // valuation of another workstation may have made the document final
     // since it was read, and a valuation waits for this transaction.
     const QVariant state = Db::scalar(m_db,
-                                      QStringLiteral("SELECT flag FROM list_inout") + KeyWhere
-                                          + (Db::isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                                      QStringLiteral("SELECT flag FROM list_inout") + KeyWhere +
+                                          (Db::isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString()),
                                       keyBinds(key));
     if (state.isValid() && !state.isNull() && state.toInt() == 3)
         throw UserError(ValuationText::DocumentFinal);
@@ -98,8 +97,8 @@ std::optional<int> Confirmation::recordedVoucher(const DocumentKey &key) const
 {
     // Every line records the same number; the first line that has one tells.
     QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT sanad_m FROM inout") + KeyWhere
-                               + QStringLiteral(" AND sanad_m IS NOT NULL AND sanad_m <> 0 ORDER BY radif"),
+                           QStringLiteral("SELECT sanad_m FROM inout") + KeyWhere +
+                               QStringLiteral(" AND sanad_m IS NOT NULL AND sanad_m <> 0 ORDER BY radif"),
                            keyBinds(key));
     if (!q.next())
         return std::nullopt;
@@ -124,8 +123,8 @@ int Confirmation::confirm(const DocumentKey &key, const HeadTotals &totals, cons
     requireNotFinal(key);
     Db::exec(m_db, QStringLiteral("UPDATE list_inout SET sayerHazinehha = ?, takhfif = ?") + KeyWhere,
              QVariantList{totals.otherCosts ? totals.otherCosts->toDb() : QVariant(QMetaType(QMetaType::LongLong)),
-                          totals.discount ? totals.discount->toDb() : QVariant(QMetaType(QMetaType::LongLong))}
-                 + keyBinds(key));
+                          totals.discount ? totals.discount->toDb() : QVariant(QMetaType(QMetaType::LongLong))} +
+                 keyBinds(key));
     const int number = post(key, h->second, totals);
     fixAccounts(key, systemPriced, key.type < 30, progress);
     Db::exec(m_db, QStringLiteral("UPDATE list_inout SET flag = 2") + KeyWhere, keyBinds(key));
@@ -156,12 +155,13 @@ bool Confirmation::recall(const DocumentKey &key)
 int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTotals &totals)
 {
     // The type's template and its checks.
-    QSqlQuery t = Db::exec(m_db,
-                           QStringLiteral("SELECT name, moeinbed1, formolbed1, taf1bed1, taf2bed1, moeinbed2, formolbed2, "
-                                          "taf1bed2, taf2bed2, moeinbes1, formolbes1, taf1bes1, taf2bes1, moeinbes2, "
-                                          "formolbes2, taf1bes2, taf2bes2, moeinbed3, moeinbes3, moeinbed4, moeinbes4, "
-                                          "sharhnote FROM inout_setting WHERE anbar = ? AND code = ?"),
-                           {key.warehouse, key.type});
+    QSqlQuery t =
+        Db::exec(m_db,
+                 QStringLiteral("SELECT name, moeinbed1, formolbed1, taf1bed1, taf2bed1, moeinbed2, formolbed2, "
+                                "taf1bed2, taf2bed2, moeinbes1, formolbes1, taf1bes1, taf2bes1, moeinbes2, "
+                                "formolbes2, taf1bes2, taf2bes2, moeinbed3, moeinbes3, moeinbed4, moeinbes4, "
+                                "sharhnote FROM inout_setting WHERE anbar = ? AND code = ?"),
+                 {key.warehouse, key.type});
     if (!t.next())
         throw UserError(ValuationText::TypeMissing);
     const QString typeName = t.value(0).toString();
@@ -217,30 +217,34 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
     QVector<Vouchers::Line> lines;
     QString firstDetail;
     bool first = true;
-    QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT i.radif, i.sharh, i.tedad, i.fi, i.takhfif, i.maliat, i.sayerHazineh, "
-                                          "i.mablagh_kol, i.fig, i.mablaghG, i.tafsil, i.note, k.tafsil FROM inout i "
-                                          "LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar AND k.code = i.code "
-                                          "WHERE i.r_year = ? AND i.anbar = ? AND i.type = ? AND i.sanad_no = ? "
-                                          "ORDER BY i.radif"),
-                           keyBinds(key));
+    QSqlQuery q =
+        Db::exec(m_db,
+                 QStringLiteral("SELECT i.radif, i.sharh, i.tedad, i.fi, i.takhfif, i.maliat, i.sayerHazineh, "
+                                "i.mablagh_kol, i.fig, i.mablaghG, i.tafsil, i.note, k.tafsil FROM inout i "
+                                "LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar AND k.code = i.code "
+                                "WHERE i.r_year = ? AND i.anbar = ? AND i.type = ? AND i.sanad_no = ? "
+                                "ORDER BY i.radif"),
+                 keyBinds(key));
     while (q.next()) {
         const int radif = q.value(0).toInt();
         const Quantity qty = Quantity::fromDb(q.value(2));
         const Money fi = Money::fromDb(q.value(3));
-        const QHash<QString, Money> values = {
-            {QStringLiteral("tedad"), Money::fromRaw(qty.raw())},        {QStringLiteral("fi"), fi},
-            {QStringLiteral("takhfif"), Money::fromDb(q.value(4))},     {QStringLiteral("maliat"), Money::fromDb(q.value(5))},
-            {QStringLiteral("sayerHazineh"), Money::fromDb(q.value(6))}, {QStringLiteral("mablagh_kol"), Money::fromDb(q.value(7))},
-            {QStringLiteral("fig"), Money::fromDb(q.value(8))},         {QStringLiteral("mablaghG"), Money::fromDb(q.value(9))}};
+        const QHash<QString, Money> values = {{QStringLiteral("tedad"), Money::fromRaw(qty.raw())},
+                                              {QStringLiteral("fi"), fi},
+                                              {QStringLiteral("takhfif"), Money::fromDb(q.value(4))},
+                                              {QStringLiteral("maliat"), Money::fromDb(q.value(5))},
+                                              {QStringLiteral("sayerHazineh"), Money::fromDb(q.value(6))},
+                                              {QStringLiteral("mablagh_kol"), Money::fromDb(q.value(7))},
+                                              {QStringLiteral("fig"), Money::fromDb(q.value(8))},
+                                              {QStringLiteral("mablaghG"), Money::fromDb(q.value(9))}};
         const QString lineDetail = detailOf(q.value(10));
         const QString itemDetail = detailOf(q.value(12));
         if (first) {
             firstDetail = lineDetail;
             first = false;
         }
-        QString name = typeName + QStringLiteral("  ") + q.value(1).toString() + ValuationText::Quantity
-                       + qty.toPlainString() + ValuationText::Price + fi.toPlainString();
+        QString name = typeName + QStringLiteral("  ") + q.value(1).toString() + ValuationText::Quantity +
+            qty.toPlainString() + ValuationText::Price + fi.toPlainString();
         const QString note = q.value(11).toString();
         if (!note.trimmed().isEmpty())
             name += QStringLiteral(" ") + noteCaption + QStringLiteral(" ") + note;
@@ -291,8 +295,12 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
     totalLines(discountDebit, discountCredit, totals.discount, ValuationText::DiscountLine);
     totalLines(otherDebit, otherCredit, totals.otherCosts, ValuationText::OtherCostsLine);
 
-    const int voucher = posting.post({key.year, date, recorded, {tag, std::nullopt, number, warehouse},
-                                      ValuationText::DayVoucherDescription + date, lines,
+    const int voucher = posting.post({key.year,
+                                      date,
+                                      recorded,
+                                      {tag, std::nullopt, number, warehouse},
+                                      ValuationText::DayVoucherDescription + date,
+                                      lines,
                                       ValuationText::VoucherClosedForPosting});
     Db::exec(m_db, QStringLiteral("UPDATE inout SET sanad_m = ?") + KeyWhere, QVariantList{voucher} + keyBinds(key));
     return voucher;
@@ -313,16 +321,17 @@ void Confirmation::fixAccounts(const DocumentKey &key, bool issueAccounts, bool 
     }
     Accounts store;
     {
-        QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT ") + AccountColumns + QStringLiteral(" FROM anbar WHERE code = ?"),
-                               {key.warehouse});
+        QSqlQuery q =
+            Db::exec(m_db, QStringLiteral("SELECT ") + AccountColumns + QStringLiteral(" FROM anbar WHERE code = ?"),
+                     {key.warehouse});
         if (q.next())
             store = accountsFrom(q, 0);
     }
     QHash<int, Accounts> groups;
     {
         QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT code, ") + AccountColumns
-                                   + QStringLiteral(" FROM kala_group WHERE r_year = ? AND anbar = ?"),
+                               QStringLiteral("SELECT code, ") + AccountColumns +
+                                   QStringLiteral(" FROM kala_group WHERE r_year = ? AND anbar = ?"),
                                {key.year.toInt(), key.warehouse});
         while (q.next())
             groups.insert(q.value(0).toInt(), accountsFrom(q, 1));
@@ -332,12 +341,14 @@ void Confirmation::fixAccounts(const DocumentKey &key, bool issueAccounts, bool 
         qint64 debit, credit;
     };
     QVector<Row> rows;
-    QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT i.radif, i.code, i.tafsil, k.code, k.") + AccountColumns.split(QStringLiteral(", ")).join(QStringLiteral(", k."))
-                               + QStringLiteral(" FROM inout i LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar "
-                                                "AND k.code = i.code WHERE i.r_year = ? AND i.anbar = ? AND i.type = ? "
-                                                "AND i.sanad_no = ? ORDER BY i.radif"),
-                           keyBinds(key));
+    QSqlQuery q =
+        Db::exec(m_db,
+                 QStringLiteral("SELECT i.radif, i.code, i.tafsil, k.code, k.") +
+                     AccountColumns.split(QStringLiteral(", ")).join(QStringLiteral(", k.")) +
+                     QStringLiteral(" FROM inout i LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar "
+                                    "AND k.code = i.code WHERE i.r_year = ? AND i.anbar = ? AND i.type = ? "
+                                    "AND i.sanad_no = ? ORDER BY i.radif"),
+                 keyBinds(key));
     while (q.next()) {
         const Accounts item = q.value(3).isNull() ? Accounts{} : accountsFrom(q, 4);
         const QString itemCode = q.value(1).isNull() ? QString() : QString::number(Db::toInt64(q.value(1)));
@@ -394,9 +405,9 @@ void Confirmation::fixAccounts(const DocumentKey &key, bool issueAccounts, bool 
                 progress(i + 1, int(rows.size()));
         }
         Db::exec(m_db,
-                 QStringLiteral("UPDATE inout SET moein = CASE radif") + debitCases
-                     + QStringLiteral(" END, moeinbes = CASE radif") + creditCases + QStringLiteral(" END") + KeyWhere
-                     + QStringLiteral(" AND radif IN (") + in + QStringLiteral(")"),
+                 QStringLiteral("UPDATE inout SET moein = CASE radif") + debitCases +
+                     QStringLiteral(" END, moeinbes = CASE radif") + creditCases + QStringLiteral(" END") + KeyWhere +
+                     QStringLiteral(" AND radif IN (") + in + QStringLiteral(")"),
                  debitBinds + creditBinds + keyBinds(key) + inBinds);
     }
 }

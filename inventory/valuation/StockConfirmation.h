@@ -19,17 +19,17 @@
 namespace StockConfirmation {
 
 struct DocumentKey {
-    QString year;       // r_year
-    int warehouse = 0;  // anbar
-    int type = 0;       // type code (11..19 receipts, 31..39 issues)
-    int number = 0;     // sanad_no
+    QString year;      // r_year
+    int warehouse = 0; // anbar
+    int type = 0;      // type code (11..19 receipts, 31..39 issues)
+    int number = 0;    // sanad_no
 };
 
 /// The head's discount and other-costs totals as the window shows them;
 /// nullopt for an empty field.
 struct HeadTotals {
-    std::optional<Money> discount;    // takhfif
-    std::optional<Money> otherCosts;  // sayerHazinehha
+    std::optional<Money> discount;   // takhfif
+    std::optional<Money> otherCosts; // sayerHazinehha
 };
 
 using Progress = std::function<void(int done, int total)>;

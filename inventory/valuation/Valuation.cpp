@@ -65,12 +65,13 @@ QString detailText(const QVariant &v)
 QVector<StockLine> linesToValue(const QSqlDatabase &db, const QString &year, int warehouse, const QString &date)
 {
     QVector<StockLine> lines;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT type, sanad_no, radif, r_date, code, sharh, tedad, mablaghG, moein, "
-                                          "moeinbes, tafsilkala FROM inout WHERE r_year = ? AND anbar = ? AND flag < 3 "
-                                          "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
-                                          "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
-                           {year, warehouse, date, warehouse});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT type, sanad_no, radif, r_date, code, sharh, tedad, mablaghG, moein, "
+                                "moeinbes, tafsilkala FROM inout WHERE r_year = ? AND anbar = ? AND flag < 3 "
+                                "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
+                                "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
+                 {year, warehouse, date, warehouse});
     // PostgreSQL gives the row count up front: the list is not moved as it
     // grows.
     if (q.size() > 0)
@@ -95,9 +96,9 @@ QVector<StockLine> linesToValue(const QSqlDatabase &db, const QString &year, int
 
 bool sameLine(const StockLine &a, const StockLine &b)
 {
-    return a.type == b.type && a.number == b.number && a.radif == b.radif && a.date == b.date && a.code == b.code
-           && a.quantity == b.quantity && a.amount == b.amount && a.debit == b.debit && a.credit == b.credit
-           && a.itemDetail == b.itemDetail;
+    return a.type == b.type && a.number == b.number && a.radif == b.radif && a.date == b.date && a.code == b.code &&
+        a.quantity == b.quantity && a.amount == b.amount && a.debit == b.debit && a.credit == b.credit &&
+        a.itemDetail == b.itemDetail;
 }
 
 /// Whether the documents up to the date are still as the check found them:
@@ -108,11 +109,12 @@ bool sameLine(const StockLine &a, const StockLine &b)
 bool documentsUnchanged(const QSqlDatabase &db, const QString &year, int warehouse, const QString &date,
                         const QVector<StockLine> &checked)
 {
-    QSqlQuery heads = Db::exec(db,
-                               QStringLiteral("SELECT flag FROM list_inout WHERE r_year = ? AND anbar = ? AND r_date <= ? "
-                                              "AND (flag IS NULL OR flag < 3)")
-                                   + (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE") : QString()),
-                               {year, warehouse, date});
+    QSqlQuery heads =
+        Db::exec(db,
+                 QStringLiteral("SELECT flag FROM list_inout WHERE r_year = ? AND anbar = ? AND r_date <= ? "
+                                "AND (flag IS NULL OR flag < 3)") +
+                     (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                 {year, warehouse, date});
     bool confirmed = true;
     while (heads.next())
         if (heads.value(0).isNull() || heads.value(0).toInt() < 2)
@@ -159,10 +161,13 @@ Types typesOf(const QSqlDatabase &db, int warehouse)
 /// The work tables of a run: its lines and its items.
 void prepareWorkTables(const QSqlDatabase &db)
 {
-    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS valuation_lines (type INTEGER, sanad_no INTEGER, "
-                                "radif INTEGER, fig BIGINT, mablaghG BIGINT, PRIMARY KEY (type, sanad_no, radif))"));
-    Db::exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS valuation_items (code BIGINT PRIMARY KEY, eqtyave DOUBLE PRECISION, "
-                                "eamtave BIGINT, fiave BIGINT, o1 BIGINT, o2 BIGINT)"));
+    Db::exec(db,
+             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS valuation_lines (type INTEGER, sanad_no INTEGER, "
+                            "radif INTEGER, fig BIGINT, mablaghG BIGINT, PRIMARY KEY (type, sanad_no, radif))"));
+    Db::exec(db,
+             QStringLiteral(
+                 "CREATE TEMP TABLE IF NOT EXISTS valuation_items (code BIGINT PRIMARY KEY, eqtyave DOUBLE PRECISION, "
+                 "eamtave BIGINT, fiave BIGINT, o1 BIGINT, o2 BIGINT)"));
     Db::exec(db, QStringLiteral("DELETE FROM valuation_lines"));
     Db::exec(db, QStringLiteral("DELETE FROM valuation_items"));
 }
@@ -175,8 +180,8 @@ void clearWorkTables(const QSqlDatabase &db)
 
 QVariant nullMoney() { return QVariant(QMetaType(QMetaType::LongLong)); }
 
-const QStringList ErrorColumns = {QStringLiteral("anbar"), QStringLiteral("type"),  QStringLiteral("sanad_no"),
-                                  QStringLiteral("radif"), QStringLiteral("code"),  QStringLiteral("kala"),
+const QStringList ErrorColumns = {QStringLiteral("anbar"), QStringLiteral("type"), QStringLiteral("sanad_no"),
+                                  QStringLiteral("radif"), QStringLiteral("code"), QStringLiteral("kala"),
                                   QStringLiteral("note"),  QStringLiteral("error")};
 
 } // namespace
@@ -186,10 +191,7 @@ QString lockKey(const QString &year, int warehouse)
     return QStringLiteral("valuation:%1:%2").arg(year).arg(warehouse);
 }
 
-Money unitCost(Money amount, Quantity quantity)
-{
-    return Money::fromRials(quotient(amount, quantity, true).raw());
-}
+Money unitCost(Money amount, Quantity quantity) { return Money::fromRials(quotient(amount, quantity, true).raw()); }
 
 Money lineValue(Quantity quantity, Money unit)
 {
@@ -198,22 +200,18 @@ Money lineValue(Quantity quantity, Money unit)
     return Money::fromRials(Money::fromRaw(unit.wholeRials()).multipliedHalfEven(quantity.toDouble()).raw());
 }
 
-Money unitCost(Money amount, double quantity)
-{
-    return unitCost(amount, Quantity::fromDouble(quantity));
-}
+Money unitCost(Money amount, double quantity) { return unitCost(amount, Quantity::fromDouble(quantity)); }
 
-Money lineValue(double quantity, Money unit)
-{
-    return lineValue(Quantity::fromDouble(quantity), unit);
-}
+Money lineValue(double quantity, Money unit) { return lineValue(Quantity::fromDouble(quantity), unit); }
 
 // ---- the run ---------------------------------------------------------------
 
 Run::Run(const QSqlDatabase &db, const QString &userCode, const QString &year, int warehouse)
-    : m_db(db), m_user(userCode), m_year(year), m_warehouse(warehouse)
-{
-}
+    : m_db(db),
+      m_user(userCode),
+      m_year(year),
+      m_warehouse(warehouse)
+{}
 
 bool Run::firstPreparation()
 {
@@ -224,7 +222,8 @@ bool Run::firstPreparation()
         return false;
     TransactionGuard tx(m_db);
     tx.lockNumbering(lockKey(m_year, m_warehouse));
-    Db::exec(m_db, QStringLiteral("UPDATE kala SET eqtyAve = fqty, eamtAve = famt, fiAve = 0 WHERE anbar = ? AND r_year = ?"),
+    Db::exec(m_db,
+             QStringLiteral("UPDATE kala SET eqtyAve = fqty, eamtAve = famt, fiAve = 0 WHERE anbar = ? AND r_year = ?"),
              {m_warehouse, m_year});
     // fiAve = eamtAve / eqtyAve to four decimals, computed here with the
     // program's rounding and written in one statement.
@@ -251,24 +250,23 @@ bool Run::firstPreparation()
                             "kala.r_year = ? AND kala.code = v.code"),
              {m_warehouse, m_year});
     clearWorkTables(m_db);
-    Db::exec(m_db,
-             QStringLiteral("UPDATE inout SET mablaghG = mablagh_kol, fig = fi WHERE anbar = ? AND r_year = ? AND "
-                            "(type < 30 OR type IN (SELECT code FROM inout_setting WHERE anbar = ? AND type_price = -1))"),
-             {m_warehouse, m_year, m_warehouse});
+    Db::exec(
+        m_db,
+        QStringLiteral("UPDATE inout SET mablaghG = mablagh_kol, fig = fi WHERE anbar = ? AND r_year = ? AND "
+                       "(type < 30 OR type IN (SELECT code FROM inout_setting WHERE anbar = ? AND type_price = -1))"),
+        {m_warehouse, m_year, m_warehouse});
     tx.commit();
     return true;
 }
 
 qint64 Run::valuedLines() const
 {
-    return Db::toInt64(Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND flag = 3"),
-                                  {m_year, m_warehouse}));
+    return Db::toInt64(
+        Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND flag = 3"),
+                   {m_year, m_warehouse}));
 }
 
-void Run::clearErrors()
-{
-    Db::exec(m_db, QStringLiteral("DELETE FROM error WHERE anbar = ?"), {m_warehouse});
-}
+void Run::clearErrors() { Db::exec(m_db, QStringLiteral("DELETE FROM error WHERE anbar = ?"), {m_warehouse}); }
 
 QString Run::description(const QString &date) const
 {
@@ -289,41 +287,45 @@ Counters Run::check(const QString &d)
     // read while another statement runs on the connection.
     QVector<QVariantList> errorRows;
     {
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ? AND fqty <> 0 "
-                                              "AND COALESCE(famt, 0) = 0 AND code IN (SELECT DISTINCT code FROM inout "
-                                              "WHERE anbar = ? AND r_year = ? AND r_date <= ? AND flag < 3) ORDER BY code"),
-                               {m_year, m_warehouse, m_warehouse, m_year, d});
+        QSqlQuery q =
+            Db::exec(m_db,
+                     QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ? AND fqty <> 0 "
+                                    "AND COALESCE(famt, 0) = 0 AND code IN (SELECT DISTINCT code FROM inout "
+                                    "WHERE anbar = ? AND r_year = ? AND r_date <= ? AND flag < 3) ORDER BY code"),
+                     {m_year, m_warehouse, m_warehouse, m_year, d});
         while (q.next()) {
             ++m_counters.noOpening;
             errorRows.append({m_warehouse, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                        QString::number(Db::toInt64(q.value(0))), q.value(1).toString().left(100),
-                        ValuationText::NoOpeningAmount, int(ItemOrAccount)});
+                              QString::number(Db::toInt64(q.value(0))), q.value(1).toString().left(100),
+                              ValuationText::NoOpeningAmount, int(ItemOrAccount)});
         }
     }
     {
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT type, sanad_no, radif, code, sharh FROM inout WHERE r_year = ? AND "
-                                              "anbar = ? AND r_date <= ? AND (COALESCE(fi, 0) = 0 OR "
-                                              "COALESCE(mablagh_kol, 0) = 0) AND type < 30 AND flag < 3 "
-                                              "ORDER BY type, sanad_no, radif"),
-                               {m_year, m_warehouse, d});
+        QSqlQuery q =
+            Db::exec(m_db,
+                     QStringLiteral("SELECT type, sanad_no, radif, code, sharh FROM inout WHERE r_year = ? AND "
+                                    "anbar = ? AND r_date <= ? AND (COALESCE(fi, 0) = 0 OR "
+                                    "COALESCE(mablagh_kol, 0) = 0) AND type < 30 AND flag < 3 "
+                                    "ORDER BY type, sanad_no, radif"),
+                     {m_year, m_warehouse, d});
         while (q.next()) {
             ++m_counters.notPriced;
             errorRows.append({m_warehouse, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                        q.value(3).isNull() ? QString() : QString::number(Db::toInt64(q.value(3))),
-                        q.value(4).toString(), ValuationText::NotPriced, int(NotPriced)});
+                              q.value(3).isNull() ? QString() : QString::number(Db::toInt64(q.value(3))),
+                              q.value(4).toString(), ValuationText::NotPriced, int(NotPriced)});
         }
     }
     {
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT type, sanad_no FROM list_inout WHERE r_year = ? AND anbar = ? AND "
-                                              "r_date <= ? AND (flag < 2 OR flag IS NULL) ORDER BY type, sanad_no"),
-                               {m_year, m_warehouse, d});
+        QSqlQuery q =
+            Db::exec(m_db,
+                     QStringLiteral("SELECT type, sanad_no FROM list_inout WHERE r_year = ? AND anbar = ? AND "
+                                    "r_date <= ? AND (flag < 2 OR flag IS NULL) ORDER BY type, sanad_no"),
+                     {m_year, m_warehouse, d});
         while (q.next()) {
             ++m_counters.notConfirmed;
             errorRows.append({m_warehouse, q.value(0).toString(), q.value(1).toString(), QStringLiteral("0"),
-                        QStringLiteral("0"), QStringLiteral("0"), ValuationText::NotConfirmed, int(NotConfirmed)});
+                              QStringLiteral("0"), QStringLiteral("0"), ValuationText::NotConfirmed,
+                              int(NotConfirmed)});
         }
     }
     {
@@ -382,9 +384,9 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
     };
     QHash<qint64, ItemState> items;
     {
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT code, eqtyAve, eamtAve, tafsil FROM kala WHERE anbar = ? AND r_year = ?"),
-                               {m_warehouse, m_year});
+        QSqlQuery q = Db::exec(
+            m_db, QStringLiteral("SELECT code, eqtyAve, eamtAve, tafsil FROM kala WHERE anbar = ? AND r_year = ?"),
+            {m_warehouse, m_year});
         while (q.next()) {
             ItemState s;
             s.found = true;
@@ -439,7 +441,8 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
     auto store = [&]() {
         if (!started)
             return;
-        itemRows.add({QVariant::fromValue<qlonglong>(current), qty.toDb(), amt.toDb(), unit.toDb(), o1.toDb(), o2.toDb()});
+        itemRows.add(
+            {QVariant::fromValue<qlonglong>(current), qty.toDb(), amt.toDb(), unit.toDb(), o1.toDb(), o2.toDb()});
     };
     auto start = [&](const StockLine &l) {
         current = l.code;
@@ -481,9 +484,8 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
                 unit = unitCost(amt, qty);
             } else if (qty.isNegative()) {
                 unit = Money();
-                result.wrongIssues << QString::number(l.code) + QStringLiteral("  ") + l.description
-                                          + QStringLiteral("  ") + l.date + QStringLiteral("  ")
-                                          + qty.toPlainString();
+                result.wrongIssues << QString::number(l.code) + QStringLiteral("  ") + l.description +
+                        QStringLiteral("  ") + l.date + QStringLiteral("  ") + qty.toPlainString();
             }
             const Money lineCost = unit.multipliedHalfEven(l.quantity.toDouble());
             qty -= l.quantity;
@@ -528,10 +530,11 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
     // makes the list stale.
     const int changed = Db::execCount(
         m_db,
-        QStringLiteral("UPDATE inout SET fig = COALESCE(v.fig, inout.fig), mablaghG = COALESCE(v.mablaghG, "
-                       "inout.mablaghG), sanad_g = ?, flag = 3, personal_sabt = ?, date_sanad = ? FROM valuation_lines v "
-                       "WHERE inout.r_year = ? AND inout.anbar = ? AND inout.type = v.type AND inout.sanad_no = "
-                       "v.sanad_no AND inout.radif = v.radif AND inout.flag < 3"),
+        QStringLiteral(
+            "UPDATE inout SET fig = COALESCE(v.fig, inout.fig), mablaghG = COALESCE(v.mablaghG, "
+            "inout.mablaghG), sanad_g = ?, flag = 3, personal_sabt = ?, date_sanad = ? FROM valuation_lines v "
+            "WHERE inout.r_year = ? AND inout.anbar = ? AND inout.type = v.type AND inout.sanad_no = "
+            "v.sanad_no AND inout.radif = v.radif AND inout.flag < 3"),
         {number, m_user, m_date, m_year, m_warehouse});
     if (changed != total)
         throw UserError(ValuationText::ListStale);
@@ -575,9 +578,11 @@ RunResult Run::run(int number, const QString &debitText, const QString &creditTe
 // ---- the undo --------------------------------------------------------------
 
 Undo::Undo(const QSqlDatabase &db, const QString &userCode, const QString &year, int warehouse)
-    : m_db(db), m_user(userCode), m_year(year), m_warehouse(warehouse)
-{
-}
+    : m_db(db),
+      m_user(userCode),
+      m_year(year),
+      m_warehouse(warehouse)
+{}
 
 QVector<RunEntry> Undo::runs() const
 {
@@ -620,13 +625,14 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
         Money amt, o1, o2;
     };
     QMap<qint64, Delta> deltas;
-    QSet<int> zeroed; // issue types whose costs the undo empties
+    QSet<int> zeroed;                        // issue types whose costs the undo empties
     std::set<std::pair<int, int>> documents; // the run's documents: type, number
     {
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT type, code, tedad, mablaghG, fig, sanad_no FROM inout WHERE r_year = ? "
-                                              "AND anbar = ? AND sanad_g = ?"),
-                               {m_year, m_warehouse, number});
+        QSqlQuery q =
+            Db::exec(m_db,
+                     QStringLiteral("SELECT type, code, tedad, mablaghG, fig, sanad_no FROM inout WHERE r_year = ? "
+                                    "AND anbar = ? AND sanad_g = ?"),
+                     {m_year, m_warehouse, number});
         while (q.next()) {
             ++result.lines;
             const int type = q.value(0).toInt();
@@ -656,9 +662,9 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
         Db::BulkWriter itemRows(m_db, QStringLiteral("valuation_items"),
                                 {QStringLiteral("code"), QStringLiteral("eqtyave"), QStringLiteral("eamtave"),
                                  QStringLiteral("fiave"), QStringLiteral("o1"), QStringLiteral("o2")});
-        QSqlQuery q = Db::exec(m_db,
-                               QStringLiteral("SELECT code, eqtyAve, eamtAve FROM kala WHERE anbar = ? AND r_year = ?"),
-                               {m_warehouse, m_year});
+        QSqlQuery q =
+            Db::exec(m_db, QStringLiteral("SELECT code, eqtyAve, eamtAve FROM kala WHERE anbar = ? AND r_year = ?"),
+                     {m_warehouse, m_year});
         QVector<QVariantList> read;
         while (q.next()) {
             const auto it = deltas.constFind(Db::toInt64(q.value(0)));
@@ -668,7 +674,8 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
             const Money amt = Money::fromDb(q.value(2)) + it->amt;
             // Four decimals: the unit cost in whole rials of the amount
             // written in ten-thousandths.
-            read.append({q.value(0), qty.toDb(), amt.toDb(), quotient(amt, qty).toDb(), (-it->o1).toDb(), (-it->o2).toDb()});
+            read.append(
+                {q.value(0), qty.toDb(), amt.toDb(), quotient(amt, qty).toDb(), (-it->o1).toDb(), (-it->o2).toDb()});
         }
         q.finish();
         for (const QVariantList &r : read)
@@ -694,13 +701,18 @@ UndoResult Undo::undo(int number, const QString &copyFolder, const QString &year
         zeroList += zeroList.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
         zeroBinds << t;
     }
-    const QString zeroCase = zeroed.isEmpty() ? QStringLiteral("0 = 1") : QStringLiteral("type IN (") + zeroList + QStringLiteral(")");
-    Db::exec(m_db,
-             QStringLiteral("UPDATE inout SET fig = CASE WHEN ") + zeroCase + QStringLiteral(" THEN 0 ELSE fig END, "
-                            "mablaghG = CASE WHEN ") + zeroCase + QStringLiteral(" THEN 0 ELSE mablaghG END, "
-                            "flag = 2, sanad_g = NULL, personal_sabt = NULL, date_sanad = NULL WHERE r_year = ? AND "
-                            "anbar = ? AND sanad_g = ?"),
-             zeroBinds + zeroBinds + QVariantList{m_year, m_warehouse, number});
+    const QString zeroCase =
+        zeroed.isEmpty() ? QStringLiteral("0 = 1") : QStringLiteral("type IN (") + zeroList + QStringLiteral(")");
+    Db::exec(
+        m_db,
+        QStringLiteral("UPDATE inout SET fig = CASE WHEN ") + zeroCase +
+            QStringLiteral(" THEN 0 ELSE fig END, "
+                           "mablaghG = CASE WHEN ") +
+            zeroCase +
+            QStringLiteral(" THEN 0 ELSE mablaghG END, "
+                           "flag = 2, sanad_g = NULL, personal_sabt = NULL, date_sanad = NULL WHERE r_year = ? AND "
+                           "anbar = ? AND sanad_g = ?"),
+        zeroBinds + zeroBinds + QVariantList{m_year, m_warehouse, number});
     Db::exec(m_db,
              QStringLiteral("UPDATE kala SET eqtyAve = v.eqtyave, eamtAve = v.eamtave, fiAve = v.fiave, "
                             "o1amt = COALESCE(kala.o1amt, 0) + v.o1, o2amt = COALESCE(kala.o2amt, 0) + v.o2, "

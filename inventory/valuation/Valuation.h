@@ -41,27 +41,27 @@ Money unitCost(Money amount, double quantity);
 Money lineValue(double quantity, Money unitCost);
 
 struct Counters {
-    int noOpening = 0;      // فاقد ريالي اول دوره
-    int notPriced = 0;      // قيمت گذاري نشده
-    int noAccount = 0;      // تشخيص حساب داده نشده (nothing fills it)
-    int notConfirmed = 0;   // سند تاييد نشده
-    int wrongIssues = 0;    // خروج اشتباه
-    int lines = 0;          // تعداد رديف براي قيمت گذاري
+    int noOpening = 0;    // فاقد ريالي اول دوره
+    int notPriced = 0;    // قيمت گذاري نشده
+    int noAccount = 0;    // تشخيص حساب داده نشده (nothing fills it)
+    int notConfirmed = 0; // سند تاييد نشده
+    int wrongIssues = 0;  // خروج اشتباه
+    int lines = 0;        // تعداد رديف براي قيمت گذاري
     bool blocked() const { return noOpening || notPriced || noAccount || notConfirmed || wrongIssues; }
 };
 
 /// One line of the list to value.
 struct StockLine {
     int type = 0;
-    int number = 0;   // sanad_no
+    int number = 0; // sanad_no
     int radif = 0;
     QString date;
     qint64 code = 0;
     QString description;
     Quantity quantity;
-    Money amount;     // mablaghG
-    qint64 debit = 0; // moein (0: none)
-    qint64 credit = 0;// moeinbes
+    Money amount;       // mablaghG
+    qint64 debit = 0;   // moein (0: none)
+    qint64 credit = 0;  // moeinbes
     QString itemDetail; // tafsilkala, as text
 };
 
@@ -124,8 +124,8 @@ private:
 
 /// A run as the undo lists it.
 struct RunEntry {
-    int number = 0;  // sanad_g
-    QString date;    // date_sanad
+    int number = 0; // sanad_g
+    QString date;   // date_sanad
 };
 
 struct UndoResult {

@@ -14,8 +14,7 @@ inline const QString NoCreditAccount = QStringLiteral("معین بستانکار
 inline const QString NoDebitFormula = QStringLiteral("فرمول محاسبه مبلغ بدهکار تعریف نشده است");
 inline const QString NoCreditFormula = QStringLiteral("فرمول محاسبه مبلغ بستانکار تعریف نشده است");
 inline const QString VoucherClosedForPosting = QStringLiteral("شما مجاز به ثبت مجدد سند مالی  نمی باشید");
-inline const QString VoucherClosedForRecall =
-    QStringLiteral("باتوجه به تایید شدن سند حسابداری واخواهی مقدور نمی باشد");
+inline const QString VoucherClosedForRecall = QStringLiteral("باتوجه به تایید شدن سند حسابداری واخواهی مقدور نمی باشد");
 inline const QString DayVoucherDescription = QStringLiteral("بابت تاریخ ");
 inline const QString Quantity = QStringLiteral(" مقدار ");
 inline const QString Price = QStringLiteral(" فی ");
@@ -32,8 +31,9 @@ inline QString FormulaInvalid(const QString &formula)
 /// amount beyond the money type).
 inline QString FormulaNotComputable(const QString &formula, int radif)
 {
-    return QStringLiteral("فرمول ") + Isolate(formula) + QStringLiteral(" براي رديف ") + Isolate(QString::number(radif))
-           + QStringLiteral(" قابل محاسبه نمي باشد (تقسيم بر صفر يا مبلغ بيش از حد) و سند مالي صادر نمي گردد");
+    return QStringLiteral("فرمول ") + Isolate(formula) + QStringLiteral(" براي رديف ") +
+        Isolate(QString::number(radif)) +
+        QStringLiteral(" قابل محاسبه نمي باشد (تقسيم بر صفر يا مبلغ بيش از حد) و سند مالي صادر نمي گردد");
 }
 
 // Valuation.
@@ -48,8 +48,8 @@ inline const QString NoLineDebit = QStringLiteral("معین بدهکار  تعر
 inline const QString NoLineCredit = QStringLiteral("معین بستانکار  تعریف نشده است");
 inline const QString UsageText = QStringLiteral(" مصرف از انبار ");
 inline const QString UpTo = QStringLiteral(" لغايت ");
-inline const QString RunFailed = QStringLiteral("به علت وجود خطا قیمت گذاری با شکست روبرو گردید") + QChar(u'\n')
-                                 + QStringLiteral("برای مشاهده لیست خطا ها ، قسمت خروج اشتباه را کلیک کنید");
+inline const QString RunFailed = QStringLiteral("به علت وجود خطا قیمت گذاری با شکست روبرو گردید") + QChar(u'\n') +
+    QStringLiteral("برای مشاهده لیست خطا ها ، قسمت خروج اشتباه را کلیک کنید");
 inline const QString RunDone = QStringLiteral("ارزش گزاری اقلام صادره به اتمام رسید");
 inline const QString VoucherNumberUsed = QStringLiteral("اين شماره سند مالي قبلا استفاده شده است");
 inline const QString VoucherNumberInvalid = QStringLiteral("شماره سند مالي را صحيح وارد نماييد");

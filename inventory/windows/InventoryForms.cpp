@@ -69,7 +69,8 @@ void RegisterInventoryForms()
         if (auto *w = FormRegistry::get<TForm_order>(QStringLiteral("Form_order")))
             w->open(c.warehouse.toInt(), c.caption);
     });
-    FormRegistry::registerForm(QStringLiteral("Form_price_standard_kala"), [] { return new TForm_price_standard_kala; });
+    FormRegistry::registerForm(QStringLiteral("Form_price_standard_kala"),
+                               [] { return new TForm_price_standard_kala; });
     MenuCommands::registerFamily(MenuFamily::SalePrices, [](const GeneratedCommand &c) {
         if (auto *w = FormRegistry::get<TForm_price_standard_kala>(QStringLiteral("Form_price_standard_kala")))
             w->open(c.warehouse.toInt(), c.caption);
@@ -88,9 +89,12 @@ void RegisterInventoryForms()
     // movement summaries, the stock-card summary and the price-list import.
     FormRegistry::registerForm(QStringLiteral("Form_list_kala"), [] { return new TForm_list_kala; });
     FormRegistry::registerForm(QStringLiteral("Form_kartex"), [] { return new TForm_kartex; });
-    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_anbar"), [] { return new TForm_report_talphighi_anbar; });
-    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_1_inout"), [] { return new TForm_report_talphighi_1_inout; });
-    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_kala"), [] { return new TForm_report_talphighi_kala; });
+    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_anbar"),
+                               [] { return new TForm_report_talphighi_anbar; });
+    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_1_inout"),
+                               [] { return new TForm_report_talphighi_1_inout; });
+    FormRegistry::registerForm(QStringLiteral("Form_report_talphighi_kala"),
+                               [] { return new TForm_report_talphighi_kala; });
     FormRegistry::registerForm(QStringLiteral("FormKalaInoutDarTafsil"), [] { return new TFormKalaInoutDarTafsil; });
     FormRegistry::registerForm(QStringLiteral("FormKalaInoutDarmonth"), [] { return new TFormKalaInoutDarmonth; });
     FormRegistry::registerForm(QStringLiteral("FormControlVisitor"), [] { return new TFormControlVisitor; });

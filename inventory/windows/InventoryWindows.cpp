@@ -23,7 +23,8 @@ QList<Kit::Field> accountRows(int firstEdit)
 {
     QList<Kit::Field> rows;
     for (int i = 0; i < 5; ++i)
-        rows.append({MasterValues::accountCaption(i), QStringLiteral("Edit%1").arg(firstEdit + i), FieldKind::Number, 9});
+        rows.append(
+            {MasterValues::accountCaption(i), QStringLiteral("Edit%1").arg(firstEdit + i), FieldKind::Number, 9});
     return rows;
 }
 
@@ -41,10 +42,7 @@ void showAccounts(const QList<QLineEdit *> &fields, const QVariantList &values)
         fields.at(i)->setText(i < values.size() ? fieldText(values.at(i)) : QString());
 }
 
-QString fieldText(const QVariant &value)
-{
-    return value.isValid() && !value.isNull() ? value.toString() : QString();
-}
+QString fieldText(const QVariant &value) { return value.isValid() && !value.isNull() ? value.toString() : QString(); }
 
 void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse, const QString &caption)
 {

@@ -31,7 +31,6 @@ QString fieldText(const QVariant &value);
 /// Brings up a per-warehouse window opened from its menu item: the
 /// warehouse code into its hidden label, the item's caption as its title
 /// and heading.
-void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse,
-                      const QString &caption);
+void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse, const QString &caption);
 
 } // namespace InventoryWindows

@@ -20,10 +20,12 @@
 using CombinedReport::Key;
 
 LineReportWindow::LineReportWindow(const QString &instanceName, const QString &caption, bool oneType, QWidget *parent)
-    : StockWindow(instanceName, caption, parent), m_oneType(oneType)
+    : StockWindow(instanceName, caption, parent),
+      m_oneType(oneType)
 {
     lines.setObjectName(oneType ? QStringLiteral("p_ditail_report_anbar_1") : QStringLiteral("p_ditail_report_anbar"));
-    CheckBox1 = Kit::Check(this, QStringLiteral("CheckBox1"), QStringLiteral("جمع گيري بر اساس اولين ستون مرتب سازي شده انجام شود"));
+    CheckBox1 = Kit::Check(this, QStringLiteral("CheckBox1"),
+                           QStringLiteral("جمع گيري بر اساس اولين ستون مرتب سازي شده انجام شود"));
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("گزارشگيري"));
     BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), QStringLiteral("ارسال به اکسل"));
     BitBtn3 = Kit::Button(this, QStringLiteral("BitBtn3"), QStringLiteral("جديد"));
@@ -51,8 +53,10 @@ QGroupBox *LineReportWindow::sortGroup()
 {
     auto *box = Kit::Named(new QGroupBox(QStringLiteral("مرتب شده بر اساس"), this), QStringLiteral("GroupBox3"));
     auto *grid = new QGridLayout(box);
-    QList<std::pair<Key, QString>> keys{{Key::Code, QStringLiteral("کد کالا")}, {Key::Document, QStringLiteral("سند انبار")},
-                                        {Key::Date, QStringLiteral("تاريخ")}, {Key::Detail, QStringLiteral("تفصيل")},
+    QList<std::pair<Key, QString>> keys{{Key::Code, QStringLiteral("کد کالا")},
+                                        {Key::Document, QStringLiteral("سند انبار")},
+                                        {Key::Date, QStringLiteral("تاريخ")},
+                                        {Key::Detail, QStringLiteral("تفصيل")},
                                         {Key::Account, QStringLiteral("معين")}};
     if (m_oneType)
         keys.append({Key::Note, QStringLiteral("ملاحضات")});
@@ -91,7 +95,8 @@ CombinedReport::LineRequest LineReportWindow::baseRequest() const
     CombinedReport::LineRequest r;
     r.year = GetFiscalYear();
     r.warehouse = warehouse();
-    CombinedReport::Range *ranges[] = {&r.code, &r.date, &r.document, &r.detail, &r.account, &r.price, &r.voucher, &r.note};
+    CombinedReport::Range *ranges[] = {&r.code,    &r.date,  &r.document, &r.detail,
+                                       &r.account, &r.price, &r.voucher,  &r.note};
     for (int i = 0; i + 1 < filters.size() && i / 2 < 8; i += 2)
         *ranges[i / 2] = {filters.at(i)->text(), filters.at(i + 1)->text()};
     r.keys = ranks.ordered();
@@ -111,8 +116,8 @@ QVariantMap LineReportWindow::handOver() const
     const SessionContext &s = Session();
     QVariantMap v{{QStringLiteral("a"), s.companyRecord.value(QStringLiteral("name")).toString()},
                   {QStringLiteral("g"), GetToday()},
-                  {QStringLiteral("h"), CheckBox1->isChecked() && ranks.count() > 0 ? keyCaption(ranks.ordered().first())
-                                                                                     : QString()}};
+                  {QStringLiteral("h"),
+                   CheckBox1->isChecked() && ranks.count() > 0 ? keyCaption(ranks.ordered().first()) : QString()}};
     return v;
 }
 
@@ -126,8 +131,8 @@ void LineReportWindow::BitBtn1Click()
         HandOver::write(db(), user, handOver());
         ReportRows entegal;
         HandOver::read(db(), user, entegal);
-        RunReport(templateName(CheckBox1->isChecked()), {}, {{datasetName(), &lines}, {QStringLiteral("p_entegal"), &entegal}},
-                  m_output, this);
+        RunReport(templateName(CheckBox1->isChecked()), {},
+                  {{datasetName(), &lines}, {QStringLiteral("p_entegal"), &entegal}}, m_output, this);
     });
 }
 
@@ -142,16 +147,18 @@ void LineReportWindow::BitBtn2Click()
         const SessionContext &s = Session();
         const QString path = ExcelExportPath(windowTitle());
         try {
-            CombinedReport::writeSubtotalWorkbook(
-                path, lines, CombinedReport::lineColumns(), CheckBox1->isChecked() ? QStringLiteral("c1") : QString(),
-                {s.companyRecord.value(QStringLiteral("name")).toString(),
-                 s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), GetFiscalYear(), GetToday()});
+            CombinedReport::writeSubtotalWorkbook(path, lines, CombinedReport::lineColumns(),
+                                                  CheckBox1->isChecked() ? QStringLiteral("c1") : QString(),
+                                                  {s.companyRecord.value(QStringLiteral("name")).toString(),
+                                                   s.companyRecord.value(QStringLiteral("last_name")).toString(),
+                                                   windowTitle(), GetFiscalYear(), GetToday()});
         } catch (const Xlsx::XlsxError &e) {
             throw UserError(QStringLiteral("ساختن فايل اکسل ممکن نشد:\n%1\n%2")
                                 .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(QString::fromUtf8(e.what()))));
         }
         if (!LaunchFile(path))
-            ShowMessage(QStringLiteral("فايل اکسل در اين مسير ذخيره شد:\n%1").arg(Isolate(QDir::toNativeSeparators(path))));
+            ShowMessage(
+                QStringLiteral("فايل اکسل در اين مسير ذخيره شد:\n%1").arg(Isolate(QDir::toNativeSeparators(path))));
     });
 }
 

@@ -21,14 +21,14 @@ class LineReportWindow : public StockWindow {
 public:
     LineReportWindow(const QString &instanceName, const QString &caption, bool oneType, QWidget *parent = nullptr);
 
-    QList<QLineEdit *> filters;           // Edit1 ...: from and to of each range
+    QList<QLineEdit *> filters; // Edit1 ...: from and to of each range
     QMap<CombinedReport::Key, QCheckBox *> sortBoxes;
     QMap<CombinedReport::Key, QLabel *> rankLabels;
-    QCheckBox *CheckBox1 = nullptr;       // subtotals
-    QPushButton *BitBtn1 = nullptr;       // print
-    QPushButton *BitBtn2 = nullptr;       // Excel
-    QPushButton *BitBtn3 = nullptr;       // new
-    QTableView *DBGrid1 = nullptr;        // the export grid
+    QCheckBox *CheckBox1 = nullptr; // subtotals
+    QPushButton *BitBtn1 = nullptr; // print
+    QPushButton *BitBtn2 = nullptr; // Excel
+    QPushButton *BitBtn3 = nullptr; // new
+    QTableView *DBGrid1 = nullptr;  // the export grid
     ReportRows lines;
     CombinedReport::SortRanks ranks;
 

@@ -37,7 +37,8 @@ public:
 } // namespace
 
 NegativeStockPanel::NegativeStockPanel(DataSet &rows, QWidget *parent)
-    : QGroupBox(DocumentText::NegativeStockTitle, parent), m_rows(rows)
+    : QGroupBox(DocumentText::NegativeStockTitle, parent),
+      m_rows(rows)
 {
     Kit::Name(this, QStringLiteral("Panel4"), DocumentText::NegativeStockTitle);
     auto *layout = new QVBoxLayout(this);

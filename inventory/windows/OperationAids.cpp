@@ -70,7 +70,8 @@ int saleTypeIndex(TForm_operation *w)
 {
     if (!w->ComboBox2->isVisible() || w->ComboBox2->currentIndex() < 0)
         return 0;
-    return StockDocuments::saleTypeIndex(InventoryWindows::db(), w->warehouse(), w->type(), w->ComboBox2->currentText());
+    return StockDocuments::saleTypeIndex(InventoryWindows::db(), w->warehouse(), w->type(),
+                                         w->ComboBox2->currentText());
 }
 
 qint64 itemCode(TForm_operation *w, bool *ok)
@@ -111,8 +112,8 @@ void InstallLineEntryAids(TForm_operation *w)
                 e->setText(QStringLiteral("0"));
             if (!LineEntry::lookupItem(InventoryWindows::db(), GetFiscalYear(), w->warehouse(), code).exists)
                 return;
-            const auto price = LineEntry::suggestPrice(InventoryWindows::db(), GetFiscalYear(), w->warehouse(), w->type(),
-                                                       code, saleTypeIndex(w));
+            const auto price = LineEntry::suggestPrice(InventoryWindows::db(), GetFiscalYear(), w->warehouse(),
+                                                       w->type(), code, saleTypeIndex(w));
             if (price)
                 w->Edit23->setText(price->toGroupedString());
         });
@@ -139,7 +140,8 @@ void InstallLineEntryAids(TForm_operation *w)
     w->lineEntryAid = [w, items, references](QLineEdit *field, QKeyEvent *k) -> bool {
         if (field == w->Edit21 && k->key() == Qt::Key_F3) {
             runAction([&] {
-                LineEntry::searchItems(items->rows, InventoryWindows::db(), GetFiscalYear(), w->warehouse(), w->Edit21->text());
+                LineEntry::searchItems(items->rows, InventoryWindows::db(), GetFiscalYear(), w->warehouse(),
+                                       w->Edit21->text());
                 items->showUnder(w->Edit21, true);
             });
             return true;
@@ -207,7 +209,8 @@ void InstallLineEntryAids(TForm_operation *w)
             const qint64 code = itemCode(w, &ok);
             if (!ok)
                 return;
-            const LineEntry::ItemInfo info = LineEntry::lookupItem(InventoryWindows::db(), GetFiscalYear(), w->warehouse(), code);
+            const LineEntry::ItemInfo info =
+                LineEntry::lookupItem(InventoryWindows::db(), GetFiscalYear(), w->warehouse(), code);
             if (!info.exists)
                 return;
             auto *card = FormRegistry::get<TForm_kartex>(QStringLiteral("Form_kartex"));

@@ -21,10 +21,11 @@ StockHeadPanel::StockHeadPanel(QWidget *parent) : QWidget(parent)
     saleType = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox2"), QStringLiteral("نوع فروش"));
     head->addWidget(Kit::Label(this, QStringLiteral("Label2"), QStringLiteral("انبار")), 0, 0);
     head->addWidget(warehouseBox, 0, 1);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-                                                   {{QStringLiteral("شماره سند"), QStringLiteral("Edit1"), FieldKind::Number, 9},
-                                                    {QStringLiteral("تاريخ"), QStringLiteral("Edit17"), FieldKind::Date, 10}},
-                                                   2, head, 1);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("شماره سند"), QStringLiteral("Edit1"), FieldKind::Number, 9},
+                            {QStringLiteral("تاريخ"), QStringLiteral("Edit17"), FieldKind::Date, 10}},
+                           2, head, 1);
     number = rows[0];
     date = rows[1];
     mode = Kit::Label(this, QStringLiteral("Label10"));
@@ -35,8 +36,8 @@ StockHeadPanel::StockHeadPanel(QWidget *parent) : QWidget(parent)
     m_saleCaption = Kit::Label(this, QStringLiteral("Label4"), QStringLiteral("نوع فروش"));
     head->addWidget(m_saleCaption, 2, 0);
     head->addWidget(saleType, 2, 1);
-    const Kit::FieldRows party =
-        Kit::MakeFieldRows(this, {{QStringLiteral("تفصيل"), QStringLiteral("Edit2"), FieldKind::Number, 9}}, 1, head, 3);
+    const Kit::FieldRows party = Kit::MakeFieldRows(
+        this, {{QStringLiteral("تفصيل"), QStringLiteral("Edit2"), FieldKind::Number, 9}}, 1, head, 3);
     counterparty = party[0];
     counterpartyName = Kit::Label(this, QStringLiteral("Label22"));
     head->addWidget(counterpartyName, 3, 2, 1, 3);
@@ -81,12 +82,13 @@ QList<QWidget *> StockHeadPanel::firstFields() const
 
 StockTotalsRow::StockTotalsRow(QWidget *parent) : QWidget(parent)
 {
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-                                                   {{QStringLiteral("جمع فاکتور:"), QStringLiteral("Edit10"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("سایر هزینه ها"), QStringLiteral("Edit7"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("تخفیف"), QStringLiteral("Edit8"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("جمع کل:"), QStringLiteral("Edit9"), FieldKind::Amount, 0}},
-                                                   4);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("جمع فاکتور:"), QStringLiteral("Edit10"), FieldKind::Amount, 0},
+                            {QStringLiteral("سایر هزینه ها"), QStringLiteral("Edit7"), FieldKind::Amount, 0},
+                            {QStringLiteral("تخفیف"), QStringLiteral("Edit8"), FieldKind::Amount, 0},
+                            {QStringLiteral("جمع کل:"), QStringLiteral("Edit9"), FieldKind::Amount, 0}},
+                           4);
     setLayout(rows.grid);
     sum = rows[0];
     otherCosts = rows[1];

@@ -24,17 +24,17 @@ public:
     /// counterparty.
     QList<QWidget *> firstFields() const;
 
-    QComboBox *warehouseBox = nullptr;   // ComboBox1
-    QComboBox *saleType = nullptr;       // ComboBox2
-    QLineEdit *number = nullptr;         // Edit1
-    QLineEdit *date = nullptr;           // Edit17
-    QLabel *mode = nullptr;              // Label10
-    QLabel *state = nullptr;             // flag
-    QLineEdit *counterparty = nullptr;   // Edit2
-    QLabel *counterpartyName = nullptr;  // Label22
+    QComboBox *warehouseBox = nullptr;  // ComboBox1
+    QComboBox *saleType = nullptr;      // ComboBox2
+    QLineEdit *number = nullptr;        // Edit1
+    QLineEdit *date = nullptr;          // Edit17
+    QLabel *mode = nullptr;             // Label10
+    QLabel *state = nullptr;            // flag
+    QLineEdit *counterparty = nullptr;  // Edit2
+    QLabel *counterpartyName = nullptr; // Label22
 
 private:
-    QLabel *m_saleCaption = nullptr;  // Label4
+    QLabel *m_saleCaption = nullptr; // Label4
     QLabel *m_partyCaption = nullptr;
 };
 

@@ -20,18 +20,19 @@ StockLinePanel::StockLinePanel(QWidget *parent, std::function<void()> onSave, st
 {
     setObjectName(QStringLiteral("Panel2"));
     auto *lineGrid = new QGridLayout(this);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-                                                   {{QStringLiteral("کد کالا"), QStringLiteral("Edit21"), FieldKind::Number, 14},
-                                                    {QStringLiteral("تعداد"), QStringLiteral("Edit22"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("تفصيل"), QStringLiteral("Edit24"), FieldKind::Number, 9},
-                                                    {QStringLiteral("عطف"), QStringLiteral("Edit25"), FieldKind::Text, 10},
-                                                    {QStringLiteral("ملاحظات"), QStringLiteral("Edit26"), FieldKind::Text, 200},
-                                                    {QStringLiteral("في"), QStringLiteral("Edit23"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("تخفيف"), QStringLiteral("Edit3"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("ماليات"), QStringLiteral("Edit4"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("سایر هزینه ها"), QStringLiteral("Edit6"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("مبلغ"), QStringLiteral("Edit5"), FieldKind::Amount, 0}},
-                                                   5, lineGrid, 0);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("کد کالا"), QStringLiteral("Edit21"), FieldKind::Number, 14},
+                            {QStringLiteral("تعداد"), QStringLiteral("Edit22"), FieldKind::Amount, 0},
+                            {QStringLiteral("تفصيل"), QStringLiteral("Edit24"), FieldKind::Number, 9},
+                            {QStringLiteral("عطف"), QStringLiteral("Edit25"), FieldKind::Text, 10},
+                            {QStringLiteral("ملاحظات"), QStringLiteral("Edit26"), FieldKind::Text, 200},
+                            {QStringLiteral("في"), QStringLiteral("Edit23"), FieldKind::Amount, 0},
+                            {QStringLiteral("تخفيف"), QStringLiteral("Edit3"), FieldKind::Amount, 0},
+                            {QStringLiteral("ماليات"), QStringLiteral("Edit4"), FieldKind::Amount, 0},
+                            {QStringLiteral("سایر هزینه ها"), QStringLiteral("Edit6"), FieldKind::Amount, 0},
+                            {QStringLiteral("مبلغ"), QStringLiteral("Edit5"), FieldKind::Amount, 0}},
+                           5, lineGrid, 0);
     item = rows[0];
     quantity = rows[1];
     detail = rows[2];
@@ -50,8 +51,9 @@ StockLinePanel::StockLinePanel(QWidget *parent, std::function<void()> onSave, st
     stock = Kit::Label(this, QStringLiteral("Label15"));
     unit = Kit::Label(this, QStringLiteral("Label31"));
     detailName = Kit::Label(this, QStringLiteral("Label18"));
-    const Kit::ActionTable buttons(this, {{QStringLiteral("BitBtn1"), QStringLiteral("ثبت"), 0, std::move(onSave)},
-                                          {QStringLiteral("BitBtn2"), QStringLiteral("حذف"), 0, std::move(onRemove)}});
+    const Kit::ActionTable buttons(this,
+                                   {{QStringLiteral("BitBtn1"), QStringLiteral("ثبت"), 0, std::move(onSave)},
+                                    {QStringLiteral("BitBtn2"), QStringLiteral("حذف"), 0, std::move(onRemove)}});
     save = buttons[0];
     remove = buttons[1];
     auto *itemInfo = new QHBoxLayout;
@@ -101,7 +103,8 @@ void StockLinePanel::configure(const StockDocuments::TypeConfig &type)
             e->show();
             m_captions.value(e)->show();
         }
-        const std::pair<QLineEdit *, bool> optional[] = {{tax, type.tax}, {otherCosts, type.otherCosts}, {discount, type.discount}};
+        const std::pair<QLineEdit *, bool> optional[] = {
+            {tax, type.tax}, {otherCosts, type.otherCosts}, {discount, type.discount}};
         for (const auto &[e, shown] : optional) {
             e->setVisible(shown);
             m_captions.value(e)->setVisible(shown);

@@ -35,24 +35,24 @@ public:
     /// or no item of the warehouse).
     void showItem(const QSqlDatabase &db, const QString &year, int warehouse);
 
-    QLineEdit *item = nullptr;       // Edit21
-    QLineEdit *quantity = nullptr;   // Edit22
-    QLineEdit *detail = nullptr;     // Edit24
-    QLineEdit *reference = nullptr;  // Edit25
-    QLineEdit *note = nullptr;       // Edit26
-    QLineEdit *price = nullptr;      // Edit23
-    QLineEdit *discount = nullptr;   // Edit3
-    QLineEdit *tax = nullptr;        // Edit4
-    QLineEdit *otherCosts = nullptr; // Edit6
-    QLineEdit *amount = nullptr;     // Edit5
-    QLabel *itemName = nullptr;      // Label14
-    QLabel *stock = nullptr;         // Label15
-    QLabel *unit = nullptr;          // Label31
-    QLabel *detailName = nullptr;    // Label18
+    QLineEdit *item = nullptr;          // Edit21
+    QLineEdit *quantity = nullptr;      // Edit22
+    QLineEdit *detail = nullptr;        // Edit24
+    QLineEdit *reference = nullptr;     // Edit25
+    QLineEdit *note = nullptr;          // Edit26
+    QLineEdit *price = nullptr;         // Edit23
+    QLineEdit *discount = nullptr;      // Edit3
+    QLineEdit *tax = nullptr;           // Edit4
+    QLineEdit *otherCosts = nullptr;    // Edit6
+    QLineEdit *amount = nullptr;        // Edit5
+    QLabel *itemName = nullptr;         // Label14
+    QLabel *stock = nullptr;            // Label15
+    QLabel *unit = nullptr;             // Label31
+    QLabel *detailName = nullptr;       // Label18
     QLabel *referenceCaption = nullptr; // Label19
     QLabel *noteCaption = nullptr;      // Label26
-    QPushButton *save = nullptr;     // BitBtn1
-    QPushButton *remove = nullptr;   // BitBtn2
+    QPushButton *save = nullptr;        // BitBtn1
+    QPushButton *remove = nullptr;      // BitBtn2
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -15,27 +15,67 @@
 
 namespace {
 
-const QStringList GridColumns = {
-    QStringLiteral("T220"), QStringLiteral("radif"), QStringLiteral("code"), QStringLiteral("sharh_kala"),
-    QStringLiteral("tafsil"), QStringLiteral("sharh_tafsil"), QStringLiteral("reference_code"), QStringLiteral("tedad"),
-    QStringLiteral("fi"), QStringLiteral("takhfif"), QStringLiteral("maliat"), QStringLiteral("sayerHazineh"),
-    QStringLiteral("mablagh_kol"), QStringLiteral("sanad_m"), QStringLiteral("fig"), QStringLiteral("mablaghG"),
-    QStringLiteral("sanad_g"), QStringLiteral("note"), QStringLiteral("moein"), QStringLiteral("moeinbes"),
-    QStringLiteral("tafsilkala"), QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"),
-    QStringLiteral("k4"), QStringLiteral("k5"), QStringLiteral("k6")};
+const QStringList GridColumns = {QStringLiteral("T220"),
+                                 QStringLiteral("radif"),
+                                 QStringLiteral("code"),
+                                 QStringLiteral("sharh_kala"),
+                                 QStringLiteral("tafsil"),
+                                 QStringLiteral("sharh_tafsil"),
+                                 QStringLiteral("reference_code"),
+                                 QStringLiteral("tedad"),
+                                 QStringLiteral("fi"),
+                                 QStringLiteral("takhfif"),
+                                 QStringLiteral("maliat"),
+                                 QStringLiteral("sayerHazineh"),
+                                 QStringLiteral("mablagh_kol"),
+                                 QStringLiteral("sanad_m"),
+                                 QStringLiteral("fig"),
+                                 QStringLiteral("mablaghG"),
+                                 QStringLiteral("sanad_g"),
+                                 QStringLiteral("note"),
+                                 QStringLiteral("moein"),
+                                 QStringLiteral("moeinbes"),
+                                 QStringLiteral("tafsilkala"),
+                                 QStringLiteral("k1"),
+                                 QStringLiteral("k2"),
+                                 QStringLiteral("k3"),
+                                 QStringLiteral("k4"),
+                                 QStringLiteral("k5"),
+                                 QStringLiteral("k6")};
 
-const QStringList GridTitles = {
-    QStringLiteral("وضعیت"), QStringLiteral("رديف"), QStringLiteral("کد کالا"), QStringLiteral("شرح کالا"),
-    QStringLiteral("تفضيل"), QStringLiteral("شرح تفضيل"), QStringLiteral("عطف"), QStringLiteral("تعداد"),
-    QStringLiteral("في"), QStringLiteral("تخفيف"), QStringLiteral("ماليات"), QStringLiteral("سایر هزینه ها"),
-    QStringLiteral("مبلغ کل"), QStringLiteral("سند مالي"), QStringLiteral("فی قیمت گذاری"), QStringLiteral("ارزش ریالی"),
-    QStringLiteral("سند قیمت گذاری"), QStringLiteral("ملاحظات"), QStringLiteral("معين بدهکار"), QStringLiteral("معين بستانکار"),
-    QStringLiteral("تفصیل کالا در حسابداری"), QString(), QString(), QString(), QString(), QString(), QString()};
+const QStringList GridTitles = {QStringLiteral("وضعیت"),
+                                QStringLiteral("رديف"),
+                                QStringLiteral("کد کالا"),
+                                QStringLiteral("شرح کالا"),
+                                QStringLiteral("تفضيل"),
+                                QStringLiteral("شرح تفضيل"),
+                                QStringLiteral("عطف"),
+                                QStringLiteral("تعداد"),
+                                QStringLiteral("في"),
+                                QStringLiteral("تخفيف"),
+                                QStringLiteral("ماليات"),
+                                QStringLiteral("سایر هزینه ها"),
+                                QStringLiteral("مبلغ کل"),
+                                QStringLiteral("سند مالي"),
+                                QStringLiteral("فی قیمت گذاری"),
+                                QStringLiteral("ارزش ریالی"),
+                                QStringLiteral("سند قیمت گذاری"),
+                                QStringLiteral("ملاحظات"),
+                                QStringLiteral("معين بدهکار"),
+                                QStringLiteral("معين بستانکار"),
+                                QStringLiteral("تفصیل کالا در حسابداری"),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString(),
+                                QString()};
 
 } // namespace
 
 StockLinesGrid::StockLinesGrid(QWidget *window, std::function<StockDocuments::DocKey()> key)
-    : QObject(window), m_key(std::move(key))
+    : QObject(window),
+      m_key(std::move(key))
 {
     view = Kit::ListGrid(window, QStringLiteral("DBGrid1"));
     auto *ds = new EditableDataSet(QStringLiteral("t_inout"), window);
@@ -43,18 +83,19 @@ StockLinesGrid::StockLinesGrid(QWidget *window, std::function<StockDocuments::Do
     lines->setMoneyFields({QStringLiteral("fi"), QStringLiteral("takhfif"), QStringLiteral("maliat"),
                            QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"), QStringLiteral("fig"),
                            QStringLiteral("mablaghG"), QStringLiteral("mablaghkol"), QStringLiteral("mablagh")});
-    lines->setCalculatedFields({QStringLiteral("sharh_kala"), QStringLiteral("sharh_tafsil"), QStringLiteral("tafsilkala"),
-                                QStringLiteral("mablaghkol"), QStringLiteral("mablagh"), QStringLiteral("vahed")},
-                               [this](DataSet &rows) {
-                                   if (rows.rowCount() == 0)
-                                       return;
-                                   const QHash<int, QVariantMap> values = StockLines::calculated(rows.database(), m_key());
-                                   for (int row = 0; row < rows.rowCount(); ++row) {
-                                       const QVariantMap v = values.value(rows.value(row, QStringLiteral("radif")).toInt());
-                                       for (auto it = v.cbegin(); it != v.cend(); ++it)
-                                           rows.setValue(row, it.key(), it.value());
-                                   }
-                               });
+    lines->setCalculatedFields(
+        {QStringLiteral("sharh_kala"), QStringLiteral("sharh_tafsil"), QStringLiteral("tafsilkala"),
+         QStringLiteral("mablaghkol"), QStringLiteral("mablagh"), QStringLiteral("vahed")},
+        [this](DataSet &rows) {
+            if (rows.rowCount() == 0)
+                return;
+            const QHash<int, QVariantMap> values = StockLines::calculated(rows.database(), m_key());
+            for (int row = 0; row < rows.rowCount(); ++row) {
+                const QVariantMap v = values.value(rows.value(row, QStringLiteral("radif")).toInt());
+                for (auto it = v.cbegin(); it != v.cend(); ++it)
+                    rows.setValue(row, it.key(), it.value());
+            }
+        });
     for (int i = 0; i < GridColumns.size(); ++i)
         if (!GridTitles.at(i).isEmpty())
             lines->setTitle(GridColumns.at(i), GridTitles.at(i));
@@ -69,8 +110,8 @@ StockLinesGrid::StockLinesGrid(QWidget *window, std::function<StockDocuments::Do
             edited(radif(row), field, text);
     };
     view->setModel(lines);
-    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                          | QAbstractItemView::AnyKeyPressed);
+    view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                          QAbstractItemView::AnyKeyPressed);
     DrawAmountColumns(view, QStringLiteral("fi,takhfif,maliat,mablagh_kol,"));
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     menu = new QMenu(window);

@@ -31,9 +31,9 @@ public:
     /// The line number of a row.
     int radif(int row) const;
 
-    QTableView *view = nullptr;      // DBGrid1
+    QTableView *view = nullptr;       // DBGrid1
     EditableDataSet *lines = nullptr; // t_inout
-    QMenu *menu = nullptr;           // PopupMenu1
+    QMenu *menu = nullptr;            // PopupMenu1
     std::array<QAction *, 4> marks{}; // N1 .. N4
     /// A cell's edit: the line, the column and the text typed.
     std::function<void(int radif, const QString &field, const QString &text)> edited;

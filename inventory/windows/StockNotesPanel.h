@@ -27,7 +27,7 @@ public:
                     const std::array<QString, 6> &stored);
     std::array<QString, 6> texts() const;
 
-    std::array<QLineEdit *, 6> notes{};   // Edit11 .. Edit16
-    std::array<QLabel *, 6> captions{};   // Label21, Label37, Label35, Label38, Label36, Label39
-    std::array<QLabel *, 6> names{};      // sh1 .. sh6
+    std::array<QLineEdit *, 6> notes{}; // Edit11 .. Edit16
+    std::array<QLabel *, 6> captions{}; // Label21, Label37, Label35, Label38, Label36, Label39
+    std::array<QLabel *, 6> names{};    // sh1 .. sh6
 };

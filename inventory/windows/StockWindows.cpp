@@ -78,8 +78,9 @@ QList<QCheckBox *> StockWindow::typeChecks(QGroupBox *box, const QString &prefix
     auto *grid = new QGridLayout(box);
     QList<QCheckBox *> checks;
     // `condition` is one of the windows' fixed fragments over coefficient.
-    QSqlQuery q = Db::exec(db(), QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ?") + condition
-                                     + QStringLiteral(" ORDER BY code"),
+    QSqlQuery q = Db::exec(db(),
+                           QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ?") + condition +
+                               QStringLiteral(" ORDER BY code"),
                            {m_warehouse});
     int n = 0;
     while (q.next()) {

@@ -67,9 +67,10 @@ TFormControlVisitor::TFormControlVisitor(QWidget *parent)
     Kit::EscapeCloses(this, {Edit2, Edit3, Edit4, BitBtn1});
     // The salesman: a staff member or a person (setting.personal and setting.hagighi).
     const Settings &settings = Settings::current();
-    salesman = new DetailCodeField(Edit1, Label5, DetailLookup::Source::details(LineEntry::parseGroups(
-                                                       settings.text(QStringLiteral("personal")) + QLatin1Char(',')
-                                                       + settings.text(QStringLiteral("hagighi")))));
+    salesman = new DetailCodeField(
+        Edit1, Label5,
+        DetailLookup::Source::details(LineEntry::parseGroups(
+            settings.text(QStringLiteral("personal")) + QLatin1Char(',') + settings.text(QStringLiteral("hagighi")))));
     connect(Edit1, &QLineEdit::textEdited, Label5, &QLabel::clear);
 }
 

@@ -17,13 +17,13 @@ class TFormControlVisitor : public StockWindow {
 public:
     explicit TFormControlVisitor(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;   // salesman
-    QLabel *Label5 = nullptr;     // the salesman's name
+    QLineEdit *Edit1 = nullptr;                                     // salesman
+    QLabel *Label5 = nullptr;                                       // the salesman's name
     QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr; // the three captions
-    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr;            // "ستون1", "ستون2"
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;   // "-", "+"
-    QPushButton *BitBtn1 = nullptr;                                  // "گزارشگیری"
-    QTableView *DBGrid1 = nullptr;                                   // result (exported)
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr;           // "ستون1", "ستون2"
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;  // "-", "+"
+    QPushButton *BitBtn1 = nullptr;                                 // "گزارشگیری"
+    QTableView *DBGrid1 = nullptr;                                  // result (exported)
     DetailCodeField *salesman = nullptr;
     QList<QCheckBox *> first, second;
     ReportRows result{QStringLiteral("control")};

@@ -19,18 +19,24 @@
 
 MovementSummaryWindow::MovementSummaryWindow(const QString &instanceName, const QString &caption, bool byMonth,
                                              QWidget *parent)
-    : StockWindow(instanceName, caption, parent), m_byMonth(byMonth)
+    : StockWindow(instanceName, caption, parent),
+      m_byMonth(byMonth)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this), QStringLiteral("GroupBox1"));
-    GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this), QStringLiteral("GroupBox2"));
+    GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this),
+                           QStringLiteral("GroupBox1"));
+    GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this),
+                           QStringLiteral("GroupBox2"));
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
     auto *row = new QHBoxLayout;
     if (!byMonth) {
-        const Kit::FieldRows dates = Kit::MakeFieldRows(this, {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
-                                                               {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}}, 2);
+        const Kit::FieldRows dates =
+            Kit::MakeFieldRows(this,
+                               {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
+                                {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
+                               2);
         Edit1 = dates[0];
         Edit2 = dates[1];
         row->addLayout(dates.grid);
@@ -84,11 +90,9 @@ void MovementSummaryWindow::BitBtn1Click()
 TFormKalaInoutDarTafsil::TFormKalaInoutDarTafsil(QWidget *parent)
     : MovementSummaryWindow(QStringLiteral("FormKalaInoutDarTafsil"),
                             QStringLiteral("گزارش خلاصه وارده یا صادره اقلام برای هر تفصیل"), false, parent)
-{
-}
+{}
 
 TFormKalaInoutDarmonth::TFormKalaInoutDarmonth(QWidget *parent)
     : MovementSummaryWindow(QStringLiteral("FormKalaInoutDarmonth"),
                             QStringLiteral("گزارش خلاصه وارده یا صادره اقلام برای دوره زمانی"), true, parent)
-{
-}
+{}

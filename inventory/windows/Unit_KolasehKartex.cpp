@@ -27,8 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList ValueColumns{QStringLiteral("varedeh_amt"), QStringLiteral("sadereh_amt"), QStringLiteral("forosh_amt"),
-                               QStringLiteral("mojodi_riali"), QStringLiteral("famt")};
+const QStringList ValueColumns{QStringLiteral("varedeh_amt"), QStringLiteral("sadereh_amt"),
+                               QStringLiteral("forosh_amt"), QStringLiteral("mojodi_riali"), QStringLiteral("famt")};
 }
 
 TFormKolasehKartex::TFormKolasehKartex(QWidget *parent)
@@ -36,11 +36,14 @@ TFormKolasehKartex::TFormKolasehKartex(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("از کد"), QStringLiteral("Edit1"), FieldKind::Code, 14},
-                                                          {QStringLiteral("تا کد"), QStringLiteral("Edit2"), FieldKind::Code, 14},
-                                                          {QStringLiteral("از تاريخ"), QStringLiteral("Edit4"), FieldKind::Date, 10},
-                                                          {QStringLiteral("تا تاريخ"), QStringLiteral("Edit3"), FieldKind::Date, 10},
-                                                          {QStringLiteral("انبار"), QStringLiteral("Edit5"), FieldKind::Text, 100}}, 2);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("از کد"), QStringLiteral("Edit1"), FieldKind::Code, 14},
+                            {QStringLiteral("تا کد"), QStringLiteral("Edit2"), FieldKind::Code, 14},
+                            {QStringLiteral("از تاريخ"), QStringLiteral("Edit4"), FieldKind::Date, 10},
+                            {QStringLiteral("تا تاريخ"), QStringLiteral("Edit3"), FieldKind::Date, 10},
+                            {QStringLiteral("انبار"), QStringLiteral("Edit5"), FieldKind::Text, 100}},
+                           2);
     Edit1 = rows[0];
     Edit2 = rows[1];
     Edit4 = rows[2];
@@ -71,7 +74,9 @@ TFormKolasehKartex::TFormKolasehKartex(QWidget *parent)
     BitBtn3->hide();
     layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5}));
     DBGrid1 = rowsGrid(QStringLiteral("DBGrid1"), &list);
-    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("کد,شرح,واحد,آخرين تاريخ وارده,آخرين تاريخ صادره") /* the grid names its columns by title */);
+    DrawAmountColumnsExcept(
+        DBGrid1,
+        QStringLiteral("کد,شرح,واحد,آخرين تاريخ وارده,آخرين تاريخ صادره") /* the grid names its columns by title */);
     layout->addWidget(DBGrid1, 1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormKolasehKartex::BitBtn1Click);
@@ -90,7 +95,8 @@ TFormKolasehKartex::TFormKolasehKartex(QWidget *parent)
     Kit::EnterOrder({Edit1, Edit2, Edit4, Edit3, BitBtn1});
     Kit::EscapeCloses(this, {Edit1, Edit2, Edit4, Edit3, BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, DBGrid1});
     connect(Edit6, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const int c = list.fieldIndex(Label8->property("byName").toBool() ? QStringLiteral("name") : QStringLiteral("code"));
+        const int c =
+            list.fieldIndex(Label8->property("byName").toBool() ? QStringLiteral("name") : QStringLiteral("code"));
         for (int r = 0; r < list.rowCount(); ++r) {
             const QString v = list.value(r, c).toString();
             if (Label8->property("byName").toBool() ? v.startsWith(text) : v == text.trimmed()) {
@@ -156,8 +162,9 @@ void TFormKolasehKartex::BitBtn1Click()
                            {GetFiscalYear(), warehouse(), Edit1->text(), Edit2->text(), Edit4->text(), Edit3->text(),
                             s.fiscalYearStart, RadioButton2->isChecked()});
         for (int c = 0; c < list.columnCount(); ++c)
-            DBGrid1->setColumnHidden(c, list.fieldNames().at(c) == QLatin1String("c")
-                                             || (!m_values && ValueColumns.contains(list.fieldNames().at(c))));
+            DBGrid1->setColumnHidden(c,
+                                     list.fieldNames().at(c) == QLatin1String("c") ||
+                                         (!m_values && ValueColumns.contains(list.fieldNames().at(c))));
         AutoSizeGridColumns(DBGrid1);
         Kit::MoveListTo(DBGrid1, 0);
         const bool any = list.rowCount() > 0;
@@ -173,15 +180,19 @@ void TFormKolasehKartex::BitBtn2Click()
     runAction([this] {
         const qint64 user = Session().userCode.toLongLong();
         HandOver::write(db(), user,
-                        {{QStringLiteral("a"), Label1->text()}, {QStringLiteral("b"), Edit1->text()},
-                         {QStringLiteral("c"), Edit2->text()}, {QStringLiteral("e"), Edit3->text()},
+                        {{QStringLiteral("a"), Label1->text()},
+                         {QStringLiteral("b"), Edit1->text()},
+                         {QStringLiteral("c"), Edit2->text()},
+                         {QStringLiteral("e"), Edit3->text()},
                          {QStringLiteral("d"), Edit4->text()},
                          {QStringLiteral("f"), RadioButton1->isChecked() ? RadioButton1->text() : RadioButton2->text()},
                          {QStringLiteral("g"), GetToday()}});
         ReportRows entegal;
         HandOver::read(db(), user, entegal);
-        RunReport(m_values ? QStringLiteral("Project_kolase_list_kartex_riali.rav") : QStringLiteral("Project_kolase_list_kartex.rav"),
-                  {}, {{QStringLiteral("p_list_kartex"), &list}, {QStringLiteral("p_entegal"), &entegal}}, m_output, this);
+        RunReport(m_values ? QStringLiteral("Project_kolase_list_kartex_riali.rav")
+                           : QStringLiteral("Project_kolase_list_kartex.rav"),
+                  {}, {{QStringLiteral("p_list_kartex"), &list}, {QStringLiteral("p_entegal"), &entegal}}, m_output,
+                  this);
     });
 }
 
@@ -194,11 +205,12 @@ void TFormKolasehKartex::BitBtn3Click()
     if (!card)
         return;
     const QVariant fq = list.value(r, QStringLiteral("fqty"));
-    card->showCard({warehouse(), list.value(r, QStringLiteral("code")).toLongLong(), list.value(r, QStringLiteral("name")).toString(),
+    card->showCard({warehouse(), list.value(r, QStringLiteral("code")).toLongLong(),
+                    list.value(r, QStringLiteral("name")).toString(),
                     fq.isNull() ? QString() : Quantity::fromDb(fq).toPlainString(),
                     Money::fromDb(list.value(r, QStringLiteral("famt"))).toPlainString(),
-                    (m_values ? QStringLiteral("kolaser") : QStringLiteral("kolaset")) + BitBtn3->objectName()
-                        + PadWithZeros(QString::number(warehouse()), 3),
+                    (m_values ? QStringLiteral("kolaser") : QStringLiteral("kolaset")) + BitBtn3->objectName() +
+                        PadWithZeros(QString::number(warehouse()), 3),
                     Edit4->text(), Edit3->text()});
 }
 
@@ -210,9 +222,11 @@ void TFormKolasehKartex::BitBtn4Click()
         const SessionContext &s = Session();
         const QString from = ReportInput::date(Edit4->text(), QStringLiteral("از تاريخ"));
         const QString to = ReportInput::date(Edit3->text(), QStringLiteral("تا تاريخ"));
-        CardSummary::copyToItems(db(), GetFiscalYear(), warehouse(), from, to, s.fiscalYearStart, s.fiscalYearEnd, false);
-        if (AskYesNo(StockReportText::CopyQuestion)
-            && CardSummary::copyToItems(db(), GetFiscalYear(), warehouse(), from, to, s.fiscalYearStart, s.fiscalYearEnd, true) > 0)
+        CardSummary::copyToItems(db(), GetFiscalYear(), warehouse(), from, to, s.fiscalYearStart, s.fiscalYearEnd,
+                                 false);
+        if (AskYesNo(StockReportText::CopyQuestion) &&
+            CardSummary::copyToItems(db(), GetFiscalYear(), warehouse(), from, to, s.fiscalYearStart, s.fiscalYearEnd,
+                                     true) > 0)
             BitBtn1Click();
     });
 }

@@ -105,9 +105,10 @@ void TFormPelmoz::ComboBox1Change()
         const QSignalBlocker block(ComboBox2);
         ComboBox2->clear();
         if (ComboBox1->currentIndex() >= 0) {
-            QSqlQuery q = Db::exec(InventoryWindows::db(),
-                                   QStringLiteral("SELECT code, name FROM kala_group WHERE r_year = ? AND anbar = ? ORDER BY code"),
-                                   {GetFiscalYear().toInt(), ComboBox1->currentData()});
+            QSqlQuery q = Db::exec(
+                InventoryWindows::db(),
+                QStringLiteral("SELECT code, name FROM kala_group WHERE r_year = ? AND anbar = ? ORDER BY code"),
+                {GetFiscalYear().toInt(), ComboBox1->currentData()});
             while (q.next())
                 ComboBox2->addItem(q.value(1).toString(), q.value(0));
         }
@@ -119,20 +120,23 @@ void TFormPelmoz::ComboBox1Change()
 void TFormPelmoz::ComboBox2Change()
 {
     runAction([this] {
-        localItems.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed"), QStringLiteral("fqty"),
-                          QStringLiteral("famt")});
+        localItems.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed"),
+                          QStringLiteral("fqty"), QStringLiteral("famt")});
         localItems.setMoneyFields({QStringLiteral("famt")});
-        const QList<std::pair<const char *, const char *>> titles{{"code", "کد کالا"}, {"name", "شرح کالا"},
-                                                                  {"vahed", "واحد"}, {"fqty", "اول دوره تعدادی"},
+        const QList<std::pair<const char *, const char *>> titles{{"code", "کد کالا"},
+                                                                  {"name", "شرح کالا"},
+                                                                  {"vahed", "واحد"},
+                                                                  {"fqty", "اول دوره تعدادی"},
                                                                   {"famt", "اول دوره ریالی"}};
         for (const auto &[field, title] : titles)
             localItems.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
         if (ComboBox1->currentIndex() < 0 || ComboBox2->currentIndex() < 0)
             return;
-        QSqlQuery q = Db::exec(InventoryWindows::db(), QStringLiteral(
-            "SELECT code, name, vahed, fqty, famt FROM kala WHERE r_year = ? AND anbar = ? "
-            "AND SUBSTR(CAST(code AS VARCHAR(20)), 1, 2) = ? ORDER BY code"),
-            {GetFiscalYear(), ComboBox1->currentData(), ComboBox2->currentData().toString()});
+        QSqlQuery q =
+            Db::exec(InventoryWindows::db(),
+                     QStringLiteral("SELECT code, name, vahed, fqty, famt FROM kala WHERE r_year = ? AND anbar = ? "
+                                    "AND SUBSTR(CAST(code AS VARCHAR(20)), 1, 2) = ? ORDER BY code"),
+                     {GetFiscalYear(), ComboBox1->currentData(), ComboBox2->currentData().toString()});
         localItems.beginAppend();
         localItems.appendQuery(q);
         localItems.endAppend();
@@ -169,10 +173,10 @@ void TFormPelmoz::Button2Click()
     runAction([this] {
         const std::optional<qint64> typed = FigureFields::wholeNumber(Edit1->text());
         const int length = typed && *typed <= 14 ? int(*typed) : 0;
-        const auto out = PriceList::importItems(InventoryWindows::db(), remote, GetFiscalYear(),
-                                                ComboBox1->currentIndex() >= 0 ? ComboBox1->currentData().toInt() : 0,
-                                                ComboBox2->currentIndex() >= 0 ? ComboBox2->currentData() : QVariant(),
-                                                length);
+        const auto out =
+            PriceList::importItems(InventoryWindows::db(), remote, GetFiscalYear(),
+                                   ComboBox1->currentIndex() >= 0 ? ComboBox1->currentData().toInt() : 0,
+                                   ComboBox2->currentIndex() >= 0 ? ComboBox2->currentData() : QVariant(), length);
         ComboBox2Change();
         if (!out.refused.isEmpty())
             ShowWarning(PriceList::refusedMessage(out));

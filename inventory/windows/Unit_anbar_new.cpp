@@ -22,15 +22,18 @@
 
 using namespace InventoryText;
 
-TForm_anbar_new::TForm_anbar_new(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_anbar_new"), WarehouseCaption, parent)
+TForm_anbar_new::TForm_anbar_new(QWidget *parent)
+    : MasterDataWindow(QStringLiteral("Form_anbar_new"), WarehouseCaption, parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *title = Kit::Label(this, QStringLiteral("Label1"), WarehouseCaption);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
 
-    Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("کد انبار"), QStringLiteral("Edit1"), FieldKind::Code, 1},
-                                                    {QStringLiteral("نام انبار"), QStringLiteral("Edit2"), FieldKind::Text, 100}});
+    Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("کد انبار"), QStringLiteral("Edit1"), FieldKind::Code, 1},
+                            {QStringLiteral("نام انبار"), QStringLiteral("Edit2"), FieldKind::Text, 100}});
     Edit1 = rows[0];
     Edit2 = rows[1];
     layout->addLayout(rows.grid);
@@ -109,11 +112,12 @@ void TForm_anbar_new::Edit1Exit()
         return;
     const qint64 code = *typed;
     runAction([&] {
-        const QVariantList row = Db::rowCached(InventoryWindows::db(),
-                                               QStringLiteral("SELECT name, anbardar_is_acconting, price_type, moeinbes, "
-                                                              "moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh FROM anbar "
-                                                              "WHERE code = ?"),
-                                               {code});
+        const QVariantList row =
+            Db::rowCached(InventoryWindows::db(),
+                          QStringLiteral("SELECT name, anbardar_is_acconting, price_type, moeinbes, "
+                                         "moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh FROM anbar "
+                                         "WHERE code = ?"),
+                          {code});
         if (row.isEmpty()) {
             Edit2->clear();
             return;
@@ -144,9 +148,9 @@ void TForm_anbar_new::BitBtn1Click()
         in.accountantIsStorekeeper = RadioGroup1.checked() != 1;
         in.priceType = RadioGroup2.checked() + 1;
         in.accounts = InventoryWindows::accountTexts(accounts);
-        if (Warehouses::save(InventoryWindows::db(), in, false) == Warehouses::Saved::Declined
-            && (!AskYesNo(InventoryText::WarehouseDuplicate)
-                || Warehouses::save(InventoryWindows::db(), in, true) == Warehouses::Saved::Declined))
+        if (Warehouses::save(InventoryWindows::db(), in, false) == Warehouses::Saved::Declined &&
+            (!AskYesNo(InventoryText::WarehouseDuplicate) ||
+             Warehouses::save(InventoryWindows::db(), in, true) == Warehouses::Saved::Declined))
             return;
         reload();
         clearFields();

@@ -16,11 +16,11 @@ class TForm_anbar_new : public MasterDataWindow {
 public:
     explicit TForm_anbar_new(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr; // code
-    QLineEdit *Edit2 = nullptr; // name
-    QList<QLineEdit *> accounts; // Edit3 .. Edit7
-    Kit::OptionGroup RadioGroup1; // storekeeper and accountant
-    Kit::OptionGroup RadioGroup2; // price type
+    QLineEdit *Edit1 = nullptr;     // code
+    QLineEdit *Edit2 = nullptr;     // name
+    QList<QLineEdit *> accounts;    // Edit3 .. Edit7
+    Kit::OptionGroup RadioGroup1;   // storekeeper and accountant
+    Kit::OptionGroup RadioGroup2;   // price type
     QComboBox *ComboBox1 = nullptr; // "نوع تشخيص حساب", shown only
     QPushButton *BitBtn1 = nullptr; // ثبت
     QPushButton *BitBtn2 = nullptr; // حذف

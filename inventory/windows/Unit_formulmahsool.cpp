@@ -33,18 +33,19 @@ TForm_formulmahsool::TForm_formulmahsool(QWidget *parent)
     layout->addWidget(Label1);
     Label8 = Kit::Hidden<QLabel>(this, QStringLiteral("Label8"));
     auto *grid = new QGridLayout;
-    const Kit::FieldRows product =
-        Kit::MakeFieldRows(this, {{QStringLiteral("کد محصول"), QStringLiteral("Edit1"), FieldKind::Number, 14}}, 1, grid, 0);
+    const Kit::FieldRows product = Kit::MakeFieldRows(
+        this, {{QStringLiteral("کد محصول"), QStringLiteral("Edit1"), FieldKind::Number, 14}}, 1, grid, 0);
     Edit1 = product[0];
     Label3 = Kit::Label(this, QStringLiteral("Label3"));
     grid->addWidget(Label3, 0, 2, 1, 2);
     ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), QStringLiteral("انبار مواد"));
     grid->addWidget(Kit::Label(this, QStringLiteral("Label4"), QStringLiteral("انبار مواد")), 1, 0);
     grid->addWidget(ComboBox1, 1, 1);
-    const Kit::FieldRows material = Kit::MakeFieldRows(this,
-                                                       {{QStringLiteral("کد ماده اولیه"), QStringLiteral("Edit2"), FieldKind::Number, 14},
-                                                        {QStringLiteral("مقدار"), QStringLiteral("Edit3"), FieldKind::Amount, 0}},
-                                                       1, grid, 2);
+    const Kit::FieldRows material =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("کد ماده اولیه"), QStringLiteral("Edit2"), FieldKind::Number, 14},
+                            {QStringLiteral("مقدار"), QStringLiteral("Edit3"), FieldKind::Amount, 0}},
+                           1, grid, 2);
     Edit2 = material[0];
     Edit3 = material[1];
     Label5 = Kit::Label(this, QStringLiteral("Label5"));
@@ -109,17 +110,19 @@ void TForm_formulmahsool::Edit1Change()
     const QSqlDatabase db = InventoryWindows::db();
     Label3->setText(ProductFormulas::itemName(db, GetFiscalYear(), warehouse(), Edit1->text()));
     OpenQuery(t_formul, db,
-              QStringLiteral("SELECT (SELECT a.name FROM anbar a WHERE a.code = f.AnbarMavad) AS anbar_name, f.codeMavad, "
-                             "(SELECT k.name FROM kala k WHERE k.code = f.codeMavad AND k.anbar = f.AnbarMavad AND k.r_year = ?) "
-                             "AS mavad_name, f.qty FROM formulaMahsool f WHERE f.anbarMahsool = ? AND f.CodeMahsool = ? "
-                             "ORDER BY f.codeMavad"),
+              QStringLiteral(
+                  "SELECT (SELECT a.name FROM anbar a WHERE a.code = f.AnbarMavad) AS anbar_name, f.codeMavad, "
+                  "(SELECT k.name FROM kala k WHERE k.code = f.codeMavad AND k.anbar = f.AnbarMavad AND k.r_year = ?) "
+                  "AS mavad_name, f.qty FROM formulaMahsool f WHERE f.anbarMahsool = ? AND f.CodeMahsool = ? "
+                  "ORDER BY f.codeMavad"),
               {GetFiscalYear(), warehouse(), InputRules::LatinDigits(Edit1->text().trimmed()).toLongLong()});
     AutoSizeGridColumns(DBGrid1);
 }
 
 void TForm_formulmahsool::Edit2Change()
 {
-    Label5->setText(ProductFormulas::itemName(InventoryWindows::db(), GetFiscalYear(), materialWarehouse(), Edit2->text()));
+    Label5->setText(
+        ProductFormulas::itemName(InventoryWindows::db(), GetFiscalYear(), materialWarehouse(), Edit2->text()));
 }
 
 void TForm_formulmahsool::BitBtn1Click()
@@ -134,8 +137,8 @@ void TForm_formulmahsool::BitBtn1Click()
     in.material = Edit2->text();
     in.materialName = Label5->text();
     in.quantity = Edit3->text();
-    if (ProductFormulas::save(InventoryWindows::db(), in, false) == ProductFormulas::Saved::Declined
-        && AskYesNo(FormulaReplaceQuestion))
+    if (ProductFormulas::save(InventoryWindows::db(), in, false) == ProductFormulas::Saved::Declined &&
+        AskYesNo(FormulaReplaceQuestion))
         ProductFormulas::save(InventoryWindows::db(), in, true);
     Edit2->clear();
     Edit3->clear();
@@ -150,7 +153,8 @@ void TForm_formulmahsool::BitBtn2Click()
     const int row = Kit::ListRow(DBGrid1);
     if (row < 0 || row >= t_formul.rowCount() || !AskYesNo(FormulaDeleteQuestion))
         return;
-    ProductFormulas::remove(InventoryWindows::db(), warehouse(), InputRules::LatinDigits(Edit1->text().trimmed()).toLongLong(),
+    ProductFormulas::remove(InventoryWindows::db(), warehouse(),
+                            InputRules::LatinDigits(Edit1->text().trimmed()).toLongLong(),
                             Db::toInt64(t_formul.value(row, QStringLiteral("codeMavad"))));
     Edit1Change();
 }

@@ -26,10 +26,10 @@ public:
     void BitBtn2Click(); // حذف
 
     QLabel *Label1 = nullptr, *Label8 = nullptr, *Label3 = nullptr, *Label5 = nullptr;
-    QLineEdit *Edit1 = nullptr; // product
+    QLineEdit *Edit1 = nullptr;     // product
     QComboBox *ComboBox1 = nullptr; // material warehouse
-    QLineEdit *Edit2 = nullptr; // material
-    QLineEdit *Edit3 = nullptr; // quantity
+    QLineEdit *Edit2 = nullptr;     // material
+    QLineEdit *Edit3 = nullptr;     // quantity
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
     QTableView *DBGrid1 = nullptr;
     DataSet t_formul{QStringLiteral("t_formulaMahsool")};

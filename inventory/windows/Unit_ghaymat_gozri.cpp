@@ -39,7 +39,8 @@ QProgressBar *gauge() { return Form_main() ? Form_main()->sGauge1() : nullptr; }
 
 } // namespace
 
-TForm_ghaymat_gozri::TForm_ghaymat_gozri(QWidget *parent) : KitWindow(QStringLiteral("Form_ghaymat_gozri"), FormCaption, parent)
+TForm_ghaymat_gozri::TForm_ghaymat_gozri(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_ghaymat_gozri"), FormCaption, parent)
 {
     auto *layout = new QVBoxLayout(this);
     Label1 = Kit::Label(this, QStringLiteral("Label1"), FormCaption);
@@ -229,13 +230,12 @@ void TForm_ghaymat_gozri::BitBtn2Click()
             }
         } hide{g};
         const Valuation::RunResult r =
-            m_run->run(number, Edit6->text(), Edit7->text(), Label1->text(),
-                       [g](int done, int) {
-                           if (g) {
-                               g->setValue(done);
-                               QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                           }
-                       });
+            m_run->run(number, Edit6->text(), Edit7->text(), Label1->text(), [g](int done, int) {
+                if (g) {
+                    g->setValue(done);
+                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
+            });
         if (!r.wrongIssues.isEmpty()) {
             ComboBox1->clear();
             ComboBox1->addItems(r.wrongIssues);

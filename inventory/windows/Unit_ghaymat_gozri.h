@@ -27,23 +27,23 @@ public:
     void open(int warehouse, const QString &caption);
     int warehouse() const;
 
-    QLabel *Label7 = nullptr;       // warehouse code (hidden)
-    QLabel *Label1 = nullptr;       // title line
-    QLineEdit *DateEdit1 = nullptr; // قيمت گذاري لغايت تاريخ
-    QLineEdit *Edit1 = nullptr;     // فاقد ريالي اول دوره
-    QLineEdit *Edit2 = nullptr;     // قيمت گذاري نشده
-    QLineEdit *Edit3 = nullptr;     // تشخيص حساب داده نشده
-    QLineEdit *Edit4 = nullptr;     // سند تاييد نشده
-    QComboBox *ComboBox1 = nullptr; // خروج اشتباه
-    QLineEdit *Edit5 = nullptr;     // تعداد رديف براي قيمت گذاري
+    QLabel *Label7 = nullptr;         // warehouse code (hidden)
+    QLabel *Label1 = nullptr;         // title line
+    QLineEdit *DateEdit1 = nullptr;   // قيمت گذاري لغايت تاريخ
+    QLineEdit *Edit1 = nullptr;       // فاقد ريالي اول دوره
+    QLineEdit *Edit2 = nullptr;       // قيمت گذاري نشده
+    QLineEdit *Edit3 = nullptr;       // تشخيص حساب داده نشده
+    QLineEdit *Edit4 = nullptr;       // سند تاييد نشده
+    QComboBox *ComboBox1 = nullptr;   // خروج اشتباه
+    QLineEdit *Edit5 = nullptr;       // تعداد رديف براي قيمت گذاري
     QList<QPushButton *> viewButtons; // مشاهده خطا of each problem row
-    QPushButton *BitBtn8 = nullptr; // مشاهده کل خطا
-    QPushButton *BitBtn1 = nullptr; // کنترل و آماده سازي
-    QFrame *Panel1 = nullptr;       // the voucher panel
-    QLineEdit *Edit6 = nullptr;     // شرح بد
-    QLineEdit *Edit7 = nullptr;     // شرح بس
-    QLineEdit *Edit8 = nullptr;     // شماره سند مالي
-    QPushButton *BitBtn2 = nullptr; // قيمت گذاري و صدور سند صادره
+    QPushButton *BitBtn8 = nullptr;   // مشاهده کل خطا
+    QPushButton *BitBtn1 = nullptr;   // کنترل و آماده سازي
+    QFrame *Panel1 = nullptr;         // the voucher panel
+    QLineEdit *Edit6 = nullptr;       // شرح بد
+    QLineEdit *Edit7 = nullptr;       // شرح بس
+    QLineEdit *Edit8 = nullptr;       // شماره سند مالي
+    QPushButton *BitBtn2 = nullptr;   // قيمت گذاري و صدور سند صادره
 
     void BitBtn1Click();
     void BitBtn2Click();

@@ -31,10 +31,10 @@ using namespace InventoryText;
 using namespace StockDocumentTypes;
 
 namespace {
-const QStringList GridTitles = {QStringLiteral("کد"),      QStringLiteral("شرح"),    CounterpartyGroup,
-                                CounterpartyCaption,       QStringLiteral("کد عطف"), ReferenceCaption,
-                                QStringLiteral("ملاحظات 1"), QStringLiteral("ملاحظات 2"), QStringLiteral("ملاحظات 3"),
-                                QStringLiteral("ملاحظات 4"), QStringLiteral("ملاحظات 5"), QStringLiteral("ملاحظات 6"),
+const QStringList GridTitles = {QStringLiteral("کد"),        QStringLiteral("شرح"),        CounterpartyGroup,
+                                CounterpartyCaption,         QStringLiteral("کد عطف"),     ReferenceCaption,
+                                QStringLiteral("ملاحظات 1"), QStringLiteral("ملاحظات 2"),  QStringLiteral("ملاحظات 3"),
+                                QStringLiteral("ملاحظات 4"), QStringLiteral("ملاحظات 5"),  QStringLiteral("ملاحظات 6"),
                                 QStringLiteral("inputType"), QStringLiteral("outputMavad")};
 } // namespace
 
@@ -75,15 +75,17 @@ QWidget *TForm_inout_setting::makeTypeTab()
     ComboBox1 = Kit::Named(new QComboBox(page), QStringLiteral("ComboBox1"), QStringLiteral("ورود / خروج"));
     ComboBox1->addItems({DirectionIn, DirectionOut});
     top->addWidget(ComboBox1, 0, 0);
-    Kit::FieldRows codes = Kit::MakeFieldRows(page, {{QStringLiteral("کد"), QStringLiteral("Edit1"), FieldKind::Code, 2},
-                                                     {QStringLiteral("شرح"), QStringLiteral("Edit2"), FieldKind::Text, 50}},
+    Kit::FieldRows codes = Kit::MakeFieldRows(page,
+                                              {{QStringLiteral("کد"), QStringLiteral("Edit1"), FieldKind::Code, 2},
+                                               {QStringLiteral("شرح"), QStringLiteral("Edit2"), FieldKind::Text, 50}},
                                               2, top, 1);
     Edit1 = codes[0];
     Edit2 = codes[1];
     layout->addLayout(top);
 
-    RadioGroup1 = Kit::Radios(page, QStringLiteral("RadioGroup1"), KindPrefix + DirectionIn,
-                              {{QStringLiteral("RadioButton1"), KindMain}, {QStringLiteral("RadioButton2"), KindOther}});
+    RadioGroup1 =
+        Kit::Radios(page, QStringLiteral("RadioGroup1"), KindPrefix + DirectionIn,
+                    {{QStringLiteral("RadioButton1"), KindMain}, {QStringLiteral("RadioButton2"), KindOther}});
     RadioGroup2 = Kit::Radios(page, QStringLiteral("RadioGroup2"), QStringLiteral("عطف"),
                               {{QStringLiteral("RadioButton3"), RefNone},
                                {QStringLiteral("RadioButton4"), RefRequest},
@@ -94,7 +96,8 @@ QWidget *TForm_inout_setting::makeTypeTab()
     auto *refBox = new QVBoxLayout;
     refBox->addWidget(RadioGroup2.box);
     refBox->addWidget(ComboBox2);
-    Kit::FieldRows refCaption = Kit::MakeFieldRows(page, {{ReferenceCaption, QStringLiteral("Edit3"), FieldKind::Text, 50}});
+    Kit::FieldRows refCaption =
+        Kit::MakeFieldRows(page, {{ReferenceCaption, QStringLiteral("Edit3"), FieldKind::Text, 50}});
     Edit3 = refCaption[0];
     refBox->addLayout(refCaption.grid);
     Options = Kit::Checks(page, QStringLiteral("GroupBox1"), QString(),
@@ -108,9 +111,10 @@ QWidget *TForm_inout_setting::makeTypeTab()
                                {QStringLiteral("RadioButton8"), PriceStandard},
                                {QStringLiteral("RadioButton9"), PriceSystem}},
                               0, Qt::Vertical);
-    RadioGroup4 = Kit::Radios(page, QStringLiteral("RadioGroup4"), CounterpartyCaption,
-                              {{QStringLiteral("RadioButton10"), TafsilyHead}, {QStringLiteral("RadioButton11"), TafsilyLines}},
-                              0, Qt::Vertical);
+    RadioGroup4 =
+        Kit::Radios(page, QStringLiteral("RadioGroup4"), CounterpartyCaption,
+                    {{QStringLiteral("RadioButton10"), TafsilyHead}, {QStringLiteral("RadioButton11"), TafsilyLines}},
+                    0, Qt::Vertical);
     auto *middle = new QHBoxLayout;
     auto *kindColumn = new QVBoxLayout;
     kindColumn->addWidget(RadioGroup1.box);
@@ -123,8 +127,10 @@ QWidget *TForm_inout_setting::makeTypeTab()
 
     QList<Kit::Field> noteRows;
     for (int i = 0; i < 6; ++i) {
-        noteRows.append({QStringLiteral("ملاحظات %1").arg(i + 1), QStringLiteral("Edit%1").arg(4 + i), FieldKind::Text, 50});
-        noteRows.append({QStringLiteral("فرمول%1").arg(i + 1), QStringLiteral("Edit%1").arg(10 + i), FieldKind::Text, 50});
+        noteRows.append(
+            {QStringLiteral("ملاحظات %1").arg(i + 1), QStringLiteral("Edit%1").arg(4 + i), FieldKind::Text, 50});
+        noteRows.append(
+            {QStringLiteral("فرمول%1").arg(i + 1), QStringLiteral("Edit%1").arg(10 + i), FieldKind::Text, 50});
     }
     noteRows.append({LineNoteCaption, QStringLiteral("Edit16"), FieldKind::Text, 50});
     noteRows.append({CounterpartyGroup, QStringLiteral("Edit17"), FieldKind::Text, 20});
@@ -165,11 +171,13 @@ QWidget *TForm_inout_setting::makeTypeTab()
             return;
         const int code = DBGrid1->item(row, 0)->data(Qt::UserRole).toInt();
         const bool done = runAction([&] {
-            saveCell(InventoryWindows::db(), warehouse(), code, gridColumns().at(column), DBGrid1->item(row, column)->text());
+            saveCell(InventoryWindows::db(), warehouse(), code, gridColumns().at(column),
+                     DBGrid1->item(row, column)->text());
         });
         Q_UNUSED(done);
         // Refused or not, the grid shows what is stored.
-        QMetaObject::invokeMethod(this, [this] { runAction([this] { reloadGrid(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runAction([this] { reloadGrid(); }); }, Qt::QueuedConnection);
     });
     Kit::Keys keys;
     keys.enterOrder = QList<QWidget *>{Edit1, Edit2, BitBtn1};
@@ -191,9 +199,15 @@ QWidget *TForm_inout_setting::makeTemplateTab()
     connect(ComboBox3, &QComboBox::activated, this, [this] { runAction([this] { loadTemplate(); }); });
 
     auto *words = new QHBoxLayout;
-    const QStringList tokens = {QStringLiteral("tedad"), QStringLiteral("fi"), QStringLiteral("maliat"),
-                                QStringLiteral("takhfif"), QStringLiteral("sayerHazineh"), QStringLiteral("+"),
-                                QStringLiteral("-"), QStringLiteral("*"), QStringLiteral("/")};
+    const QStringList tokens = {QStringLiteral("tedad"),
+                                QStringLiteral("fi"),
+                                QStringLiteral("maliat"),
+                                QStringLiteral("takhfif"),
+                                QStringLiteral("sayerHazineh"),
+                                QStringLiteral("+"),
+                                QStringLiteral("-"),
+                                QStringLiteral("*"),
+                                QStringLiteral("/")};
     for (int i = 0; i < tokens.size(); ++i) {
         QToolButton *b = Kit::ToolButton(page, QStringLiteral("Word%1").arg(i + 1), tokens.at(i));
         b->setFocusPolicy(Qt::NoFocus);
@@ -212,18 +226,21 @@ QWidget *TForm_inout_setting::makeTemplateTab()
     auto *lines = new QGridLayout;
     lines->addWidget(Kit::Label(page, QStringLiteral("Label40"), QStringLiteral("معين")), 0, 1);
     lines->addWidget(Kit::Label(page, QStringLiteral("Label41"), QStringLiteral("فرمول")), 0, 2);
-    const QStringList lineCaptions = {QStringLiteral("بدهکار 1"), QStringLiteral("بدهکار 2"), QStringLiteral("بستانکار 1"),
-                                      QStringLiteral("بستانکار 2")};
+    const QStringList lineCaptions = {QStringLiteral("بدهکار 1"), QStringLiteral("بدهکار 2"),
+                                      QStringLiteral("بستانکار 1"), QStringLiteral("بستانکار 2")};
     for (int i = 0; i < 4; ++i) {
         const size_t l = static_cast<size_t>(i);
         lines->addWidget(Kit::Label(page, QStringLiteral("LineLabel%1").arg(i + 1), lineCaptions.at(i)), i + 1, 0);
-        lineAccounts[l] = Kit::Edit(page, QStringLiteral("Account%1").arg(i + 1), QStringLiteral("معين ") + lineCaptions.at(i));
+        lineAccounts[l] =
+            Kit::Edit(page, QStringLiteral("Account%1").arg(i + 1), QStringLiteral("معين ") + lineCaptions.at(i));
         Kit::SetKind(lineAccounts[l], FieldKind::Number, 9);
-        lineFormulas[l] = Kit::Edit(page, QStringLiteral("Formula%1").arg(i + 1), QStringLiteral("فرمول ") + lineCaptions.at(i));
+        lineFormulas[l] =
+            Kit::Edit(page, QStringLiteral("Formula%1").arg(i + 1), QStringLiteral("فرمول ") + lineCaptions.at(i));
         Kit::SetKind(lineFormulas[l], FieldKind::Text, 300);
         lines->addWidget(lineAccounts[l], i + 1, 1);
         lines->addWidget(lineFormulas[l], i + 1, 2);
-        const QStringList boxCaptions = {ItemDetail, PlaceDetail, ItemDetail + QStringLiteral(" 2"), PlaceDetail + QStringLiteral(" 2")};
+        const QStringList boxCaptions = {ItemDetail, PlaceDetail, ItemDetail + QStringLiteral(" 2"),
+                                         PlaceDetail + QStringLiteral(" 2")};
         for (int b = 0; b < 4; ++b) {
             QCheckBox *box = Kit::Check(page, QStringLiteral("CheckBox%1").arg(10 + 4 * i + b), boxCaptions.at(b));
             levelBoxes[l][static_cast<size_t>(b)] = box;
@@ -234,12 +251,14 @@ QWidget *TForm_inout_setting::makeTemplateTab()
     layout->addLayout(lines);
 
     auto *cases = new QGridLayout;
-    const QStringList caseTitles = {QStringLiteral("شرح حالت"), QStringLiteral("مبنا"), CaseTypes, QStringLiteral("درصد")};
+    const QStringList caseTitles = {QStringLiteral("شرح حالت"), QStringLiteral("مبنا"), CaseTypes,
+                                    QStringLiteral("درصد")};
     for (int t = 0; t < caseTitles.size(); ++t)
         cases->addWidget(Kit::Label(page, QStringLiteral("Label%1").arg(42 + t), caseTitles.at(t)), 0, t + 1);
     for (int i = 0; i < 3; ++i) {
         const size_t c = static_cast<size_t>(i);
-        caseNames[c] = Kit::Edit(page, QStringLiteral("CaseName%1").arg(i + 1), QStringLiteral("حالت %1 قیمت گذاری").arg(i + 1));
+        caseNames[c] =
+            Kit::Edit(page, QStringLiteral("CaseName%1").arg(i + 1), QStringLiteral("حالت %1 قیمت گذاری").arg(i + 1));
         Kit::SetKind(caseNames[c], FieldKind::Text, 50);
         caseBases[c] = Kit::Named(new QComboBox(page), QStringLiteral("CaseBase%1").arg(i + 1), QStringLiteral("مبنا"));
         caseBases[c]->addItems({PriceBaseAverage, PriceBaseHighest, PriceBaseLast});
@@ -247,19 +266,22 @@ QWidget *TForm_inout_setting::makeTemplateTab()
         Kit::SetKind(caseTypes[c], FieldKind::Text, 50);
         casePercents[c] = Kit::Edit(page, QStringLiteral("CasePercent%1").arg(i + 1), QStringLiteral("درصد"));
         Kit::SetKind(casePercents[c], FieldKind::Amount);
-        cases->addWidget(Kit::Label(page, QStringLiteral("CaseLabel%1").arg(i + 1), QStringLiteral("حالت %1 قیمت گذاری").arg(i + 1)), i + 1, 0);
+        cases->addWidget(
+            Kit::Label(page, QStringLiteral("CaseLabel%1").arg(i + 1), QStringLiteral("حالت %1 قیمت گذاری").arg(i + 1)),
+            i + 1, 0);
         cases->addWidget(caseNames[c], i + 1, 1);
         cases->addWidget(caseBases[c], i + 1, 2);
         cases->addWidget(caseTypes[c], i + 1, 3);
         cases->addWidget(casePercents[c], i + 1, 4);
     }
     layout->addLayout(cases);
-    Kit::FieldRows foot = Kit::MakeFieldRows(page,
-                                             {{DiscountAccount + QStringLiteral(" بدهکار"), QStringLiteral("Edit30"), FieldKind::Number, 9},
-                                              {DiscountAccount + QStringLiteral(" بستانکار"), QStringLiteral("Edit31"), FieldKind::Number, 9},
-                                              {OtherCostsAccount + QStringLiteral(" بدهکار"), QStringLiteral("Edit32"), FieldKind::Number, 9},
-                                              {OtherCostsAccount + QStringLiteral(" بستانکار"), QStringLiteral("Edit33"), FieldKind::Number, 9}},
-                                             2);
+    Kit::FieldRows foot = Kit::MakeFieldRows(
+        page,
+        {{DiscountAccount + QStringLiteral(" بدهکار"), QStringLiteral("Edit30"), FieldKind::Number, 9},
+         {DiscountAccount + QStringLiteral(" بستانکار"), QStringLiteral("Edit31"), FieldKind::Number, 9},
+         {OtherCostsAccount + QStringLiteral(" بدهکار"), QStringLiteral("Edit32"), FieldKind::Number, 9},
+         {OtherCostsAccount + QStringLiteral(" بستانکار"), QStringLiteral("Edit33"), FieldKind::Number, 9}},
+        2);
     discountDebit = foot[0];
     discountCredit = foot[1];
     otherDebit = foot[2];
@@ -322,11 +344,12 @@ void TForm_inout_setting::reloadGrid()
 {
     m_loadingGrid = true;
     DBGrid1->setRowCount(0);
-    QSqlQuery q = Db::exec(InventoryWindows::db(),
-                           QStringLiteral("SELECT code, name, tafgroup, tafgroup_name, reference_code, reference_name, k1, k2, "
-                                          "k3, k4, k5, k6, inputType, outputMavad FROM inout_setting WHERE anbar = ? AND "
-                                          "coefficient = ? ORDER BY code"),
-                           {warehouse(), coefficient()});
+    QSqlQuery q =
+        Db::exec(InventoryWindows::db(),
+                 QStringLiteral("SELECT code, name, tafgroup, tafgroup_name, reference_code, reference_name, k1, k2, "
+                                "k3, k4, k5, k6, inputType, outputMavad FROM inout_setting WHERE anbar = ? AND "
+                                "coefficient = ? ORDER BY code"),
+                 {warehouse(), coefficient()});
     while (q.next()) {
         const int row = DBGrid1->rowCount();
         DBGrid1->insertRow(row);
@@ -365,8 +388,9 @@ void TForm_inout_setting::Edit1Exit()
     const qint64 code = *typed;
     fillReferenceBox();
     const QSqlDatabase db = InventoryWindows::db();
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient = ?"),
-                           {warehouse(), code, coefficient()});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT * FROM inout_setting WHERE anbar = ? AND code = ? AND coefficient = ?"),
+                 {warehouse(), code, coefficient()});
     if (!q.next())
         return;
     auto v = [&](const char *column) { return q.value(QString::fromLatin1(column)); };
@@ -383,7 +407,8 @@ void TForm_inout_setting::Edit1Exit()
     Edit3->setText(t("reference_name"));
     for (int i = 0; i < 6; ++i) {
         k[static_cast<size_t>(i)]->setText(InventoryWindows::fieldText(q.value(QStringLiteral("k%1").arg(i + 1))));
-        notes[static_cast<size_t>(i)]->setText(InventoryWindows::fieldText(q.value(QStringLiteral("note%1").arg(i + 1))));
+        notes[static_cast<size_t>(i)]->setText(
+            InventoryWindows::fieldText(q.value(QStringLiteral("note%1").arg(i + 1))));
     }
     Edit17->setText(t("tafgroup"));
     Edit18->setText(t("tafgroup_name"));
@@ -421,8 +446,8 @@ void TForm_inout_setting::BitBtn1Click()
         const int price = RadioGroup3.checked();
         in.pricing = price == 2 ? Pricing::System : price == 1 ? Pricing::Standard : Pricing::Manual;
         in.tafsilyInHead = RadioGroup4.checked() == 0;
-        if (save(InventoryWindows::db(), in, false) == Saved::Declined
-            && (!AskYesNo(InventoryText::TypeDuplicate) || save(InventoryWindows::db(), in, true) == Saved::Declined))
+        if (save(InventoryWindows::db(), in, false) == Saved::Declined &&
+            (!AskYesNo(InventoryText::TypeDuplicate) || save(InventoryWindows::db(), in, true) == Saved::Declined))
             return;
         reloadGrid();
     });
@@ -489,12 +514,14 @@ void TForm_inout_setting::loadTemplate()
         e->clear();
     if (ComboBox3->currentIndex() < 0)
         return;
-    QSqlQuery q = Db::exec(InventoryWindows::db(), QStringLiteral("SELECT * FROM inout_setting WHERE anbar = ? AND code = ?"),
-                           {warehouse(), ComboBox3->currentData().toInt()});
+    QSqlQuery q =
+        Db::exec(InventoryWindows::db(), QStringLiteral("SELECT * FROM inout_setting WHERE anbar = ? AND code = ?"),
+                 {warehouse(), ComboBox3->currentData().toInt()});
     if (!q.next())
         return;
     auto text = [&](const QString &column) { return InventoryWindows::fieldText(q.value(column)); };
-    const QStringList suffixes = {QStringLiteral("bed1"), QStringLiteral("bed2"), QStringLiteral("bes1"), QStringLiteral("bes2")};
+    const QStringList suffixes = {QStringLiteral("bed1"), QStringLiteral("bed2"), QStringLiteral("bes1"),
+                                  QStringLiteral("bes2")};
     for (int i = 0; i < 4; ++i) {
         const size_t l = static_cast<size_t>(i);
         const QString s = suffixes.at(i);
@@ -530,11 +557,16 @@ void TForm_inout_setting::BitBtn3Click()
         for (size_t i = 0; i < 4; ++i) {
             const auto &b = levelBoxes[i];
             in.lines[i] = {lineAccounts[i]->text(), lineFormulas[i]->text(),
-                           b[0]->isChecked() ? QStringLiteral("k") : b[1]->isChecked() ? QStringLiteral("t") : QString(),
-                           b[2]->isChecked() ? QStringLiteral("k") : b[3]->isChecked() ? QStringLiteral("t") : QString()};
+                           b[0]->isChecked()       ? QStringLiteral("k")
+                               : b[1]->isChecked() ? QStringLiteral("t")
+                                                   : QString(),
+                           b[2]->isChecked()       ? QStringLiteral("k")
+                               : b[3]->isChecked() ? QStringLiteral("t")
+                                                   : QString()};
         }
         for (size_t i = 0; i < 3; ++i)
-            in.cases[i] = {caseNames[i]->text(), caseBases[i]->currentIndex(), caseTypes[i]->text(), casePercents[i]->text()};
+            in.cases[i] = {caseNames[i]->text(), caseBases[i]->currentIndex(), caseTypes[i]->text(),
+                           casePercents[i]->text()};
         in.discountDebit = discountDebit->text();
         in.discountCredit = discountCredit->text();
         in.otherCostsDebit = otherDebit->text();

@@ -31,34 +31,35 @@ public:
     int warehouse() const;
     int coefficient() const;
 
-    QLabel *Label1 = nullptr;   // title
-    QLabel *Label13 = nullptr;  // warehouse (hidden)
-    QLabel *Label15 = nullptr;  // coefficient 1 or -1 (hidden)
+    QLabel *Label1 = nullptr;  // title
+    QLabel *Label13 = nullptr; // warehouse (hidden)
+    QLabel *Label15 = nullptr; // coefficient 1 or -1 (hidden)
     QTabWidget *PageControl1 = nullptr;
     // the type tab
-    QComboBox *ComboBox1 = nullptr; // direction
-    QLineEdit *Edit1 = nullptr;     // code
-    QLineEdit *Edit2 = nullptr;     // name
-    Kit::OptionGroup RadioGroup1;   // kind
-    Kit::OptionGroup RadioGroup2;   // reference rule
-    QComboBox *ComboBox2 = nullptr; // referenced type
-    QLineEdit *Edit3 = nullptr;     // reference caption
-    Kit::OptionGroup Options;       // discount, tax, invoice, other costs, notes in head
+    QComboBox *ComboBox1 = nullptr;     // direction
+    QLineEdit *Edit1 = nullptr;         // code
+    QLineEdit *Edit2 = nullptr;         // name
+    Kit::OptionGroup RadioGroup1;       // kind
+    Kit::OptionGroup RadioGroup2;       // reference rule
+    QComboBox *ComboBox2 = nullptr;     // referenced type
+    QLineEdit *Edit3 = nullptr;         // reference caption
+    Kit::OptionGroup Options;           // discount, tax, invoice, other costs, notes in head
     std::array<QLineEdit *, 6> k{};     // note captions
     std::array<QLineEdit *, 6> notes{}; // note kinds
-    QLineEdit *Edit16 = nullptr; // line note caption
-    QLineEdit *Edit17 = nullptr; // detail groups
-    QLineEdit *Edit18 = nullptr; // detail caption
-    Kit::OptionGroup RadioGroup3; // pricing
-    Kit::OptionGroup RadioGroup4; // counterparty place
-    QPushButton *BitBtn1 = nullptr; // ثبت
-    QPushButton *BitBtn2 = nullptr; // حذف
+    QLineEdit *Edit16 = nullptr;        // line note caption
+    QLineEdit *Edit17 = nullptr;        // detail groups
+    QLineEdit *Edit18 = nullptr;        // detail caption
+    Kit::OptionGroup RadioGroup3;       // pricing
+    Kit::OptionGroup RadioGroup4;       // counterparty place
+    QPushButton *BitBtn1 = nullptr;     // ثبت
+    QPushButton *BitBtn2 = nullptr;     // حذف
     QTableWidget *DBGrid1 = nullptr;
     // the template tab
     QComboBox *ComboBox3 = nullptr; // type
     std::array<QLineEdit *, 4> lineAccounts{};
     std::array<QLineEdit *, 4> lineFormulas{};
-    std::array<std::array<QCheckBox *, 4>, 4> levelBoxes{}; // per line: level 1 item, level 1 place, level 2 item, level 2 place
+    std::array<std::array<QCheckBox *, 4>, 4>
+        levelBoxes{}; // per line: level 1 item, level 1 place, level 2 item, level 2 place
     std::array<QLineEdit *, 3> caseNames{};
     std::array<QComboBox *, 3> caseBases{};
     std::array<QLineEdit *, 3> caseTypes{};

@@ -68,12 +68,13 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
     grid->addWidget(ComboBox1, 0, 1);
     grid->addWidget(Kit::Label(page, QStringLiteral("Label3"), QStringLiteral("گروه کالا")), 0, 2);
     grid->addWidget(ComboBox2, 0, 3);
-    Kit::FieldRows codes = Kit::MakeFieldRows(page,
-                                              {{QStringLiteral("کد گروه"), QStringLiteral("Edit1"), FieldKind::Code, 2},
-                                               {ItemLastCode, QStringLiteral("Edit17"), FieldKind::Number, 14},
-                                               {QStringLiteral("سريال"), QStringLiteral("Edit2"), FieldKind::Code, 12},
-                                               {QStringLiteral("شرح کالا"), QStringLiteral("Edit3"), FieldKind::Text, 200}},
-                                              2, grid, 1);
+    Kit::FieldRows codes =
+        Kit::MakeFieldRows(page,
+                           {{QStringLiteral("کد گروه"), QStringLiteral("Edit1"), FieldKind::Code, 2},
+                            {ItemLastCode, QStringLiteral("Edit17"), FieldKind::Number, 14},
+                            {QStringLiteral("سريال"), QStringLiteral("Edit2"), FieldKind::Code, 12},
+                            {QStringLiteral("شرح کالا"), QStringLiteral("Edit3"), FieldKind::Text, 200}},
+                           2, grid, 1);
     Edit1 = codes[0];
     Edit17 = codes[1];
     Edit2 = codes[2];
@@ -82,11 +83,12 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
     Edit17->setReadOnly(true);
     grid->addWidget(Kit::Label(page, QStringLiteral("Label4"), QStringLiteral("واحد شمارش")), 3, 0);
     grid->addWidget(ComboBox3, 3, 1);
-    Kit::FieldRows opening = Kit::MakeFieldRows(page,
-                                                {{ItemLocation, QStringLiteral("Edit4"), FieldKind::Text, 30},
-                                                 {QStringLiteral("تعداد اول دوره"), QStringLiteral("Edit5"), FieldKind::Amount, 0},
-                                                 {QStringLiteral("مبلغ اول دوره"), QStringLiteral("Edit6"), FieldKind::Amount, 0}},
-                                                2, grid, 4);
+    Kit::FieldRows opening =
+        Kit::MakeFieldRows(page,
+                           {{ItemLocation, QStringLiteral("Edit4"), FieldKind::Text, 30},
+                            {QStringLiteral("تعداد اول دوره"), QStringLiteral("Edit5"), FieldKind::Amount, 0},
+                            {QStringLiteral("مبلغ اول دوره"), QStringLiteral("Edit6"), FieldKind::Amount, 0}},
+                           2, grid, 4);
     Edit4 = opening[0];
     Edit5 = opening[1];
     Edit6 = opening[2];
@@ -157,10 +159,11 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
                 return;
             const Settings &s = Settings::current();
             QHash<qint64, QString> names;
-            QSqlQuery q = Db::exec(ds.database(),
-                                   QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND (tafgroup = ? OR tafgroup = ?)"),
-                                   {GetFiscalYear(), s.text(QStringLiteral("mavadtafsilygroup")),
-                                    s.text(QStringLiteral("mahsooltafsilygroup"))});
+            QSqlQuery q = Db::exec(
+                ds.database(),
+                QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND (tafgroup = ? OR tafgroup = ?)"),
+                {GetFiscalYear(), s.text(QStringLiteral("mavadtafsilygroup")),
+                 s.text(QStringLiteral("mahsooltafsilygroup"))});
             while (q.next())
                 names.insert(Db::toInt64(q.value(0)), q.value(1).toString());
             for (int row = 0; row < ds.rowCount(); ++row) {
@@ -178,9 +181,9 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
         // the opening, the balance and the detail account.
         connect(&items, &DataSet::opened, this, [this, &items] {
             const QStringList shortList = {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("location")};
-            const QStringList longList = shortList
-                                         + QStringList{QStringLiteral("fqty"), QStringLiteral("famt"), QStringLiteral("eqty"),
-                                                       QStringLiteral("eamt"), QStringLiteral("tafsilkala")};
+            const QStringList longList = shortList +
+                QStringList{QStringLiteral("fqty"), QStringLiteral("famt"), QStringLiteral("eqty"),
+                            QStringLiteral("eamt"), QStringLiteral("tafsilkala")};
             const QStringList fields = items.fieldNames();
             for (int c = 0; c < fields.size(); ++c) {
                 DBGrid1->setColumnHidden(c, !shortList.contains(fields.at(c), Qt::CaseInsensitive));
@@ -235,7 +238,8 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
         return true;
     });
     auto updateLimits = [this] {
-        for (QWidget *w : QList<QWidget *>{Edit7, Edit8, Edit9, Edit15} + QList<QWidget *>(accounts.begin(), accounts.end()))
+        for (QWidget *w :
+             QList<QWidget *>{Edit7, Edit8, Edit9, Edit15} + QList<QWidget *>(accounts.begin(), accounts.end()))
             w->setEnabled(CheckBox1->isChecked());
     };
     connect(CheckBox1, &QCheckBox::toggled, this, updateLimits);
@@ -269,7 +273,10 @@ QString TForm_kala::registrationVariant() const { return Label19->text(); }
 
 QString TForm_kala::registrationCaption() const { return ComboBox1->currentText() + ItemsCaptionTail; }
 
-void TForm_kala::activated() { runAction([this] { reload(); }); }
+void TForm_kala::activated()
+{
+    runAction([this] { reload(); });
+}
 
 void TForm_kala::reload()
 {
@@ -394,7 +401,8 @@ void TForm_kala::loadItem(int row)
     Edit15->setText(text(QStringLiteral("tafsil")));
     if (Tbank_sanati *s = bank_sanati()) {
         const int unitRow = s->vahed.find(QStringLiteral("code"), items.value(row, QStringLiteral("vahed")));
-        ComboBox3->setCurrentIndex(unitRow >= 0 ? ComboBox3->findText(s->vahed.value(unitRow, QStringLiteral("name")).toString()) : -1);
+        ComboBox3->setCurrentIndex(
+            unitRow >= 0 ? ComboBox3->findText(s->vahed.value(unitRow, QStringLiteral("name")).toString()) : -1);
         ComboBox3Change();
     }
 }
@@ -402,10 +410,12 @@ void TForm_kala::loadItem(int row)
 void TForm_kala::search(QLineEdit *from)
 {
     m_searchFrom = from;
-    OpenQuery(m_search, InventoryWindows::db(),
-              QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND name LIKE ? ESCAPE '\\' AND anbar = ? ORDER BY code"),
-              {GetFiscalYear(), QStringLiteral("%") + Db::escapeLike(NormalizeKafYeh(from->text())) + QStringLiteral("%"),
-               warehouse()});
+    OpenQuery(
+        m_search, InventoryWindows::db(),
+        QStringLiteral(
+            "SELECT code, name FROM kala WHERE r_year = ? AND name LIKE ? ESCAPE '\\' AND anbar = ? ORDER BY code"),
+        {GetFiscalYear(), QStringLiteral("%") + Db::escapeLike(NormalizeKafYeh(from->text())) + QStringLiteral("%"),
+         warehouse()});
     Panel1->showUnder(from);
     Panel1->grid()->setFocus();
     Kit::MoveListTo(Panel1->grid(), 0);

@@ -29,29 +29,29 @@ public:
     void open(int warehouse, const QString &caption);
     int warehouse() const;
 
-    QLabel *Label19 = nullptr;       // warehouse code (hidden)
-    QLabel *Label1 = nullptr;        // title
+    QLabel *Label19 = nullptr; // warehouse code (hidden)
+    QLabel *Label1 = nullptr;  // title
     QTabWidget *PageControl1 = nullptr;
-    QComboBox *ComboBox1 = nullptr;  // warehouse (disabled)
-    QComboBox *ComboBox2 = nullptr;  // group
-    QLineEdit *Edit1 = nullptr;      // group code (read-only)
-    QLineEdit *Edit17 = nullptr;     // "آخرين کد" (read-only)
-    QLineEdit *Edit2 = nullptr;      // serial
-    QLineEdit *Edit3 = nullptr;      // description
-    QComboBox *ComboBox3 = nullptr;  // unit
-    QLineEdit *Edit4 = nullptr;      // place
-    QLineEdit *Edit5 = nullptr;      // opening quantity
-    QLineEdit *Edit6 = nullptr;      // opening amount
-    QCheckBox *CheckBox1 = nullptr;  // stock control: limits and accounts follow
-    QLineEdit *Edit7 = nullptr;      // minimum
-    QLineEdit *Edit8 = nullptr;      // maximum
-    QLineEdit *Edit9 = nullptr;      // reorder level
-    QList<QLineEdit *> accounts;     // Edit10 .. Edit14
-    QLineEdit *Edit15 = nullptr;     // detail account
-    QPushButton *BitBtn1 = nullptr;  // ثبت
-    QPushButton *BitBtn2 = nullptr;  // حذف
-    QTableView *DBGrid1 = nullptr;   // the group's items
-    QTableView *DBGrid2 = nullptr;   // the list tab
+    QComboBox *ComboBox1 = nullptr;    // warehouse (disabled)
+    QComboBox *ComboBox2 = nullptr;    // group
+    QLineEdit *Edit1 = nullptr;        // group code (read-only)
+    QLineEdit *Edit17 = nullptr;       // "آخرين کد" (read-only)
+    QLineEdit *Edit2 = nullptr;        // serial
+    QLineEdit *Edit3 = nullptr;        // description
+    QComboBox *ComboBox3 = nullptr;    // unit
+    QLineEdit *Edit4 = nullptr;        // place
+    QLineEdit *Edit5 = nullptr;        // opening quantity
+    QLineEdit *Edit6 = nullptr;        // opening amount
+    QCheckBox *CheckBox1 = nullptr;    // stock control: limits and accounts follow
+    QLineEdit *Edit7 = nullptr;        // minimum
+    QLineEdit *Edit8 = nullptr;        // maximum
+    QLineEdit *Edit9 = nullptr;        // reorder level
+    QList<QLineEdit *> accounts;       // Edit10 .. Edit14
+    QLineEdit *Edit15 = nullptr;       // detail account
+    QPushButton *BitBtn1 = nullptr;    // ثبت
+    QPushButton *BitBtn2 = nullptr;    // حذف
+    QTableView *DBGrid1 = nullptr;     // the group's items
+    QTableView *DBGrid2 = nullptr;     // the list tab
     Kit::PopupPanel *Panel1 = nullptr; // item search
     /// The unit to store: the code of the unit the unit box names, null
     /// when it names none.

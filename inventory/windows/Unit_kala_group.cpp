@@ -24,7 +24,8 @@
 
 using namespace InventoryText;
 
-TForm_kala_group::TForm_kala_group(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_kala_group"), GroupsCaption, parent)
+TForm_kala_group::TForm_kala_group(QWidget *parent)
+    : MasterDataWindow(QStringLiteral("Form_kala_group"), GroupsCaption, parent)
 {
     auto *layout = new QVBoxLayout(this);
     Label1 = Kit::Label(this, QStringLiteral("Label1"), GroupsCaption);
@@ -38,8 +39,10 @@ TForm_kala_group::TForm_kala_group(QWidget *parent) : MasterDataWindow(QStringLi
     top->addWidget(Kit::Label(this, QStringLiteral("Label2"), QStringLiteral("انبار")));
     top->addWidget(ComboBox1, 1);
     layout->addLayout(top);
-    Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("کد گروه"), QStringLiteral("Edit1"), FieldKind::Code, 2},
-                                                    {QStringLiteral("شرح گروه"), QStringLiteral("Edit2"), FieldKind::Text, 50}});
+    Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("کد گروه"), QStringLiteral("Edit1"), FieldKind::Code, 2},
+                            {QStringLiteral("شرح گروه"), QStringLiteral("Edit2"), FieldKind::Text, 50}});
     Edit1 = rows[0];
     Edit2 = rows[1];
     layout->addLayout(rows.grid);
@@ -117,10 +120,11 @@ void TForm_kala_group::reload()
             ComboBox1->addItem(m->t_anbar.value(row, QStringLiteral("name")).toString());
         ComboBox1->setCurrentIndex(m->t_anbar.find(QStringLiteral("code"), warehouse()));
     }
-    OpenQuery(m_groups, db,
-              QStringLiteral("SELECT code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh FROM kala_group "
-                             "WHERE r_year = ? AND anbar = ? ORDER BY code"),
-              {GetFiscalYear().toInt(), warehouse()});
+    OpenQuery(
+        m_groups, db,
+        QStringLiteral("SELECT code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh FROM kala_group "
+                       "WHERE r_year = ? AND anbar = ? ORDER BY code"),
+        {GetFiscalYear().toInt(), warehouse()});
 }
 
 void TForm_kala_group::Edit1Change()
@@ -156,10 +160,11 @@ void TForm_kala_group::BitBtn1Click()
     saveRecord(BitBtn1, QString(), [this] {
         // The warehouse box must name the window's warehouse.
         const int shown = ComboBox1->currentIndex() >= 0 ? warehouse() : 0;
-        ItemGroups::Input in{GetFiscalYear(), shown, Edit1->text(), Edit2->text(), InventoryWindows::accountTexts(accounts)};
-        if (ItemGroups::save(InventoryWindows::db(), in, false) == ItemGroups::Saved::Declined
-            && (!AskYesNo(ItemGroups::replaceQuestion(InventoryWindows::db(), in))
-                || ItemGroups::save(InventoryWindows::db(), in, true) == ItemGroups::Saved::Declined))
+        ItemGroups::Input in{GetFiscalYear(), shown, Edit1->text(), Edit2->text(),
+                             InventoryWindows::accountTexts(accounts)};
+        if (ItemGroups::save(InventoryWindows::db(), in, false) == ItemGroups::Saved::Declined &&
+            (!AskYesNo(ItemGroups::replaceQuestion(InventoryWindows::db(), in)) ||
+             ItemGroups::save(InventoryWindows::db(), in, true) == ItemGroups::Saved::Declined))
             return;
         reload();
         emit groupsChanged(warehouse());
@@ -177,7 +182,8 @@ void TForm_kala_group::BitBtn2Click()
     if (row < 0)
         return;
     const int code = m_groups.value(row, QStringLiteral("code")).toInt();
-    const QString question = ItemGroups::deleteQuestion(Edit1->text(), m_groups.value(row, QStringLiteral("name")).toString());
+    const QString question =
+        ItemGroups::deleteQuestion(Edit1->text(), m_groups.value(row, QStringLiteral("name")).toString());
     removeRecord(BitBtn2, question, [&] {
         ItemGroups::remove(InventoryWindows::db(), GetFiscalYear(), warehouse(), code);
         reload();

@@ -84,8 +84,8 @@ void TForm_kartex::showCard(const Opening &opening)
         return;
     for (int c = 0; c < lines.columnCount(); ++c) {
         const QString f = lines.fieldNames().at(c);
-        if (f == QLatin1String("code") || f == QLatin1String("sharh") || f == QLatin1String("type")
-            || f == QLatin1String("tedad"))
+        if (f == QLatin1String("code") || f == QLatin1String("sharh") || f == QLatin1String("type") ||
+            f == QLatin1String("tedad"))
             DBGrid1->setColumnHidden(c, true);
     }
     Kit::MoveListTo(DBGrid1, 0);
@@ -108,4 +108,7 @@ void TForm_kartex::Timer1Timer()
     Label9->setVisible(show);
 }
 
-bool TForm_kartex::valuesShown() const { return !DBGrid1->isColumnHidden(lines.fieldIndex(QStringLiteral("mablaghG"))); }
+bool TForm_kartex::valuesShown() const
+{
+    return !DBGrid1->isColumnHidden(lines.fieldIndex(QStringLiteral("mablaghG")));
+}

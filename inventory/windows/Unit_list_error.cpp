@@ -59,7 +59,8 @@ void TForm_list_error::open(int warehouse, std::optional<int> cls, const QString
         while (q.next())
             m_typeNames.insert(QString::number(q.value(0).toInt()), q.value(1).toString());
         q.finish();
-        QString sql = QStringLiteral("SELECT type, sanad_no, radif, note, code, kala, error, anbar FROM error WHERE anbar = ?");
+        QString sql =
+            QStringLiteral("SELECT type, sanad_no, radif, note, code, kala, error, anbar FROM error WHERE anbar = ?");
         QVariantList binds{warehouse};
         if (cls) {
             sql += QStringLiteral(" AND error = ?");

@@ -53,7 +53,8 @@ TForm_list_kala::TForm_list_kala(QWidget *parent) : StockWindow(QStringLiteral("
     top->addStretch(1);
     layout->addLayout(top);
     DBGrid1 = rowsGrid(QStringLiteral("DBGrid1"), &items);
-    DrawAmountColumnsExcept(DBGrid1, QStringLiteral("کد کالا,شرح کالا,واحد شمارش") /* the grid names its columns by title */);
+    DrawAmountColumnsExcept(DBGrid1,
+                            QStringLiteral("کد کالا,شرح کالا,واحد شمارش") /* the grid names its columns by title */);
     layout->addWidget(DBGrid1, 1);
     auto *foot = new QGridLayout;
     fqty = Kit::Label(this, QStringLiteral("Label7"));
@@ -111,7 +112,8 @@ TForm_list_kala::TForm_list_kala(QWidget *parent) : StockWindow(QStringLiteral("
         }
         return false;
     });
-    Kit::FunctionKeys(this, {{Qt::Key_F2, [this] { startSearch(false); }}, {Qt::Key_F3, [this] { startSearch(true); }}});
+    Kit::FunctionKeys(this,
+                      {{Qt::Key_F2, [this] { startSearch(false); }}, {Qt::Key_F3, [this] { startSearch(true); }}});
     Kit::EscapeCloses(this, {DBGrid1, ComboBox1, RadioButton1, RadioButton2, BitBtn1, BitBtn2, BitBtn3});
     resize(1100, 640);
 }
@@ -121,8 +123,8 @@ bool TForm_list_kala::eventFilter(QObject *watched, QEvent *event)
     if (watched == ComboBox1 && event->type() == QEvent::FocusIn)
         RadioButton1->setChecked(true);
     const QString name = watched->objectName();
-    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel *>(watched)
-        && (name.startsWith(QLatin1String("lt")) || name.startsWith(QLatin1String("lr")))) {
+    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel *>(watched) &&
+        (name.startsWith(QLatin1String("lt")) || name.startsWith(QLatin1String("lr")))) {
         LabelkartexClick(name);
         return true;
     }
@@ -192,7 +194,8 @@ void TForm_list_kala::buildTypeBoxes()
         QGroupBox *box = side == 0 ? GroupBox1 : GroupBox2;
         auto *grid = static_cast<QGridLayout *>(box->layout());
         const QString code = QString::number(t.type);
-        auto *caption = Kit::Label(box, (side == 0 ? QStringLiteral("chgr1_") : QStringLiteral("chgr2_")) + code, t.name);
+        auto *caption =
+            Kit::Label(box, (side == 0 ? QStringLiteral("chgr1_") : QStringLiteral("chgr2_")) + code, t.name);
         auto *qty = Kit::Label(box, QStringLiteral("lt") + code);
         auto *value = Kit::Label(box, QStringLiteral("lr") + code);
         for (QLabel *figure : {qty, value}) {
@@ -237,7 +240,8 @@ void TForm_list_kala::Navigatekala()
         if (t.coefficient == 0)
             continue; // only receipts and issues follow the current item
         const QString code = QString::number(t.type);
-        auto *caption = findChild<QLabel *>((t.coefficient == 1 ? QStringLiteral("chgr1_") : QStringLiteral("chgr2_")) + code);
+        auto *caption =
+            findChild<QLabel *>((t.coefficient == 1 ? QStringLiteral("chgr1_") : QStringLiteral("chgr2_")) + code);
         auto *qty = findChild<QLabel *>(QStringLiteral("lt") + code);
         auto *value = findChild<QLabel *>(QStringLiteral("lr") + code);
         if (!caption || !qty || !value)
@@ -257,7 +261,12 @@ void TForm_list_kala::LabelkartexClick(const QString &mode)
     if (!card)
         return;
     const QVariant fq = items.value(r, QStringLiteral("fqty"));
-    card->showCard({warehouse(), items.value(r, QStringLiteral("code")).toLongLong(),
-                    items.value(r, QStringLiteral("name")).toString(), fq.isNull() ? QString() : Quantity::fromDb(fq).toPlainString(),
-                    Money::fromDb(items.value(r, QStringLiteral("famt"))).toPlainString(), mode, {}, {}});
+    card->showCard({warehouse(),
+                    items.value(r, QStringLiteral("code")).toLongLong(),
+                    items.value(r, QStringLiteral("name")).toString(),
+                    fq.isNull() ? QString() : Quantity::fromDb(fq).toPlainString(),
+                    Money::fromDb(items.value(r, QStringLiteral("famt"))).toPlainString(),
+                    mode,
+                    {},
+                    {}});
 }

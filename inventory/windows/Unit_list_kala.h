@@ -18,18 +18,18 @@ class TForm_list_kala : public StockWindow {
 public:
     explicit TForm_list_kala(QWidget *parent = nullptr);
 
-    QComboBox *ComboBox1 = nullptr;   // group
+    QComboBox *ComboBox1 = nullptr;       // group
     QRadioButton *RadioButton1 = nullptr; // "تنها گروه"
     QRadioButton *RadioButton2 = nullptr; // "کل اقلام"
     QTableView *DBGrid1 = nullptr;
-    QLineEdit *Edit1 = nullptr;       // search
-    QLabel *Label4 = nullptr;         // search prompt
+    QLineEdit *Edit1 = nullptr; // search
+    QLabel *Label4 = nullptr;   // search prompt
     QLabel *fqty = nullptr, *famt = nullptr, *eqty = nullptr, *eamt = nullptr;
-    QGroupBox *GroupBox1 = nullptr;   // "وارده"
-    QGroupBox *GroupBox2 = nullptr;   // "صادره"
-    QPushButton *BitBtn1 = nullptr;   // "کاردکس تعدادي"
-    QPushButton *BitBtn2 = nullptr;   // "کاردکس ريالي"
-    QPushButton *BitBtn3 = nullptr;   // "ارسال به اکسل"
+    QGroupBox *GroupBox1 = nullptr; // "وارده"
+    QGroupBox *GroupBox2 = nullptr; // "صادره"
+    QPushButton *BitBtn1 = nullptr; // "کاردکس تعدادي"
+    QPushButton *BitBtn2 = nullptr; // "کاردکس ريالي"
+    QPushButton *BitBtn3 = nullptr; // "ارسال به اکسل"
     ReportRows items{QStringLiteral("kala")};
 
     void Navigatekala();

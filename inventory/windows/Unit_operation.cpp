@@ -36,7 +36,8 @@
 using namespace DocumentText;
 using Mode = Kit::DocumentHead::Mode;
 
-TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Form_operation"), OperationCaption, parent)
+TForm_operation::TForm_operation(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_operation"), OperationCaption, parent)
 {
     auto *layout = new QVBoxLayout(this);
     Label1 = Kit::Label(this, QStringLiteral("Label1"), OperationCaption);
@@ -73,7 +74,8 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     layout->addWidget(notesPanel);
 
     // line panel
-    linePanel = new StockLinePanel(this, [this] { BitBtn1Click(); }, [this] { BitBtn2Click(); });
+    linePanel = new StockLinePanel(
+        this, [this] { BitBtn1Click(); }, [this] { BitBtn2Click(); });
     Edit21 = linePanel->item;
     Edit22 = linePanel->quantity;
     Edit24 = linePanel->detail;
@@ -145,20 +147,22 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     BitBtn4 = m_head->button(QStringLiteral("BitBtn4"));
     BitBtn3 = m_head->button(QStringLiteral("BitBtn3"));
     BitBtn6 = m_head->button(QStringLiteral("BitBtn6"));
-    m_commands = Kit::ActionTable(bottomPanel, {{QStringLiteral("BitBtn5"), QStringLiteral("حذف"), 0, [this] { BitBtn5Click(); }},
-                                               {QStringLiteral("BitBtn10"), StateConfirmed, 0, [this] { BitBtn10Click(); }},
-                                               {QStringLiteral("BitBtn11"), QStringLiteral("سند حسابداری"), 0,
-                                                [this] {
-                                                    if (post)
-                                                        post();
-                                                }},
-                                               {QStringLiteral("BitBtn9"), QStringLiteral("چاپ"), 0, [this] { BitBtn9Click(); }},
-                                               {QStringLiteral("BitBtn7"), QStringLiteral("ارسال به اکسل"), 0, [this] { BitBtn7Click(); }},
-                                               {QStringLiteral("BitBtn12"), QStringLiteral("دریافت"), 0,
-                                                [this] { openTreasuryWindow(QStringLiteral("sBitBtn13")); }},
-                                               {QStringLiteral("BitBtn13"), QStringLiteral("پرداخت"), 0,
-                                                [this] { openTreasuryWindow(QStringLiteral("sBitBtn14")); }},
-                                               {QStringLiteral("BitBtn8"), QStringLiteral("بازگشت"), 0, [this] { close(); }}});
+    m_commands =
+        Kit::ActionTable(bottomPanel,
+                         {{QStringLiteral("BitBtn5"), QStringLiteral("حذف"), 0, [this] { BitBtn5Click(); }},
+                          {QStringLiteral("BitBtn10"), StateConfirmed, 0, [this] { BitBtn10Click(); }},
+                          {QStringLiteral("BitBtn11"), QStringLiteral("سند حسابداری"), 0,
+                           [this] {
+                               if (post)
+                                   post();
+                           }},
+                          {QStringLiteral("BitBtn9"), QStringLiteral("چاپ"), 0, [this] { BitBtn9Click(); }},
+                          {QStringLiteral("BitBtn7"), QStringLiteral("ارسال به اکسل"), 0, [this] { BitBtn7Click(); }},
+                          {QStringLiteral("BitBtn12"), QStringLiteral("دریافت"), 0,
+                           [this] { openTreasuryWindow(QStringLiteral("sBitBtn13")); }},
+                          {QStringLiteral("BitBtn13"), QStringLiteral("پرداخت"), 0,
+                           [this] { openTreasuryWindow(QStringLiteral("sBitBtn14")); }},
+                          {QStringLiteral("BitBtn8"), QStringLiteral("بازگشت"), 0, [this] { close(); }}});
     BitBtn5 = m_commands[0];
     BitBtn10 = m_commands[1];
     BitBtn11 = m_commands[2];
@@ -168,8 +172,8 @@ TForm_operation::TForm_operation(QWidget *parent) : KitWindow(QStringLiteral("Fo
     BitBtn12 = m_commands[5];
     BitBtn13 = m_commands[6];
     BitBtn8 = m_commands[7];
-    bottomPanel->setLayout(Kit::ButtonRow({BitBtn4, BitBtn3, BitBtn6, BitBtn5, BitBtn10, BitBtn9, BitBtn7, BitBtn12, BitBtn13},
-                                          {BitBtn8}));
+    bottomPanel->setLayout(Kit::ButtonRow(
+        {BitBtn4, BitBtn3, BitBtn6, BitBtn5, BitBtn10, BitBtn9, BitBtn7, BitBtn12, BitBtn13}, {BitBtn8}));
 
     layout->addWidget(negativePanel);
     layout->addWidget(DBGrid1, 1);
@@ -310,7 +314,10 @@ StockDocuments::DocKey TForm_operation::key() const
 }
 
 QString TForm_operation::registrationVariant() const { return Label8->text() + Label9->text(); }
-QString TForm_operation::registrationCaption() const { return Label1->text() + QLatin1Char(' ') + ComboBox1->currentText(); }
+QString TForm_operation::registrationCaption() const
+{
+    return Label1->text() + QLatin1Char(' ') + ComboBox1->currentText();
+}
 
 void TForm_operation::activated()
 {
@@ -378,7 +385,8 @@ void TForm_operation::BitBtn4Click()
 {
     if (!allowed(BitBtn4))
         return;
-    const StockDocuments::NewDocument d = StockDocuments::newDocument(InventoryWindows::db(), GetFiscalYear(), warehouse(), type());
+    const StockDocuments::NewDocument d =
+        StockDocuments::newDocument(InventoryWindows::db(), GetFiscalYear(), warehouse(), type());
     if (d.first)
         Edit17->setText(GetToday());
     Edit1->setText(QString::number(d.number));
@@ -611,8 +619,8 @@ void TForm_operation::BitBtn2Click()
     if (!AskYesNo(DeleteLineQuestion))
         return;
     const int radif = linesGrid->radif(row);
-    if (StockLines::deleteLine(db, m_type, key(), radif, GetUserCode()) == StockLines::Deleted::NegativeStock
-        && AskYesNo(NegativeStockQuestion))
+    if (StockLines::deleteLine(db, m_type, key(), radif, GetUserCode()) == StockLines::Deleted::NegativeStock &&
+        AskYesNo(NegativeStockQuestion))
         showNegativeStock();
     t_inout->refresh();
     AutoSizeGridColumns(DBGrid1);
@@ -660,13 +668,15 @@ void TForm_operation::BitBtn9Click()
     HandOver::write(db, user, StockLines::printHandOver(p));
     ReportRows entegal(QStringLiteral("p_entegal"));
     HandOver::read(db, user, entegal);
-    const QVariantMap values = {{QStringLiteral("CompanyName"), Session().companyRecord.value(QStringLiteral("name")).toString()},
-                                {QStringLiteral("Kharidar"), notes[0]->text()},
-                                {QStringLiteral("Ecode"), notes[1]->text()},
-                                {QStringLiteral("Address"), notes[2]->text()},
-                                {QStringLiteral("Tel"), notes[3]->text()},
-                                {QStringLiteral("TypeSale"), ComboBox2->currentText()}};
-    RunReport(StockLines::printTemplate(m_type), values, {{QStringLiteral("p_t_inout"), t_inout}, {QStringLiteral("p_entegal"), &entegal}},
+    const QVariantMap values = {
+        {QStringLiteral("CompanyName"), Session().companyRecord.value(QStringLiteral("name")).toString()},
+        {QStringLiteral("Kharidar"), notes[0]->text()},
+        {QStringLiteral("Ecode"), notes[1]->text()},
+        {QStringLiteral("Address"), notes[2]->text()},
+        {QStringLiteral("Tel"), notes[3]->text()},
+        {QStringLiteral("TypeSale"), ComboBox2->currentText()}};
+    RunReport(StockLines::printTemplate(m_type), values,
+              {{QStringLiteral("p_t_inout"), t_inout}, {QStringLiteral("p_entegal"), &entegal}},
               ReportOutput::preview(), this);
 }
 

@@ -61,18 +61,18 @@ public:
     void escape();
 
     // operations
-    void BitBtn4Click(); // جديد
-    void BitBtn3Click(); // ويرايش
-    void BitBtn6Click(); // جستجو
-    void BitBtn5Click(); // حذف سند
-    void BitBtn10Click(); // تاييد و واخواهي
-    void BitBtn9Click(); // چاپ
-    void BitBtn7Click(); // ارسال به اکسل
+    void BitBtn4Click();                                   // جديد
+    void BitBtn3Click();                                   // ويرايش
+    void BitBtn6Click();                                   // جستجو
+    void BitBtn5Click();                                   // حذف سند
+    void BitBtn10Click();                                  // تاييد و واخواهي
+    void BitBtn9Click();                                   // چاپ
+    void BitBtn7Click();                                   // ارسال به اکسل
     void openTreasuryWindow(const QString &toolbarButton); // دریافت، پرداخت
-    void storeHead();    // Enter in the date field
-    void BitBtn1Click(); // ثبت رديف
-    void BitBtn2Click(); // حذف رديف
-    void mark(int which); // the four transfer-mark commands, 0 .. 3
+    void storeHead();                                      // Enter in the date field
+    void BitBtn1Click();                                   // ثبت رديف
+    void BitBtn2Click();                                   // حذف رديف
+    void mark(int which);                                  // the four transfer-mark commands, 0 .. 3
     /// Looks the typed item up: name, stock on hand, unit.
     void showItem();
     /// The negative-stock list of the user, shown and focused.
@@ -95,8 +95,8 @@ public:
                 *BitBtn13 = nullptr;
     // line panel
     StockLinePanel *linePanel = nullptr;
-    QLineEdit *Edit21 = nullptr, *Edit22 = nullptr, *Edit24 = nullptr, *Edit25 = nullptr, *Edit26 = nullptr, *Edit23 = nullptr,
-              *Edit3 = nullptr, *Edit4 = nullptr, *Edit6 = nullptr, *Edit5 = nullptr;
+    QLineEdit *Edit21 = nullptr, *Edit22 = nullptr, *Edit24 = nullptr, *Edit25 = nullptr, *Edit26 = nullptr,
+              *Edit23 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit6 = nullptr, *Edit5 = nullptr;
     QLabel *Label14 = nullptr, *Label15 = nullptr, *Label31 = nullptr, *Label18 = nullptr, *Label19 = nullptr,
            *Label26 = nullptr;
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;

@@ -42,10 +42,11 @@ TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order
     ComboBox2->setEnabled(false);
     head->addWidget(Kit::Label(this, QStringLiteral("Label2"), QStringLiteral("انبار")), 0, 0);
     head->addWidget(ComboBox2, 0, 1);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-                                                   {{QStringLiteral("شماره درخواست"), QStringLiteral("Edit1"), FieldKind::Number, 9},
-                                                    {QStringLiteral("تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
-                                                   2, head, 1);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("شماره درخواست"), QStringLiteral("Edit1"), FieldKind::Number, 9},
+                            {QStringLiteral("تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
+                           2, head, 1);
     Edit1 = rows[0];
     Edit2 = rows[1];
     Label4 = Kit::Label(this, QStringLiteral("Label4"));
@@ -58,13 +59,14 @@ TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order
     Panel3 = new QWidget(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     auto *lineGrid = new QGridLayout(Panel3);
-    const Kit::FieldRows line = Kit::MakeFieldRows(Panel3,
-                                                   {{QStringLiteral("کد کالا"), QStringLiteral("Edit3"), FieldKind::Number, 14},
-                                                    {QStringLiteral("متقاضي"), QStringLiteral("Edit4"), FieldKind::Number, 9},
-                                                    {QStringLiteral("تعداد"), QStringLiteral("Edit5"), FieldKind::Amount, 0},
-                                                    {QStringLiteral("عطف"), QStringLiteral("Edit6"), FieldKind::Text, 50},
-                                                    {QStringLiteral("ملاحضات"), QStringLiteral("Edit7"), FieldKind::Text, 100}},
-                                                   5, lineGrid, 0);
+    const Kit::FieldRows line =
+        Kit::MakeFieldRows(Panel3,
+                           {{QStringLiteral("کد کالا"), QStringLiteral("Edit3"), FieldKind::Number, 14},
+                            {QStringLiteral("متقاضي"), QStringLiteral("Edit4"), FieldKind::Number, 9},
+                            {QStringLiteral("تعداد"), QStringLiteral("Edit5"), FieldKind::Amount, 0},
+                            {QStringLiteral("عطف"), QStringLiteral("Edit6"), FieldKind::Text, 50},
+                            {QStringLiteral("ملاحضات"), QStringLiteral("Edit7"), FieldKind::Text, 100}},
+                           5, lineGrid, 0);
     Edit3 = line[0];
     Edit4 = line[1];
     Edit5 = line[2];
@@ -90,19 +92,25 @@ TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order
         if (ds.rowCount() == 0)
             return;
         QHash<QString, QString> names;
-        QSqlQuery q = Db::exec(ds.database(), QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ?"),
-                               {GetFiscalYear(), warehouse()});
+        QSqlQuery q =
+            Db::exec(ds.database(), QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ?"),
+                     {GetFiscalYear(), warehouse()});
         while (q.next())
             names.insert(QString::number(Db::toInt64(q.value(0))), q.value(1).toString());
         for (int row = 0; row < ds.rowCount(); ++row)
-            ds.setValue(row, QStringLiteral("kala"), names.value(ds.value(row, QStringLiteral("code")).toString().trimmed()));
+            ds.setValue(row, QStringLiteral("kala"),
+                        names.value(ds.value(row, QStringLiteral("code")).toString().trimmed()));
     });
     const QList<std::pair<QString, QString>> titles = {
-        {QStringLiteral("radif"), QStringLiteral("رديف")}, {QStringLiteral("code"), QStringLiteral("کد")},
-        {QStringLiteral("kala"), QStringLiteral("شرح")}, {QStringLiteral("mahal"), QStringLiteral("متقاضي")},
+        {QStringLiteral("radif"), QStringLiteral("رديف")},
+        {QStringLiteral("code"), QStringLiteral("کد")},
+        {QStringLiteral("kala"), QStringLiteral("شرح")},
+        {QStringLiteral("mahal"), QStringLiteral("متقاضي")},
         {QStringLiteral("tedad_darkhasti"), QStringLiteral("تعداد درخواستي")},
-        {QStringLiteral("tedad_taeid_shodeh"), QStringLiteral("تعداد تاييد شده")}, {QStringLiteral("atf"), QStringLiteral("عطف")},
-        {QStringLiteral("note"), QStringLiteral("ملاحضات")}, {QStringLiteral("sign_personal"), QStringLiteral("پرسنل تاييد کننده")},
+        {QStringLiteral("tedad_taeid_shodeh"), QStringLiteral("تعداد تاييد شده")},
+        {QStringLiteral("atf"), QStringLiteral("عطف")},
+        {QStringLiteral("note"), QStringLiteral("ملاحضات")},
+        {QStringLiteral("sign_personal"), QStringLiteral("پرسنل تاييد کننده")},
         {QStringLiteral("sign_date"), QStringLiteral("تاريخ تاييد")}};
     for (const auto &[f, t] : titles)
         t_order->setTitle(f, t);
@@ -122,9 +130,15 @@ TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order
     DBGrid1->setModel(t_order);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(t_order, &DataSet::opened, this, [this] {
-        const QStringList order = {QStringLiteral("radif"), QStringLiteral("code"), QStringLiteral("kala"),
-                                   QStringLiteral("mahal"), QStringLiteral("tedad_darkhasti"), QStringLiteral("tedad_taeid_shodeh"),
-                                   QStringLiteral("atf"), QStringLiteral("note"), QStringLiteral("sign_personal"),
+        const QStringList order = {QStringLiteral("radif"),
+                                   QStringLiteral("code"),
+                                   QStringLiteral("kala"),
+                                   QStringLiteral("mahal"),
+                                   QStringLiteral("tedad_darkhasti"),
+                                   QStringLiteral("tedad_taeid_shodeh"),
+                                   QStringLiteral("atf"),
+                                   QStringLiteral("note"),
+                                   QStringLiteral("sign_personal"),
                                    QStringLiteral("sign_date")};
         for (const QString &f : t_order->fieldNames())
             SetColumnVisible(DBGrid1, f, order.contains(f, Qt::CaseInsensitive));
@@ -165,20 +179,35 @@ TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order
     });
     Kit::OnKey(Edit1, [this](QKeyEvent *e) {
         switch (e->key()) {
-        case Qt::Key_Up: runAction([this] { browse(Browse::Previous); }); return true;
-        case Qt::Key_Down: runAction([this] { browse(Browse::Next); }); return true;
-        case Qt::Key_Home: runAction([this] { browse(Browse::First); }); return true;
-        case Qt::Key_End: runAction([this] { browse(Browse::Last); }); return true;
-        case Qt::Key_Insert: runAction([this] { insert(); }); return true;
-        case Qt::Key_F2: runAction([this] { edit(); }); return true;
-        case Qt::Key_F3: search(); return true;
+        case Qt::Key_Up:
+            runAction([this] { browse(Browse::Previous); });
+            return true;
+        case Qt::Key_Down:
+            runAction([this] { browse(Browse::Next); });
+            return true;
+        case Qt::Key_Home:
+            runAction([this] { browse(Browse::First); });
+            return true;
+        case Qt::Key_End:
+            runAction([this] { browse(Browse::Last); });
+            return true;
+        case Qt::Key_Insert:
+            runAction([this] { insert(); });
+            return true;
+        case Qt::Key_F2:
+            runAction([this] { edit(); });
+            return true;
+        case Qt::Key_F3:
+            search();
+            return true;
         case Qt::Key_Escape:
             Edit1->setReadOnly(false);
             Edit2->setReadOnly(false);
             Label14->clear();
             Edit1->setFocus();
             return true;
-        default: break;
+        default:
+            break;
         }
         if (Kit::IsEnter(e)) {
             Edit2->setFocus();
@@ -229,7 +258,8 @@ void TForm_order::load()
     runAction([this] {
         const QSqlDatabase db = InventoryWindows::db();
         ComboBox2->clear();
-        ComboBox2->addItem(Db::scalar(db, QStringLiteral("SELECT name FROM anbar WHERE code = ?"), {warehouse()}).toString());
+        ComboBox2->addItem(
+            Db::scalar(db, QStringLiteral("SELECT name FROM anbar WHERE code = ?"), {warehouse()}).toString());
         formCode();
         // Each warehouse's own settings row.
         m_setting = PurchaseRequests::setting(db, warehouse());
@@ -256,10 +286,12 @@ void TForm_order::namayesh(const std::optional<int> &number)
     }
     const QSqlDatabase db = InventoryWindows::db();
     const PurchaseRequests::Key k = key();
-    OpenQuery(*t_order, db, QStringLiteral("SELECT * FROM t_order WHERE r_year = ? AND r_no = ? AND anbar = ? ORDER BY radif"),
+    OpenQuery(*t_order, db,
+              QStringLiteral("SELECT * FROM t_order WHERE r_year = ? AND r_no = ? AND anbar = ? ORDER BY radif"),
               {k.year, k.number, k.warehouse});
-    const QVariant date = Db::scalar(db, QStringLiteral("SELECT r_date FROM list_order WHERE r_year = ? AND r_no = ? AND anbar = ?"),
-                                     {k.year, k.number, k.warehouse});
+    const QVariant date =
+        Db::scalar(db, QStringLiteral("SELECT r_date FROM list_order WHERE r_year = ? AND r_no = ? AND anbar = ?"),
+                   {k.year, k.number, k.warehouse});
     if (!date.isValid()) {
         kali();
         return;
@@ -270,12 +302,14 @@ void TForm_order::namayesh(const std::optional<int> &number)
 
 void TForm_order::browse(Browse direction)
 {
-    namayesh(PurchaseRequests::browse(InventoryWindows::db(), key().year, warehouse(), direction, Edit1->text().trimmed().toInt()));
+    namayesh(PurchaseRequests::browse(InventoryWindows::db(), key().year, warehouse(), direction,
+                                      Edit1->text().trimmed().toInt()));
 }
 
 void TForm_order::insert()
 {
-    const PurchaseRequests::NewRequest r = PurchaseRequests::newRequest(InventoryWindows::db(), key().year, warehouse());
+    const PurchaseRequests::NewRequest r =
+        PurchaseRequests::newRequest(InventoryWindows::db(), key().year, warehouse());
     Label14->setText(r.reuse ? ModeEdit : ModeNew);
     Label4->setText(StateIssued);
     Edit1->setText(QString::number(r.number));
@@ -337,7 +371,8 @@ void TForm_order::itemExit()
 
 void TForm_order::requesterExit()
 {
-    Label15->setText(PurchaseRequests::requesterName(InventoryWindows::db(), key().year, m_setting.groups, Edit4->text()));
+    Label15->setText(
+        PurchaseRequests::requesterName(InventoryWindows::db(), key().year, m_setting.groups, Edit4->text()));
 }
 
 void TForm_order::saveLine()

@@ -29,17 +29,17 @@ public:
 
     void namayesh(const std::optional<int> &number);
     void browse(PurchaseRequests::Browse direction);
-    void insert();      // Insert: a new request
-    void edit();        // F2
-    void search();      // F3
-    void saveHead();    // Enter in the date field
-    void saveLine();    // ثبت
-    void deleteLine();  // حذف رديف
-    void approve();     // تاييد
-    void recall();      // واخواهي
+    void insert();     // Insert: a new request
+    void edit();       // F2
+    void search();     // F3
+    void saveHead();   // Enter in the date field
+    void saveLine();   // ثبت
+    void deleteLine(); // حذف رديف
+    void approve();    // تاييد
+    void recall();     // واخواهي
 
-    QLabel *Label1 = nullptr, *Label18 = nullptr, *Label4 = nullptr, *Label14 = nullptr, *Label13 = nullptr, *Label9 = nullptr,
-           *Label15 = nullptr, *Label6 = nullptr;
+    QLabel *Label1 = nullptr, *Label18 = nullptr, *Label4 = nullptr, *Label14 = nullptr, *Label13 = nullptr,
+           *Label9 = nullptr, *Label15 = nullptr, *Label6 = nullptr;
     QComboBox *ComboBox2 = nullptr;
     QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;
     QWidget *Panel3 = nullptr;

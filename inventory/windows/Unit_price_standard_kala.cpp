@@ -59,8 +59,9 @@ TForm_price_standard_kala::TForm_price_standard_kala(QWidget *parent)
     layout->addLayout(grid);
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     rows = new QStandardItemModel(this);
-    rows->setHorizontalHeaderLabels({QStringLiteral("کد"), QStringLiteral("شرح"), QStringLiteral("حالت 1"), QStringLiteral("حالت 2"),
-                                     QStringLiteral("حالت 3"), BaseAverage, BaseHighestColumn, BaseLast});
+    rows->setHorizontalHeaderLabels({QStringLiteral("کد"), QStringLiteral("شرح"), QStringLiteral("حالت 1"),
+                                     QStringLiteral("حالت 2"), QStringLiteral("حالت 3"), BaseAverage, BaseHighestColumn,
+                                     BaseLast});
     DBGrid1->setModel(rows);
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     layout->addWidget(DBGrid1, 1);
@@ -98,7 +99,8 @@ void TForm_price_standard_kala::load()
     runAction([this] {
         const QSqlDatabase db = InventoryWindows::db();
         ComboBox1->clear();
-        ComboBox1->addItem(Db::scalar(db, QStringLiteral("SELECT name FROM anbar WHERE code = ?"), {warehouse()}).toString());
+        ComboBox1->addItem(
+            Db::scalar(db, QStringLiteral("SELECT name FROM anbar WHERE code = ?"), {warehouse()}).toString());
         formCode();
         m_types = StandardPrices::types(db, warehouse());
         {

@@ -30,9 +30,9 @@ TForm_report_talphighi_1_inout::TForm_report_talphighi_1_inout(QWidget *parent)
     layout->addLayout(top);
     auto *middle = new QHBoxLayout;
     auto *grid = new QGridLayout;
-    const QStringList captions{QStringLiteral("کد کالا"), QStringLiteral("تاريخ"), QStringLiteral("سند انبار"),
-                               QStringLiteral("تفصيل"), QStringLiteral("معين"), QStringLiteral("في"), QStringLiteral("سند مالي"),
-                               QStringLiteral("ملاحظات")};
+    const QStringList captions{QStringLiteral("کد کالا"),  QStringLiteral("تاريخ"),  QStringLiteral("سند انبار"),
+                               QStringLiteral("تفصيل"),    QStringLiteral("معين"),   QStringLiteral("في"),
+                               QStringLiteral("سند مالي"), QStringLiteral("ملاحظات")};
     for (int i = 0; i < captions.size(); ++i)
         addRange(grid, i, captions.at(i));
     LabelNote = grid->itemAtPosition(7, 0) ? qobject_cast<QLabel *>(grid->itemAtPosition(7, 0)->widget()) : nullptr;
@@ -65,7 +65,8 @@ void TForm_report_talphighi_1_inout::prepare()
 {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    QSqlQuery q = Db::exec(db(), QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ? ORDER BY code"), {warehouse()});
+    QSqlQuery q = Db::exec(db(), QStringLiteral("SELECT code, name FROM inout_setting WHERE anbar = ? ORDER BY code"),
+                           {warehouse()});
     while (q.next())
         ComboBox1->addItem(q.value(1).toString(), q.value(0));
     ComboBox1Change();
@@ -75,8 +76,10 @@ void TForm_report_talphighi_1_inout::ComboBox1Change()
 {
     QVariantList row;
     if (ComboBox1->currentIndex() >= 0)
-        row = Db::rowCached(db(), QStringLiteral("SELECT k1, k2, k3, k4, k5, k6, sharhnote FROM inout_setting WHERE anbar = ? AND code = ?"),
-                            {warehouse(), ComboBox1->currentData()});
+        row = Db::rowCached(
+            db(),
+            QStringLiteral("SELECT k1, k2, k3, k4, k5, k6, sharhnote FROM inout_setting WHERE anbar = ? AND code = ?"),
+            {warehouse(), ComboBox1->currentData()});
     for (int n = 0; n < 6; ++n) {
         const QString caption = row.isEmpty() ? QString() : row.at(n).toString().trimmed();
         noteLabels[size_t(n)]->setText(caption);
@@ -85,8 +88,8 @@ void TForm_report_talphighi_1_inout::ComboBox1Change()
         if (caption.isEmpty())
             notes[size_t(n)]->clear();
     }
-    const QString note = !row.isEmpty() && !row.at(6).toString().trimmed().isEmpty() ? row.at(6).toString()
-                                                                                     : QStringLiteral("ملاحظات");
+    const QString note =
+        !row.isEmpty() && !row.at(6).toString().trimmed().isEmpty() ? row.at(6).toString() : QStringLiteral("ملاحظات");
     if (LabelNote)
         LabelNote->setText(note);
     if (QCheckBox *box = sortBoxes.value(CombinedReport::Key::Note))
@@ -101,7 +104,8 @@ CombinedReport::LineRequest TForm_report_talphighi_1_inout::request() const
     else
         r.type = -1; // no type chosen: nothing matches
     for (int n = 0; n < 6; ++n)
-        r.notes[size_t(n)] = notes[size_t(n)]->isVisible() || !notes[size_t(n)]->isHidden() ? notes[size_t(n)]->text() : QString();
+        r.notes[size_t(n)] =
+            notes[size_t(n)]->isVisible() || !notes[size_t(n)]->isHidden() ? notes[size_t(n)]->text() : QString();
     return r;
 }
 

@@ -13,19 +13,22 @@
 #include <QVBoxLayout>
 
 TForm_report_talphighi_anbar::TForm_report_talphighi_anbar(QWidget *parent)
-    : LineReportWindow(QStringLiteral("Form_report_talphighi_anbar"), QStringLiteral("گزارشگيري تلفيقي از انبار"), false,
-                       parent)
+    : LineReportWindow(QStringLiteral("Form_report_talphighi_anbar"), QStringLiteral("گزارشگيري تلفيقي از انبار"),
+                       false, parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this), QStringLiteral("GroupBox1"));
-    GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this), QStringLiteral("GroupBox2"));
+    GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this),
+                           QStringLiteral("GroupBox1"));
+    GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this),
+                           QStringLiteral("GroupBox2"));
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
     auto *middle = new QHBoxLayout;
     auto *grid = new QGridLayout;
     const QStringList captions{QStringLiteral("کد کالا"), QStringLiteral("تاريخ"), QStringLiteral("سند انبار"),
-                               QStringLiteral("تفصيل"), QStringLiteral("معين"), QStringLiteral("في"), QStringLiteral("سند مالي")};
+                               QStringLiteral("تفصيل"),   QStringLiteral("معين"),  QStringLiteral("في"),
+                               QStringLiteral("سند مالي")};
     for (int i = 0; i < captions.size(); ++i)
         addRange(grid, i, captions.at(i));
     middle->addLayout(grid, 1);

@@ -21,12 +21,11 @@ TForm_report_talphighi_kala::TForm_report_talphighi_kala(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     auto *grid = new QGridLayout;
-    const QStringList captions{QStringLiteral("کد کالا"),          QStringLiteral("تعدادي اول دوره"),
-                               QStringLiteral("ريالي اول دوره"),    QStringLiteral("تعدادي وارده"),
-                               QStringLiteral("ريالي وارده"),       QStringLiteral("تعدادي ساير وارده"),
-                               QStringLiteral("ريالي ساير وارده"),  QStringLiteral("تعدادي صادره"),
-                               QStringLiteral("ريالي صادره"),       QStringLiteral("تعدادي ساير صادره"),
-                               QStringLiteral("ريالي ساير صادره"),  QStringLiteral("گروه")};
+    const QStringList captions{
+        QStringLiteral("کد کالا"),           QStringLiteral("تعدادي اول دوره"),  QStringLiteral("ريالي اول دوره"),
+        QStringLiteral("تعدادي وارده"),      QStringLiteral("ريالي وارده"),      QStringLiteral("تعدادي ساير وارده"),
+        QStringLiteral("ريالي ساير وارده"),  QStringLiteral("تعدادي صادره"),     QStringLiteral("ريالي صادره"),
+        QStringLiteral("تعدادي ساير صادره"), QStringLiteral("ريالي ساير صادره"), QStringLiteral("گروه")};
     for (int i = 0; i < captions.size(); ++i) {
         const int row = i % 6, col = (i / 6) * 5;
         auto *from = Kit::Edit(this, QStringLiteral("Edit%1").arg(2 * i + 1), QStringLiteral("از ") + captions.at(i));
@@ -89,15 +88,15 @@ void TForm_report_talphighi_kala::openItems()
     CombinedReport::ItemRequest r;
     r.year = GetFiscalYear();
     r.warehouse = warehouse();
-    CombinedReport::Range *ranges[] = {&r.code, &r.fqty, &r.famt, &r.i1qty, &r.i1amt, &r.i2qty,
+    CombinedReport::Range *ranges[] = {&r.code,  &r.fqty,  &r.famt,  &r.i1qty, &r.i1amt, &r.i2qty,
                                        &r.i2amt, &r.o1qty, &r.o1amt, &r.o2qty, &r.o2amt, &r.group};
     for (int i = 0; i < 12; ++i)
         *ranges[i] = {filters.at(2 * i)->text(), filters.at(2 * i + 1)->text()};
     r.name = EditName->text();
     r.location = EditLocation->text();
     r.order = RadioButton2->isChecked() ? QStringLiteral("name")
-              : RadioButton3->isChecked() ? QStringLiteral("location")
-                                          : QStringLiteral("code");
+        : RadioButton3->isChecked()     ? QStringLiteral("location")
+                                        : QStringLiteral("code");
     CombinedReport::openItems(items, db(), r);
     AutoSizeGridColumns(DBGrid1);
 }
@@ -109,11 +108,13 @@ void TForm_report_talphighi_kala::BitBtn1Click()
     runAction([this] {
         openItems();
         const qint64 user = Session().userCode.toLongLong();
-        HandOver::write(db(), user, {{QStringLiteral("a"), Session().companyRecord.value(QStringLiteral("name")).toString()},
-                                     {QStringLiteral("g"), GetToday()}});
+        HandOver::write(db(), user,
+                        {{QStringLiteral("a"), Session().companyRecord.value(QStringLiteral("name")).toString()},
+                         {QStringLiteral("g"), GetToday()}});
         ReportRows entegal;
         HandOver::read(db(), user, entegal);
         RunReport(QStringLiteral("report_talphighi_kala.rav"), {},
-                  {{QStringLiteral("p_report_talphighi_kala"), &items}, {QStringLiteral("p_entegal"), &entegal}}, m_output, this);
+                  {{QStringLiteral("p_report_talphighi_kala"), &items}, {QStringLiteral("p_entegal"), &entegal}},
+                  m_output, this);
     });
 }

@@ -26,8 +26,9 @@ TForm_vahed_shomaresh::TForm_vahed_shomaresh(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_vahed_shomaresh"), UnitsCaption, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("کد"), QStringLiteral("Edit1"), FieldKind::Number, 9},
-                                                    {QStringLiteral("شرح"), QStringLiteral("Edit2"), FieldKind::Text, 50}});
+    Kit::FieldRows rows = Kit::MakeFieldRows(this,
+                                             {{QStringLiteral("کد"), QStringLiteral("Edit1"), FieldKind::Number, 9},
+                                              {QStringLiteral("شرح"), QStringLiteral("Edit2"), FieldKind::Text, 50}});
     Edit1 = rows[0];
     Edit2 = rows[1];
     layout->addLayout(rows.grid);
@@ -57,7 +58,9 @@ TForm_vahed_shomaresh::TForm_vahed_shomaresh(QWidget *parent)
     keys.enterOrder = QList<QWidget *>{Edit1, Edit2, BitBtn1};
     keys.escapeCloses = QList<QWidget *>{Edit1, Edit2};
     keys.insertStarts = QList<QWidget *>{Edit1};
-    keys.insert = [this] { runAction([this] { Edit1->setText(QString::number(Units::nextCode(InventoryWindows::db()))); }); };
+    keys.insert = [this] {
+        runAction([this] { Edit1->setText(QString::number(Units::nextCode(InventoryWindows::db()))); });
+    };
     Kit::DeclareKeys(this, keys);
     resize(420, 460);
 }
@@ -112,9 +115,9 @@ void TForm_vahed_shomaresh::Edit1Exit()
 void TForm_vahed_shomaresh::BitBtn1Click()
 {
     saveRecord(BitBtn1, QString(), [this] {
-        if (Units::save(InventoryWindows::db(), Edit1->text(), Edit2->text(), false) == Units::Saved::Declined
-            && (!AskYesNo(InventoryText::UnitsConfirmEdit)
-                || Units::save(InventoryWindows::db(), Edit1->text(), Edit2->text(), true) == Units::Saved::Declined))
+        if (Units::save(InventoryWindows::db(), Edit1->text(), Edit2->text(), false) == Units::Saved::Declined &&
+            (!AskYesNo(InventoryText::UnitsConfirmEdit) ||
+             Units::save(InventoryWindows::db(), Edit1->text(), Edit2->text(), true) == Units::Saved::Declined))
             return;
         reload();
         emit unitsChanged();

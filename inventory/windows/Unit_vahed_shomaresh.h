@@ -13,8 +13,8 @@ class TForm_vahed_shomaresh : public MasterDataWindow {
 public:
     explicit TForm_vahed_shomaresh(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr; // code
-    QLineEdit *Edit2 = nullptr; // name
+    QLineEdit *Edit1 = nullptr;     // code
+    QLineEdit *Edit2 = nullptr;     // name
     QPushButton *BitBtn1 = nullptr; // ثبت
     QPushButton *BitBtn2 = nullptr; // حذف
     QPushButton *BitBtn3 = nullptr; // بازگشت

@@ -4,10 +4,7 @@
 
 namespace AccountCodes {
 
-bool isDigits(const QString &text)
-{
-    return IsLatinDigits(text);
-}
+bool isDigits(const QString &text) { return IsLatinDigits(text); }
 
 bool isNonZeroNumber(const QString &text)
 {
@@ -20,10 +17,7 @@ bool isNonZeroNumber(const QString &text)
     return false;
 }
 
-QString generalCode2(const QString &code)
-{
-    return PadWithZeros(code.trimmed(), 2);
-}
+QString generalCode2(const QString &code) { return PadWithZeros(code.trimmed(), 2); }
 
 QStringList generalCodeForms(const QString &code)
 {
@@ -48,10 +42,7 @@ QString detailText(const QString &code)
     return t;
 }
 
-QString detailText(qint64 code)
-{
-    return PadWithZeros(QString::number(code), 5);
-}
+QString detailText(qint64 code) { return PadWithZeros(QString::number(code), 5); }
 
 QStringList groupCodeList(const QString &text)
 {

@@ -48,34 +48,35 @@ void mas_doc_for_sanad(DataSet &into, const QSqlDatabase &db, const QString &yea
 {
     // Look-ups by the stored types: detail names by the number of the
     // five-digit text, subsidiary names and labels by the code text.
-    into.setCalculatedFields({QStringLiteral("tafsily_name"), QStringLiteral("moein_name"), QStringLiteral("mdes")},
-                             [db, year](DataSet &ds) {
-                                 if (ds.rowCount() == 0)
-                                     return;
-                                 QHash<qint64, QString> details;
-                                 QSqlQuery all = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
-                                 while (all.next())
-                                     details.insert(Db::toInt64(all.value(0)), all.value(1).toString());
-                                 QHash<QString, QPair<QString, QString>> subsidiaries;
-                                 QSqlQuery m = Db::exec(db, QStringLiteral("SELECT code, moein, mdes FROM moein WHERE r_year = ?"), {year});
-                                 while (m.next())
-                                     subsidiaries.insert(m.value(0).toString().trimmed(),
-                                                         {m.value(1).toString(), m.value(2).toString()});
-                                 for (int row = 0; row < ds.rowCount(); ++row) {
-                                     const QString t = ds.value(row, QStringLiteral("tafsily")).toString().trimmed();
-                                     if (AccountCodes::isDigits(t) && t.size() <= 9)
-                                         ds.setValue(row, QStringLiteral("tafsily_name"), details.value(t.toLongLong()));
-                                     const auto s = subsidiaries.value(ds.value(row, QStringLiteral("moein")).toString().trimmed());
-                                     ds.setValue(row, QStringLiteral("moein_name"), s.first);
-                                     ds.setValue(row, QStringLiteral("mdes"), s.second);
-                                 }
-                             });
+    into.setCalculatedFields(
+        {QStringLiteral("tafsily_name"), QStringLiteral("moein_name"), QStringLiteral("mdes")},
+        [db, year](DataSet &ds) {
+            if (ds.rowCount() == 0)
+                return;
+            QHash<qint64, QString> details;
+            QSqlQuery all = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+            while (all.next())
+                details.insert(Db::toInt64(all.value(0)), all.value(1).toString());
+            QHash<QString, QPair<QString, QString>> subsidiaries;
+            QSqlQuery m = Db::exec(db, QStringLiteral("SELECT code, moein, mdes FROM moein WHERE r_year = ?"), {year});
+            while (m.next())
+                subsidiaries.insert(m.value(0).toString().trimmed(), {m.value(1).toString(), m.value(2).toString()});
+            for (int row = 0; row < ds.rowCount(); ++row) {
+                const QString t = ds.value(row, QStringLiteral("tafsily")).toString().trimmed();
+                if (AccountCodes::isDigits(t) && t.size() <= 9)
+                    ds.setValue(row, QStringLiteral("tafsily_name"), details.value(t.toLongLong()));
+                const auto s = subsidiaries.value(ds.value(row, QStringLiteral("moein")).toString().trimmed());
+                ds.setValue(row, QStringLiteral("moein_name"), s.first);
+                ds.setValue(row, QStringLiteral("mdes"), s.second);
+            }
+        });
     into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-    OpenQuery(into, db,
-              QStringLiteral("SELECT r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
-                             "flag, sanad_1, sanad_2, personal_sabt, date_sabt FROM mas_doc "
-                             "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-              {year, sanad});
+    OpenQuery(
+        into, db,
+        QStringLiteral("SELECT r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
+                       "flag, sanad_1, sanad_2, personal_sabt, date_sabt FROM mas_doc "
+                       "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+        {year, sanad});
 }
 
 Money sum_sanad(const QSqlDatabase &db, const QString &year, int sanad, const QString &type)
@@ -88,12 +89,12 @@ Money sum_sanad(const QSqlDatabase &db, const QString &year, int sanad, const QS
 
 void voucherExportQuery(DataSet &into, const QSqlDatabase &db, const QString &year, int sanad)
 {
-    const QString sql = QStringLiteral("SELECT sanad_no AS \"%1\", r_date AS \"%2\", radif AS \"%3\", "
-                                       "COALESCE(moein, '') || COALESCE(tafsily, '') AS \"%4\", name AS \"%5\", "
-                                       "bedehkar AS \"%6\", bestankar AS \"%7\", most_no AS \"%8\" "
-                                       "FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif")
-                            .arg(XlsVoucherNo, XlsDate, XlsRadif, XlsAccount, XlsDescription, XlsDebit, XlsCredit,
-                                 XlsDocuments);
+    const QString sql =
+        QStringLiteral("SELECT sanad_no AS \"%1\", r_date AS \"%2\", radif AS \"%3\", "
+                       "COALESCE(moein, '') || COALESCE(tafsily, '') AS \"%4\", name AS \"%5\", "
+                       "bedehkar AS \"%6\", bestankar AS \"%7\", most_no AS \"%8\" "
+                       "FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif")
+            .arg(XlsVoucherNo, XlsDate, XlsRadif, XlsAccount, XlsDescription, XlsDebit, XlsCredit, XlsDocuments);
     into.setMoneyFields({XlsDebit, XlsCredit});
     OpenQuery(into, db, sql, {year, sanad});
 }

@@ -58,7 +58,8 @@ inline const QString MsgRegisterIt = QStringLiteral("آيا تصميم به ثب
 inline const QString MsgWrongTypeMoein = QStringLiteral("نوع حساب را صحيح انتخاب نماييد");
 inline const QString MsgWrongExpenseKind = QStringLiteral("نوع هزينه را صحيح انتخاب نماييد");
 inline const QString MsgKolMissing = QStringLiteral("کل مورد نظر وجود ندارد");
-inline const QString MsgMoeinHasVouchers = QStringLiteral("امکان حذف به دليل وجود سند ثبت شده براي اين معين وجود ندارد");
+inline const QString MsgMoeinHasVouchers =
+    QStringLiteral("امکان حذف به دليل وجود سند ثبت شده براي اين معين وجود ندارد");
 inline const QString MsgDeleteMoeinQuestion = QStringLiteral("حذف معين مورد تاييد مي باشد");
 inline const QString CaptionGroups = QStringLiteral("ليست گروه تفصيلي ها ");
 inline const QString CaptionDetails = QStringLiteral("فهرست حسابهاي تفصيلي");
@@ -84,8 +85,10 @@ inline const QString MsgFromAboveTo = QStringLiteral("شماره ابتدا بز
 inline const QString MsgRangeOverlap = QStringLiteral("شماره ابتدا يا انتها در ساير رديفها تداخل دارد");
 inline const QString MsgDeleteGroupQuestion = QStringLiteral("گروه تفصيلي مورد نظر حذف گردد");
 inline const QString MsgWrongGroup = QStringLiteral("گروه تفصيلي را صحيح انتخاب کنيد");
-inline const QString MsgGroupChangeRefused = QStringLiteral("                   شما مجاز به تغيير گروه تفصيلي نمي باشيد");
-inline const QString MsgGroupChangeRefused2 = QStringLiteral("در صورت نياز  ابتدا اين تفصيل را حذف نموده و سپس اقدام به ثبت نماييد");
+inline const QString MsgGroupChangeRefused =
+    QStringLiteral("                   شما مجاز به تغيير گروه تفصيلي نمي باشيد");
+inline const QString MsgGroupChangeRefused2 =
+    QStringLiteral("در صورت نياز  ابتدا اين تفصيل را حذف نموده و سپس اقدام به ثبت نماييد");
 inline const QString MsgOutsideRange = QStringLiteral("شماره در رنج گروه تفصيلي وجود ندارد");
 inline const QString MsgDuplicateName = QStringLiteral("رکوردي قبلا دقيقا با اين شرح تفصيل ثبت شده است");
 inline const QString MsgDeleteDetailQuestion = QStringLiteral("حذف تفصيل مورد تاييد مي باشد");

@@ -21,10 +21,9 @@ QString pathChild(const QString &moein, const QStringList &detailCodes)
 
 bool renameNode(const QSqlDatabase &db, int year, const QString &child, const QString &parent, const QString &name)
 {
-    return Db::execCount(db,
-                         QStringLiteral("UPDATE TreeHesabyear SET name = ? WHERE r_year = ? AND child = ? AND parent = ?"),
-                         {name.left(100), year, child, parent})
-           > 0;
+    return Db::execCount(
+               db, QStringLiteral("UPDATE TreeHesabyear SET name = ? WHERE r_year = ? AND child = ? AND parent = ?"),
+               {name.left(100), year, child, parent}) > 0;
 }
 
 bool putNode(const QSqlDatabase &db, int year, const QString &child, const QString &parent, const QString &name)
@@ -39,14 +38,14 @@ bool putNode(const QSqlDatabase &db, int year, const QString &child, const QStri
 bool removeNode(const QSqlDatabase &db, int year, const QString &child, const QString &parent)
 {
     return Db::execCount(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND parent = ?"),
-                         {year, child, parent})
-           > 0;
+                         {year, child, parent}) > 0;
 }
 
 QString nodeName(const QSqlDatabase &db, int year, const QString &child, const QString &parent)
 {
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE r_year = ? AND child = ? AND parent = ?"),
-                           {year, child, parent});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE r_year = ? AND child = ? AND parent = ?"),
+                 {year, child, parent});
     if (!q.next())
         return {};
     return q.value(0).isNull() ? QStringLiteral("") : q.value(0).toString();
@@ -74,8 +73,8 @@ void touchPath(const QSqlDatabase &db, const QString &year, const QString &moein
     QString parent = moein.trimmed();
     for (const QString &code : codes) {
         const QString child = parent + code;
-        const QVariant name = Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
-                                         {year, code.toInt()});
+        const QVariant name = Db::scalar(
+            db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"), {year, code.toInt()});
         putNode(db, year.toInt(), child, parent, name.isValid() ? name.toString() : QString());
         parent = child;
     }

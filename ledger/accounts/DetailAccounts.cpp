@@ -35,8 +35,8 @@ const QString GroupColumns = QStringLiteral("SELECT code, name, ftafno, ltafno F
 
 qint64 list_tafsily_for_tafgroup(const QSqlDatabase &db, const QString &year, const QString &tafgroup)
 {
-    const QVariant last =
-        Db::scalar(db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup = ?"), {year, tafgroup});
+    const QVariant last = Db::scalar(
+        db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup = ?"), {year, tafgroup});
     if (last.isValid() && !last.isNull())
         return Db::toInt64(last);
     qint64 from = 0;
@@ -77,8 +77,9 @@ QList<DetailGroup> DetailGroups::forSubsidiary(const QString &year, const QStrin
     // tafsily_for_moein keeps group codes as integers, tafgroup as text:
     // read the numbers, then match them against each group's number.
     QSet<int> allowed;
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT tafsily FROM tafsily_for_moein WHERE r_year = ? AND moein = ? AND sath = ?"),
-                           {year.toInt(), moein.trimmed(), level});
+    QSqlQuery q = Db::exec(
+        m_db, QStringLiteral("SELECT tafsily FROM tafsily_for_moein WHERE r_year = ? AND moein = ? AND sath = ?"),
+        {year.toInt(), moein.trimmed(), level});
     while (q.next())
         allowed.insert(q.value(0).toInt());
     QList<DetailGroup> out;
@@ -96,8 +97,8 @@ DetailGroups::Saved DetailGroups::save(const DetailGroup &group, bool editExisti
     if (code.isEmpty() || group.name.trimmed().isEmpty() || fromText.isEmpty() || toText.isEmpty())
         throw FieldError(MsgFillIn, QStringLiteral("edit1"));
     qint64 from = 0, to = 0;
-    if (code.size() != 1 || !AccountCodes::isDigits(code) || fromText.size() > 5 || toText.size() > 5
-        || !rangeEnd(fromText, from) || !rangeEnd(toText, to))
+    if (code.size() != 1 || !AccountCodes::isDigits(code) || fromText.size() > 5 || toText.size() > 5 ||
+        !rangeEnd(fromText, from) || !rangeEnd(toText, to))
         throw FieldError(QStringLiteral("کد گروه يک رقم و شماره ها حداکثر پنج رقم مي باشند"), QStringLiteral("edit1"));
     const bool existing = !find(code).code.isEmpty();
     if (existing && !editExisting)
@@ -129,7 +130,8 @@ bool DetailGroups::remove(const QString &code, bool confirmed) const
     if (code.trimmed().isEmpty() || !confirmed)
         return false;
     const int accounts =
-        Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM accountent WHERE tafgroup = ?"), {code.trimmed()}).toInt();
+        Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM accountent WHERE tafgroup = ?"), {code.trimmed()})
+            .toInt();
     int levels = 0;
     if (AccountCodes::isDigits(code.trimmed()))
         levels = Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tafsily_for_moein WHERE tafsily = ?"),
@@ -176,8 +178,8 @@ DetailAccounts::Saved DetailAccounts::save(const Input &in, bool editExisting) c
     const qint64 code = codeText.toLongLong();
     const QString group = in.groupCode.trimmed();
 
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT tafgroup FROM accountent WHERE r_year = ? AND code = ?"),
-                           {m_year, code});
+    QSqlQuery q =
+        Db::exec(m_db, QStringLiteral("SELECT tafgroup FROM accountent WHERE r_year = ? AND code = ?"), {m_year, code});
     const bool existing = q.next();
     const QString storedGroup = existing ? q.value(0).toString().trimmed() : QString();
     q.finish();
@@ -199,7 +201,8 @@ DetailAccounts::Saved DetailAccounts::save(const Input &in, bool editExisting) c
 
     const QString name = NormalizeKafYeh(in.name).left(100);
     if (existing)
-        Db::exec(m_db, QStringLiteral("UPDATE accountent SET name = ? WHERE r_year = ? AND code = ?"), {name, m_year, code});
+        Db::exec(m_db, QStringLiteral("UPDATE accountent SET name = ? WHERE r_year = ? AND code = ?"),
+                 {name, m_year, code});
     else
         Db::exec(m_db,
                  QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) "
@@ -227,7 +230,8 @@ void DetailAccounts::openGroup(DataSet &into, const QString &groupCode) const
 
 void DetailAccounts::searchByName(DataSet &into, const QString &groupCode, const QString &text) const
 {
-    const QString pattern = QStringLiteral("%") + Db::escapeLike(RemoveSpaces(NormalizeKafYeh(text))) + QStringLiteral("%");
+    const QString pattern =
+        QStringLiteral("%") + Db::escapeLike(RemoveSpaces(NormalizeKafYeh(text))) + QStringLiteral("%");
     OpenQuery(into, m_db,
               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND replace(name, ' ', '') LIKE ? "
                              "ESCAPE '\\' AND tafgroup = ? ORDER BY name"),

@@ -56,9 +56,9 @@ public:
     DetailAccounts(const QSqlDatabase &db, const QString &year) : m_db(db), m_year(year) {}
 
     struct Input {
-        QString groupCode;  // empty when the group box holds no group name
-        QString groupName;  // the text of the group box
-        QString code;       // digits
+        QString groupCode; // empty when the group box holds no group name
+        QString groupName; // the text of the group box
+        QString code;      // digits
         QString name;
     };
     enum class Saved { Declined, Updated, Created };

@@ -44,8 +44,8 @@ QString base(const QString &year, const Source &source, QVariantList &binds)
         groups << g;
     const SqlInList in = Settings::makeInList(groups);
     binds += in.binds;
-    return QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup IN (") + in.placeholders
-           + QStringLiteral(")");
+    return QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup IN (") + in.placeholders +
+        QStringLiteral(")");
 }
 
 } // namespace

@@ -30,12 +30,18 @@ QString NatureDescription(const QVariant &mahiat)
     if (mahiat.isNull())
         return {};
     switch (mahiat.toInt()) {
-    case 1: return Nature1;
-    case 2: return Nature2;
-    case 3: return Nature3;
-    case 4: return Nature4;
-    case 5: return Nature5;
-    default: return {};
+    case 1:
+        return Nature1;
+    case 2:
+        return Nature2;
+    case 3:
+        return Nature3;
+    case 4:
+        return Nature4;
+    case 5:
+        return Nature5;
+    default:
+        return {};
     }
 }
 
@@ -54,8 +60,7 @@ QVariant GeneralAccounts::typeCode(const QString &typeName) const
 bool GeneralAccounts::exists(const QString &code) const
 {
     return Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM kol WHERE r_year = ? AND code = ?"), {m_year, code})
-               .toInt()
-           > 0;
+               .toInt() > 0;
 }
 
 GeneralAccounts::Saved GeneralAccounts::save(const Input &input, bool editExisting) const

@@ -27,10 +27,10 @@ public:
     GeneralAccounts(const QSqlDatabase &db, const QString &year) : m_db(db), m_year(year) {}
 
     struct Input {
-        QString code;      // one or two digits
-        QString name;      // as typed
-        QString typeName;  // text of the type box
-        int nature = 1;    // 1..5
+        QString code;     // one or two digits
+        QString name;     // as typed
+        QString typeName; // text of the type box
+        int nature = 1;   // 1..5
     };
     enum class Saved { Declined, Updated, Created };
 

@@ -21,7 +21,8 @@ ReloadedAccountNodes ReadReloadedAccountTree(const QSqlDatabase &db, const QStri
     QHash<QString, int> byGeneral; // two-character general code -> root
     for (int i = 0; i < roots.size(); ++i)
         byGeneral.insert(AccountCodes::generalCode2(roots.at(i).code), i);
-    QSqlQuery moein = Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {year});
+    QSqlQuery moein =
+        Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? ORDER BY code"), {year});
     while (moein.next()) {
         // Subsidiary codes begin with the two-character general code.
         const QString code = moein.value(0).toString();

@@ -19,23 +19,19 @@ int hazfe_moein(const QSqlDatabase &db, const QString &year, const QString &moei
         .toInt();
 }
 
-QString SubsidiaryAccounts::sarresidValue(bool dueDates)
-{
-    return dueDates ? SarresidDarad : QStringLiteral(" ");
-}
+QString SubsidiaryAccounts::sarresidValue(bool dueDates) { return dueDates ? SarresidDarad : QStringLiteral(" "); }
 
 bool SubsidiaryAccounts::exists(const QString &code) const
 {
     return Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM moein WHERE r_year = ? AND code = ?"), {m_year, code})
-               .toInt()
-           > 0;
+               .toInt() > 0;
 }
 
 QString SubsidiaryAccounts::storedGeneralCode(const QString &generalCode) const
 {
     for (const QString &form : AccountCodes::generalCodeForms(generalCode)) {
-        const QVariant found = Db::scalar(m_db, QStringLiteral("SELECT code FROM kol WHERE r_year = ? AND code = ?"),
-                                          {m_year, form});
+        const QVariant found =
+            Db::scalar(m_db, QStringLiteral("SELECT code FROM kol WHERE r_year = ? AND code = ?"), {m_year, form});
         if (found.isValid())
             return found.toString();
     }
@@ -81,11 +77,11 @@ SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed, bool edit
         if (!expense.isValid())
             throw UserError(MsgWrongExpenseKind);
     }
-    if (in.generalCode.trimmed().isEmpty() || in.generalName.trimmed().isEmpty() || in.ownCode.trimmed().isEmpty()
-        || in.name.trimmed().isEmpty())
+    if (in.generalCode.trimmed().isEmpty() || in.generalName.trimmed().isEmpty() || in.ownCode.trimmed().isEmpty() ||
+        in.name.trimmed().isEmpty())
         throw UserError(MsgFillIn);
-    if (!AccountCodes::isDigits(in.generalCode.trimmed()) || in.generalCode.trimmed().size() > 2
-        || !AccountCodes::isDigits(in.ownCode.trimmed()) || in.ownCode.trimmed().size() > 2)
+    if (!AccountCodes::isDigits(in.generalCode.trimmed()) || in.generalCode.trimmed().size() > 2 ||
+        !AccountCodes::isDigits(in.ownCode.trimmed()) || in.ownCode.trimmed().size() > 2)
         throw UserError(QStringLiteral("کد حساب معين بايد عدد دو رقمي باشد"));
     const QString general = AccountCodes::generalCode2(in.generalCode);
     const QString code = AccountCodes::subsidiaryCode(in.generalCode, in.ownCode);
@@ -107,7 +103,8 @@ SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed, bool edit
         if (l.sath < 1 || l.sath > 3 || written.contains(l))
             continue;
         written.append(l);
-        Db::exec(m_db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES (?, ?, ?, ?)"),
+        Db::exec(m_db,
+                 QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES (?, ?, ?, ?)"),
                  {code, l.sath, l.group, year});
     }
     const QVariantList options{sarresidValue(in.dueDates),
@@ -120,11 +117,12 @@ SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed, bool edit
                                in.daryaft,
                                in.pardakht};
     if (existing) {
-        Db::exec(m_db,
-                 QStringLiteral("UPDATE moein SET moein = ?, type_moein = ?, type_hazineh = ?, sarresid = ?, mdes = ?, "
-                                "mdes2 = ?, qty_bed = ?, mahiat = ?, engheza = ?, checked = ?, daryaft = ?, pardakht = ? "
-                                "WHERE r_year = ? AND code = ?"),
-                 QVariantList{name, type, expense} + options + QVariantList{m_year, code});
+        Db::exec(
+            m_db,
+            QStringLiteral("UPDATE moein SET moein = ?, type_moein = ?, type_hazineh = ?, sarresid = ?, mdes = ?, "
+                           "mdes2 = ?, qty_bed = ?, mahiat = ?, engheza = ?, checked = ?, daryaft = ?, pardakht = ? "
+                           "WHERE r_year = ? AND code = ?"),
+            QVariantList{name, type, expense} + options + QVariantList{m_year, code});
         AccountTreeCache::renameNode(m_db, year, code, general, name);
     } else {
         // A new account without a type is stored with type 0 and expense
@@ -135,8 +133,8 @@ SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed, bool edit
                                 "mdes2, qty_bed, mahiat, engheza, checked, daryaft, pardakht) "
                                 "VALUES (?, ?, ?, 0, 0, TRUE, '', '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  QVariantList{m_year, code, name, type.isValid() ? type : QVariant(0),
-                              expense.isValid() ? expense : QVariant(3)}
-                     + options);
+                              expense.isValid() ? expense : QVariant(3)} +
+                     options);
         AccountTreeCache::putNode(m_db, year, code, general, name);
     }
     tx.commit();

@@ -24,9 +24,9 @@ public:
     };
 
     struct Input {
-        QString generalCode;   // as shown: two characters
+        QString generalCode; // as shown: two characters
         QString generalName;
-        QString ownCode;       // one or two digits
+        QString ownCode; // one or two digits
         QString name;
         QString atf1;          // "عطف1": mdes2
         QString atf2;          // "عطف2": mdes
@@ -36,11 +36,11 @@ public:
         bool matching = false; // checked
         bool daryaft = false;
         bool pardakht = false;
-        QString typeName;      // empty: no type
+        QString typeName; // empty: no type
         bool expenseShown = false;
-        QString expenseName;   // empty: no expense kind
+        QString expenseName; // empty: no expense kind
         int nature = 1;
-        QList<Level> levels;   // every checked box, hidden ones included
+        QList<Level> levels; // every checked box, hidden ones included
     };
     enum class Saved { Declined, Updated, Created };
 

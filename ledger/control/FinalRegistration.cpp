@@ -136,8 +136,9 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
             holders.append(q.value(0).toInt());
     }
     for (int number : std::as_const(holders)) {
-        const QVariant holder = Db::scalar(
-            m_db, QStringLiteral("SELECT personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {m_year, number});
+        const QVariant holder =
+            Db::scalar(m_db, QStringLiteral("SELECT personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                       {m_year, number});
         if (holder.isValid() && !isBlank(holder))
             throw UserError(ControlText::UsersEditing);
         nextFree = std::max(nextFree, largestNumber() + 1);
@@ -149,8 +150,7 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
     for (int i = 0; i < total; ++i) {
         const ConfirmedHead &h = list.at(i);
         const int target = firstTarget + i;
-        const QVariant headSanad2 =
-            movedByEarlier[i] ? QVariant(QString::number(h.number)) : h.sanad2;
+        const QVariant headSanad2 = movedByEarlier[i] ? QVariant(QString::number(h.number)) : h.sanad2;
         // Lines without an earlier number in one statement, the others one by one.
         VoucherTables::finalizeLines(m_db, m_year, parked(i), target, h.number);
         for (const FinalLine &line : mas_doc_for_sanad_taeid(m_db, m_year, parked(i)))

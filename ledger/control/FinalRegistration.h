@@ -47,7 +47,7 @@ public:
         int vouchers = 0;    // how many became final
         int firstNumber = 0; // their numbers, first and last
         int lastNumber = 0;
-        int movedAside = 0;  // other vouchers moved off a number that was needed
+        int movedAside = 0; // other vouchers moved off a number that was needed
     };
     /// Called after each voucher: done so far, total.
     using Progress = std::function<void(int done, int total)>;

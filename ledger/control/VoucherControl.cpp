@@ -91,8 +91,8 @@ VoucherControl::EnterResult VoucherControl::enter(int number, ManagerLock &lock)
 
 void VoucherControl::checkIssued(int number) const
 {
-    const QVariant flag = Db::scalar(m_db, QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
-                                     {m_year, number});
+    const QVariant flag = Db::scalar(
+        m_db, QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {m_year, number});
     if (!flag.isValid() || flag.toString().trimmed() != QLatin1String("1"))
         throw UserError(ControlText::NothingToControl);
 }
@@ -117,9 +117,9 @@ ControlResult VoucherControl::check(int number)
         auto it = detailExists.constFind(code);
         if (it != detailExists.constEnd())
             return *it;
-        const bool found = Db::scalar(m_db, QStringLiteral("SELECT 1 FROM accountent WHERE r_year = ? AND code = ?"),
-                                      {m_year, code})
-                               .isValid();
+        const bool found =
+            Db::scalar(m_db, QStringLiteral("SELECT 1 FROM accountent WHERE r_year = ? AND code = ?"), {m_year, code})
+                .isValid();
         detailExists.insert(code, found);
         return found;
     };
@@ -127,10 +127,9 @@ ControlResult VoucherControl::check(int number)
         auto it = moeinExists.constFind(code);
         if (it != moeinExists.constEnd())
             return *it;
-        const bool found = !code.isEmpty()
-                           && Db::scalar(m_db, QStringLiteral("SELECT 1 FROM moein WHERE r_year = ? AND code = ?"),
-                                         {m_year, code})
-                                  .isValid();
+        const bool found = !code.isEmpty() &&
+            Db::scalar(m_db, QStringLiteral("SELECT 1 FROM moein WHERE r_year = ? AND code = ?"), {m_year, code})
+                .isValid();
         moeinExists.insert(code, found);
         return found;
     };
@@ -184,11 +183,11 @@ std::optional<int> VoucherControl::registerTemporary(int number, bool markForTra
         {
             // PostgreSQL: the head is held until the commit, so that nobody
             // takes the voucher for editing meanwhile (SQLite: the write lock).
-            QSqlQuery head = Db::exec(
-                m_db,
-                QStringLiteral("SELECT flag, personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?")
-                    + (Db::isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString()),
-                {m_year, number});
+            QSqlQuery head =
+                Db::exec(m_db,
+                         QStringLiteral("SELECT flag, personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?") +
+                             (Db::isPostgres(m_db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                         {m_year, number});
             if (!head.next() || head.value(0).toString().trimmed() != QLatin1String("1"))
                 throw UserError(ControlText::NothingToControl);
             if (!head.value(1).isNull() && !head.value(1).toString().trimmed().isEmpty())

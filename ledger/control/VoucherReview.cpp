@@ -19,19 +19,19 @@
 namespace {
 
 // Heads with the type's name, as the review shows them.
-const QString HeadSelect = QStringLiteral(
-    "SELECT h.r_year, h.sanad_no, h.flag, h.r_date, h.personal_sabt, h.sanad1, h.sanad2, h.personal, "
-    "h.date_gatei_kardan, h.type_sanad, h.premission, h.sharh, t.sharh AS sharh_type_sanad "
-    "FROM list_asnad h LEFT JOIN type_sanad t ON t.code = h.type_sanad ");
+const QString HeadSelect =
+    QStringLiteral("SELECT h.r_year, h.sanad_no, h.flag, h.r_date, h.personal_sabt, h.sanad1, h.sanad2, h.personal, "
+                   "h.date_gatei_kardan, h.type_sanad, h.premission, h.sharh, t.sharh AS sharh_type_sanad "
+                   "FROM list_asnad h LEFT JOIN type_sanad t ON t.code = h.type_sanad ");
 
 // The columns of mas_doc a caller may order the lines by.
 const QStringList LineColumns{
-    QStringLiteral("radif"),      QStringLiteral("r_date"),    QStringLiteral("tafsily"),   QStringLiteral("moein"),
-    QStringLiteral("name"),       QStringLiteral("bedehkar"),  QStringLiteral("bestankar"), QStringLiteral("most_no"),
-    QStringLiteral("flag"),       QStringLiteral("type_sanad"), QStringLiteral("sanad_1"),  QStringLiteral("sanad_2"),
-    QStringLiteral("sarresid"),   QStringLiteral("tafsily2"),  QStringLiteral("tafsily3"),  QStringLiteral("qty_bed"),
-    QStringLiteral("qty_bes"),    QStringLiteral("engheza"),   QStringLiteral("note"),      QStringLiteral("atf1"),
-    QStringLiteral("t220"),       QStringLiteral("kind"),      QStringLiteral("personal_sabt")};
+    QStringLiteral("radif"),    QStringLiteral("r_date"),     QStringLiteral("tafsily"),      QStringLiteral("moein"),
+    QStringLiteral("name"),     QStringLiteral("bedehkar"),   QStringLiteral("bestankar"),    QStringLiteral("most_no"),
+    QStringLiteral("flag"),     QStringLiteral("type_sanad"), QStringLiteral("sanad_1"),      QStringLiteral("sanad_2"),
+    QStringLiteral("sarresid"), QStringLiteral("tafsily2"),   QStringLiteral("tafsily3"),     QStringLiteral("qty_bed"),
+    QStringLiteral("qty_bes"),  QStringLiteral("engheza"),    QStringLiteral("note"),         QStringLiteral("atf1"),
+    QStringLiteral("t220"),     QStringLiteral("kind"),       QStringLiteral("personal_sabt")};
 
 bool isBlank(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -93,15 +93,18 @@ std::optional<int> VoucherReview::numberWhere(const QString &condition, const QS
     QVariantList all{m_year};
     all += binds;
     const QVariant v = Db::scalar(m_db,
-                                  QStringLiteral("SELECT sanad_no FROM list_asnad WHERE r_year = ? AND flag <> '1'")
-                                      + condition + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"),
+                                  QStringLiteral("SELECT sanad_no FROM list_asnad WHERE r_year = ? AND flag <> '1'") +
+                                      condition + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT 1"),
                                   all);
     if (!v.isValid())
         return std::nullopt;
     return v.toInt();
 }
 
-std::optional<int> VoucherReview::firstByDate() const { return numberWhere({}, QStringLiteral("r_date, sanad_no"), {}); }
+std::optional<int> VoucherReview::firstByDate() const
+{
+    return numberWhere({}, QStringLiteral("r_date, sanad_no"), {});
+}
 std::optional<int> VoucherReview::firstByNumber() const { return numberWhere({}, QStringLiteral("sanad_no"), {}); }
 std::optional<int> VoucherReview::lastByNumber() const { return numberWhere({}, QStringLiteral("sanad_no DESC"), {}); }
 
@@ -129,8 +132,7 @@ bool VoucherReview::isReviewable(int number) const
 void VoucherReview::loadHead(DataSet &into, std::optional<int> number) const
 {
     // With no number the statement finds nothing (numbers are never null).
-    into.open(m_db,
-              HeadSelect + QStringLiteral("WHERE h.r_year = ? AND h.flag <> '1' AND h.sanad_no = ?"),
+    into.open(m_db, HeadSelect + QStringLiteral("WHERE h.r_year = ? AND h.flag <> '1' AND h.sanad_no = ?"),
               {m_year, number ? QVariant(*number) : QVariant(QMetaType(QMetaType::Int))});
     into.first();
 }
@@ -146,13 +148,13 @@ void VoucherReview::loadLines(DataSet &into, std::optional<int> number, const QS
 {
     const QString field = orderField.trimmed().toLower();
     const QString order = LineColumns.contains(field) ? field : QStringLiteral("radif");
-    into.setCalculatedFields({QStringLiteral("moein_name"), QStringLiteral("mdes"), QStringLiteral("tafsily_name"),
-                              QStringLiteral("sharh")},
-                             calculateLineNames);
+    into.setCalculatedFields(
+        {QStringLiteral("moein_name"), QStringLiteral("mdes"), QStringLiteral("tafsily_name"), QStringLiteral("sharh")},
+        calculateLineNames);
     into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     into.open(m_db,
-              QStringLiteral("SELECT * FROM mas_doc WHERE flag > '1' AND r_year = ? AND sanad_no = ? ORDER BY ") + order
-                  + (order == QLatin1String("radif") ? QString() : QStringLiteral(", radif")),
+              QStringLiteral("SELECT * FROM mas_doc WHERE flag > '1' AND r_year = ? AND sanad_no = ? ORDER BY ") +
+                  order + (order == QLatin1String("radif") ? QString() : QStringLiteral(", radif")),
               {m_year, number ? QVariant(*number) : QVariant(QMetaType(QMetaType::Int))});
     into.first();
 }
@@ -161,10 +163,11 @@ VoucherReview::Totals VoucherReview::totals(int number) const
 try {
     // TODO(accounts): sum_sanad of the account search procedures once they
     // are in; the same sums, asked here directly.
-    QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT %1, %2 FROM mas_doc WHERE flag > '1' AND r_year = ? AND sanad_no = ?")
-                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-                           {m_year, number});
+    QSqlQuery q =
+        Db::exec(m_db,
+                 QStringLiteral("SELECT %1, %2 FROM mas_doc WHERE flag > '1' AND r_year = ? AND sanad_no = ?")
+                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                 {m_year, number});
     Totals t;
     if (q.next()) {
         t.debit = Money::fromDb(q.value(0));
@@ -254,11 +257,11 @@ bool VoucherReview::accessCodeMatches(const QString &typed) const
 
 const QStringList &VoucherReview::editableLineFields()
 {
-    static const QStringList fields{
-        QStringLiteral("t220"),     QStringLiteral("tafsily"),  QStringLiteral("moein"),    QStringLiteral("name"),
-        QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("qty_bed"), QStringLiteral("qty_bes"),
-        QStringLiteral("tafsily2"), QStringLiteral("tafsily3"), QStringLiteral("sarresid"), QStringLiteral("note"),
-        QStringLiteral("atf1")};
+    static const QStringList fields{QStringLiteral("t220"),     QStringLiteral("tafsily"),  QStringLiteral("moein"),
+                                    QStringLiteral("name"),     QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
+                                    QStringLiteral("qty_bed"),  QStringLiteral("qty_bes"),  QStringLiteral("tafsily2"),
+                                    QStringLiteral("tafsily3"), QStringLiteral("sarresid"), QStringLiteral("note"),
+                                    QStringLiteral("atf1")};
     return fields;
 }
 
@@ -272,10 +275,12 @@ void VoucherReview::writeLineField(int number, int radif, const QString &fieldNa
     // Figures are read exactly (any digits and marks) or refused naming the
     // column; nothing that does not read becomes 0.
     if (field == QLatin1String("bedehkar") || field == QLatin1String("bestankar")) {
-        const QString caption = field == QLatin1String("bedehkar") ? QStringLiteral("بدهکار") : QStringLiteral("بستانکار");
+        const QString caption =
+            field == QLatin1String("bedehkar") ? QStringLiteral("بدهکار") : QStringLiteral("بستانکار");
         bound = Figures::amountOrZeroIfBlank(text, caption, Figures::Sign::NonNegative).toDb();
     } else if (field == QLatin1String("qty_bed") || field == QLatin1String("qty_bes")) {
-        const QString caption = field == QLatin1String("qty_bed") ? QStringLiteral("مقدار وارده") : QStringLiteral("مقدار صادره");
+        const QString caption =
+            field == QLatin1String("qty_bed") ? QStringLiteral("مقدار وارده") : QStringLiteral("مقدار صادره");
         const auto quantity = Figures::optionalQuantity(text, caption, Figures::Sign::NonNegative);
         bound = quantity ? quantity->toDb() : QVariant(QMetaType(QMetaType::Double));
     } else if (field == QLatin1String("t220")) {
@@ -314,16 +319,16 @@ void VoucherReview::preparePrint(DataSet &heads, DataSet &lines, const QString &
     if (!okFrom || !okTo)
         throw UserError(ControlText::VoucherMissing);
     heads.open(m_db,
-               HeadSelect
-                   + QStringLiteral("WHERE h.r_year = ? AND h.sanad_no >= ? AND h.sanad_no <= ? AND h.flag <> '1' "
-                                    "ORDER BY h.sanad_no"),
+               HeadSelect +
+                   QStringLiteral("WHERE h.r_year = ? AND h.sanad_no >= ? AND h.sanad_no <= ? AND h.flag <> '1' "
+                                  "ORDER BY h.sanad_no"),
                {m_year, from, to});
     if (heads.isEmpty())
         throw UserError(ControlText::VoucherMissing);
     heads.first();
-    lines.setCalculatedFields({QStringLiteral("moein_name"), QStringLiteral("mdes"), QStringLiteral("tafsily_name"),
-                               QStringLiteral("sharh")},
-                              calculateLineNames);
+    lines.setCalculatedFields(
+        {QStringLiteral("moein_name"), QStringLiteral("mdes"), QStringLiteral("tafsily_name"), QStringLiteral("sharh")},
+        calculateLineNames);
     lines.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
     lines.open(m_db,
                QStringLiteral("SELECT * FROM mas_doc WHERE flag > '1' AND r_year = ? AND sanad_no >= ? "
@@ -345,8 +350,7 @@ void VoucherReview::preparePrint(DataSet &heads, DataSet &lines, const QString &
     TransactionGuard tx(m_db);
     const QVariant personel = QVariant::fromValue<qlonglong>(okUser ? user : 0);
     if (Db::execCount(m_db, QStringLiteral("UPDATE entegal SET a = ?, b = ?, z = ?, f = ? WHERE personel = ?"),
-                      values + QVariantList{personel})
-        == 0)
+                      values + QVariantList{personel}) == 0)
         Db::exec(m_db, QStringLiteral("INSERT INTO entegal (a, b, z, f, personel) VALUES (?, ?, ?, ?, ?)"),
                  values + QVariantList{personel});
     tx.commit();

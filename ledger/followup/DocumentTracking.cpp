@@ -13,10 +13,7 @@ namespace DocumentTracking {
 
 namespace {
 
-[[noreturn]] void refuse(const QString &message)
-{
-    throw UserError(message, MessageService::Kind::Warning);
-}
+[[noreturn]] void refuse(const QString &message) { throw UserError(message, MessageService::Kind::Warning); }
 
 QString moeinCode(const QString &typed)
 {
@@ -40,10 +37,7 @@ QString dateBound(const QString &typed, const QString &caption)
 
 } // namespace
 
-Kind kindOfHint(const QString &hint)
-{
-    return hint == QLatin1String("Pardakhtani") ? Kind::Payable : Kind::Receivable;
-}
+Kind kindOfHint(const QString &hint) { return hint == QLatin1String("Pardakhtani") ? Kind::Payable : Kind::Receivable; }
 
 QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const Filter &filter)
 {
@@ -62,11 +56,12 @@ QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const 
         QStringLiteral("(SELECT tbu.%1 FROM mas_doc tbu WHERE tbu.r_year = d.r_year AND tbu.moein = d.moein "
                        "AND tbu.most_no = d.most_no AND tbu.%2 = d.%3 "
                        "ORDER BY tbu.r_date, tbu.sanad_no, tbu.radif LIMIT 1)");
-    QString sql = QStringLiteral("SELECT d.tafsily, d.most_no, d.r_date, d.sanad_no, d.name, d.%1 AS price, d.sarresid, "
-                                 "%2 AS sarresidSanad, %3 AS dateVosol FROM mas_doc d "
-                                 "WHERE d.r_year = ? AND d.moein = ? AND d.%1 > 0")
-                      .arg(own, clearing.arg(QStringLiteral("sanad_no"), other, own),
-                           clearing.arg(QStringLiteral("r_date"), other, own));
+    QString sql =
+        QStringLiteral("SELECT d.tafsily, d.most_no, d.r_date, d.sanad_no, d.name, d.%1 AS price, d.sarresid, "
+                       "%2 AS sarresidSanad, %3 AS dateVosol FROM mas_doc d "
+                       "WHERE d.r_year = ? AND d.moein = ? AND d.%1 > 0")
+            .arg(own, clearing.arg(QStringLiteral("sanad_no"), other, own),
+                 clearing.arg(QStringLiteral("r_date"), other, own));
     QVariantList binds{year, m};
     auto bound = [&](const QString &value, const char *cond) {
         if (!value.isEmpty()) {
@@ -79,7 +74,7 @@ QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const 
     bound(dueFrom, " AND d.sarresid >= ?");
     bound(dueTo, " AND d.sarresid <= ?");
 
-    static const char *const keys[SortKeyCount] = {"d.tafsily", "d.r_date", "d.sarresid", "price",
+    static const char *const keys[SortKeyCount] = {"d.tafsily", "d.r_date",   "d.sarresid", "price",
                                                    "d.most_no", "d.sanad_no", "dateVosol"};
     QStringList order;
     for (int k : filter.sortKeys)

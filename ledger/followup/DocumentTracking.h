@@ -21,22 +21,22 @@ enum SortKey { ByDetail, ByIssueDate, ByDueDate, ByAmount, ByReference, ByVouche
 inline constexpr int SortKeyCount = 7;
 
 struct Filter {
-    QString moein;        // Edit6
-    QString issueFrom;    // Edit2, Edit3: empty means no bound
+    QString moein;     // Edit6
+    QString issueFrom; // Edit2, Edit3: empty means no bound
     QString issueTo;
-    QString dueFrom;      // Edit4, Edit5
+    QString dueFrom; // Edit4, Edit5
     QString dueTo;
     Cleared cleared = Cleared::Open;
-    QList<int> sortKeys;  // SortKey values in their order
+    QList<int> sortKeys; // SortKey values in their order
 };
 
 struct Row {
-    QString tafsily;      // five digits
+    QString tafsily; // five digits
     QString mostNo;
-    QString date;         // r_date
+    QString date; // r_date
     int sanadNo = 0;
     QString name;
-    qint64 price = 0;     // ten-thousandths
+    qint64 price = 0; // ten-thousandths
     QString sarresid;
     QVariant clearingVoucher; // sarresidSanad, null when not cleared
     QString clearingDate;     // datevosol

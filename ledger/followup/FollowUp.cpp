@@ -18,15 +18,9 @@ namespace FollowUp {
 
 namespace {
 
-[[noreturn]] void refuse(const QString &message)
-{
-    throw UserError(message, MessageService::Kind::Warning);
-}
+[[noreturn]] void refuse(const QString &message) { throw UserError(message, MessageService::Kind::Warning); }
 
-QString digits(const QString &typed)
-{
-    return InputRules::LatinDigits(typed).trimmed();
-}
+QString digits(const QString &typed) { return InputRules::LatinDigits(typed).trimmed(); }
 
 // "?, ?, ?" for a list of bound values.
 QString placeholders(int n)
@@ -83,9 +77,9 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     // The detail accounts of the year whose name holds the typed words.
     QHash<QString, QString> names; // five-digit code -> name
     {
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND name LIKE ? ESCAPE '\\'"),
-                               {year, QStringLiteral("%") + Db::escapeLike(NormalizeKafYeh(criteria.nameWords)) + QStringLiteral("%")});
+        QSqlQuery q = Db::exec(
+            db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND name LIKE ? ESCAPE '\\'"),
+            {year, QStringLiteral("%") + Db::escapeLike(NormalizeKafYeh(criteria.nameWords)) + QStringLiteral("%")});
         while (q.next())
             names.insert(AccountCodes::detailText(q.value(0).toLongLong()),
                          q.value(1).isNull() ? QStringLiteral("*") : q.value(1).toString());
@@ -93,7 +87,8 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     // Phones of the year's persons: mobile followed by telephone.
     QHash<qint64, QString> phones;
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, mobile, tel FROM acc WHERE r_year = ?"), {year.toInt()});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT code, mobile, tel FROM acc WHERE r_year = ?"), {year.toInt()});
         while (q.next())
             phones.insert(q.value(0).toLongLong(), q.value(1).toString() + q.value(2).toString());
     }
@@ -104,16 +99,15 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     QVariantList binds{year};
     for (const QString &m : moeins)
         binds << m;
-    QSqlQuery q = Db::exec(
-        db,
-        QStringLiteral("SELECT tafsily, %1, %2, "
-                       "MAX(CASE WHEN flag > '1' AND bedehkar > 0 THEN r_date END), "
-                       "MAX(CASE WHEN flag > '1' AND bestankar > 0 THEN r_date END) "
-                       "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
-            .arg(Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bedehkar ELSE 0 END")),
-                 Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bestankar ELSE 0 END")),
-                 placeholders(int(moeins.size()))),
-        binds);
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT tafsily, %1, %2, "
+                                          "MAX(CASE WHEN flag > '1' AND bedehkar > 0 THEN r_date END), "
+                                          "MAX(CASE WHEN flag > '1' AND bestankar > 0 THEN r_date END) "
+                                          "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
+                               .arg(Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bedehkar ELSE 0 END")),
+                                    Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bestankar ELSE 0 END")),
+                                    placeholders(int(moeins.size()))),
+                           binds);
     struct Candidate {
         qint64 bed = 0, bes = 0;
         QString datebed, datebes;
@@ -163,9 +157,10 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("DELETE FROM sms WHERE opcode = ?"), {user});
     Db::BulkWriter w(db, QStringLiteral("sms"),
-                     {QStringLiteral("opcode"), QStringLiteral("tafsily"), QStringLiteral("name"), QStringLiteral("bed"),
-                      QStringLiteral("bes"), QStringLiteral("man"), QStringLiteral("datebed"), QStringLiteral("datebes"),
-                      QStringLiteral("smstxt"), QStringLiteral("tel"), QStringLiteral("entekhab")});
+                     {QStringLiteral("opcode"), QStringLiteral("tafsily"), QStringLiteral("name"),
+                      QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man"), QStringLiteral("datebed"),
+                      QStringLiteral("datebes"), QStringLiteral("smstxt"), QStringLiteral("tel"),
+                      QStringLiteral("entekhab")});
     auto text = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
     for (const Row &r : listed)
         w.add({user, r.tafsily, r.name.left(100), r.bed, r.bes, r.man, text(r.datebed), text(r.datebes), QString(),
@@ -178,10 +173,11 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
 QVector<Row> rows(const QSqlDatabase &db, const QString &userCode)
 {
     QVector<Row> out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT tafsily, name, bed, bes, man, datebed, datebes, tel, entekhab FROM sms "
-                                          "WHERE opcode = ? ORDER BY tafsily"),
-                           {userCode.toLongLong()});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT tafsily, name, bed, bes, man, datebed, datebes, tel, entekhab FROM sms "
+                                "WHERE opcode = ? ORDER BY tafsily"),
+                 {userCode.toLongLong()});
     while (q.next()) {
         Row r;
         r.tafsily = q.value(0).toLongLong();
@@ -232,10 +228,12 @@ bool stillUsed(const QSqlDatabase &db, const QString &year, qint64 code)
         QVariantList binds;
     };
     const Use uses[] = {
-        {"SELECT 1 FROM mas_doc WHERE r_year = ? AND (tafsily = ? OR tafsily2 = ? OR tafsily3 = ?)", {year, five, five, five}},
+        {"SELECT 1 FROM mas_doc WHERE r_year = ? AND (tafsily = ? OR tafsily2 = ? OR tafsily3 = ?)",
+         {year, five, five, five}},
         {"SELECT 1 FROM inout WHERE r_year = ? AND tafsil IN (?, ?)", {year, five, plain}},
         {"SELECT 1 FROM list_inout WHERE r_year = ? AND tafsil IN (?, ?)", {year, five, plain}},
-        {"SELECT 1 FROM daryaft WHERE r_year = ? AND (tafsil = ? OR tafsilbank = ? OR tafsiltankah = ?)", {y, code, code, code}},
+        {"SELECT 1 FROM daryaft WHERE r_year = ? AND (tafsil = ? OR tafsilbank = ? OR tafsiltankah = ?)",
+         {y, code, code, code}},
         {"SELECT 1 FROM Pardakht WHERE r_year = ? AND (tafsil = ? OR tafsilbank = ? OR tafsilbank1 = ? OR tafsiltankah = ?)",
          {y, code, code, code, code}},
         {"SELECT 1 FROM listfactor WHERE r_year = ? AND (tafsil = ? OR tafsilSayerhazinehha = ?)", {y, code, code}},
@@ -277,8 +275,10 @@ Replaced replace(const QSqlDatabase &db, const QString &year, const QString &use
         VoucherTables::replaceDetail(db, year, t, n);
         Db::exec(db, QStringLiteral("UPDATE inout SET tafsil = ? WHERE r_year = ? AND tafsil IN (?, ?)"),
                  {n, year, t, QString::number(row.tafsily)});
-        Db::exec(db, QStringLiteral("UPDATE daryaft SET tafsil = ? WHERE r_year = ? AND tafsil = ?"), {target, y, row.tafsily});
-        Db::exec(db, QStringLiteral("UPDATE Pardakht SET tafsil = ? WHERE r_year = ? AND tafsil = ?"), {target, y, row.tafsily});
+        Db::exec(db, QStringLiteral("UPDATE daryaft SET tafsil = ? WHERE r_year = ? AND tafsil = ?"),
+                 {target, y, row.tafsily});
+        Db::exec(db, QStringLiteral("UPDATE Pardakht SET tafsil = ? WHERE r_year = ? AND tafsil = ?"),
+                 {target, y, row.tafsily});
         if (!paths.isEmpty()) {
             vouchers.addPathsToTree(year, paths);
             for (const auto &p : paths)

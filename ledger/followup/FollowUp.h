@@ -17,11 +17,11 @@ namespace FollowUp {
 enum class Side { Debit, Credit, Any };
 
 struct Criteria {
-    QString moeins;      // sEdit1: subsidiary codes separated by commas
-    QString limit;       // sEdit2: rials; empty means 0
+    QString moeins; // sEdit1: subsidiary codes separated by commas
+    QString limit;  // sEdit2: rials; empty means 0
     Side side = Side::Debit;
-    QString beforeDate;  // sEdit3: empty means today
-    QString nameWords;   // Edit1: part of the detail account's name
+    QString beforeDate; // sEdit3: empty means today
+    QString nameWords;  // Edit1: part of the detail account's name
 };
 
 /// One row of the list (`sms`). Amounts in ten-thousandths.
@@ -34,7 +34,7 @@ struct Row {
     QString datebed;
     QString datebes;
     QString tel;
-    QString entekhab;    // "*" chosen, blank not
+    QString entekhab; // "*" chosen, blank not
 };
 
 /// The subsidiary codes of sEdit1 as stored (four characters). Throws

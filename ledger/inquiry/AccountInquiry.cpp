@@ -37,10 +37,7 @@ Sums readSums(const QSqlQuery &q, int first)
             q.value(first + 3).toDouble()};
 }
 
-QVariant money(qint64 raw)
-{
-    return QVariant::fromValue<qlonglong>(raw);
-}
+QVariant money(qint64 raw) { return QVariant::fromValue<qlonglong>(raw); }
 
 void setBalance(DataSet &set, int row, qint64 bed, qint64 bes, const QVariant &nature)
 {
@@ -54,10 +51,11 @@ void setBalance(DataSet &set, int row, qint64 bed, qint64 bes, const QVariant &n
 QHash<int, Sums> generalSums(const QSqlDatabase &db, const QString &year)
 try {
     QHash<int, Sums> out;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') GROUP BY moein")
-                               .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-                           {year});
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') GROUP BY moein")
+            .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+        {year});
     while (q.next()) {
         const int k = codeNumber(q.value(0).toString().left(2));
         if (k < 0)
@@ -76,7 +74,9 @@ try {
     QHash<QString, Sums> out;
     // A range on moein: every code that begins with the general code.
     const int k = codeNumber(kol2);
-    QString sql = QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ?").arg(sumsSelect());
+    QString sql =
+        QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ?")
+            .arg(sumsSelect());
     QVariantList binds{year, kol2};
     if (k >= 0 && k < 99) {
         sql += QStringLiteral(" AND moein < ?");
@@ -92,9 +92,10 @@ try {
 
 void openGeneralLevel(DataSet &kol, const QSqlDatabase &db, const QString &year)
 {
-    kol.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"), QStringLiteral("man_bes")});
-    kol.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"), QStringLiteral("man_bes"),
-                             QStringLiteral("sharhmahiat")},
+    kol.setMoneyFields(
+        {QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"), QStringLiteral("man_bes")});
+    kol.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"),
+                             QStringLiteral("man_bes"), QStringLiteral("sharhmahiat")},
                             [db, year](DataSet &set) {
                                 const QHash<int, Sums> sums = generalSums(db, year);
                                 for (int i = 0; i < set.rowCount(); ++i) {
@@ -115,11 +116,11 @@ void openGeneralLevel(DataSet &kol, const QSqlDatabase &db, const QString &year)
 void setUpSubsidiaryLevel(DataSet &moein, const QSqlDatabase &db, const QString &year, const QString &kol2,
                           const QVariant &nature)
 {
-    moein.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"), QStringLiteral("man_bed"),
-                          QStringLiteral("man_bes")});
-    moein.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"), QStringLiteral("man_bed"),
-                               QStringLiteral("man_bes"), QStringLiteral("qty_bedehkar"), QStringLiteral("qty_bestankar"),
-                               QStringLiteral("qty_mand")},
+    moein.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
+                          QStringLiteral("man_bed"), QStringLiteral("man_bes")});
+    moein.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
+                               QStringLiteral("man_bed"), QStringLiteral("man_bes"), QStringLiteral("qty_bedehkar"),
+                               QStringLiteral("qty_bestankar"), QStringLiteral("qty_mand")},
                               [db, year, kol2, nature](DataSet &set) {
                                   const QHash<QString, Sums> sums = subsidiarySums(db, year, kol2);
                                   for (int i = 0; i < set.rowCount(); ++i) {
@@ -141,7 +142,9 @@ void setUpSubsidiaryLevel(DataSet &moein, const QSqlDatabase &db, const QString 
 void openDetailLevel(DataSet &list, const QSqlDatabase &db, const QString &year, int level, const QString &moein,
                      const QString &tafsily1, const QString &tafsily2, const QVariant &nature)
 try {
-    const QString column = level == 1 ? QStringLiteral("tafsily") : level == 2 ? QStringLiteral("tafsily2") : QStringLiteral("tafsily3");
+    const QString column = level == 1 ? QStringLiteral("tafsily")
+        : level == 2                  ? QStringLiteral("tafsily2")
+                                      : QStringLiteral("tafsily3");
     QString sql = QStringLiteral("SELECT %1 AS code, %2 AS sum_bed, %3 AS sum_bes, SUM(qty_bed) AS sum_qty_bed, "
                                  "SUM(qty_bes) AS sum_qty_bes FROM mas_doc WHERE r_year = ? AND moein = ?")
                       .arg(column, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
@@ -156,12 +159,13 @@ try {
     }
     sql += QStringLiteral(" AND flag IN ('2','3','4') GROUP BY %1 ORDER BY %1").arg(column);
 
-    QStringList calc{QStringLiteral("name"), QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
-                     QStringLiteral("qtybd"), QStringLiteral("qty_bes"), QStringLiteral("qtyman")};
+    QStringList calc{QStringLiteral("name"),  QStringLiteral("bed"),   QStringLiteral("bes"),
+                     QStringLiteral("mand"),  QStringLiteral("qtybd"), QStringLiteral("qty_bes"),
+                     QStringLiteral("qtyman")};
     if (level == 1)
         calc << QStringLiteral("man_bed") << QStringLiteral("man_bes");
-    list.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"), QStringLiteral("man_bed"),
-                         QStringLiteral("man_bes")});
+    list.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
+                         QStringLiteral("man_bed"), QStringLiteral("man_bes")});
     list.setCalculatedFields(calc, [db, year, level, nature](DataSet &set) {
         // The names of the detail accounts in the list, in one query.
         QHash<int, QString> names;
@@ -194,8 +198,9 @@ try {
 
 int detailLevels(const QSqlDatabase &db, const QString &year, const QString &moein)
 {
-    const QVariant v = Db::scalar(db, QStringLiteral("SELECT MAX(sath) FROM tafsily_for_moein WHERE r_year = ? AND moein = ?"),
-                                  {year.toInt(), moein});
+    const QVariant v =
+        Db::scalar(db, QStringLiteral("SELECT MAX(sath) FROM tafsily_for_moein WHERE r_year = ? AND moein = ?"),
+                   {year.toInt(), moein});
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -206,8 +211,9 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
     QVariantList binds{year, moein};
     const QString t2 = tafsily2 == QLatin1String("00000") ? QString() : tafsily2;
     const QString t3 = tafsily3 == QLatin1String("00000") ? QString() : tafsily3;
-    for (const auto &[column, value] : {std::pair{QStringLiteral("tafsily"), tafsily1}, std::pair{QStringLiteral("tafsily2"), t2},
-                                        std::pair{QStringLiteral("tafsily3"), t3}}) {
+    for (const auto &[column, value] :
+         {std::pair{QStringLiteral("tafsily"), tafsily1}, std::pair{QStringLiteral("tafsily2"), t2},
+          std::pair{QStringLiteral("tafsily3"), t3}}) {
         if (value.trimmed().isEmpty())
             continue;
         sql += QStringLiteral(" AND %1 = ?").arg(column);
@@ -232,15 +238,14 @@ LinesSummary summarize(const DataSet &lines)
     return s;
 }
 
-QString sideText(qint64 bed, qint64 bes)
-{
-    return bes > bed ? InquiryTexts::SideCredit : InquiryTexts::SideDebit;
-}
+QString sideText(qint64 bed, qint64 bes) { return bes > bed ? InquiryTexts::SideCredit : InquiryTexts::SideDebit; }
 
 QString balanceText(const QVariant &nature, qint64 bed, qint64 bes)
 {
     const int n = nature.isNull() ? 0 : nature.toInt();
-    auto grouped = [](qint64 raw) { return GroupDigits(QString::number(Money::fromRaw(raw).roundedHalfEven().wholeRials())); };
+    auto grouped = [](qint64 raw) {
+        return GroupDigits(QString::number(Money::fromRaw(raw).roundedHalfEven().wholeRials()));
+    };
     qint64 value = 0;
     if (n == 3 || n == 5)
         value = bes - bed;
@@ -272,7 +277,8 @@ void saveLineCell(const QSqlDatabase &db, const QString &year, int sanad, int ra
         } else {
             // Read exactly (any digits, grouping and decimal marks) or refused.
             if (!Figures::tryQuantity(text, QString(), Figures::Sign::Any, nullptr))
-                throw UserError(QStringLiteral("مقدار «%1» عدد نیست.").arg(Isolate(text)), MessageService::Kind::Warning);
+                throw UserError(QStringLiteral("مقدار «%1» عدد نیست.").arg(Isolate(text)),
+                                MessageService::Kind::Warning);
             value = Figures::quantity(text, QString(), Figures::Sign::Any).toDb();
         }
     } else if (f == QLatin1String("sarresid") || f == QLatin1String("engheza")) {

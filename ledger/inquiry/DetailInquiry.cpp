@@ -10,12 +10,11 @@ namespace DetailInquiry {
 
 QVector<MoeinRow> moeinsOfDetail(const QSqlDatabase &db, const QString &year, qint64 detailCode)
 {
-    const QString sql =
-        QStringLiteral("SELECT g.moein, m.moein, m.mahiat, g.bed, g.bes FROM (SELECT moein, ")
-        + Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" AS bed, ")
-        + Db::sumMoney(QStringLiteral("bestankar"))
-        + QStringLiteral(" AS bes FROM mas_doc WHERE r_year = ? AND tafsily = ? AND flag IN ('2', '3', '4') "
-                         "GROUP BY moein) g LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein ORDER BY g.moein");
+    const QString sql = QStringLiteral("SELECT g.moein, m.moein, m.mahiat, g.bed, g.bes FROM (SELECT moein, ") +
+        Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" AS bed, ") +
+        Db::sumMoney(QStringLiteral("bestankar")) +
+        QStringLiteral(" AS bes FROM mas_doc WHERE r_year = ? AND tafsily = ? AND flag IN ('2', '3', '4') "
+                       "GROUP BY moein) g LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein ORDER BY g.moein");
     QVector<MoeinRow> rows;
     QSqlQuery q = Db::exec(db, sql, {year, AccountCodes::detailText(detailCode), year});
     while (q.next()) {
@@ -46,9 +45,9 @@ QVector<Group> detailGroups(const QSqlDatabase &db)
 
 QString detailName(const QSqlDatabase &db, const QString &year, const QString &group, qint64 code)
 {
-    const QVariant v = Db::scalar(
-        db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup = ?"),
-        {year, code, group});
+    const QVariant v =
+        Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ? AND tafgroup = ?"),
+                   {year, code, group});
     return v.isValid() ? (v.isNull() ? QStringLiteral("") : v.toString()) : QString();
 }
 

@@ -12,9 +12,9 @@ namespace DetailInquiry {
 struct MoeinRow {
     QString moein;
     QString name;
-    int nature = 1;       // an empty nature counts as 1
+    int nature = 1; // an empty nature counts as 1
     QString natureCaption;
-    qint64 debit = 0;     // ten-thousandths
+    qint64 debit = 0; // ten-thousandths
     qint64 credit = 0;
     qint64 balanceDebit = 0;
     qint64 balanceCredit = 0;

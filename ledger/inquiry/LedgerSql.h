@@ -10,10 +10,7 @@ namespace LedgerSql {
 
 /// Lines that have left the issued state (temporary, confirmed, final);
 /// statements that cannot take the function write the same text.
-inline QString pastIssued()
-{
-    return QStringLiteral("flag IN ('2','3','4')");
-}
+inline QString pastIssued() { return QStringLiteral("flag IN ('2','3','4')"); }
 
 /// pastIssued() for a statement that tests every line of a year. SQLite
 /// looks each line's state up in a table it builds for a list of values; a

@@ -171,58 +171,91 @@ struct Figure {
     bool quantity;
 };
 
-QString join(const QStringList &parts)
-{
-    return parts.join(QStringLiteral(", "));
-}
+QString join(const QStringList &parts) { return parts.join(QStringLiteral(", ")); }
 
 const Columns &stockHead()
 {
-    static const Columns c({QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"), QStringLiteral("sanad_no"),
-                            QStringLiteral("r_date"), QStringLiteral("tafsil"), QStringLiteral("k1"), QStringLiteral("k2"),
-                            QStringLiteral("k3"), QStringLiteral("k4"), QStringLiteral("k5"), QStringLiteral("k6"),
-                            QStringLiteral("flag"), QStringLiteral("typesale"), QStringLiteral("sayerHazinehha"),
-                            QStringLiteral("takhfif"), QStringLiteral("note1"), QStringLiteral("note2"), QStringLiteral("note3"),
-                            QStringLiteral("note4"), QStringLiteral("note5"), QStringLiteral("note6")});
+    static const Columns c({QStringLiteral("r_year"),   QStringLiteral("anbar"),    QStringLiteral("type"),
+                            QStringLiteral("sanad_no"), QStringLiteral("r_date"),   QStringLiteral("tafsil"),
+                            QStringLiteral("k1"),       QStringLiteral("k2"),       QStringLiteral("k3"),
+                            QStringLiteral("k4"),       QStringLiteral("k5"),       QStringLiteral("k6"),
+                            QStringLiteral("flag"),     QStringLiteral("typesale"), QStringLiteral("sayerHazinehha"),
+                            QStringLiteral("takhfif"),  QStringLiteral("note1"),    QStringLiteral("note2"),
+                            QStringLiteral("note3"),    QStringLiteral("note4"),    QStringLiteral("note5"),
+                            QStringLiteral("note6")});
     return c;
 }
 // The line columns after the key (r_year, anbar, type, sanad_no, radif).
 const Columns &stockLine()
 {
-    static const Columns c(
-        {QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("tedad"),
-         QStringLiteral("tafsil"), QStringLiteral("reference_code"), QStringLiteral("fi"), QStringLiteral("mablagh_kol"),
-         QStringLiteral("takhfif"), QStringLiteral("maliat"), QStringLiteral("note"), QStringLiteral("flag"),
-         QStringLiteral("personal_sabt"), QStringLiteral("price_inout"), QStringLiteral("moein"), QStringLiteral("mandeh"),
-         QStringLiteral("moeinbes"), QStringLiteral("mojodi"), QStringLiteral("priceTadil"), QStringLiteral("sayerhazinehha"),
-         QStringLiteral("sayerHazineh"), QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("tafsilkala"),
-         QStringLiteral("k1"), QStringLiteral("k2"), QStringLiteral("k3"), QStringLiteral("k4"), QStringLiteral("k5"),
-         QStringLiteral("k6")});
+    static const Columns c({QStringLiteral("r_date"),
+                            QStringLiteral("code"),
+                            QStringLiteral("sharh"),
+                            QStringLiteral("tedad"),
+                            QStringLiteral("tafsil"),
+                            QStringLiteral("reference_code"),
+                            QStringLiteral("fi"),
+                            QStringLiteral("mablagh_kol"),
+                            QStringLiteral("takhfif"),
+                            QStringLiteral("maliat"),
+                            QStringLiteral("note"),
+                            QStringLiteral("flag"),
+                            QStringLiteral("personal_sabt"),
+                            QStringLiteral("price_inout"),
+                            QStringLiteral("moein"),
+                            QStringLiteral("mandeh"),
+                            QStringLiteral("moeinbes"),
+                            QStringLiteral("mojodi"),
+                            QStringLiteral("priceTadil"),
+                            QStringLiteral("sayerhazinehha"),
+                            QStringLiteral("sayerHazineh"),
+                            QStringLiteral("fig"),
+                            QStringLiteral("mablaghG"),
+                            QStringLiteral("tafsilkala"),
+                            QStringLiteral("k1"),
+                            QStringLiteral("k2"),
+                            QStringLiteral("k3"),
+                            QStringLiteral("k4"),
+                            QStringLiteral("k5"),
+                            QStringLiteral("k6")});
     return c;
 }
 const Columns &invoiceHead()
 {
-    static const Columns c({QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("R_date"), QStringLiteral("tafsil"),
-                            QStringLiteral("name"), QStringLiteral("lastname"), QStringLiteral("tel"), QStringLiteral("mobile"),
-                            QStringLiteral("typeForosh"), QStringLiteral("sharhtypeForosh"), QStringLiteral("address"),
-                            QStringLiteral("flag"), QStringLiteral("note"), QStringLiteral("NaCode"), QStringLiteral("driverName"),
-                            QStringLiteral("cartype"), QStringLiteral("carNo"), QStringLiteral("sharhSayerhazinehha"),
-                            QStringLiteral("tafsilSayerhazinehha"), QStringLiteral("sharhTafsilSayerhazinehha"),
+    static const Columns c({QStringLiteral("r_year"),
+                            QStringLiteral("Rno"),
+                            QStringLiteral("R_date"),
+                            QStringLiteral("tafsil"),
+                            QStringLiteral("name"),
+                            QStringLiteral("lastname"),
+                            QStringLiteral("tel"),
+                            QStringLiteral("mobile"),
+                            QStringLiteral("typeForosh"),
+                            QStringLiteral("sharhtypeForosh"),
+                            QStringLiteral("address"),
+                            QStringLiteral("flag"),
+                            QStringLiteral("note"),
+                            QStringLiteral("NaCode"),
+                            QStringLiteral("driverName"),
+                            QStringLiteral("cartype"),
+                            QStringLiteral("carNo"),
+                            QStringLiteral("sharhSayerhazinehha"),
+                            QStringLiteral("tafsilSayerhazinehha"),
+                            QStringLiteral("sharhTafsilSayerhazinehha"),
                             QStringLiteral("PriceSayerhazinehha")});
     return c;
 }
 // The line columns after the key (r_year, Rno, radif); sanadmali first.
 const Columns &invoiceLine()
 {
-    static const Columns c({QStringLiteral("sanadmali"), QStringLiteral("r_date"), QStringLiteral("code"),
-                            QStringLiteral("sharh"), QStringLiteral("tedad"), QStringLiteral("fi"), QStringLiteral("price"),
-                            QStringLiteral("takfif"), QStringLiteral("Tax"), QStringLiteral("TotalPrice"),
-                            QStringLiteral("tafsil"), QStringLiteral("unit"), QStringLiteral("anbar"),
-                            QStringLiteral("tafsilkala"), QStringLiteral("note1"), QStringLiteral("note2"),
-                            QStringLiteral("note3"), QStringLiteral("note4"), QStringLiteral("note5"),
-                            QStringLiteral("note6"), QStringLiteral("snote1"), QStringLiteral("snote2"),
-                            QStringLiteral("snote3"), QStringLiteral("snote4"), QStringLiteral("snote5"),
-                            QStringLiteral("snote6")});
+    static const Columns c(
+        {QStringLiteral("sanadmali"), QStringLiteral("r_date"),     QStringLiteral("code"),   QStringLiteral("sharh"),
+         QStringLiteral("tedad"),     QStringLiteral("fi"),         QStringLiteral("price"),  QStringLiteral("takfif"),
+         QStringLiteral("Tax"),       QStringLiteral("TotalPrice"), QStringLiteral("tafsil"), QStringLiteral("unit"),
+         QStringLiteral("anbar"),     QStringLiteral("tafsilkala"), QStringLiteral("note1"),  QStringLiteral("note2"),
+         QStringLiteral("note3"),     QStringLiteral("note4"),      QStringLiteral("note5"),  QStringLiteral("note6"),
+         QStringLiteral("snote1"),    QStringLiteral("snote2"),     QStringLiteral("snote3"), QStringLiteral("snote4"),
+         QStringLiteral("snote5"),    QStringLiteral("snote6")});
     return c;
 }
 
@@ -230,9 +263,13 @@ class Run {
 public:
     Run(const QSqlDatabase &local, const QSqlDatabase &source, const QString &year, const QString &user,
         const Progress &progress)
-        : m_local(local), m_source(source), m_year(year), m_yearInt(year.toInt()), m_user(user), m_progress(progress)
-    {
-    }
+        : m_local(local),
+          m_source(source),
+          m_year(year),
+          m_yearInt(year.toInt()),
+          m_user(user),
+          m_progress(progress)
+    {}
 
     /// Reads and checks every marked line before anything is written.
     void check();
@@ -289,7 +326,9 @@ Vouchers::Line Run::voucherLine(const QVariantList &r, const QVariant &number) c
         c.refuse(Figures::MessageBlank.arg(QStringLiteral("معين")));
     if (!m_accounts.contains(l.moein))
         c.refuse(Text::AccountMissing.arg(Isolate(l.moein)));
-    auto detail = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty() ? Vouchers::NoDetail : v.toString(); };
+    auto detail = [](const QVariant &v) {
+        return v.isNull() || v.toString().isEmpty() ? Vouchers::NoDetail : v.toString();
+    };
     l.tafsily = detail(r.value(3));
     l.tafsily2 = detail(r.value(4));
     l.tafsily3 = detail(r.value(5));
@@ -324,8 +363,8 @@ QVariantList Run::checkedValues(const Columns &columns, const QVariantList &r, c
 QVariantList Run::stockValues(const QVariantList &r, const QVariant &anbar, const QVariant &type,
                               const QVariant &number) const
 {
-    const LineCheck c(Text::StockLine.arg(number.toString(), anbar.toString(), type.toString(), r.value(0).toString(),
-                                          QString()));
+    const LineCheck c(
+        Text::StockLine.arg(number.toString(), anbar.toString(), type.toString(), r.value(0).toString(), QString()));
     return checkedValues(stockLine(), r, c,
                          {{"tedad", "تعداد", true},
                           {"fi", "فی", false},
@@ -358,8 +397,8 @@ void Run::check()
 {
     try {
         try {
-            for (const char *table : {"mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein",
-                                      "acc", "kala"})
+            for (const char *table :
+                 {"mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein", "acc", "kala"})
                 if (!Db::tableExists(m_source, QLatin1String(table)))
                     throw UserError(Text::SourceTableMissing.arg(Isolate(QLatin1String(table))),
                                     MessageService::Kind::Error);
@@ -385,14 +424,14 @@ void Run::check()
             voucherLine(r, r.last());
 
         const Columns &stock = stockLine();
-        for (const QVariantList &r :
-             readSource(m_source,
-                        QStringLiteral("SELECT l.radif, %1, l.anbar, l.type, l.sanad_no FROM inout l WHERE l.r_year = ? "
-                                       "AND l.T220 = 1 AND EXISTS (SELECT 1 FROM list_inout h WHERE h.r_year = l.r_year "
-                                       "AND h.anbar = l.anbar AND h.type = l.type AND h.sanad_no = l.sanad_no) "
-                                       "ORDER BY l.anbar, l.type, l.sanad_no, l.radif")
-                            .arg(stock.list(QStringLiteral("l."))),
-                        {m_year})) {
+        for (const QVariantList &r : readSource(
+                 m_source,
+                 QStringLiteral("SELECT l.radif, %1, l.anbar, l.type, l.sanad_no FROM inout l WHERE l.r_year = ? "
+                                "AND l.T220 = 1 AND EXISTS (SELECT 1 FROM list_inout h WHERE h.r_year = l.r_year "
+                                "AND h.anbar = l.anbar AND h.type = l.type AND h.sanad_no = l.sanad_no) "
+                                "ORDER BY l.anbar, l.type, l.sanad_no, l.radif")
+                     .arg(stock.list(QStringLiteral("l."))),
+                 {m_year})) {
             const qsizetype n = r.size();
             stockValues(r, r.at(n - 3), r.at(n - 2), r.at(n - 1));
         }
@@ -413,22 +452,24 @@ void Run::check()
 
 void Run::vouchers()
 {
-    const Rows numbers = readSource(m_source,
-                                    QStringLiteral("SELECT DISTINCT sanad_no FROM mas_doc WHERE r_year = ? AND T220 = 1 "
-                                                   "ORDER BY sanad_no"),
-                                    {m_year});
+    const Rows numbers =
+        readSource(m_source,
+                   QStringLiteral("SELECT DISTINCT sanad_no FROM mas_doc WHERE r_year = ? AND T220 = 1 "
+                                  "ORDER BY sanad_no"),
+                   {m_year});
     Vouchers::VoucherService service(m_local, m_user);
     int done = 0;
     for (const QVariantList &n : numbers) {
         heads(++done, int(numbers.size()));
         const int s = n.value(0).toInt();
         TransactionGuard sourceTx(m_source);
-        const Rows lines = readSource(m_source,
-                                      QStringLiteral("SELECT %1 FROM mas_doc WHERE r_year = ? AND T220 = 1 AND sanad_no = ? "
-                                                     "ORDER BY radif")
-                                              .arg(VoucherLineColumns)
-                                          + forUpdate(m_source),
-                                      {m_year, s});
+        const Rows lines =
+            readSource(m_source,
+                       QStringLiteral("SELECT %1 FROM mas_doc WHERE r_year = ? AND T220 = 1 AND sanad_no = ? "
+                                      "ORDER BY radif")
+                               .arg(VoucherLineColumns) +
+                           forUpdate(m_source),
+                       {m_year, s});
         if (lines.isEmpty())
             continue;
         QVector<Vouchers::Line> copied;
@@ -477,49 +518,57 @@ void Run::stockDocuments()
 {
     const Columns &h = stockHead();
     const Columns &l = stockLine();
-    const Rows docs = readSource(m_source,
-                                 QStringLiteral("SELECT %1 FROM list_inout h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM inout l "
-                                                "WHERE l.r_year = h.r_year AND l.anbar = h.anbar AND l.type = h.type "
-                                                "AND l.sanad_no = h.sanad_no AND l.T220 = 1) ORDER BY h.anbar, h.type, h.sanad_no")
-                                     .arg(h.list(QStringLiteral("h."))),
-                                 {m_year});
+    const Rows docs =
+        readSource(m_source,
+                   QStringLiteral("SELECT %1 FROM list_inout h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM inout l "
+                                  "WHERE l.r_year = h.r_year AND l.anbar = h.anbar AND l.type = h.type "
+                                  "AND l.sanad_no = h.sanad_no AND l.T220 = 1) ORDER BY h.anbar, h.type, h.sanad_no")
+                       .arg(h.list(QStringLiteral("h."))),
+                   {m_year});
     int done = 0;
     for (const QVariantList &doc : docs) {
         heads(++done, int(docs.size()));
         const QVariant anbar = doc.value(1), type = doc.value(2), number = doc.value(3);
         TransactionGuard sourceTx(m_source);
-        const Rows lines = readSource(m_source,
-                                      QStringLiteral("SELECT radif, %1 FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
-                                                     "AND sanad_no = ? AND T220 = 1 ORDER BY radif")
-                                              .arg(l.list())
-                                          + forUpdate(m_source),
-                                      {m_year, anbar, type, number});
+        const Rows lines =
+            readSource(m_source,
+                       QStringLiteral("SELECT radif, %1 FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
+                                      "AND sanad_no = ? AND T220 = 1 ORDER BY radif")
+                               .arg(l.list()) +
+                           forUpdate(m_source),
+                       {m_year, anbar, type, number});
         if (lines.isEmpty())
             continue;
         {
             TransactionGuard localTx(m_local);
             localTx.lockNumbering(QStringLiteral("list_inout"));
             const QVariantList key{m_year, anbar, type, number};
-            const bool exists = Db::scalar(m_local,
-                                           QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE r_year = ? AND anbar = ? "
-                                                          "AND type = ? AND sanad_no = ?"),
-                                           key)
-                                    .toInt() > 0;
+            const bool exists =
+                Db::scalar(m_local,
+                           QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE r_year = ? AND anbar = ? "
+                                          "AND type = ? AND sanad_no = ?"),
+                           key)
+                    .toInt() > 0;
             QStringList added;
             if (!exists) {
                 QVariantList values = h.values(doc);
                 values[0] = m_year;
-                Db::execCached(m_local, QStringLiteral("INSERT INTO list_inout (%1) VALUES (%2)").arg(h.list(), h.marks()), values);
+                Db::execCached(m_local,
+                               QStringLiteral("INSERT INTO list_inout (%1) VALUES (%2)").arg(h.list(), h.marks()),
+                               values);
                 added << QStringLiteral("list_inout ") + number.toString();
             }
             // Lines joining a document go after its last line.
-            int radif = Db::scalar(m_local,
-                                   QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM inout WHERE r_year = ? AND anbar = ? "
-                                                  "AND type = ? AND sanad_no = ?"),
-                                   key)
-                            .toInt();
-            const QString insert = QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, %1) VALUES (?, ?, ?, ?, ?, %2)")
-                                       .arg(l.list(), l.marks());
+            int radif =
+                Db::scalar(m_local,
+                           QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM inout WHERE r_year = ? AND anbar = ? "
+                                          "AND type = ? AND sanad_no = ?"),
+                           key)
+                    .toInt();
+            const QString insert =
+                QStringLiteral(
+                    "INSERT INTO inout (r_year, anbar, type, sanad_no, radif, %1) VALUES (?, ?, ?, ?, ?, %2)")
+                    .arg(l.list(), l.marks());
             for (const QVariantList &r : lines) {
                 Db::execCached(m_local, insert, key + QVariantList{++radif} + stockValues(r, anbar, type, number));
                 added << QStringLiteral("inout ") + number.toString();
@@ -544,22 +593,24 @@ void Run::invoices()
 {
     const Columns &h = invoiceHead();
     const Columns &l = invoiceLine();
-    const Rows docs = readSource(m_source,
-                                 QStringLiteral("SELECT %1 FROM listfactor h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM factor l "
-                                                "WHERE l.r_year = h.r_year AND l.Rno = h.Rno AND l.T220 = 1) ORDER BY h.Rno")
-                                     .arg(h.list(QStringLiteral("h."))),
-                                 {m_yearInt});
+    const Rows docs =
+        readSource(m_source,
+                   QStringLiteral("SELECT %1 FROM listfactor h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM factor l "
+                                  "WHERE l.r_year = h.r_year AND l.Rno = h.Rno AND l.T220 = 1) ORDER BY h.Rno")
+                       .arg(h.list(QStringLiteral("h."))),
+                   {m_yearInt});
     int done = 0;
     for (const QVariantList &doc : docs) {
         heads(++done, int(docs.size()));
         const QVariant number = doc.value(1);
         TransactionGuard sourceTx(m_source);
-        const Rows lines = readSource(m_source,
-                                      QStringLiteral("SELECT radif, %1 FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1 "
-                                                     "ORDER BY radif")
-                                              .arg(l.list())
-                                          + forUpdate(m_source),
-                                      {m_yearInt, number});
+        const Rows lines =
+            readSource(m_source,
+                       QStringLiteral("SELECT radif, %1 FROM factor WHERE r_year = ? AND Rno = ? AND T220 = 1 "
+                                      "ORDER BY radif")
+                               .arg(l.list()) +
+                           forUpdate(m_source),
+                       {m_yearInt, number});
         if (lines.isEmpty())
             continue;
         {
@@ -567,16 +618,22 @@ void Run::invoices()
             localTx.lockNumbering(QStringLiteral("listfactor"));
             const QVariantList key{m_yearInt, number};
             QStringList added;
-            if (Db::scalar(m_local, QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE r_year = ? AND Rno = ?"), key).toInt() == 0) {
+            if (Db::scalar(m_local, QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE r_year = ? AND Rno = ?"), key)
+                    .toInt() == 0) {
                 QVariantList values = h.values(doc);
                 values[0] = m_yearInt;
-                Db::execCached(m_local, QStringLiteral("INSERT INTO listfactor (%1) VALUES (%2)").arg(h.list(), h.marks()), values);
+                Db::execCached(m_local,
+                               QStringLiteral("INSERT INTO listfactor (%1) VALUES (%2)").arg(h.list(), h.marks()),
+                               values);
                 added << QStringLiteral("listfactor ") + number.toString();
             }
-            int radif = Db::scalar(m_local, QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM factor WHERE r_year = ? AND Rno = ?"), key)
-                            .toInt();
-            const QString insert =
-                QStringLiteral("INSERT INTO factor (r_year, Rno, radif, %1) VALUES (?, ?, ?, %2)").arg(l.list(), l.marks());
+            int radif =
+                Db::scalar(m_local,
+                           QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM factor WHERE r_year = ? AND Rno = ?"),
+                           key)
+                    .toInt();
+            const QString insert = QStringLiteral("INSERT INTO factor (r_year, Rno, radif, %1) VALUES (?, ?, ?, %2)")
+                                       .arg(l.list(), l.marks());
             for (const QVariantList &r : lines) {
                 QVariantList values = invoiceValues(r, number);
                 // A voucher renumbered in this run is named by its local number.
@@ -591,7 +648,8 @@ void Run::invoices()
         int line = 0;
         for (const QVariantList &r : lines) {
             rows(++line, int(lines.size()));
-            Db::execCached(m_source, QStringLiteral("UPDATE factor SET T220 = 2 WHERE r_year = ? AND Rno = ? AND radif = ?"),
+            Db::execCached(m_source,
+                           QStringLiteral("UPDATE factor SET T220 = 2 WHERE r_year = ? AND Rno = ? AND radif = ?"),
                            {m_yearInt, number, r.value(0)});
         }
         sourceTx.commit();
@@ -613,7 +671,8 @@ void Run::copyMissing(const QString &table, const Columns &columns, const QList<
         QStringList keyColumns;
         for (int k : key)
             keyColumns << columns.names[k];
-        const Rows local = readAll(m_local, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ?").arg(join(keyColumns), table), {year});
+        const Rows local =
+            readAll(m_local, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ?").arg(join(keyColumns), table), {year});
         for (const QVariantList &r : local) {
             QStringList parts;
             for (const QVariant &v : r)
@@ -621,8 +680,9 @@ void Run::copyMissing(const QString &table, const Columns &columns, const QList<
             here.insert(parts.join(QLatin1Char('|')));
         }
     }
-    const Rows source = readSource(m_source, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? ORDER BY %3")
-                                                 .arg(columns.list(), table, columns.names[key.last()]),
+    const Rows source = readSource(m_source,
+                                   QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? ORDER BY %3")
+                                       .arg(columns.list(), table, columns.names[key.last()]),
                                    {year});
     TransactionGuard tx(m_local);
     Db::BulkWriter writer(m_local, table, columns.names);
@@ -659,16 +719,21 @@ void Run::masters()
                               QStringLiteral("lastName"), QStringLiteral("tel"), QStringLiteral("mobile"),
                               QStringLiteral("email"), QStringLiteral("postalCode"), QStringLiteral("address"),
                               QStringLiteral("nacode"), QStringLiteral("sn")});
-    static const Columns kala({QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
-                               QStringLiteral("name"), QStringLiteral("fqty"), QStringLiteral("famt"),
-                               QStringLiteral("i1qty"), QStringLiteral("i1amt"), QStringLiteral("i2qty"),
-                               QStringLiteral("i2amt"), QStringLiteral("o1qty"), QStringLiteral("o1amt"),
-                               QStringLiteral("o2qty"), QStringLiteral("o2amt"), QStringLiteral("eqty"),
-                               QStringLiteral("eamt"), QStringLiteral("rmax"), QStringLiteral("rmin"),
-                               QStringLiteral("\"limit\""), QStringLiteral("vahed"), QStringLiteral("location"),
-                               QStringLiteral("moeinbes"), QStringLiteral("moeinbed7"), QStringLiteral("moeinbed8"),
-                               QStringLiteral("moeinbed9"), QStringLiteral("moeinBedVaredeh"), QStringLiteral("fqtymand"),
-                               QStringLiteral("tafsil"), QStringLiteral("eamtAve"), QStringLiteral("fiAve"),
+    static const Columns kala({QStringLiteral("r_year"),    QStringLiteral("anbar"),
+                               QStringLiteral("code"),      QStringLiteral("name"),
+                               QStringLiteral("fqty"),      QStringLiteral("famt"),
+                               QStringLiteral("i1qty"),     QStringLiteral("i1amt"),
+                               QStringLiteral("i2qty"),     QStringLiteral("i2amt"),
+                               QStringLiteral("o1qty"),     QStringLiteral("o1amt"),
+                               QStringLiteral("o2qty"),     QStringLiteral("o2amt"),
+                               QStringLiteral("eqty"),      QStringLiteral("eamt"),
+                               QStringLiteral("rmax"),      QStringLiteral("rmin"),
+                               QStringLiteral("\"limit\""), QStringLiteral("vahed"),
+                               QStringLiteral("location"),  QStringLiteral("moeinbes"),
+                               QStringLiteral("moeinbed7"), QStringLiteral("moeinbed8"),
+                               QStringLiteral("moeinbed9"), QStringLiteral("moeinBedVaredeh"),
+                               QStringLiteral("fqtymand"),  QStringLiteral("tafsil"),
+                               QStringLiteral("eamtAve"),   QStringLiteral("fiAve"),
                                QStringLiteral("eqtyAve")});
     heads(1, 4);
     copyMissing(QStringLiteral("accountent"), accountent, {1}, 1, true);

@@ -33,12 +33,12 @@ namespace Vouchers {
 
 struct DayPosting {
     QString year;
-    QString date;                  // the document's date
-    std::optional<int> recorded;   // the voucher recorded on the document
-    SourceFilter filter;           // the document's earlier lines
-    QString description;           // of a new head
-    QVector<Line> lines;           // without radif: numbered by the voucher
-    QString refusal;               // shown when the recorded voucher is closed
+    QString date;                // the document's date
+    std::optional<int> recorded; // the voucher recorded on the document
+    SourceFilter filter;         // the document's earlier lines
+    QString description;         // of a new head
+    QVector<Line> lines;         // without radif: numbered by the voucher
+    QString refusal;             // shown when the recorded voucher is closed
 };
 
 /// The recorded voucher of a document as its window labels it: none, or no
@@ -62,8 +62,7 @@ public:
     /// Takes the document's lines back. Throws UserError with `refusal` when
     /// the recorded voucher is closed. Returns true when the recorded
     /// voucher's head went with its last line.
-    bool recall(const QString &year, std::optional<int> recorded, const SourceFilter &filter,
-                const QString &refusal);
+    bool recall(const QString &year, std::optional<int> recorded, const SourceFilter &filter, const QString &refusal);
 
 private:
     VoucherService &m_vouchers;

@@ -69,30 +69,29 @@ QVariant dateTimeValue(const QVariant &v)
 
 const QStringList &HeadCopyFields()
 {
-    static const QStringList f{QStringLiteral("r_year"),        QStringLiteral("sanad_no"),
-                               QStringLiteral("flag"),          QStringLiteral("r_date"),
-                               QStringLiteral("personal_sabt"), QStringLiteral("sanad1"),
-                               QStringLiteral("sanad2"),        QStringLiteral("personal"),
-                               QStringLiteral("date_gatei_kardan"), QStringLiteral("type_sanad"),
-                               QStringLiteral("sharh"),         QStringLiteral("sharh_type_sanad")};
+    static const QStringList f{
+        QStringLiteral("r_year"),     QStringLiteral("sanad_no"),      QStringLiteral("flag"),
+        QStringLiteral("r_date"),     QStringLiteral("personal_sabt"), QStringLiteral("sanad1"),
+        QStringLiteral("sanad2"),     QStringLiteral("personal"),      QStringLiteral("date_gatei_kardan"),
+        QStringLiteral("type_sanad"), QStringLiteral("sharh"),         QStringLiteral("sharh_type_sanad")};
     return f;
 }
 
 const QStringList &LineCopyFields()
 {
     static const QStringList f{
-        QStringLiteral("r_year"),      QStringLiteral("sanad_no"),    QStringLiteral("radif"),
-        QStringLiteral("r_date"),      QStringLiteral("tafsily"),     QStringLiteral("moein"),
-        QStringLiteral("name"),        QStringLiteral("bedehkar"),    QStringLiteral("bestankar"),
-        QStringLiteral("most_no"),     QStringLiteral("flag"),        QStringLiteral("type_sanad"),
-        QStringLiteral("sanad_1"),     QStringLiteral("sanad_2"),     QStringLiteral("personal_sabt"),
-        QStringLiteral("date_sabt"),   QStringLiteral("sarresid"),    QStringLiteral("kind"),
-        QStringLiteral("sanad_eslah"), QStringLiteral("radif_eslah"), QStringLiteral("date_eslah"),
-        QStringLiteral("tafsily2"),    QStringLiteral("tafsily3"),    QStringLiteral("qty_bed"),
-        QStringLiteral("qty_bes"),     QStringLiteral("engheza"),     QStringLiteral("checked"),
-        QStringLiteral("mdes"),        QStringLiteral("note"),        QStringLiteral("moein_name"),
-        QStringLiteral("tafsily_name"), QStringLiteral("sharh"),      QStringLiteral("mdes2"),
-        QStringLiteral("sharhMoein"),  QStringLiteral("atf1")};
+        QStringLiteral("r_year"),       QStringLiteral("sanad_no"),    QStringLiteral("radif"),
+        QStringLiteral("r_date"),       QStringLiteral("tafsily"),     QStringLiteral("moein"),
+        QStringLiteral("name"),         QStringLiteral("bedehkar"),    QStringLiteral("bestankar"),
+        QStringLiteral("most_no"),      QStringLiteral("flag"),        QStringLiteral("type_sanad"),
+        QStringLiteral("sanad_1"),      QStringLiteral("sanad_2"),     QStringLiteral("personal_sabt"),
+        QStringLiteral("date_sabt"),    QStringLiteral("sarresid"),    QStringLiteral("kind"),
+        QStringLiteral("sanad_eslah"),  QStringLiteral("radif_eslah"), QStringLiteral("date_eslah"),
+        QStringLiteral("tafsily2"),     QStringLiteral("tafsily3"),    QStringLiteral("qty_bed"),
+        QStringLiteral("qty_bes"),      QStringLiteral("engheza"),     QStringLiteral("checked"),
+        QStringLiteral("mdes"),         QStringLiteral("note"),        QStringLiteral("moein_name"),
+        QStringLiteral("tafsily_name"), QStringLiteral("sharh"),       QStringLiteral("mdes2"),
+        QStringLiteral("sharhMoein"),   QStringLiteral("atf1")};
     return f;
 }
 
@@ -382,8 +381,8 @@ DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
         r.setLine(i);
         const QVariantList v = DecodeCopyLine(lines.at(i));
         auto lv = [&v](const char *field) { return v.value(LineCopyFields().indexOf(QLatin1String(field))); };
-        if (r.required(lv("r_year"), QStringLiteral("سال مالي")) != d.head.year.trimmed()
-            || r.whole(lv("sanad_no"), QStringLiteral("شماره سند")).value_or(0) != d.head.number)
+        if (r.required(lv("r_year"), QStringLiteral("سال مالي")) != d.head.year.trimmed() ||
+            r.whole(lv("sanad_no"), QStringLiteral("شماره سند")).value_or(0) != d.head.number)
             r.refuseLine(CopyOtherVoucher);
         Line l;
         const auto radif = r.whole(lv("radif"), QStringLiteral("رديف"), Figures::Sign::Positive);
@@ -419,7 +418,8 @@ DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
         if (!textValue(lv("date_sabt")).trimmed().isEmpty()) {
             const QVariant t = dateTimeValue(lv("date_sabt"));
             if (t.typeId() != QMetaType::QDateTime)
-                r.refuseLine(Figures::MessageUnreadable.arg(QStringLiteral("زمان ثبت"), Isolate(textValue(lv("date_sabt")))));
+                r.refuseLine(
+                    Figures::MessageUnreadable.arg(QStringLiteral("زمان ثبت"), Isolate(textValue(lv("date_sabt")))));
             l.writtenAt = t;
         }
         l.dueDate = r.optionalDate(lv("sarresid"), QStringLiteral("سررسيد"));
@@ -433,8 +433,8 @@ DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
         l.qtyOut = r.quantity(lv("qty_bes"), QStringLiteral("مقدار صادره"));
         l.expiry = r.optionalDate(lv("engheza"), QStringLiteral("تاريخ انقضا"));
         const QString checked = textValue(lv("checked")).trimmed();
-        if (!checked.isEmpty() && checked.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0
-            && checked.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+        if (!checked.isEmpty() && checked.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0 &&
+            checked.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
             r.refuseLine(Figures::MessageUnreadable.arg(QStringLiteral("تطبيق"), Isolate(checked)));
         l.checked = checked.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         l.note = lv("note");

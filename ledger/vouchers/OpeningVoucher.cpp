@@ -20,14 +20,15 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
     // carried over are left out afterwards (the condition on every line had
     // PostgreSQL sort the year's lines and SQLite test each line's code).
     const QString sql =
-        QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (SELECT moein, tafsily, ")
-        + Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar"))
-        + QStringLiteral(" AS bal FROM mas_doc WHERE r_year = ? GROUP BY moein, tafsily) g "
-                         "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "
-                         "LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(g.tafsily AS INTEGER) "
-                         "WHERE SUBSTR(g.moein, 1, 2) IN (SELECT CASE WHEN LENGTH(code) = 1 THEN '0' || code ELSE code END "
-                         "FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
-                         "ORDER BY g.moein, g.tafsily");
+        QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (SELECT moein, tafsily, ") +
+        Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar")) +
+        QStringLiteral(
+            " AS bal FROM mas_doc WHERE r_year = ? GROUP BY moein, tafsily) g "
+            "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "
+            "LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(g.tafsily AS INTEGER) "
+            "WHERE SUBSTR(g.moein, 1, 2) IN (SELECT CASE WHEN LENGTH(code) = 1 THEN '0' || code ELSE code END "
+            "FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
+            "ORDER BY g.moein, g.tafsily");
     // PostgreSQL sums the year's paths (tens of thousands) in memory instead
     // of in batches on disk: the working memory is raised for this reading.
     // It also takes the general accounts' filter to keep a few hundred paths
@@ -101,8 +102,8 @@ QString createOpeningVoucher(const QSqlDatabase &db, const QString &year, const 
     tx.lockNumbering(QStringLiteral("list_asnad:") + year);
     const QVector<OpeningRow> now = openingRows(db, year);
     const auto same = [](const OpeningRow &a, const OpeningRow &b) {
-        return a.position == b.position && a.moein == b.moein && a.tafsily == b.tafsily && a.debit == b.debit
-               && a.credit == b.credit;
+        return a.position == b.position && a.moein == b.moein && a.tafsily == b.tafsily && a.debit == b.debit &&
+            a.credit == b.credit;
     };
     if (!std::equal(now.cbegin(), now.cend(), rows.cbegin(), rows.cend(), same))
         throw UserError(OpeningText::BalancesChanged);

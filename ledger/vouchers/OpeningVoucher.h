@@ -14,12 +14,12 @@ namespace Vouchers {
 
 /// One listed pair with its balance on one side.
 struct OpeningRow {
-    int position = 0;  // the pair's place among the pairs of permanent accounts, from 1
+    int position = 0; // the pair's place among the pairs of permanent accounts, from 1
     QString moein;
     QString tafsily;
-    QString name;      // subsidiary name, then the detail account's name
-    Money debit;       // a balance of 0 or more
-    Money credit;      // the absolute value of a negative balance
+    QString name; // subsidiary name, then the detail account's name
+    Money debit;  // a balance of 0 or more
+    Money credit; // the absolute value of a negative balance
 };
 
 /// Every pair (subsidiary, detail) of the year's lines, in any state and of

@@ -37,7 +37,10 @@ std::optional<int> optionalInt(const QVariant &v)
     return v.toInt();
 }
 
-QString sideColumn(Side side) { return side == Side::Credit ? QStringLiteral("bestankar") : QStringLiteral("bedehkar"); }
+QString sideColumn(Side side)
+{
+    return side == Side::Credit ? QStringLiteral("bestankar") : QStringLiteral("bedehkar");
+}
 
 /// Whole-number text (digits only) or nullopt.
 std::optional<int> wholeNumber(const QString &typed)
@@ -68,16 +71,16 @@ EntryContext EntryContext::fromSession(const QSqlDatabase &db)
 
 QString LockMessage(const QString &holder, bool deleting)
 {
-    return VoucherText::LockPart1 + holder + VoucherText::LockPart2 + QLatin1Char('\n')
-           + (deleting ? VoucherText::LockPart3Delete : VoucherText::LockPart3Edit);
+    return VoucherText::LockPart1 + holder + VoucherText::LockPart2 + QLatin1Char('\n') +
+        (deleting ? VoucherText::LockPart3Delete : VoucherText::LockPart3Edit);
 }
 
 QString FinalVoucherMessage(const FinalVoucher &last)
 {
     const QString br = QStringLiteral("\n\n");
-    return VoucherText::FinalPart1 + br + VoucherText::FinalDatePrefix + last.date + br
-           + VoucherText::FinalTempNoPrefix + text(last.sanad1) + br + VoucherText::FinalNoPrefix
-           + QString::number(last.number);
+    return VoucherText::FinalPart1 + br + VoucherText::FinalDatePrefix + last.date + br +
+        VoucherText::FinalTempNoPrefix + text(last.sanad1) + br + VoucherText::FinalNoPrefix +
+        QString::number(last.number);
 }
 
 bool ManagerIsControlling(const QSqlDatabase &db)
@@ -88,9 +91,12 @@ bool ManagerIsControlling(const QSqlDatabase &db)
 QString sideCaption(Side side)
 {
     switch (side) {
-    case Side::Debit: return VoucherText::Debit;
-    case Side::Credit: return VoucherText::Credit;
-    case Side::None: break;
+    case Side::Debit:
+        return VoucherText::Debit;
+    case Side::Credit:
+        return VoucherText::Credit;
+    case Side::None:
+        break;
     }
     return {};
 }
@@ -112,10 +118,7 @@ bool Subsidiary::levelShown(int level) const
     return true;
 }
 
-Side Subsidiary::natureSide() const
-{
-    return (mahiat == 1 || mahiat == 3 || mahiat == 5) ? Side::Credit : Side::Debit;
-}
+Side Subsidiary::natureSide() const { return (mahiat == 1 || mahiat == 3 || mahiat == 5) ? Side::Credit : Side::Debit; }
 
 VoucherEntry::VoucherEntry(EntryContext ctx) : m_ctx(std::move(ctx)), m_service(m_ctx.db, m_ctx.userCode) {}
 
@@ -123,13 +126,15 @@ VoucherEntry::VoucherEntry(EntryContext ctx) : m_ctx(std::move(ctx)), m_service(
 
 std::optional<int> VoucherEntry::firstIssued() const
 {
-    return optionalInt(Db::scalar(m_ctx.db, QStringLiteral("SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ?"),
+    return optionalInt(Db::scalar(m_ctx.db,
+                                  QStringLiteral("SELECT MIN(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ?"),
                                   {m_ctx.year, FlagIssued}));
 }
 
 std::optional<int> VoucherEntry::lastIssued() const
 {
-    return optionalInt(Db::scalar(m_ctx.db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ?"),
+    return optionalInt(Db::scalar(m_ctx.db,
+                                  QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = ? AND flag = ?"),
                                   {m_ctx.year, FlagIssued}));
 }
 
@@ -167,8 +172,9 @@ void VoucherEntry::checkManagerLock() const
 
 void VoucherEntry::checkNotHeldByOther(int number, bool deleting) const
 {
-    const QVariant holder = Db::scalar(
-        m_ctx.db, QStringLiteral("SELECT personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {m_ctx.year, number});
+    const QVariant holder =
+        Db::scalar(m_ctx.db, QStringLiteral("SELECT personal FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                   {m_ctx.year, number});
     if (!isBlank(holder) && holder.toString().trimmed() != m_ctx.userCode)
         throw UserError(LockMessage(holder.toString().trimmed(), deleting));
 }
@@ -255,8 +261,8 @@ void VoucherEntry::changeHead(int oldNumber, int newNumber, const QString &date,
 
 int VoucherEntry::typeCode(const QString &description) const
 {
-    const QVariant v = Db::scalar(m_ctx.db, QStringLiteral("SELECT code FROM type_sanad WHERE sharh = ? ORDER BY code LIMIT 1"),
-                                  {description});
+    const QVariant v = Db::scalar(
+        m_ctx.db, QStringLiteral("SELECT code FROM type_sanad WHERE sharh = ? ORDER BY code LIMIT 1"), {description});
     return v.isValid() ? v.toInt() : TypeOrdinary;
 }
 
@@ -266,8 +272,8 @@ Head VoucherEntry::lockedHeadForWrite(int number, bool deleting) const
     // immediate transaction holds the whole database) until it ends.
     QSqlQuery q = Db::exec(m_ctx.db,
                            QStringLiteral("SELECT flag, personal, r_date, type_sanad FROM list_asnad "
-                                          "WHERE r_year = ? AND sanad_no = ?")
-                               + (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                                          "WHERE r_year = ? AND sanad_no = ?") +
+                               (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
                            {m_ctx.year, number});
     if (!q.next() || q.value(0).toString().trimmed() != FlagIssued)
         throw UserError(VoucherText::VoucherNotFound);
@@ -301,13 +307,14 @@ QHash<QString, Subsidiary> VoucherEntry::subsidiaries(const QStringList &codes) 
         marks << QStringLiteral("?");
         binds << c;
     }
-    QSqlQuery q = Db::exec(m_ctx.db,
-                           QStringLiteral("SELECT m.code, m.moein, m.mdes, m.mdes2, m.qty_bed, m.sarresid, m.engheza, "
-                                          "m.checked, m.mahiat, f.sath, f.tafsily FROM moein m "
-                                          "LEFT JOIN tafsily_for_moein f ON f.r_year = ? AND f.moein = m.code "
-                                          "WHERE m.r_year = ? AND m.code IN (")
-                               + marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY m.code, f.sath, f.tafsily"),
-                           binds);
+    QSqlQuery q =
+        Db::exec(m_ctx.db,
+                 QStringLiteral("SELECT m.code, m.moein, m.mdes, m.mdes2, m.qty_bed, m.sarresid, m.engheza, "
+                                "m.checked, m.mahiat, f.sath, f.tafsily FROM moein m "
+                                "LEFT JOIN tafsily_for_moein f ON f.r_year = ? AND f.moein = m.code "
+                                "WHERE m.r_year = ? AND m.code IN (") +
+                     marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY m.code, f.sath, f.tafsily"),
+                 binds);
     while (q.next()) {
         const QString code = q.value(0).toString().trimmed();
         auto it = out.find(code);
@@ -354,10 +361,11 @@ QHash<int, VoucherEntry::DetailAccount> VoucherEntry::detailAccounts(const QList
     }
     if (marks.isEmpty())
         return out;
-    QSqlQuery q = Db::exec(m_ctx.db,
-                           QStringLiteral("SELECT code, name, tafgroup FROM accountent WHERE r_year = ? AND code IN (")
-                               + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                           binds);
+    QSqlQuery q =
+        Db::exec(m_ctx.db,
+                 QStringLiteral("SELECT code, name, tafgroup FROM accountent WHERE r_year = ? AND code IN (") +
+                     marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                 binds);
     while (q.next())
         out.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2).toString().trimmed()});
     return out;
@@ -379,9 +387,10 @@ void VoucherEntry::openItems(DataSet &into, const Subsidiary &sub, const QString
                              const std::optional<QString> &editedReference) const
 {
     const QString column = sideColumn(sub.natureSide());
-    QString sql = QStringLiteral("SELECT sanad_no, radif, most_no, bedehkar, bestankar, r_date, sarresid, engheza, checked "
-                                 "FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND ")
-                  + column + QStringLiteral(" > 0 AND (COALESCE(checked, FALSE) = FALSE");
+    QString sql =
+        QStringLiteral("SELECT sanad_no, radif, most_no, bedehkar, bestankar, r_date, sarresid, engheza, checked "
+                       "FROM mas_doc WHERE r_year = ? AND moein = ? AND tafsily = ? AND ") +
+        column + QStringLiteral(" > 0 AND (COALESCE(checked, FALSE) = FALSE");
     QVariantList binds{m_ctx.year, sub.code, detailCode(detail1).value_or(NoDetail)};
     if (editedReference) {
         sql += QStringLiteral(" OR most_no = ?");
@@ -428,8 +437,8 @@ void VoucherEntry::openLevelAccounts(DataSet &into, const Subsidiary &sub, int l
         return;
     }
     into.open(m_ctx.db,
-              QStringLiteral("SELECT code, name, tafgroup FROM accountent WHERE r_year = ? AND tafgroup IN (") + in
-                  + QStringLiteral(") ORDER BY code"),
+              QStringLiteral("SELECT code, name, tafgroup FROM accountent WHERE r_year = ? AND tafgroup IN (") + in +
+                  QStringLiteral(") ORDER BY code"),
               binds);
 }
 
@@ -454,7 +463,7 @@ Money VoucherEntry::runningBalance(const QString &moein, const QString &d1, cons
 }
 
 VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHash<QString, Subsidiary> &subs,
-                                                 const QHash<int, DetailAccount> &accounts) const
+                                                  const QHash<int, DetailAccount> &accounts) const
 {
     const auto found = subs.constFind(in.moein.trimmed());
     const Subsidiary *sub = found == subs.cend() ? nullptr : &found.value();
@@ -475,17 +484,18 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
             fail(m);
     // The quantity and the amount are read as typed (any digits, grouping
     // and decimal marks) or refused: nothing that does not read becomes 0.
-    const std::optional<Quantity> quantity =
-        Figures::isBlank(in.quantity) ? std::nullopt
-                                      : Figures::tryQuantity(in.quantity, QString(), Figures::Sign::NonNegative, nullptr);
+    const std::optional<Quantity> quantity = Figures::isBlank(in.quantity)
+        ? std::nullopt
+        : Figures::tryQuantity(in.quantity, QString(), Figures::Sign::NonNegative, nullptr);
     if (failures.isEmpty() && sub && sub->quantityShown() && !quantity)
         fail(sub->qtyLabel + VoucherText::EnterCorrectlySuffix);
     if (failures.isEmpty() && !quantity && !Figures::isBlank(in.quantity))
         fail(QuantityLabel + VoucherText::EnterCorrectlySuffix);
     const QString amountText = in.amount.trimmed();
-    if (failures.isEmpty()
-        && (in.number <= 0 || (sub && sub->levelShown(1) && in.detail1.trimmed().isEmpty()) || in.moein.trimmed().isEmpty()
-            || in.description.trimmed().isEmpty() || amountText.isEmpty() || in.side == Side::None))
+    if (failures.isEmpty() &&
+        (in.number <= 0 || (sub && sub->levelShown(1) && in.detail1.trimmed().isEmpty()) ||
+         in.moein.trimmed().isEmpty() || in.description.trimmed().isEmpty() || amountText.isEmpty() ||
+         in.side == Side::None))
         fail(VoucherText::IncompleteData);
     // The amount check runs whatever failed before it.
     CheckedLine c;
@@ -523,7 +533,8 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
             continue;
         const auto code = detailCode(typed[level - 1]);
         const auto account = code ? accounts.constFind(code->toInt()) : accounts.cend();
-        if (!code || !hasDetail(*code) || account == accounts.cend() || !sub->groups[level - 1].contains(account->group))
+        if (!code || !hasDetail(*code) || account == accounts.cend() ||
+            !sub->groups[level - 1].contains(account->group))
             throw UserError(DetailUndefined);
         c.details[level - 1] = *code;
     }
@@ -534,7 +545,8 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
     c.side = in.side;
     c.quantity = quantity ? quantity->toDb() : QVariant();
     c.description = NormalizeKafYeh(in.description).left(DescriptionWidth);
-    c.sheet = in.documentsSheet.trimmed().isEmpty() ? QVariant() : QVariant(in.documentsSheet.trimmed().left(NoteWidth));
+    c.sheet =
+        in.documentsSheet.trimmed().isEmpty() ? QVariant() : QVariant(in.documentsSheet.trimmed().left(NoteWidth));
     c.candidate = in.candidate;
     return c;
 }
@@ -555,10 +567,10 @@ void VoucherEntry::verifyCandidate(const CheckedLine &c, const std::optional<QSt
         throw UserError(VoucherText::ReferenceNotRegistered);
     const QString column = sideColumn(c.sub.natureSide());
     QSqlQuery q = Db::exec(m_ctx.db,
-                           QStringLiteral("SELECT most_no, ") + column
-                               + QStringLiteral(", sarresid, engheza, checked FROM mas_doc WHERE r_year = ? AND "
-                                                "sanad_no = ? AND radif = ? AND moein = ? AND tafsily = ?")
-                               + (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                           QStringLiteral("SELECT most_no, ") + column +
+                               QStringLiteral(", sarresid, engheza, checked FROM mas_doc WHERE r_year = ? AND "
+                                              "sanad_no = ? AND radif = ? AND moein = ? AND tafsily = ?") +
+                               (Db::isPostgres(m_ctx.db) ? QStringLiteral(" FOR UPDATE") : QString()),
                            {m_ctx.year, c.candidate->first, c.candidate->second, c.sub.code, c.details[0]});
     if (!q.next())
         throw UserError(VoucherText::ReferenceNotRegistered);
@@ -578,7 +590,9 @@ void VoucherEntry::verifyCandidate(const CheckedLine &c, const std::optional<QSt
 
 Line VoucherEntry::lineFrom(const CheckedLine &c, const Head &head) const
 {
-    auto textValue = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+    auto textValue = [](const QString &s) {
+        return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
+    };
     Line l;
     l.date = head.date;
     l.moein = c.sub.code;
@@ -625,7 +639,8 @@ void VoucherEntry::saveLine(const LineInput &in)
                                {m_ctx.year, in.number, *in.editRadif});
         if (!q.next())
             throw UserError(VoucherText::LineNotFound);
-        old = OldLine{text(q.value(0)).trimmed(), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
+        old =
+            OldLine{text(q.value(0)).trimmed(), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))};
     }
     if (c.matching)
         verifyCandidate(c, old ? std::optional<QString>(old->mostNo) : std::nullopt);
@@ -820,8 +835,9 @@ void VoucherEntry::setLineField(int number, int radif, const QString &field, con
     } else if (f == QLatin1String("name")) {
         update(QStringLiteral("name"), NormalizeKafYeh(value).left(DescriptionWidth));
     } else if (f == QLatin1String("note")) {
-        update(QStringLiteral("note"), value.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                                 : QVariant(value.trimmed().left(NoteWidth)));
+        update(QStringLiteral("note"),
+               value.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                         : QVariant(value.trimmed().left(NoteWidth)));
     } else {
         return;
     }
@@ -841,7 +857,8 @@ QString VoucherEntry::deleteVoucher(int number, const QString &copyFolder)
     WriteDeletedVoucherCopy(path, ReadVoucherForCopy(m_ctx.db, m_ctx.year, number));
     const QDateTime timeOfDay(QDate(1899, 12, 30), QTime::currentTime());
     Db::exec(m_ctx.db,
-             QStringLiteral("INSERT INTO sanadDelete (personal, dateDelete, r_year, sanad_no, r_date) VALUES (?, ?, ?, ?, ?)"),
+             QStringLiteral(
+                 "INSERT INTO sanadDelete (personal, dateDelete, r_year, sanad_no, r_date) VALUES (?, ?, ?, ?, ?)"),
              {m_ctx.userCode, timeOfDay, m_ctx.year.toInt(), number, head.date});
     m_service.deleteVoucherRows(m_ctx.year, number);
     tx.commit();
@@ -851,10 +868,10 @@ QString VoucherEntry::deleteVoucher(int number, const QString &copyFolder)
 bool VoucherEntry::isSortableColumn(const QString &column)
 {
     static const QSet<QString> columns{
-        QStringLiteral("radif"),    QStringLiteral("moein"),     QStringLiteral("tafsily"),   QStringLiteral("name"),
-        QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("sarresid"),  QStringLiteral("tafsily2"),
-        QStringLiteral("tafsily3"), QStringLiteral("qty_bed"),   QStringLiteral("qty_bes"),   QStringLiteral("note"),
-        QStringLiteral("atf1"),     QStringLiteral("engheza"),   QStringLiteral("most_no"),   QStringLiteral("r_date")};
+        QStringLiteral("radif"),    QStringLiteral("moein"),     QStringLiteral("tafsily"),  QStringLiteral("name"),
+        QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("sarresid"), QStringLiteral("tafsily2"),
+        QStringLiteral("tafsily3"), QStringLiteral("qty_bed"),   QStringLiteral("qty_bes"),  QStringLiteral("note"),
+        QStringLiteral("atf1"),     QStringLiteral("engheza"),   QStringLiteral("most_no"),  QStringLiteral("r_date")};
     return columns.contains(column.toLower());
 }
 
@@ -881,8 +898,8 @@ void VoucherEntry::openLines(DataSet &into, const QSqlDatabase &db, const QStrin
                 binds << c;
             }
             QSqlQuery q = Db::exec(ds.database(),
-                                   QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (") + in
-                                       + QStringLiteral(")"),
+                                   QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (") +
+                                       in + QStringLiteral(")"),
                                    binds);
             while (q.next())
                 names.insert(q.value(0).toInt(), q.value(1).toString());
@@ -892,22 +909,24 @@ void VoucherEntry::openLines(DataSet &into, const QSqlDatabase &db, const QStrin
             const QString name = names.value(t.toInt());
             ds.setValue(row, QStringLiteral("tafsily_name"), names.contains(t.toInt()) ? QVariant(name) : QVariant());
             ds.setValue(row, QStringLiteral("sharh"),
-                        t.trimmed() != NoDetail && hasDetail(t) ? name.trimmed()
-                                                                : ds.value(row, QStringLiteral("moein_name")).toString().trimmed());
+                        t.trimmed() != NoDetail && hasDetail(t)
+                            ? name.trimmed()
+                            : ds.value(row, QStringLiteral("moein_name")).toString().trimmed());
         }
     });
-    into.open(db,
-              QStringLiteral(
-                  "SELECT m.r_year, m.sanad_no, m.radif, m.r_date, m.tafsily, m.moein, m.name, m.bedehkar, m.bestankar, "
-                  "m.most_no, m.flag, m.type_sanad, m.sanad_1, m.sanad_2, m.personal_sabt, m.date_sabt, m.sarresid, "
-                  "m.kind, m.sanad_eslah, m.radif_eslah, m.date_eslah, m.tafsily2, m.tafsily3, m.qty_bed, m.qty_bes, "
-                  "m.engheza, m.checked, mo.mdes AS mdes, m.note, mo.moein AS moein_name, "
-                  "CAST(NULL AS VARCHAR(100)) AS tafsily_name, CAST(NULL AS VARCHAR(150)) AS sharh, mo.mdes2 AS mdes2, "
-                  "mo.moein AS sharhMoein, m.atf1, m.id "
-                  "FROM mas_doc m LEFT JOIN moein mo ON mo.r_year = m.r_year AND mo.code = m.moein "
-                  "WHERE m.r_year = ? AND m.sanad_no = ? ORDER BY m.")
-                  + order + QStringLiteral(", m.radif"),
-              {year, number});
+    into.open(
+        db,
+        QStringLiteral(
+            "SELECT m.r_year, m.sanad_no, m.radif, m.r_date, m.tafsily, m.moein, m.name, m.bedehkar, m.bestankar, "
+            "m.most_no, m.flag, m.type_sanad, m.sanad_1, m.sanad_2, m.personal_sabt, m.date_sabt, m.sarresid, "
+            "m.kind, m.sanad_eslah, m.radif_eslah, m.date_eslah, m.tafsily2, m.tafsily3, m.qty_bed, m.qty_bes, "
+            "m.engheza, m.checked, mo.mdes AS mdes, m.note, mo.moein AS moein_name, "
+            "CAST(NULL AS VARCHAR(100)) AS tafsily_name, CAST(NULL AS VARCHAR(150)) AS sharh, mo.mdes2 AS mdes2, "
+            "mo.moein AS sharhMoein, m.atf1, m.id "
+            "FROM mas_doc m LEFT JOIN moein mo ON mo.r_year = m.r_year AND mo.code = m.moein "
+            "WHERE m.r_year = ? AND m.sanad_no = ? ORDER BY m.") +
+            order + QStringLiteral(", m.radif"),
+        {year, number});
 }
 
 void VoucherEntry::openIssuedHead(DataSet &into, const QSqlDatabase &db, const QString &year, int number)

@@ -58,10 +58,10 @@ Side sideFromCaption(const QString &caption);
 struct Subsidiary {
     QString code;
     QString name;
-    QString mdes;       // reference label: the reference field is shown
-    QString mdes2;      // documents-sheet label
-    QString qtyLabel;   // qty_bed: the quantity field is shown
-    QString sarresid;   // not blank: the due-date field is shown
+    QString mdes;     // reference label: the reference field is shown
+    QString mdes2;    // documents-sheet label
+    QString qtyLabel; // qty_bed: the quantity field is shown
+    QString sarresid; // not blank: the due-date field is shown
     bool engheza = false;
     bool checked = false; // reference matching
     int mahiat = 0;
@@ -93,20 +93,20 @@ struct OpenItem {
 
 /// What the line area holds when the line is saved.
 struct LineInput {
-    int number = 0;          // Edit1 (0: empty)
-    QString voucherDate;     // Edit2
-    QString moein;           // Edit4
-    QString detail1;         // Edit3
-    QString detail2;         // Edit15
-    QString detail3;         // Edit16
-    QString description;     // Edit5
-    QString amount;          // Edit6 as typed, separators included
-    Side side = Side::None;  // ComboBox1
-    QString documentsSheet;  // Edit10
-    QString reference;       // Edit8
-    QString dueDate;         // Edit11
-    QString quantity;        // Edit17
-    QString expiry;          // Edit18
+    int number = 0;               // Edit1 (0: empty)
+    QString voucherDate;          // Edit2
+    QString moein;                // Edit4
+    QString detail1;              // Edit3
+    QString detail2;              // Edit15
+    QString detail3;              // Edit16
+    QString description;          // Edit5
+    QString amount;               // Edit6 as typed, separators included
+    Side side = Side::None;       // ComboBox1
+    QString documentsSheet;       // Edit10
+    QString reference;            // Edit8
+    QString dueDate;              // Edit11
+    QString quantity;             // Edit17
+    QString expiry;               // Edit18
     std::optional<int> editRadif; // the line chosen for editing
     /// The open item chosen in the matching list (its voucher and line).
     std::optional<QPair<int, int>> candidate;

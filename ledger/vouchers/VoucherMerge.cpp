@@ -109,9 +109,10 @@ MergeResult mergeVouchers(const MergeContext &c, const MergeInput &in)
             span = std::max(span, Db::toInt64(q.value(1)));
         }
     }
-    span = std::max(span, Db::toInt64(Db::scalar(
-                              c.db, QStringLiteral("SELECT MAX(ABS(radif)) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
-                              {c.year, *number})));
+    span = std::max(span,
+                    Db::toInt64(Db::scalar(
+                        c.db, QStringLiteral("SELECT MAX(ABS(radif)) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
+                        {c.year, *number})));
     span += 1;
     if ((qint64(sources.size()) + 1) * span >= std::numeric_limits<int>::max())
         return fail(MergeText::Incomplete);
@@ -128,10 +129,11 @@ MergeResult mergeVouchers(const MergeContext &c, const MergeInput &in)
                              .toInt();
     QVector<int> unnumbered;
     {
-        QSqlQuery q = Db::exec(c.db,
-                               QStringLiteral("SELECT radif FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif > ? "
-                                              "ORDER BY radif"),
-                               {c.year, *number, numbered});
+        QSqlQuery q =
+            Db::exec(c.db,
+                     QStringLiteral("SELECT radif FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif > ? "
+                                    "ORDER BY radif"),
+                     {c.year, *number, numbered});
         while (q.next())
             unnumbered << q.value(0).toInt();
     }

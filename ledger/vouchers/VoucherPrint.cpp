@@ -18,7 +18,8 @@ PrintHandOver WritePrintHandOver(const QSqlDatabase &db, const QString &year, in
 {
     PrintHandOver h;
     h.a = QString::number(number);
-    h.b = Db::scalar(db, QStringLiteral("SELECT r_date FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {year, number})
+    h.b = Db::scalar(db, QStringLiteral("SELECT r_date FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                     {year, number})
               .toString();
     bool numeric = false;
     const qint64 user = userCode.trimmed().toLongLong(&numeric);

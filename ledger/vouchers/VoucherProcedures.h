@@ -32,11 +32,11 @@ JabejaeiResult jabejaei_sanad(const QSqlDatabase &db, const QString &year, int s
 /// year that comes last in final order, or nullopt when the year has none.
 struct FinalVoucher {
     QString year;
-    int number = 0;       // sanad_no
+    int number = 0; // sanad_no
     QString flag;
-    QString date;         // r_date
+    QString date; // r_date
     QString createdBy;
-    QVariant sanad1;      // its number before final registration
+    QVariant sanad1; // its number before final registration
     QVariant sanad2;
     QVariant lockedBy;
     QVariant finalDate;

@@ -88,7 +88,8 @@ int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
     // lines are found and sorted first and then reached one after the other
     // by their key (a line another user changes meanwhile is still found by
     // it).
-    PostgresSettings settings(db, {"enable_hashjoin = off", "enable_mergejoin = off", "work_mem = '64MB'", "jit = off"});
+    PostgresSettings settings(db,
+                              {"enable_hashjoin = off", "enable_mergejoin = off", "work_mem = '64MB'", "jit = off"});
     TransactionGuard tx(db);
     const int heads = VoucherTables::confirmTemporaryHeads(db, year);
     VoucherTables::alignLineStates(db, year);
@@ -110,7 +111,8 @@ QVector<DeletedRow> deletedVouchers(const QSqlDatabase &db, const QString &year)
     return rows;
 }
 
-void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, const DeletedRow &row, const QString &folder)
+void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, const DeletedRow &row,
+                           const QString &folder)
 {
     const QString path = DeletedVoucherFile(folder, row.number);
     if (!QFileInfo(path).isFile())
@@ -123,10 +125,10 @@ void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, cons
     VoucherService service(db, userCode);
     TransactionGuard tx(db);
     service.lockNumbering(year);
-    if (service.exists(year, row.number)
-        || Db::scalar(db, QStringLiteral("SELECT 1 FROM mas_doc WHERE r_year = ? AND sanad_no = ? LIMIT 1"),
-                      {year, row.number})
-               .isValid())
+    if (service.exists(year, row.number) ||
+        Db::scalar(db, QStringLiteral("SELECT 1 FROM mas_doc WHERE r_year = ? AND sanad_no = ? LIMIT 1"),
+                   {year, row.number})
+            .isValid())
         throw UserError(SearchText::NumberInUse);
     try {
         service.appendVoucher(copy.head, copy.lines);

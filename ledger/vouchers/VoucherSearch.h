@@ -14,8 +14,8 @@ namespace Vouchers {
 
 /// A found voucher.
 struct FoundVoucher {
-    int number = 0;         // sanad_no
-    QVariant sanad1;        // its number before final registration (int)
+    int number = 0;  // sanad_no
+    QVariant sanad1; // its number before final registration (int)
     QString date;
     QString flag;
     QString stateName() const;
@@ -38,7 +38,7 @@ int confirmAllTemporary(const QSqlDatabase &db, const QString &year);
 
 /// A row of the deleted-voucher list.
 struct DeletedRow {
-    QString deletedBy;  // personal
+    QString deletedBy; // personal
     QDateTime deletedAt;
     int year = 0;
     int number = 0;
@@ -52,7 +52,8 @@ QVector<DeletedRow> deletedVouchers(const QSqlDatabase &db, const QString &year)
 /// Refuses (UserError, nothing written) when the copy is missing
 /// ("سند قابل بازیابی نمی باشد"), when its year or number is not the row's,
 /// or when the number is in use again.
-void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, const DeletedRow &row, const QString &folder);
+void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, const DeletedRow &row,
+                           const QString &folder);
 
 namespace SearchText {
 inline const QString FindTitle = QStringLiteral("حسابداري تندرل سيستم");

@@ -34,10 +34,7 @@ QVariant nullable(const QVariant &v, QMetaType::Type type)
 }
 
 QString numberingKey(const QString &year) { return QStringLiteral("list_asnad:") + year; }
-QString voucherKey(const QString &year, int number)
-{
-    return QStringLiteral("mas_doc:%1:%2").arg(year).arg(number);
-}
+QString voucherKey(const QString &year, int number) { return QStringLiteral("mas_doc:%1:%2").arg(year).arg(number); }
 
 void takeLock(const QSqlDatabase &db, const QString &key)
 {
@@ -90,10 +87,12 @@ QVector<VoucherService::AccountPath> pathsOf(const QVector<Line> &lines)
     return paths;
 }
 
-const QStringList LineColumns = QStringLiteral(
-    "r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, flag, type_sanad, sanad_1, "
-    "sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, tafsily2, tafsily3, qty_bed, "
-    "qty_bes, engheza, checked, note, atf1, T220, id, date_sabt").split(QStringLiteral(", "));
+const QStringList LineColumns =
+    QStringLiteral(
+        "r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, flag, type_sanad, sanad_1, "
+        "sanad_2, personal_sabt, sarresid, kind, sanad_eslah, radif_eslah, date_eslah, tafsily2, tafsily3, qty_bed, "
+        "qty_bes, engheza, checked, note, atf1, T220, id, date_sabt")
+        .split(QStringLiteral(", "));
 
 // The connection's own copy of the line table (PostgreSQL), where a voucher
 // drawn a new number is written before the numbering is locked: the columns
@@ -101,13 +100,13 @@ const QStringList LineColumns = QStringLiteral(
 QString stagedLinesTable()
 {
     return QStringLiteral(
-               "CREATE TEMP TABLE IF NOT EXISTS mas_doc_staged (r_year VARCHAR(4), sanad_no INTEGER, radif INTEGER, "
-               "r_date VARCHAR(10), tafsily VARCHAR(5), moein VARCHAR(5), name VARCHAR(100), bedehkar BIGINT, "
-               "bestankar BIGINT, most_no VARCHAR(53), flag VARCHAR(1), type_sanad INTEGER, sanad_1 INTEGER, "
-               "sanad_2 VARCHAR(6), personal_sabt VARCHAR(20), date_sabt TIMESTAMP, sarresid VARCHAR(10), kind INTEGER, "
-               "sanad_eslah INTEGER, radif_eslah INTEGER, date_eslah VARCHAR(10), tafsily2 VARCHAR(10), "
-               "tafsily3 VARCHAR(10), qty_bed DOUBLE PRECISION, qty_bes DOUBLE PRECISION, engheza VARCHAR(10), "
-               "checked BOOLEAN, note VARCHAR(50), atf1 VARCHAR(50), T220 INTEGER, id BIGINT) ON COMMIT DELETE ROWS");
+        "CREATE TEMP TABLE IF NOT EXISTS mas_doc_staged (r_year VARCHAR(4), sanad_no INTEGER, radif INTEGER, "
+        "r_date VARCHAR(10), tafsily VARCHAR(5), moein VARCHAR(5), name VARCHAR(100), bedehkar BIGINT, "
+        "bestankar BIGINT, most_no VARCHAR(53), flag VARCHAR(1), type_sanad INTEGER, sanad_1 INTEGER, "
+        "sanad_2 VARCHAR(6), personal_sabt VARCHAR(20), date_sabt TIMESTAMP, sarresid VARCHAR(10), kind INTEGER, "
+        "sanad_eslah INTEGER, radif_eslah INTEGER, date_eslah VARCHAR(10), tafsily2 VARCHAR(10), "
+        "tafsily3 VARCHAR(10), qty_bed DOUBLE PRECISION, qty_bes DOUBLE PRECISION, engheza VARCHAR(10), "
+        "checked BOOLEAN, note VARCHAR(50), atf1 VARCHAR(50), T220 INTEGER, id BIGINT) ON COMMIT DELETE ROWS");
 }
 
 const QString HeadColumns = QStringLiteral(
@@ -161,8 +160,8 @@ VoucherService::VoucherService(const QSqlDatabase &db, const QString &userCode) 
 
 int VoucherService::nextNumber(const QString &year) const
 {
-    return Db::scalarCached(m_db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?"),
-                            {year})
+    return Db::scalarCached(
+               m_db, QStringLiteral("SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?"), {year})
         .toInt();
 }
 
@@ -182,12 +181,12 @@ void VoucherService::lockVoucher(const QString &year, int number) const { takeLo
 void VoucherService::insertHead(const Head &h)
 {
     Db::execCached(m_db,
-             QStringLiteral("INSERT INTO list_asnad (") + HeadColumns
-                 + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {h.year, h.number, h.flag, h.date, h.createdBy.isEmpty() ? m_user : h.createdBy,
-              nullable(h.sanad1, QMetaType::Int), textOrNull(h.sanad2, 6), textOrNull(h.lockedBy, 20),
-              textOrNull(h.finalDate, 10), h.type, h.description.left(DescriptionWidth),
-              nullable(h.premission, QMetaType::Int)});
+                   QStringLiteral("INSERT INTO list_asnad (") + HeadColumns +
+                       QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {h.year, h.number, h.flag, h.date, h.createdBy.isEmpty() ? m_user : h.createdBy,
+                    nullable(h.sanad1, QMetaType::Int), textOrNull(h.sanad2, 6), textOrNull(h.lockedBy, 20),
+                    textOrNull(h.finalDate, 10), h.type, h.description.left(DescriptionWidth),
+                    nullable(h.premission, QMetaType::Int)});
 }
 
 void VoucherService::appendHead(const Head &h)
@@ -213,8 +212,8 @@ int VoucherService::appendHeadNumbered(Head h)
 std::optional<Head> VoucherService::head(const QString &year, int number) const
 {
     QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT ") + HeadColumns
-                               + QStringLiteral(" FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                           QStringLiteral("SELECT ") + HeadColumns +
+                               QStringLiteral(" FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
                            {year, number});
     if (!q.next())
         return std::nullopt;
@@ -230,8 +229,8 @@ bool VoucherService::exists(const QString &year, int number) const
 
 std::optional<QString> VoucherService::flagOf(const QString &year, int number) const
 {
-    const QVariant v =
-        Db::scalar(m_db, QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {year, number});
+    const QVariant v = Db::scalar(m_db, QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                                  {year, number});
     if (!v.isValid())
         return std::nullopt;
     return v.toString().trimmed();
@@ -280,7 +279,7 @@ int VoucherService::dayVoucher(const QString &year, const QString &date, const Q
 // ---- lines -----------------------------------------------------------------
 
 QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines,
-                                        std::optional<qint64> largestId)
+                                         std::optional<qint64> largestId)
 {
     QVector<int> radifs;
     if (lines.isEmpty())
@@ -385,9 +384,9 @@ void VoucherService::copyStagedLines(int number, qint64 largestId)
             select << c;
     }
     Db::execCached(m_db,
-                   QStringLiteral("INSERT INTO mas_doc (") + LineColumns.join(QStringLiteral(", "))
-                       + QStringLiteral(") SELECT ") + select.join(QStringLiteral(", "))
-                       + QStringLiteral(" FROM mas_doc_staged"),
+                   QStringLiteral("INSERT INTO mas_doc (") + LineColumns.join(QStringLiteral(", ")) +
+                       QStringLiteral(") SELECT ") + select.join(QStringLiteral(", ")) +
+                       QStringLiteral(" FROM mas_doc_staged"),
                    {number, QVariant::fromValue<qlonglong>(largestId)});
 }
 
@@ -467,7 +466,9 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
 void VoucherService::setLineAmounts(const QString &year, int number, int radif, Money debit, Money credit)
 {
     const int n = Db::execCount(
-        m_db, QStringLiteral("UPDATE mas_doc SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+        m_db,
+        QStringLiteral(
+            "UPDATE mas_doc SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
         {debit.toDb(), credit.toDb(), year, number, radif});
     if (n != 1)
         throw UserError(VoucherText::LineNotFound);
@@ -476,9 +477,9 @@ void VoucherService::setLineAmounts(const QString &year, int number, int radif, 
 void VoucherService::addToLineAmounts(const QString &year, int number, int radif, Money debit, Money credit)
 {
     TransactionGuard tx(m_db);
-    QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT bedehkar, bestankar FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                           {year, number, radif});
+    QSqlQuery q = Db::exec(
+        m_db, QStringLiteral("SELECT bedehkar, bestankar FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+        {year, number, radif});
     if (!q.next())
         throw UserError(VoucherText::LineNotFound);
     const Money d = Money::fromDb(q.value(0)) + debit;
@@ -601,8 +602,8 @@ void VoucherService::renumberLocked(const QString &year, int number)
             binds << changes[i].first;
         }
         Db::exec(m_db,
-                 QStringLiteral("UPDATE mas_doc SET radif = CASE radif") + cases
-                     + QStringLiteral(" END WHERE r_year = ? AND sanad_no = ? AND radif IN (") + in + QStringLiteral(")"),
+                 QStringLiteral("UPDATE mas_doc SET radif = CASE radif") + cases +
+                     QStringLiteral(" END WHERE r_year = ? AND sanad_no = ? AND radif IN (") + in + QStringLiteral(")"),
                  binds);
     }
     Db::exec(m_db, QStringLiteral("UPDATE mas_doc SET radif = -radif WHERE r_year = ? AND sanad_no = ? AND radif < 0"),
@@ -679,7 +680,8 @@ void VoucherService::addPathsToTree(const QString &year, const QVector<AccountPa
     writeTreeNodes(year, treeNodesToWrite(year, paths));
 }
 
-QVector<VoucherService::TreeNode> VoucherService::treeNodesToWrite(const QString &year, const QVector<AccountPath> &paths) const
+QVector<VoucherService::TreeNode> VoucherService::treeNodesToWrite(const QString &year,
+                                                                   const QVector<AccountPath> &paths) const
 {
     // Every node once.
     QVector<TreeNode> nodes;
@@ -718,12 +720,16 @@ QVector<VoucherService::TreeNode> VoucherService::treeNodesToWrite(const QString
         // Each read in one exchange with the server (no statement prepared
         // and released around it).
         {
-            Db::Reader t(m_db, QStringLiteral("SELECT child, name FROM TreeHesabyear WHERE r_year = ? AND child IN (%1)").arg(list),
-                         children);
+            Db::Reader t(
+                m_db,
+                QStringLiteral("SELECT child, name FROM TreeHesabyear WHERE r_year = ? AND child IN (%1)").arg(list),
+                children);
             while (t.next())
                 inTree.insert(t.toString(0), t.toString(1));
         }
-        Db::Reader a(m_db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (%1)").arg(list), codes);
+        Db::Reader a(m_db,
+                     QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (%1)").arg(list),
+                     codes);
         while (a.next())
             names.insert(a.toInt(0), a.toString(1));
     }
@@ -750,13 +756,14 @@ void VoucherService::writeTreeNodes(const QString &year, const QVector<TreeNode>
     // The writer joins the caller's transaction, or runs in its own. A node
     // added or renamed meanwhile by another user is settled by the conflict
     // clause.
-    Db::BulkWriter rows(m_db, QStringLiteral("TreeHesabyear"),
-                        {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
-                        {QString(), QString(), QString(),
-                         QStringLiteral("(SELECT name FROM accountent WHERE r_year = ? AND code = ?)")},
-                        QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name "
-                                       "WHERE TreeHesabyear.name <> excluded.name "
-                                       "OR (TreeHesabyear.name IS NULL) <> (excluded.name IS NULL)"));
+    Db::BulkWriter rows(
+        m_db, QStringLiteral("TreeHesabyear"),
+        {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
+        {QString(), QString(), QString(),
+         QStringLiteral("(SELECT name FROM accountent WHERE r_year = ? AND code = ?)")},
+        QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name "
+                       "WHERE TreeHesabyear.name <> excluded.name "
+                       "OR (TreeHesabyear.name IS NULL) <> (excluded.name IS NULL)"));
     const int yearNumber = year.toInt();
     for (const TreeNode &node : nodes)
         rows.add({yearNumber, node.child, node.parent, year, node.code});

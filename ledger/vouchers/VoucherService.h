@@ -66,46 +66,46 @@ inline constexpr qint64 MaxLineRials = 99'999'999'999'999LL;
 
 /// A voucher head (`list_asnad`).
 struct Head {
-    QString year;                       // r_year
-    int number = 0;                     // sanad_no
-    QString flag = FlagIssued;          // "1".."4"
-    QString date;                       // r_date, "yyyy/mm/dd"
-    QString createdBy;                  // personal_sabt; empty: the service's user
-    QVariant sanad1;                    // number before final registration (int)
-    QVariant sanad2;                    // an earlier number (text)
-    QVariant lockedBy;                  // personal: the edit lock
-    QVariant finalDate;                 // date_gatei_kardan
-    int type = TypeOrdinary;            // type_sanad
-    QString description;                // sharh
+    QString year;              // r_year
+    int number = 0;            // sanad_no
+    QString flag = FlagIssued; // "1".."4"
+    QString date;              // r_date, "yyyy/mm/dd"
+    QString createdBy;         // personal_sabt; empty: the service's user
+    QVariant sanad1;           // number before final registration (int)
+    QVariant sanad2;           // an earlier number (text)
+    QVariant lockedBy;         // personal: the edit lock
+    QVariant finalDate;        // date_gatei_kardan
+    int type = TypeOrdinary;   // type_sanad
+    QString description;       // sharh
     QVariant premission;
 };
 
 /// A voucher line (`mas_doc`). Unset optional values are stored as Null.
 struct Line {
-    int radif = 0;                      // 0: the voucher's largest plus one
-    QString date;                       // r_date; empty: the head's date
-    QString moein;                      // subsidiary code
-    QString tafsily = NoDetail;         // detail codes, five digits
+    int radif = 0;              // 0: the voucher's largest plus one
+    QString date;               // r_date; empty: the head's date
+    QString moein;              // subsidiary code
+    QString tafsily = NoDetail; // detail codes, five digits
     QString tafsily2 = NoDetail;
     QString tafsily3 = NoDetail;
-    QString name;                       // description
-    Money debit;                        // bedehkar
-    Money credit;                       // bestankar
-    QVariant mostNo;                    // reference number (text)
-    QVariant note;                      // documents-sheet number / warehouse
-    QVariant dueDate;                   // sarresid
-    QVariant expiry;                    // engheza
-    QVariant qtyIn;                     // qty_bed (double)
-    QVariant qtyOut;                    // qty_bes (double)
-    bool checked = false;               // takes part in a reference match
-    QVariant sourceTag;                 // atf1: the posting document's tag
-    QString flag;                       // empty: the head's state
-    std::optional<int> type;            // unset: the head's type
-    QVariant sanad_1, sanad_2, kind;    // kept as given (restore, import)
+    QString name;                    // description
+    Money debit;                     // bedehkar
+    Money credit;                    // bestankar
+    QVariant mostNo;                 // reference number (text)
+    QVariant note;                   // documents-sheet number / warehouse
+    QVariant dueDate;                // sarresid
+    QVariant expiry;                 // engheza
+    QVariant qtyIn;                  // qty_bed (double)
+    QVariant qtyOut;                 // qty_bes (double)
+    bool checked = false;            // takes part in a reference match
+    QVariant sourceTag;              // atf1: the posting document's tag
+    QString flag;                    // empty: the head's state
+    std::optional<int> type;         // unset: the head's type
+    QVariant sanad_1, sanad_2, kind; // kept as given (restore, import)
     QVariant sanadEslah, radifEslah, dateEslah;
     QVariant t220;
-    QString writtenBy;                  // personal_sabt; empty: the service's user
-    QVariant writtenAt;                 // date_sabt; null: the server's clock
+    QString writtenBy;  // personal_sabt; empty: the service's user
+    QVariant writtenAt; // date_sabt; null: the server's clock
 };
 
 /// A voucher's totals.
@@ -119,10 +119,10 @@ struct Totals {
 /// Which lines a source-tag deletion removes: always the year and the tag,
 /// and the other conditions where given.
 struct SourceFilter {
-    QString sourceTag;                  // atf1
-    std::optional<int> number;          // sanad_no
-    std::optional<QString> mostNo;      // most_no
-    std::optional<QString> note;        // note
+    QString sourceTag;             // atf1
+    std::optional<int> number;     // sanad_no
+    std::optional<QString> mostNo; // most_no
+    std::optional<QString> note;   // note
 };
 
 class VoucherService {

@@ -44,17 +44,18 @@ int holdHead(const QSqlDatabase &db, const QString &year, int number, const QStr
 {
     return Db::execCount(db,
                          QStringLiteral("UPDATE list_asnad SET personal = ? WHERE r_year = ? AND sanad_no = ? "
-                                        "AND flag = ? AND ")
-                             + LockFree,
+                                        "AND flag = ? AND ") +
+                             LockFree,
                          {user, year, number, flag, user});
 }
 
 void releaseHead(const QSqlDatabase &db, const QString &year, int number, const QString &flag, const QString &user)
 {
-    Db::exec(db,
-             QStringLiteral("UPDATE list_asnad SET personal = NULL WHERE r_year = ? AND sanad_no = ? AND flag = ? AND ")
-                 + LockFree,
-             {year, number, flag, user});
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE list_asnad SET personal = NULL WHERE r_year = ? AND sanad_no = ? AND flag = ? AND ") +
+            LockFree,
+        {year, number, flag, user});
 }
 
 void rewriteHead(const QSqlDatabase &db, const QString &year, int oldNumber, int newNumber, const QString &date,
@@ -64,9 +65,10 @@ void rewriteHead(const QSqlDatabase &db, const QString &year, int oldNumber, int
              QStringLiteral("UPDATE list_asnad SET sanad_no = ?, r_date = ?, sharh = ?, type_sanad = ? "
                             "WHERE r_year = ? AND sanad_no = ?"),
              {newNumber, date, description, type, year, oldNumber});
-    Db::exec(db,
-             QStringLiteral("UPDATE mas_doc SET sanad_no = ?, type_sanad = ?, r_date = ? WHERE r_year = ? AND sanad_no = ?"),
-             {newNumber, type, date, year, oldNumber});
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE mas_doc SET sanad_no = ?, type_sanad = ?, r_date = ? WHERE r_year = ? AND sanad_no = ?"),
+        {newNumber, type, date, year, oldNumber});
 }
 
 void moveVoucher(const QSqlDatabase &db, const QString &year, int from, int to)
@@ -80,9 +82,10 @@ void moveVoucher(const QSqlDatabase &db, const QString &year, int from, int to)
 
 void deleteIssuedHeads(const QSqlDatabase &db, const QString &year, int from, int to)
 {
-    Db::exec(db,
-             QStringLiteral("DELETE FROM list_asnad WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? AND flag = '1'"),
-             {year, from, to});
+    Db::exec(
+        db,
+        QStringLiteral("DELETE FROM list_asnad WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? AND flag = '1'"),
+        {year, from, to});
 }
 
 // ---- states ------------------------------------------------------------------
@@ -129,8 +132,8 @@ void confirmLines(const QSqlDatabase &db, const QString &year, int number)
 
 int confirmTemporaryHeads(const QSqlDatabase &db, const QString &year)
 {
-    return Db::execCount(
-        db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2'"), {year});
+    return Db::execCount(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2'"),
+                         {year});
 }
 
 void alignLineStates(const QSqlDatabase &db, const QString &year)
@@ -230,20 +233,32 @@ int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, int numbe
                           const QVariant &value)
 {
     return Db::execCount(
-        db, QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE r_year = ? AND sanad_no = ? AND radif = ? AND flag > '1'")
-                .arg(checkedColumn(column)),
+        db,
+        QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE r_year = ? AND sanad_no = ? AND radif = ? AND flag > '1'")
+            .arg(checkedColumn(column)),
         {value, year, number, radif});
 }
 
 void rewriteLine(const QSqlDatabase &db, const QString &year, int number, int radif, const LineEdit &l)
 {
-    QString sql = QStringLiteral(
-        "UPDATE mas_doc SET tafsily = ?, moein = ?, sarresid = ?, engheza = ?, name = ?, type_sanad = ?, most_no = ?, "
-        "bedehkar = ?, bestankar = ?, personal_sabt = ?, date_sabt = %1, tafsily2 = ?, tafsily3 = ?, checked = ?")
-                      .arg(Db::nowExpr(db));
-    QVariantList binds{l.tafsily, l.moein, l.dueDate, l.expiry, l.name, l.type,
-                       l.reference.isEmpty() ? QStringLiteral("0") : l.reference, l.debit.toDb(), l.credit.toDb(),
-                       l.writtenBy, l.tafsily2, l.tafsily3, l.checked};
+    QString sql =
+        QStringLiteral(
+            "UPDATE mas_doc SET tafsily = ?, moein = ?, sarresid = ?, engheza = ?, name = ?, type_sanad = ?, most_no = ?, "
+            "bedehkar = ?, bestankar = ?, personal_sabt = ?, date_sabt = %1, tafsily2 = ?, tafsily3 = ?, checked = ?")
+            .arg(Db::nowExpr(db));
+    QVariantList binds{l.tafsily,
+                       l.moein,
+                       l.dueDate,
+                       l.expiry,
+                       l.name,
+                       l.type,
+                       l.reference.isEmpty() ? QStringLiteral("0") : l.reference,
+                       l.debit.toDb(),
+                       l.credit.toDb(),
+                       l.writtenBy,
+                       l.tafsily2,
+                       l.tafsily3,
+                       l.checked};
     if (l.quantity.isValid()) {
         // The quantity belongs to the line's side only.
         sql += l.quantityIsCredit ? QStringLiteral(", qty_bes = ?, qty_bed = NULL")
@@ -307,9 +322,8 @@ void moveIssuedLines(const QSqlDatabase &db, const QString &year, int from, int 
                      const QString &date, const QString &user)
 {
     const QString move = QStringLiteral("UPDATE mas_doc SET sanad_2 = ?, sanad_no = ?, radif = radif + ?, r_date = ?, "
-                                        "personal_sabt = ?, date_sabt = ")
-                         + Db::nowExpr(db)
-                         + QStringLiteral(" WHERE r_year = ? AND sanad_no = ? AND flag = '1'");
+                                        "personal_sabt = ?, date_sabt = ") +
+        Db::nowExpr(db) + QStringLiteral(" WHERE r_year = ? AND sanad_no = ? AND flag = '1'");
     Db::execCached(db, move, {QString::number(from), to, radifOffset, date, user, year, from});
 }
 
@@ -321,11 +335,13 @@ void replaceDetail(const QSqlDatabase &db, const QString &year, const QString &f
 int setLineTypes(const QSqlDatabase &db, const QString &year, int number, const QVariant &type)
 {
     if (type.isNull())
-        return Db::execCached(db, QStringLiteral("UPDATE mas_doc SET type_sanad = NULL WHERE r_year = ? "
-                                                 "AND sanad_no = ? AND type_sanad IS NOT NULL"),
+        return Db::execCached(db,
+                              QStringLiteral("UPDATE mas_doc SET type_sanad = NULL WHERE r_year = ? "
+                                             "AND sanad_no = ? AND type_sanad IS NOT NULL"),
                               {year, number});
-    return Db::execCached(db, QStringLiteral("UPDATE mas_doc SET type_sanad = ? WHERE r_year = ? "
-                                             "AND sanad_no = ? AND (type_sanad IS NULL OR type_sanad <> ?)"),
+    return Db::execCached(db,
+                          QStringLiteral("UPDATE mas_doc SET type_sanad = ? WHERE r_year = ? "
+                                         "AND sanad_no = ? AND (type_sanad IS NULL OR type_sanad <> ?)"),
                           {type.toLongLong(), year, number, type.toLongLong()});
 }
 
@@ -378,7 +394,8 @@ void writePairNumbers(const QSqlDatabase &db, const QString &year, const QVarian
     // a line (15 s for 25,000 pairs), so there many lines a statement.
     const int lines = int(changes.size() / 3);
     if (!Db::isPostgres(db)) {
-        const QString one = QStringLiteral("UPDATE mas_doc SET kind = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?");
+        const QString one =
+            QStringLiteral("UPDATE mas_doc SET kind = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?");
         for (int i = 0; i < lines; ++i)
             Db::execCached(db, one, {changes.at(i * 3), year, changes.at(i * 3 + 1), changes.at(i * 3 + 2)});
         return;
@@ -387,9 +404,10 @@ void writePairNumbers(const QSqlDatabase &db, const QString &year, const QVarian
     const QString row = QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER))");
     for (int start = 0; start < lines; start += PerStatement) {
         const int n = std::min(PerStatement, lines - start);
-        const QString sql = QStringLiteral("UPDATE mas_doc SET kind = v.column1 FROM (VALUES %1) AS v "
-                                           "WHERE mas_doc.r_year = ? AND mas_doc.sanad_no = v.column2 AND mas_doc.radif = v.column3")
-                                .arg(QStringList(n, row).join(QStringLiteral(", ")));
+        const QString sql =
+            QStringLiteral("UPDATE mas_doc SET kind = v.column1 FROM (VALUES %1) AS v "
+                           "WHERE mas_doc.r_year = ? AND mas_doc.sanad_no = v.column2 AND mas_doc.radif = v.column3")
+                .arg(QStringList(n, row).join(QStringLiteral(", ")));
         QVariantList binds = changes.mid(qsizetype(start) * 3, qsizetype(n) * 3);
         binds << year;
         // Full batches share one prepared statement; the last one is run once.

@@ -90,17 +90,17 @@ int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, int numbe
 /// A line as the voucher window saves it over an existing one.
 struct LineEdit {
     QString tafsily, moein;
-    QVariant dueDate, expiry;        // sarresid, engheza
+    QVariant dueDate, expiry; // sarresid, engheza
     QString name;
     int type = 0;
-    QString reference;               // most_no; empty is stored "0"
+    QString reference; // most_no; empty is stored "0"
     Money debit, credit;
-    QString writtenBy;               // personal_sabt; date_sabt is the server's clock
+    QString writtenBy; // personal_sabt; date_sabt is the server's clock
     QString tafsily2, tafsily3;
     bool checked = false;
-    QVariant quantity;               // invalid: the quantities stay
-    bool quantityIsCredit = false;   // the quantity's side; the other is cleared
-    QVariant sheet;                  // note; invalid: it stays
+    QVariant quantity;             // invalid: the quantities stay
+    bool quantityIsCredit = false; // the quantity's side; the other is cleared
+    QVariant sheet;                // note; invalid: it stays
 };
 void rewriteLine(const QSqlDatabase &db, const QString &year, int number, int radif, const LineEdit &line);
 /// The reference-match mark of one line.

@@ -27,7 +27,8 @@ inline const QString Button6Caption = QStringLiteral("چاپ سند");
 inline const QString Button7Caption = QStringLiteral("ويرايش  F2");
 inline const QString HeadSaveCaption = QStringLiteral("ايجاد سرفصل سند");
 inline const QString NothingToControl = QStringLiteral("موردي براي کنترل و انتقال يافت نشد");
-inline const QString NumberFieldStatus = QStringLiteral("کلیه کلیدهای تعریف شده روی دکمه های پایین فرم در خانه شماره سند کار میکند");
+inline const QString NumberFieldStatus =
+    QStringLiteral("کلیه کلیدهای تعریف شده روی دکمه های پایین فرم در خانه شماره سند کار میکند");
 inline const QString CalculatorCaption = QStringLiteral("ماشین حساب");
 inline const QString VoucherInEditMode = QStringLiteral("سند جاري در مد ويرايش مي باشد");
 inline const QString ManagerControlling = QStringLiteral("مدير در حال کنترل و ثبت اطلاعات مي باشد");
@@ -38,7 +39,8 @@ inline const QString EditNotIssued = QStringLiteral("ويرايش سندي که 
 inline const QString DeleteNotIssued = QStringLiteral("حذف سندي که از مرحله صدور گذشته است ممکن نمي باشد");
 inline const QString LockPart1 = QStringLiteral(" همکار شما به شماره پرسنلي  ");
 inline const QString LockPart2 = QStringLiteral(" در حال ويرايش سند مي باشد ");
-inline const QString LockPart3Edit = QStringLiteral("        لذا تا پايان اين عمليات شما مقدور به ويرايش آن نمي باشيد ");
+inline const QString LockPart3Edit =
+    QStringLiteral("        لذا تا پايان اين عمليات شما مقدور به ويرايش آن نمي باشيد ");
 inline const QString DateOutsideYear = QStringLiteral("تاريخ در رنج سال مالي قرار ندارد");
 inline const QString FinalPart1 = QStringLiteral("شما مجاز به ثبت سند در محدوده اسناد قطعي شده نمي باشيد");
 inline const QString FinalDatePrefix = QStringLiteral("تاريخ آخرين سند قطعي شده      ");
@@ -55,7 +57,8 @@ inline const QString DescriptionLabel = QStringLiteral("شرح");
 inline const QString AmountLabel = QStringLiteral("مبلغ");
 inline const QString Debit = QStringLiteral("بدهکار");
 inline const QString Credit = QStringLiteral("بستانکار");
-inline const QString DocumentsSheetHint = QStringLiteral("مستندات سند بصورت دستی شماره گذاری شده و برای پیگیری بهتر در سیستم ثبت میشود");
+inline const QString DocumentsSheetHint =
+    QStringLiteral("مستندات سند بصورت دستی شماره گذاری شده و برای پیگیری بهتر در سیستم ثبت میشود");
 inline const QString ReferenceLabel = QStringLiteral("شماره:");
 inline const QString DueDateLabel = QStringLiteral("تاريخ سررسيد");
 inline const QString ExpiryLabel = QStringLiteral("تاريخ انقضا");
@@ -79,9 +82,11 @@ inline const QString SaveCaption = QStringLiteral("ثبت");
 inline const QString Image1Hint = QStringLiteral("مشاهده ليست ريز اسناد براي معين و تفضيل وارد شده");
 inline const QString DebitKey = QStringLiteral("ب");
 inline const QString CreditKey = QStringLiteral("س");
-inline const QString MoeinStatus = QStringLiteral("برای جستجوی سریع قسمتی از شرح حساب مورد نظر رانوشته و کلید F3 را بفشارید");
+inline const QString MoeinStatus =
+    QStringLiteral("برای جستجوی سریع قسمتی از شرح حساب مورد نظر رانوشته و کلید F3 را بفشارید");
 inline const QString MoeinUndefined = QStringLiteral("معين تعريف شده نمي باشد");
-inline const QString DetailStatus = QStringLiteral("برای جستجوی سریع قسمتی از شرح حساب مورد نظر رانوشته و کلید F3 را بفشارید*** وبرای ایحاد حساب تفصیلی کلید Ins را بفشارید");
+inline const QString DetailStatus = QStringLiteral(
+    "برای جستجوی سریع قسمتی از شرح حساب مورد نظر رانوشته و کلید F3 را بفشارید*** وبرای ایحاد حساب تفصیلی کلید Ins را بفشارید");
 inline const QString Image2Hint = QStringLiteral("معين هاي ثبت شده براي اين تفصيل");
 inline const QString IncompleteData = QStringLiteral("اطلاعات را کامل وارد کنيد");
 inline const QString EnterCorrectlySuffix = QStringLiteral(" را صحيح وارد نماييد");
@@ -103,7 +108,8 @@ inline const QString Detail3ShortTitle = QStringLiteral("تفضيل 3");
 inline const QString Detail2ShortTitle = QStringLiteral("تفضيل 2");
 inline const QString Detail1NameTitle = QStringLiteral("شرح تفصیل 1");
 inline const QString AskDeleteLine = QStringLiteral("حذف رديف مورد تاييد مي باشد");
-inline const QString LockPart3Delete = QStringLiteral("        لذا تا پايان اين عمليات شما قادر به ويرايش آن نمي باشيد ");
+inline const QString LockPart3Delete =
+    QStringLiteral("        لذا تا پايان اين عمليات شما قادر به ويرايش آن نمي باشيد ");
 inline const QString AskDeleteVoucher = QStringLiteral("حذف سند مورد تاييد مي باشد");
 inline const QString TypesCaption = QStringLiteral("ثبت انواع سند");
 inline const QString DeleteCaption = QStringLiteral("حذف");

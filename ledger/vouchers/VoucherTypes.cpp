@@ -11,8 +11,8 @@ namespace VoucherTypes {
 
 bool isReserved(int code)
 {
-    return code == Vouchers::TypeOrdinary || code == Vouchers::TypeSubLedger || code == Vouchers::TypeOpening
-           || code == Vouchers::TypeClosing;
+    return code == Vouchers::TypeOrdinary || code == Vouchers::TypeSubLedger || code == Vouchers::TypeOpening ||
+        code == Vouchers::TypeClosing;
 }
 
 void save(const QSqlDatabase &db, const QString &code, const QString &text)

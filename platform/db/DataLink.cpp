@@ -47,8 +47,8 @@ QMap<QString, QString> parseInitString(const QString &text)
 static QString decode(const QByteArray &content)
 {
     if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF")) {
-        auto decoder = QStringDecoder(content.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                                      : QStringConverter::Utf16BE);
+        auto decoder =
+            QStringDecoder(content.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         return decoder(content.mid(2));
     }
     QByteArray body = content;
@@ -93,10 +93,12 @@ DataLink DataLink::parse(const QByteArray &content, const QString &folder)
     const QString p = provider.toLower();
     if (p == QLatin1String("sqlite") || p.startsWith(QLatin1String("sqlite.")) || p == QLatin1String("qsqlite"))
         link.provider = Provider::SQLite;
-    else if (p == QLatin1String("postgresql") || p.startsWith(QLatin1String("postgresql.")) || p == QLatin1String("qpsql"))
+    else if (p == QLatin1String("postgresql") || p.startsWith(QLatin1String("postgresql.")) ||
+             p == QLatin1String("qpsql"))
         link.provider = Provider::PostgreSQL;
     else
-        throw DataLinkError(malformed(QStringLiteral("نوع بانک اطلاعاتی «%1» پشتیبانی نمی شود").arg(Isolate(provider))));
+        throw DataLinkError(
+            malformed(QStringLiteral("نوع بانک اطلاعاتی «%1» پشتیبانی نمی شود").arg(Isolate(provider))));
 
     link.dataSource = pairs.value(QStringLiteral("data source"));
     link.database = pairs.value(QStringLiteral("initial catalog"));
@@ -142,7 +144,8 @@ DataLink DataLink::read(const QString &path)
     if (!file.exists())
         throw DataLinkError(QStringLiteral("فایل %1 پیدا نشد").arg(Isolate(QDir::toNativeSeparators(path))));
     if (!file.open(QIODevice::ReadOnly))
-        throw DataLinkError(QStringLiteral("فایل %1 خوانده نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())));
+        throw DataLinkError(QStringLiteral("فایل %1 خوانده نشد: %2")
+                                .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())));
     return parse(file.readAll(), QFileInfo(path).absolutePath());
 }
 
@@ -169,9 +172,10 @@ void DataLink::write(const QString &path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DataLinkError(QStringLiteral("فایل %1 نوشته نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())));
-    const QString text = QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n%1\r\n")
-                             .arg(initString());
+        throw DataLinkError(QStringLiteral("فایل %1 نوشته نشد: %2")
+                                .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(file.errorString())));
+    const QString text =
+        QStringLiteral("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n%1\r\n").arg(initString());
     file.write(text.toUtf8());
 }
 

@@ -20,8 +20,7 @@
 
 class DataLinkError : public std::runtime_error {
 public:
-    explicit DataLinkError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DataLinkError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:
@@ -35,14 +34,14 @@ public:
     static constexpr int DefaultKeepaliveIdle = 60;
 
     Provider provider = Provider::SQLite;
-    QString dataSource;     // SQLite: database file; PostgreSQL: host
+    QString dataSource; // SQLite: database file; PostgreSQL: host
     int port = 5432;
-    QString database;       // "Initial Catalog"
-    QString user;           // "User ID"
-    int connectTimeout = 100;  // seconds
+    QString database;                               // "Initial Catalog"
+    QString user;                                   // "User ID"
+    int connectTimeout = 100;                       // seconds
     int statementTimeout = DefaultStatementTimeout; // seconds, 0 = none
     int keepaliveIdle = DefaultKeepaliveIdle;       // seconds
-    QString folder;         // folder of the file it was read from
+    QString folder;                                 // folder of the file it was read from
 
     /// Reads and checks a data-link file; throws DataLinkError with a Persian
     /// message when the file is missing, unreadable or malformed.

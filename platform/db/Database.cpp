@@ -141,11 +141,11 @@ bool isLost(const QSqlDatabase &db)
 bool endsSession(const QSqlError &e)
 {
     const QString code = e.nativeErrorCode();
-    return code.startsWith(QLatin1String("08"))          // connection exception
-           || code == QLatin1String("57P01")             // administrator shutdown or pg_terminate_backend
-           || code == QLatin1String("57P02")             // crash shutdown
-           || code == QLatin1String("57P05")             // idle session timeout
-           || code == QLatin1String("25P03");            // idle in transaction timeout
+    return code.startsWith(QLatin1String("08")) // connection exception
+        || code == QLatin1String("57P01")       // administrator shutdown or pg_terminate_backend
+        || code == QLatin1String("57P02")       // crash shutdown
+        || code == QLatin1String("57P05")       // idle session timeout
+        || code == QLatin1String("25P03");      // idle in transaction timeout
 }
 
 void setUpSession(const QSqlDatabase &db)
@@ -274,8 +274,7 @@ static QString lostText(const QString &reopenError)
 
 DbConnectionLost::DbConnectionLost(const QString &reopenError, const QString &statement)
     : DbError(lostText(reopenError), statement)
-{
-}
+{}
 
 namespace Db {
 
@@ -295,7 +294,8 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
         const QString file = link.sqliteFile();
         const QFileInfo info(file);
         if (!info.absoluteDir().exists())
-            throw DbError(QStringLiteral("پوشه بانک اطلاعاتی وجود ندارد: %1").arg(Isolate(QDir::toNativeSeparators(info.absolutePath()))));
+            throw DbError(QStringLiteral("پوشه بانک اطلاعاتی وجود ندارد: %1")
+                              .arg(Isolate(QDir::toNativeSeparators(info.absolutePath()))));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(SqliteBusyTimeoutMs));
@@ -303,7 +303,8 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
             const QString text = errorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
-            throw DbError(QStringLiteral("بانک اطلاعاتی %1 باز نشد: %2").arg(Isolate(QDir::toNativeSeparators(file)), Isolate(text)));
+            throw DbError(QStringLiteral("بانک اطلاعاتی %1 باز نشد: %2")
+                              .arg(Isolate(QDir::toNativeSeparators(file)), Isolate(text)));
         }
         // Readers on other connections (the account-tree loaders) must not
         // wait for a writer; WAL gives them a consistent snapshot.
@@ -374,10 +375,7 @@ void close(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
 }
 
-bool isConnected(const QSqlDatabase &db)
-{
-    return db.isOpen() || isLost(db);
-}
+bool isConnected(const QSqlDatabase &db) { return db.isOpen() || isLost(db); }
 
 SqlDialect dialect(const QSqlDatabase &db)
 {
@@ -479,8 +477,9 @@ QStringList refreshPlannerStatistics(const QSqlDatabase &db, qint64 minRows)
     }
     QStringList tables;
     {
-        QSqlQuery q = exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                              "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                          "'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
         while (q.next())
             tables << q.value(0).toString();
     }
@@ -626,8 +625,7 @@ void settleDriver(const QSqlDatabase &db, PGconn *conn)
 void appendCopyText(QByteArray &out, const QString &t);
 
 // A whole number as COPY's text format writes it.
-template <typename N>
-void appendCopyNumber(QByteArray &out, N n)
+template <typename N> void appendCopyNumber(QByteArray &out, N n)
 {
     char digits[24];
     out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
@@ -638,8 +636,8 @@ void appendCopyNumber(QByteArray &out, N n)
 // False for a type not written so (the rows then go as statements).
 bool appendCopyField(QByteArray &out, const QVariant &v)
 {
-    if (!v.isValid() || v.isNull()
-        || (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())) {
+    if (!v.isValid() || v.isNull() ||
+        (v.typeId() == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())) {
         out += "\\N";
         return true;
     }
@@ -679,7 +677,8 @@ bool appendCopyField(QByteArray &out, const QVariant &v)
 void escapeCopyText(QByteArray &out, qsizetype at)
 {
     // Most texts need none.
-    if (std::none_of(out.cbegin() + at, out.cend(), [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
+    if (std::none_of(out.cbegin() + at, out.cend(),
+                     [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; }))
         return;
     const QByteArray text = out.mid(at);
     out.truncate(at);
@@ -757,10 +756,10 @@ QVariant cellValue(const Cell &c)
 int bindSqliteValue(sqlite3_stmt *stmt, int at, const QVariant &v)
 {
     const int type = v.userType();
-    if (v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull())
-        || (type == QMetaType::QByteArray && static_cast<const QByteArray *>(v.constData())->isNull())
-        || (type == QMetaType::QDate && !v.toDate().isValid()) || (type == QMetaType::QTime && !v.toTime().isValid())
-        || (type == QMetaType::QDateTime && !v.toDateTime().isValid()))
+    if (v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()) ||
+        (type == QMetaType::QByteArray && static_cast<const QByteArray *>(v.constData())->isNull()) ||
+        (type == QMetaType::QDate && !v.toDate().isValid()) || (type == QMetaType::QTime && !v.toTime().isValid()) ||
+        (type == QMetaType::QDateTime && !v.toDateTime().isValid()))
         return sqlite3_bind_null(stmt, at);
     switch (type) {
     case QMetaType::QByteArray: {
@@ -876,7 +875,8 @@ int BulkWriter::batchRows(int valuesPerRow)
 
 BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStringList &columns,
                        const QStringList &values, const QString &tail)
-    : m_db(db), m_tail(tail.isEmpty() ? QString() : QLatin1Char(' ') + tail)
+    : m_db(db),
+      m_tail(tail.isEmpty() ? QString() : QLatin1Char(' ') + tail)
 {
     QStringList exprs;
     exprs.reserve(columns.size());
@@ -890,7 +890,8 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
     m_batch = isPostgres(db) ? batchRows(m_valuesPerRow) : 1;
     // On PostgreSQL plain values go by COPY, many rows at a time, instead of
     // a statement of hundreds of values every 25 rows.
-    const bool plain = std::all_of(exprs.cbegin(), exprs.cend(), [](const QString &e) { return e == QLatin1String("?"); });
+    const bool plain =
+        std::all_of(exprs.cbegin(), exprs.cend(), [](const QString &e) { return e == QLatin1String("?"); });
     if (isPostgres(db) && plain && m_tail.isEmpty() && !columns.isEmpty()) {
         m_copy = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
         m_batch = CopyRows;
@@ -1097,7 +1098,8 @@ QByteArray pgPositional(const QString &sql)
 QByteArray pgText(const QVariant &v)
 {
     const int type = v.typeId();
-    if (!v.isValid() || v.isNull() || (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()))
+    if (!v.isValid() || v.isNull() ||
+        (type == QMetaType::QString && static_cast<const QString *>(v.constData())->isNull()))
         return QByteArray();
     switch (type) {
     case QMetaType::Bool:
@@ -1121,7 +1123,9 @@ QByteArray pgText(const QVariant &v)
 } // namespace
 
 Reader::Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
-    : m_db(db), m_sql(sql), m_binds(binds)
+    : m_db(db),
+      m_sql(sql),
+      m_binds(binds)
 {
     ensureOpen(db, sql);
     if (sqlite3 *h = sqliteHandle(db)) {
@@ -1148,9 +1152,9 @@ Reader::Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &b
         texts.append(pgText(v));
         values.append(texts.constLast().isNull() ? nullptr : texts.constLast().constData());
     }
-    if (!PQsendQueryParams(m_pg, pgPositional(sql).constData(), int(values.size()), nullptr, values.constData(), nullptr,
-                           nullptr, 0)
-        || !PQsetSingleRowMode(m_pg))
+    if (!PQsendQueryParams(m_pg, pgPositional(sql).constData(), int(values.size()), nullptr, values.constData(),
+                           nullptr, nullptr, 0) ||
+        !PQsetSingleRowMode(m_pg))
         failPostgres(QString::fromUtf8(PQerrorMessage(m_pg)));
 }
 
@@ -1349,15 +1353,9 @@ qint64 toInt64(const QVariant &v)
     return static_cast<qint64>(inRange(d));
 }
 
-QString sumTooLargeMessage()
-{
-    return QStringLiteral("جمع مبالغ از حد مجاز بيشتر است");
-}
+QString sumTooLargeMessage() { return QStringLiteral("جمع مبالغ از حد مجاز بيشتر است"); }
 
-void refuseSumTooLarge()
-{
-    throw UserError(sumTooLargeMessage(), MessageService::Kind::Error);
-}
+void refuseSumTooLarge() { throw UserError(sumTooLargeMessage(), MessageService::Kind::Error); }
 
 qint64 addSums(qint64 a, qint64 b)
 {
@@ -1378,8 +1376,8 @@ qint64 subtractSums(qint64 a, qint64 b)
 bool isSumOverflow(const DbError &e)
 {
     const QString t = e.text();
-    return t.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("bigint out of range"), Qt::CaseInsensitive);
+    return t.contains(QLatin1String("integer overflow"), Qt::CaseInsensitive) ||
+        t.contains(QLatin1String("bigint out of range"), Qt::CaseInsensitive);
 }
 
 void rethrowSumOverflow(const DbError &e)

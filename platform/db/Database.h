@@ -23,7 +23,10 @@ class TransactionGuard;
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &text, const QString &statement = {})
-        : std::runtime_error(text.toStdString()), m_text(text), m_statement(statement) {}
+        : std::runtime_error(text.toStdString()),
+          m_text(text),
+          m_statement(statement)
+    {}
     QString text() const { return m_text; }
     QString statement() const { return m_statement; }
     /// True when the text is the engine's own (SQLite's or the server's)
@@ -191,8 +194,8 @@ private:
 /// transaction.
 class BulkWriter {
 public:
-    BulkWriter(const QSqlDatabase &db, const QString &table, const QStringList &columns,
-               const QStringList &values = {}, const QString &tail = {});
+    BulkWriter(const QSqlDatabase &db, const QString &table, const QStringList &columns, const QStringList &values = {},
+               const QString &tail = {});
     ~BulkWriter();
     BulkWriter(const BulkWriter &) = delete;
     BulkWriter &operator=(const BulkWriter &) = delete;
@@ -226,8 +229,8 @@ private:
     void endOpenCopy();
 
     QSqlDatabase m_db;
-    QString m_head;          // INSERT INTO t (cols) VALUES
-    QString m_row;           // (?, ?, ...)
+    QString m_head; // INSERT INTO t (cols) VALUES
+    QString m_row;  // (?, ?, ...)
     QString m_tail;
     QString m_copy;        // PostgreSQL: the COPY that takes the rows, when they go so
     QByteArray m_copyText; // and the rows not yet sent, in its text format

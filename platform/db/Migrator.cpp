@@ -73,15 +73,17 @@ QStringList splitStatements(const QString &script)
 QString adapt(const QString &script, SqlDialect dialect)
 {
     QString s = script;
-    s.replace(QStringLiteral("{BLOB}"), dialect == SqlDialect::PostgreSQL ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"));
+    s.replace(QStringLiteral("{BLOB}"),
+              dialect == SqlDialect::PostgreSQL ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"));
     return s;
 }
 
 static void ensureVersionTable(const QSqlDatabase &db)
 {
-    Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version ("
-                                "version INTEGER PRIMARY KEY, name VARCHAR(200) NOT NULL, "
-                                "applied_at VARCHAR(30) NOT NULL)"));
+    Db::exec(db,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version ("
+                            "version INTEGER PRIMARY KEY, name VARCHAR(200) NOT NULL, "
+                            "applied_at VARCHAR(30) NOT NULL)"));
 }
 
 QList<int> appliedVersions(const QSqlDatabase &db)
@@ -110,7 +112,8 @@ int apply(const QSqlDatabase &db, const QList<Migration> &migrations)
         // Two workstations may start on an empty database at once: the lock
         // makes the second wait and then find the version applied.
         tx.lockNumbering(QStringLiteral("lodrin.schema"));
-        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM schema_version WHERE version = ?"), {m.version}).toInt() > 0)
+        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM schema_version WHERE version = ?"), {m.version})
+                .toInt() > 0)
             continue;
         for (QString statement : splitStatements(adapt(m.sql, dialect))) {
             // "{PG}" marks a statement that only PostgreSQL needs (a column

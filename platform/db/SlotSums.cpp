@@ -74,8 +74,8 @@ void addSlotSums(sqlite3 *connection)
 {
     if (!connection)
         return;
-    sqlite3_create_function_v2(connection, "slot_sums", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, step, final,
-                               nullptr);
+    sqlite3_create_function_v2(connection, "slot_sums", 4, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, step,
+                               final, nullptr);
     sqlite3_create_function_v2(connection, "slot_sum", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, slotSum, nullptr,
                                nullptr, nullptr);
 }

@@ -18,8 +18,7 @@ namespace {
 // copies nothing (the log stays valid and is copied at the next start).
 std::atomic<bool> running{true};
 
-class Worker
-{
+class Worker {
 public:
     ~Worker()
     {

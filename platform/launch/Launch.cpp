@@ -13,7 +13,7 @@ namespace {
 bool headlessPlatform(const QString &name)
 {
     return name == QLatin1String("offscreen") || name == QLatin1String("minimal") ||
-           name == QLatin1String("minimalegl");
+        name == QLatin1String("minimalegl");
 }
 
 } // namespace
@@ -21,8 +21,8 @@ bool headlessPlatform(const QString &name)
 QString CalculatorProgram()
 {
     // the calculators desktops ship, in order of preference
-    static const char *const candidates[] = {"gnome-calculator", "kcalc", "mate-calc", "galculator",
-                                             "qalculate-gtk", "qalculate-qt", "xcalc"};
+    static const char *const candidates[] = {"gnome-calculator", "kcalc",        "mate-calc", "galculator",
+                                             "qalculate-gtk",    "qalculate-qt", "xcalc"};
     for (const char *name : candidates) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!path.isEmpty())

@@ -15,8 +15,7 @@ bool CanLaunchPrograms();
 /// with the given parameters and working folder. Returns at once; true when
 /// something was started. The show command is accepted for callers that pass
 /// one and has no effect. Without a desktop nothing is started.
-bool LaunchFile(const QString &file, const QString &parameters = {}, const QString &folder = {},
-                int showCommand = 1);
+bool LaunchFile(const QString &file, const QString &parameters = {}, const QString &folder = {}, int showCommand = 1);
 
 /// The desktop's calculator: the first of gnome-calculator, kcalc,
 /// mate-calc, galculator, qalculate-gtk, qalculate-qt and xcalc found on

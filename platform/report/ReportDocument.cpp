@@ -38,9 +38,15 @@ qreal layoutLines(QTextLayout &layout, const Cell &cell, qreal width)
     option.setTextDirection(cell.leftToRight ? Qt::LeftToRight : Qt::RightToLeft);
     Qt::Alignment a = Qt::AlignAbsolute;
     switch (cell.align) {
-    case Align::Left: a |= Qt::AlignLeft; break;
-    case Align::Center: a |= Qt::AlignHCenter; break;
-    default: a |= Qt::AlignRight; break;
+    case Align::Left:
+        a |= Qt::AlignLeft;
+        break;
+    case Align::Center:
+        a |= Qt::AlignHCenter;
+        break;
+    default:
+        a |= Qt::AlignRight;
+        break;
     }
     option.setAlignment(a);
     option.setWrapMode(cell.wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -77,7 +83,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(f.errorString())),
+        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2")
+                            .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(f.errorString())),
                         MessageService::Kind::Error);
 }
 
@@ -125,15 +132,9 @@ QString oneLine(QString s)
     return s;
 }
 
-QString mm(double v)
-{
-    return QString::number(v, 'f', 2) + QLatin1String("mm");
-}
+QString mm(double v) { return QString::number(v, 'f', 2) + QLatin1String("mm"); }
 
-QString cssColor(const QColor &c)
-{
-    return c.name(QColor::HexRgb);
-}
+QString cssColor(const QColor &c) { return c.name(QColor::HexRgb); }
 
 QString escapeRtf(const QString &text)
 {
@@ -175,7 +176,8 @@ QString logicalLetters(const QString &text)
         case QChar::Final:
         case QChar::Isolated: {
             QString letters = ch.decomposition();
-            if (letters.size() > 1 && (letters.front().direction() == QChar::DirAL || letters.front().direction() == QChar::DirR))
+            if (letters.size() > 1 &&
+                (letters.front().direction() == QChar::DirAL || letters.front().direction() == QChar::DirR))
                 std::reverse(letters.begin(), letters.end());
             out += letters;
             break;
@@ -287,7 +289,7 @@ std::optional<QByteArray> logicalToUnicode(const QByteArray &cmap)
     };
     for (const auto &[glyph, chars] : glyphs) {
         entries += '<' + QByteArray::number(glyph, 16).rightJustified(codeDigits, '0').toUpper() + "> <" +
-                   toHexUtf16(chars) + ">\n";
+            toHexUtf16(chars) + ">\n";
         if (++count == 100) // the most one block may hold
             flush();
     }
@@ -322,8 +324,8 @@ QByteArray withLogicalText(const QByteArray &pdf)
         const std::optional<QByteArray> cmap = logicalToUnicode(pdf.mid(dataFrom, length));
         if (!cmap)
             continue;
-        edits.append({dictFrom, dataFrom + length,
-                      "<< /Length " + QByteArray::number(cmap->size()) + " >>\nstream\n" + *cmap});
+        edits.append(
+            {dictFrom, dataFrom + length, "<< /Length " + QByteArray::number(cmap->size()) + " >>\nstream\n" + *cmap});
     }
     if (edits.isEmpty())
         return pdf;
@@ -362,7 +364,7 @@ QByteArray withLogicalText(const QByteArray &pdf)
         const QRegularExpressionMatch m = entryRe.match(QString::fromLatin1(line));
         if (m.hasMatch())
             out += QByteArray::number(moved(m.captured(1).toLongLong())).rightJustified(10, '0') + ' ' +
-                   m.captured(2).toLatin1() + " n \n";
+                m.captured(2).toLatin1() + " n \n";
         else
             out += line + '\n';
     }
@@ -682,7 +684,8 @@ void Document::writePdf(const QString &path) const
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || !writePdfTo(*this, &f) || !f.commit())
-        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2").arg(Isolate(QDir::toNativeSeparators(path)), Isolate(f.errorString())),
+        throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2")
+                            .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(f.errorString())),
                         MessageService::Kind::Error);
 }
 
@@ -703,16 +706,19 @@ QString Document::toHtml() const
                        "td { box-sizing: border-box; padding: 0 1mm; overflow: hidden; vertical-align: middle; }\n"
                        "</style>\n</head>\n<body>\n");
     for (int p = 0; p < pages.size(); ++p) {
-        h += p + 1 < pages.size() ? QLatin1String("<div class=\"page break\">\n") : QLatin1String("<div class=\"page\">\n");
+        h += p + 1 < pages.size() ? QLatin1String("<div class=\"page break\">\n")
+                                  : QLatin1String("<div class=\"page\">\n");
         for (const PlacedBand &band : pages.at(p).bands) {
             for (const Line &line : linesOf(band)) {
                 if (line.rule) {
                     const Cell &c = *line.cells.first();
-                    h += QStringLiteral("<div style=\"border-top: %1 solid #000; width: %2; margin-right: %3;\"></div>\n")
+                    h += QStringLiteral(
+                             "<div style=\"border-top: %1 solid #000; width: %2; margin-right: %3;\"></div>\n")
                              .arg(mm(c.thickness), mm(c.rect.width()), mm(right - c.rect.right()));
                     continue;
                 }
-                h += QStringLiteral("<table style=\"width: %1;\"><tr style=\"height: %2;\">").arg(mm(width), mm(line.height));
+                h += QStringLiteral("<table style=\"width: %1;\"><tr style=\"height: %2;\">")
+                         .arg(mm(width), mm(line.height));
                 double edge = right;
                 for (const Cell *c : line.cells) {
                     const double gap = edge - c->rect.right();
@@ -720,9 +726,9 @@ QString Document::toHtml() const
                         h += QStringLiteral("<td style=\"width: %1;\"></td>").arg(mm(gap));
                     edge = c->rect.left();
                     QString style = QStringLiteral("width: %1;").arg(mm(c->rect.width()));
-                    style += c->align == Align::Left     ? QLatin1String(" text-align: left;")
-                             : c->align == Align::Center ? QLatin1String(" text-align: center;")
-                                                         : QLatin1String(" text-align: right;");
+                    style += c->align == Align::Left ? QLatin1String(" text-align: left;")
+                        : c->align == Align::Center  ? QLatin1String(" text-align: center;")
+                                                     : QLatin1String(" text-align: right;");
                     if (c->bold)
                         style += QLatin1String(" font-weight: bold;");
                     if (!qFuzzyCompare(c->size, fontSize))
@@ -742,15 +748,18 @@ QString Document::toHtml() const
                         style += QLatin1String(" border-left: ") + border;
                     if (!c->wrap)
                         style += QLatin1String(" white-space: nowrap;");
-                    h += QStringLiteral("<td%1 style=\"%2\">").arg(c->leftToRight ? QStringLiteral(" dir=\"ltr\"") : QString(), style);
+                    h += QStringLiteral("<td%1 style=\"%2\">")
+                             .arg(c->leftToRight ? QStringLiteral(" dir=\"ltr\"") : QString(), style);
                     if (c->kind == Item::Kind::Image) {
                         if (!c->image.isNull()) {
                             QByteArray png;
                             QBuffer buf(&png);
                             buf.open(QIODevice::WriteOnly);
                             c->image.save(&buf, "PNG");
-                            h += QStringLiteral("<img alt=\"\" style=\"max-width: 100%; max-height: %1;\" src=\"data:image/png;base64,%2\">")
-                                     .arg(mm(c->rect.height()), QString::fromLatin1(png.toBase64()));
+                            h +=
+                                QStringLiteral(
+                                    "<img alt=\"\" style=\"max-width: 100%; max-height: %1;\" src=\"data:image/png;base64,%2\">")
+                                    .arg(mm(c->rect.height()), QString::fromLatin1(png.toBase64()));
                         }
                     } else {
                         QString t = c->text.toHtmlEscaped();
@@ -835,7 +844,9 @@ QByteArray Document::toRtf() const
                     if (c->borders & LeftBorder)
                         defs += QLatin1String("\\clbrdrl") + border;
                     defs += QStringLiteral("\\clvertalc\\cellx%1\n").arg(tw(cum));
-                    const QString q = c->align == Align::Left ? QStringLiteral("\\ql") : c->align == Align::Center ? QStringLiteral("\\qc") : QStringLiteral("\\qr");
+                    const QString q = c->align == Align::Left ? QStringLiteral("\\ql")
+                        : c->align == Align::Center           ? QStringLiteral("\\qc")
+                                                              : QStringLiteral("\\qr");
                     cells += QStringLiteral("\\pard\\intbl%1%2{%3\\f0\\fs%4%5 %6}\\cell\n")
                                  .arg(c->leftToRight ? QStringLiteral("\\ltrpar") : QStringLiteral("\\rtlpar"), q,
                                       c->leftToRight ? QStringLiteral("\\ltrch") : QStringLiteral("\\rtlch"))
@@ -868,7 +879,7 @@ QString Document::toText() const
                 if (line.rule) {
                     const Cell &c = *line.cells.first();
                     text = QString(chars(right - c.rect.right()), QLatin1Char(' ')) +
-                           QString(chars(qMin(width, c.rect.width())), QLatin1Char('-'));
+                        QString(chars(qMin(width, c.rect.width())), QLatin1Char('-'));
                 } else {
                     for (const Cell *c : line.cells) {
                         if (c->kind != Item::Kind::Text)
@@ -902,19 +913,10 @@ QString Document::toText() const
     return out;
 }
 
-void Document::writeHtml(const QString &path) const
-{
-    writeFile(path, toHtml().toUtf8());
-}
+void Document::writeHtml(const QString &path) const { writeFile(path, toHtml().toUtf8()); }
 
-void Document::writeRtf(const QString &path) const
-{
-    writeFile(path, toRtf());
-}
+void Document::writeRtf(const QString &path) const { writeFile(path, toRtf()); }
 
-void Document::writeText(const QString &path) const
-{
-    writeFile(path, QByteArray("\xEF\xBB\xBF") + toText().toUtf8());
-}
+void Document::writeText(const QString &path) const { writeFile(path, QByteArray("\xEF\xBB\xBF") + toText().toUtf8()); }
 
 } // namespace Report

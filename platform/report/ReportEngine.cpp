@@ -14,10 +14,7 @@ const QChar kPageCountMark(0xE000); // stands for the page count until it is kno
 const QChar kLre(0x202A);
 const QChar kPdf(0x202C);
 
-QString keyText(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString().trimmed();
-}
+QString keyText(const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed(); }
 
 bool isIntegerType(const QVariant &v)
 {
@@ -103,8 +100,8 @@ struct Bound {
     QString name;
     const QAbstractItemModel *model = nullptr;
     int rows = 0;
-    QHash<QString, int> columns;           // lower-case field name -> section
-    QVector<QPair<QString, int>> summed;   // summed fields this dataset has
+    QHash<QString, int> columns;         // lower-case field name -> section
+    QVector<QPair<QString, int>> summed; // summed fields this dataset has
     mutable QHash<QString, QHash<QString, int>> indexes;
 
     int column(const QString &field) const { return columns.value(field.toLower(), -1); }
@@ -311,7 +308,11 @@ QVariant Layouter::nameValue(const QString &name, const Ctx &ctx, int line) cons
     const auto it = m_values.constFind(name.toLower());
     if (it != m_values.constEnd())
         return *it;
-    fail(QStringLiteral("«{%1}» نه فیلدی از داده‌هاست و نه مقداری که به گزارش داده شده است.").arg(name), line);
+    fail(
+        QStringLiteral(
+            "«{%1}» نه فیلدی از داده‌هاست و نه مقداری که به گزارش داده شده است.")
+            .arg(name),
+        line);
 }
 
 QVariant Layouter::reference(const Placeholder &p, const Ctx &ctx, int line) const
@@ -511,7 +512,9 @@ void Layouter::runSection(const DataSection &d)
     for (int k = 0; k < groupCount; ++k) {
         const int col = b.column(d.groups.at(k).field);
         if (col < 0)
-            fail(QStringLiteral("داده «%1» فیلد «%2» را که گروه‌بندی بر آن است ندارد.").arg(b.name, d.groups.at(k).field));
+            fail(QStringLiteral(
+                     "داده «%1» فیلد «%2» را که گروه‌بندی بر آن است ندارد.")
+                     .arg(b.name, d.groups.at(k).field));
         keys[k].resize(b.rows);
         for (int r = 0; r < b.rows; ++r)
             keys[k][r] = keyText(b.value(r, col));
@@ -600,12 +603,10 @@ ReportEngine::ReportEngine(const QString &templateName) : m_template(Report::Tem
 
 ReportEngine::ReportEngine(Report::Template tpl) : m_template(std::move(tpl)) {}
 
-ReportDocument ReportEngine::run() const
-{
-    return Report::Layouter(m_template, m_values, m_datasets).run();
-}
+ReportDocument ReportEngine::run() const { return Report::Layouter(m_template, m_values, m_datasets).run(); }
 
-ReportDocument ReportEngine::build(const QString &templateName, const QVariantMap &values, const ReportDatasets &datasets)
+ReportDocument ReportEngine::build(const QString &templateName, const QVariantMap &values,
+                                   const ReportDatasets &datasets)
 {
     ReportEngine engine(templateName);
     engine.setValues(values);

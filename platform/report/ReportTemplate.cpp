@@ -24,7 +24,7 @@ namespace {
 bool isSeparator(QChar c)
 {
     return c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('|') || c == QLatin1Char('[') ||
-           c == QLatin1Char(']') || c == QLatin1Char('=') || c == QLatin1Char('.') || c == QLatin1Char(':');
+        c == QLatin1Char(']') || c == QLatin1Char('=') || c == QLatin1Char('.') || c == QLatin1Char(':');
 }
 
 bool isName(const QString &s)
@@ -39,7 +39,9 @@ bool isName(const QString &s)
 
 Placeholder parsePlaceholder(const QString &body, const QString &templateName, int line)
 {
-    const auto bad = [&]() { failAt(templateName, line, QStringLiteral("جای‌نگهدار «{%1}» درست نیست.").arg(body)); };
+    const auto bad = [&]() {
+        failAt(templateName, line, QStringLiteral("جای‌نگهدار «{%1}» درست نیست.").arg(body));
+    };
     Placeholder p;
     QString ref = body.trimmed();
 
@@ -145,7 +147,10 @@ private:
     [[noreturn]] void fail(const QString &what) { failAt(m_name, m_reader.lineNumber(), what); }
 
     void checkAttributes(std::initializer_list<const char *> allowed);
-    QString attr(const char *name) const { return m_reader.attributes().value(QLatin1String(name)).toString().trimmed(); }
+    QString attr(const char *name) const
+    {
+        return m_reader.attributes().value(QLatin1String(name)).toString().trimmed();
+    }
     bool has(const char *name) const { return m_reader.attributes().hasAttribute(QLatin1String(name)); }
     double number(const char *name, double fallback, bool allowZero = true);
     int integer(const char *name, int fallback);
@@ -176,7 +181,8 @@ void Parser::checkAttributes(std::initializer_list<const char *> allowed)
         for (const char *name : allowed)
             ok = ok || a.name() == QLatin1String(name);
         if (!ok)
-            fail(QStringLiteral("ویژگی «%1» در عنصر «%2» شناخته نیست.").arg(a.name().toString(), m_reader.name().toString()));
+            fail(QStringLiteral("ویژگی «%1» در عنصر «%2» شناخته نیست.")
+                     .arg(a.name().toString(), m_reader.name().toString()));
     }
 }
 
@@ -242,7 +248,8 @@ Parser::Style Parser::style(const Style &inherited)
     }
     if (has("border")) {
         quint8 b = NoBorder;
-        const QStringList words = attr("border").split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        const QStringList words =
+            attr("border").split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
         for (const QString &w : words) {
             if (w == QLatin1String("all"))
                 b |= AllBorders;
@@ -270,7 +277,8 @@ Parser::Style Parser::style(const Style &inherited)
     if (has("wrap"))
         s.wrap = boolean("wrap", false) ? 1 : 0;
     if (has("format")) {
-        const Placeholder p = parsePlaceholder(QStringLiteral("x|") + attr("format"), m_name, int(m_reader.lineNumber()));
+        const Placeholder p =
+            parsePlaceholder(QStringLiteral("x|") + attr("format"), m_name, int(m_reader.lineNumber()));
         s.format = p.format;
         s.decimals = p.decimals;
         s.formatGiven = true;
@@ -278,10 +286,7 @@ Parser::Style Parser::style(const Style &inherited)
     return s;
 }
 
-void Parser::unexpected()
-{
-    fail(QStringLiteral("عنصر «%1» اینجا جایی ندارد.").arg(m_reader.name().toString()));
-}
+void Parser::unexpected() { fail(QStringLiteral("عنصر «%1» اینجا جایی ندارد.").arg(m_reader.name().toString())); }
 
 Template Parser::run()
 {
@@ -337,7 +342,8 @@ Template Parser::run()
             resolve(g.footer);
         }
     }
-    if (m_t.pageHeader.height + m_t.pageFooter.height >= m_t.paperSize.height() - m_t.margins.top() - m_t.margins.bottom())
+    if (m_t.pageHeader.height + m_t.pageFooter.height >=
+        m_t.paperSize.height() - m_t.margins.top() - m_t.margins.bottom())
         failAt(m_name, 1, QStringLiteral("سربرگ و پابرگ صفحه از ارتفاع صفحه بلندترند."));
     return m_t;
 }
@@ -346,8 +352,8 @@ void Parser::readPage()
 {
     checkAttributes({"size", "orientation", "width", "height", "margins"});
     static const QHash<QString, QSizeF> sizes = {
-        {QStringLiteral("A3"), {297, 420}},    {QStringLiteral("A4"), {210, 297}},
-        {QStringLiteral("A5"), {148, 210}},    {QStringLiteral("B5"), {176, 250}},
+        {QStringLiteral("A3"), {297, 420}},         {QStringLiteral("A4"), {210, 297}},
+        {QStringLiteral("A5"), {148, 210}},         {QStringLiteral("B5"), {176, 250}},
         {QStringLiteral("Letter"), {215.9, 279.4}}, {QStringLiteral("Legal"), {215.9, 355.6}},
     };
     QSizeF paper(210, 297);
@@ -376,7 +382,8 @@ void Parser::readPage()
 
     if (has("margins")) {
         // one value for all sides, or top right bottom left
-        const QStringList parts = attr("margins").split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+        const QStringList parts =
+            attr("margins").split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
         QVector<double> v;
         for (const QString &p : parts) {
             bool ok = false;
@@ -390,7 +397,8 @@ void Parser::readPage()
         else if (v.size() == 4)
             m_t.margins = QMarginsF(v[3], v[0], v[1], v[2]);
         else
-            fail(QStringLiteral("ویژگی «margins» یک عدد یا چهار عدد (بالا راست پایین چپ) می‌گیرد."));
+            fail(QStringLiteral(
+                "ویژگی «margins» یک عدد یا چهار عدد (بالا راست پایین چپ) می‌گیرد."));
     }
     if (m_t.margins.left() + m_t.margins.right() >= paper.width() - 10 ||
         m_t.margins.top() + m_t.margins.bottom() >= paper.height() - 10)
@@ -420,8 +428,8 @@ Item Parser::readItem(const Style &bandStyle, bool grow)
     item.line = int(m_reader.lineNumber());
     const auto n = m_reader.name();
     if (n == QLatin1String("text")) {
-        checkAttributes({"x", "y", "width", "height", "field", "font", "size", "bold", "align", "border", "fill", "wrap",
-                         "format"});
+        checkAttributes({"x", "y", "width", "height", "field", "font", "size", "bold", "align", "border", "fill",
+                         "wrap", "format"});
         item.kind = Item::Kind::Text;
     } else if (n == QLatin1String("line")) {
         checkAttributes({"x", "y", "width", "thickness"});
@@ -585,7 +593,11 @@ TextTemplate parseText(const QString &text, const QString &templateName, int lin
             t.literals.append(QString());
             i = close;
         } else if (c == QLatin1Char('}')) {
-            failAt(templateName, line, QStringLiteral("در متن «%1» آکولاد «}» بی‌جفت است؛ برای نوشتن آن «}}» بنویسید.").arg(text));
+            failAt(
+                templateName, line,
+                QStringLiteral(
+                    "در متن «%1» آکولاد «}» بی‌جفت است؛ برای نوشتن آن «}}» بنویسید.")
+                    .arg(text));
         } else {
             literal += c == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : c;
         }
@@ -608,7 +620,8 @@ Template Template::load(const QString &fileName)
     const QString shown = QFileInfo(fileName).fileName();
     QFile f(path);
     if (!f.exists())
-        throw UserError(QStringLiteral("قالب گزارش «%1» در پوشه برنامه پیدا نشد.\n%2").arg(shown, Isolate(QDir::toNativeSeparators(path))),
+        throw UserError(QStringLiteral("قالب گزارش «%1» در پوشه برنامه پیدا نشد.\n%2")
+                            .arg(shown, Isolate(QDir::toNativeSeparators(path))),
                         MessageService::Kind::Error);
     if (!f.open(QIODevice::ReadOnly))
         throw UserError(QStringLiteral("قالب گزارش «%1» خوانده نشد: %2").arg(shown, Isolate(f.errorString())),
@@ -616,10 +629,7 @@ Template Template::load(const QString &fileName)
     return parse(f.readAll(), shown);
 }
 
-Template Template::parse(const QByteArray &xml, const QString &name)
-{
-    return Parser(xml, name).run();
-}
+Template Template::parse(const QByteArray &xml, const QString &name) { return Parser(xml, name).run(); }
 
 QString formatInteger(qint64 value)
 {
@@ -671,9 +681,6 @@ QString formatNumber(double value, int decimals)
     return s;
 }
 
-double lineHeight(double pointSize)
-{
-    return pointSize * 25.4 / 72.0 * 1.9;
-}
+double lineHeight(double pointSize) { return pointSize * 25.4 / 72.0 * 1.9; }
 
 } // namespace Report

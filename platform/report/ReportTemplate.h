@@ -20,7 +20,14 @@ namespace Report {
 
 enum class Align : quint8 { Auto, Right, Left, Center };
 
-enum Border : quint8 { NoBorder = 0, TopBorder = 1, RightBorder = 2, BottomBorder = 4, LeftBorder = 8, AllBorders = 15 };
+enum Border : quint8 {
+    NoBorder = 0,
+    TopBorder = 1,
+    RightBorder = 2,
+    BottomBorder = 4,
+    LeftBorder = 8,
+    AllBorders = 15
+};
 
 enum class Format : quint8 { Text, Money, Number };
 
@@ -34,7 +41,7 @@ struct Placeholder {
     QString lookupValue; // ... the value of this name in the current context
     Format format = Format::Text;
     bool formatGiven = false;
-    int decimals = -1;   // "number:N"
+    int decimals = -1; // "number:N"
 
     bool isNumeric() const { return format != Format::Text; }
 };
@@ -54,8 +61,8 @@ struct Item {
     double x = -1, y = 0, width = -1, height = -1;
     // resolved by the loader: left edge (mm from the left margin) and width
     double left = 0, resolvedWidth = 0;
-    TextTemplate text;     // text items
-    Placeholder source;    // image items: where the picture comes from
+    TextTemplate text;  // text items
+    Placeholder source; // image items: where the picture comes from
     QString family;
     double size = 9;
     bool bold = false;

@@ -51,10 +51,7 @@ std::unique_ptr<MessageService> MessageService::install(std::unique_ptr<MessageS
     return old;
 }
 
-void RecordingMessageService::show(Kind kind, const QString &text, const QString &)
-{
-    shown.append({kind, text});
-}
+void RecordingMessageService::show(Kind kind, const QString &text, const QString &) { shown.append({kind, text}); }
 
 bool RecordingMessageService::ask(const QString &text, const QString &)
 {
@@ -79,10 +76,7 @@ QStringList RecordingMessageService::texts() const
     return out;
 }
 
-void ShowMessage(const QString &text)
-{
-    MessageService::instance().show(MessageService::Kind::Information, text, {});
-}
+void ShowMessage(const QString &text) { MessageService::instance().show(MessageService::Kind::Information, text, {}); }
 
 void ShowWarning(const QString &text, const QString &title)
 {
@@ -94,10 +88,7 @@ void ShowError(const QString &text, const QString &title)
     MessageService::instance().show(MessageService::Kind::Error, text, title);
 }
 
-bool AskYesNo(const QString &text, const QString &title)
-{
-    return MessageService::instance().ask(text, title);
-}
+bool AskYesNo(const QString &text, const QString &title) { return MessageService::instance().ask(text, title); }
 
 void ShowMessageOnce(const QString &key, MessageService::Kind kind, const QString &text)
 {
@@ -160,8 +151,9 @@ QString DbErrorMessage(const DbError &error)
         return QStringLiteral("عمليات انجام نشد: مقداري با قواعد بانک اطلاعاتي نمي خواند");
     if (mentions(text, {"no such table", "no such column", "does not exist"}))
         return QStringLiteral("عمليات انجام نشد: ساختار بانک اطلاعاتي با اين نسخه برنامه نمي خواند");
-    if (mentions(text, {"database is locked", "database table is locked", "busy", "could not obtain lock",
-                        "deadlock detected", "could not serialize", "lock timeout"}))
+    if (mentions(text,
+                 {"database is locked", "database table is locked", "busy", "could not obtain lock",
+                  "deadlock detected", "could not serialize", "lock timeout"}))
         return QStringLiteral("عمليات انجام نشد: بانک اطلاعاتي در دست کاربر ديگري است؛ کمي بعد دوباره امتحان کنيد");
     if (mentions(text, {"readonly", "read-only", "permission denied"}))
         return QStringLiteral("عمليات انجام نشد: اجازه نوشتن در بانک اطلاعاتي داده نشده است");
@@ -186,7 +178,8 @@ bool runAction(const std::function<void()> &action)
     } catch (const std::exception &e) {
         // An internal failure's text is for the log; the user reads Persian.
         LogEngineText(QString::fromLocal8Bit(e.what()), QString());
-        MessageService::instance().show(MessageService::Kind::Error, QStringLiteral("عمليات انجام نشد: خطاي داخلي برنامه"), {});
+        MessageService::instance().show(MessageService::Kind::Error,
+                                        QStringLiteral("عمليات انجام نشد: خطاي داخلي برنامه"), {});
     }
     return false;
 }

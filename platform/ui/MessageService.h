@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-
 class MessageService {
 public:
     enum class Kind { Information, Warning, Error, Question };
@@ -57,13 +56,10 @@ public:
 /// wrapped in direction isolates (FIRST STRONG ISOLATE ... POP DIRECTIONAL
 /// ISOLATE), so that it keeps its own direction and the sentence around it
 /// stays right to left.
-inline QString Isolate(const QString &value)
-{
-    return QChar(0x2068) + value + QChar(0x2069);
-}
+inline QString Isolate(const QString &value) { return QChar(0x2068) + value + QChar(0x2069); }
 
 // Short forms used throughout the program.
-void ShowMessage(const QString &text);                    // information, no title
+void ShowMessage(const QString &text); // information, no title
 void ShowWarning(const QString &text, const QString &title = {});
 void ShowError(const QString &text, const QString &title = {});
 bool AskYesNo(const QString &text, const QString &title = {});
@@ -77,7 +73,9 @@ void ShowMessageOnce(const QString &key, MessageService::Kind kind, const QStrin
 class UserError : public std::exception {
 public:
     explicit UserError(QString message, MessageService::Kind kind = MessageService::Kind::Information)
-        : m_message(std::move(message)), m_kind(kind) {}
+        : m_message(std::move(message)),
+          m_kind(kind)
+    {}
     const QString &message() const { return m_message; }
     MessageService::Kind kind() const { return m_kind; }
     const char *what() const noexcept override { return "UserError"; }

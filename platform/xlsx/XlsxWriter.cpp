@@ -12,10 +12,7 @@ lxw_color_t toLxw(const QColor &c)
     return (lxw_color_t(c.red()) << 16) | (lxw_color_t(c.green()) << 8) | lxw_color_t(c.blue());
 }
 
-QByteArray cellText(const QString &text)
-{
-    return text.left(Workbook::MaxTextLength).toUtf8();
-}
+QByteArray cellText(const QString &text) { return text.left(Workbook::MaxTextLength).toUtf8(); }
 
 } // namespace
 
@@ -88,16 +85,30 @@ lxw_format *Workbook::format(const CellStyle &style)
     if (!style.fontName.isEmpty())
         format_set_font_name(f, style.fontName.toUtf8().constData());
     switch (style.hAlign) {
-    case CellStyle::HAlign::Left: format_set_align(f, LXW_ALIGN_LEFT); break;
-    case CellStyle::HAlign::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
-    case CellStyle::HAlign::Right: format_set_align(f, LXW_ALIGN_RIGHT); break;
-    case CellStyle::HAlign::Default: break;
+    case CellStyle::HAlign::Left:
+        format_set_align(f, LXW_ALIGN_LEFT);
+        break;
+    case CellStyle::HAlign::Center:
+        format_set_align(f, LXW_ALIGN_CENTER);
+        break;
+    case CellStyle::HAlign::Right:
+        format_set_align(f, LXW_ALIGN_RIGHT);
+        break;
+    case CellStyle::HAlign::Default:
+        break;
     }
     switch (style.vAlign) {
-    case CellStyle::VAlign::Top: format_set_align(f, LXW_ALIGN_VERTICAL_TOP); break;
-    case CellStyle::VAlign::Center: format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); break;
-    case CellStyle::VAlign::Bottom: format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM); break;
-    case CellStyle::VAlign::Default: break;
+    case CellStyle::VAlign::Top:
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        break;
+    case CellStyle::VAlign::Center:
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        break;
+    case CellStyle::VAlign::Bottom:
+        format_set_align(f, LXW_ALIGN_VERTICAL_BOTTOM);
+        break;
+    case CellStyle::VAlign::Default:
+        break;
     }
     if (style.fill.isValid()) {
         format_set_pattern(f, LXW_PATTERN_SOLID);
@@ -113,15 +124,12 @@ lxw_format *Workbook::format(const CellStyle &style)
     return f;
 }
 
-void Workbook::setRightToLeft()
-{
-    worksheet_right_to_left(sheet());
-}
+void Workbook::setRightToLeft() { worksheet_right_to_left(sheet()); }
 
 void Workbook::writeText(int row, int column, const QString &text, const CellStyle &style)
 {
-    check(worksheet_write_string(sheet(), lxw_row_t(row), lxw_col_t(column), cellText(text).constData(),
-                                 format(style)));
+    check(
+        worksheet_write_string(sheet(), lxw_row_t(row), lxw_col_t(column), cellText(text).constData(), format(style)));
 }
 
 void Workbook::writeNumber(int row, int column, double value, const CellStyle &style)

@@ -26,14 +26,14 @@ struct CellStyle {
 
     bool bold = false;
     bool italic = false;
-    double fontSize = 0;       // points; 0 keeps the default
-    QString fontName;          // empty keeps the default
+    double fontSize = 0; // points; 0 keeps the default
+    QString fontName;    // empty keeps the default
     HAlign hAlign = HAlign::Default;
     VAlign vAlign = VAlign::Default;
-    QColor fill;               // invalid: no fill
-    QColor fontColor;          // invalid: automatic
-    bool border = false;       // thin border all round
-    QString numberFormat;      // e.g. "#,##0"; empty: general
+    QColor fill;          // invalid: no fill
+    QColor fontColor;     // invalid: automatic
+    bool border = false;  // thin border all round
+    QString numberFormat; // e.g. "#,##0"; empty: general
 
     QString key() const;
 };

@@ -100,10 +100,11 @@ QVariant movedAmount(const QVariant &text)
 void writeLines(const QSqlDatabase &db, const QString &user, const QList<Line> &lines)
 {
     Db::BulkWriter w(db, QStringLiteral("sorat_mali"),
-                     {QStringLiteral("perssonal"), QStringLiteral("radif"), QStringLiteral("r_is_radif"), QStringLiteral("r_sharh"),
-                      QStringLiteral("r_formola"), QStringLiteral("r_last_year"), QStringLiteral("r_year"),
-                      QStringLiteral("l_is_radif"), QStringLiteral("l_sharh"), QStringLiteral("l_formola"),
-                      QStringLiteral("l_last_year"), QStringLiteral("l_year"), QStringLiteral("r_radif"), QStringLiteral("l_radif")});
+                     {QStringLiteral("perssonal"), QStringLiteral("radif"), QStringLiteral("r_is_radif"),
+                      QStringLiteral("r_sharh"), QStringLiteral("r_formola"), QStringLiteral("r_last_year"),
+                      QStringLiteral("r_year"), QStringLiteral("l_is_radif"), QStringLiteral("l_sharh"),
+                      QStringLiteral("l_formola"), QStringLiteral("l_last_year"), QStringLiteral("l_year"),
+                      QStringLiteral("r_radif"), QStringLiteral("l_radif")});
     // An empty amount or formula is written as empty text, a missing one as null.
     const auto text = [](const QVariant &v) {
         if (v.isNull())
@@ -147,7 +148,8 @@ QString checkFormula(int statement, const QString &formula)
 {
     const QString f = InputRules::LatinDigits(formula.trimmed());
     if (f.size() > MaxFormulaLength)
-        throw FieldError(StatementTexts::FormulaTooLong.arg(StatementTexts::Formula).arg(MaxFormulaLength).arg(f.size()), QString());
+        throw FieldError(
+            StatementTexts::FormulaTooLong.arg(StatementTexts::Formula).arg(MaxFormulaLength).arg(f.size()), QString());
     if (statement == CostStatement) {
         FormulaToSqlCondition(f, QStringLiteral("moein"));
         return f;
@@ -169,7 +171,8 @@ QList<Statement> statements(const QSqlDatabase &db)
 
 std::optional<int> statementCode(const QSqlDatabase &db, const QString &name)
 {
-    const QVariant v = Db::scalar(db, QStringLiteral("SELECT MIN(code) FROM list_sorathaye_mali WHERE name = ?"), {name});
+    const QVariant v =
+        Db::scalar(db, QStringLiteral("SELECT MIN(code) FROM list_sorathaye_mali WHERE name = ?"), {name});
     if (v.isNull() || !v.isValid())
         return std::nullopt;
     return v.toInt();
@@ -197,9 +200,10 @@ int saveRow(const QSqlDatabase &db, int statement, const QString &typedRadif, co
     const int number = ok ? static_cast<int>(*typed) : 0;
     TransactionGuard guard(db);
     guard.lockNumbering(QStringLiteral("rize_sorat_mali:%1").arg(statement));
-    if (ok && Db::scalar(db, QStringLiteral("SELECT 1 FROM rize_sorat_mali WHERE code_sorat_mali = ? AND radif = ?"),
-                         {statement, number})
-                  .isValid()) {
+    if (ok &&
+        Db::scalar(db, QStringLiteral("SELECT 1 FROM rize_sorat_mali WHERE code_sorat_mali = ? AND radif = ?"),
+                   {statement, number})
+            .isValid()) {
         Db::exec(db,
                  QStringLiteral("UPDATE rize_sorat_mali SET name = ?, zarib = 1, formol = ?, r_right = ?, r_left = ?, "
                                 "sum_radif = ? WHERE code_sorat_mali = ? AND radif = ?"),
@@ -207,21 +211,25 @@ int saveRow(const QSqlDatabase &db, int statement, const QString &typedRadif, co
         guard.commit();
         return number;
     }
-    const int radif = int(Db::toInt64(Db::scalar(
-                          db, QStringLiteral("SELECT COALESCE(MAX(radif),0) FROM rize_sorat_mali WHERE code_sorat_mali = ?"),
-                          {statement}))) +
-                      1;
-    Db::exec(db,
-             QStringLiteral("INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
-                            "VALUES (?,?,?,1,?,?,?,?)"),
-             {statement, radif, name, formula, row.right, row.left, row.sumRadif});
+    const int radif =
+        int(Db::toInt64(Db::scalar(
+            db, QStringLiteral("SELECT COALESCE(MAX(radif),0) FROM rize_sorat_mali WHERE code_sorat_mali = ?"),
+            {statement}))) +
+        1;
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
+            "VALUES (?,?,?,1,?,?,?,?)"),
+        {statement, radif, name, formula, row.right, row.left, row.sumRadif});
     guard.commit();
     return radif;
 }
 
 void deleteRow(const QSqlDatabase &db, int statement, int radif)
 {
-    Db::exec(db, QStringLiteral("DELETE FROM rize_sorat_mali WHERE code_sorat_mali = ? AND radif = ?"), {statement, radif});
+    Db::exec(db, QStringLiteral("DELETE FROM rize_sorat_mali WHERE code_sorat_mali = ? AND radif = ?"),
+             {statement, radif});
 }
 
 YearContext yearContext(const QSqlDatabase &db, int companyId, const QString &fiscalYear)
@@ -230,8 +238,9 @@ YearContext yearContext(const QSqlDatabase &db, int companyId, const QString &fi
         QString code, sharh, start;
     };
     QList<Y> years;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT r_year, sharh, start_date FROM r_year WHERE CoId = ? ORDER BY start_date, r_year"),
-                           {companyId});
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT r_year, sharh, start_date FROM r_year WHERE CoId = ? ORDER BY start_date, r_year"),
+        {companyId});
     while (q.next())
         years.append({QString::number(q.value(0).toInt()), q.value(1).toString(), q.value(2).toString()});
     YearContext c;
@@ -269,10 +278,7 @@ void clearLines(const QSqlDatabase &db, const QString &user)
     Db::exec(db, QStringLiteral("DELETE FROM sorat_mali WHERE perssonal = ?"), {user});
 }
 
-QString amountText(Money amount)
-{
-    return amount.isZero() ? QString() : amount.toPlainString();
-}
+QString amountText(Money amount) { return amount.isZero() ? QString() : amount.toPlainString(); }
 
 QString printedAmount(const QString &text)
 {
@@ -295,12 +301,14 @@ try {
     for (const Row &row : statementRows) {
         const QString problem = formulaProblem(row.formula);
         if (!problem.isEmpty())
-            throw UserError(StatementTexts::BadRow.arg(row.radif).arg(Isolate(row.formula), problem), MessageService::Kind::Error);
+            throw UserError(StatementTexts::BadRow.arg(row.radif).arg(Isolate(row.formula), problem),
+                            MessageService::Kind::Error);
         termsOf.insert(row.radif, terms(row.formula));
     }
 
-    const bool accounts = std::any_of(statementRows.cbegin(), statementRows.cend(),
-                                      [&](const Row &row) { return row.sumRadif && !termsOf.value(row.radif).isEmpty(); });
+    const bool accounts = std::any_of(statementRows.cbegin(), statementRows.cend(), [&](const Row &row) {
+        return row.sumRadif && !termsOf.value(row.radif).isEmpty();
+    });
     QMap<QString, Pair> thisYear, lastYear;
     QHash<QString, int> natures; // by the two-character general code
     if (accounts) {
@@ -337,7 +345,8 @@ try {
                     continue;
                 for (const Line &l : lines)
                     for (int h = 0; h < 2; ++h)
-                        if (l.half[h].radif.isValid() && !l.half[h].radif.isNull() && l.half[h].radif.toInt() == target) {
+                        if (l.half[h].radif.isValid() && !l.half[h].radif.isNull() &&
+                            l.half[h].radif.toInt() == target) {
                             const auto value = [](const QVariant &text) {
                                 return Money::parse(text.toString()).value_or(Money()).raw();
                             };
@@ -415,7 +424,8 @@ QList<QVariantMap> printForm(const QSqlDatabase &db, const QString &user)
             }
             const QVariant flag = m.value(s + QStringLiteral("is_radif"));
             if (flag.isNull() || !Db::toBool(flag)) {
-                for (const QString &c : {QStringLiteral("sharh"), QStringLiteral("year"), QStringLiteral("last_year")}) {
+                for (const QString &c :
+                     {QStringLiteral("sharh"), QStringLiteral("year"), QStringLiteral("last_year")}) {
                     m.insert(s + c + QStringLiteral("1"), m.value(s + c));
                     m.insert(s + c, QString());
                 }
@@ -429,14 +439,16 @@ QList<QVariantMap> printForm(const QSqlDatabase &db, const QString &user)
 void writePrintForm(const QSqlDatabase &db, const QString &user)
 {
     const QList<QVariantMap> lines = printForm(db, user);
-    static const QStringList columns = {QStringLiteral("r_sharh"),  QStringLiteral("r_year"),       QStringLiteral("r_last_year"),
-                                        QStringLiteral("l_sharh"),  QStringLiteral("l_year"),       QStringLiteral("l_last_year"),
-                                        QStringLiteral("r_sharh1"), QStringLiteral("r_year1"),      QStringLiteral("r_last_year1"),
-                                        QStringLiteral("l_sharh1"), QStringLiteral("l_year1"),      QStringLiteral("l_last_year1")};
+    static const QStringList columns = {
+        QStringLiteral("r_sharh"),  QStringLiteral("r_year"),  QStringLiteral("r_last_year"),
+        QStringLiteral("l_sharh"),  QStringLiteral("l_year"),  QStringLiteral("l_last_year"),
+        QStringLiteral("r_sharh1"), QStringLiteral("r_year1"), QStringLiteral("r_last_year1"),
+        QStringLiteral("l_sharh1"), QStringLiteral("l_year1"), QStringLiteral("l_last_year1")};
     QStringList sets;
     for (const QString &c : columns)
         sets << c + QStringLiteral(" = ?");
-    const QString sql = QStringLiteral("UPDATE sorat_mali SET %1 WHERE perssonal = ? AND radif = ?").arg(sets.join(QStringLiteral(", ")));
+    const QString sql = QStringLiteral("UPDATE sorat_mali SET %1 WHERE perssonal = ? AND radif = ?")
+                            .arg(sets.join(QStringLiteral(", ")));
     for (const QVariantMap &m : lines) {
         QVariantList binds;
         for (const QString &c : columns) {

@@ -39,7 +39,8 @@ inline const QString BadFormula = QStringLiteral("فرمول «%1» قابل ث�
 inline const QString BadRow = QStringLiteral("رديف %1 صورت مالي با فرمول «%2» قابل محاسبه نيست: %3");
 inline const QString StartsWithOperator = QStringLiteral("فرمول نبايد با علامت + يا - شروع شود.");
 inline const QString TwoOperators = QStringLiteral("دو علامت + يا - پشت سر هم آمده است.");
-inline const QString FormulaTooLong = QStringLiteral("«%1» حداکثر %2 حرف مي پذيرد؛ فرمول وارد شده %3 حرف دارد و ثبت نشد.");
+inline const QString FormulaTooLong =
+    QStringLiteral("«%1» حداکثر %2 حرف مي پذيرد؛ فرمول وارد شده %3 حرف دارد و ثبت نشد.");
 inline const QString NotDigits = QStringLiteral("جمله هاي فرمول فقط رقم و علامت + يا - مي پذيرند؛ «%1» مجاز نيست.");
 
 } // namespace StatementTexts

@@ -54,7 +54,9 @@ TLegalBooksPanel::TLegalBooksPanel(QWidget *mainWindow) : QFrame(mainWindow)
     layout->addLayout(top);
     auto *fields = new QGridLayout;
     const Kit::FieldRows rows = Kit::MakeFieldRows(
-        this, {{FromDate, QStringLiteral("sEdit1"), FieldKind::Date}, {ToDate, QStringLiteral("sEdit2"), FieldKind::Date}}, 1, fields);
+        this,
+        {{FromDate, QStringLiteral("sEdit1"), FieldKind::Date}, {ToDate, QStringLiteral("sEdit2"), FieldKind::Date}}, 1,
+        fields);
     sEdit1 = rows.field(QStringLiteral("sEdit1"));
     sEdit2 = rows.field(QStringLiteral("sEdit2"));
     layout->addLayout(fields);

@@ -24,9 +24,10 @@
 
 using namespace ReportingTexts;
 
-RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const QString &caption, const QString &headingText,
-                                 QWidget *parent)
-    : ReportWindow(instanceName, caption, parent), m_kind(kind)
+RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const QString &caption,
+                                 const QString &headingText, QWidget *parent)
+    : ReportWindow(instanceName, caption, parent),
+      m_kind(kind)
 {
     const bool subsidiary = kind == Kind::Subsidiary;
     auto *layout = new QVBoxLayout(this);
@@ -50,13 +51,15 @@ RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const Q
     layout->addLayout(fields);
 
     auto *groups = new QHBoxLayout;
-    groups->addWidget(optionColumn(SortedBy, {{&RadioButton3, QStringLiteral("RadioButton3"), SortDate},
-                                              {&RadioButton4, QStringLiteral("RadioButton4"), SortReference},
-                                              {&RadioButton7, QStringLiteral("RadioButton7"), SortDueDate}},
+    groups->addWidget(optionColumn(SortedBy,
+                                   {{&RadioButton3, QStringLiteral("RadioButton3"), SortDate},
+                                    {&RadioButton4, QStringLiteral("RadioButton4"), SortReference},
+                                    {&RadioButton7, QStringLiteral("RadioButton7"), SortDueDate}},
                                    0, false));
     RadioButton7->setVisible(subsidiary);
-    groups->addWidget(optionColumn(PrintKind, {{&RadioButton1, QStringLiteral("RadioButton1"), Continuous},
-                                               {&RadioButton2, QStringLiteral("RadioButton2"), Separate}}));
+    groups->addWidget(optionColumn(PrintKind,
+                                   {{&RadioButton1, QStringLiteral("RadioButton1"), Continuous},
+                                    {&RadioButton2, QStringLiteral("RadioButton2"), Separate}}));
     layout->addLayout(groups);
 
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnReport);
@@ -95,15 +98,9 @@ RangeCardWindow::RangeCardWindow(Kind kind, const QString &instanceName, const Q
     resize(560, 330);
 }
 
-QString RangeCardWindow::panelCaption() const
-{
-    return Panel4->property("Caption").toString();
-}
+QString RangeCardWindow::panelCaption() const { return Panel4->property("Caption").toString(); }
 
-void RangeCardWindow::setPanelCaption(const QString &name)
-{
-    Panel4->setProperty("Caption", name);
-}
+void RangeCardWindow::setPanelCaption(const QString &name) { Panel4->setProperty("Caption", name); }
 
 QLineEdit *RangeCardWindow::panelField() const
 {
@@ -117,8 +114,9 @@ void RangeCardWindow::activated()
         m_filled = true;
         const SessionContext &s = Session();
         QSqlQuery qq = Db::exec(bank()->connection(),
-                                m_kind == Kind::Subsidiary ? QStringLiteral("SELECT MIN(code), MAX(code) FROM moein WHERE r_year = ?")
-                                                           : QStringLiteral("SELECT MIN(code), MAX(code) FROM accountent WHERE r_year = ?"),
+                                m_kind == Kind::Subsidiary
+                                    ? QStringLiteral("SELECT MIN(code), MAX(code) FROM moein WHERE r_year = ?")
+                                    : QStringLiteral("SELECT MIN(code), MAX(code) FROM accountent WHERE r_year = ?"),
                                 {s.fiscalYear});
         if (qq.next()) {
             Edit1->setText(qq.value(0).toString());
@@ -158,15 +156,17 @@ void RangeCardWindow::fieldLeft(QLineEdit *field)
     if (code) {
         const QString text = QString::number(*code);
         if (m_kind == Kind::Subsidiary) {
-            const QVariant name = Db::scalar(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"),
-                                             {GetFiscalYear(), PadWithZeros(text, 4)});
+            const QVariant name =
+                Db::scalar(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"),
+                           {GetFiscalYear(), PadWithZeros(text, 4)});
             if (name.isValid())
                 (field == Edit1 ? Label6 : Label7)->setText(name.toString().trimmed());
         }
         return;
     }
     // Words of a name: every account whose name holds them, blanks aside.
-    const QString pattern = QLatin1Char('%') + Db::escapeLike(RemoveSpaces(NormalizeKafYeh(field->text().trimmed()))) + QLatin1Char('%');
+    const QString pattern =
+        QLatin1Char('%') + Db::escapeLike(RemoveSpaces(NormalizeKafYeh(field->text().trimmed()))) + QLatin1Char('%');
     if (m_kind == Kind::Subsidiary)
         q.open(db,
                QStringLiteral("SELECT code AS \"%1\", moein AS \"%2\" FROM moein WHERE r_year = ? "
@@ -207,10 +207,7 @@ void RangeCardWindow::pickChosen()
     Edit1->setFocus();
 }
 
-QString RangeCardWindow::index() const
-{
-    return RadioButton3->isChecked() ? QStringLiteral("D") : QStringLiteral("M");
-}
+QString RangeCardWindow::index() const { return RadioButton3->isChecked() ? QStringLiteral("D") : QStringLiteral("M"); }
 
 void RangeCardWindow::BitBtn1Click()
 {

@@ -24,7 +24,7 @@ public:
     QLabel *Label6 = nullptr, *Label7 = nullptr;  // names (subsidiary card)
     QLineEdit *Edit3 = nullptr, *Edit4 = nullptr; // dates
     QRadioButton *RadioButton3 = nullptr, *RadioButton4 = nullptr, *RadioButton7 = nullptr; // date, reference, due date
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr; // continuous, a page each
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;                          // continuous, a page each
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
     QFrame *Panel4 = nullptr; // the pick list; its caption names the field
     LedgerGrid *DBGrid1 = nullptr;

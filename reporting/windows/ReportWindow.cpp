@@ -20,8 +20,7 @@
 
 ReportWindow::ReportWindow(const QString &instanceName, const QString &caption, QWidget *parent)
     : LedgerWindow(instanceName, caption, parent)
-{
-}
+{}
 
 QSqlDatabase ReportWindow::database()
 {
@@ -30,10 +29,7 @@ QSqlDatabase ReportWindow::database()
     return bank()->connection();
 }
 
-qint64 ReportWindow::userCode()
-{
-    return GetUserCode().toLongLong();
-}
+qint64 ReportWindow::userCode() { return GetUserCode().toLongLong(); }
 
 void ReportWindow::progress(QProgressBar *gauge, int done, int total)
 {
@@ -60,10 +56,7 @@ void ReportWindow::makeCodeField(QLineEdit *edit, int length)
     SetFieldKind(edit, FieldKind::Code, length);
 }
 
-void ReportWindow::chainEnter(const QList<QWidget *> &chain)
-{
-    Kit::EnterOrder(chain);
-}
+void ReportWindow::chainEnter(const QList<QWidget *> &chain) { Kit::EnterOrder(chain); }
 
 QString ReportWindow::checkedDate(const QLineEdit *field, const QString &caption)
 {
@@ -147,7 +140,4 @@ QRadioButton *Radio(const QString &name, const QString &text, QWidget *parent)
     return Kit::Radio(parent, name, text);
 }
 
-QLineEdit *Edit(const QString &name, QWidget *parent)
-{
-    return Kit::Edit(parent, name);
-}
+QLineEdit *Edit(const QString &name, QWidget *parent) { return Kit::Edit(parent, name); }

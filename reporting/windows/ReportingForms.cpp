@@ -36,7 +36,8 @@ void RegisterReportingForms()
     FormRegistry::registerForm(QStringLiteral("Form_print_hesab"), [] { return new TForm_print_hesab; });
     FormRegistry::registerForm(QStringLiteral("Form_kart_moin"), [] { return new TForm_kart_moin; });
     FormRegistry::registerForm(QStringLiteral("Form_kart_tafzil"), [] { return new TForm_kart_tafzil; });
-    FormRegistry::registerForm(QStringLiteral("Form_kolase_gozaresh_kol"), [] { return new TForm_kolase_gozaresh_kol; });
+    FormRegistry::registerForm(QStringLiteral("Form_kolase_gozaresh_kol"),
+                               [] { return new TForm_kolase_gozaresh_kol; });
     RegisterLegalBooksCommands();
     RegisterAccountInquiryForms();
     RegisterStatementForms();

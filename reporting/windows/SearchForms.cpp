@@ -9,8 +9,10 @@
 
 void RegisterSearchForms()
 {
-    FormRegistry::registerForm(QStringLiteral("Form_moshahedeh_etelaate"), [] { return new TForm_moshahedeh_etelaate; });
-    FormRegistry::registerForm(QStringLiteral("Form_list_moshahedeh_etelaate"), [] { return new TForm_list_moshahedeh_etelaate; });
+    FormRegistry::registerForm(QStringLiteral("Form_moshahedeh_etelaate"),
+                               [] { return new TForm_moshahedeh_etelaate; });
+    FormRegistry::registerForm(QStringLiteral("Form_list_moshahedeh_etelaate"),
+                               [] { return new TForm_list_moshahedeh_etelaate; });
     FormRegistry::registerForm(QStringLiteral("Form_analiz_hesabha"), [] { return new TForm_analiz_hesabha; });
     FormRegistry::registerForm(QStringLiteral("Form_calenderReport"), [] { return new TForm_calenderReport; });
     FormRegistry::registerForm(QStringLiteral("Form_subcalenderReport"), [] { return new TForm_subcalenderReport; });

@@ -18,10 +18,7 @@ using namespace AccountAnalysis;
 
 namespace {
 
-bool editable(const QString &field)
-{
-    return field == QLatin1String("most_no") || field == QLatin1String("sarresid");
-}
+bool editable(const QString &field) { return field == QLatin1String("most_no") || field == QLatin1String("sarresid"); }
 
 } // namespace
 
@@ -48,7 +45,8 @@ bool AnalysisCellsModel::setData(const QModelIndex &index, const QVariant &value
                  set->value(row, QStringLiteral("radif")).toInt(), field, value.toString());
     });
     if (ok)
-        set->setValue(row, field, value.toString().trimmed().isEmpty() ? QVariant() : QVariant(value.toString().trimmed()));
+        set->setValue(row, field,
+                      value.toString().trimmed().isEmpty() ? QVariant() : QVariant(value.toString().trimmed()));
     return ok;
 }
 
@@ -56,11 +54,13 @@ TForm_analiz_hesabha::TForm_analiz_hesabha(QWidget *parent)
     : LedgerWindow(QStringLiteral("Form_analiz_hesabha"), QStringLiteral("آناليز حسابها"), parent)
 {
     auto *layout = new QVBoxLayout(this);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-        {{QStringLiteral("حساب"), QStringLiteral("moein"), FieldKind::Number, 0},
-         {QStringLiteral("تفصيل"), QStringLiteral("tafsily"), FieldKind::Number, 0},
-         {QStringLiteral("از تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 0},
-         {QStringLiteral("لغايت"), QStringLiteral("Edit3"), FieldKind::Date, 0}}, 2);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("حساب"), QStringLiteral("moein"), FieldKind::Number, 0},
+                            {QStringLiteral("تفصيل"), QStringLiteral("tafsily"), FieldKind::Number, 0},
+                            {QStringLiteral("از تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 0},
+                            {QStringLiteral("لغايت"), QStringLiteral("Edit3"), FieldKind::Date, 0}},
+                           2);
     moein = rows.field(QStringLiteral("moein"));
     tafsily = rows.field(QStringLiteral("tafsily"));
     Edit2 = rows.field(QStringLiteral("Edit2"));
@@ -71,7 +71,8 @@ TForm_analiz_hesabha::TForm_analiz_hesabha(QWidget *parent)
     layout->addLayout(Kit::ButtonRow({BitBtn2, BitBtn1}));
 
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
     m_cells = new AnalysisCellsModel(this);
     layout->addWidget(DBGrid1, 1);
 
@@ -89,10 +90,12 @@ TForm_analiz_hesabha::TForm_analiz_hesabha(QWidget *parent)
     connect(BitBtn5, &QPushButton::clicked, this, [this] { runAction([this] { print(BitBtn5, Items::All); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
     connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
-    Kit::DeclareKeys(this, {.enterOrder = {moein, tafsily, Edit2, Edit3, BitBtn2},
-                            .escapeCloses = {moein, tafsily, Edit2, Edit3, BitBtn6}});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {moein, tafsily, Edit2, Edit3, BitBtn2},
+                      .escapeCloses = {moein, tafsily, Edit2, Edit3, BitBtn6}});
     // Backspace in an empty field goes back to the one before.
-    const QList<std::pair<QWidget *, QWidget *>> back{{tafsily, moein}, {Edit2, tafsily}, {Edit3, Edit2}, {BitBtn2, Edit3}};
+    const QList<std::pair<QWidget *, QWidget *>> back{
+        {tafsily, moein}, {Edit2, tafsily}, {Edit3, Edit2}, {BitBtn2, Edit3}};
     for (const auto &[field, previous] : back) {
         QWidget *prev = previous;
         QWidget *self = field;
@@ -107,10 +110,7 @@ TForm_analiz_hesabha::TForm_analiz_hesabha(QWidget *parent)
     resize(1100, 650);
 }
 
-void TForm_analiz_hesabha::activated()
-{
-    moein->setFocus();
-}
+void TForm_analiz_hesabha::activated() { moein->setFocus(); }
 
 Filter TForm_analiz_hesabha::filter() const
 {

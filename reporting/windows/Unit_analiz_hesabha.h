@@ -29,11 +29,11 @@ public:
     explicit TForm_analiz_hesabha(QWidget *parent = nullptr);
 
     QLineEdit *moein = nullptr, *tafsily = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
-    QPushButton *BitBtn2 = nullptr; // list
-    QPushButton *BitBtn1 = nullptr; // automatic pairing
+    QPushButton *BitBtn2 = nullptr;                                         // list
+    QPushButton *BitBtn1 = nullptr;                                         // automatic pairing
     QPushButton *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr; // prints
-    QPushButton *Button1 = nullptr; // Excel
-    QPushButton *BitBtn6 = nullptr; // back
+    QPushButton *Button1 = nullptr;                                         // Excel
+    QPushButton *BitBtn6 = nullptr;                                         // back
     LedgerGrid *DBGrid1 = nullptr;
     DataSet Q{QStringLiteral("Q")};
     DataSet g{QStringLiteral("g")};

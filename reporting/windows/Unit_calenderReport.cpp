@@ -34,15 +34,9 @@ namespace {
 const QString Save = QStringLiteral("ثبت");
 const QString Delete = QStringLiteral("حذف");
 
-QSqlDatabase conn()
-{
-    return bank()->connection();
-}
+QSqlDatabase conn() { return bank()->connection(); }
 
-bool hasConnection()
-{
-    return bank() && bank()->isConnected();
-}
+bool hasConnection() { return bank() && bank()->isConnected(); }
 
 } // namespace
 
@@ -53,8 +47,10 @@ TForm_calenderReport::TForm_calenderReport(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(LedgerUi::Caption(QStringLiteral("تعريف گزارشهاي روز شمار"), this));
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("کد"), QStringLiteral("sEdit1"), FieldKind::Number, 0},
-                                                          {QStringLiteral("شرح"), QStringLiteral("sEdit2"), FieldKind::Text, 50}});
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("کد"), QStringLiteral("sEdit1"), FieldKind::Number, 0},
+                            {QStringLiteral("شرح"), QStringLiteral("sEdit2"), FieldKind::Text, 50}});
     sEdit1 = rows.field(QStringLiteral("sEdit1"));
     sEdit2 = rows.field(QStringLiteral("sEdit2"));
     layout->addLayout(rows.grid);
@@ -75,7 +71,9 @@ TForm_calenderReport::TForm_calenderReport(QWidget *parent)
     connect(sEdit1, &QLineEdit::editingFinished, this, [this] { codeLeft(); });
     connect(sBitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { sBitBtn2Click(); }); });
     connect(sBitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { sBitBtn1Click(); }); });
-    Kit::DeclareKeys(this, {.enterOrder = {sEdit1, sEdit2, sBitBtn2}, .escapeCloses = {sEdit1, sEdit2, sBitBtn2, sBitBtn1, DBGrid1}});
+    Kit::DeclareKeys(
+        this,
+        {.enterOrder = {sEdit1, sEdit2, sBitBtn2}, .escapeCloses = {sEdit1, sEdit2, sBitBtn2, sBitBtn1, DBGrid1}});
     resize(520, 480);
 }
 
@@ -88,8 +86,10 @@ void TForm_calenderReport::activated()
 void TForm_calenderReport::reload()
 {
     OpenQuery(q, conn(), QStringLiteral("SELECT code, name, kind FROM calenderreport ORDER BY code"));
-    DBGrid1->bind(&q, {{QStringLiteral("code"), QStringLiteral("کد")}, {QStringLiteral("name"), QStringLiteral("شرح")},
-                       {QStringLiteral("sharh"), QStringLiteral("براي تاريخ")}},
+    DBGrid1->bind(&q,
+                  {{QStringLiteral("code"), QStringLiteral("کد")},
+                   {QStringLiteral("name"), QStringLiteral("شرح")},
+                   {QStringLiteral("sharh"), QStringLiteral("براي تاريخ")}},
                   {}, QStringLiteral("name"));
 }
 
@@ -134,9 +134,11 @@ TForm_subcalenderReport::TForm_subcalenderReport(QWidget *parent)
     layout->addWidget(LedgerUi::Caption(QStringLiteral("ثبت ريز گزارشهاي روزشمار"), this));
     ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), QStringLiteral("گزارش"));
     layout->addWidget(ComboBox1);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("کد"), QStringLiteral("sEdit1"), FieldKind::Number, 0},
-                                                          {QStringLiteral("شرح"), QStringLiteral("sEdit2"), FieldKind::Text, 50},
-                                                          {QStringLiteral("معين"), QStringLiteral("sEdit3"), FieldKind::Number, 0}});
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("کد"), QStringLiteral("sEdit1"), FieldKind::Number, 0},
+                            {QStringLiteral("شرح"), QStringLiteral("sEdit2"), FieldKind::Text, 50},
+                            {QStringLiteral("معين"), QStringLiteral("sEdit3"), FieldKind::Number, 0}});
     sEdit1 = rows.field(QStringLiteral("sEdit1"));
     sEdit2 = rows.field(QStringLiteral("sEdit2"));
     sEdit3 = rows.field(QStringLiteral("sEdit3"));
@@ -156,8 +158,9 @@ TForm_subcalenderReport::TForm_subcalenderReport(QWidget *parent)
     connect(sEdit1, &QLineEdit::editingFinished, this, [this] { radifLeft(); });
     connect(sBitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { sBitBtn2Click(); }); });
     connect(sBitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { sBitBtn1Click(); }); });
-    Kit::DeclareKeys(this, {.enterOrder = {sEdit1, sEdit2, sEdit3, sBitBtn2},
-                            .escapeCloses = {ComboBox1, sEdit1, sEdit2, sEdit3, sBitBtn2, sBitBtn1, DBGrid1}});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {sEdit1, sEdit2, sEdit3, sBitBtn2},
+                      .escapeCloses = {ComboBox1, sEdit1, sEdit2, sEdit3, sBitBtn2, sBitBtn1, DBGrid1}});
     resize(520, 520);
 }
 
@@ -173,10 +176,7 @@ void TForm_subcalenderReport::activated()
     ComboBox1->setFocus();
 }
 
-int TForm_subcalenderReport::reportCode() const
-{
-    return ComboBox1->property("Hint").toString().toInt();
-}
+int TForm_subcalenderReport::reportCode() const { return ComboBox1->property("Hint").toString().toInt(); }
 
 void TForm_subcalenderReport::reportChosen()
 {
@@ -186,9 +186,12 @@ void TForm_subcalenderReport::reportChosen()
     ComboBox1->setProperty("Hint", row < 0 ? QString() : reports.value(row, QStringLiteral("code")).toString());
     if (row < 0)
         return;
-    OpenQuery(lines, conn(), QStringLiteral("SELECT * FROM subcalenderreport WHERE codeR = ? ORDER BY radif"), {reportCode()});
-    DBGrid1->bind(&lines, {{QStringLiteral("radif"), QStringLiteral("کد")}, {QStringLiteral("name"), QStringLiteral("شرح")},
-                           {QStringLiteral("moein"), QStringLiteral("معين")}},
+    OpenQuery(lines, conn(), QStringLiteral("SELECT * FROM subcalenderreport WHERE codeR = ? ORDER BY radif"),
+              {reportCode()});
+    DBGrid1->bind(&lines,
+                  {{QStringLiteral("radif"), QStringLiteral("کد")},
+                   {QStringLiteral("name"), QStringLiteral("شرح")},
+                   {QStringLiteral("moein"), QStringLiteral("معين")}},
                   {}, QStringLiteral("name"));
 }
 
@@ -263,7 +266,8 @@ TForm_calander::TForm_calander(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { stepYear(-1); }); });
     connect(CheckBox1, &QCheckBox::toggled, this, [this] { runAction([this] { compute(); }); });
     connect(sBitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { sBitBtn1Click(); }); });
-    connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex &ix) { runAction([this, ix] { drill(ix); }); });
+    connect(DBGrid1, &QTableView::clicked, this,
+            [this](const QModelIndex &ix) { runAction([this, ix] { drill(ix); }); });
     Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
     // At the left edge of the screen, over its whole width.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -310,7 +314,8 @@ void TForm_calander::compute()
 {
     if (!hasConnection() || m_code == 0)
         return;
-    const int kind = Db::scalar(conn(), QStringLiteral("SELECT kind FROM calenderreport WHERE code = ?"), {m_code}).toInt();
+    const int kind =
+        Db::scalar(conn(), QStringLiteral("SELECT kind FROM calenderreport WHERE code = ?"), {m_code}).toInt();
     sLabel1->setText(windowTitle() + basisText(kind));
     const Run run{GetUserCode().toLongLong(), GetCompanyId(), GetFiscalYear(), m_code, m_year, CheckBox1->isChecked()};
     const Grid grid = DayCount::compute(conn(), run);

@@ -9,8 +9,7 @@
 TForm_kart_moin::TForm_kart_moin(QWidget *parent)
     : RangeCardWindow(Kind::Subsidiary, QStringLiteral("Form_kart_moin"), ReportingTexts::CaptionKartMoin,
                       ReportingTexts::CaptionKartMoin, parent)
-{
-}
+{}
 
 void TForm_kart_moin::run(const QSqlDatabase &db, const QString &first, const QString &last, const QString &date1,
                           const QString &date2)
@@ -20,9 +19,15 @@ void TForm_kart_moin::run(const QSqlDatabase &db, const QString &first, const QS
     AccountCards::moein_tafsily_(pairs, db, s.fiscalYear, first, last, date1, date2);
     AccountCards::print_moein(print, db, s.fiscalYear, first, last, date1, date2, index(),
                               AccountCards::startParameter(date1, s.fiscalYearStart));
-    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab_kart_moin_qty.rav") : QStringLiteral("print_hesab_kart_moin_page.rav"),
-              {{QStringLiteral("FromDate"), date1}, {QStringLiteral("ToDate"), date2}, {QStringLiteral("Today"), GetToday()},
-               {QStringLiteral("FiscalYear"), s.fiscalYearTitle}, {QStringLiteral("CompanyName"), s.companyRecord.value(QStringLiteral("name"))}},
-              {{QStringLiteral("pp_kart_moein"), &print}, {QStringLiteral("p_moein_tafsily"), &pairs}, {QStringLiteral("pp_q_moein"), &list},
+    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab_kart_moin_qty.rav")
+                                        : QStringLiteral("print_hesab_kart_moin_page.rav"),
+              {{QStringLiteral("FromDate"), date1},
+               {QStringLiteral("ToDate"), date2},
+               {QStringLiteral("Today"), GetToday()},
+               {QStringLiteral("FiscalYear"), s.fiscalYearTitle},
+               {QStringLiteral("CompanyName"), s.companyRecord.value(QStringLiteral("name"))}},
+              {{QStringLiteral("pp_kart_moein"), &print},
+               {QStringLiteral("p_moein_tafsily"), &pairs},
+               {QStringLiteral("pp_q_moein"), &list},
                {QStringLiteral("p_entegal"), &entegal}});
 }

@@ -29,7 +29,8 @@ using namespace BooksTexts;
 
 namespace {
 
-QTableView *Grid(const QString &name, ReportRows *rows, const QList<std::pair<QString, QString>> &columns, QWidget *parent)
+QTableView *Grid(const QString &name, ReportRows *rows, const QList<std::pair<QString, QString>> &columns,
+                 QWidget *parent)
 {
     auto *grid = new QTableView(parent);
     grid->setObjectName(name);
@@ -152,10 +153,7 @@ TForm_kolase_gozaresh_kol::TForm_kolase_gozaresh_kol(QWidget *parent)
     resize(760, 520);
 }
 
-void TForm_kolase_gozaresh_kol::activated()
-{
-    Edit3->setFocus();
-}
+void TForm_kolase_gozaresh_kol::activated() { Edit3->setFocus(); }
 
 bool TForm_kolase_gozaresh_kol::compute()
 {
@@ -189,8 +187,8 @@ void TForm_kolase_gozaresh_kol::printSummary()
         return;
     const QSqlDatabase db = database();
     HandOver::write(db, userCode(),
-                    TurnoverSummary::listHandOver(Edit3->text(), Edit4->text(), Edit1->text(), Edit2->text(), GetToday(),
-                                                  result.summary.rowCount()));
+                    TurnoverSummary::listHandOver(Edit3->text(), Edit4->text(), Edit1->text(), Edit2->text(),
+                                                  GetToday(), result.summary.rowCount()));
     HandOver::read(db, userCode(), entegal);
     runReport(QStringLiteral("kolaseh_gardesh_kol.rav"), {},
               {{QStringLiteral("p_kol_m"), &result.summary}, {QStringLiteral("p_entegal"), &entegal}});
@@ -202,11 +200,12 @@ void TForm_kolase_gozaresh_kol::printNumbering()
         return;
     const QSqlDatabase db = database();
     HandOver::write(db, userCode(),
-                    TurnoverSummary::listHandOver(Edit3->text(), Edit4->text(), Edit1->text(), Edit2->text(), GetToday(),
-                                                  result.list.rowCount()));
+                    TurnoverSummary::listHandOver(Edit3->text(), Edit4->text(), Edit1->text(), Edit2->text(),
+                                                  GetToday(), result.list.rowCount()));
     HandOver::read(db, userCode(), entegal);
-    runReport(QStringLiteral("list_asnad_kolaseh_gardesh_kol.rav"), {},
-              {{QStringLiteral("p_list_asnad_kolaseh_gozaresh_kol"), &result.list}, {QStringLiteral("p_entegal"), &entegal}});
+    runReport(
+        QStringLiteral("list_asnad_kolaseh_gardesh_kol.rav"), {},
+        {{QStringLiteral("p_list_asnad_kolaseh_gozaresh_kol"), &result.list}, {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void TForm_kolase_gozaresh_kol::printLines()

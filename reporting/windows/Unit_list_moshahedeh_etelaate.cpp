@@ -45,9 +45,8 @@ bool SearchResultModel::setData(const QModelIndex &index, const QVariant &value,
     const QString alias = set->fieldNames().value(mapToSource(index).column());
     const int sanad = set->value(row, VoucherSearch::Alias::SanadNo).toInt();
     const int radif = set->value(row, VoucherSearch::Alias::Radif).toInt();
-    const bool ok = runAction([&] {
-        VoucherSearch::saveCell(bank()->connection(), GetFiscalYear(), sanad, radif, alias, value.toString());
-    });
+    const bool ok = runAction(
+        [&] { VoucherSearch::saveCell(bank()->connection(), GetFiscalYear(), sanad, radif, alias, value.toString()); });
     if (!ok)
         return false;
     const bool money = alias == VoucherSearch::Alias::Debit || alias == VoucherSearch::Alias::Credit;
@@ -73,9 +72,8 @@ TForm_list_moshahedeh_etelaate::TForm_list_moshahedeh_etelaate(QWidget *parent)
     DrawAmountColumns(DBGrid1, QStringLiteral("mand,بدهکار,بستانکار,bedehkar,bestankar,mandeh,"));
     QHeaderView *header = DBGrid1->horizontalHeader();
     header->setSectionsClickable(true);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
-        m_model->sort(column, Qt::AscendingOrder);
-    });
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int column) { m_model->sort(column, Qt::AscendingOrder); });
     layout->addWidget(DBGrid1, 1);
 
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("بازگشت"));
@@ -123,12 +121,11 @@ void TForm_list_moshahedeh_etelaate::BitBtn2Click()
     if (!allowed(BitBtn2) || !bank())
         return;
     // The template reads fixed names: the titles with "_" for a space.
-    static const QStringList fields{VoucherSearch::Alias::SanadNo,  VoucherSearch::Alias::Date,
-                                    VoucherSearch::Alias::Radif,    VoucherSearch::Alias::Moein,
-                                    VoucherSearch::Alias::MoeinName, VoucherSearch::Alias::Tafsily1,
-                                    VoucherSearch::Alias::Tafsily1Name, VoucherSearch::Alias::Description,
-                                    VoucherSearch::Alias::Debit,    VoucherSearch::Alias::Credit,
-                                    VoucherSearch::Alias::Reference, VoucherSearch::Alias::DueDate};
+    static const QStringList fields{
+        VoucherSearch::Alias::SanadNo,      VoucherSearch::Alias::Date,        VoucherSearch::Alias::Radif,
+        VoucherSearch::Alias::Moein,        VoucherSearch::Alias::MoeinName,   VoucherSearch::Alias::Tafsily1,
+        VoucherSearch::Alias::Tafsily1Name, VoucherSearch::Alias::Description, VoucherSearch::Alias::Debit,
+        VoucherSearch::Alias::Credit,       VoucherSearch::Alias::Reference,   VoucherSearch::Alias::DueDate};
     QStringList names;
     for (const QString &f : fields)
         names << QString(f).replace(QLatin1Char(' '), QLatin1Char('_'));
@@ -166,7 +163,8 @@ void TForm_list_moshahedeh_etelaate::Panel1Click()
     if (!MessageService::instance().askText(ControlText::AccessCodeTitle, ControlText::AccessCodePrompt, typed, true))
         return;
     bool matches = false;
-    if (!runAction([&] { matches = VoucherReview(bank()->connection(), GetFiscalYear()).accessCodeMatches(typed); }) || !matches)
+    if (!runAction([&] { matches = VoucherReview(bank()->connection(), GetFiscalYear()).accessCodeMatches(typed); }) ||
+        !matches)
         return;
     if (!allowed(QStringLiteral("Panel1"), QStringLiteral("ويرايش")))
         return;

@@ -27,18 +27,12 @@ struct RowSpec {
 
 // In the order of VoucherSearch::Row.
 const RowSpec Rows[RowCount] = {
-    {"سند", "Edit1", "Edit2", FieldKind::Number},
-    {"سند موقت", "Edit15", "Edit16", FieldKind::Number},
-    {"تاريخ", "Edit3", "Edit4", FieldKind::Date},
-    {"معين", "Edit5", "Edit6", FieldKind::Number},
-    {"تفضيل1", "Edit18", "Edit19", FieldKind::Number},
-    {"تفضيل 2", "Edit24", "Edit25", FieldKind::Number},
-    {"تفضيل3", "Edit26", "Edit27", FieldKind::Number},
-    {"تاريخ سررسيد", "Edit20", "Edit21", FieldKind::Date},
-    {"تاريخ انقضا", "Edit23", "Edit22", FieldKind::Date},
-    {"مستندات", "Edit7", "Edit8", FieldKind::Text},
-    {"مبلغ بدهکار", "Edit9", "Edit10", FieldKind::Amount},
-    {"مبلغ بستانکار", "Edit11", "Edit12", FieldKind::Amount},
+    {"سند", "Edit1", "Edit2", FieldKind::Number},           {"سند موقت", "Edit15", "Edit16", FieldKind::Number},
+    {"تاريخ", "Edit3", "Edit4", FieldKind::Date},           {"معين", "Edit5", "Edit6", FieldKind::Number},
+    {"تفضيل1", "Edit18", "Edit19", FieldKind::Number},      {"تفضيل 2", "Edit24", "Edit25", FieldKind::Number},
+    {"تفضيل3", "Edit26", "Edit27", FieldKind::Number},      {"تاريخ سررسيد", "Edit20", "Edit21", FieldKind::Date},
+    {"تاريخ انقضا", "Edit23", "Edit22", FieldKind::Date},   {"مستندات", "Edit7", "Edit8", FieldKind::Text},
+    {"مبلغ بدهکار", "Edit9", "Edit10", FieldKind::Amount},  {"مبلغ بستانکار", "Edit11", "Edit12", FieldKind::Amount},
     {"تنظيم کننده", "Edit13", "Edit14", FieldKind::Number},
 };
 
@@ -109,7 +103,8 @@ TForm_moshahedeh_etelaate::TForm_moshahedeh_etelaate(QWidget *parent)
         });
     }
     QList<QWidget *> chain;
-    const Row enterRows[] = {SanadNo, Sanad1, Date, Moein, Tafsily1, Tafsily2, Tafsily3, DueDate, Expiry, Reference, Debit, Credit, Preparer};
+    const Row enterRows[] = {SanadNo, Sanad1, Date,      Moein, Tafsily1, Tafsily2, Tafsily3,
+                             DueDate, Expiry, Reference, Debit, Credit,   Preparer};
     for (const Row r : enterRows)
         chain << from[r] << to[r];
     chain << Edit17 << BitBtn1;

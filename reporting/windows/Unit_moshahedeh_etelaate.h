@@ -19,10 +19,10 @@ public:
 
     /// The from and to fields of each criterion row (to is null for the description).
     std::array<QLineEdit *, VoucherSearch::RowCount> from{}, to{};
-    QLineEdit *Edit17 = nullptr; // description
-    QLineEdit *Edit28 = nullptr; // voucher description, hidden
-    Kit::OptionGroup columns;    // CheckBox4.. as VoucherSearch::Columns
-    Kit::OptionGroup orders;     // RadioButton1..11
+    QLineEdit *Edit17 = nullptr;    // description
+    QLineEdit *Edit28 = nullptr;    // voucher description, hidden
+    Kit::OptionGroup columns;       // CheckBox4.. as VoucherSearch::Columns
+    Kit::OptionGroup orders;        // RadioButton1..11
     QPushButton *BitBtn1 = nullptr; // search
     QPushButton *BitBtn2 = nullptr; // new criteria
 

@@ -21,7 +21,8 @@
 
 using namespace ReportingTexts;
 
-TForm_print_hesab::TForm_print_hesab(QWidget *parent) : ReportWindow(QStringLiteral("Form_print_hesab"), CaptionKartHesab, parent)
+TForm_print_hesab::TForm_print_hesab(QWidget *parent)
+    : ReportWindow(QStringLiteral("Form_print_hesab"), CaptionKartHesab, parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fieldRows({{&Edit3, {FromAccount, QStringLiteral("Edit3"), FieldKind::Code, 9}},
@@ -32,11 +33,13 @@ TForm_print_hesab::TForm_print_hesab(QWidget *parent) : ReportWindow(QStringLite
                           .grid);
 
     auto *groups = new QHBoxLayout;
-    groups->addWidget(optionColumn(PrintKind, {{&RadioButton1, QStringLiteral("RadioButton1"), Continuous},
-                                               {&RadioButton2, QStringLiteral("RadioButton2"), Separate}},
+    groups->addWidget(optionColumn(PrintKind,
+                                   {{&RadioButton1, QStringLiteral("RadioButton1"), Continuous},
+                                    {&RadioButton2, QStringLiteral("RadioButton2"), Separate}},
                                    0, false));
-    groups->addWidget(optionColumn(SortedBy, {{&RadioButton3, QStringLiteral("RadioButton3"), SortDate},
-                                              {&RadioButton4, QStringLiteral("RadioButton4"), SortReference}},
+    groups->addWidget(optionColumn(SortedBy,
+                                   {{&RadioButton3, QStringLiteral("RadioButton3"), SortDate},
+                                    {&RadioButton4, QStringLiteral("RadioButton4"), SortReference}},
                                    0, false));
     layout->addLayout(groups);
 
@@ -54,7 +57,9 @@ void TForm_print_hesab::activated()
     Edit2->setText(GetToday());
     Edit1->setText(s.fiscalYearStart);
     if ((Edit3->text().trimmed().isEmpty() || Edit4->text().trimmed().isEmpty()) && bank() && bank()->isConnected()) {
-        QSqlQuery q = Db::exec(bank()->connection(), QStringLiteral("SELECT MIN(code), MAX(code) FROM tafsily WHERE r_year = ?"), {s.fiscalYear});
+        QSqlQuery q =
+            Db::exec(bank()->connection(), QStringLiteral("SELECT MIN(code), MAX(code) FROM tafsily WHERE r_year = ?"),
+                     {s.fiscalYear});
         if (q.next()) {
             if (Edit3->text().trimmed().isEmpty())
                 Edit3->setText(q.value(0).toString());
@@ -84,11 +89,15 @@ void TForm_print_hesab::BitBtn1Click()
     entegal.setValue(0, QStringLiteral("a"), HandOver::fit(QStringLiteral("a"), GetToday()));
     entegal.setValue(0, QStringLiteral("b"), date1);
     entegal.setValue(0, QStringLiteral("c"), date2);
-    entegal.setValue(0, QStringLiteral("d"), HandOver::fit(QStringLiteral("d"), s.userRecord.value(QStringLiteral("name")).toString()));
+    entegal.setValue(0, QStringLiteral("d"),
+                     HandOver::fit(QStringLiteral("d"), s.userRecord.value(QStringLiteral("name")).toString()));
     AccountCards::print_hesab(print, db, s.fiscalYear, first, last, date1, date2,
                               RadioButton3->isChecked() ? QStringLiteral("D") : QStringLiteral("M"));
-    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab.rav") : QStringLiteral("print_hesab_page.rav"), {},
-              {{QStringLiteral("p_mas_doc"), &print}, {QStringLiteral("p_tafsily"), &tafsi}, {QStringLiteral("p_entegal"), &entegal}});
+    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab.rav") : QStringLiteral("print_hesab_page.rav"),
+              {},
+              {{QStringLiteral("p_mas_doc"), &print},
+               {QStringLiteral("p_tafsily"), &tafsi},
+               {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void PrintAccountCard(const QString &path, bool printAtOnce)

@@ -16,8 +16,8 @@ class TForm_print_hesab : public ReportWindow {
 public:
     explicit TForm_print_hesab(QWidget *parent = nullptr);
 
-    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr; // first and last account path
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr; // dates
+    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr;                  // first and last account path
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;                  // dates
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr; // continuous, a page each
     QRadioButton *RadioButton3 = nullptr, *RadioButton4 = nullptr; // by date, by reference
     QPushButton *BitBtn1 = nullptr;

@@ -22,21 +22,25 @@
 
 using namespace ReportingTexts;
 
-TForm_teraze_kol::TForm_teraze_kol(QWidget *parent) : ReportWindow(QStringLiteral("Form_teraze_kol"), TitleTrazKol, parent)
+TForm_teraze_kol::TForm_teraze_kol(QWidget *parent)
+    : ReportWindow(QStringLiteral("Form_teraze_kol"), TitleTrazKol, parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1 = heading(TitleTrazKol, 1.6));
     Label1->setProperty("Hint", QStringLiteral("1"));
 
     auto *options = new QHBoxLayout;
-    options->addWidget(optionColumn({}, {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
-                                         {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
-                                         {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
-    options->addWidget(optionColumn({}, {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
-                                         {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening},
-                                         {&RadioButton6, QStringLiteral("RadioButton6"), AfterClosing}}));
-    options->addWidget(optionColumn({}, {{&RadioButton10, QStringLiteral("RadioButton10"), OnlyWithTurnover},
-                                         {&RadioButton11, QStringLiteral("RadioButton11"), AllAccounts}}));
+    options->addWidget(optionColumn({},
+                                    {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
+                                     {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
+                                     {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
+    options->addWidget(optionColumn({},
+                                    {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
+                                     {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening},
+                                     {&RadioButton6, QStringLiteral("RadioButton6"), AfterClosing}}));
+    options->addWidget(optionColumn({},
+                                    {{&RadioButton10, QStringLiteral("RadioButton10"), OnlyWithTurnover},
+                                     {&RadioButton11, QStringLiteral("RadioButton11"), AllAccounts}}));
     layout->addLayout(options);
 
     const Kit::FieldRows fields = fieldRows({{&Edit1, {FromDate, QStringLiteral("Edit1"), FieldKind::Date}},
@@ -80,10 +84,7 @@ QString TForm_teraze_kol::mode() const
     return Label1->property("Hint").toString() == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
 }
 
-QString TForm_teraze_kol::registrationCaption() const
-{
-    return Label1->text();
-}
+QString TForm_teraze_kol::registrationCaption() const { return Label1->text(); }
 
 void TForm_teraze_kol::activated()
 {
@@ -98,7 +99,8 @@ void TForm_teraze_kol::activated()
     const QString today = GetToday();
     Edit2->setText(s.fiscalYearStart <= today && today <= s.fiscalYearEnd ? today : s.fiscalYearEnd);
     if (bank() && bank()->isConnected()) {
-        QSqlQuery q = Db::exec(bank()->connection(), QStringLiteral("SELECT MIN(code), MAX(code) FROM kol WHERE r_year = ?"), {s.fiscalYear});
+        QSqlQuery q = Db::exec(bank()->connection(),
+                               QStringLiteral("SELECT MIN(code), MAX(code) FROM kol WHERE r_year = ?"), {s.fiscalYear});
         if (q.next()) {
             Edit3->setText(q.value(0).toString());
             Edit4->setText(q.value(1).toString());
@@ -134,11 +136,11 @@ TrialBalance::Input TForm_teraze_kol::input() const
     TrialBalance::Input in;
     in.mode = mode().toInt();
     in.layout = RadioButton3->isChecked() ? TrialBalance::Layout::Eight
-                : RadioButton2->isChecked() ? TrialBalance::Layout::Six
-                                            : TrialBalance::Layout::Four;
+        : RadioButton2->isChecked()       ? TrialBalance::Layout::Six
+                                          : TrialBalance::Layout::Four;
     in.opening = RadioButton4->isChecked() ? TrialBalance::Opening::WithoutOpening
-                 : RadioButton6->isChecked() ? TrialBalance::Opening::AfterClosing
-                                             : TrialBalance::Opening::WithOpening;
+        : RadioButton6->isChecked()        ? TrialBalance::Opening::AfterClosing
+                                           : TrialBalance::Opening::WithOpening;
     in.fromDate = Edit1->text();
     in.toDate = Edit2->text();
     in.fromKol = Edit3->text();
@@ -163,7 +165,8 @@ void TForm_teraze_kol::mohasebeh(bool handOver)
             if (handOver) {
                 HandOver::write(db, request.userCode,
                                 {{QStringLiteral("a"), HandEndingAt + Edit2->text().trimmed()},
-                                 {QStringLiteral("b"), Edit5->text().trimmed().isEmpty() ? QString() : HandExcept + Edit5->text().trimmed()},
+                                 {QStringLiteral("b"),
+                                  Edit5->text().trimmed().isEmpty() ? QString() : HandExcept + Edit5->text().trimmed()},
                                  {QStringLiteral("b20"), HandFiscalYear + s.fiscalYearTitle},
                                  {QStringLiteral("i"), HandDate + GetToday()},
                                  {QStringLiteral("m"), request.fromDate},
@@ -180,7 +183,9 @@ void TForm_teraze_kol::BitBtn1Click()
     mohasebeh(true);
     const TrialBalance::Input in = input();
     runReport(TrialBalance::templateName(in.mode, in.layout), {},
-              {{QStringLiteral("p_terazkol"), &kol}, {QStringLiteral("p_qmkartmoein"), &moein}, {QStringLiteral("p_entegal"), &entegal}});
+              {{QStringLiteral("p_terazkol"), &kol},
+               {QStringLiteral("p_qmkartmoein"), &moein},
+               {QStringLiteral("p_entegal"), &entegal}});
 }
 
 void TForm_teraze_kol::Button1Click()

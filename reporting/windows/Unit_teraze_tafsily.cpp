@@ -27,16 +27,20 @@ TForm_teraze_tafsily::TForm_teraze_tafsily(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *options = new QHBoxLayout;
-    options->addWidget(optionColumn({}, {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
-                                         {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
-                                         {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
-    options->addWidget(optionColumn({}, {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
-                                         {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening}}));
-    options->addWidget(optionColumn({}, {{&RadioButton6, QStringLiteral("RadioButton6"), LatestBalance},
-                                         {&RadioButton7, QStringLiteral("RadioButton7"), BalanceToDate},
-                                         {&RadioButton8, QStringLiteral("RadioButton8"), BalanceToVoucher}}));
-    options->addWidget(optionColumn({}, {{&RadioButton9, QStringLiteral("RadioButton9"), ByAccount},
-                                         {&RadioButton10, QStringLiteral("RadioButton10"), ByDetail}}));
+    options->addWidget(optionColumn({},
+                                    {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
+                                     {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
+                                     {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
+    options->addWidget(optionColumn({},
+                                    {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
+                                     {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening}}));
+    options->addWidget(optionColumn({},
+                                    {{&RadioButton6, QStringLiteral("RadioButton6"), LatestBalance},
+                                     {&RadioButton7, QStringLiteral("RadioButton7"), BalanceToDate},
+                                     {&RadioButton8, QStringLiteral("RadioButton8"), BalanceToVoucher}}));
+    options->addWidget(optionColumn({},
+                                    {{&RadioButton9, QStringLiteral("RadioButton9"), ByAccount},
+                                     {&RadioButton10, QStringLiteral("RadioButton10"), ByDetail}}));
     layout->addLayout(options);
 
     const Kit::FieldRows fields = fieldRows({{&Edit7, {FromDetail, QStringLiteral("Edit7"), FieldKind::Code, 5}},
@@ -132,7 +136,8 @@ void TForm_teraze_tafsily::refreshVoucherBounds()
         return;
     m_refreshing = true;
     runAction([&] {
-        const DetailTrialBalance::VoucherBounds b = DetailTrialBalance::voucherBounds(database(), GetFiscalYear(), from, to);
+        const DetailTrialBalance::VoucherBounds b =
+            DetailTrialBalance::voucherBounds(database(), GetFiscalYear(), from, to);
         if (!b.minSanad.isNull())
             Edit5->setText(b.minSanad.toString());
         if (!b.maxSanad.isNull())
@@ -214,13 +219,14 @@ DetailTrialBalance::Input TForm_teraze_tafsily::input() const
 {
     DetailTrialBalance::Input in;
     in.layout = RadioButton3->isChecked() ? DetailTrialBalance::Layout::Eight
-                : RadioButton2->isChecked() ? DetailTrialBalance::Layout::Six
-                                            : DetailTrialBalance::Layout::Four;
+        : RadioButton2->isChecked()       ? DetailTrialBalance::Layout::Six
+                                          : DetailTrialBalance::Layout::Four;
     in.withOpening = !RadioButton4->isChecked();
     in.period = RadioButton8->isChecked() ? DetailTrialBalance::Period::ToVoucher
-                : RadioButton7->isChecked() ? DetailTrialBalance::Period::ToDate
-                                            : DetailTrialBalance::Period::Latest;
-    in.grouping = RadioButton10->isChecked() ? DetailTrialBalance::Grouping::ByDetail : DetailTrialBalance::Grouping::ByAccount;
+        : RadioButton7->isChecked()       ? DetailTrialBalance::Period::ToDate
+                                          : DetailTrialBalance::Period::Latest;
+    in.grouping =
+        RadioButton10->isChecked() ? DetailTrialBalance::Grouping::ByDetail : DetailTrialBalance::Grouping::ByAccount;
     in.fromDetail = Edit7->text();
     in.toDetail = Edit8->text();
     in.fromMoein = Edit3->text();
@@ -241,12 +247,18 @@ void TForm_teraze_tafsily::BitBtn1Click()
     const DetailTrialBalance::Request request = DetailTrialBalance::check(input(), s.fiscalYear, s.fiscalYearStart);
     struct HideGauge {
         QProgressBar *g;
-        ~HideGauge() { g->setValue(0); g->hide(); }
+        ~HideGauge()
+        {
+            g->setValue(0);
+            g->hide();
+        }
     } hide{Gauge1};
-    DetailTrialBalance::compute(db, request, datasets, [this](int done, int total) { progress(Gauge1, done, total); }, [&] {
-        HandOver::write(db, userCode(), DetailTrialBalance::handOver(request, GetToday()));
-        HandOver::read(db, userCode(), entegal);
-    });
+    DetailTrialBalance::compute(
+        db, request, datasets, [this](int done, int total) { progress(Gauge1, done, total); },
+        [&] {
+            HandOver::write(db, userCode(), DetailTrialBalance::handOver(request, GetToday()));
+            HandOver::read(db, userCode(), entegal);
+        });
     const QString rows = DetailTrialBalance::rowsName(request.layout);
     runReport(DetailTrialBalance::templateName(request.grouping, request.layout), {},
               {{QStringLiteral("pp_m"), &datasets.m},

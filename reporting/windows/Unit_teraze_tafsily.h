@@ -22,10 +22,10 @@ public:
     QRadioButton *RadioButton5 = nullptr, *RadioButton4 = nullptr;                          // opening voucher
     QRadioButton *RadioButton6 = nullptr, *RadioButton7 = nullptr, *RadioButton8 = nullptr; // period kind
     QRadioButton *RadioButton9 = nullptr, *RadioButton10 = nullptr;                         // grouping
-    QLineEdit *Edit7 = nullptr, *Edit8 = nullptr; // detail codes
-    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr; // subsidiary codes
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr; // dates
-    QLineEdit *Edit5 = nullptr, *Edit6 = nullptr; // voucher numbers
+    QLineEdit *Edit7 = nullptr, *Edit8 = nullptr;                                           // detail codes
+    QLineEdit *Edit3 = nullptr, *Edit4 = nullptr;                                           // subsidiary codes
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr;                                           // dates
+    QLineEdit *Edit5 = nullptr, *Edit6 = nullptr;                                           // voucher numbers
     QLabel *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr;
     QProgressBar *Gauge1 = nullptr;
     QPushButton *BitBtn1 = nullptr;

@@ -44,20 +44,14 @@ void DestroySetupForms()
     Form_sql_install = nullptr;
 }
 
-QString MediaFolder()
-{
-    return g_media;
-}
+QString MediaFolder() { return g_media; }
 
-void SetEndSetupProgram(std::function<void()> end)
-{
-    g_end = std::move(end);
-}
+void SetEndSetupProgram(std::function<void()> end) { g_end = std::move(end); }
 
 void EndSetupProgram()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Form_sql_install, Form_Tondrel3_install, Form_page1,
-                                                       Form_main, Form_asli})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Form_sql_install, Form_Tondrel3_install, Form_page1, Form_main, Form_asli})
         if (w)
             w->close();
     if (g_end)

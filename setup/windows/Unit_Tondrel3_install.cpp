@@ -45,9 +45,7 @@ void setKind(QLineEdit *field, FieldKind kind)
 
 } // namespace
 
-TForm_Tondrel3_install::TForm_Tondrel3_install(QWidget *parent)
-    : QDialog(parent)
-    , m_targets(defaultTargets())
+TForm_Tondrel3_install::TForm_Tondrel3_install(QWidget *parent) : QDialog(parent), m_targets(defaultTargets())
 {
     setObjectName(QStringLiteral("Form_Tondrel3_install"));
     setLayoutDirection(Qt::RightToLeft);
@@ -157,10 +155,7 @@ TForm_Tondrel3_install::TForm_Tondrel3_install(QWidget *parent)
     showDatabaseKind();
 }
 
-void TForm_Tondrel3_install::showDatabaseKind()
-{
-    m_server->setEnabled(RadioPostgres->isChecked());
-}
+void TForm_Tondrel3_install::showDatabaseKind() { m_server->setEnabled(RadioPostgres->isChecked()); }
 
 void TForm_Tondrel3_install::setTargets(const Targets &targets)
 {
@@ -221,10 +216,7 @@ void TForm_Tondrel3_install::BitBtn2Click()
         ShowWarning(probe.message);
 }
 
-void TForm_Tondrel3_install::BitBtn3Click()
-{
-    close();
-}
+void TForm_Tondrel3_install::BitBtn3Click() { close(); }
 
 void TForm_Tondrel3_install::BitBtn4Click()
 {

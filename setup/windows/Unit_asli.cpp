@@ -33,8 +33,7 @@ QPixmap splashPicture(const QSize &size)
 
 } // namespace
 
-TForm_asli::TForm_asli(QWidget *parent)
-    : QWidget(parent, Qt::FramelessWindowHint)
+TForm_asli::TForm_asli(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_asli"));
     setLayoutDirection(Qt::RightToLeft);

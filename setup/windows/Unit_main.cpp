@@ -10,8 +10,7 @@
 
 namespace Setup {
 
-TForm_main::TForm_main(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+TForm_main::TForm_main(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form_main"));
     setLayoutDirection(Qt::RightToLeft);
@@ -29,15 +28,18 @@ TForm_main::TForm_main(QWidget *parent)
     title->setAlignment(Qt::AlignCenter);
     v->addWidget(title);
     v->addSpacing(10);
-    QLabel *welcome = SetupLabel(this, QStringLiteral("Label2"), QStringLiteral("به نرم افزار نصب تندرل سيستم خوش آمديد"));
+    QLabel *welcome =
+        SetupLabel(this, QStringLiteral("Label2"), QStringLiteral("به نرم افزار نصب تندرل سيستم خوش آمديد"));
     QFont bold = welcome->font();
     bold.setBold(true);
     welcome->setFont(bold);
     v->addWidget(welcome);
-    v->addWidget(SetupLabel(this, QStringLiteral("Label3"), QStringLiteral("اين نرم افزار به شما کمک خواهد نمود برنامه ارائه شده را")));
+    v->addWidget(SetupLabel(this, QStringLiteral("Label3"),
+                            QStringLiteral("اين نرم افزار به شما کمک خواهد نمود برنامه ارائه شده را")));
     v->addWidget(SetupLabel(this, QStringLiteral("Label4"), QStringLiteral("بر روي سيستم خود نصب نماييد. ")));
     v->addSpacing(6);
-    v->addWidget(SetupLabel(this, QStringLiteral("Label5"), QStringLiteral("جهت نصب برنامه دکمه ادامه را انتخاب نماييد")));
+    v->addWidget(
+        SetupLabel(this, QStringLiteral("Label5"), QStringLiteral("جهت نصب برنامه دکمه ادامه را انتخاب نماييد")));
     v->addSpacing(14);
     BitBtn1 = SetupButton(this, QStringLiteral("BitBtn1"), QStringLiteral("ادامه"));
     BitBtn2 = SetupButton(this, QStringLiteral("BitBtn2"), QStringLiteral("خروج"));

@@ -16,8 +16,7 @@
 
 namespace Setup {
 
-TForm_page1::TForm_page1(QWidget *parent)
-    : QDialog(parent)
+TForm_page1::TForm_page1(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_page1"));
     setLayoutDirection(Qt::RightToLeft);
@@ -27,9 +26,12 @@ TForm_page1::TForm_page1(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(24, 18, 24, 18);
     v->setSpacing(6);
-    v->addWidget(SetupLabel(this, QStringLiteral("Label1"), QStringLiteral("بانکهاي اطلاعاتي اين نرم افزار SQL مي باشند .")));
-    v->addWidget(SetupLabel(this, QStringLiteral("Label2"), QStringLiteral("درصورتي که قبلا SQL را برروي سيستم خود نصب نموده ايد ")));
-    v->addWidget(SetupLabel(this, QStringLiteral("Label3"), QStringLiteral("مرحله 1 (نصب سرور بانک اطلاعاتي ) را اجرا ")));
+    v->addWidget(
+        SetupLabel(this, QStringLiteral("Label1"), QStringLiteral("بانکهاي اطلاعاتي اين نرم افزار SQL مي باشند .")));
+    v->addWidget(SetupLabel(this, QStringLiteral("Label2"),
+                            QStringLiteral("درصورتي که قبلا SQL را برروي سيستم خود نصب نموده ايد ")));
+    v->addWidget(
+        SetupLabel(this, QStringLiteral("Label3"), QStringLiteral("مرحله 1 (نصب سرور بانک اطلاعاتي ) را اجرا ")));
     QLabel *warning = SetupLabel(this, QStringLiteral("Label4"), QStringLiteral("ننماييد."));
     QFont underlined = warning->font();
     underlined.setUnderline(true);
@@ -65,15 +67,9 @@ TForm_page1::TForm_page1(QWidget *parent)
     connect(BitBtn4, &QPushButton::clicked, this, &TForm_page1::BitBtn4Click);
 }
 
-void TForm_page1::BitBtn1Click()
-{
-    Form_sql_install->exec();
-}
+void TForm_page1::BitBtn1Click() { Form_sql_install->exec(); }
 
-void TForm_page1::BitBtn2Click()
-{
-    Form_Tondrel3_install->exec();
-}
+void TForm_page1::BitBtn2Click() { Form_Tondrel3_install->exec(); }
 
 void TForm_page1::BitBtn3Click()
 {

@@ -13,8 +13,7 @@
 
 namespace Setup {
 
-TForm_sql_install::TForm_sql_install(QWidget *parent)
-    : QDialog(parent)
+TForm_sql_install::TForm_sql_install(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_sql_install"));
     setLayoutDirection(Qt::RightToLeft);
@@ -24,10 +23,14 @@ TForm_sql_install::TForm_sql_install(QWidget *parent)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(24, 18, 24, 18);
     v->setSpacing(6);
-    v->addWidget(SetupLabel(this, QStringLiteral("Label1"), QStringLiteral("پس از اجراي مرحله 1 (نصب سرور بانک اطلاعاتي SQL )")));
-    v->addWidget(SetupLabel(this, QStringLiteral("Label2"), QStringLiteral("شما بايست SQL سرور را استارت نماييد . براي اين کار ابتدا ")));
-    v->addWidget(SetupLabel(this, QStringLiteral("Label3"), QStringLiteral("سيستم را Restart نموده و پس از راه اندازي مجدد صبر نماييد SQL ")));
-    v->addWidget(SetupLabel(this, QStringLiteral("Label4"), QStringLiteral("استارت شود سپس مرحله دوم نصب را اجرا نماييد.")));
+    v->addWidget(SetupLabel(this, QStringLiteral("Label1"),
+                            QStringLiteral("پس از اجراي مرحله 1 (نصب سرور بانک اطلاعاتي SQL )")));
+    v->addWidget(SetupLabel(this, QStringLiteral("Label2"),
+                            QStringLiteral("شما بايست SQL سرور را استارت نماييد . براي اين کار ابتدا ")));
+    v->addWidget(SetupLabel(this, QStringLiteral("Label3"),
+                            QStringLiteral("سيستم را Restart نموده و پس از راه اندازي مجدد صبر نماييد SQL ")));
+    v->addWidget(
+        SetupLabel(this, QStringLiteral("Label4"), QStringLiteral("استارت شود سپس مرحله دوم نصب را اجرا نماييد.")));
     v->addSpacing(12);
     BitBtn1 = SetupButton(this, QStringLiteral("BitBtn1"), QStringLiteral("مرحله 1 (نصب سرور بانک اطلاعاتي)"));
     BitBtn2 = SetupButton(this, QStringLiteral("BitBtn2"), QStringLiteral("بازگشت"));
@@ -51,9 +54,6 @@ void TForm_sql_install::BitBtn1Click()
         ShowWarning(probe.message);
 }
 
-void TForm_sql_install::BitBtn2Click()
-{
-    close();
-}
+void TForm_sql_install::BitBtn2Click() { close(); }
 
 } // namespace Setup

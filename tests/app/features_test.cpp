@@ -51,8 +51,8 @@ const Index &index()
             const QString &l = lines.at(i);
             if (l.startsWith(QLatin1String("## Items the login adds")))
                 families = true;
-            if (!l.startsWith(QLatin1String("| ")) || l.startsWith(QLatin1String("| Caption |"))
-                || l.startsWith(QLatin1String("| Prefix |")))
+            if (!l.startsWith(QLatin1String("| ")) || l.startsWith(QLatin1String("| Caption |")) ||
+                l.startsWith(QLatin1String("| Prefix |")))
                 continue;
             QStringList cells = l.split(QLatin1Char('|'));
             cells = cells.mid(1, cells.size() - 2);
@@ -89,8 +89,8 @@ const QHash<QString, QString> &sources()
         while (it.hasNext()) {
             const QString path = it.next();
             const QString rel = path.mid(root.size() + 1);
-            if (rel.startsWith(QLatin1String("build")) || rel.startsWith(QLatin1String("tests/"))
-                || rel.startsWith(QLatin1Char('.')))
+            if (rel.startsWith(QLatin1String("build")) || rel.startsWith(QLatin1String("tests/")) ||
+                rel.startsWith(QLatin1Char('.')))
                 continue;
             out.insert(rel, readText(path));
         }
@@ -142,8 +142,8 @@ void checkRuleAndTables(const Row &row, const QSet<QString> &tables)
         for (auto it = sources().cbegin(); it != sources().cend(); ++it)
             if (it.key() == file || it.key().endsWith(QLatin1Char('/') + file))
                 found << it.key();
-        ASSERT_EQ(found.size(), 1) << row.where() << ": " << file.toStdString() << " names "
-                                   << found.size() << " files";
+        ASSERT_EQ(found.size(), 1) << row.where() << ": " << file.toStdString() << " names " << found.size()
+                                   << " files";
         const QString &header = sources().value(found.first());
         for (const QString &part : symbol.split(QStringLiteral("::")))
             EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1\\b").arg(part)).match(header).hasMatch())
@@ -181,8 +181,8 @@ TEST(Features, EveryMenuCommandHasOneRowWithItsCaptionNameAndConstant)
             << row->where();
     }
     for (auto it = byName.cbegin(); it != byName.cend(); ++it)
-        EXPECT_TRUE(commands.contains(it.key())) << it.value()->where() << ": " << it.key().toStdString()
-                                                 << " is no command of the menu";
+        EXPECT_TRUE(commands.contains(it.key()))
+            << it.value()->where() << ": " << it.key().toStdString() << " is no command of the menu";
 }
 
 TEST(Features, WindowsAreTheClassesTheRegistryBuilds)

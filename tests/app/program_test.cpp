@@ -27,26 +27,15 @@ namespace {
 // (inventory, treasury and billing, cost accounting, production, assets,
 // and the core and ledger windows not built yet) stays disabled.
 const char *const kBuilt[] = {
-    "N60", "N62", "N63", "N76", "N66", "N67", "N68", "N69", "N129", "N3",  "N71", "N73", "N83",
-    "N75", "N79", "N80", "N85", "N86", "N87", "N117", "N45", "N14", "N49", "N51", "N48", "N145",
-    "N82", "N112", "N113", "N115",
-    "N107", "N108", "N33", "N22", "N23",
-    "N44", "N58", "N96", "N109", "N91", "N92", "N130", "N131",
-    "N89", "N90", "N94",
-    "N4",  "N29", "N72", "N95", "N132", "N146",
-    "N78", "N6",  "N110", "N111",
-    "N114", "N28", "N27", "N116", "N21", "N31", "N43",
-    "N121", "N161", "N162", "N120", "N149",
-    "N154", "N155", "N157", "N158", "N160",
-    "N134", "N135", "N136", "N137", "N147", "N138", "N148", "N139",
-    "N150",
-    "N24", "N30",
-    "N141", "N142", "N8", "N9", "N10", "N11", "N12", "N13",
-    "N140", "N143", "N144",
-    "N125", "N151", "N152",
-    "N25", "N97", "N98", "N99", "N100", "N101", "N102", "N52", "N54", "N61", "N88",
-    "N34", "N35", "N36", "N37", "N38", "N57", "N53", "N41",
-    "N46", "N55", "N56", "N39",
+    "N60",  "N62",  "N63",  "N76",  "N66",  "N67",  "N68",  "N69",  "N129", "N3",   "N71",  "N73",  "N83",  "N75",
+    "N79",  "N80",  "N85",  "N86",  "N87",  "N117", "N45",  "N14",  "N49",  "N51",  "N48",  "N145", "N82",  "N112",
+    "N113", "N115", "N107", "N108", "N33",  "N22",  "N23",  "N44",  "N58",  "N96",  "N109", "N91",  "N92",  "N130",
+    "N131", "N89",  "N90",  "N94",  "N4",   "N29",  "N72",  "N95",  "N132", "N146", "N78",  "N6",   "N110", "N111",
+    "N114", "N28",  "N27",  "N116", "N21",  "N31",  "N43",  "N121", "N161", "N162", "N120", "N149", "N154", "N155",
+    "N157", "N158", "N160", "N134", "N135", "N136", "N137", "N147", "N138", "N148", "N139", "N150", "N24",  "N30",
+    "N141", "N142", "N8",   "N9",   "N10",  "N11",  "N12",  "N13",  "N140", "N143", "N144", "N125", "N151", "N152",
+    "N25",  "N97",  "N98",  "N99",  "N100", "N101", "N102", "N52",  "N54",  "N61",  "N88",  "N34",  "N35",  "N36",
+    "N37",  "N38",  "N57",  "N53",  "N41",  "N46",  "N55",  "N56",  "N39",
 };
 
 } // namespace
@@ -64,8 +53,8 @@ TEST(Program, EveryItemWhoseWindowIsBuiltIsOfferedToTheHighestGrade)
         const QString name = def.itemName();
         QAction *action = FindMenuItem(bar.get(), name);
         ASSERT_NE(action, nullptr) << def.name;
-        const bool needsWork = def.kind == MenuItemKind::Show || def.kind == MenuItemKind::Modal ||
-                               def.kind == MenuItemKind::Command;
+        const bool needsWork =
+            def.kind == MenuItemKind::Show || def.kind == MenuItemKind::Modal || def.kind == MenuItemKind::Command;
         if (!needsWork) {
             EXPECT_TRUE(action->isEnabled()) << def.name;
             continue;
@@ -108,10 +97,11 @@ TEST(Program, WindowsBuiltAtStartWarnNothingUnderThePixelSizedFont)
     QApplication::setFont(font);
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type != QtDebugMsg && text.contains(QLatin1String("QFont")))
-            warnings << text;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type != QtDebugMsg && text.contains(QLatin1String("QFont")))
+                warnings << text;
+        });
     {
         TForm_setting settings;
         TForm_company company;

@@ -45,12 +45,14 @@ protected:
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                  {year.toInt(), number, QStringLiteral("P%1").arg(number, 3, 10, QLatin1Char('0')),
                   QStringLiteral("دارایی %1").arg(number), state, method, rate, Money::fromRials(price).toDb(),
-                  Money::fromRials(opening).toDb(), inUse, costCentre ? QVariant(costCentre) : QVariant(QMetaType(QMetaType::Int))});
+                  Money::fromRials(opening).toDb(), inUse,
+                  costCentre ? QVariant(costCentre) : QVariant(QMetaType(QMetaType::Int))});
     }
     qint64 yearDepreciation(int number)
     {
-        return Money::fromDb(Db::scalar(db, QStringLiteral("SELECT EstehlahTayeDoreh FROM amval WHERE r_year = 1403 AND Rno = ?"),
-                                        {number}))
+        return Money::fromDb(
+                   Db::scalar(db, QStringLiteral("SELECT EstehlahTayeDoreh FROM amval WHERE r_year = 1403 AND Rno = ?"),
+                              {number}))
             .wholeRials();
     }
 };
@@ -66,16 +68,16 @@ TEST_F(Assets, DepreciationArithmeticIsExact)
         {7, 0, 5.0, 12'000'000, 0, 979'726},
         {3, 1, 20.0, 10'000'000, 2'000'000, 1'192'329},
         {12, 0, 5.0, 1'000'000, 0, 0},
-        {1, 0, 1.0, 365'000, 0, 334'000},                // d = 334
-        {1, 0, 1.0, 3'650'000, 310'000, 3'339'999},      // would leave nothing: one rial stays
+        {1, 0, 1.0, 365'000, 0, 334'000},           // d = 334
+        {1, 0, 1.0, 3'650'000, 310'000, 3'339'999}, // would leave nothing: one rial stays
         {7, 0, 0.0, 1'000'000, 0, -1},
         {7, 1, none, 1'000'000, 0, -1},
-        {7, 2, 5.0, 1'000'000, 0, 0},                    // no such method
-        {7, 0, 2.0, 1'825, 0, 372},                      // 372.5: halves to even
-        {7, 0, 2.0, 5'475, 0, 1'118},                    // 1117.5
-        {11, 1, 0.1, 182'500, 0, 14},                    // 14.5; binary products give 14.500000000000002
-        {4, 1, 0.3, 182'500, 0, 362},                    // 361.5; binary products give 361.49999999999994
-        {6, 0, 2.5, 365'000, 0, 71'600},                 // 179/365/2.5
+        {7, 2, 5.0, 1'000'000, 0, 0},    // no such method
+        {7, 0, 2.0, 1'825, 0, 372},      // 372.5: halves to even
+        {7, 0, 2.0, 5'475, 0, 1'118},    // 1117.5
+        {11, 1, 0.1, 182'500, 0, 14},    // 14.5; binary products give 14.500000000000002
+        {4, 1, 0.3, 182'500, 0, 362},    // 361.5; binary products give 361.49999999999994
+        {6, 0, 2.5, 365'000, 0, 71'600}, // 179/365/2.5
     };
     for (const Case &c : cases)
         EXPECT_EQ(Depreciation::yearDepreciation(c.month, c.method, c.rate, Money::fromRials(c.price),
@@ -92,8 +94,9 @@ TEST_F(Assets, ACardAnotherWorkstationChangesDuringTheRunWaitsForIt)
     card(1, 1, 0, 5.0, 12'000'000, 0, QStringLiteral("1398/07/10"));
     const QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("assets_other"));
     // The other workstation gives up at once instead of waiting.
-    Db::exec(other, TestDb::usingPostgres() ? QStringLiteral("SET lock_timeout = '200ms'")
-                                            : QStringLiteral("PRAGMA busy_timeout = 200"));
+    Db::exec(other,
+             TestDb::usingPostgres() ? QStringLiteral("SET lock_timeout = '200ms'")
+                                     : QStringLiteral("PRAGMA busy_timeout = 200"));
     bool changed = true;
     // Between the run's reading and its writing, the card's price changes.
     Depreciation::run(db, Year, QStringLiteral("1403/05/01"), [&](int pos, int) {
@@ -129,14 +132,20 @@ TEST_F(Assets, RunWritesTheFlaggedCardsOrRefusesWholly)
 
     Db::exec(db, QStringLiteral("UPDATE amval SET DateBahrehBardari = '1401/12/01' WHERE Rno IN (5, 6)"));
     int last = 0;
-    EXPECT_EQ(Depreciation::run(db, Year, QStringLiteral("1403/05/01"), [&](int pos, int max) { last = pos; EXPECT_EQ(max, 4); }), 4);
+    EXPECT_EQ(Depreciation::run(db, Year, QStringLiteral("1403/05/01"),
+                                [&](int pos, int max) {
+                                    last = pos;
+                                    EXPECT_EQ(max, 4);
+                                }),
+              4);
     EXPECT_EQ(last, 4);
     EXPECT_EQ(yearDepreciation(1), 979'726);
     EXPECT_EQ(yearDepreciation(2), 1'192'329);
     EXPECT_EQ(yearDepreciation(3), 0);
     EXPECT_EQ(yearDepreciation(5), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval WHERE DateMohasebehEstehlak = '1403/05/01'")), 4);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval WHERE r_year = 1402 AND DateMohasebehEstehlak IS NULL")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval WHERE r_year = 1402 AND DateMohasebehEstehlak IS NULL")),
+              1);
 }
 
 TEST_F(Assets, CardChecksInTheirOrder)
@@ -149,11 +158,18 @@ TEST_F(Assets, CardChecksInTheirOrder)
         {[](auto &in) { in.unitName = QStringLiteral("عدد "); }, PickUnit},
         {[](auto &in) { in.stateName.clear(); }, PickState},
         {[](auto &in) { in.account = QStringLiteral("999"); }, WrongAssetAccount},
-        {[](auto &in) { in.inUse = QStringLiteral("1403/13/01"); in.acquired = QStringLiteral("1403/01/32"); },
+        {[](auto &in) {
+             in.inUse = QStringLiteral("1403/13/01");
+             in.acquired = QStringLiteral("1403/01/32");
+         },
          Figures::MessageDate.arg(QStringLiteral("تاریخ ایجاد دارایی"), DateMessageDay)},
         {[](auto &in) { in.computedOn = QStringLiteral("140/01/01"); },
          Figures::MessageDate.arg(QStringLiteral("تاریخ محاسبه استهلاک"), DateMessageFormat)},
-        {[](auto &in) { in.costCentre = QStringLiteral("7"); in.custodian = QStringLiteral("5"); }, WrongCostCentre},
+        {[](auto &in) {
+             in.costCentre = QStringLiteral("7");
+             in.custodian = QStringLiteral("5");
+         },
+         WrongCostCentre},
         {[](auto &in) { in.custodian = QStringLiteral("5"); }, WrongCustodian},
         {[](auto &in) { in.assetDetail = QStringLiteral("7"); }, WrongAssetDetail},
         {[](auto &in) { in.price = QStringLiteral("12x"); },
@@ -190,9 +206,11 @@ TEST_F(Assets, CardFiguresAndDatesAreReadExactlyOrRefusedByNameWithNothingWritte
         std::function<void(AssetCards::Input &)> change;
         QString message;
     } cases[] = {
-        {[](auto &in) { in.price = QStringLiteral("-1,000,000"); }, MessageNegative.arg(QStringLiteral("قیمت تمام شده"))},
+        {[](auto &in) { in.price = QStringLiteral("-1,000,000"); },
+         MessageNegative.arg(QStringLiteral("قیمت تمام شده"))},
         {[&](auto &in) { in.opening = nines; }, MessageTooLarge.arg(QStringLiteral("استهلاک انباشته اول دوره"))},
-        {[](auto &in) { in.yearDepreciation = QStringLiteral("−۵"); }, MessageNegative.arg(QStringLiteral("استهلاک طی دوره"))},
+        {[](auto &in) { in.yearDepreciation = QStringLiteral("−۵"); },
+         MessageNegative.arg(QStringLiteral("استهلاک طی دوره"))},
         {[](auto &in) { in.rate = QStringLiteral("-2"); }, MessageNegative.arg(QStringLiteral("نرخ"))},
         {[](auto &in) { in.rate = QStringLiteral("2.00001"); }, MessageDecimals.arg(QStringLiteral("نرخ")).arg(4)},
         {[](auto &in) { in.removedVoucherDate = QStringLiteral("۱۴۰۵/۱۳/۴۰"); },
@@ -237,7 +255,8 @@ TEST_F(Assets, NumbersRestartEachYearAndAFreshNumberIsTakenAgain)
         AssetCards::endValues(QStringLiteral("1,000,000"), QStringLiteral("200,000"), QStringLiteral("100,000"));
     EXPECT_EQ(v.accumulated, Money::fromRials(300'000));
     EXPECT_EQ(v.bookValue, Money::fromRials(700'000));
-    EXPECT_EQ(AssetCards::endValues(QStringLiteral("1,000"), QStringLiteral("x"), {}).bookValue, Money::fromRials(1'000));
+    EXPECT_EQ(AssetCards::endValues(QStringLiteral("1,000"), QStringLiteral("x"), {}).bookValue,
+              Money::fromRials(1'000));
 }
 
 TEST_F(Assets, ListCriteriaAndOrders)
@@ -259,17 +278,38 @@ TEST_F(Assets, ListCriteriaAndOrders)
         QList<int> expected;
     } cases[] = {
         {[](auto &) {}, {1, 2, 3}},
-        {[](auto &c) { c.fromNumber = QStringLiteral("2"); c.toNumber = QStringLiteral("۲"); }, {2}},
+        {[](auto &c) {
+             c.fromNumber = QStringLiteral("2");
+             c.toNumber = QStringLiteral("۲");
+         },
+         {2}},
         {[](auto &c) { c.costCentre = QStringLiteral("5"); }, {1, 3}},
         {[](auto &c) { c.method = 1; }, {2}},
         {[](auto &c) { c.name = QStringLiteral("%b_"); }, {3}},
-        {[](auto &c) { c.name = QStringLiteral("%"); c.itemCode = QStringLiteral("77"); }, {3}},
+        {[](auto &c) {
+             c.name = QStringLiteral("%");
+             c.itemCode = QStringLiteral("77");
+         },
+         {3}},
         {[](auto &c) { c.fromTag = QStringLiteral("P002"); }, {2, 3}},
-        {[](auto &c) { c.fromInUse = QStringLiteral("1402/01/01"); c.toInUse = QStringLiteral("1402/12/29"); }, {2}},
-        {[](auto &c) { c.fromCost = QStringLiteral("1,500"); c.toCost = QStringLiteral("3,000"); }, {2, 3}},
+        {[](auto &c) {
+             c.fromInUse = QStringLiteral("1402/01/01");
+             c.toInUse = QStringLiteral("1402/12/29");
+         },
+         {2}},
+        {[](auto &c) {
+             c.fromCost = QStringLiteral("1,500");
+             c.toCost = QStringLiteral("3,000");
+         },
+         {2, 3}},
         {[](auto &c) { c.toBook = QStringLiteral("1,500"); }, {1, 2}},
         {[](auto &c) { c.stateName = QStringLiteral("فروخته شده"); }, {3}},
-        {[](auto &c) { c.stateName = QStringLiteral("هیچ"); c.fromCost = QStringLiteral("1,000"); c.costCentre = QStringLiteral("5"); }, {1, 3}},
+        {[](auto &c) {
+             c.stateName = QStringLiteral("هیچ");
+             c.fromCost = QStringLiteral("1,000");
+             c.costCentre = QStringLiteral("5");
+         },
+         {1, 3}},
     };
     for (const Case &c : cases) {
         AssetList::Criteria criteria;

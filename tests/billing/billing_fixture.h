@@ -23,8 +23,7 @@ protected:
         Settings::setCurrent(s);
     }
 
-    template <class F>
-    static QString refusal(F &&action)
+    template <class F> static QString refusal(F &&action)
     {
         try {
             action();
@@ -49,14 +48,16 @@ protected:
     /// The complex's tables as the main menu's items make them.
     void complexTables()
     {
-        Db::exec(db, QStringLiteral(
-                         "CREATE TABLE DunkaroSetting (r_year INTEGER NOT NULL, daramadcharge INTEGER NULL, "
-                         "daramadEjareh INTEGER NULL, bedehkaran INTEGER NULL, bedehkariVahedKhali INTEGER NULL, "
-                         "PRIMARY KEY (r_year))"));
-        Db::exec(db, QStringLiteral(
-                         "CREATE TABLE Dunkaro (r_year INTEGER NOT NULL, tabagheh INTEGER NOT NULL, vahed VARCHAR(50) "
-                         "NOT NULL, tafsilMalek INTEGER NULL, sharhMalek VARCHAR(100), tafsilMostajer INTEGER NULL, "
-                         "sharhMostajer VARCHAR(100), Datestart VARCHAR(10), DateEnd VARCHAR(10), Ejareh BIGINT NULL, "
-                         "sharg BIGINT NULL, PRIMARY KEY (r_year, tabagheh, vahed))"));
+        Db::exec(
+            db,
+            QStringLiteral("CREATE TABLE DunkaroSetting (r_year INTEGER NOT NULL, daramadcharge INTEGER NULL, "
+                           "daramadEjareh INTEGER NULL, bedehkaran INTEGER NULL, bedehkariVahedKhali INTEGER NULL, "
+                           "PRIMARY KEY (r_year))"));
+        Db::exec(db,
+                 QStringLiteral(
+                     "CREATE TABLE Dunkaro (r_year INTEGER NOT NULL, tabagheh INTEGER NOT NULL, vahed VARCHAR(50) "
+                     "NOT NULL, tafsilMalek INTEGER NULL, sharhMalek VARCHAR(100), tafsilMostajer INTEGER NULL, "
+                     "sharhMostajer VARCHAR(100), Datestart VARCHAR(10), DateEnd VARCHAR(10), Ejareh BIGINT NULL, "
+                     "sharg BIGINT NULL, PRIMARY KEY (r_year, tabagheh, vahed))"));
     }
 };

@@ -55,10 +55,11 @@ protected:
     QStringList voucherLines(int number)
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT radif, moein, tafsily, tafsily2, bedehkar, bestankar, most_no, atf1, "
-                                              "flag, type_sanad, name FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                               {Year, number});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT radif, moein, tafsily, tafsily2, bedehkar, bestankar, most_no, atf1, "
+                           "flag, type_sanad, name FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+            {Year, number});
         while (q.next()) {
             EXPECT_EQ(q.value(3).toString(), QStringLiteral("00000"));
             EXPECT_EQ(q.value(6).toString(), QString());
@@ -79,16 +80,17 @@ protected:
 
 TEST_F(Complex, SavingAUnitTwiceAsksAndStoresTheNamesOfTheCodes)
 {
-    EXPECT_EQ(ComplexUnits::save(db, Year, unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"), {},
-                                                     QStringLiteral("1,500,000")),
+    EXPECT_EQ(ComplexUnits::save(db, Year,
+                                 unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"), {},
+                                           QStringLiteral("1,500,000")),
                                  false),
               ComplexUnits::Saved::Added);
     EXPECT_TRUE(messages().shown.isEmpty());
     // The owner's name changed in the chart since: the name stored is the
     // one of the code now, whatever a label showed.
     Db::exec(db, QStringLiteral("UPDATE accountent SET name = ? WHERE code = 10"), {QStringLiteral("مالک تازه")});
-    const ComplexUnits::Input changed =
-        unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("1,500,000"));
+    const ComplexUnits::Input changed = unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"),
+                                                  QStringLiteral("11"), QStringLiteral("1,500,000"));
     // An existing unit changes only once the window's question is answered.
     EXPECT_EQ(ComplexUnits::save(db, Year, changed, false), ComplexUnits::Saved::Declined);
     EXPECT_EQ(ComplexUnits::save(db, Year, changed, true), ComplexUnits::Saved::Updated);
@@ -158,9 +160,11 @@ TEST_F(Complex, UnitChecksInTheirOrder)
         {unitInput({}, QStringLiteral("A")), Incomplete},
         {unitInput(QStringLiteral("1"), QStringLiteral("  ")), Incomplete},
         {unitInput(QStringLiteral("x"), QStringLiteral("A")), FloorNotNumber},
-        {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("20")), OwnerNotPerson}, // staff, not a person
+        {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("20")),
+         OwnerNotPerson}, // staff, not a person
         {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("علی")), OwnerNotPerson},
-        {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("99")), TenantNotPerson},
+        {unitInput(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("99")),
+         TenantNotPerson},
         {unitInput(QStringLiteral("1"), QStringLiteral("A"), {}, {}, QStringLiteral("12a")),
          Figures::MessageUnreadable.arg(QStringLiteral("مبلغ اجاره بها"), Isolate(QStringLiteral("12a")))},
     };
@@ -178,10 +182,11 @@ TEST_F(Complex, UnitChecksInTheirOrder)
 TEST_F(Complex, RentAndChargeVouchersChargeTheRightUnits)
 {
     auto unit = [this](const char *name, QVariant owner, QVariant tenant, QVariant rent, QVariant charge) {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, tafsilMostajer, Ejareh, sharg) "
-                                "VALUES (1403, 1, ?, ?, ?, ?, ?)"),
-                 {QString::fromLatin1(name), owner, tenant, rent, charge});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, tafsilMostajer, Ejareh, sharg) "
+                           "VALUES (1403, 1, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(name), owner, tenant, rent, charge});
     };
     const QVariant none(QMetaType(QMetaType::Int));
     const QVariant noAmount(QMetaType(QMetaType::LongLong));
@@ -194,15 +199,17 @@ TEST_F(Complex, RentAndChargeVouchersChargeTheRightUnits)
 
     const int rent = issue(request(ComplexVoucher::Mode::Rent));
     EXPECT_EQ(rent, 2); // a year without vouchers starts at 2
-    EXPECT_EQ(voucherLines(rent), (QStringList{"1 1101 00011 1000 0", "2 6102 00000 0 1000", "3 1101 00000 3000 0",
-                                               "4 6102 00000 0 3000"}));
+    EXPECT_EQ(
+        voucherLines(rent),
+        (QStringList{"1 1101 00011 1000 0", "2 6102 00000 0 1000", "3 1101 00000 3000 0", "4 6102 00000 0 3000"}));
     const int charge = issue(request(ComplexVoucher::Mode::Charge));
     EXPECT_EQ(charge, 3);
     EXPECT_EQ(voucherLines(charge),
               (QStringList{"1 1101 00011 100 0", "2 6101 00000 0 100", "3 1101 00010 200 0", "4 6101 00000 0 200",
                            "5 1102 00000 300 0", "6 6101 00000 0 300", "7 1102 00000 500 0", "8 6101 00000 0 500"}));
-    QSqlQuery head = Db::exec(db, QStringLiteral("SELECT flag, type_sanad, r_date, sharh FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
-                              {Year, charge});
+    QSqlQuery head = Db::exec(
+        db, QStringLiteral("SELECT flag, type_sanad, r_date, sharh FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+        {Year, charge});
     ASSERT_TRUE(head.next());
     EXPECT_EQ(head.value(0).toString(), QStringLiteral("1"));
     EXPECT_EQ(head.value(1).toInt(), 0);
@@ -245,11 +252,16 @@ TEST_F(Complex, AFailureInsideTheVoucherLeavesNothing)
     Db::exec(db, QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, Ejareh) VALUES (1403, 1, 'A', ?)"),
              {Money::fromRials(10).toDb()});
     if (TestDb::usingPostgres()) {
-        Db::exec(db, QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
-                                    "END $$ LANGUAGE plpgsql"));
-        Db::exec(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON mas_doc FOR EACH ROW EXECUTE FUNCTION refuse_line()"));
+        Db::exec(db,
+                 QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; "
+                                "END $$ LANGUAGE plpgsql"));
+        Db::exec(db,
+                 QStringLiteral(
+                     "CREATE TRIGGER refuse BEFORE INSERT ON mas_doc FOR EACH ROW EXECUTE FUNCTION refuse_line()"));
     } else {
-        Db::exec(db, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON mas_doc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        Db::exec(
+            db,
+            QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON mas_doc BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     }
     const ComplexVoucher::Accounts before = ComplexVoucher::loadSettings(db, Year);
     ComplexVoucher::Request changed = request(ComplexVoucher::Mode::Rent);
@@ -258,7 +270,9 @@ TEST_F(Complex, AFailureInsideTheVoucherLeavesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
     // One transaction with the voucher: the settings written before it went too.
     EXPECT_EQ(ComplexVoucher::loadSettings(db, Year).debtors, before.debtors);
-    Db::exec(db, QStringLiteral("DROP TRIGGER refuse") + (TestDb::usingPostgres() ? QStringLiteral(" ON mas_doc") : QString()));
+    Db::exec(db,
+             QStringLiteral("DROP TRIGGER refuse") +
+                 (TestDb::usingPostgres() ? QStringLiteral(" ON mas_doc") : QString()));
     EXPECT_EQ(issue(request(ComplexVoucher::Mode::Rent)), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 2);
 }

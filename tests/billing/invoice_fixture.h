@@ -33,9 +33,14 @@ protected:
     }
 
     static inline const QList<QPair<const char *, const char *>> PostingAccounts = {
-        {"hesabdaryafti", "1301"}, {"takfifDaramad", "6201"}, {"takhfifforosh", "6202"},
-        {"Daramad", "6101"},       {"forosh", "6102"},        {"taxdaryafti", "2401"},
-        {"bedehkarSayerHazinehhaFactor", "1302"}, {"bestankarSayerHazinehhaFactor", "2402"}};
+        {"hesabdaryafti", "1301"},
+        {"takfifDaramad", "6201"},
+        {"takhfifforosh", "6202"},
+        {"Daramad", "6101"},
+        {"forosh", "6102"},
+        {"taxdaryafti", "2401"},
+        {"bedehkarSayerHazinehhaFactor", "1302"},
+        {"bestankarSayerHazinehhaFactor", "2402"}};
     /// The persons groups and the posting accounts in the settings in effect.
     static void applySettings()
     {
@@ -71,7 +76,8 @@ protected:
         EXPECT_TRUE(saved.saved);
         return saved.number;
     }
-    Invoices::LineInput serviceLine(const QString &qty, const QString &fi, const QString &discount = QStringLiteral("0"),
+    Invoices::LineInput serviceLine(const QString &qty, const QString &fi,
+                                    const QString &discount = QStringLiteral("0"),
                                     const QString &tax = QStringLiteral("0"))
     {
         Invoices::LineInput l;

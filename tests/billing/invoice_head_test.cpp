@@ -21,9 +21,11 @@ TEST_F(InvoiceHead, TheFirstInvoiceIsOneAndTheNumberIsDrawnAgainAtTheSave)
     EXPECT_EQ(Invoices::saveHead(db, Year, Range, first, true).number, 1);
     EXPECT_EQ(second.number, QStringLiteral("1"));
     EXPECT_EQ(Invoices::saveHead(db, Year, Range, second, true).number, 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE r_year = ? AND flag = 1"), {Year.toInt()}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE r_year = ? AND flag = 1"), {Year.toInt()}),
+              2);
     // The head carries the sale type's code and name.
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT typeForosh, sharhtypeForosh, tafsil FROM listfactor WHERE Rno = 2"));
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT typeForosh, sharhtypeForosh, tafsil FROM listfactor WHERE Rno = 2"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("نقدی"));
@@ -38,12 +40,20 @@ TEST_F(InvoiceHead, EachCheckRefusesInItsOrderAndWritesNoHead)
         QString message;
     } cases[] = {
         {"buyer outside the persons group", [](auto &in) { in.buyer = QStringLiteral("300"); }, BuyerNotPerson},
-        {"unknown buyer, and a bad date too", [](auto &in) { in.buyer = QStringLiteral("999"); in.date = QStringLiteral("x"); },
+        {"unknown buyer, and a bad date too",
+         [](auto &in) {
+             in.buyer = QStringLiteral("999");
+             in.date = QStringLiteral("x");
+         },
          BuyerNotPerson},
         {"a day before the year", [](auto &in) { in.date = QStringLiteral("1402/12/29"); }, DateOutOfYear},
         {"a day after the year", [](auto &in) { in.date = QStringLiteral("1403/12/30"); }, DateOutOfYear},
         {"no remarks", [](auto &in) { in.note = QString(); }, Incomplete},
-        {"no mobile, and an unknown sale type", [](auto &in) { in.mobile = QStringLiteral(" "); in.saleTypeText = QStringLiteral("x"); },
+        {"no mobile, and an unknown sale type",
+         [](auto &in) {
+             in.mobile = QStringLiteral(" ");
+             in.saleTypeText = QStringLiteral("x");
+         },
          Incomplete},
         {"a sale type not in the list", [](auto &in) { in.saleTypeText = QStringLiteral("نقد"); }, PickSaleType},
     };
@@ -74,7 +84,8 @@ TEST_F(InvoiceHead, ANewBuyerIsMadeInThePersonsGroupOnceAndKeptAfterANo)
     EXPECT_EQ(declined.buyer, QStringLiteral("201")); // after 200 of the group
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM acc WHERE code = 201")), 0);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name, tafgroup FROM accountent WHERE r_year = ? AND code = 201"), {Year});
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT name, tafgroup FROM accountent WHERE r_year = ? AND code = 201"), {Year});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("مریم کاظمی"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("2"));
@@ -111,12 +122,15 @@ TEST_F(InvoiceHead, EditingRewritesTheLinesDateAndBuyerAndThePersonsContactOnly)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE tafsil = 200 AND r_date = '1403/02/10'")), 2);
     EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in, true).saved);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE tafsil = 210 AND r_date = '1403/03/01'")), 2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE tafsil = 210 AND R_date = '1403/03/01' AND flag = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM listfactor WHERE tafsil = 210 AND R_date = '1403/03/01' AND flag = 1")),
+              1);
 
     // An existing person keeps the columns the head does not carry.
     in.buyer = QStringLiteral("200");
     EXPECT_TRUE(Invoices::saveHead(db, Year, Range, in, true).saved);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name, tel, email FROM acc WHERE r_year = ? AND code = 200"), {Year.toInt()});
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name, tel, email FROM acc WHERE r_year = ? AND code = 200"),
+                           {Year.toInt()});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("رضا"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("777"));
@@ -150,8 +164,14 @@ TEST_F(InvoiceHead, NavigationFollowsTheNumbers)
     const struct {
         M move;
         std::optional<int> from, expected;
-    } cases[] = {{M::First, 3, 1}, {M::Last, 1, 3}, {M::Previous, 3, 1}, {M::Next, 1, 3}, {M::Previous, 1, std::nullopt},
-                 {M::Next, 3, std::nullopt}, {M::Previous, std::nullopt, 1}, {M::Next, std::nullopt, 3}};
+    } cases[] = {{M::First, 3, 1},
+                 {M::Last, 1, 3},
+                 {M::Previous, 3, 1},
+                 {M::Next, 1, 3},
+                 {M::Previous, 1, std::nullopt},
+                 {M::Next, 3, std::nullopt},
+                 {M::Previous, std::nullopt, 1},
+                 {M::Next, std::nullopt, 3}};
     for (const auto &c : cases)
         EXPECT_EQ(Invoices::navigate(db, Year, c.move, c.from), c.expected) << int(c.move) << " " << c.from.value_or(0);
     EXPECT_EQ(Invoices::navigate(db, QStringLiteral("1404"), M::Last, std::nullopt), std::nullopt);
@@ -162,7 +182,8 @@ TEST_F(InvoiceHead, TheManualVoucherLinkTakesDigitsOnlyAndAsksFirst)
     const int n = newInvoice();
     addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("1000")));
     for (const char *typed : {"12a", "1 or 1=1", "-3", ""})
-        EXPECT_EQ(refusal([&] { Invoices::linkVoucher(db, Year, n, QLatin1String(typed), true); }), VoucherNumberDigits) << typed;
+        EXPECT_EQ(refusal([&] { Invoices::linkVoucher(db, Year, n, QLatin1String(typed), true); }), VoucherNumberDigits)
+            << typed;
     EXPECT_FALSE(Invoices::linkVoucher(db, Year, n, QStringLiteral("۱۲"), false));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE sanadmali IS NULL")), 1);
     EXPECT_TRUE(Invoices::linkVoucher(db, Year, n, QStringLiteral("۱۲"), true));

@@ -17,8 +17,9 @@ class InvoiceLines : public InvoiceTest {
 protected:
     QString column(int invoice, int radif, const QString &name)
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT %1 FROM factor WHERE r_year = ? AND Rno = ? AND radif = ?").arg(name),
-                               {Year.toInt(), invoice, radif});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT %1 FROM factor WHERE r_year = ? AND Rno = ? AND radif = ?").arg(name),
+                     {Year.toInt(), invoice, radif});
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
     qint64 money(int invoice, int radif, const QString &name)
@@ -34,17 +35,19 @@ TEST_F(InvoiceLines, PanelAmountsRoundToTheEvenRialAndTheTotalBuildsOnTheRounded
         const char *qty, *fi, *discount, *tax;
         std::optional<qint64> amount, net, total;
     } cases[] = {
-        {"2.5", "1001", "1", "0", 2502, 2501, 2501},   // 2502.5 to the even rial; not round(2501.5) = 2502
-        {"3.5", "1001", "0", "10", 3504, 3504, 3514},  // 3503.5 up to the even rial
+        {"2.5", "1001", "1", "0", 2502, 2501, 2501},  // 2502.5 to the even rial; not round(2501.5) = 2502
+        {"3.5", "1001", "0", "10", 3504, 3504, 3514}, // 3503.5 up to the even rial
         {"1", "1000", "100", "90", 1000, 900, 990},
         {"۲", "۱,۰۰۰", "", "5", 2000, std::nullopt, std::nullopt},
         {"2", "1000", "0", "x", 2000, 2000, std::nullopt},
         {"a", "1000", "0", "0", std::nullopt, std::nullopt, std::nullopt},
     };
-    auto rialsOf = [](const std::optional<Money> &m) { return m ? std::optional<qint64>(m->wholeRials()) : std::nullopt; };
+    auto rialsOf = [](const std::optional<Money> &m) {
+        return m ? std::optional<qint64>(m->wholeRials()) : std::nullopt;
+    };
     for (const auto &c : cases) {
-        const auto a = Invoices::panelAmounts(QString::fromUtf8(c.qty), QString::fromUtf8(c.fi), QLatin1String(c.discount),
-                                              QLatin1String(c.tax));
+        const auto a = Invoices::panelAmounts(QString::fromUtf8(c.qty), QString::fromUtf8(c.fi),
+                                              QLatin1String(c.discount), QLatin1String(c.tax));
         EXPECT_EQ(rialsOf(a.amount), c.amount) << c.qty << " x " << c.fi;
         EXPECT_EQ(rialsOf(a.net), c.net) << c.qty << " x " << c.fi;
         EXPECT_EQ(rialsOf(a.total), c.total) << c.qty << " x " << c.fi;
@@ -84,8 +87,16 @@ TEST_F(InvoiceLines, LineChecksRefuseInTheirOrder)
         std::function<void(Invoices::LineInput &)> change;
         QString message;
     } cases[] = {
-        {[](auto &l) { l.code = QStringLiteral("12x"); l.description.clear(); }, BadCode},
-        {[](auto &l) { l.description = QStringLiteral("  "); l.quantity = QStringLiteral("x"); }, BadDescription},
+        {[](auto &l) {
+             l.code = QStringLiteral("12x");
+             l.description.clear();
+         },
+         BadCode},
+        {[](auto &l) {
+             l.description = QStringLiteral("  ");
+             l.quantity = QStringLiteral("x");
+         },
+         BadDescription},
         {[](auto &l) { l.quantity = QStringLiteral("x"); }, BadQuantity},
         {[](auto &l) { l.quantity = QStringLiteral("0"); }, QuantityNotPositive},
         {[](auto &l) { l.unitPrice = QString(); }, BadPrice},
@@ -110,9 +121,10 @@ TEST_F(InvoiceLines, PersianMarksReadExactlyAndFiguresBeyondRangeAreRefusedByNam
     using namespace Figures;
     const int n = newInvoice();
     // "۲٫۵" is two and a half, in the panel and in the line saved.
-    EXPECT_EQ(Invoices::panelAmounts(QStringLiteral("۲٫۵"), QStringLiteral("۱٬۰۰۰"), QStringLiteral("0"), QStringLiteral("0"))
-                  .amount,
-              Money::fromRials(2500));
+    EXPECT_EQ(
+        Invoices::panelAmounts(QStringLiteral("۲٫۵"), QStringLiteral("۱٬۰۰۰"), QStringLiteral("0"), QStringLiteral("0"))
+            .amount,
+        Money::fromRials(2500));
     EXPECT_EQ(addLine(n, serviceLine(QStringLiteral("۲٫۵"), QStringLiteral("۱٬۰۰۰"), QStringLiteral("۱۰"))), 1);
     EXPECT_EQ(money(n, 1, QStringLiteral("price")), 2500);
     EXPECT_EQ(money(n, 1, QStringLiteral("TotalPrice")), 2490);
@@ -130,7 +142,8 @@ TEST_F(InvoiceLines, PersianMarksReadExactlyAndFiguresBeyondRangeAreRefusedByNam
         {[&](auto &l) { l.tax = nines; }, MessageTooLarge.arg(TaxCaption)},
         {[](auto &l) { l.quantity = QStringLiteral("-۲٫۵"); }, QuantityNotPositive},
         // The product of two figures that each fit.
-        {[](auto &l) { l.quantity = QStringLiteral("1,000,000"), l.unitPrice = QStringLiteral("1,000,000,000"); }, AmountTooLarge},
+        {[](auto &l) { l.quantity = QStringLiteral("1,000,000"), l.unitPrice = QStringLiteral("1,000,000,000"); },
+         AmountTooLarge},
     };
     for (const auto &c : cases) {
         Invoices::LineInput l = goodsLine(QStringLiteral("1"), QStringLiteral("100"));
@@ -152,7 +165,8 @@ TEST_F(InvoiceLines, AnEditInTheGridRecomputesAmountAndTotal)
     EXPECT_EQ(money(n, 1, QStringLiteral("TotalPrice")), 2511);
     Invoices::editLine(db, Year, n, 1, QStringLiteral("takfif"), QStringLiteral("2"));
     EXPECT_EQ(money(n, 1, QStringLiteral("TotalPrice")), 2510);
-    EXPECT_EQ(refusal([&] { Invoices::editLine(db, Year, n, 1, QStringLiteral("Tax"), QStringLiteral("1.5")); }), BadTax);
+    EXPECT_EQ(refusal([&] { Invoices::editLine(db, Year, n, 1, QStringLiteral("Tax"), QStringLiteral("1.5")); }),
+              BadTax);
     // Columns outside the editable list (the line number, the voucher) are
     // never written.
     Invoices::editLine(db, Year, n, 1, QStringLiteral("radif"), QStringLiteral("7"));

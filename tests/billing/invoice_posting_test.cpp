@@ -27,10 +27,11 @@ protected:
     QStringList lines(int voucher, int invoice)
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT radif, moein, tafsily, bedehkar, bestankar, name, most_no, flag, type_sanad, "
-                                              "r_date FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND atf1 = ? ORDER BY radif"),
-                               {Year, voucher, QStringLiteral("factor%1").arg(invoice)});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT radif, moein, tafsily, bedehkar, bestankar, name, most_no, flag, type_sanad, "
+                           "r_date FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND atf1 = ? ORDER BY radif"),
+            {Year, voucher, QStringLiteral("factor%1").arg(invoice)});
         while (q.next()) {
             EXPECT_EQ(q.value(6).toString(), QString::number(invoice));
             EXPECT_EQ(q.value(7).toString(), QStringLiteral("2"));
@@ -58,15 +59,17 @@ TEST_F(InvoicePostingTest, AServiceLineWithDiscountAndTaxPostsBalancedIntoANewDa
     addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("100"), QStringLiteral("90")));
     const int v = post(n);
     EXPECT_EQ(v, 2); // the first voucher of a year without vouchers
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sharh FROM list_asnad WHERE r_year = ? AND sanad_no = 2"), {Year}).toString(),
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sharh FROM list_asnad WHERE r_year = ? AND sanad_no = 2"), {Year})
+                  .toString(),
               QStringLiteral("بابت 1403/02/10"));
     const QString to = QStringLiteral(" به علی رضایی");
-    EXPECT_EQ(lines(v, n), (QStringList{
-                               QStringLiteral("1 1301 00200 990 0 | خدمات فاکتور 1 نصب") + to + QStringLiteral(" 1 فی 1000"),
-                               QStringLiteral("2 6201 00000 100 0 | بابت  فاکتور 1") + to,
-                               QStringLiteral("3 6101 00000 0 1000 | خدمات فاکتور 1 نصب") + to + QStringLiteral(" 1 فی 1000"),
-                               QStringLiteral("4 2401 00000 0 90 | بابت فروش فاکتور 1") + to,
-                           }));
+    EXPECT_EQ(lines(v, n),
+              (QStringList{
+                  QStringLiteral("1 1301 00200 990 0 | خدمات فاکتور 1 نصب") + to + QStringLiteral(" 1 فی 1000"),
+                  QStringLiteral("2 6201 00000 100 0 | بابت  فاکتور 1") + to,
+                  QStringLiteral("3 6101 00000 0 1000 | خدمات فاکتور 1 نصب") + to + QStringLiteral(" 1 فی 1000"),
+                  QStringLiteral("4 2401 00000 0 90 | بابت فروش فاکتور 1") + to,
+              }));
     expectBalanced(v);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE sanadmali = 2 AND flag = 2")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE sanadmali = 2")), 1);
@@ -78,24 +81,27 @@ TEST_F(InvoicePostingTest, GoodsLinesCreditSalesWithTheItemsDetailAndOtherCostsA
     const int n = newInvoice();
     addLine(n, goodsLine(QStringLiteral("5"), QStringLiteral("200")));
     addLine(n, goodsLine(QStringLiteral("2.5"), QStringLiteral("1001"), QStringLiteral("1")));
-    const int v = post(n, {QStringLiteral("حمل"), QStringLiteral("300"), QStringLiteral("حمل و نقل"), QStringLiteral("5,000")});
+    const int v =
+        post(n, {QStringLiteral("حمل"), QStringLiteral("300"), QStringLiteral("حمل و نقل"), QStringLiteral("5,000")});
     const QString to = QStringLiteral(" به علی رضایی");
     const QString goods1 = QStringLiteral("فروش فاکتور 1 کالای الف") + to + QStringLiteral(" 5 عدد فی 200");
     const QString goods2 = QStringLiteral("فروش فاکتور 1 کالای الف") + to + QStringLiteral(" 2.5 عدد فی 1001");
     const QString other = QStringLiteral("بابت  حمل فاکتور 1") + to;
-    EXPECT_EQ(lines(v, n), (QStringList{
-                               QStringLiteral("1 1301 00200 1000 0 | ") + goods1,
-                               QStringLiteral("2 1301 00200 2501 0 | ") + goods2,
-                               QStringLiteral("3 6202 00000 1 0 | بابت  فاکتور 1") + to,
-                               QStringLiteral("4 6102 00601 0 1000 | ") + goods1,
-                               QStringLiteral("5 6102 00601 0 2502 | ") + goods2,
-                               QStringLiteral("6 1302 00200 5000 0 | ") + other,
-                               QStringLiteral("7 2402 00300 0 5000 | ") + other,
-                           }));
+    EXPECT_EQ(lines(v, n),
+              (QStringList{
+                  QStringLiteral("1 1301 00200 1000 0 | ") + goods1,
+                  QStringLiteral("2 1301 00200 2501 0 | ") + goods2,
+                  QStringLiteral("3 6202 00000 1 0 | بابت  فاکتور 1") + to,
+                  QStringLiteral("4 6102 00601 0 1000 | ") + goods1,
+                  QStringLiteral("5 6102 00601 0 2502 | ") + goods2,
+                  QStringLiteral("6 1302 00200 5000 0 | ") + other,
+                  QStringLiteral("7 2402 00300 0 5000 | ") + other,
+              }));
     // 2.5 x 1001 less 1: the debits (2501 + 1) meet the credit 2502.
     expectBalanced(v);
-    QSqlQuery h = Db::exec(db, QStringLiteral("SELECT sharhSayerhazinehha, tafsilSayerhazinehha, PriceSayerhazinehha, "
-                                              "sharhTafsilSayerhazinehha FROM listfactor WHERE Rno = ?"),
+    QSqlQuery h = Db::exec(db,
+                           QStringLiteral("SELECT sharhSayerhazinehha, tafsilSayerhazinehha, PriceSayerhazinehha, "
+                                          "sharhTafsilSayerhazinehha FROM listfactor WHERE Rno = ?"),
                            {n});
     ASSERT_TRUE(h.next());
     EXPECT_EQ(h.value(0).toString(), QStringLiteral("حمل"));
@@ -129,7 +135,10 @@ TEST_F(InvoicePostingTest, PrintingATemporaryInvoiceAgainLeavesOneSetAfterTheVou
     // Confirmed: refused, nothing changes.
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE sanad_no = ?"), {v});
     EXPECT_EQ(Invoices::voucherState(db, Year, v), Vouchers::RecordedState::Confirmed);
-    EXPECT_EQ(refusal([&] { post(n, {QStringLiteral("x"), QString(), QString(), QStringLiteral("10")}); }), VoucherClosed);
+    EXPECT_EQ(refusal([&] {
+                  post(n, {QStringLiteral("x"), QString(), QString(), QStringLiteral("10")});
+              }),
+              VoucherClosed);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'factor1'")), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE PriceSayerhazinehha IS NULL")), 1);
 
@@ -151,7 +160,9 @@ TEST_F(InvoicePostingTest, AnAccountTheLinesNeedMissingOrBadOtherCostsRefuseAndL
     s.setValue(QStringLiteral("takfifDaramad"), QVariant()); // no discount: not needed
     s.setValue(QStringLiteral("taxdaryafti"), QStringLiteral(" "));
     Settings::setCurrent(s);
-    const QString taxRefusal = refusal([&] { post(n, {QStringLiteral("حمل"), QString(), QString(), QStringLiteral("10")}); });
+    const QString taxRefusal = refusal([&] {
+        post(n, {QStringLiteral("حمل"), QString(), QString(), QStringLiteral("10")});
+    });
     EXPECT_EQ(taxRefusal, AccountNotSet(QStringLiteral("مالیات دریافتنی")));
     EXPECT_EQ(refusal([&] { post(n, {QString(), QStringLiteral("999"), QString(), QString()}); }), BadOtherDetail);
     EXPECT_EQ(refusal([&] { post(n, {QString(), QString(), QString(), QStringLiteral("1O")}); }), BadOtherAmount);
@@ -196,9 +207,11 @@ TEST(InvoicePrintValues, CarryTheGrandTotalInWordsAndTheOtherCostAsStored)
         {"", "", "", nullptr},
     };
     for (const auto &c : cases) {
-        const QVariantMap v = InvoicePosting::printValues({QStringLiteral("حمل"), QString(), QString(), QString::fromUtf8(c.typedOther)},
-                                                          QLatin1String(c.grandTotal));
-        EXPECT_EQ(v.value(QStringLiteral("PriceSayerHazinehha")).toString(), QLatin1String(c.shownOther)) << c.grandTotal;
+        const QVariantMap v =
+            InvoicePosting::printValues({QStringLiteral("حمل"), QString(), QString(), QString::fromUtf8(c.typedOther)},
+                                        QLatin1String(c.grandTotal));
+        EXPECT_EQ(v.value(QStringLiteral("PriceSayerHazinehha")).toString(), QLatin1String(c.shownOther))
+            << c.grandTotal;
         EXPECT_EQ(v.value(QStringLiteral("PriceKol")).toString(), QLatin1String(c.grandTotal));
         EXPECT_EQ(v.value(QStringLiteral("PriceKolHoroof")).toString(),
                   c.totalDigits ? AmountToWords(QLatin1String(c.totalDigits)) + BillingText::Rial : QString())
@@ -261,19 +274,44 @@ TEST_F(SalesReportTest, FiltersApplyOnlyWhenFilledAndCompareInTheColumnsOwnType)
     } cases[] = {
         {"every filter empty", [](R &) {}, {"1/9", "1/10", "2/1"}},
         {"sorted by code (text)", [](R &r) { r.order = SalesReport::Order::Code; }, {"2/1", "1/10", "1/9"}},
-        {"code range compares numbers", [](R &r) { r.code = {QStringLiteral("9"), QStringLiteral("9")}; }, {"1/9"}},
+        {"code range compares numbers",
+         [](R &r) {
+             r.code = {QStringLiteral("9"), QStringLiteral("9")};
+         },
+         {"1/9"}},
         {"codes from 2", [](R &r) { r.code.from = QStringLiteral("2"); }, {"1/9", "1/10"}},
-        {"invoice numbers", [](R &r) { r.number = {QStringLiteral("2"), QString()}; }, {"2/1"}},
-        {"buyer range on the head", [](R &r) { r.buyer = {QStringLiteral("205"), QStringLiteral("۲۱۰")}; }, {"2/1"}},
+        {"invoice numbers",
+         [](R &r) {
+             r.number = {QStringLiteral("2"), QString()};
+         },
+         {"2/1"}},
+        {"buyer range on the head",
+         [](R &r) {
+             r.buyer = {QStringLiteral("205"), QStringLiteral("۲۱۰")};
+         },
+         {"2/1"}},
         {"dates: the line's own and the invoice's",
-         [](R &r) { r.date = {QStringLiteral("1403/02/01"), QStringLiteral("1403/12/29")}; }, {"1/9", "2/1"}},
+         [](R &r) {
+             r.date = {QStringLiteral("1403/02/01"), QStringLiteral("1403/12/29")};
+         },
+         {"1/9", "2/1"}},
         {"quantity", [](R &r) { r.quantity.from = QStringLiteral("2"); }, {"2/1"}},
-        {"amount range in rials", [](R &r) { r.total = {QStringLiteral("150"), QStringLiteral("1,000")}; }, {"2/1"}},
+        {"amount range in rials",
+         [](R &r) {
+             r.total = {QStringLiteral("150"), QStringLiteral("1,000")};
+         },
+         {"2/1"}},
         {"number note compares as text", [](R &r) { r.notes[0].from = QStringLiteral("2"); }, {"1/9"}},
-        {"number note range", [](R &r) { r.notes[0] = {QStringLiteral("10"), QStringLiteral("10"), false}; }, {"1/10"}},
+        {"number note range",
+         [](R &r) {
+             r.notes[0] = {QStringLiteral("10"), QStringLiteral("10"), false};
+         },
+         {"1/10"}},
         {"free-text note: a substring", [](R &r) { r.notes[1].from = QStringLiteral("سنگ"); }, {"1/9"}},
         {"free-text note: LIKE marks are literal", [](R &r) { r.notes[1].from = QStringLiteral("%"); }, {}},
-        {"free-text note ignores its to-edit", [](R &r) { r.notes[1].to = QStringLiteral("a"); }, {"1/9", "1/10", "2/1"}},
+        {"free-text note ignores its to-edit",
+         [](R &r) { r.notes[1].to = QStringLiteral("a"); },
+         {"1/9", "1/10", "2/1"}},
         {"detail note range", [](R &r) { r.notes[2].from = QStringLiteral("3"); }, {"1/9"}},
     };
     for (const auto &c : cases) {
@@ -318,8 +356,9 @@ TEST_F(SalesReportTest, ColumnsFollowTheBoxesAndCarryTheirTitles)
     QStringList titles;
     for (int c = 0; c < set.columnCount(); ++c)
         titles << set.headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(titles, (QStringList{ColNumber, ColDate, ColBuyerCode, ColBuyer, ColItemCode, ColItemName, ColQuantity,
-                                   ColPrice, ColTax, ColTotal, QStringLiteral("راننده"), QStringLiteral("شرح راننده")}));
+    EXPECT_EQ(titles,
+              (QStringList{ColNumber, ColDate, ColBuyerCode, ColBuyer, ColItemCode, ColItemName, ColQuantity, ColPrice,
+                           ColTax, ColTotal, QStringLiteral("راننده"), QStringLiteral("شرح راننده")}));
     EXPECT_EQ(set.value(0, QStringLiteral("buyer")).toString(), QStringLiteral("علی رضایی"));
     EXPECT_EQ(set.value(0, QStringLiteral("snote3")).toString(), QStringLiteral("حمل و نقل"));
 }

@@ -141,7 +141,8 @@ protected:
         p.start(tool, {pdf, QStringLiteral("-")});
         p.waitForFinished(60000);
         QString text = QString::fromUtf8(p.readAllStandardOutput());
-        text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"))); // the extractor's direction marks
+        text.remove(QRegularExpression(
+            QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"))); // the extractor's direction marks
         return text;
     }
     QTemporaryDir folder;
@@ -178,9 +179,12 @@ TEST_F(InvoiceWindows, AnInvoiceIsMadePrintedTwiceAndShownConfirmed)
     ASSERT_FALSE(w->Panel3->isHidden()) << messages().last().toStdString();
     EXPECT_FALSE(w->Edit2->isEnabled());
     EXPECT_TRUE(w->Edit5->isHidden()); // a service line first
-    typeLine(w, 0, QStringLiteral("نصب"), QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("100"), QStringLiteral("90"));
-    typeLine(w, 1, QStringLiteral("1100001"), QStringLiteral("2.5"), QStringLiteral("1001"), QStringLiteral("1"), QStringLiteral("0"));
-    typeLine(w, 1, QStringLiteral("1100001"), QStringLiteral("5"), QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("0"));
+    typeLine(w, 0, QStringLiteral("نصب"), QStringLiteral("1"), QStringLiteral("1000"), QStringLiteral("100"),
+             QStringLiteral("90"));
+    typeLine(w, 1, QStringLiteral("1100001"), QStringLiteral("2.5"), QStringLiteral("1001"), QStringLiteral("1"),
+             QStringLiteral("0"));
+    typeLine(w, 1, QStringLiteral("1100001"), QStringLiteral("5"), QStringLiteral("200"), QStringLiteral("0"),
+             QStringLiteral("0"));
     EXPECT_EQ(w->lines().rowCount(), 3);
     EXPECT_EQ(w->Label37->text(), QStringLiteral("4,491"));
     w->Edit26->setText(QStringLiteral("500"));
@@ -200,8 +204,8 @@ TEST_F(InvoiceWindows, AnInvoiceIsMadePrintedTwiceAndShownConfirmed)
     // The print's text: the figures as stored, grouped and in typed order,
     // and the grand total in words.
     const QString printed = pdfText(pdf);
-    for (const QString &figure : {QStringLiteral("4,491"), QStringLiteral("4,991"), QStringLiteral("2,501"), QStringLiteral("1,001"),
-                                  QStringLiteral("2.5"), QStringLiteral("500")})
+    for (const QString &figure : {QStringLiteral("4,491"), QStringLiteral("4,991"), QStringLiteral("2,501"),
+                                  QStringLiteral("1,001"), QStringLiteral("2.5"), QStringLiteral("500")})
         EXPECT_TRUE(printed.contains(figure)) << figure.toStdString() << "\n" << printed.toStdString();
     EXPECT_TRUE(printed.contains(AmountToWords(QStringLiteral("4991")) + BillingText::Rial)) << printed.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'factor1'")), 3 + 2 + 1 + 2 + 1 + 2);

@@ -68,16 +68,18 @@ TEST_F(TreasuryDocuments, AReceiptPostsItsFourLinesAfterTheLastLineOfTheDatesVou
     EXPECT_EQ(saved.serial, 1);
     EXPECT_EQ(saved.voucher, 5);
     EXPECT_EQ(messages().last(), AskNew);
-    EXPECT_EQ(lines(5), (QStringList{
-                            QStringLiteral("1 1101 00000 5 0 [null] [null] "),
-                            QStringLiteral("2 2101 00000 0 5 [null] [null] "),
-                            QStringLiteral("3 1101 00020 1000 0 [1] [null] Daryaft1"),
-                            QStringLiteral("4 1102 00061 2000 0 [F-9] [null] Daryaft1"),
-                            QStringLiteral("5 1103 00010 3000 0 [0077] [1403/05/01] Daryaft1"),
-                            QStringLiteral("6 1104 00010 0 6000 [1] [null] Daryaft1"),
-                        }));
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT DISTINCT name, flag, type_sanad, r_date, personal_sabt FROM mas_doc "
-                                              "WHERE atf1 = 'Daryaft1'"));
+    EXPECT_EQ(lines(5),
+              (QStringList{
+                  QStringLiteral("1 1101 00000 5 0 [null] [null] "),
+                  QStringLiteral("2 2101 00000 0 5 [null] [null] "),
+                  QStringLiteral("3 1101 00020 1000 0 [1] [null] Daryaft1"),
+                  QStringLiteral("4 1102 00061 2000 0 [F-9] [null] Daryaft1"),
+                  QStringLiteral("5 1103 00010 3000 0 [0077] [1403/05/01] Daryaft1"),
+                  QStringLiteral("6 1104 00010 0 6000 [1] [null] Daryaft1"),
+              }));
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT DISTINCT name, flag, type_sanad, r_date, personal_sabt FROM mas_doc "
+                                          "WHERE atf1 = 'Daryaft1'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("دریافت بابت قسط از شرکت الف"));
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("2"));
@@ -102,8 +104,10 @@ TEST_F(TreasuryDocuments, AReceiptPostsItsFourLinesAfterTheLastLineOfTheDatesVou
     DataSet print;
     documents(Kind::Receipt).openPrint(print, 1);
     ASSERT_EQ(print.rowCount(), 1);
-    EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), AmountToWords(QStringLiteral("1000")) + QStringLiteral(" ریال"));
-    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("3000")) + QStringLiteral(" ریال"));
+    EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(),
+              AmountToWords(QStringLiteral("1000")) + QStringLiteral(" ریال"));
+    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(),
+              AmountToWords(QStringLiteral("3000")) + QStringLiteral(" ریال"));
 }
 
 TEST_F(TreasuryDocuments, ChequesAloneAndZeroAmountsInAnEmptyYear)
@@ -115,8 +119,9 @@ TEST_F(TreasuryDocuments, ChequesAloneAndZeroAmountsInAnEmptyYear)
     e.chequeNumber = QStringLiteral("55");
     e.dueDate = QStringLiteral("1403/04/04");
     EXPECT_EQ(save(Kind::Receipt, Mode::New, e).voucher, 2);
-    EXPECT_EQ(lines(2), (QStringList{QStringLiteral("1 1103 00010 400 0 [55] [1403/04/04] Daryaft1"),
-                                     QStringLiteral("2 1104 00010 0 400 [1] [null] Daryaft1")}));
+    EXPECT_EQ(lines(2),
+              (QStringList{QStringLiteral("1 1103 00010 400 0 [55] [1403/04/04] Daryaft1"),
+                           QStringLiteral("2 1104 00010 0 400 [1] [null] Daryaft1")}));
     const auto h = Vouchers::VoucherService(db, User).head(Year, 2);
     ASSERT_TRUE(h);
     EXPECT_EQ(h->description, QStringLiteral(" بابت تاریخ 1403/02/10"));
@@ -152,8 +157,9 @@ TEST_F(TreasuryDocuments, APaymentCreditsWhatWentOutAndDebitsThePayeeLast)
     e.dueDate = QStringLiteral("1403/06/01");
     const Saved first = save(Kind::Payment, Mode::New, e);
     EXPECT_EQ(first.voucher, 2);
-    EXPECT_EQ(lines(2), (QStringList{QStringLiteral("1 2102 00060 0 5000 [000123] [1403/06/01] Pardakht1"),
-                                     QStringLiteral("2 2101 00010 5000 0 [1] [null] Pardakht1")}));
+    EXPECT_EQ(lines(2),
+              (QStringList{QStringLiteral("1 2102 00060 0 5000 [000123] [1403/06/01] Pardakht1"),
+                           QStringLiteral("2 2101 00010 5000 0 [1] [null] Pardakht1")}));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT MAX(name) FROM mas_doc WHERE atf1 = 'Pardakht1'")).toString(),
               QStringLiteral("پرداخت بابت قسط به شرکت الف"));
 
@@ -163,9 +169,10 @@ TEST_F(TreasuryDocuments, APaymentCreditsWhatWentOutAndDebitsThePayeeLast)
     f.bank = QStringLiteral("300");
     f.bankName = QStringLiteral("بانک ملت");
     save(Kind::Payment, Mode::New, f);
-    EXPECT_EQ(lines(2).mid(2), (QStringList{QStringLiteral("3 1101 00020 0 700 [2] [null] Pardakht2"),
-                                            QStringLiteral("4 1102 00061 0 300 [] [null] Pardakht2"),
-                                            QStringLiteral("5 2101 00010 1000 0 [2] [null] Pardakht2")}));
+    EXPECT_EQ(lines(2).mid(2),
+              (QStringList{QStringLiteral("3 1101 00020 0 700 [2] [null] Pardakht2"),
+                           QStringLiteral("4 1102 00061 0 300 [] [null] Pardakht2"),
+                           QStringLiteral("5 2101 00010 1000 0 [2] [null] Pardakht2")}));
     const auto stored = documents(Kind::Payment).load(1);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->chequeBank, 60);
@@ -174,7 +181,8 @@ TEST_F(TreasuryDocuments, APaymentCreditsWhatWentOutAndDebitsThePayeeLast)
     DataSet print;
     documents(Kind::Payment).openPrint(print, 1);
     EXPECT_EQ(print.value(0, QStringLiteral("ssn")).toString(), QString());
-    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(), AmountToWords(QStringLiteral("5000")) + QStringLiteral(" ریال "));
+    EXPECT_EQ(print.value(0, QStringLiteral("ssb")).toString(),
+              AmountToWords(QStringLiteral("5000")) + QStringLiteral(" ریال "));
 }
 
 TEST_F(TreasuryDocuments, ChecksRunInTheirOrderAndLookTheNamesUpAgain)
@@ -207,12 +215,14 @@ TEST_F(TreasuryDocuments, ChecksRunInTheirOrderAndLookTheNamesUpAgain)
          receipt([](Entry &e) { e.cash = QStringLiteral("5"), e.staff = QStringLiteral("10"); }), Incomplete},
         {"bad date", Kind::Receipt, receipt([](Entry &e) { e.date = QStringLiteral("1403/13/01"); }), DateMessageMonth},
         {"date before the year, payer wrong too", Kind::Receipt,
-         receipt([](Entry &e) { e.date = QStringLiteral("1402/12/01"), e.party = QStringLiteral("20"); }), DateOutOfYear},
+         receipt([](Entry &e) { e.date = QStringLiteral("1402/12/01"), e.party = QStringLiteral("20"); }),
+         DateOutOfYear},
         {"no account chosen", Kind::Receipt, receipt([](Entry &e) { e.subsidiary.clear(); }), Incomplete},
         // A payer outside the account's groups keeps no earlier name.
         {"payer not of the account's groups", Kind::Receipt, receipt([](Entry &e) { e.party = QStringLiteral("20"); }),
          WrongParty},
-        {"payer typed as words", Kind::Receipt, receipt([](Entry &e) { e.party = QStringLiteral("شرکت"); }), WrongParty},
+        {"payer typed as words", Kind::Receipt, receipt([](Entry &e) { e.party = QStringLiteral("شرکت"); }),
+         WrongParty},
         {"payer wrong, no amount", Kind::Receipt,
          receipt([](Entry &e) { e.party = QStringLiteral("99"), e.cheque.clear(); }), WrongParty},
         {"no amount", Kind::Receipt, receipt([](Entry &e) { e.cheque.clear(); }), Incomplete},
@@ -222,9 +232,11 @@ TEST_F(TreasuryDocuments, ChecksRunInTheirOrderAndLookTheNamesUpAgain)
          receipt([](Entry &e) { e.bank = QStringLiteral("1"), e.bankName = QStringLiteral("شرکت الف"); }), WrongBank},
         {"payment without cash payer, date bad", Kind::Payment,
          payment([](Entry &e) { e.staff.clear(), e.date = QStringLiteral("1402/01/01"); }), Incomplete},
-        {"payment, payer not staff", Kind::Payment, payment([](Entry &e) { e.staff = QStringLiteral("11"); }), Incomplete},
+        {"payment, payer not staff", Kind::Payment, payment([](Entry &e) { e.staff = QStringLiteral("11"); }),
+         Incomplete},
         {"post-dated cheque on no bank", Kind::Payment, payment([](Entry &e) { e.chequeBankName.clear(); }), WrongBank},
-        {"cheque at once on no bank", Kind::Payment, payment([](Entry &e) { e.bank = QStringLiteral("9"); }), WrongBank},
+        {"cheque at once on no bank", Kind::Payment, payment([](Entry &e) { e.bank = QStringLiteral("9"); }),
+         WrongBank},
     };
     for (const Case &c : cases) {
         messages().clear();
@@ -271,28 +283,31 @@ TEST_F(TreasuryDocuments, EveryAmountAndTheDueDateAreReadExactlyOrRefusedByNameW
          MessageTooLarge.arg(ChequeCaption)},
         {"negative cash", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("-۵۰۰"); }),
          MessageNegative.arg(CashCaption)},
-        {"a negative cheque that would cancel the credit", Kind::Receipt, with(Kind::Receipt, [](Entry &e) {
-             e.cash = QStringLiteral("1,000"), e.bank = QStringLiteral("2,000"), e.cheque = QStringLiteral("-3,000");
-         }),
+        {"a negative cheque that would cancel the credit", Kind::Receipt,
+         with(Kind::Receipt,
+              [](Entry &e) {
+                  e.cash = QStringLiteral("1,000"), e.bank = QStringLiteral("2,000"),
+                  e.cheque = QStringLiteral("-3,000");
+              }),
          MessageNegative.arg(ChequeCaption)},
-        {"deposit with a minus sign", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.bank = QStringLiteral("−1"); }),
-         MessageNegative.arg(DepositCaption)},
+        {"deposit with a minus sign", Kind::Receipt,
+         with(Kind::Receipt, [](Entry &e) { e.bank = QStringLiteral("−1"); }), MessageNegative.arg(DepositCaption)},
         {"deposit in letters", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.bank = QStringLiteral("12x"); }),
          MessageUnreadable.arg(DepositCaption, Isolate(QStringLiteral("12x")))},
         {"five decimals", Kind::Receipt, with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("1.00001"); }),
          MessageDecimals.arg(CashCaption).arg(4)},
-        {"impossible due date", Kind::Receipt, with(Kind::Receipt, [](Entry &e) {
-             e.cheque = QStringLiteral("100"), e.dueDate = QStringLiteral("۱۴۰۵/۱۳/۴۰");
-         }),
+        {"impossible due date", Kind::Receipt,
+         with(Kind::Receipt,
+              [](Entry &e) { e.cheque = QStringLiteral("100"), e.dueDate = QStringLiteral("۱۴۰۵/۱۳/۴۰"); }),
          impossible},
-        {"payment: cheque at once beyond an amount", Kind::Payment, with(Kind::Payment, [&](Entry &e) { e.bank = nines; }),
-         MessageTooLarge.arg(ChequeNowCaption)},
+        {"payment: cheque at once beyond an amount", Kind::Payment,
+         with(Kind::Payment, [&](Entry &e) { e.bank = nines; }), MessageTooLarge.arg(ChequeNowCaption)},
         {"payment: negative post-dated cheque", Kind::Payment,
          with(Kind::Payment, [](Entry &e) { e.cash = QStringLiteral("10"), e.cheque = QStringLiteral("-۱۰"); }),
          MessageNegative.arg(ChequeLaterCaption)},
-        {"payment: impossible due date", Kind::Payment, with(Kind::Payment, [](Entry &e) {
-             e.cheque = QStringLiteral("100"), e.dueDate = QStringLiteral("1405/13/40");
-         }),
+        {"payment: impossible due date", Kind::Payment,
+         with(Kind::Payment,
+              [](Entry &e) { e.cheque = QStringLiteral("100"), e.dueDate = QStringLiteral("1405/13/40"); }),
          impossible},
     };
     for (const Case &c : cases) {
@@ -301,7 +316,8 @@ TEST_F(TreasuryDocuments, EveryAmountAndTheDueDateAreReadExactlyOrRefusedByNameW
         EXPECT_TRUE(messages().shown.isEmpty()) << c.what; // refused before the question
     }
     // An edit is read the same way and leaves the stored document as it was.
-    ASSERT_TRUE(save(Kind::Receipt, Mode::New, with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("5"); })).written);
+    ASSERT_TRUE(
+        save(Kind::Receipt, Mode::New, with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("5"); })).written);
     const QStringList posted = lines(1);
     Entry edit = with(Kind::Receipt, [](Entry &e) { e.cash = QStringLiteral("-5"); });
     EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::Edit, edit); }), MessageNegative.arg(CashCaption));
@@ -348,12 +364,13 @@ TEST_F(TreasuryDocuments, ARepostReplacesOnlyItsOwnLinesAndFollowsTheDate)
     r1.cheque = QStringLiteral("300");
     EXPECT_EQ(save(Kind::Receipt, Mode::Edit, r1).voucher, 2);
     EXPECT_EQ(messages().last(), AskEdit);
-    EXPECT_EQ(lines(2), (QStringList{QStringLiteral("3 2102 00060 0 200 [] [null] Pardakht1"),
-                                     QStringLiteral("4 2101 00010 200 0 [1] [null] Pardakht1"),
-                                     QStringLiteral("5 1103 00010 50 0 [] [null] Daryaft2"),
-                                     QStringLiteral("6 1104 00010 0 50 [2] [null] Daryaft2"),
-                                     QStringLiteral("7 1103 00010 300 0 [] [null] Daryaft1"),
-                                     QStringLiteral("8 1104 00010 0 300 [1] [null] Daryaft1")}));
+    EXPECT_EQ(lines(2),
+              (QStringList{QStringLiteral("3 2102 00060 0 200 [] [null] Pardakht1"),
+                           QStringLiteral("4 2101 00010 200 0 [1] [null] Pardakht1"),
+                           QStringLiteral("5 1103 00010 50 0 [] [null] Daryaft2"),
+                           QStringLiteral("6 1104 00010 0 50 [2] [null] Daryaft2"),
+                           QStringLiteral("7 1103 00010 300 0 [] [null] Daryaft1"),
+                           QStringLiteral("8 1104 00010 0 300 [1] [null] Daryaft1")}));
     // A repost of the payment on display writes no row and asks nothing;
     // it posts the stored payment, not what the fields hold.
     messages().clear();
@@ -361,10 +378,11 @@ TEST_F(TreasuryDocuments, ARepostReplacesOnlyItsOwnLinesAndFollowsTheDate)
     shown.cheque = QStringLiteral("999");
     EXPECT_EQ(save(Kind::Payment, Mode::None, shown).voucher, 2);
     EXPECT_TRUE(messages().shown.isEmpty());
-    EXPECT_EQ(lines(2).mid(2), (QStringList{QStringLiteral("7 1103 00010 300 0 [] [null] Daryaft1"),
-                                            QStringLiteral("8 1104 00010 0 300 [1] [null] Daryaft1"),
-                                            QStringLiteral("9 2102 00060 0 200 [] [null] Pardakht1"),
-                                            QStringLiteral("10 2101 00010 200 0 [1] [null] Pardakht1")}));
+    EXPECT_EQ(lines(2).mid(2),
+              (QStringList{QStringLiteral("7 1103 00010 300 0 [] [null] Daryaft1"),
+                           QStringLiteral("8 1104 00010 0 300 [1] [null] Daryaft1"),
+                           QStringLiteral("9 2102 00060 0 200 [] [null] Pardakht1"),
+                           QStringLiteral("10 2101 00010 200 0 [1] [null] Pardakht1")}));
     // A new date moves the receipt's lines to that date's voucher; the old
     // voucher keeps its head.
     r2.serial = QStringLiteral("2");
@@ -416,8 +434,9 @@ TEST_F(TreasuryDocuments, ADatabaseFailureLeavesTheRowAndTheVoucherAsTheyWere)
     Entry r = entry(Kind::Receipt);
     r.cheque = QStringLiteral("100");
     auto breakLines = [this](bool broken) {
-        Db::exec(db, broken ? QStringLiteral("ALTER TABLE mas_doc RENAME TO mas_doc_away")
-                            : QStringLiteral("ALTER TABLE mas_doc_away RENAME TO mas_doc"));
+        Db::exec(db,
+                 broken ? QStringLiteral("ALTER TABLE mas_doc RENAME TO mas_doc_away")
+                        : QStringLiteral("ALTER TABLE mas_doc_away RENAME TO mas_doc"));
     };
     breakLines(true);
     EXPECT_THROW(save(Kind::Receipt, Mode::New, r), DbError);

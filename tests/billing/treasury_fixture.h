@@ -20,19 +20,28 @@ protected:
         BillingTest::SetUp();
         Settings s = Settings::current();
         const QList<QPair<const char *, const char *>> values = {
-            {"bank", "6"},            {"paygiri", "1104,2101"},
-            {"sandoghDaryaft", "1101"}, {"bankDaryaft", "1102"}, {"asnadDaryaft", "1103"}, {"hesabDaryaft", "1104"},
-            {"sandoghPardakht", "1101"}, {"bankPardakht", "1102"}, {"asnadPardakht", "2102"}, {"hesabPardakht", "2101"},
+            {"bank", "6"},
+            {"paygiri", "1104,2101"},
+            {"sandoghDaryaft", "1101"},
+            {"bankDaryaft", "1102"},
+            {"asnadDaryaft", "1103"},
+            {"hesabDaryaft", "1104"},
+            {"sandoghPardakht", "1101"},
+            {"bankPardakht", "1102"},
+            {"asnadPardakht", "2102"},
+            {"hesabPardakht", "2101"},
         };
         for (const auto &[column, value] : values)
             s.setValue(QLatin1String(column), QLatin1String(value));
         Settings::setCurrent(s);
-        Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, daryaft, pardakht) VALUES "
-                                    "(?, '1104', 'حسابهای دریافتنی', ?, ?), (?, '2101', 'حسابهای پرداختنی', ?, ?), "
-                                    "(?, '1105', 'پیش دریافت', ?, ?)"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO moein (r_year, code, moein, daryaft, pardakht) VALUES "
+                                "(?, '1104', 'حسابهای دریافتنی', ?, ?), (?, '2101', 'حسابهای پرداختنی', ?, ?), "
+                                "(?, '1105', 'پیش دریافت', ?, ?)"),
                  {Year, true, false, Year, false, true, Year, true, false});
         for (const char *moein : {"1104", "2101"})
-            Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (r_year, moein, sath, tafsily) VALUES (?, ?, 1, 2)"),
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO tafsily_for_moein (r_year, moein, sath, tafsily) VALUES (?, ?, 1, 2)"),
                      {Year.toInt(), QLatin1String(moein)});
         detail(10, QStringLiteral("2"), QStringLiteral("شرکت الف"));
         detail(11, QStringLiteral("2"), QStringLiteral("شرکت ب"));
@@ -74,10 +83,11 @@ protected:
     QStringList lines(int voucher) const
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT radif, moein, tafsily, bedehkar, bestankar, most_no, sarresid, atf1 "
-                                              "FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                               {Year, voucher});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT radif, moein, tafsily, bedehkar, bestankar, most_no, sarresid, atf1 "
+                                    "FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                     {Year, voucher});
         while (q.next())
             out << QStringLiteral("%1 %2 %3 %4 %5 [%6] [%7] %8")
                        .arg(q.value(0).toInt())
@@ -85,7 +95,8 @@ protected:
                        .arg(Money::fromDb(q.value(3)).wholeRials())
                        .arg(Money::fromDb(q.value(4)).wholeRials())
                        .arg(q.value(5).isNull() ? QStringLiteral("null") : q.value(5).toString(),
-                            q.value(6).isNull() ? QStringLiteral("null") : q.value(6).toString(), q.value(7).toString());
+                            q.value(6).isNull() ? QStringLiteral("null") : q.value(6).toString(),
+                            q.value(7).toString());
         return out;
     }
     /// A voucher head of its own number, state and date.

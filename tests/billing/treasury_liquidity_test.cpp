@@ -63,23 +63,26 @@ protected:
     {
         voucher(98, QStringLiteral("1403/01/01"), {{"1110", 60, 1000, 0}, {"1110", 62, 5000, 0}});
         voucher(0, QStringLiteral("1403/01/15"), {{"1110", 60, 500, 0}, {"1110", 60, 0, 200}});
-        voucher(0, QStringLiteral("1403/02/01"), {{"1110", 60, 700, 0}});          // the range's first day
-        voucher(1, QStringLiteral("1403/02/10"), {{"1110", 60, 50, 0}});           // a receipt's deposit
+        voucher(0, QStringLiteral("1403/02/01"), {{"1110", 60, 700, 0}}); // the range's first day
+        voucher(1, QStringLiteral("1403/02/10"), {{"1110", 60, 50, 0}});  // a receipt's deposit
         voucher(0, QStringLiteral("1403/02/20"), {{"1110", 60, 0, 400}});
-        voucher(0, QStringLiteral("1403/02/05"), {{"1110", 10, 20, 0}});           // not a bank account
-        voucher(0, QStringLiteral("1403/03/01"), {{"1110", 60, 999, 0}});          // after the range
-        voucher(99, QStringLiteral("1403/02/15"), {{"1110", 60, 0, 1300}});        // closing voucher
+        voucher(0, QStringLiteral("1403/02/05"), {{"1110", 10, 20, 0}});    // not a bank account
+        voucher(0, QStringLiteral("1403/03/01"), {{"1110", 60, 999, 0}});   // after the range
+        voucher(99, QStringLiteral("1403/02/15"), {{"1110", 60, 0, 1300}}); // closing voucher
         voucher(0, QStringLiteral("1403/02/02"),
-                {{"1120", 60, 600, 0, "C1", "1403/02/05"},   // in transit
-                 {"1120", 60, 300, 0, "C2", "1403/02/06"},   // cleared below
-                 {"1120", 60, 80, 0, "C3", "1403/04/01"},    // due after the range
-                 {"2120", 60, 0, 250, "P1", "1403/02/10"},   // a note payable, cleared below
+                {{"1120", 60, 600, 0, "C1", "1403/02/05"}, // in transit
+                 {"1120", 60, 300, 0, "C2", "1403/02/06"}, // cleared below
+                 {"1120", 60, 80, 0, "C3", "1403/04/01"},  // due after the range
+                 {"2120", 60, 0, 250, "P1", "1403/02/10"}, // a note payable, cleared below
                  {"1130", 60, 90, 0, "V1", "1403/02/25"},
-                 {"1130", 60, 10, 0, "V2", "1403/01/30"},    // due before the range
+                 {"1130", 60, 10, 0, "V2", "1403/01/30"}, // due before the range
                  {"1130", 61, 40, 0, "V3", "1403/02/02"}});
         voucher(0, QStringLiteral("1403/02/08"), {{"1120", 0, 0, 300, "C2"}, {"2120", 0, 250, 0, "P1"}});
     }
-    static QString money(const std::optional<Money> &m) { return m ? QString::number(m->wholeRials()) : QStringLiteral("-"); }
+    static QString money(const std::optional<Money> &m)
+    {
+        return m ? QString::number(m->wholeRials()) : QStringLiteral("-");
+    }
     /// "code opening received paid transit payable collection effective".
     static QStringList text(const QVector<Row> &rows)
     {
@@ -88,7 +91,8 @@ protected:
             out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
                        .arg(r.code)
                        .arg(r.opening.wholeRials())
-                       .arg(money(r.received), money(r.paid), money(r.inTransit), money(r.payable), money(r.inCollection))
+                       .arg(money(r.received), money(r.paid), money(r.inTransit), money(r.payable),
+                            money(r.inCollection))
                        .arg(r.effective().wholeRials());
         return out;
     }
@@ -111,10 +115,11 @@ TEST_F(TreasuryLiquidity, TheReportMatchesTheFiguresComputedByHand)
     // The grid's and the print's columns.
     ReportRows grid;
     Liquidity::fill(grid, all);
-    EXPECT_EQ(grid.fieldNames(), (QStringList{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("avale_doreh"),
-                                              QStringLiteral("daryafti"), QStringLiteral("pardakti"), QStringLiteral("dar_rah"),
-                                              QStringLiteral("asnad_pardaktani"), QStringLiteral("dar_jaryane_vosol"),
-                                              QStringLiteral("m")}));
+    EXPECT_EQ(
+        grid.fieldNames(),
+        (QStringList{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("avale_doreh"),
+                     QStringLiteral("daryafti"), QStringLiteral("pardakti"), QStringLiteral("dar_rah"),
+                     QStringLiteral("asnad_pardaktani"), QStringLiteral("dar_jaryane_vosol"), QStringLiteral("m")}));
     EXPECT_EQ(grid.headerData(8, Qt::Horizontal).toString(), QStringLiteral("مانده موئثر"));
     EXPECT_EQ(Money::fromDb(grid.value(0, QStringLiteral("m"))), Money::fromRials(2090));
     EXPECT_TRUE(grid.value(2, QStringLiteral("daryafti")).isNull());
@@ -135,8 +140,9 @@ TEST_F(TreasuryLiquidity, TheReportMatchesTheFiguresComputedByHand)
     EXPECT_TRUE(Liquidity::report(db, QStringLiteral("1404"), From, To, accounts, false).isEmpty());
     // The range in Persian digits is the same range; a date that does not
     // exist is refused by name, not compared as text.
-    EXPECT_EQ(text(Liquidity::report(db, Year, QStringLiteral("۱۴۰۳/۰۲/۰۱"), QStringLiteral("۱۴۰۳/۰۲/۳۱"), accounts, true)),
-              (QStringList{bank60, bank61}));
+    EXPECT_EQ(
+        text(Liquidity::report(db, Year, QStringLiteral("۱۴۰۳/۰۲/۰۱"), QStringLiteral("۱۴۰۳/۰۲/۳۱"), accounts, true)),
+        (QStringList{bank60, bank61}));
     EXPECT_EQ(refusal([&] { Liquidity::report(db, Year, From, QStringLiteral("1403/13/40"), accounts, true); }),
               Figures::MessageDate.arg(QStringLiteral("تا تاریخ"), DateMessageMonth));
     DataSet list;
@@ -148,8 +154,10 @@ TEST_F(TreasuryLiquidity, AChequeIsClearedOnceItsLinesNetToZeroWithACredit)
 {
     year();
     voucher(0, QStringLiteral("1403/02/09"),
-            {{"1120", 0, 5, 0, ""}, {"1120", 0, 0, 5, ""},            // no reference
-             {"1120", 0, 100, 0, "N1"}, {"1120", 0, -100, 0, "N1"}});  // nets to zero, no credit
+            {{"1120", 0, 5, 0, ""},
+             {"1120", 0, 0, 5, ""}, // no reference
+             {"1120", 0, 100, 0, "N1"},
+             {"1120", 0, -100, 0, "N1"}}); // nets to zero, no credit
     voucher(0, QStringLiteral("1402/02/09"), {{"1120", 60, 300, 0, "C9"}, {"1120", 60, 0, 300, "C9"}},
             QStringLiteral("1402"));
     struct Case {
@@ -157,9 +165,15 @@ TEST_F(TreasuryLiquidity, AChequeIsClearedOnceItsLinesNetToZeroWithACredit)
         QString year;
         int cleared;
     } cases[] = {
-        {"1120", "C1", Year, 0}, {"1120", "C2", Year, 1}, {"1130", "C2", Year, 0}, {"1120", "", Year, 0},
-        {"1120", "N1", Year, 0}, {"1120", "C9", Year, 0}, {"1120", "C9", QStringLiteral("1402"), 1},
-        {"2120", "P1", Year, 1}, {"1120", "XX", Year, 0},
+        {"1120", "C1", Year, 0},
+        {"1120", "C2", Year, 1},
+        {"1130", "C2", Year, 0},
+        {"1120", "", Year, 0},
+        {"1120", "N1", Year, 0},
+        {"1120", "C9", Year, 0},
+        {"1120", "C9", QStringLiteral("1402"), 1},
+        {"2120", "P1", Year, 1},
+        {"1120", "XX", Year, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Liquidity::chek_pass(db, c.year, QLatin1String(c.moein), QLatin1String(c.reference)), c.cleared)

@@ -42,13 +42,22 @@ protected:
     void registerForms() override
     {
         Settings s = Settings::current();
-        const std::pair<const char *, const char *> values[] = {
-            {"hagighi", "2"},           {"personal", "3"},        {"bank", "6"},
-            {"paygiri", "1104,2101"},   {"sandoghDaryaft", "1101"}, {"bankDaryaft", "1102"},
-            {"asnadDaryaft", "1103"},   {"hesabDaryaft", "1104"},  {"sandoghPardakht", "1101"},
-            {"bankPardakht", "1102"},   {"asnadPardakht", "2102"}, {"hesabPardakht", "2101"},
-            {"daryafti", "1102"},       {"dar_rah", "1120"},       {"asnad_pardakhtani", "2102"},
-            {"dar_jaryane_vosol", "1103"}};
+        const std::pair<const char *, const char *> values[] = {{"hagighi", "2"},
+                                                                {"personal", "3"},
+                                                                {"bank", "6"},
+                                                                {"paygiri", "1104,2101"},
+                                                                {"sandoghDaryaft", "1101"},
+                                                                {"bankDaryaft", "1102"},
+                                                                {"asnadDaryaft", "1103"},
+                                                                {"hesabDaryaft", "1104"},
+                                                                {"sandoghPardakht", "1101"},
+                                                                {"bankPardakht", "1102"},
+                                                                {"asnadPardakht", "2102"},
+                                                                {"hesabPardakht", "2101"},
+                                                                {"daryafti", "1102"},
+                                                                {"dar_rah", "1120"},
+                                                                {"asnad_pardakhtani", "2102"},
+                                                                {"dar_jaryane_vosol", "1103"}};
         for (const auto &[column, value] : values)
             s.setValue(QLatin1String(column), QLatin1String(value));
         Settings::setCurrent(s);
@@ -58,7 +67,8 @@ protected:
         Session().todayDate = QStringLiteral("1403/02/10");
         RegisterBillingForms();
         // The program folder: the shipped templates, prints to PDF.
-        const QDir shipped = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
+        const QDir shipped =
+            QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports"));
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         for (const char *name : {"daryaft.rav", "pardakht.rav", "gozaresh_nagdinegi.rav", "daryafti.rav"})
@@ -211,8 +221,9 @@ TEST_F(TreasuryWindows, APaymentFromTheMenuFillsBothBankBoxesAndRefusesWithoutTh
     w->staffEdit->setText(QStringLiteral("20"));
     w->BitBtn4Click();
     EXPECT_EQ(w->mode(), QString());
-    EXPECT_EQ(lines(2), (QStringList{QStringLiteral("1 2102 00060 0 700 [0099] [1403/07/01] Pardakht1"),
-                                     QStringLiteral("2 2101 00010 700 0 [1] [null] Pardakht1")}));
+    EXPECT_EQ(lines(2),
+              (QStringList{QStringLiteral("1 2102 00060 0 700 [0099] [1403/07/01] Pardakht1"),
+                           QStringLiteral("2 2101 00010 700 0 [1] [null] Pardakht1")}));
     w->setPrintToPdf(folder.filePath(QStringLiteral("pardakht.pdf")));
     w->BitBtn5Click();
     EXPECT_TRUE(pdfWritten(QStringLiteral("pardakht.pdf"))) << messages().last().toStdString();
@@ -257,12 +268,17 @@ TEST_F(TreasuryWindows, TheLiquidityReportAndTheListsPrintAndEachListKindHasItsO
     EXPECT_TRUE(pdfWritten(QStringLiteral("daryafti.pdf"))) << messages().last().toStdString();
     EXPECT_EQ(lists->lines().rowCount(), 0); // a receipt's deposit (type 1) is not in list 1
     // Each kind is its own form for rights, and the button is asked under it.
-    const int two = Db::scalar(db, QStringLiteral("SELECT Fcode FROM FormList WHERE name = 'Form_rize_daryafti2'")).toInt();
-    const int one = Db::scalar(db, QStringLiteral("SELECT Fcode FROM FormList WHERE name = 'Form_rize_daryafti1'")).toInt();
+    const int two =
+        Db::scalar(db, QStringLiteral("SELECT Fcode FROM FormList WHERE name = 'Form_rize_daryafti2'")).toInt();
+    const int one =
+        Db::scalar(db, QStringLiteral("SELECT Fcode FROM FormList WHERE name = 'Form_rize_daryafti1'")).toInt();
     EXPECT_NE(two, one);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT caption FROM FormList WHERE Fcode = ?"), {two}).toString(), ListTitle(2));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT caption FROM FormList WHERE Fcode = ?"), {two}).toString(),
+              ListTitle(2));
     for (int code : {one, two})
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM OperationList WHERE Fcode = ? AND name = 'BitBtn2'"), {code}), 1);
+        EXPECT_EQ(
+            count(QStringLiteral("SELECT COUNT(*) FROM OperationList WHERE Fcode = ? AND name = 'BitBtn2'"), {code}),
+            1);
 }
 
 TEST(TreasuryToolbar, ReceiptAndPaymentButtonsFollowTheRightsOfTheirMenuItems)

@@ -14,10 +14,7 @@ namespace {
 using namespace Weighbridge;
 using WeighbridgeText::DetailFirst;
 
-Money rials(qint64 r)
-{
-    return Money::fromRials(r);
-}
+Money rials(qint64 r) { return Money::fromRials(r); }
 
 // Drivers in group 6 (codes from 600), customers in group 2, products in 7.
 class Weighbridge : public BillingTest {
@@ -43,8 +40,9 @@ protected:
         s.setValue(QStringLiteral("hesabPardakht"), 2201);
         s.setValue(QStringLiteral("takfifkharid"), 6301);
         Settings::setCurrent(s);
-        Db::exec(db, QStringLiteral("INSERT INTO tafgroup (code, name, ftafno) VALUES ('6', 'رانندگان', '600'), "
-                                    "('2', 'اشخاص', '200'), ('7', 'محصولات', '700')"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO tafgroup (code, name, ftafno) VALUES ('6', 'رانندگان', '600'), "
+                                "('2', 'اشخاص', '200'), ('7', 'محصولات', '700')"));
         detail(700, QStringLiteral("7"), QStringLiteral("شن"));
         detail(701, QStringLiteral("7"), QStringLiteral("ماسه"));
         detail(600, QStringLiteral("6"), QStringLiteral("راننده قدیمی"));
@@ -97,10 +95,11 @@ protected:
     QStringList lines(qint64 serial)
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT moein, tafsily, bedehkar, bestankar, atf1, flag, type_sanad FROM mas_doc "
-                                              "WHERE r_year = ? AND most_no = ? ORDER BY sanad_no, radif"),
-                               {Year, QString::number(serial)});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT moein, tafsily, bedehkar, bestankar, atf1, flag, type_sanad FROM mas_doc "
+                                    "WHERE r_year = ? AND most_no = ? ORDER BY sanad_no, radif"),
+                     {Year, QString::number(serial)});
         while (q.next()) {
             EXPECT_EQ(q.value(4).toString(), QStringLiteral("Baskool"));
             EXPECT_EQ(q.value(5).toString(), QStringLiteral("2"));
@@ -114,7 +113,9 @@ protected:
     }
     void voucherHead(int number, const QString &date, int flag)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, type_sanad, flag, r_date) VALUES (?, ?, 0, ?, ?)"),
+        Db::exec(db,
+                 QStringLiteral(
+                     "INSERT INTO list_asnad (r_year, sanad_no, type_sanad, flag, r_date) VALUES (?, ?, 0, ?, ?)"),
                  {Year, number, QString::number(flag), date});
     }
     int heads() { return count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")); }
@@ -127,14 +128,12 @@ TEST_F(Weighbridge, TaxIsPriceTimesPercentOverHundredHalfToEvenAndTheTotalAddsIt
         double percent;
         qint64 tax, total;
     } cases[] = {
-        {1005, 10, 100, 1105}, // 100.5: down to the even 100, never 1106 in total
-        {1015, 10, 102, 1117}, // 101.5: up to the even 102
-        {1000, 9, 90, 1090},
-        {1234, 7.5, 93, 1327}, // 92.55
-        {25, 10, 2, 27},       // 2.5
-        {35, 10, 4, 39},       // 3.5
-        {0, 9, 0, 0},
-        {1005, 0, 0, 1005},
+        {1005, 10, 100, 1105},                        // 100.5: down to the even 100, never 1106 in total
+        {1015, 10, 102, 1117},                        // 101.5: up to the even 102
+        {1000, 9, 90, 1090},   {1234, 7.5, 93, 1327}, // 92.55
+        {25, 10, 2, 27},                              // 2.5
+        {35, 10, 4, 39},                              // 3.5
+        {0, 9, 0, 0},          {1005, 0, 0, 1005},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.price);
@@ -161,13 +160,21 @@ TEST_F(Weighbridge, SaleAndPurchaseLinesBalanceWhateverTheParty_sBalance)
         qint64 received, discount;
         QStringList sale, purchase;
     } cases[] = {
-        {"owes", 0, 0,
+        {"owes",
+         0,
+         0,
          {QStringLiteral("1201 00200 1105 0"), QStringLiteral("6101 00700 0 1005"), QStringLiteral("2301 00000 0 100")},
-         {QStringLiteral("1301 00700 1005 0"), QStringLiteral("1401 00000 100 0"), QStringLiteral("2201 00200 0 1105")}},
-        {"paid in full", 1105, 0,
+         {QStringLiteral("1301 00700 1005 0"), QStringLiteral("1401 00000 100 0"),
+          QStringLiteral("2201 00200 0 1105")}},
+        {"paid in full",
+         1105,
+         0,
          {QStringLiteral("1101 00000 1105 0"), QStringLiteral("6101 00700 0 1005"), QStringLiteral("2301 00000 0 100")},
-         {QStringLiteral("1301 00700 1005 0"), QStringLiteral("1401 00000 100 0"), QStringLiteral("1101 00000 0 1105")}},
-        {"overpaid", 1200, 5,
+         {QStringLiteral("1301 00700 1005 0"), QStringLiteral("1401 00000 100 0"),
+          QStringLiteral("1101 00000 0 1105")}},
+        {"overpaid",
+         1200,
+         5,
          {QStringLiteral("1101 00000 1200 0"), QStringLiteral("6201 00000 5 0"), QStringLiteral("1201 00200 0 100"),
           QStringLiteral("6101 00700 0 1005"), QStringLiteral("2301 00000 0 100")},
          {QStringLiteral("1301 00700 1005 0"), QStringLiteral("1401 00000 100 0"), QStringLiteral("2201 00200 100 0"),
@@ -182,12 +189,16 @@ TEST_F(Weighbridge, SaleAndPurchaseLinesBalanceWhateverTheParty_sBalance)
         a.received = rials(c.received);
         a.discount = rials(c.discount);
         for (bool sale : {true, false}) {
-            const auto ls = sale ? saleLines(a, acc, QStringLiteral("00200"), QStringLiteral("00700"), QStringLiteral("d"))
-                                 : purchaseLines(a, acc, QStringLiteral("00200"), QStringLiteral("00700"), QStringLiteral("d"));
+            const auto ls = sale
+                ? saleLines(a, acc, QStringLiteral("00200"), QStringLiteral("00700"), QStringLiteral("d"))
+                : purchaseLines(a, acc, QStringLiteral("00200"), QStringLiteral("00700"), QStringLiteral("d"));
             QStringList got;
             Money debit, credit;
             for (const auto &l : ls) {
-                got << QStringLiteral("%1 %2 %3 %4").arg(l.moein, l.tafsily).arg(l.debit.wholeRials()).arg(l.credit.wholeRials());
+                got << QStringLiteral("%1 %2 %3 %4")
+                           .arg(l.moein, l.tafsily)
+                           .arg(l.debit.wholeRials())
+                           .arg(l.credit.wholeRials());
                 debit += l.debit;
                 credit += l.credit;
             }
@@ -216,12 +227,18 @@ TEST_F(Weighbridge, HeadSaveCreatesNewDriverAndCustomerWithTheTicketUnderTheNext
     EXPECT_EQ(s.date, Today);
     EXPECT_EQ(s.driverCode, QStringLiteral("601"));
     EXPECT_EQ(s.customerCode, QStringLiteral("201"));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = '1403' AND code = 601 AND tafgroup = '6'")).toString(),
-              QStringLiteral("رضا کریمی"));
+    EXPECT_EQ(
+        Db::scalar(
+            db, QStringLiteral("SELECT name FROM accountent WHERE r_year = '1403' AND code = 601 AND tafgroup = '6'"))
+            .toString(),
+        QStringLiteral("رضا کریمی"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT email FROM acc WHERE r_year = 1403 AND code = 601")).toString(),
               QStringLiteral("12ب345"));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = '1403' AND code = 201 AND tafgroup = '2'")).toString(),
-              QStringLiteral("علی احمدی"));
+    EXPECT_EQ(
+        Db::scalar(
+            db, QStringLiteral("SELECT name FROM accountent WHERE r_year = '1403' AND code = 201 AND tafgroup = '2'"))
+            .toString(),
+        QStringLiteral("علی احمدی"));
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT email FROM acc WHERE r_year = 1403 AND code = 201")).isNull());
     EXPECT_EQ(e.value(QStringLiteral("r_date")).toString(), Today);
     EXPECT_EQ(e.value(QStringLiteral("tafsil")).toInt(), 201);
@@ -322,23 +339,27 @@ TEST_F(Posting, ASaleGoesIntoTheDay_sVoucherOnceAndLeavesWithWeighingOnly)
     EXPECT_EQ(post(e, fields(Sale, QStringLiteral("1,005"))), Posted::Lines);
     const int number = e.value(QStringLiteral("sanadmali")).toInt();
     EXPECT_EQ(number, 7);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sharh FROM list_asnad WHERE r_year = '1403' AND sanad_no = 7")).toString(),
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sharh FROM list_asnad WHERE r_year = '1403' AND sanad_no = 7"))
+                  .toString(),
               QStringLiteral(" بابت تاریخ ") + Today);
     const QStringList first{QStringLiteral("1201 00200 1105 0"), QStringLiteral("6101 00700 0 1005"),
                             QStringLiteral("2301 00000 0 100")};
     EXPECT_EQ(lines(1), first);
     EXPECT_EQ(e.voucherState(), Vouchers::RecordedState::Temporary);
-    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700"))), rials(100));
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700"))),
+              rials(100));
     EXPECT_EQ(e.value(QStringLiteral("kalaCode")).toInt(), 700);
     EXPECT_EQ(e.value(QStringLiteral("kala")).toString(), QStringLiteral("شن"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM mas_doc WHERE radif = 1")).toString(),
               QStringLiteral("فروش شن مقدار 10 فی 100  راننده   قبض باسکول 1"));
 
     // Posted again: one set of lines in the same voucher.
-    EXPECT_EQ(post(e, fields(Sale, QStringLiteral("1,005"), QStringLiteral("10"), QStringLiteral("1,105"))), Posted::Lines);
+    EXPECT_EQ(post(e, fields(Sale, QStringLiteral("1,005"), QStringLiteral("10"), QStringLiteral("1,105"))),
+              Posted::Lines);
     EXPECT_EQ(e.value(QStringLiteral("sanadmali")).toInt(), number);
-    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1101 00000 1105 0"), QStringLiteral("6101 00700 0 1005"),
-                                     QStringLiteral("2301 00000 0 100")}));
+    EXPECT_EQ(lines(1),
+              (QStringList{QStringLiteral("1101 00000 1105 0"), QStringLiteral("6101 00700 0 1005"),
+                           QStringLiteral("2301 00000 0 100")}));
 
     // Made weighing only: the lines and the voucher number go, and with them
     // the head they leave empty.
@@ -392,9 +413,11 @@ TEST_F(Posting, EveryFigureIsReadExactlyOrRefusedByNameWithNothingPosted)
         PostFields fields;
         QString message;
     } cases[] = {
-        {"unit price beyond an amount", sale([&](PostFields &f) { f.unitPrice = nines; }), MessageTooLarge.arg(UnitPriceCaption)},
+        {"unit price beyond an amount", sale([&](PostFields &f) { f.unitPrice = nines; }),
+         MessageTooLarge.arg(UnitPriceCaption)},
         {"net weight times unit price beyond an amount",
-         sale([](PostFields &f) { f.unitPrice = QStringLiteral("100,000,000,000,000"); }), MessageTooLarge.arg(PriceCaption)},
+         sale([](PostFields &f) { f.unitPrice = QStringLiteral("100,000,000,000,000"); }),
+         MessageTooLarge.arg(PriceCaption)},
         {"negative unit price", sale([](PostFields &f) { f.unitPrice = QStringLiteral("-۱۰۰"); }),
          MessageNegative.arg(UnitPriceCaption)},
         {"negative weight", sale([](PostFields &f) { f.emptyWeight = QStringLiteral("-5"); }),
@@ -403,12 +426,16 @@ TEST_F(Posting, EveryFigureIsReadExactlyOrRefusedByNameWithNothingPosted)
          MessageNegative.arg(NetWeightCaption)},
         {"weight in letters", sale([](PostFields &f) { f.fullWeight = QStringLiteral("1x"); }),
          MessageUnreadable.arg(FullWeightCaption, Isolate(QStringLiteral("1x")))},
-        {"negative amount", sale([](PostFields &f) { f.price = QStringLiteral("-1,000"); }), MessageNegative.arg(PriceCaption)},
-        {"negative tax percent", sale([](PostFields &f) { f.percent = QStringLiteral("-9"); }), MessageNegative.arg(PercentCaption)},
-        {"received beyond an amount", sale([&](PostFields &f) { f.received = nines; }), MessageTooLarge.arg(ReceivedCaption)},
+        {"negative amount", sale([](PostFields &f) { f.price = QStringLiteral("-1,000"); }),
+         MessageNegative.arg(PriceCaption)},
+        {"negative tax percent", sale([](PostFields &f) { f.percent = QStringLiteral("-9"); }),
+         MessageNegative.arg(PercentCaption)},
+        {"received beyond an amount", sale([&](PostFields &f) { f.received = nines; }),
+         MessageTooLarge.arg(ReceivedCaption)},
         {"discount with five decimals", sale([](PostFields &f) { f.discount = QStringLiteral("1.00001"); }),
          MessageDecimals.arg(DiscountCaption).arg(4)},
-        {"purchase: paid in letters", [] {
+        {"purchase: paid in letters",
+         [] {
              PostFields f = fields(Purchase, QStringLiteral("1,000"), QStringLiteral("10"), QStringLiteral("ده"));
              return f;
          }(),
@@ -435,9 +462,11 @@ TEST_F(Posting, EveryFigureIsReadExactlyOrRefusedByNameWithNothingPosted)
         f.percent = QStringLiteral("۹");
     });
     EXPECT_EQ(post(e, persian), Posted::Lines);
-    EXPECT_EQ(lines(1), (QStringList{QStringLiteral("1201 00200 1090 0"), QStringLiteral("6101 00700 0 1000"),
-                                     QStringLiteral("2301 00000 0 90")}));
-    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700"))), rials(100));
+    EXPECT_EQ(lines(1),
+              (QStringList{QStringLiteral("1201 00200 1090 0"), QStringLiteral("6101 00700 0 1000"),
+                           QStringLiteral("2301 00000 0 90")}));
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700"))),
+              rials(100));
 }
 
 TEST_F(Posting, APurchaseMakesItsOwnHeadAndAConfirmedTicketIsFrozen)
@@ -469,10 +498,11 @@ TEST_F(Weighbridge, SummaryPivotsPartiesByProductWithTotals)
 {
     const auto ticket = [&](int year, int sn, int type, int party, QVariant product, const QString &kala, double w,
                             qint64 total, const QString &date = QStringLiteral("1403/02/01")) {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, tafsil, kalaCode, kala, w, TotalPrice, r_date) "
-                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {year, sn, type, party, product, kala, w, rials(total).toDb(), date});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, tafsil, kalaCode, kala, w, TotalPrice, r_date) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {year, sn, type, party, product, kala, w, rials(total).toDb(), date});
     };
     detail(200, QStringLiteral("2"), QStringLiteral("قدیم"), QStringLiteral("1402"));
     ticket(1403, 1, Sale, 200, 700, QStringLiteral("شن"), 10, 1000);
@@ -482,15 +512,16 @@ TEST_F(Weighbridge, SummaryPivotsPartiesByProductWithTotals)
     ticket(1403, 5, Purchase, 200, 700, QStringLiteral("شن"), 99, 99);
     ticket(1403, 6, Sale, 200, 700, QStringLiteral("شن"), 3, 3, QStringLiteral("1403/09/01"));
     ticket(1402, 1, Sale, 200, 700, QStringLiteral("شن"), 100, 100); // another year
-    ticket(1402, 2, Sale, 201, 705, QStringLiteral("کچ"), 8, 8);    // a product of last year only
+    ticket(1402, 2, Sale, 201, 705, QStringLiteral("کچ"), 8, 8);     // a product of last year only
 
     SummaryFilter f;
     f.to = QStringLiteral("1403/06/31");
     f.amount = true;
     Summary s = summary(db, Year, f);
-    EXPECT_EQ(s.titles, (QStringList{QStringLiteral("تفصیل"), QStringLiteral("شرح"), QStringLiteral("شن مقداری "),
-                                     QStringLiteral("شن ریالی "), QStringLiteral("701 مقداری "), QStringLiteral("701 ریالی "),
-                                     QStringLiteral("جمع کل مقداری"), QStringLiteral("جمع کل ریالی")}));
+    EXPECT_EQ(s.titles,
+              (QStringList{QStringLiteral("تفصیل"), QStringLiteral("شرح"), QStringLiteral("شن مقداری "),
+                           QStringLiteral("شن ریالی "), QStringLiteral("701 مقداری "), QStringLiteral("701 ریالی "),
+                           QStringLiteral("جمع کل مقداری"), QStringLiteral("جمع کل ریالی")}));
     ASSERT_EQ(s.rows.size(), 3);
     const auto row = [&](int i) {
         QStringList out{s.rows[i].party.toString(), s.rows[i].name};
@@ -518,9 +549,11 @@ TEST_F(Weighbridge, SummaryPivotsPartiesByProductWithTotals)
 
 TEST_F(Weighbridge, ListFiltersAndItsPrintHeading)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, drivercode, drivername, driverlastName, userP, "
-                                "priceDaryafti, carNo) VALUES (1403, 1, 0, 600, ' رضا ', 'کریمی ', ' 10001', ?, 'A'), "
-                                "(1403, 2, NULL, 601, NULL, NULL, NULL, NULL, 'B'), (1402, 1, 1, 600, 'x', 'y', '10002', ?, 'A')"),
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO baskool (r_year, Sn, typeinout, drivercode, drivername, driverlastName, userP, "
+                 "priceDaryafti, carNo) VALUES (1403, 1, 0, 600, ' رضا ', 'کریمی ', ' 10001', ?, 'A'), "
+                 "(1403, 2, NULL, 601, NULL, NULL, NULL, NULL, 'B'), (1402, 1, 1, 600, 'x', 'y', '10002', ?, 'A')"),
              {rials(500).toDb(), rials(2000).toDb()});
     Db::exec(db, QStringLiteral("INSERT INTO T110 (nacode, Fname) VALUES (10001, 'x')"));
     const QString userName = operators(db).value(0).name;
@@ -529,7 +562,8 @@ TEST_F(Weighbridge, ListFiltersAndItsPrintHeading)
         openList(list, db, Year, f);
         QStringList out;
         for (int r = 0; r < list.rowCount(); ++r)
-            out << list.value(r, QStringLiteral("r_year")).toString() + QLatin1Char('/') + list.value(r, QStringLiteral("Sn")).toString();
+            out << list.value(r, QStringLiteral("r_year")).toString() + QLatin1Char('/') +
+                    list.value(r, QStringLiteral("Sn")).toString();
         return out.join(QLatin1Char(' '));
     };
     ListFilter all;
@@ -559,12 +593,9 @@ TEST_F(Weighbridge, ListFiltersAndItsPrintHeading)
     plate.plate = QStringLiteral("A");
     plate.operatorCode = 10001;
     const Case cases[] = {
-        {"this year", year, QStringLiteral("1403/1 1403/2")},
-        {"driver", driver, QStringLiteral("1402/1 1403/1")},
-        {"words in a code field", words, QString()},
-        {"purchases", purchase, QStringLiteral("1402/1")},
-        {"received from", received, QStringLiteral("1402/1")},
-        {"plate and operator", plate, QStringLiteral("1403/1")},
+        {"this year", year, QStringLiteral("1403/1 1403/2")},  {"driver", driver, QStringLiteral("1402/1 1403/1")},
+        {"words in a code field", words, QString()},           {"purchases", purchase, QStringLiteral("1402/1")},
+        {"received from", received, QStringLiteral("1402/1")}, {"plate and operator", plate, QStringLiteral("1403/1")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -36,7 +36,10 @@ protected:
         Session().todayDate = QStringLiteral("1403/05/10");
         Session().fiscalYearStart = QStringLiteral("1403/01/01");
         Session().fiscalYearEnd = QStringLiteral("1403/12/29");
-        Db::exec(db, QStringLiteral("INSERT INTO tafgroup (code, name, ftafno) VALUES ('6', 'رانندگان', '600'), ('2', 'اشخاص', '200')"));
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO tafgroup (code, name, ftafno) VALUES ('6', 'رانندگان', '600'), ('2', 'اشخاص', '200')"));
         detail(700, QStringLiteral("7"), QStringLiteral("شن"));
         detail(200, QStringLiteral("2"), QStringLiteral("مشتری"));
         for (const char *code : {"1101", "1201", "2301", "6101"})
@@ -115,7 +118,8 @@ TEST_F(WeighbridgeWindows, ATicketFromItsHeadToItsVoucherAndBackToWeighingOnly)
     w->edit(17)->setText(QStringLiteral("200"));
     w->saveHead();
     EXPECT_EQ(w->edit(3)->text(), QStringLiteral("600")); // the new driver's detail code
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT email FROM acc WHERE code = 600")).toString(), QStringLiteral("12ب345"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT email FROM acc WHERE code = 600")).toString(),
+              QStringLiteral("12ب345"));
     ASSERT_TRUE(w->edit(10)->isEnabled());
     EXPECT_FALSE(w->edit(3)->isEnabled());
 
@@ -229,10 +233,12 @@ TEST_F(WeighbridgeWindows, AUnitPriceBeyondAnAmountIsRefusedInPersianAtThePostAn
 
 TEST_F(WeighbridgeWindows, TheListAndTheSummaryFromTheMenu)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, r_date, tafsil, drivername, kalaCode, kala, w, "
-                                "TotalPrice, carNo) VALUES (1403, 1, 0, '1403/02/01', 200, 'رضا', 700, 'شن', 10, ?, 'A'), "
-                                "(1403, 2, 1, '1403/02/02', 200, 'رضا', 700, 'شن', 4, ?, 'B')"),
-             {Money::fromRials(1000).toDb(), Money::fromRials(40).toDb()});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, r_date, tafsil, drivername, kalaCode, kala, w, "
+                       "TotalPrice, carNo) VALUES (1403, 1, 0, '1403/02/01', 200, 'رضا', 700, 'شن', 10, ?, 'A'), "
+                       "(1403, 2, 1, '1403/02/02', 200, 'رضا', 700, 'شن', 4, ?, 'B')"),
+        {Money::fromRials(1000).toDb(), Money::fromRials(40).toDb()});
     ASSERT_TRUE(MenuCommands::run(QStringLiteral("N143"), {QStringLiteral("N143"), {}, nullptr}));
     auto *list = FormRegistry::get<TFormReportBaskool>(QStringLiteral("FormReportBaskool"));
     ASSERT_TRUE(list);

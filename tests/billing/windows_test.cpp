@@ -92,7 +92,10 @@ TEST_F(BillingWindowsTest, UnitRegisterShowsTheNamesOfTheCodesNow)
 {
     complexTables();
     detail(10, QStringLiteral("2"), QStringLiteral("مالک"));
-    Db::exec(db, QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek) VALUES (1403, 2, 'A', 10, 'قدیمی')"));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek) VALUES (1403, 2, 'A', 10, 'قدیمی')"));
     auto *w = FormRegistry::get<TFormDunkaro>(QStringLiteral("FormDunkaro"));
     ASSERT_TRUE(w);
     activate(w);
@@ -104,10 +107,12 @@ TEST_F(BillingWindowsTest, UnitRegisterShowsTheNamesOfTheCodesNow)
     EXPECT_EQ(w->Edit3->text(), QStringLiteral("10"));
     EXPECT_EQ(w->Label11->text(), QStringLiteral("مالک"));
     // The print lays the grid's rows out on the shipped template.
-    const QString shipped = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/dunkaro.rav"));
-    EXPECT_NO_THROW(ReportEngine::build(shipped, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")},
-                                                  {QStringLiteral("FiscalYear"), Year},
-                                                  {QStringLiteral("Today"), QStringLiteral("1403/05/01")}},
+    const QString shipped =
+        QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/dunkaro.rav"));
+    EXPECT_NO_THROW(ReportEngine::build(shipped,
+                                        {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")},
+                                         {QStringLiteral("FiscalYear"), Year},
+                                         {QStringLiteral("Today"), QStringLiteral("1403/05/01")}},
                                         {{QStringLiteral("dunkaro"), &w->units}}));
     w->Edit3->setText(QStringLiteral("77")); // no such person: refused, nothing changed
     w->BitBtn1Click();
@@ -119,11 +124,15 @@ TEST_F(BillingWindowsTest, SavingAnExistingUnitAsksAndOnlyYesChangesIt)
 {
     complexTables();
     detail(10, QStringLiteral("2"), QStringLiteral("مالک"));
-    Db::exec(db, QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek) VALUES (1403, 2, 'A', 10, 'مالک')"));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek) VALUES (1403, 2, 'A', 10, 'مالک')"));
     auto *w = FormRegistry::get<TFormDunkaro>(QStringLiteral("FormDunkaro"));
     ASSERT_TRUE(w);
     activate(w);
-    const std::pair<const char *, const char *> fields[] = {{"Edit1", "2"}, {"Edit2", "A"}, {"Edit3", "10"}, {"Edit7", "1,500,000"}};
+    const std::pair<const char *, const char *> fields[] = {
+        {"Edit1", "2"}, {"Edit2", "A"}, {"Edit3", "10"}, {"Edit7", "1,500,000"}};
     for (const bool yes : {false, true}) {
         // The window empties its fields after each save.
         for (const auto &[name, text] : fields)
@@ -132,7 +141,8 @@ TEST_F(BillingWindowsTest, SavingAnExistingUnitAsksAndOnlyYesChangesIt)
         answer({yes});
         w->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
         EXPECT_EQ(messages().texts(), QStringList{AskEdit}) << yes;
-        const QVariant rent = Db::scalar(db, QStringLiteral("SELECT Ejareh FROM Dunkaro WHERE tabagheh = 2 AND vahed = 'A'"));
+        const QVariant rent =
+            Db::scalar(db, QStringLiteral("SELECT Ejareh FROM Dunkaro WHERE tabagheh = 2 AND vahed = 'A'"));
         if (yes)
             EXPECT_EQ(Money::fromDb(rent), Money::fromRials(1'500'000));
         else
@@ -143,10 +153,12 @@ TEST_F(BillingWindowsTest, SavingAnExistingUnitAsksAndOnlyYesChangesIt)
 
 TEST_F(BillingWindowsTest, AssetListAndTheRunFromTheMenu)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO amval (r_year, Rno, pelak, name, Vazeiat, EstehlakType, Nerkh, Price, "
-                                "DateBahrehBardari, MarkazHazineh) VALUES (1403, 1, 'P1', 'a', 1, 0, 5, ?, '1398/07/10', 5), "
-                                "(1403, 2, 'P2', 'b', 1, 0, 5, ?, '1398/07/10', 6)"),
-             {Money::fromRials(12'000'000).toDb(), Money::fromRials(12'000'000).toDb()});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO amval (r_year, Rno, pelak, name, Vazeiat, EstehlakType, Nerkh, Price, "
+                       "DateBahrehBardari, MarkazHazineh) VALUES (1403, 1, 'P1', 'a', 1, 0, 5, ?, '1398/07/10', 5), "
+                       "(1403, 2, 'P2', 'b', 1, 0, 5, ?, '1398/07/10', 6)"),
+        {Money::fromRials(12'000'000).toDb(), Money::fromRials(12'000'000).toDb()});
     ASSERT_TRUE(MenuCommands::run(QStringLiteral("N158"), {QStringLiteral("N158"), {}, nullptr}));
     EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT EstehlahTayeDoreh FROM amval WHERE Rno = 2"))),
               Money::fromRials(979'726));

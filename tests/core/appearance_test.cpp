@@ -63,10 +63,7 @@ protected:
         ASSERT_TRUE(window->FormCreate());
         attachDataModules(window.get())->openStartupDatasets();
     }
-    int grades()
-    {
-        return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM AccessGrade")).toInt();
-    }
+    int grades() { return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM AccessGrade")).toInt(); }
     std::unique_ptr<TForm_main> window;
 };
 
@@ -85,7 +82,8 @@ TEST(Themes, ListsShiftsAndFolderThemes)
               (QStringList{"Topaz (internal)", "TV-b (internal)", "WMP 2008 (internal)", "Aluminium (internal)",
                            "Garnet (internal)", "Winter2011 (internal)", "iOS4 (internal)", "WEB2 (internal)"}));
     EXPECT_EQ(entries.last(), QStringLiteral("Night"));
-    EXPECT_EQ(Themes::styleSheet(dir.path(), QStringLiteral("Night")), QStringLiteral("QWidget { background: black; }"));
+    EXPECT_EQ(Themes::styleSheet(dir.path(), QStringLiteral("Night")),
+              QStringLiteral("QWidget { background: black; }"));
 
     EXPECT_EQ(Themes::shift(QColor(Qt::red), 0, 120).name(), QColor(Qt::green).name());
     EXPECT_EQ(Themes::shift(QColor(Qt::red), -100, 0).name(), QColor(255, 255, 255).name());
@@ -116,8 +114,7 @@ TEST_F(ProgramFolderTest, ToolbarTransparencyAndThemeSurviveARestart)
               Themes::palette(*Themes::find(QStringLiteral("Garnet (internal)")), 40, 90).color(QPalette::Base));
     window->close();
     const QStringList written = lines(folder.filePath(QStringLiteral("setting.txt")));
-    EXPECT_EQ(written.mid(0, 7),
-              (QStringList{"Garnet (internal)", "40", "90", "-1", "acc", "0", "1"}));
+    EXPECT_EQ(written.mid(0, 7), (QStringList{"Garnet (internal)", "40", "90", "-1", "acc", "0", "1"}));
 
     window.reset();
     setDataModules(nullptr, nullptr);

@@ -94,10 +94,12 @@ TEST_F(BackupCommandsTest, BackupThenRestoreBringsTheOldStateBackAndEndsTheProgr
     EXPECT_TRUE(said().isEmpty()) << messages().last().toStdString();
     EXPECT_EQ(grades(), 1);
     EXPECT_EQ(ExitCleanupState, 2);
-    const QStringList before = backupsOf(QStringLiteral("acc_backup before restore backup date is 14030510 time is *.bak"));
+    const QStringList before =
+        backupsOf(QStringLiteral("acc_backup before restore backup date is 14030510 time is *.bak"));
     ASSERT_EQ(before.size(), 1);
     // The state before the restore is in that file.
-    Backup::restore(DataLink::read(window->serverUdlPath()), folder.filePath(QStringLiteral("backups/acc/")) + before[0]);
+    Backup::restore(DataLink::read(window->serverUdlPath()),
+                    folder.filePath(QStringLiteral("backups/acc/")) + before[0]);
     EXPECT_EQ(grades(), 2);
 }
 
@@ -139,7 +141,8 @@ TEST_F(BackupCommandsTest, ExitBackupIsNamedAfterTheDatabaseOrSaysItFailed)
     // Without a backup folder the program folder takes the backups.
     Db::exec(db, QStringLiteral("UPDATE setting SET drive = NULL"));
     BackupCommands::ExitBackup(*window);
-    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("acc"))).entryList({QStringLiteral("acc_backup date is *.bak")}).size(), 1);
+    EXPECT_EQ(
+        QDir(folder.filePath(QStringLiteral("acc"))).entryList({QStringLiteral("acc_backup date is *.bak")}).size(), 1);
 
     // A server.udl that names no reachable database: the message, and the
     // program still ends.

@@ -19,10 +19,7 @@ protected:
     {
         return DataLink::parse(QByteArray("[oledb]\n") + TestDb::dataLinkText(connectionName).toUtf8());
     }
-    int grades()
-    {
-        return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM AccessGrade")).toInt();
-    }
+    int grades() { return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM AccessGrade")).toInt(); }
     QTemporaryDir dir;
 };
 
@@ -31,14 +28,19 @@ protected:
 TEST(BackupNames, FileNamesAndTheDatabaseNamePart)
 {
     const QTime t(9, 5, 7);
-    EXPECT_EQ(Backup::exitBackupFile(QStringLiteral("/srv/bak"), QStringLiteral("abc"), QStringLiteral("1392/01/15"), t),
-              QStringLiteral("/srv/bak/abc/abc_backup date is 13920115 time is 090507.bak"));
+    EXPECT_EQ(
+        Backup::exitBackupFile(QStringLiteral("/srv/bak"), QStringLiteral("abc"), QStringLiteral("1392/01/15"), t),
+        QStringLiteral("/srv/bak/abc/abc_backup date is 13920115 time is 090507.bak"));
     EXPECT_EQ(Backup::beforeRestoreFile(QStringLiteral("D:/b"), QStringLiteral("abc"), QStringLiteral("1403/12/30"),
                                         QTime(23, 59, 59)),
               QStringLiteral("D:/b/abc/abc_backup before restore backup date is 14031230 time is 235959.bak"));
-    const std::pair<const char *, const char *> names[] = {
-        {"database", "database"}, {"حسابداری ۱۴۰۳", "حسابداری ۱۴۰۳"}, {"../../etc/x", "_.._etc_x"},
-        {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"}, {"  ..", "database"}, {"", "database"}, {"x\ny", "x_y"}};
+    const std::pair<const char *, const char *> names[] = {{"database", "database"},
+                                                           {"حسابداری ۱۴۰۳", "حسابداری ۱۴۰۳"},
+                                                           {"../../etc/x", "_.._etc_x"},
+                                                           {"a\\b:c*d?e\"f<g>h|i", "a_b_c_d_e_f_g_h_i"},
+                                                           {"  ..", "database"},
+                                                           {"", "database"},
+                                                           {"x\ny", "x_y"}};
     for (const auto &[in, out] : names)
         EXPECT_EQ(Backup::safeDatabaseName(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
 }
@@ -89,8 +91,8 @@ TEST_F(BackupTest, AFileThatIsNotABackupIsRefusedBeforeAnythingIsReplaced)
         } catch (const Backup::BackupError &e) {
             // Persian first, the file named; the engine's or the tool's
             // words only in the query log.
-            EXPECT_TRUE(e.text().startsWith(QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد"))
-                        || e.text().startsWith(QStringLiteral("فايل پشتيبان پيدا نشد")))
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("اين فايل، فايل پشتيبان اين نرم افزار نمي باشد")) ||
+                        e.text().startsWith(QStringLiteral("فايل پشتيبان پيدا نشد")))
                 << e.text().toStdString();
             EXPECT_TRUE(e.text().contains(file));
             for (const char *engine : {"not a database", "error", "pg_restore", "no such"})
@@ -125,9 +127,9 @@ TEST_F(BackupTest, ExitBackupNamedAsSpecifiedOrNoneWithoutAFolder)
                                      QStringLiteral("1392/01/15"), QTime(8, 1, 2), &file),
               Backup::ExitBackup::NoFolder);
     EXPECT_TRUE(file.isEmpty());
-    EXPECT_EQ(Backup::takeExitBackup(link(), QString(), QStringLiteral("abc"), QStringLiteral("1392/01/15"),
-                                     QTime(8, 1, 2)),
-              Backup::ExitBackup::NoFolder);
+    EXPECT_EQ(
+        Backup::takeExitBackup(link(), QString(), QStringLiteral("abc"), QStringLiteral("1392/01/15"), QTime(8, 1, 2)),
+        Backup::ExitBackup::NoFolder);
 }
 
 TEST_F(BackupTest, AFailedBackupLeavesNoFileAndSaysWhy)

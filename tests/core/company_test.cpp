@@ -43,9 +43,14 @@ protected:
         int code = 0;
         EXPECT_EQ(CreateFirstYear(db, {}, coId, "1390", "1390/01/01", "1390/12/29", false, &code), 0);
         const QString y = QString::number(code);
-        Db::exec(db, "INSERT INTO kol (r_year, code, kol, bedehkar, flag, TYPE_KOL, mahiat) VALUES (?, '11', 'دارايي', 500, TRUE, 2, 4)", {y});
-        Db::exec(db, "INSERT INTO moein (r_year, code, moein, bedehkar, bodjeh, daryaft, damaneh1_start) "
-                     "VALUES (?, '1101', 'صندوق', 700, 90, TRUE, '10000')", {y});
+        Db::exec(
+            db,
+            "INSERT INTO kol (r_year, code, kol, bedehkar, flag, TYPE_KOL, mahiat) VALUES (?, '11', 'دارايي', 500, TRUE, 2, 4)",
+            {y});
+        Db::exec(db,
+                 "INSERT INTO moein (r_year, code, moein, bedehkar, bodjeh, daryaft, damaneh1_start) "
+                 "VALUES (?, '1101', 'صندوق', 700, 90, TRUE, '10000')",
+                 {y});
         Db::exec(db, "INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('1101', 1, 3, ?)", {code});
         Db::exec(db, "INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (10001, ?, 'علي', '3')", {y});
         Db::exec(db, "INSERT INTO acc (r_year, code, name, tel) VALUES (?, 10001, 'علي', '021')", {code});
@@ -152,11 +157,11 @@ TEST_F(CompanyTest, NewYearCarriesTheYearBoundRowsInOneTransaction)
         QString sharh, start, end;
         int coId, error;
     } refused[] = {
-        {"1391", "1392/01/01", "1392/12/29", 1, 1},       // the description exists
-        {"1391 bis", "1391/06/01", "1392/05/31", 1, 2},   // overlaps 1391
-        {"1393", "1393/12/30", "1394/12/29", 1, 3},       // 1393 is not a leap year
-        {"1393", "1394/01/01", "1393/01/01", 1, 3},       // start after end
-        {"1393", "1393/01/01", "1393/12/29", 9, 4},       // no such company
+        {"1391", "1392/01/01", "1392/12/29", 1, 1},     // the description exists
+        {"1391 bis", "1391/06/01", "1392/05/31", 1, 2}, // overlaps 1391
+        {"1393", "1393/12/30", "1394/12/29", 1, 3},     // 1393 is not a leap year
+        {"1393", "1394/01/01", "1393/01/01", 1, 3},     // start after end
+        {"1393", "1393/01/01", "1393/12/29", 9, 4},     // no such company
     };
     const int years = count(db, "SELECT COUNT(*) FROM r_year");
     for (const Case &c : refused)

@@ -13,10 +13,7 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 class SharedConnectionLost : public DbTest {
 protected:
@@ -47,8 +44,10 @@ protected:
 TEST_F(SharedConnectionLost, HeartbeatOfAnIdleWorkstationReopensItQuietly)
 {
     const QString key = window->workstation().addressText();
-    WorkstationSessions::registerLogin(db, window->workstation(), QStringLiteral("1403/05/10"), QStringLiteral("10001"));
-    Db::exec(db, QStringLiteral("UPDATE pi_on SET time_refresh = LOCALTIMESTAMP - INTERVAL '100 seconds' WHERE pi_no = ?"),
+    WorkstationSessions::registerLogin(db, window->workstation(), QStringLiteral("1403/05/10"),
+                                       QStringLiteral("10001"));
+    Db::exec(db,
+             QStringLiteral("UPDATE pi_on SET time_refresh = LOCALTIMESTAMP - INTERVAL '100 seconds' WHERE pi_no = ?"),
              {key});
     TestDb::cutConnection(db);
 

@@ -8,10 +8,10 @@ TEST(ScrambleText, EveryTextComesBackWhole)
     const QString samples[] = {
         QString(),
         QStringLiteral("admin"),
-        QStringLiteral("مدیر سیستم"),           // Persian kaf and yeh stay as typed
-        QStringLiteral("علي  كريمي "),          // inner and trailing blanks kept
+        QStringLiteral("مدیر سیستم"),  // Persian kaf and yeh stay as typed
+        QStringLiteral("علي  كريمي "), // inner and trailing blanks kept
         QStringLiteral("a\"b'c;--\\%_"),
-        QString::fromUtf16(u"\U0001F600x"),      // a character outside the basic plane
+        QString::fromUtf16(u"\U0001F600x"), // a character outside the basic plane
         QString(QChar(0xFFFF)) + QChar(0x0001),
     };
     const QRegularExpression letters(QStringLiteral("^[QHZKWRMTXB]*$"));
@@ -38,7 +38,7 @@ TEST(ScrambleText, SameTextStoredTwiceDiffersButReadsTheSame)
 TEST(ScrambleText, IncompleteAndForeignGroupsAreIgnored)
 {
     const QString ab = ScrambleText(QStringLiteral("ab"));
-    EXPECT_EQ(UnscrambleText(ab + ab.left(10)), QStringLiteral("ab"));  // trailing partial group
+    EXPECT_EQ(UnscrambleText(ab + ab.left(10)), QStringLiteral("ab")); // trailing partial group
     EXPECT_EQ(UnscrambleText(ab.left(11) + QStringLiteral("qqqqqqqqqqq") + ab.mid(11)), QStringLiteral("ab"));
     QString badOrder = ab.left(11);
     badOrder[10] = QLatin1Char('B'); // order number 9 does not exist
@@ -61,8 +61,8 @@ TEST(PasswordHash, VerifiesOnlyTheSamePasswordAndHidesIt)
     };
     const Case cases[] = {
         {password, true},
-        {QStringLiteral("  ") + password + QStringLiteral(" "), true},   // surrounding blanks dropped
-        {QStringLiteral("کلمه-عبور ۱۲۳"), true},                        // Persian keheh = Arabic kaf
+        {QStringLiteral("  ") + password + QStringLiteral(" "), true}, // surrounding blanks dropped
+        {QStringLiteral("کلمه-عبور ۱۲۳"), true},                       // Persian keheh = Arabic kaf
         {QStringLiteral("كلمه-عبور ۱۲۴"), false},
         {QStringLiteral("كلمه-عبور"), false},
         {QString(), false},

@@ -10,10 +10,10 @@ TEST(KolBalance, NatureDecidesTheSideOfTheBalance)
         int nature; // 0 = null
         qint64 debit, credit, manBed, manBes;
     } cases[] = {
-        {1, 100, 30, 70, 0},   {1, 30, 100, 0, 70},   // nature 1 moves a credit balance across
-        {2, 30, 100, -70, 0},  {4, 30, 100, -70, 0},  // 2 and 4 stay on the debit side
-        {2, 100, 100, 0, 0},   {3, 100, 30, 0, -70},  // 3 and 5 on the credit side, negative when against
-        {5, 30, 100, 0, 70},   {0, 30, 100, 0, 70},   {9, 100, 30, 0, -70},
+        {1, 100, 30, 70, 0},  {1, 30, 100, 0, 70},  // nature 1 moves a credit balance across
+        {2, 30, 100, -70, 0}, {4, 30, 100, -70, 0}, // 2 and 4 stay on the debit side
+        {2, 100, 100, 0, 0},  {3, 100, 30, 0, -70}, // 3 and 5 on the credit side, negative when against
+        {5, 30, 100, 0, 70},  {0, 30, 100, 0, 70},  {9, 100, 30, 0, -70},
     };
     for (const auto &c : cases) {
         const QVariant nature = c.nature ? QVariant(c.nature) : QVariant();

@@ -18,10 +18,7 @@ using DocumentBrowse::Move;
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 // Stock documents 3, 5, 9 of warehouse 1 and type 1; others beside them
 // that no move of that filter may reach.
@@ -33,7 +30,7 @@ protected:
         const struct {
             const char *year;
             int warehouse, type, number;
-        } rows[] = {{"1403", 1, 1, 5}, {"1403", 1, 1, 9}, {"1403", 1, 1, 3}, {"1403", 1, 2, 4},
+        } rows[] = {{"1403", 1, 1, 5}, {"1403", 1, 1, 9},  {"1403", 1, 1, 3},  {"1403", 1, 2, 4},
                     {"1403", 2, 1, 1}, {"1403", 2, 1, 20}, {"1402", 1, 1, 100}};
         for (const auto &r : rows)
             Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no) VALUES (?, ?, ?, ?)"),
@@ -62,7 +59,7 @@ TEST_F(DocumentBrowseTest, MovesStayInsideTheYearAndFilter)
         {Move::Last, 5, lastFromNothing, 9},
         {Move::Next, 5, lastFromNothing, 9},
         {Move::Previous, 5, lastFromNothing, 3},
-        {Move::Next, 4, lastFromNothing, 5},  // a number between documents
+        {Move::Next, 4, lastFromNothing, 5}, // a number between documents
         {Move::Next, 9, lastFromNothing, std::nullopt},
         {Move::Previous, 3, lastFromNothing, std::nullopt},
         {Move::Previous, std::nullopt, lastFromNothing, 9},
@@ -97,20 +94,20 @@ TEST_F(DocumentBrowseTest, HeadKeysMoveShowAndRunTheCommands)
     int created = 0;
     bool windowEatsEnd = false;
     std::function<void()> search = [] {};
-    Kit::DocumentHead head(&window, {
-                                        .number = number,
-                                        .db = [this] { return db; },
-                                        .target = [this] { return stock(); },
-                                        .noneFound = Kit::DocumentHead::NoneFound::Show,
-                                        .show = [&] { shown << number->text(); },
-                                        .keys = [&](QKeyEvent *k) { return windowEatsEnd && k->key() == Qt::Key_End; },
-                                        .modeLabel = modeLabel,
-                                        .modeTexts = {.create = QStringLiteral("جديد"), .search = QStringLiteral("جستجو")},
-                                        .actions = {{QStringLiteral("BitBtn3"), QStringLiteral("ایجاد"), Qt::Key_Insert,
-                                                     [&] { ++created; }},
-                                                    {QStringLiteral("BitBtn5"), QStringLiteral("جستجو"), Qt::Key_F3,
-                                                     [&] { search(); }}},
-                                    });
+    Kit::DocumentHead head(
+        &window,
+        {
+            .number = number,
+            .db = [this] { return db; },
+            .target = [this] { return stock(); },
+            .noneFound = Kit::DocumentHead::NoneFound::Show,
+            .show = [&] { shown << number->text(); },
+            .keys = [&](QKeyEvent *k) { return windowEatsEnd && k->key() == Qt::Key_End; },
+            .modeLabel = modeLabel,
+            .modeTexts = {.create = QStringLiteral("جديد"), .search = QStringLiteral("جستجو")},
+            .actions = {{QStringLiteral("BitBtn3"), QStringLiteral("ایجاد"), Qt::Key_Insert, [&] { ++created; }},
+                        {QStringLiteral("BitBtn5"), QStringLiteral("جستجو"), Qt::Key_F3, [&] { search(); }}},
+        });
 
     // Moves: each shows what it reached, an end keeps the field as it is.
     for (int key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End})
@@ -131,20 +128,22 @@ TEST_F(DocumentBrowseTest, HeadKeysMoveShowAndRunTheCommands)
     };
     for (const auto &m : misses) {
         auto *field = new QLineEdit(QStringLiteral("9"), &window);
-        Kit::DocumentHead h(&window, {.number = field,
-                                      .db = [this] { return db; },
-                                      .target = [this] { return stock(); },
-                                      .noneFound = m.none,
-                                      .show = [&] { shown << field->text(); }});
+        Kit::DocumentHead h(&window,
+                            {.number = field,
+                             .db = [this] { return db; },
+                             .target = [this] { return stock(); },
+                             .noneFound = m.none,
+                             .show = [&] { shown << field->text(); }});
         shown.clear();
         PressKey(h.numberField(), m.key);
         EXPECT_EQ(shown, m.shown) << int(m.none);
         EXPECT_EQ(h.numberField()->text(), m.field) << int(m.none);
     }
-    Kit::DocumentHead empty(&window, {.number = new QLineEdit(QStringLiteral("4"), &window),
-                                      .db = [this] { return db; },
-                                      .target = [this] { return stock(7); },
-                                      .noneFound = Kit::DocumentHead::NoneFound::ClearEnds});
+    Kit::DocumentHead empty(&window,
+                            {.number = new QLineEdit(QStringLiteral("4"), &window),
+                             .db = [this] { return db; },
+                             .target = [this] { return stock(7); },
+                             .noneFound = Kit::DocumentHead::NoneFound::ClearEnds});
     PressKey(empty.numberField(), Qt::Key_Home);
     EXPECT_TRUE(empty.numberField()->text().isEmpty()) << "Home in a year without documents";
 
@@ -174,12 +173,13 @@ TEST_F(DocumentBrowseTest, HeadKeysMoveShowAndRunTheCommands)
     // A caption that shows its own text carries the mode in its hint; a
     // look-ahead finds a number and shows nothing.
     auto *caption = new QLabel(QStringLiteral("شماره سریال"), &window);
-    Kit::DocumentHead hinted(&window, {.number = new QLineEdit(QStringLiteral("5"), &window),
-                                       .db = [this] { return db; },
-                                       .target = [this] { return stock(); },
-                                       .modeLabel = caption,
-                                       .modeTexts = {.create = QStringLiteral("جدید")},
-                                       .modeInHint = true});
+    Kit::DocumentHead hinted(&window,
+                             {.number = new QLineEdit(QStringLiteral("5"), &window),
+                              .db = [this] { return db; },
+                              .target = [this] { return stock(); },
+                              .modeLabel = caption,
+                              .modeTexts = {.create = QStringLiteral("جدید")},
+                              .modeInHint = true});
     hinted.setMode(Kit::DocumentHead::Mode::New);
     EXPECT_EQ(caption->text(), QStringLiteral("شماره سریال"));
     EXPECT_EQ(caption->toolTip(), QStringLiteral("جدید"));

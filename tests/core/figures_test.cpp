@@ -12,7 +12,7 @@ namespace {
 struct AmountCase {
     const char16_t *typed;
     Sign sign;
-    qint64 raw;        // expected ten-thousandths when it reads
+    qint64 raw;              // expected ten-thousandths when it reads
     const char16_t *refusal; // a piece of the message when refused
 };
 
@@ -123,7 +123,8 @@ TEST(Figures, StoredCellsFromAnotherDatabase)
     for (const QVariant &bad : {QVariant(QStringLiteral("99999999999999999999999999")), QVariant(QStringLiteral("abc")),
                                 QVariant(1e26), QVariant(12.5)}) {
         error.clear();
-        EXPECT_FALSE(Figures::tryStoredAmount(bad, Field, Sign::Any, &error).has_value()) << bad.toString().toStdString();
+        EXPECT_FALSE(Figures::tryStoredAmount(bad, Field, Sign::Any, &error).has_value())
+            << bad.toString().toStdString();
         EXPECT_TRUE(error.contains(Field));
     }
     EXPECT_FALSE(Figures::tryStoredAmount(QVariant(qlonglong(-1)), Field, Sign::NonNegative, &error).has_value());

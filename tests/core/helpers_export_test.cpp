@@ -23,10 +23,7 @@
 
 namespace {
 
-RecordingMessageService &recorder()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &recorder() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 class ExportTest : public DbTest {
 protected:
@@ -35,9 +32,9 @@ protected:
         DbTest::SetUp();
         savedYear = Session().fiscalYear;
         Session().fiscalYear = QStringLiteral("1403");
-        const QString insert = QStringLiteral(
-            "INSERT INTO mas_doc (r_year, sanad_no, radif, moein, tafsily, name, bedehkar, bestankar) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString insert =
+            QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, moein, tafsily, name, bedehkar, bestankar) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         Db::exec(db, insert,
                  {QStringLiteral("1403"), 7, 1, QStringLiteral("1101"), QStringLiteral("00012"),
                   QStringLiteral("\u0634\u0631\u062D"), qlonglong(15000000), qlonglong(0)});
@@ -54,8 +51,9 @@ protected:
     void open(DataSet &ds, const QString &columns, const QString &where = QStringLiteral("1=1"))
     {
         ds.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-        ds.open(db, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM mas_doc WHERE ") + where +
-                        QStringLiteral(" ORDER BY radif"));
+        ds.open(db,
+                QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM mas_doc WHERE ") + where +
+                    QStringLiteral(" ORDER BY radif"));
     }
 
     QTemporaryDir dir;
@@ -95,7 +93,8 @@ TEST(Launch, TheCalculatorIsTheDesktopsOrAMessageInPersian)
     calculator.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_EQ(CalculatorProgram(), calculator.fileName());
     StartCalculator(); // found, but there is no desktop to show it on
-    EXPECT_TRUE(recorder().last().startsWith(CalculatorNotStartedMessage.left(CalculatorNotStartedMessage.indexOf(u'%'))))
+    EXPECT_TRUE(
+        recorder().last().startsWith(CalculatorNotStartedMessage.left(CalculatorNotStartedMessage.indexOf(u'%'))))
         << recorder().last().toStdString();
     qputenv("PATH", path);
 }
@@ -108,9 +107,9 @@ TEST_F(ExportTest, GridWithTwoColumnsHasNoTitleBlock)
     grid.setModel(&ds);
     grid.setColumnHidden(1, true);
     recorder().clear();
-    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
-                                           QStringLiteral("Title"), QStringLiteral(" date"),
-                                           dir.filePath(QStringLiteral("two.xlsx")));
+    const QString path =
+        ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"), QStringLiteral("Title"),
+                          QStringLiteral(" date"), dir.filePath(QStringLiteral("two.xlsx")));
     ASSERT_EQ(path, dir.filePath(QStringLiteral("two.xlsx")));
     // no desktop: the file's place is reported instead of opening it
     EXPECT_TRUE(recorder().last().contains(QFileInfo(path).fileName())) << recorder().last().toStdString();
@@ -143,9 +142,9 @@ TEST_F(ExportTest, WideGridPutsHeadingsAboveTheLastColumn)
     open(ds, columns.join(QStringLiteral(", ")));
     QTableView grid;
     grid.setModel(&ds);
-    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
-                                           QStringLiteral("Title"), QStringLiteral(" date"),
-                                           dir.filePath(QStringLiteral("wide.xlsx")));
+    const QString path =
+        ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"), QStringLiteral("Title"),
+                          QStringLiteral(" date"), dir.filePath(QStringLiteral("wide.xlsx")));
     ASSERT_FALSE(path.isEmpty());
     const XlsxReadback back = readXlsx(path);
     if (!back.available)
@@ -183,9 +182,9 @@ TEST_F(ExportTest, AmountsBehindProxiesAreWrittenAsStored)
     QTableView grid;
     grid.setModel(&sorted);
     grid.horizontalHeader()->moveSection(2, 0);
-    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
-                                           QStringLiteral("Title"), QStringLiteral(" date"),
-                                           dir.filePath(QStringLiteral("review.xlsx")));
+    const QString path =
+        ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"), QStringLiteral("Title"),
+                          QStringLiteral(" date"), dir.filePath(QStringLiteral("review.xlsx")));
     ASSERT_FALSE(path.isEmpty());
     const XlsxReadback back = readXlsx(path);
     if (!back.available)
@@ -212,9 +211,9 @@ TEST_F(ExportTest, EmptyGridGivesHeadingsOnly)
     open(ds, QStringLiteral("moein, name, bedehkar"), QStringLiteral("1=0"));
     QTableView grid;
     grid.setModel(&ds);
-    const QString path = ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"),
-                                           QStringLiteral("Title"), QStringLiteral(" date"),
-                                           dir.filePath(QStringLiteral("empty.xlsx")));
+    const QString path =
+        ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"), QStringLiteral("Title"),
+                          QStringLiteral(" date"), dir.filePath(QStringLiteral("empty.xlsx")));
     ASSERT_FALSE(path.isEmpty());
     const XlsxReadback back = readXlsx(path);
     if (!back.available)

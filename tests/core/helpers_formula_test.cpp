@@ -43,13 +43,22 @@ TEST(FormulaToSqlCondition, BuildsTheCondition)
 TEST(FormulaToSqlCondition, RefusesWhatItCannotRead)
 {
     const char *bad[] = {
-        "+1101->1199",          // a range outside parentheses
-        "1101+1102",            // a code without its sign
-        "+1101 1102",           // the same after a finished term
-        "(1101->1199)",         // parentheses without a sign
-        "+(1101)", "+(1101->)", "+(->1199)", "+(1101->1199", "+1101)", "+(1101->1199))", "+((1101->1199))",
+        "+1101->1199",  // a range outside parentheses
+        "1101+1102",    // a code without its sign
+        "+1101 1102",   // the same after a finished term
+        "(1101->1199)", // parentheses without a sign
+        "+(1101)",
+        "+(1101->)",
+        "+(->1199)",
+        "+(1101->1199",
+        "+1101)",
+        "+(1101->1199))",
+        "+((1101->1199))",
         "+1101>",
-        "+1101;drop table mas_doc", "+1101' or '1'='1", "+11/**/", "+1101 or 1=1",
+        "+1101;drop table mas_doc",
+        "+1101' or '1'='1",
+        "+11/**/",
+        "+1101 or 1=1",
         "+\u06F1\u06F1\u06F0\u06F1", // Persian digits are not read as codes
     };
     for (const char *formula : bad) {
@@ -62,8 +71,7 @@ TEST(FormulaToSqlCondition, RefusesWhatItCannotRead)
         }
     }
     for (const char *column : {"", "1moein", "moein;drop", "moein)", "a.b.c", "moein --"})
-        EXPECT_THROW(FormulaToSqlCondition(QStringLiteral("+1101"), QString::fromLatin1(column)),
-                     std::invalid_argument)
+        EXPECT_THROW(FormulaToSqlCondition(QStringLiteral("+1101"), QString::fromLatin1(column)), std::invalid_argument)
             << column;
 }
 
@@ -91,8 +99,8 @@ TEST_F(FormulaOnDatabase, SelectsTheAccountsOnEitherDatabase)
     };
     for (const auto &c : cases) {
         const QString sql = QStringLiteral("SELECT moein FROM mas_doc WHERE r_year=?") +
-                            FormulaToSqlCondition(QString::fromLatin1(c.formula), QStringLiteral("moein")) +
-                            QStringLiteral(" ORDER BY moein");
+            FormulaToSqlCondition(QString::fromLatin1(c.formula), QStringLiteral("moein")) +
+            QStringLiteral(" ORDER BY moein");
         QSqlQuery q = Db::exec(db, sql, {QStringLiteral("1403")});
         QStringList got;
         while (q.next())

@@ -18,10 +18,7 @@
 
 namespace {
 
-RecordingMessageService &recorder()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &recorder() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 class GridTest : public DbTest {
 protected:
@@ -113,7 +110,7 @@ TEST_F(GridTest, ColumnsByFieldNameAndStripedPainting)
     const QImage image = grid.viewport()->grab().toImage();
     const int x = grid.columnViewportPosition(0) + 3;
     EXPECT_EQ(QColor(image.pixel(x, grid.rowViewportPosition(0) + 3)), QColor(213, 213, 255)); // record 1
-    EXPECT_EQ(QColor(image.pixel(x, grid.rowViewportPosition(1) + 3)), QColor(Qt::white));    // record 2
+    EXPECT_EQ(QColor(image.pixel(x, grid.rowViewportPosition(1) + 3)), QColor(Qt::white));     // record 2
 }
 
 TEST_F(GridTest, FillsComboBoxes)
@@ -130,8 +127,8 @@ TEST_F(GridTest, FillsComboBoxes)
     EXPECT_EQ(combo.currentText(), QStringLiteral("1101"));
     FillComboFromDataSet(&ds, QStringLiteral("moein"), &combo, false);
     EXPECT_EQ(combo.currentText(), QStringLiteral("2101"));
-    EXPECT_EQ(changes, 0);     // filling is not a choice of the user
-    EXPECT_EQ(ds.recNo(), 1);  // the cursor did not move
+    EXPECT_EQ(changes, 0);    // filling is not a choice of the user
+    EXPECT_EQ(ds.recNo(), 1); // the cursor did not move
 
     ds.close();
     FillComboFromDataSet(&ds, QStringLiteral("moein"), &combo, true); // reopened
@@ -152,9 +149,9 @@ TEST_F(GridTest, RecordLinesSplitBackIntoTheSameFields)
     ds.first();
     const QString line = RecordToLine(ds);
     EXPECT_EQ(line, QStringLiteral("1101;00012;a\\;b\\\\c\\r\\nd;1500;;True;"));
-    EXPECT_EQ(LineToFields(line), (QStringList{QStringLiteral("1101"), QStringLiteral("00012"),
-                                              QStringLiteral("a;b\\c\r\nd"), QStringLiteral("1500"), QString(),
-                                              QStringLiteral("True")}));
+    EXPECT_EQ(LineToFields(line),
+              (QStringList{QStringLiteral("1101"), QStringLiteral("00012"), QStringLiteral("a;b\\c\r\nd"),
+                           QStringLiteral("1500"), QString(), QStringLiteral("True")}));
     ds.next();
     EXPECT_EQ(RecordToLine(ds), QStringLiteral("2101;00000;\u0634\u0631\u062D;;-1.2345;False;"));
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-RecordingMessageService &recorder()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &recorder() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 void press(QWidget *w, int key, const QString &text = {})
 {
@@ -39,13 +36,13 @@ TEST(NormalizeKafYeh, FoldsBothLettersAndDropsBlanksAfterTheLast)
     } cases[] = {
         {QString(), QString()},
         {QStringLiteral("   "), QStringLiteral("   ")},
-        {QStringLiteral("abc  "), QStringLiteral("abc  ")},                 // neither letter: unchanged
+        {QStringLiteral("abc  "), QStringLiteral("abc  ")},                              // neither letter: unchanged
         {QStringLiteral(u"\u0639\u0644\u06CC "), QStringLiteral(u"\u0639\u0644\u064A")}, // trailing blank goes
         {QStringLiteral(u"\u06A9  "), QStringLiteral(u"\u0643")},
-        {QStringLiteral(u"  \u06CC\u06A9"), QStringLiteral(u"  \u064A\u0643")},        // leading blanks stay
-        {QStringLiteral(u"\u06A9\u062A\u0627\u0628 \u062E\u0648\u0628 "),               // words after the last
-         QStringLiteral(u"\u0643\u062A\u0627\u0628 \u062E\u0648\u0628 ")},              // letter keep their spaces
-        {QStringLiteral(u"\u0643\u064A"), QStringLiteral(u"\u0643\u064A")},             // already folded
+        {QStringLiteral(u"  \u06CC\u06A9"), QStringLiteral(u"  \u064A\u0643")}, // leading blanks stay
+        {QStringLiteral(u"\u06A9\u062A\u0627\u0628 \u062E\u0648\u0628 "),       // words after the last
+         QStringLiteral(u"\u0643\u062A\u0627\u0628 \u062E\u0648\u0628 ")},      // letter keep their spaces
+        {QStringLiteral(u"\u0643\u064A"), QStringLiteral(u"\u0643\u064A")},     // already folded
     };
     for (const auto &c : cases)
         EXPECT_EQ(NormalizeKafYeh(c.in), c.out) << c.in.toStdString();
@@ -65,10 +62,18 @@ TEST(DigitGrouping, RemovesInsertsAndRegroups)
         bool group;
         const char *out;
     } formats[] = {
-        {"1234567", true, "1,234,567"}, {"12,34567", true, "1,234,567"}, {"-1234.50", true, "-1,234.50"},
-        {"12E5", true, "12E5"},          {"1234e10", true, "1,234e10"},  {"1,234", false, "1234"},
-        {"+1234", true, "+1,234"},       {"123", true, "123"},           {"-123", true, "-123"},
-        {"", true, ""},                  {"-", true, "-"},               {"1234567.1234", true, "1,234,567.1234"},
+        {"1234567", true, "1,234,567"},
+        {"12,34567", true, "1,234,567"},
+        {"-1234.50", true, "-1,234.50"},
+        {"12E5", true, "12E5"},
+        {"1234e10", true, "1,234e10"},
+        {"1,234", false, "1234"},
+        {"+1234", true, "+1,234"},
+        {"123", true, "123"},
+        {"-123", true, "-123"},
+        {"", true, ""},
+        {"-", true, "-"},
+        {"1234567.1234", true, "1,234,567.1234"},
     };
     for (const auto &f : formats)
         EXPECT_EQ(FormatNumberInput(QString::fromLatin1(f.in), f.group), QString::fromLatin1(f.out)) << f.in;
@@ -79,8 +84,11 @@ TEST(DigitGrouping, RemovesInsertsAndRegroups)
     const struct {
         const char *in, *commas, *grouped;
     } groups[] = {
-        {"123", "123", "123"},       {"1234", "1,234", "1,234"},       {"123456", "123,456", "123,456"},
-        {"1234567", "1,234,567", "1,234,567"}, {"", "", ""},
+        {"123", "123", "123"},
+        {"1234", "1,234", "1,234"},
+        {"123456", "123,456", "123,456"},
+        {"1234567", "1,234,567", "1,234,567"},
+        {"", "", ""},
     };
     for (const auto &g : groups) {
         EXPECT_EQ(InsertCommas(QString::fromLatin1(g.in)), QString::fromLatin1(g.commas)) << g.in;
@@ -110,26 +118,19 @@ TEST(ValidateDate, ShowsTheFirstFailureOnly)
         QString message; // empty: valid
         Kind kind;
     } cases[] = {
-        {"", empty, Kind::Question},
-        {"1403-01-01", format, Kind::Error},
+        {"", empty, Kind::Question},          {"1403-01-01", format, Kind::Error},
         {"1390/7/01", format, Kind::Error},   // one-digit month
         {"1403/01/1", format, Kind::Error},   // nine characters
         {"1403/01/011", format, Kind::Error}, // eleven
         {"14a3/01/01", format, Kind::Error},  // the year is four digits
-        {"1403/00/10", month, Kind::Error},
-        {"1403/13/01", month, Kind::Error},
-        {"1403/x1/01", month, Kind::Error},
-        {"1403/01/00", day, Kind::Error},
-        {"1403/01/32", day, Kind::Error},
-        {"1403/06/31", {}, Kind::Error},
-        {"1403/07/31", day, Kind::Error},
-        {"1403/07/30", {}, Kind::Error},
-        {"1403/11/30", {}, Kind::Error},
-        {"1403/12/30", {}, Kind::Error}, // 1403 is a leap year
-        {"1399/12/30", {}, Kind::Error}, // so is 1399
-        {"1402/12/30", day, Kind::Error}, // 1402 is not: the day does not exist
-        {"1402/12/29", {}, Kind::Error},
-        {"1403/01/1x", day, Kind::Error},
+        {"1403/00/10", month, Kind::Error},   {"1403/13/01", month, Kind::Error},
+        {"1403/x1/01", month, Kind::Error},   {"1403/01/00", day, Kind::Error},
+        {"1403/01/32", day, Kind::Error},     {"1403/06/31", {}, Kind::Error},
+        {"1403/07/31", day, Kind::Error},     {"1403/07/30", {}, Kind::Error},
+        {"1403/11/30", {}, Kind::Error},      {"1403/12/30", {}, Kind::Error}, // 1403 is a leap year
+        {"1399/12/30", {}, Kind::Error},                                       // so is 1399
+        {"1402/12/30", day, Kind::Error},                                      // 1402 is not: the day does not exist
+        {"1402/12/29", {}, Kind::Error},      {"1403/01/1x", day, Kind::Error},
     };
     for (const auto &c : cases) {
         recorder().clear();

@@ -25,10 +25,7 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 QStandardItemModel *rows(QObject *parent, int count)
 {
@@ -66,7 +63,8 @@ TEST(WindowKitTest, ControlsCarryNameCaptionAndAccessibleTexts)
         }
     }
     EXPECT_EQ(made[0]->objectName(), QStringLiteral("BitBtn1"));
-    EXPECT_TRUE(qobject_cast<QLineEdit *>(made[4])->text().isEmpty()) << "a field's caption is its label's, not its text";
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(made[4])->text().isEmpty())
+        << "a field's caption is its label's, not its text";
     QLabel *label = Kit::Label(&window, QStringLiteral("Label1"), caption);
     EXPECT_EQ(label->text(), caption);
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Label1")), label);
@@ -116,11 +114,11 @@ TEST(WindowKitTest, FieldRowsTakeTheirKindAndEveryDigitForm)
         QString typed;
         QString expected;
     } cases[] = {
-        {0, QStringLiteral("۱a٢3۴5"), QStringLiteral("1234")},              // letters refused, four digits at most
-        {1, QStringLiteral("۱۲-x"), QStringLiteral("12")},                  // a whole number has no sign
-        {2, QStringLiteral("۱۲۳۴۵۶"), QStringLiteral("123,456")},           // amounts regroup as typed
-        {3, QStringLiteral("۱۴۰۳۰۱۰۵"), QStringLiteral("1403/01/05")},      // the date's separators come by themselves
-        {4, QStringLiteral("abcdefg"), QStringLiteral("abcde")},            // a text of five characters
+        {0, QStringLiteral("۱a٢3۴5"), QStringLiteral("1234")},         // letters refused, four digits at most
+        {1, QStringLiteral("۱۲-x"), QStringLiteral("12")},             // a whole number has no sign
+        {2, QStringLiteral("۱۲۳۴۵۶"), QStringLiteral("123,456")},      // amounts regroup as typed
+        {3, QStringLiteral("۱۴۰۳۰۱۰۵"), QStringLiteral("1403/01/05")}, // the date's separators come by themselves
+        {4, QStringLiteral("abcdefg"), QStringLiteral("abcde")},       // a text of five characters
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(f[c.field]->objectName().toStdString());
@@ -169,14 +167,15 @@ TEST(WindowKitTest, DeclaredKeysMoveCloseStartAndStepTheList)
     for (QWidget *w : std::initializer_list<QWidget *>{a, hidden, disabled, save, list})
         layout->addWidget(w);
     int inserted = 0, moved = 0, f2 = 0;
-    Kit::DeclareKeys(&window, {.enterOrder = {a, hidden, disabled, save},
-                               .escapeCloses = {a},
-                               .insertStarts = {a},
-                               .insert = [&] { ++inserted; },
-                               .list = list,
-                               .listKeys = {a},
-                               .listMoved = [&] { ++moved; },
-                               .functionKeys = {{Qt::Key_F2, [&] { ++f2; }}}});
+    Kit::DeclareKeys(&window,
+                     {.enterOrder = {a, hidden, disabled, save},
+                      .escapeCloses = {a},
+                      .insertStarts = {a},
+                      .insert = [&] { ++inserted; },
+                      .list = list,
+                      .listKeys = {a},
+                      .listMoved = [&] { ++moved; },
+                      .functionKeys = {{Qt::Key_F2, [&] { ++f2; }}}});
     window.show();
     hidden->hide();
     disabled->setEnabled(false);

@@ -49,8 +49,7 @@ int count(const QSqlDatabase &db, const QString &table, const QString &where = Q
 }
 
 // Waits for a signal (or a condition) while the event loop runs.
-template <class Condition>
-bool waitFor(Condition done, int ms = 60000)
+template <class Condition> bool waitFor(Condition done, int ms = 60000)
 {
     QElapsedTimer t;
     t.start();
@@ -98,8 +97,10 @@ protected:
                      {1355, 1, "1403", "1403/01/01", "1403/12/30"},
                      {1356, 2, "1403", "1403/01/01", "1403/12/30"}};
         for (const auto &y : years)
-            Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, ?, ?, ?, ?)"),
-                     {y.year, y.coId, QString::fromUtf8(y.title), QString::fromUtf8(y.start), QString::fromUtf8(y.end)});
+            Db::exec(
+                db,
+                QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (?, ?, ?, ?, ?)"),
+                {y.year, y.coId, QString::fromUtf8(y.title), QString::fromUtf8(y.start), QString::fromUtf8(y.end)});
         for (int m = 1; m <= 12; ++m)
             Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1355, ?, ?, ?)"),
                      {m, QStringLiteral("ماه %1").arg(m), m});
@@ -107,8 +108,8 @@ protected:
             Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol) VALUES ('1355', ?, ?)"),
                      {QString::fromUtf8(code), QString::fromUtf8(name) + QStringLiteral("  ")});
         Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol) VALUES ('1354', '31', 'سرمایه')"));
-        for (const auto &[code, name] : {std::pair{"1101", "صندوق ریالی"}, std::pair{"1102", "تنخواه"},
-                                         std::pair{"2101", "حساب های پرداختنی"}})
+        for (const auto &[code, name] :
+             {std::pair{"1101", "صندوق ریالی"}, std::pair{"1102", "تنخواه"}, std::pair{"2101", "حساب های پرداختنی"}})
             Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES ('1355', ?, ?)"),
                      {QString::fromUtf8(code), QString::fromUtf8(name)});
     }
@@ -171,7 +172,8 @@ TEST_F(LoginTest, EmptyDatabaseOffersTheFirstUserOfTheHighestGrade)
     ASSERT_FALSE(form.showsFirstUserForm()) << messages().last().toStdString();
 
     // The user: grade 0, names scrambled, the password only as a hash.
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT nacode, ffname, llname, Fname, Lname, pwhash, premission, Lcode FROM T110"));
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT nacode, ffname, llname, Fname, Lname, pwhash, premission, Lcode FROM T110"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toLongLong(), 10001);
     EXPECT_EQ(UnscrambleText(q.value(1).toString()), QStringLiteral("علی"));
@@ -183,7 +185,8 @@ TEST_F(LoginTest, EmptyDatabaseOffersTheFirstUserOfTheHighestGrade)
     EXPECT_EQ(q.value(7).toInt(), 1);
     EXPECT_EQ(count(db, QStringLiteral("AccessGrade"), QStringLiteral("code = 0")), 1);
     // The first company and year, with the year's twelve months.
-    EXPECT_EQ(count(db, QStringLiteral("company"), QStringLiteral("CoId = 1 AND name = ?"), {QStringLiteral("بازرگانی")}), 1);
+    EXPECT_EQ(
+        count(db, QStringLiteral("company"), QStringLiteral("CoId = 1 AND name = ?"), {QStringLiteral("بازرگانی")}), 1);
     EXPECT_EQ(count(db, QStringLiteral("r_year"), QStringLiteral("r_year = 1354 AND CoId = 1 AND sharh = '1403'")), 1);
     EXPECT_EQ(count(db, QStringLiteral("month"), QStringLiteral("r_year = 1354")), 12);
     EXPECT_EQ(count(db, QStringLiteral("arm"), QStringLiteral("no = 1")), 1);
@@ -225,9 +228,11 @@ TEST_F(LoginTest, FirstUserChecksTheirMessages)
         {[](auto &u) { u.userName = QStringLiteral(" adm "); }, LoginText::TooShort},
         {[](auto &u) { u.personnel = QStringLiteral("100001"); }, LoginText::PersonnelLength},
         {[](auto &u) { u.personnel = QStringLiteral("1001"); }, LoginText::PersonnelLength},
-        {[](auto &u) { u.firstName = QString(46, QChar(0x0628)); }, QStringLiteral("نام، نام خانوادگي و نام کاربري نبايد بيش از 45 حرف باشد")},
+        {[](auto &u) { u.firstName = QString(46, QChar(0x0628)); },
+         QStringLiteral("نام، نام خانوادگي و نام کاربري نبايد بيش از 45 حرف باشد")},
         {[](auto &u) { u.passwordRepeat = QStringLiteral("secreT"); }, LoginText::PasswordMismatch},
-        {[](auto &u) { u.yearEnd = QStringLiteral("1402/12/29"); }, QStringLiteral("تاريخ پايان سال مالي نبايد قبل از تاريخ شروع آن باشد")},
+        {[](auto &u) { u.yearEnd = QStringLiteral("1402/12/29"); },
+         QStringLiteral("تاريخ پايان سال مالي نبايد قبل از تاريخ شروع آن باشد")},
     };
     for (const Case &c : cases) {
         LoginRules::FirstUser u = good;
@@ -246,8 +251,10 @@ TEST_F(LoginTest, FirstUserChecksTheirMessages)
 TEST_F(LoginTest, TypedNamesAndPasswordsAreComparedInTheirStoredForm)
 {
     addUser(db, 20002, QStringLiteral("زهرا"), QStringLiteral("کریمی"), QStringLiteral("كاربر"), Password, 1);
-    addUser(db, 20001, QStringLiteral("اول"), QStringLiteral("همنام"), QStringLiteral("twin"), QStringLiteral("same-pass"), 1);
-    addUser(db, 20003, QStringLiteral("دوم"), QStringLiteral("همنام"), QStringLiteral("twin"), QStringLiteral("same-pass"), 1);
+    addUser(db, 20001, QStringLiteral("اول"), QStringLiteral("همنام"), QStringLiteral("twin"),
+            QStringLiteral("same-pass"), 1);
+    addUser(db, 20003, QStringLiteral("دوم"), QStringLiteral("همنام"), QStringLiteral("twin"),
+            QStringLiteral("same-pass"), 1);
     // A user name stored with a trailing space never matches.
     Db::exec(db, QStringLiteral("INSERT INTO T110 (nacode, Fname, pwhash, premission) VALUES (20004, ?, ?, 1)"),
              {ScrambleText(QStringLiteral("spaced ")), HashPassword(QStringLiteral("spaced-pass"))});
@@ -262,7 +269,7 @@ TEST_F(LoginTest, TypedNamesAndPasswordsAreComparedInTheirStoredForm)
         {QStringLiteral("  کاربر "), QStringLiteral(" ") + Password, 20002}, // keheh for kaf, blanks
         {QStringLiteral("كاربر"), QStringLiteral("رمز-عبور-2"), 0},
         {QStringLiteral("كاربر2"), Password, 0},
-        {QStringLiteral("زهرا"), Password, 0}, // the first name is not the user name
+        {QStringLiteral("زهرا"), Password, 0},                        // the first name is not the user name
         {QStringLiteral("twin"), QStringLiteral("same-pass"), 20001}, // the first in personnel order
         {QStringLiteral("spaced"), QStringLiteral("spaced-pass"), 0},
         {QStringLiteral("spaced "), QStringLiteral("spaced-pass"), 0},
@@ -304,8 +311,10 @@ TEST_F(LoginTest, ASuccessfulLoginSetsUpTheWholeSession)
     seedCompaniesAndYears();
     addUser(db, 10001, QStringLiteral("علی"), QStringLiteral("رضایی"), QStringLiteral("user1"), Password, 2);
     Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name) VALUES (1, 'مرکزی'), (2, 'فرعی')"));
-    Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name) VALUES (1, 11, 'رسید'), (2, 11, 'رسید')"));
-    Db::exec(db, QStringLiteral("INSERT INTO OpAccess (opcode, ocode, lcode, flag) VALUES (10001, '999402', 1, FALSE)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO inout_setting (anbar, code, name) VALUES (1, 11, 'رسید'), (2, 11, 'رسید')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO OpAccess (opcode, ocode, lcode, flag) VALUES (10001, '999402', 1, FALSE)"));
     bool changed = false;
     QObject::connect(window.get(), &TForm_main::loggedIn, [&] { changed = true; });
 
@@ -337,7 +346,8 @@ TEST_F(LoginTest, ASuccessfulLoginSetsUpTheWholeSession)
     EXPECT_EQ(window->statusPanel(4)->text(), QStringLiteral("1403"));
     EXPECT_EQ(window->statusPanel(6)->text(), QStringLiteral("علی رضایی"));
     EXPECT_TRUE(window->windowTitle().startsWith(LoginText::MainCaption));
-    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("نمونه") + QString(25, QLatin1Char(' ')) + QStringLiteral("1403")));
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("نمونه") + QString(25, QLatin1Char(' ')) +
+                                               QStringLiteral("1403")));
 
     // The year's datasets, the months and the hand-over row.
     Tbank *b = bank();
@@ -351,7 +361,9 @@ TEST_F(LoginTest, ASuccessfulLoginSetsUpTheWholeSession)
     EXPECT_TRUE(QFile::exists(QDir::current().filePath(QStringLiteral("10001sql.sql"))));
 
     // The session row, the timers, the menu and its tree.
-    EXPECT_EQ(count(db, QStringLiteral("pi_on"), QStringLiteral("pi_no = ? AND active = TRUE AND user_name = '10001'"), {ownKey()}), 1);
+    EXPECT_EQ(count(db, QStringLiteral("pi_on"), QStringLiteral("pi_no = ? AND active = TRUE AND user_name = '10001'"),
+                    {ownKey()}),
+              1);
     EXPECT_TRUE(window->heartbeatTimer().isActive());
     EXPECT_TRUE(window->isEnabled());
     ASSERT_TRUE(window->MainMenu1());
@@ -378,9 +390,10 @@ TEST_F(LoginTest, ASuccessfulLoginSetsUpTheWholeSession)
     QStringList texts;
     for (const AccountTreeNode &n : loader->nodes())
         texts << n.parent + QLatin1Char('>') + n.text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral(">11  صندوق"), QStringLiteral("11>1101   صندوق ریالی"),
-                                  QStringLiteral("11>1102   تنخواه"), QStringLiteral(">21  بستانکاران"),
-                                  QStringLiteral("21>2101   حساب های پرداختنی")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral(">11  صندوق"), QStringLiteral("11>1101   صندوق ریالی"),
+                           QStringLiteral("11>1102   تنخواه"), QStringLiteral(">21  بستانکاران"),
+                           QStringLiteral("21>2101   حساب های پرداختنی")}));
 
     // Closing deletes the session row and takes the exit backup once.
     window->close();
@@ -456,8 +469,11 @@ TEST_F(LoginTest, ASwitchedOffWorkstationIsRefused)
 {
     seedCompaniesAndYears();
     addUser(db, 10001, QStringLiteral("علی"), QStringLiteral("رضایی"), QStringLiteral("user1"), Password, 0);
-    Db::exec(db, QStringLiteral("INSERT INTO pi_on (name, pi_no, start_date, active, user_name) VALUES ('X', ?, '1402/01/01', FALSE, '5')"),
-             {ownKey()});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO pi_on (name, pi_no, start_date, active, user_name) VALUES ('X', ?, '1402/01/01', FALSE, '5')"),
+        {ownKey()});
     typeAndPress(QStringLiteral("user1"), Password);
     EXPECT_EQ(messages().texts(), QStringList{LoginText::WorkstationRefused});
     EXPECT_EQ(ExitCleanupState, 2);
@@ -473,8 +489,8 @@ TEST_F(LoginTest, TheYearSwitchChangesOnlyTheYear)
     ASSERT_EQ(GetFiscalYear(), QStringLiteral("1355"));
     // The loader's result reaches the window thread after its thread ends.
     ASSERT_TRUE(waitFor([&] {
-        return !window->accountTreeLoader()->isRunning()
-               && window->accountTreeLoader()->fiscalYear() == QStringLiteral("1355");
+        return !window->accountTreeLoader()->isRunning() &&
+            window->accountTreeLoader()->fiscalYear() == QStringLiteral("1355");
     }));
     QStringList switched;
     QObject::connect(window.get(), &TForm_main::fiscalYearChanged, [&](const QString &y) { switched << y; });
@@ -529,12 +545,18 @@ TEST_F(LoginTest, TwoWorkstationsLogInAtOnceEachWithItsOwnRow)
         menuA.addAction(QStringLiteral("خروج"))->setObjectName(QStringLiteral("N48"));
         QMenuBar menuB;
         menuB.addAction(QStringLiteral("خروج"))->setObjectName(QStringLiteral("N48"));
-        EXPECT_EQ(LoginRules::commitLogin(db, a, QStringLiteral("1403/01/01"), QStringLiteral("10001"), QStringLiteral("1403"), &menuA),
+        EXPECT_EQ(LoginRules::commitLogin(db, a, QStringLiteral("1403/01/01"), QStringLiteral("10001"),
+                                          QStringLiteral("1403"), &menuA),
                   WorkstationSessions::Registration::Made);
-        EXPECT_EQ(LoginRules::commitLogin(other, b, QStringLiteral("1403/01/01"), QStringLiteral("10002"), QStringLiteral("1402"), &menuB),
+        EXPECT_EQ(LoginRules::commitLogin(other, b, QStringLiteral("1403/01/01"), QStringLiteral("10002"),
+                                          QStringLiteral("1402"), &menuB),
                   WorkstationSessions::Registration::Made);
-        EXPECT_EQ(count(db, QStringLiteral("pi_on"), QStringLiteral("pi_no = ? AND user_name = '10001'"), {a.addressText()}), 1);
-        EXPECT_EQ(count(other, QStringLiteral("pi_on"), QStringLiteral("pi_no = ? AND user_name = '10002'"), {b.addressText()}), 1);
+        EXPECT_EQ(
+            count(db, QStringLiteral("pi_on"), QStringLiteral("pi_no = ? AND user_name = '10001'"), {a.addressText()}),
+            1);
+        EXPECT_EQ(count(other, QStringLiteral("pi_on"), QStringLiteral("pi_no = ? AND user_name = '10002'"),
+                        {b.addressText()}),
+                  1);
         EXPECT_EQ(count(db, QStringLiteral("entegal")), 2);
         // The tree belongs to the last login on any workstation.
         EXPECT_EQ(count(db, QStringLiteral("TreeTable"), QStringLiteral("personal = 10002")), 1);

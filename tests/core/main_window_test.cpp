@@ -13,10 +13,7 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 // Runs the main window in a program folder of its own.
 class MainWindowStart : public ::testing::Test {
@@ -33,10 +30,7 @@ protected:
         QDir::setCurrent(previous);
         setDataModules(nullptr, nullptr);
     }
-    void writeUdl(const QString &name)
-    {
-        DataLink::sqlite(QStringLiteral("tondrel.db")).write(folder.filePath(name));
-    }
+    void writeUdl(const QString &name) { DataLink::sqlite(QStringLiteral("tondrel.db")).write(folder.filePath(name)); }
     QTemporaryDir folder;
     QString previous;
 };
@@ -69,10 +63,11 @@ TEST_F(MainWindowStart, MissingDataLinkFilesEndTheProgramWithTheirMessages)
     {
         TForm_main window;
         EXPECT_FALSE(window.FormCreate());
-        const QString expected = TForm_main::missingFileMessage(QStringLiteral(" فايل پيدا نشد ")
-                                                                + Isolate(QDir::toNativeSeparators(window.serverUdlPath())));
+        const QString expected = TForm_main::missingFileMessage(
+            QStringLiteral(" فايل پيدا نشد ") + Isolate(QDir::toNativeSeparators(window.serverUdlPath())));
         EXPECT_EQ(messages().last(), expected);
-        EXPECT_TRUE(messages().last().startsWith(QStringLiteral("خطاي مربوط به ارتباط با ديتا بيس. لطفا با شرکت تندرل رايانه تماس بگيريد\r")));
+        EXPECT_TRUE(messages().last().startsWith(
+            QStringLiteral("خطاي مربوط به ارتباط با ديتا بيس. لطفا با شرکت تندرل رايانه تماس بگيريد\r")));
     }
     writeUdl(QStringLiteral("server.udl"));
     {

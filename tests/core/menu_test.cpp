@@ -71,9 +71,9 @@ TEST(MainMenu, EveryItemIsBuiltUnderItsNameWithItsCaptionPlaceAndShortcut)
     EXPECT_EQ(item(bar.get(), "N66")->parent(), bar->findChild<QMenu *>("N65"));
 
     const std::pair<const char *, const char *> shortcuts[] = {
-        {"N60", "Ctrl+N"},      {"N62", "Ctrl+R"},      {"N95", "Ctrl+S"}, {"N66", "Ctrl+K"}, {"N67", "Ctrl+M"},
-        {"N69", "Ctrl+T"},      {"N71", "Ctrl+Alt+K"},  {"N72", "Ctrl+Alt+T"}, {"N73", "Ctrl+Alt+S"},
-        {"N83", "F1"},          {"N121", "Ctrl+Alt+P"}, {"N149", "F5"},    {"N51", "Ctrl+Del"}, {"N145", "F12"}};
+        {"N60", "Ctrl+N"},      {"N62", "Ctrl+R"},     {"N95", "Ctrl+S"},     {"N66", "Ctrl+K"},     {"N67", "Ctrl+M"},
+        {"N69", "Ctrl+T"},      {"N71", "Ctrl+Alt+K"}, {"N72", "Ctrl+Alt+T"}, {"N73", "Ctrl+Alt+S"}, {"N83", "F1"},
+        {"N121", "Ctrl+Alt+P"}, {"N149", "F5"},        {"N51", "Ctrl+Del"},   {"N145", "F12"}};
     for (const auto &[name, keys] : shortcuts)
         EXPECT_EQ(item(bar.get(), name)->shortcut(), QKeySequence(QString::fromLatin1(keys))) << name;
     EXPECT_TRUE(item(bar.get(), "N130")->isChecked());
@@ -138,12 +138,10 @@ TEST(MainMenu, GeneratedItemNamesAreReadBackIntoWarehouseTypeAndReport)
     struct Case {
         const char *name, *family, *argument, *warehouse, *type;
     } cases[] = {
-        {"N218312", "N218", "3", "3", "12"}, {"N217945", "N217", "9", "9", "45"},
-        {"N361", "N36", "1", "1", ""},       {"N502", "N50", "02", "2", ""},
-        {"N502003", "N502", "3", "3", ""},   {"N504007", "N504", "7", "7", ""},
-        {"N3504", "N350", "4", "4", ""},     {"N3715", "N371", "5", "5", ""},
-        {"N5216", "N521", "6", "6", ""},     {"N526", "N52", "6", "6", ""},
-        {"N808", "N80", "8", "8", ""},       {"N823", "N82", "3", "3", ""},
+        {"N218312", "N218", "3", "3", "12"}, {"N217945", "N217", "9", "9", "45"},  {"N361", "N36", "1", "1", ""},
+        {"N502", "N50", "02", "2", ""},      {"N502003", "N502", "3", "3", ""},    {"N504007", "N504", "7", "7", ""},
+        {"N3504", "N350", "4", "4", ""},     {"N3715", "N371", "5", "5", ""},      {"N5216", "N521", "6", "6", ""},
+        {"N526", "N52", "6", "6", ""},       {"N808", "N80", "8", "8", ""},        {"N823", "N82", "3", "3", ""},
         {"N103117", "N10311", "7", "", ""},  {"N1031123", "N10311", "23", "", ""},
     };
     for (const Case &c : cases) {
@@ -202,7 +200,7 @@ TEST_F(MainMenuDbTest, PriceListImportAsksForTheAccessCodeOfTheSettings)
     n150->trigger();
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(m.texts(), QStringList{"رمز را وارد نمایید"}); // the question, and nothing after it
-    m.textAnswers = {"36079945831"}; // the shipped code
+    m.textAnswers = {"36079945831"};                         // the shipped code
     n150->trigger();
     EXPECT_EQ(opened, 1);
     Db::exec(db, "UPDATE setting SET access_code = '777'");

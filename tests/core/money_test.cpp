@@ -37,9 +37,7 @@ TEST(Money, RoundsBothWaysByName)
         {25000, 20000, 30000},    // 2.5
         {35000, 40000, 40000},    // 3.5
         {-25000, -20000, -30000}, // -2.5
-        {24999, 20000, 20000},
-        {25001, 30000, 30000},
-        {-15000, -20000, -20000},
+        {24999, 20000, 20000},    {25001, 30000, 30000}, {-15000, -20000, -20000},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Money::fromRaw(c.raw).roundedHalfEven().raw(), c.even) << c.raw;
@@ -68,27 +66,31 @@ TEST(Money, MultipliesExactlyByARate)
         qint64 even;
         qint64 away;
     } cases[] = {
-        {100005, 0.3, 30002, 30002},       // 10.0005 × 0.3 = 3.00015
-        {100015, 0.3, 30004, 30005},       // 3.00045
+        {100005, 0.3, 30002, 30002}, // 10.0005 × 0.3 = 3.00015
+        {100015, 0.3, 30004, 30005}, // 3.00045
         {-100005, 0.3, -30002, -30002},
         {-100015, 0.3, -30004, -30005},
         {100015, -0.3, -30004, -30005},
-        {5, 0.5, 2, 3},                    // 0.00025
-        {15, 0.5, 8, 8},                   // 0.00075
+        {5, 0.5, 2, 3},  // 0.00025
+        {15, 0.5, 8, 8}, // 0.00075
         {-5, 0.5, -2, -3},
         {1, 1e-30, 0, 0},
         {12345, 1e4, 123450000, 123450000},
         {10000, 1.1, 11000, 11000},
-        {std::numeric_limits<qint64>::max(), 1.0, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()},
-        {std::numeric_limits<qint64>::min(), 0.5, std::numeric_limits<qint64>::min() / 2, std::numeric_limits<qint64>::min() / 2},
+        {std::numeric_limits<qint64>::max(), 1.0, std::numeric_limits<qint64>::max(),
+         std::numeric_limits<qint64>::max()},
+        {std::numeric_limits<qint64>::min(), 0.5, std::numeric_limits<qint64>::min() / 2,
+         std::numeric_limits<qint64>::min() / 2},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Money::fromRaw(c.raw).multipliedHalfEven(c.factor).raw(), c.even) << c.raw << " x " << c.factor;
-        EXPECT_EQ(Money::fromRaw(c.raw).multipliedHalfAwayFromZero(c.factor).raw(), c.away) << c.raw << " x " << c.factor;
+        EXPECT_EQ(Money::fromRaw(c.raw).multipliedHalfAwayFromZero(c.factor).raw(), c.away)
+            << c.raw << " x " << c.factor;
     }
     const Money max = Money::fromRaw(std::numeric_limits<qint64>::max());
     EXPECT_THROW(max.multipliedHalfEven(1.0000001), MoneyOverflow);
     EXPECT_THROW(Money::fromRaw(std::numeric_limits<qint64>::min()).multipliedHalfEven(-1), MoneyOverflow);
     EXPECT_THROW(Money::fromRials(1).multipliedHalfEven(1e300), MoneyOverflow);
-    EXPECT_THROW(Money::fromRials(1).multipliedHalfAwayFromZero(std::numeric_limits<double>::quiet_NaN()), MoneyOverflow);
+    EXPECT_THROW(Money::fromRials(1).multipliedHalfAwayFromZero(std::numeric_limits<double>::quiet_NaN()),
+                 MoneyOverflow);
 }

@@ -13,7 +13,8 @@ class PersonsTest : public DbTest {
 protected:
     static inline const QString Year = QStringLiteral("1403");
 
-    void add(qint64 code, const QString &name, const QString &last, const QString &tel = {}, const QString &address = {})
+    void add(qint64 code, const QString &name, const QString &last, const QString &tel = {},
+             const QString &address = {})
     {
         Person p;
         p.name = name;
@@ -36,21 +37,22 @@ TEST_F(PersonsTest, SearchFindsAnyWordInAnyColumnSpacesIgnored)
     add(10, QStringLiteral("علي"), QStringLiteral("احمدي"), QStringLiteral("021 555"));
     add(11, QStringLiteral("رضا"), QStringLiteral("کريمي"), {}, QStringLiteral("تهران، خيابان 50% تخفيف"));
     add(12, QStringLiteral("مريم"), QStringLiteral("سلطاني"), QStringLiteral("0311"));
-    Persons::save(db, QStringLiteral("1404"), QStringLiteral("13"), Person{0, QStringLiteral("علي"), {}, {}, {}, {}, {}, {}, {}, {}});
+    Persons::save(db, QStringLiteral("1404"), QStringLiteral("13"),
+                  Person{0, QStringLiteral("علي"), {}, {}, {}, {}, {}, {}, {}, {}});
 
     struct Case {
         QString text;
         QList<qint64> expected;
     } cases[] = {
-        {QStringLiteral("احمدي سلطاني"), {10, 12}},          // either word, another year ignored
-        {QStringLiteral(" "), {10, 11, 12}},                   // a leading space matches every person
-        {QStringLiteral("021555"), {10}},                      // spaces of the stored value ignored
-        {QStringLiteral("کریمی"), {11}},                       // Persian kaf and yeh typed, Arabic stored
-        {QStringLiteral("50%"), {11}},                         // LIKE characters are plain text
+        {QStringLiteral("احمدي سلطاني"), {10, 12}}, // either word, another year ignored
+        {QStringLiteral(" "), {10, 11, 12}},        // a leading space matches every person
+        {QStringLiteral("021555"), {10}},           // spaces of the stored value ignored
+        {QStringLiteral("کریمی"), {11}},            // Persian kaf and yeh typed, Arabic stored
+        {QStringLiteral("50%"), {11}},              // LIKE characters are plain text
         {QStringLiteral("%"), {11}},
         {QStringLiteral("_"), {}},
-        {QStringLiteral("x x x x x x x x x x مريم"), {}},     // the eleventh word is not taken
-        {QStringLiteral("x  x x x x x x x مريم"), {12}},      // the tenth piece is
+        {QStringLiteral("x x x x x x x x x x مريم"), {}}, // the eleventh word is not taken
+        {QStringLiteral("x  x x x x x x x مريم"), {12}},  // the tenth piece is
         {QStringLiteral("') OR 1=1 --"), {}},
     };
     for (const Case &c : cases)
@@ -61,7 +63,8 @@ TEST_F(PersonsTest, SaveReplacesTheYearsRowOrAppendsItNormalised)
 {
     add(10, QStringLiteral("علی"), QStringLiteral("یکم"));
     add(10, QStringLiteral("کاوه"), QStringLiteral("دوم"), QStringLiteral("021"));
-    Persons::save(db, QStringLiteral("1404"), QStringLiteral("۱۰"), Person{0, QStringLiteral("سال بعد"), {}, {}, {}, {}, {}, {}, {}, {}});
+    Persons::save(db, QStringLiteral("1404"), QStringLiteral("۱۰"),
+                  Person{0, QStringLiteral("سال بعد"), {}, {}, {}, {}, {}, {}, {}, {}});
     const auto p = Persons::find(db, Year, 10);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->name, QStringLiteral("كاوه"));

@@ -28,8 +28,12 @@ protected:
 TEST_F(PersonsWindowsTest, OnePersonOneCardAndTheLastCardClosedHidesTheArea)
 {
     Settings::setCurrentValue(QStringLiteral("hagighi"), QStringLiteral("1"));
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (10, '1403', 'حساب علي', '1')"));
-    Db::exec(db, QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, mobile) VALUES (1403, 10, 'علي', 'احمدي', '0912')"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (10, '1403', 'حساب علي', '1')"));
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO acc (r_year, code, name, lastName, mobile) VALUES (1403, 10, 'علي', 'احمدي', '0912')"));
     Db::exec(db, QStringLiteral("INSERT INTO acc (r_year, code, name, lastName) VALUES (1403, 11, 'رضا', 'کريمي')"));
     QWidget area;
     TPersonSearch strip(&area);

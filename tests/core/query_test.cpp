@@ -64,7 +64,8 @@ TEST_F(QueryLogTest, SearchIgnoresStoredSpacesAndQuotesCannotBreakTheStatement)
     OpenWordSearch(ds, db, QStringLiteral("بانکم"), QStringLiteral("name"),
                    QStringLiteral("SELECT code FROM zz_acc WHERE code > ?"), {0});
     ASSERT_EQ(ds.rowCount(), 2); // "بانک ملت" matches once its space is dropped
-    OpenWordSearch(ds, db, QStringLiteral("it's"), QStringLiteral("name"), QStringLiteral("SELECT code FROM zz_acc WHERE 1=1"));
+    OpenWordSearch(ds, db, QStringLiteral("it's"), QStringLiteral("name"),
+                   QStringLiteral("SELECT code FROM zz_acc WHERE 1=1"));
     ASSERT_EQ(ds.rowCount(), 1);
     EXPECT_EQ(ds.value(0, QStringLiteral("code")).toInt(), 3);
 }
@@ -96,8 +97,9 @@ TEST_F(QueryLogTest, UnwritableFolderNeverStopsAQuery)
 TEST_F(QueryLogTest, LocateNeverTakesATextForTheNumberItReadsAs)
 {
     DataSet ds;
-    ds.open(db, QStringLiteral("SELECT code, name FROM (SELECT '0012' AS code, 'padded' AS name UNION ALL "
-                               "SELECT '12', 'plain') t ORDER BY name"));
+    ds.open(db,
+            QStringLiteral("SELECT code, name FROM (SELECT '0012' AS code, 'padded' AS name UNION ALL "
+                           "SELECT '12', 'plain') t ORDER BY name"));
     ASSERT_EQ(ds.value(0, QStringLiteral("name")).toString(), QStringLiteral("padded"));
     EXPECT_EQ(ds.find(QStringLiteral("code"), 12), 1);
     EXPECT_EQ(ds.find(QStringLiteral("code"), QStringLiteral("0012")), 0);

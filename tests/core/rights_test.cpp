@@ -15,10 +15,7 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 const QString User = QStringLiteral("12345");
 
@@ -86,7 +83,8 @@ struct TreeRow {
 QList<TreeRow> treeRows(const QSqlDatabase &db)
 {
     QList<TreeRow> out;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT parent, child, n_parent, n_child, personal FROM TreeTable ORDER BY n_child"));
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT parent, child, n_parent, n_child, personal FROM TreeTable ORDER BY n_child"));
     while (q.next()) {
         out << TreeRow{q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt()};
         EXPECT_EQ(q.value(4).toString(), User);
@@ -110,7 +108,9 @@ TEST_F(RightsTest, CheckAccessRegistersAndDecidesByTheFirstRow)
 
     // Nobody refused yet: allowed; the operation is registered as 11.
     EXPECT_TRUE(CheckAccess(db, User, 2, form, QStringLiteral("BitBtn1"), QStringLiteral("ثبت")));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT bcode FROM OperationList WHERE Fcode = 112 AND name = 'BitBtn1'")).toInt(), 11);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT bcode FROM OperationList WHERE Fcode = 112 AND name = 'BitBtn1'"))
+                  .toInt(),
+              11);
 
     refuse(db, QStringLiteral("11211"));
     EXPECT_FALSE(CheckAccess(db, User, 2, form, QStringLiteral("BitBtn1"), QStringLiteral("ثبت")));
@@ -121,7 +121,9 @@ TEST_F(RightsTest, CheckAccessRegistersAndDecidesByTheFirstRow)
     messages().clear();
     EXPECT_TRUE(CheckAccess(db, User, 0, form, QStringLiteral("BitBtn1"), QStringLiteral("ثبت")));
     EXPECT_TRUE(CheckAccess(db, User, 0, form, QStringLiteral("BitBtn2"), QStringLiteral("حذف")));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT bcode FROM OperationList WHERE Fcode = 112 AND name = 'BitBtn2'")).toInt(), 12);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT bcode FROM OperationList WHERE Fcode = 112 AND name = 'BitBtn2'"))
+                  .toInt(),
+              12);
     EXPECT_TRUE(messages().texts().isEmpty());
 
     // A row with flag true is the same as no row; another user is not touched.
@@ -134,10 +136,10 @@ TEST_F(RightsTest, CheckAccessRegistersAndDecidesByTheFirstRow)
 TEST_F(RightsTest, RefusedMenuItemsAreDisabledAndLeftOutOfTheTree)
 {
     auto bar = designedMenu();
-    refuse(db, MenuRightCode(QStringLiteral("N60")));       // 99960
-    refuse(db, QStringLiteral("99962"), true);               // allowed explicitly
-    refuse(db, QStringLiteral("999103"));                   // a whole submenu
-    refuse(db, QStringLiteral("999777"));                   // names no item
+    refuse(db, MenuRightCode(QStringLiteral("N60")));                    // 99960
+    refuse(db, QStringLiteral("99962"), true);                           // allowed explicitly
+    refuse(db, QStringLiteral("999103"));                                // a whole submenu
+    refuse(db, QStringLiteral("999777"));                                // names no item
     refuse(db, QStringLiteral("99976"), false, QStringLiteral("54321")); // another user
     EXPECT_EQ(MenuRightCode(QStringLiteral("N60")), QStringLiteral("99960"));
 
@@ -159,11 +161,11 @@ TEST_F(RightsTest, RefusedMenuItemsAreDisabledAndLeftOutOfTheTree)
         order << r.child;
     // Walk order; N60 and N103 (with N110) are missing; the invisible N32
     // inside a submenu is kept, the invisible N998 of the menu bar is not.
-    EXPECT_EQ(order, (QStringList{QStringLiteral("N59"), QStringLiteral("N62"), QStringLiteral("N76"),
-                                  QStringLiteral("N70"), QStringLiteral("N32"), QStringLiteral("N74"),
-                                  QStringLiteral("N75"), QStringLiteral("N79"), QStringLiteral("N80"),
-                                  QStringLiteral("N105"), QStringLiteral("N106"), QStringLiteral("N107"),
-                                  QStringLiteral("N48")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("N59"), QStringLiteral("N62"), QStringLiteral("N76"), QStringLiteral("N70"),
+                           QStringLiteral("N32"), QStringLiteral("N74"), QStringLiteral("N75"), QStringLiteral("N79"),
+                           QStringLiteral("N80"), QStringLiteral("N105"), QStringLiteral("N106"),
+                           QStringLiteral("N107"), QStringLiteral("N48")}));
     for (int i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].nChild, i + 1);
         EXPECT_LT(rows[i].nParent, rows[i].nChild);
@@ -190,15 +192,16 @@ protected:
     {
         DbTest::SetUp();
         GeneratedItemAvailable() = nullptr; // every generated item offered
-        for (const auto &[code, name] : {std::pair{1, QStringLiteral("انبار مرکزی")}, std::pair{2, QStringLiteral("انبار دو")},
-                                         std::pair{12, QStringLiteral("بی نام")}})
+        for (const auto &[code, name] :
+             {std::pair{1, QStringLiteral("انبار مرکزی")}, std::pair{2, QStringLiteral("انبار دو")},
+              std::pair{12, QStringLiteral("بی نام")}})
             Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name) VALUES (?, ?)"), {code, name});
         const struct {
             int anbar;
             int code;
             const char *name;
-        } types[] = {{1, 11, "رسید خرید"}, {1, 12, "رسید برگشتی"}, {1, 13, "رسید انتقالی"}, {1, 31, "حواله فروش"},
-                     {1, 5, "خارج از طرح"}, {2, 11, "رسید"}};
+        } types[] = {{1, 11, "رسید خرید"},  {1, 12, "رسید برگشتی"}, {1, 13, "رسید انتقالی"},
+                     {1, 31, "حواله فروش"}, {1, 5, "خارج از طرح"},  {2, 11, "رسید"}};
         for (const auto &t : types)
             Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name) VALUES (?, ?, ?)"),
                      {t.anbar, t.code, QString::fromUtf8(t.name)});
@@ -221,7 +224,9 @@ protected:
     LoginMenuData data;
     QTabWidget pages;
     QStringList used;
-    GeneratedItemHandler command = [this](const QString &name, const QString &caption) { used << name + QLatin1Char('|') + caption; };
+    GeneratedItemHandler command = [this](const QString &name, const QString &caption) {
+        used << name + QLatin1Char('|') + caption;
+    };
 };
 
 } // namespace
@@ -258,9 +263,12 @@ TEST_F(LoginMenusTest, WarehouseItemsCarryTheirCodesInTheirNames)
         {"N3501", "N331", QStringLiteral(" ثبت بهای  فروش ")},
         {"N3711", "N331", QStringLiteral("ثبت فرمول ساخت - برای محصولات تولیدی")},
         {"N321", "N401", QStringLiteral(" گزارشها ") + QStringLiteral("انبار مرکزی")},
-        {"N801", "N8001", QStringLiteral("قيمت گذاري اسناد صادره و صدور سند حسابداري انبار") + QStringLiteral("انبار مرکزی")},
+        {"N801", "N8001",
+         QStringLiteral("قيمت گذاري اسناد صادره و صدور سند حسابداري انبار") + QStringLiteral("انبار مرکزی")},
         {"N4012", "N402", QStringLiteral("خروج کالا از انبار") + QStringLiteral("انبار دو")},
-        {"N10311" "7", "N103", QStringLiteral("فروش روزانه")},
+        {"N10311"
+         "7",
+         "N103", QStringLiteral("فروش روزانه")},
     };
     for (const auto &e : expected) {
         QAction *a = FindMenuItem(bar.get(), QLatin1String(e.name));
@@ -305,18 +313,19 @@ TEST_F(LoginMenusTest, ASeniorManagerGetsEveryTabAndButton)
     button(QStringLiteral("sbitbtnain112"))->click();
     button(QStringLiteral("sbitbtnare501"))->click();
     button(QStringLiteral("sbitbtncal7"))->click();
-    EXPECT_EQ(used, (QStringList{QStringLiteral("N218112|رسید برگشتی"), QStringLiteral("N501| ليست اقلام"),
-                                 QStringLiteral("N103117|فروش روزانه")}));
+    EXPECT_EQ(used,
+              (QStringList{QStringLiteral("N218112|رسید برگشتی"), QStringLiteral("N501| ليست اقلام"),
+                           QStringLiteral("N103117|فروش روزانه")}));
 }
 
 TEST_F(LoginMenusTest, RefusedItemsTakeTheirButtonsAndTabsWithThem)
 {
-    refuse(db, QStringLiteral("9992"));       // no: names "N2", no such item
-    refuse(db, QStringLiteral("999402"));     // warehouse 2
-    refuse(db, QStringLiteral("999218112"));  // one receipt type of warehouse 1
-    refuse(db, QStringLiteral("999501"));     // the item list of warehouse 1
-    refuse(db, QStringLiteral("999103118"));  // one day-count report
-    refuse(db, QStringLiteral("99974"));      // the reports submenu holding N80
+    refuse(db, QStringLiteral("9992"));      // no: names "N2", no such item
+    refuse(db, QStringLiteral("999402"));    // warehouse 2
+    refuse(db, QStringLiteral("999218112")); // one receipt type of warehouse 1
+    refuse(db, QStringLiteral("999501"));    // the item list of warehouse 1
+    refuse(db, QStringLiteral("999103118")); // one day-count report
+    refuse(db, QStringLiteral("99974"));     // the reports submenu holding N80
     build(4);
 
     EXPECT_TRUE(hasTab(QStringLiteral("tabsheeta1")));

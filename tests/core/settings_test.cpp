@@ -196,7 +196,8 @@ TEST_F(SettingsTest, ListsAreParsedOnceAndBoundNeverPasted)
     const SqlInList in = s.textInList("bank");
     EXPECT_EQ(in.placeholders, "?");
     Db::exec(db, "INSERT INTO tafgroup (code, name) VALUES ('3', 'bank')");
-    EXPECT_EQ(Db::scalar(db, "SELECT COUNT(*) FROM tafgroup WHERE code IN (" + in.placeholders + ")", in.binds).toInt(), 0);
+    EXPECT_EQ(Db::scalar(db, "SELECT COUNT(*) FROM tafgroup WHERE code IN (" + in.placeholders + ")", in.binds).toInt(),
+              0);
 
     s.setValue("m_bank", "");
     const SqlInList none = s.intInList("m_bank");

@@ -25,11 +25,13 @@ protected:
         // The query log goes into a folder of the test's own.
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
-        Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (0, 'مدير ارشد'), (1, 'حسابدار'), "
-                                    "(2, 'انباردار')"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (0, 'مدير ارشد'), (1, 'حسابدار'), "
+                                "(2, 'انباردار')"));
         // Grade 1 refuses operation 11211 and menu item N60 by default.
-        Db::exec(db, QStringLiteral("INSERT INTO defaultAccess (AGcode, Ocode, flag) VALUES (1, '11211', ?), "
-                                    "(1, '99960', ?)"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO defaultAccess (AGcode, Ocode, flag) VALUES (1, '11211', ?), "
+                                "(1, '99960', ?)"),
                  {false, false});
     }
 
@@ -42,7 +44,8 @@ protected:
     QString previous;
 
     static UserInput user(const QString &personnel, const QString &first, const QString &last, const QString &name,
-                          const QString &password = QStringLiteral("secret1"), const QString &grade = QStringLiteral("حسابدار"))
+                          const QString &password = QStringLiteral("secret1"),
+                          const QString &grade = QStringLiteral("حسابدار"))
     {
         return {personnel, first, last, name, password, password, grade};
     }
@@ -136,8 +139,9 @@ TEST_F(UsersTest, EditingAUserKeepsItsOwnNamesAndAsksBeforeTheRightsReset)
     EXPECT_TRUE(logsIn(QStringLiteral("alireza"), QStringLiteral("other12")));
     // Only a hash is stored.
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT Lname FROM T110 WHERE nacode = 10001")).isNull());
-    EXPECT_FALSE(Db::scalar(db, QStringLiteral("SELECT pwhash FROM T110 WHERE nacode = 10001")).toString().contains(
-        QStringLiteral("other12")));
+    EXPECT_FALSE(Db::scalar(db, QStringLiteral("SELECT pwhash FROM T110 WHERE nacode = 10001"))
+                     .toString()
+                     .contains(QStringLiteral("other12")));
 }
 
 TEST_F(UsersTest, RightsWritesDefaultsAndTheUsersTheRightsTabLists)

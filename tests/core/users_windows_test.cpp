@@ -77,8 +77,9 @@ TEST_F(UserWindowsTest, AGradeAUserAndTheRightsTakenFromHim)
     // A window with one operation, and a menu tree.
     const QString form = RegisterForm(db, QStringLiteral("Form_kala"), QStringLiteral("کالا"));
     ASSERT_TRUE(CheckAccess(db, QStringLiteral("10000"), 0, form, QStringLiteral("BitBtn1"), QStringLiteral("ثبت")));
-    Db::exec(db, QStringLiteral("INSERT INTO TreeTable (parent, child, name, n_parent, n_child) VALUES "
-                                "('', 'N47', 'مديريت سيستم', 0, 1), ('N47', 'N60', 'اسناد', 1, 2)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO TreeTable (parent, child, name, n_parent, n_child) VALUES "
+                            "('', 'N47', 'مديريت سيستم', 0, 1), ('N47', 'N60', 'اسناد', 1, 2)"));
 
     // The user through the users window: the check first, then the save.
     TForm_operator users;
@@ -217,7 +218,8 @@ TEST_F(UserWindowsTest, WorkstationsShowTheirStartInJalaliAndTheWholeKey)
     // neither is cut
     const QFontMetrics metrics(window.DBGrid1()->font());
     EXPECT_GE(window.DBGrid1()->columnWidth(start), metrics.horizontalAdvance(shown));
-    EXPECT_GE(window.DBGrid1()->columnWidth(number), metrics.horizontalAdvance(QStringLiteral("vm-accounting-02 - 10.9.9.9")));
+    EXPECT_GE(window.DBGrid1()->columnWidth(number),
+              metrics.horizontalAdvance(QStringLiteral("vm-accounting-02 - 10.9.9.9")));
 
     // the navigator runs right to left: the first row's button at the right
     auto *first = window.findChild<QWidget *>(QStringLiteral("nbFirst"));

@@ -20,9 +20,8 @@ int rows(const QSqlDatabase &db, const QString &where = QStringLiteral("1=1"), c
 // (the server's clock, in the column's own form).
 void ageRow(const QSqlDatabase &db, const QString &key, int seconds)
 {
-    const QString then = Db::isPostgres(db)
-                             ? QStringLiteral("LOCALTIMESTAMP - INTERVAL '%1 seconds'").arg(seconds)
-                             : QStringLiteral("datetime('now','localtime','-%1 seconds')").arg(seconds);
+    const QString then = Db::isPostgres(db) ? QStringLiteral("LOCALTIMESTAMP - INTERVAL '%1 seconds'").arg(seconds)
+                                            : QStringLiteral("datetime('now','localtime','-%1 seconds')").arg(seconds);
     Db::exec(db, QStringLiteral("UPDATE pi_on SET time_refresh = %1 WHERE pi_no = ?").arg(then), {key});
 }
 
@@ -73,11 +72,13 @@ TEST_F(WorkstationTest, LoginMakesRenewsOrRefusesTheRow)
 
     // A row left over from a run that did not close: dates renewed, name and
     // user kept.
-    Db::exec(db, QStringLiteral("UPDATE pi_on SET name = 'OLD', user_name = '99999' WHERE pi_no = ?"), {a.addressText()});
+    Db::exec(db, QStringLiteral("UPDATE pi_on SET name = 'OLD', user_name = '99999' WHERE pi_no = ?"),
+             {a.addressText()});
     ageRow(db, a.addressText(), 3600);
     EXPECT_EQ(WorkstationSessions::registerLogin(db, a, QStringLiteral("1403/02/02"), QStringLiteral("22222")),
               Registration::Renewed);
-    EXPECT_EQ(rows(db, QStringLiteral("pi_no = ? AND start_date = '1403/02/02' AND name = 'OLD' AND user_name = '99999'"),
+    EXPECT_EQ(rows(db,
+                   QStringLiteral("pi_no = ? AND start_date = '1403/02/02' AND name = 'OLD' AND user_name = '99999'"),
                    {a.addressText()}),
               1);
     WorkstationSessions::heartbeat(db, b.addressText()); // a's renewed row is fresh
@@ -89,7 +90,8 @@ TEST_F(WorkstationTest, LoginMakesRenewsOrRefusesTheRow)
     EXPECT_FALSE(WorkstationSessions::isSwitchedOff(db, b.addressText()));
     EXPECT_EQ(WorkstationSessions::registerLogin(db, a, QStringLiteral("1403/03/03"), QStringLiteral("11111")),
               Registration::Refused);
-    EXPECT_EQ(rows(db, QStringLiteral("pi_no = ? AND active = FALSE AND start_date = '1403/02/02'"), {a.addressText()}), 1);
+    EXPECT_EQ(rows(db, QStringLiteral("pi_no = ? AND active = FALSE AND start_date = '1403/02/02'"), {a.addressText()}),
+              1);
 
     // Closing keeps a switched-off row and deletes an active one.
     EXPECT_EQ(WorkstationSessions::removeOwnRow(db, a.addressText()), 0);
@@ -195,7 +197,9 @@ TEST_F(WorkstationTest, AServerRestartWhileIdleIsMetQuietlyByTheHeartbeatAndTheC
     EXPECT_TRUE(WorkstationSessions::runHeartbeat(db, a.addressText()));
     EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
     // Refreshed by it.
-    EXPECT_EQ(rows(db, QStringLiteral("pi_no = ? AND time_refresh > LOCALTIMESTAMP - INTERVAL '50 seconds'"), {a.addressText()}), 1);
+    EXPECT_EQ(rows(db, QStringLiteral("pi_no = ? AND time_refresh > LOCALTIMESTAMP - INTERVAL '50 seconds'"),
+                   {a.addressText()}),
+              1);
     // Dropped again before the program closes: its row still goes.
     TestDb::cutConnection(db);
     EXPECT_EQ(WorkstationSessions::removeOwnRow(db, a.addressText()), 1);

@@ -14,7 +14,8 @@ protected:
     }
     void j1(const QString &code, QVariant basis, int priority)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh, type_tashim, olaviat) VALUES (?, ?, ?, ?)"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh, type_tashim, olaviat) VALUES (?, ?, ?, ?)"),
                  {Year.toInt(), code, basis, priority});
     }
     void setPriority(const QString &code, int priority)
@@ -25,10 +26,11 @@ protected:
     QStringList rows(const QString &sender) const
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT markaz_hazineh_jazb_konandeh, olaviat, meghdar, m3 FROM j4 "
-                                              "WHERE markaz_hazineh = ? ORDER BY olaviat, markaz_hazineh_jazb_konandeh"),
-                               {sender});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT markaz_hazineh_jazb_konandeh, olaviat, meghdar, m3 FROM j4 "
+                                    "WHERE markaz_hazineh = ? ORDER BY olaviat, markaz_hazineh_jazb_konandeh"),
+                     {sender});
         while (q.next())
             out << QStringLiteral("%1:%2:%3:%4")
                        .arg(q.value(0).toString(), q.value(1).toString(),
@@ -72,7 +74,8 @@ TEST_F(CostCentresTest, ResyncKeepsASendersRowsToTheLaterCentres)
     EXPECT_EQ(CostCentres::senders(db, Year).size(), 2);
 
     CostCentres::resync(db, Year, QStringLiteral("00002"), 0);
-    EXPECT_EQ(rows(QStringLiteral("00002")), QStringList({QStringLiteral("00004:4:0:-"), QStringLiteral("00005:6:0:-")}));
+    EXPECT_EQ(rows(QStringLiteral("00002")),
+              QStringList({QStringLiteral("00004:4:0:-"), QStringLiteral("00005:6:0:-")}));
     CostCentres::setQuantity(db, Year, QStringLiteral("00002"), QStringLiteral("00004"), 0, Money::fromRials(7));
 
     // Month mode edits its own column; rows it adds carry an empty meghdar.
@@ -84,7 +87,8 @@ TEST_F(CostCentresTest, ResyncKeepsASendersRowsToTheLaterCentres)
     CostCentres::setQuantity(db, Year, QStringLiteral("00002"), QStringLiteral("00001"), 3, Money::fromRials(2));
     setPriority(QStringLiteral("00004"), 9);
     CostCentres::resync(db, Year, QStringLiteral("00002"), 0);
-    EXPECT_EQ(rows(QStringLiteral("00002")), QStringList({QStringLiteral("00001:5:-:2"), QStringLiteral("00004:9:0:-")}));
+    EXPECT_EQ(rows(QStringLiteral("00002")),
+              QStringList({QStringLiteral("00001:5:-:2"), QStringLiteral("00004:9:0:-")}));
 
     // The module's dataset shows the mode's column as meghdar.
     Tbank_sanati module;

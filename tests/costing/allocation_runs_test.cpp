@@ -60,11 +60,13 @@ TEST_F(AllocationRuns, TextbookStepDownOnTheBudgetAndOnTheActualSide)
     DataSet table;
     AllocateOverheadForYearBudget(db, Year, YearCommand::AllocationTable, {.table = &table});
     EXPECT_EQ(rows(), expected);
-    EXPECT_EQ(table.fieldNames().mid(0, 6),
-              (QStringList{QStringLiteral("رديف"), QStringLiteral("کد واحد"), QStringLiteral("شرح واحد"),
-                           QStringLiteral("دستمزد مستقيم"), QStringLiteral("سربارمستقيم"), QStringLiteral("مبناي تسهيم")}));
-    EXPECT_EQ(table.fieldNames().mid(6), (QStringList{QStringLiteral("00001"), QStringLiteral("00002"),
-                                                      QStringLiteral("کل سربار خدماتي جذب شده")}));
+    EXPECT_EQ(
+        table.fieldNames().mid(0, 6),
+        (QStringList{QStringLiteral("رديف"), QStringLiteral("کد واحد"), QStringLiteral("شرح واحد"),
+                     QStringLiteral("دستمزد مستقيم"), QStringLiteral("سربارمستقيم"), QStringLiteral("مبناي تسهيم")}));
+    EXPECT_EQ(
+        table.fieldNames().mid(6),
+        (QStringList{QStringLiteral("00001"), QStringLiteral("00002"), QStringLiteral("کل سربار خدماتي جذب شده")}));
     ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(rials(cell(table, code(3), QStringLiteral("کل سربار خدماتي جذب شده"))), 71000);
     EXPECT_EQ(rials(cell(table, code(4), QStringLiteral("کل سربار خدماتي جذب شده"))), 29000);
@@ -78,21 +80,23 @@ TEST_F(AllocationRuns, TextbookStepDownOnTheBudgetAndOnTheActualSide)
     const Outcome out = AllocateOverheadForPeriod(db, Year, Farvardin, 1, {.table = &period});
     EXPECT_EQ(out.senders, (QStringList{code(1), code(2)}));
     EXPECT_EQ(rows(), expected);
-    EXPECT_EQ(period.fieldNames().mid(0, 5),
-              (QStringList{QStringLiteral("code"), QStringLiteral("markaz_hazineh"), QStringLiteral("dastmozd_mostaghim"),
-                           QStringLiteral("sarbar_mostaghim"), QStringLiteral("مبناي تسهيم")}));
+    EXPECT_EQ(
+        period.fieldNames().mid(0, 5),
+        (QStringList{QStringLiteral("code"), QStringLiteral("markaz_hazineh"), QStringLiteral("dastmozd_mostaghim"),
+                     QStringLiteral("sarbar_mostaghim"), QStringLiteral("مبناي تسهيم")}));
     EXPECT_EQ(period.fieldNames().last(), QStringLiteral("sarbar_kadamati"));
     EXPECT_EQ(rials(cell(period, code(3), QStringLiteral("sarbar_kadamati"))), 71000);
     EXPECT_EQ(cell(period, code(3), QStringLiteral("markaz_hazineh")).toString(), QStringLiteral("ماشينکاري"));
-    EXPECT_EQ(cell(period, code(1), QStringLiteral("مبناي تسهيم")).toString(), QStringLiteral("کيلووات ساعت برق مصرفي"));
+    EXPECT_EQ(cell(period, code(1), QStringLiteral("مبناي تسهيم")).toString(),
+              QStringLiteral("کيلووات ساعت برق مصرفي"));
     // the period's table leaves empty what nobody sent and what no line holds
     EXPECT_TRUE(cell(period, code(1), QStringLiteral("00002")).isNull());
     EXPECT_TRUE(cell(period, code(3), QStringLiteral("dastmozd_mostaghim")).isNull());
     EXPECT_EQ(rials(cell(period, code(1), QStringLiteral("sarbar_kadamati"))), 0);
 
     DataSet budgetTable, actualTable;
-    const Outcome both = AllocateOverheadBudgetAndActual(db, Year, Farvardin, 1,
-                                                         {.table = &budgetTable, .actualTable = &actualTable});
+    const Outcome both =
+        AllocateOverheadBudgetAndActual(db, Year, Farvardin, 1, {.table = &budgetTable, .actualTable = &actualTable});
     EXPECT_EQ(rows(QStringLiteral("j3")), expected);
     EXPECT_EQ(rows(QStringLiteral("j33")), expected);
     EXPECT_EQ(both.actual, both.rows);
@@ -200,8 +204,9 @@ TEST_F(AllocationRuns, EdgeCasesOfTheStepDown)
         TearDown();
         SetUp();
         // a row of another year stays whatever the run
-        Db::exec(db, QStringLiteral("INSERT INTO j3 (r_year, markaz_hazineh, markaz_hazineh_ersal_konandeh, mablag) "
-                                    "VALUES (1402, '00009', '00009', 1)"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO j3 (r_year, markaz_hazineh, markaz_hazineh_ersal_konandeh, mablag) "
+                                "VALUES (1402, '00009', '00009', 1)"));
         c.setUp(*this);
         AllocateOverheadForYearBudget(db, Year, YearCommand::AllocationTable, {});
         EXPECT_EQ(rows(), c.expected);
@@ -218,8 +223,8 @@ TEST_F(AllocationRuns, ActualOwnCostsFollowTheMonthsOfThePeriod)
     line(1, Overhead, QStringLiteral("1403/11/05"), 1);
     line(1, Overhead, QStringLiteral("1403/12/05"), 10);
     line(1, Wages, QStringLiteral("1403/01/05"), 100);
-    line(1, Overhead, QStringLiteral("1403/10/30"), 1000);   // before the period
-    line(1, Overhead, QStringLiteral("1403/02/01"), 10000);  // after it
+    line(1, Overhead, QStringLiteral("1403/10/30"), 1000);  // before the period
+    line(1, Overhead, QStringLiteral("1403/02/01"), 10000); // after it
     // dated inside but corrected outside: out; dated outside but corrected inside: in
     line(1, Overhead, QStringLiteral("1403/11/06"), 100000, 0, QStringLiteral("1403/03/01"));
     line(1, Overhead, QStringLiteral("1403/05/06"), 1000000, 0, QStringLiteral("1403/12/01"));
@@ -248,8 +253,9 @@ TEST_F(AllocationRuns, MonthRunKeepsTwoDecimalsInTAndQ)
     line(1, Overhead, QStringLiteral("1403/04/01"), 1.005);
     AllocateOverheadForMonth(db, Year, {4, 4}, {});
     // 0.25 x 0.34 / 0.51 = 0.16666.. -> 0.1667; 0.255 x 0.34 / 0.51 = 0.17
-    EXPECT_EQ(rows(), (QStringList{QStringLiteral("1<1=1.005"), QStringLiteral("2<1=0.3367"), QStringLiteral("3<1=0.6733"),
-                                   QStringLiteral("2<2=0"), QStringLiteral("3<2=0.1667"), QStringLiteral("4<2=0.17")}));
+    EXPECT_EQ(rows(),
+              (QStringList{QStringLiteral("1<1=1.005"), QStringLiteral("2<1=0.3367"), QStringLiteral("3<1=0.6733"),
+                           QStringLiteral("2<2=0"), QStringLiteral("3<2=0.1667"), QStringLiteral("4<2=0.17")}));
 }
 
 TEST_F(AllocationRuns, AFailedRunLeavesThePreviousResultWhole)
@@ -273,42 +279,57 @@ TEST_F(AllocationRuns, InputsAndFormulationOfTheRuns)
 {
     textbook();
     // products: 100 made in machining and assembly (units 5 and 7), 200 in assembly only in month 2
-    Db::exec(db, QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, vahed, olaviat, "
-                                "time1, tolid1, time2, tolid2) VALUES (?, '100', 'الف', ?, 50, 10, 5, 2, 4, 2, 6, 3)"),
-             {Year, code(3)});
-    Db::exec(db, QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, vahed, olaviat, "
-                                "time1, tolid1) VALUES (?, '100', 'الف', ?, 50, 10, 7, 1, 1, 1)"),
-             {Year, code(4)});
-    Db::exec(db, QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, vahed, olaviat, "
-                                "time2, tolid2) VALUES (?, '200', 'ب', ?, 0, 0, 1, 3, 8, 4)"),
-             {Year, code(4)});
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1, fi2) VALUES "
-                                "(?, '7', 'آهن', 3, 1000000, 2000000, 4000000)"),
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, vahed, olaviat, "
+                       "time1, tolid1, time2, tolid2) VALUES (?, '100', 'الف', ?, 50, 10, 5, 2, 4, 2, 6, 3)"),
+        {Year, code(3)});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, vahed, olaviat, "
+                       "time1, tolid1) VALUES (?, '100', 'الف', ?, 50, 10, 7, 1, 1, 1)"),
+        {Year, code(4)});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, vahed, olaviat, "
+                       "time2, tolid2) VALUES (?, '200', 'ب', ?, 0, 0, 1, 3, 8, 4)"),
+        {Year, code(4)});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1, fi2) VALUES "
+                            "(?, '7', 'آهن', 3, 1000000, 2000000, 4000000)"),
              {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, '8', 'رنگ', 3, 5000000)"),
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, '8', 'رنگ', 3, 5000000)"),
              {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1, m2) "
-                                "VALUES (?, '7', ?, 1, 3)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1, m2) "
+                            "VALUES (?, '7', ?, 1, 3)"),
              {Year.toInt(), code(3)});
     // material 8 used in month 1 and 2 with 0 each: a total of 0
-    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1, m2) "
-                                "VALUES (?, '8', ?, 0, 0)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1, m2) "
+                            "VALUES (?, '8', ?, 0, 0)"),
              {Year.toInt(), code(3)});
     const auto formulation = [&](const QString &product, int lineNo, const QString &kind, const QString &component) {
-        Db::exec(db, QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, meghdar) "
-                                    "VALUES (?, ?, ?, ?, ?, 1)"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, meghdar) "
+                                "VALUES (?, ?, ?, ?, ?, 1)"),
                  {Year, product, lineNo, kind, component});
     };
     formulation(QStringLiteral("200"), 1, QStringLiteral("1"), QStringLiteral("7"));
     formulation(QStringLiteral("200"), 2, QStringLiteral("0"), QStringLiteral("100"));
     formulation(QStringLiteral("200"), 3, QStringLiteral("1"), QStringLiteral("9")); // no budget row
     const auto fi = [&](int lineNo) {
-        return Db::scalar(db, QStringLiteral("SELECT fi FROM mavad_masrafi WHERE r_year = ? AND code_mahsool = '200' AND line_no = ?"),
-                          {Year, lineNo});
+        return Db::scalar(
+            db,
+            QStringLiteral("SELECT fi FROM mavad_masrafi WHERE r_year = ? AND code_mahsool = '200' AND line_no = ?"),
+            {Year, lineNo});
     };
 
     DataSet products, materials, kinds;
-    AllocateOverheadForPeriod(db, Year, Farvardin, 2, {.products = &products, .materials = &materials, .kinds = &kinds});
+    AllocateOverheadForPeriod(db, Year, Farvardin, 2,
+                              {.products = &products, .materials = &materials, .kinds = &kinds});
     // every product with an output in the period, the period's sums as time_bodjeh and tolid
     ASSERT_EQ(products.rowCount(), 3);
     EXPECT_EQ(products.value(0, QStringLiteral("markaz_hazineh")).toString(), code(4)); // priority 1 first
@@ -322,8 +343,9 @@ TEST_F(AllocationRuns, InputsAndFormulationOfTheRuns)
     EXPECT_EQ(Money::fromDb(fi(1)), Money::fromRials(100));
     EXPECT_TRUE(fi(3).isNull());
     // a component budgeted in two centres takes the unit of its row of lowest priority
-    EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT vahed FROM mavad_masrafi WHERE r_year = ? AND line_no = 2 "
-                                                        "AND code_mahsool = '200'"),
+    EXPECT_EQ(Db::toInt64(Db::scalar(db,
+                                     QStringLiteral("SELECT vahed FROM mavad_masrafi WHERE r_year = ? AND line_no = 2 "
+                                                    "AND code_mahsool = '200'"),
                                      {Year})),
               7);
 
@@ -340,13 +362,22 @@ TEST_F(AllocationRuns, InputsAndFormulationOfTheRuns)
 
 TEST_F(AllocationRuns, EmptyFirstMonthOfTheWeightedPrice)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, fi3, fi4) VALUES (?, '7', 'آهن', 3, 30000, 50000)"),
-             {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, fi3, fi4) VALUES (?, '8', 'رنگ', 3, 30000, 50000)"),
-             {Year});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO bodjeh_mavad (r_year, code, name, vahed, fi3, fi4) VALUES (?, '7', 'آهن', 3, 30000, 50000)"),
+        {Year});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO bodjeh_mavad (r_year, code, name, vahed, fi3, fi4) VALUES (?, '8', 'رنگ', 3, 30000, 50000)"),
+        {Year});
     // 7 has rows but nothing in month 3, 3 units in month 4; 8 has no rows
-    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m4) VALUES (?, '7', '00001', 3)"),
-             {Year.toInt()});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m4) VALUES (?, '7', '00001', 3)"),
+        {Year.toInt()});
     struct Case {
         EmptyFirstMonth rule;
         double seven, eight;
@@ -367,7 +398,8 @@ TEST_F(AllocationRuns, ATypedAllocationQuantityIsReadExactlyOrRefusedWithNothing
     quantity(1, 2, 7, {{3, 4}});
     const auto cells = [this] {
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT meghdar, m3 FROM j4 WHERE r_year = ?"), {Year.toInt()});
-        return q.next() ? std::pair{Db::toInt64(q.value(0)), Db::toInt64(q.value(1))} : std::pair{qint64(-1), qint64(-1)};
+        return q.next() ? std::pair{Db::toInt64(q.value(0)), Db::toInt64(q.value(1))}
+                        : std::pair{qint64(-1), qint64(-1)};
     };
     const QString field = CostText::Quantity;
     struct Case {

@@ -53,7 +53,7 @@ protected:
         QDir::setCurrent(folder.path());
 
         // power (1) serves the production centre 3; product 100: 100 units of
-    // 2.5 hours in 1,000 hours, so a unit absorbs 10 hours
+        // 2.5 hours in 1,000 hours, so a unit absorbs 10 hours
         centre(1, 6, 1);
         centre(3, 0, 2, 3, QStringLiteral("ماشينکاري"));
         quantity(1, 3, 1, {{1, 1}});
@@ -61,14 +61,21 @@ protected:
         approved(3, QStringLiteral("8102"), 1000000);
         approved(3, QStringLiteral("8202"), 500000);
         Db::exec(db, QStringLiteral("INSERT INTO vahed (code, name) VALUES (1, 'عدد')"));
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, olaviat, "
+                "vahed, time1, tolid1) VALUES (?, '100', 'ميز', ?, 1000, 100, 2.5, 1, 1, 1000, 100)"),
+            {Year, code(3)});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1) VALUES (?, '7', 'چوب', 1, ?, ?)"),
+            {Year, raw(1000), raw(1000)});
         Db::exec(db,
-                 QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, olaviat, "
-                                "vahed, time1, tolid1) VALUES (?, '100', 'ميز', ?, 1000, 100, 2.5, 1, 1, 1000, 100)"),
-                 {Year, code(3)});
-        Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1) VALUES (?, '7', 'چوب', 1, ?, ?)"),
-                 {Year, raw(1000), raw(1000)});
-        Db::exec(db, QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, meghdar, pert) "
-                                    "VALUES (?, '100', 1, '1', '7', 'چوب', 2, 0.5)"),
+                 QStringLiteral(
+                     "INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, meghdar, pert) "
+                     "VALUES (?, '100', 1, '1', '7', 'چوب', 2, 0.5)"),
                  {Year});
     }
     void TearDown() override
@@ -128,7 +135,8 @@ TEST_F(AllocationWindows, YearCostPriceShownPrintedAndCharted)
     w->setOutput(ReportOutput::pdf(pdf));
     EXPECT_TRUE(w->BitBtn1Click());
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT m FROM entegal WHERE personel = 7")).toString(), QStringLiteral("20,000"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT m FROM entegal WHERE personel = 7")).toString(),
+              QStringLiteral("20,000"));
 
     // the break-even tab: fixed cost 100 x 17,500, variable 2,500, price 5,000
     w->PageControl1->setCurrentIndex(3);
@@ -173,13 +181,17 @@ TEST_F(AllocationWindows, MonthCostPricePrintsWithAndWithoutTheManagementShare)
         EXPECT_TRUE(w->BitBtn1Click());
         EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     }
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b9 FROM entegal WHERE personel = 7")).toString(), QStringLiteral("1000"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b9 FROM entegal WHERE personel = 7")).toString(),
+              QStringLiteral("1000"));
 }
 
 TEST_F(AllocationWindows, BudgetAgainstActualDeviationsPrint)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1) VALUES (?, '7', ?, 300)"),
-             {Year.toInt(), code(3)});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1) VALUES (?, '7', ?, 300)"),
+        {Year.toInt(), code(3)});
     auto *w = FormRegistry::get<TForm_price_vagei_va_bodjeh>(QStringLiteral("Form_price_vagei_va_bodjeh"));
     ASSERT_NE(w, nullptr);
     Allocation::AllocateOverheadBudgetAndActual(db, Year, {1, 1}, 1, w->views());

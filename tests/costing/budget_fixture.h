@@ -13,8 +13,7 @@ class BudgetTest : public AnsweringTest {
 protected:
     static inline const QString Group = QStringLiteral("4");
 
-    template <class F>
-    static QString refusal(F &&action)
+    template <class F> static QString refusal(F &&action)
     {
         try {
             action();
@@ -42,20 +41,24 @@ protected:
     }
     void product(qint64 code, const QString &name, double standardTime = 2, int unitCode = 1)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO kalasanati (r_year, code, name, unit, timeEstandard) VALUES (?, ?, ?, ?, ?)"),
-                 {Year.toInt(), code, name, unitCode, standardTime});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO kalasanati (r_year, code, name, unit, timeEstandard) VALUES (?, ?, ?, ?, ?)"),
+            {Year.toInt(), code, name, unitCode, standardTime});
     }
     /// A production-budget row of a product in a centre.
     void budgetRow(const QString &code, const QString &centre, QVariant output, QVariant opening = {})
     {
         Db::exec(db,
-                 QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, tolid, mojodi_aval_doreh, vahed) "
-                                "VALUES (?, ?, ?, ?, ?, ?, 1)"),
+                 QStringLiteral(
+                     "INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, tolid, mojodi_aval_doreh, vahed) "
+                     "VALUES (?, ?, ?, ?, ?, ?, 1)"),
                  {Year, code, QStringLiteral("محصول ") + code, centre, output, opening});
     }
     void material(const QString &code, const QString &name, qint64 priceRials = 0)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, ?, ?, 1, ?)"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, ?, ?, 1, ?)"),
                  {Year, code, name, priceRials * 10000});
     }
 };

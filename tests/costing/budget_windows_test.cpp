@@ -42,8 +42,11 @@ protected:
         Settings::setCurrentValue(QStringLiteral("markaze_hazineh"), Group);
         unit(1, QStringLiteral("عدد"));
         centre(101, QStringLiteral("توليد"), 3);
-        Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, '8101', 'دستمزد', 3, 1)"),
-                 {Year});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, '8101', 'دستمزد', 3, 1)"),
+            {Year});
     }
     void TearDown() override
     {
@@ -64,11 +67,7 @@ protected:
     {
         return grid->item(row, column) && (grid->item(row, column)->flags() & Qt::ItemIsEditable);
     }
-    template <class W>
-    W *window(const char *name)
-    {
-        return FormRegistry::get<W>(QLatin1String(name));
-    }
+    template <class W> W *window(const char *name) { return FormRegistry::get<W>(QLatin1String(name)); }
     Tbank *module = nullptr;
     SessionContext saved;
 };
@@ -76,8 +75,8 @@ protected:
 TEST_F(BudgetWindowsTest, EveryWindowAndCommandIsOffered)
 {
     for (const char *name : {"Form_bodjeh", "Form_bodjeh_mavad", "Form_mahsoolat_tolidi", "Form_time_gabele_jazb",
-                             "Form_formolasion", "Form_masrafi_mavad_dar_markaz_hazineh", "Form_report_masrafi_mavad_bodjeh",
-                             "Form_mavad_masrafi_dar_mahsool", "Form_bodjeh_frosh"})
+                             "Form_formolasion", "Form_masrafi_mavad_dar_markaz_hazineh",
+                             "Form_report_masrafi_mavad_bodjeh", "Form_mavad_masrafi_dar_mahsool", "Form_bodjeh_frosh"})
         EXPECT_TRUE(FormRegistry::has(QLatin1String(name))) << name;
     for (const char *item : {"N21", "N27", "N28", "N32"})
         EXPECT_TRUE(MenuCommands::has(QLatin1String(item))) << item;
@@ -173,8 +172,9 @@ TEST_F(BudgetWindowsTest, SalesMonthEditsItsSalesOnlyBehindItsRight)
 TEST_F(BudgetWindowsTest, ConsumptionOfAMonthIsEditedAndARangesSumIsNot)
 {
     material(QStringLiteral("1201"), QStringLiteral("ورق"));
-    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m2, m3) "
-                                "VALUES (?, '1201', '00101', 4, 5)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m2, m3) "
+                            "VALUES (?, '1201', '00101', 4, 5)"),
              {Year.toInt()});
     auto *w = window<TForm_masrafi_mavad_dar_markaz_hazineh>("Form_masrafi_mavad_dar_markaz_hazineh");
     w->setUp(ConsumptionRangeTitle, 2, 2);

@@ -36,11 +36,11 @@ TEST(ProductionTimes, TheCalculatedTimesOfARow)
         double perUnit, absorbable;
     } cases[] = {
         {250.0, 100.0, 2.0, 200, 50, 0.5, 2.5},
-        {10.0, 0.0, 2.0, 0, 10, 10, 12},         // output 0 divides by 1
-        {10.0, none, 2.0, 0, 10, 10, 12},        // so does an empty output
-        {none, 100.0, 2.0, 200, -200, -2, 0},    // empty time: minus the time used
-        {11.5, 1.0, 1.0, 1, 10, 10, 11},         // idle 10.5 is taken as 10
-        {12.5, 1.0, 1.0, 1, 12, 12, 13},         // and 11.5 as 12 (half to even)
+        {10.0, 0.0, 2.0, 0, 10, 10, 12},      // output 0 divides by 1
+        {10.0, none, 2.0, 0, 10, 10, 12},     // so does an empty output
+        {none, 100.0, 2.0, 200, -200, -2, 0}, // empty time: minus the time used
+        {11.5, 1.0, 1.0, 1, 10, 10, 11},      // idle 10.5 is taken as 10
+        {12.5, 1.0, 1.0, 1, 12, 12, 13},      // and 11.5 as 12 (half to even)
         {10.0, 3.0, 0.0, 0, 10, 3.333333, 3.333333},
     };
     for (const Case &c : cases) {
@@ -71,8 +71,10 @@ protected:
     }
     void account(const QString &code, const QString &name, int type, int kind)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, ?, ?, ?, ?)"),
-                 {Year, code, name, type, kind});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, ?, ?, ?, ?)"),
+            {Year, code, name, type, kind});
     }
     static QStringList shown(const QList<CentreBudgets::Line> &lines)
     {
@@ -97,7 +99,8 @@ TEST_F(CentreBudgetsTest, AnEditStoresTheOneRowOfItsCentreAndAccount)
     CentreBudgets::setApproved(db, Year, QStringLiteral("8101"), C2, rials(90));  // another user's centre
     CentreBudgets::setApproved(db, Year, QStringLiteral("8201"), C1, rials(30));
     CentreBudgets::setApproved(db, Year, QStringLiteral("8301"), C1, rials(5));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bodjeh_tolid WHERE code = '8101' AND markaz_hazineh = ?"), {C1}), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM bodjeh_tolid WHERE code = '8101' AND markaz_hazineh = ?"), {C1}), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bodjeh_tolid")), 4);
 
     // Each centre shows its own amounts; the shared column of moein is left alone.
@@ -135,9 +138,12 @@ TEST_F(CentreBudgetsTest, ATypedAmountIsReadExactlyOrRefusedNamingTheFieldWithNo
     };
     for (const Case &c : refused) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(refusal([&] { CentreBudgets::setApproved(db, Year, QStringLiteral("8101"), C1, QString::fromUtf8(c.typed)); }),
+        EXPECT_EQ(refusal([&] {
+                      CentreBudgets::setApproved(db, Year, QStringLiteral("8101"), C1, QString::fromUtf8(c.typed));
+                  }),
                   c.message);
-        EXPECT_EQ(shown(CentreBudgets::budgetLines(db, Year, C1, 3, CentreBudgets::Kind::Wages)), QStringList{QStringLiteral("8101:500")});
+        EXPECT_EQ(shown(CentreBudgets::budgetLines(db, Year, C1, 3, CentreBudgets::Kind::Wages)),
+                  QStringList{QStringLiteral("8101:500")});
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM bodjeh_tolid")), 1);
     }
     // Persian digits and marks read as typed; a new account's row is added.
@@ -155,10 +161,12 @@ TEST_F(CentreBudgetsTest, ATypedAmountIsReadExactlyOrRefusedNamingTheFieldWithNo
 
 TEST_F(CentreBudgetsTest, AMonthShowsTheNetDebitBookedOnTheCentre)
 {
-    auto line = [&](int no, const QString &date, const QString &account, const QString &detail, qint64 debit, qint64 credit) {
+    auto line = [&](int no, const QString &date, const QString &account, const QString &detail, qint64 debit,
+                    qint64 credit) {
         Db::exec(db,
-                 QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, flag) "
-                                "VALUES (?, 1, ?, ?, ?, ?, ?, ?, '1')"),
+                 QStringLiteral(
+                     "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, flag) "
+                     "VALUES (?, 1, ?, ?, ?, ?, ?, ?, '1')"),
                  {Year, no, date, detail, account, debit * 10000, credit * 10000});
     };
     line(1, QStringLiteral("1403/03/05"), QStringLiteral("8101"), C1, 100, 0);
@@ -167,7 +175,8 @@ TEST_F(CentreBudgetsTest, AMonthShowsTheNetDebitBookedOnTheCentre)
     line(4, QStringLiteral("1403/03/09"), QStringLiteral("8101"), C2, 1000, 0); // another centre
     line(5, QStringLiteral("1403/03/09"), QStringLiteral("8201"), C1, 9, 0);
     using CentreBudgets::Kind;
-    EXPECT_EQ(shown(CentreBudgets::monthLines(db, Year, C1, 3, Kind::Wages, 3)), QStringList{QStringLiteral("8101:70")});
+    EXPECT_EQ(shown(CentreBudgets::monthLines(db, Year, C1, 3, Kind::Wages, 3)),
+              QStringList{QStringLiteral("8101:70")});
     EXPECT_EQ(shown(CentreBudgets::monthLines(db, Year, C1, 3, Kind::Wages, 5)), QStringList{QStringLiteral("8101:-")});
     const CentreBudgets::Totals t = CentreBudgets::monthTotals(db, Year, C1, 3, 3);
     EXPECT_EQ(t.wages, Money::fromRials(70));
@@ -187,7 +196,8 @@ protected:
         material(QStringLiteral("1201"), QStringLiteral("ورق"), 50);
     }
     MaterialBudget::Saved save(int position, const QString &code, const QString &price,
-                               const QString &name = QStringLiteral("ورق"), const QString &unitName = QStringLiteral("کيلو"))
+                               const QString &name = QStringLiteral("ورق"),
+                               const QString &unitName = QStringLiteral("کيلو"))
     {
         // As the window saves: an existing row after its question.
         const MaterialBudget::Entry entry{code, name, unitName, price};
@@ -198,7 +208,8 @@ protected:
     }
     QString prices(const QString &code) const
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT price, fi2, fi3, vahed FROM bodjeh_mavad WHERE code = ?"), {code});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT price, fi2, fi3, vahed FROM bodjeh_mavad WHERE code = ?"), {code});
         if (!q.next())
             return QStringLiteral("none");
         QStringList out;
@@ -232,7 +243,8 @@ TEST_F(MaterialBudgetTest, EveryRefusalHasItsMessageAndWritesNothing)
         EXPECT_EQ(refusal([&] {
                       MaterialBudget::save(db, Year, c.position,
                                            {QString::fromUtf8(c.code), QString::fromUtf8(c.name),
-                                            QString::fromUtf8(c.unitName), QString::fromUtf8(c.price)}, true);
+                                            QString::fromUtf8(c.unitName), QString::fromUtf8(c.price)},
+                                           true);
                   }),
                   c.message);
     }
@@ -241,7 +253,8 @@ TEST_F(MaterialBudgetTest, EveryRefusalHasItsMessageAndWritesNothing)
 
 TEST_F(MaterialBudgetTest, AMonthWritesOnlyItsOwnPriceColumn)
 {
-    EXPECT_EQ(save(3, QStringLiteral("1201"), QStringLiteral("72"), QStringLiteral("نام ديگر")), MaterialBudget::Saved::Replaced);
+    EXPECT_EQ(save(3, QStringLiteral("1201"), QStringLiteral("72"), QStringLiteral("نام ديگر")),
+              MaterialBudget::Saved::Replaced);
     EXPECT_EQ(prices(QStringLiteral("1201")), QStringLiteral("500000 - 720000 1"));
     EXPECT_EQ(value(QStringLiteral("SELECT name FROM bodjeh_mavad")).toString(), QStringLiteral("ورق"));
 
@@ -276,10 +289,12 @@ protected:
         product(500, QStringLiteral("ميز"), 2);
     }
     ProductionBudget::Result save(int position, const QString &time, const QString &output,
-                                  const QString &code = QStringLiteral("500"), const QString &standard = QStringLiteral("2"))
+                                  const QString &code = QStringLiteral("500"),
+                                  const QString &standard = QStringLiteral("2"))
     {
         // As the window saves: an existing row after its question.
-        const ProductionBudget::Entry entry{code, QStringLiteral("عدد"), QStringLiteral("توليد"), time, output, standard};
+        const ProductionBudget::Entry entry{code,    QStringLiteral("عدد"), QStringLiteral("توليد"), time, output,
+                                            standard};
         const ProductionBudget::Result result = ProductionBudget::save(db, Year, position, Group, entry, false);
         if (result.saved != ProductionBudget::Saved::Declined || !AskYesNo(AskEditRow))
             return result;
@@ -293,8 +308,10 @@ TEST_F(ProductsTest, ProductRefusalsAndSaves)
         const char *code, *name, *time, *unitName, *opening;
         QString message;
     } cases[] = {
-        {"", "ميز", "2", "عدد", "", Complete},  {"501", "", "2", "عدد", "", Complete},
-        {"501", "ميز", "", "عدد", "", Complete}, {"5x1", "ميز", "2", "عدد", "", Complete},
+        {"", "ميز", "2", "عدد", "", Complete},
+        {"501", "", "2", "عدد", "", Complete},
+        {"501", "ميز", "", "عدد", "", Complete},
+        {"5x1", "ميز", "2", "عدد", "", Complete},
         {"501", "ميز", "دو", "عدد", "", Complete},
         {"501", "ميز", "2", "عدد", "a", unreadable(OpeningStock, "a")},
         {"501", "ميز", "2", "عدد", "-5", Figures::MessageNegative.arg(OpeningStock)},
@@ -307,16 +324,19 @@ TEST_F(ProductsTest, ProductRefusalsAndSaves)
         EXPECT_EQ(refusal([&] {
                       Products::save(db, Year,
                                      {QString::fromUtf8(c.code), QString::fromUtf8(c.name), QString::fromUtf8(c.time),
-                                      QString::fromUtf8(c.unitName), QString::fromUtf8(c.opening)}, true);
+                                      QString::fromUtf8(c.unitName), QString::fromUtf8(c.opening)},
+                                     true);
                   }),
                   c.message);
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kalasanati")), 1);
-    EXPECT_EQ(Products::save(db, Year, {QStringLiteral("501"), QStringLiteral("صندلي"), QStringLiteral("1.5"),
-                                        QStringLiteral("عدد"), QStringLiteral("40")}, true),
+    EXPECT_EQ(Products::save(db, Year,
+                             {QStringLiteral("501"), QStringLiteral("صندلي"), QStringLiteral("1.5"),
+                              QStringLiteral("عدد"), QStringLiteral("40")},
+                             true),
               Products::Saved::Added);
-    const Products::Entry changed{QStringLiteral("501"), QStringLiteral("صندلي"), QStringLiteral("3"), QStringLiteral("عدد"),
-                                  QString()};
+    const Products::Entry changed{QStringLiteral("501"), QStringLiteral("صندلي"), QStringLiteral("3"),
+                                  QStringLiteral("عدد"), QString()};
     EXPECT_EQ(Products::save(db, Year, changed, false), Products::Saved::Declined);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT timeEstandard FROM kalasanati WHERE code = 501")).toDouble(), 1.5);
     EXPECT_EQ(Products::save(db, Year, changed, true), Products::Saved::Replaced);
@@ -330,20 +350,18 @@ TEST_F(ProductsTest, ProductionBudgetRefusalsAndTheMonthsColumns)
         const char *code, *unitName, *centreName, *standard;
         QString message;
     } cases[] = {
-        {"501", "عدد", "توليد", "2", ProductWrong},
-        {"500 or 1=1", "عدد", "توليد", "2", ProductWrong},
-        {"500", "متر", "توليد", "2", ChooseUnit},
-        {"500", "عدد", "خدمات", "2", ChooseCentre},
-        {"500", "عدد", "توليد", "دو", StandardTimeWrong},
-        {"500", "عدد", "توليد", "", StandardTimeWrong},
+        {"501", "عدد", "توليد", "2", ProductWrong},       {"500 or 1=1", "عدد", "توليد", "2", ProductWrong},
+        {"500", "متر", "توليد", "2", ChooseUnit},         {"500", "عدد", "خدمات", "2", ChooseCentre},
+        {"500", "عدد", "توليد", "دو", StandardTimeWrong}, {"500", "عدد", "توليد", "", StandardTimeWrong},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(refusal([&] {
                       ProductionBudget::save(db, Year, 0, Group,
                                              {QString::fromUtf8(c.code), QString::fromUtf8(c.unitName),
-                                              QString::fromUtf8(c.centreName), QStringLiteral("250"), QStringLiteral("100"),
-                                              QString::fromUtf8(c.standard)}, true);
+                                              QString::fromUtf8(c.centreName), QStringLiteral("250"),
+                                              QStringLiteral("100"), QString::fromUtf8(c.standard)},
+                                             true);
                   }),
                   c.message);
     }
@@ -351,8 +369,8 @@ TEST_F(ProductsTest, ProductionBudgetRefusalsAndTheMonthsColumns)
     EXPECT_EQ(refusal([&] { save(4, QStringLiteral("20"), QStringLiteral("8")); }), NoNewBudgetRow);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM time_jazb")), 0);
 
-    const ProductionBudget::Result added = save(0, QStringLiteral("250"), QStringLiteral("100"), QStringLiteral("500"),
-                                                QStringLiteral("2.00000049"));
+    const ProductionBudget::Result added =
+        save(0, QStringLiteral("250"), QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("2.00000049"));
     EXPECT_EQ(added.saved, ProductionBudget::Saved::Added);
     EXPECT_DOUBLE_EQ(added.standardTime, 2.0);
     EXPECT_EQ(value(QStringLiteral("SELECT markaz_hazineh FROM time_jazb")).toString(), QStringLiteral("00101"));
@@ -412,11 +430,11 @@ TEST_F(FormulationTest, SaveRefusalsAndTheComponentStored)
         const char *component, *quantity, *waste;
         QString message;
     } cases[] = {
-        {"600", RawMaterial, "1201", "1", "0", ProductWrong},       // no production budget
+        {"600", RawMaterial, "1201", "1", "0", ProductWrong}, // no production budget
         {"500' OR '1'='1", RawMaterial, "1201", "1", "0", ProductWrong},
         {"500", RawMaterial, "1299", "1", "0", ProductWrong},
-        {"500", SemiFinished, "500", "1", "0", ProductWrong},       // not itself
-        {"500", SemiFinished, "1201", "1", "0", ProductWrong},      // a material is no product
+        {"500", SemiFinished, "500", "1", "0", ProductWrong},  // not itself
+        {"500", SemiFinished, "1201", "1", "0", ProductWrong}, // a material is no product
         {"500", RawMaterial, "1201", "", "0", Complete},
         {"500", RawMaterial, "1201", "1", "", Complete},
         {"500", RawMaterial, "1201", "يک", "0", unreadable(QuantityUsed, "يک")},
@@ -461,10 +479,13 @@ TEST_F(FormulationTest, TheBudgetsConsumptionSumsTheOutputOfEveryCentre)
     add(Formulation::RawMaterial, QStringLiteral("1201"), QStringLiteral("2"), QStringLiteral("0.5"));
     add(Formulation::SemiFinished, QStringLiteral("600"), QStringLiteral("1"), QStringLiteral("0"));
     // A line of a product without a budget row.
-    Db::exec(db, QStringLiteral("INSERT INTO time_jazb (r_year, code, markaz_hazineh, tolid) VALUES (?, '600', '00101', 0)"), {Year});
+    Db::exec(
+        db, QStringLiteral("INSERT INTO time_jazb (r_year, code, markaz_hazineh, tolid) VALUES (?, '600', '00101', 0)"),
+        {Year});
     Db::exec(db,
-             QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, meghdar, pert) "
-                            "VALUES (?, '700', 1, '1', '1201', 'ورق', 3, 1)"),
+             QStringLiteral(
+                 "INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, meghdar, pert) "
+                 "VALUES (?, '700', 1, '1', '1201', 'ورق', 3, 1)"),
              {Year});
 
     EXPECT_DOUBLE_EQ(MaterialConsumption::masrafi_mavad(db, Year, QStringLiteral("1201")), 150 * 2.5);
@@ -483,13 +504,15 @@ TEST_F(FormulationTest, TheBudgetsConsumptionSumsTheOutputOfEveryCentre)
     QStringList rows;
     for (int r = 0; r < view.rowCount(); ++r)
         rows << QStringLiteral("%1/%2 %3 %4 %5 %6")
-                    .arg(view.value(r, QStringLiteral("code")).toString(), view.value(r, QStringLiteral("code_mahsool")).toString())
+                    .arg(view.value(r, QStringLiteral("code")).toString(),
+                         view.value(r, QStringLiteral("code_mahsool")).toString())
                     .arg(view.value(r, QStringLiteral("tolid")).toDouble())
                     .arg(view.value(r, QStringLiteral("masraf_estandard")).toDouble())
                     .arg(view.value(r, QStringLiteral("pert_estandard")).toDouble())
                     .arg(view.value(r, QStringLiteral("tot")).toDouble());
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("1201/500 150 300 75 375"), QStringLiteral("1201/700 0 0 0 0"),
-                                 QStringLiteral("600/500 150 150 0 150")}));
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("1201/500 150 300 75 375"), QStringLiteral("1201/700 0 0 0 0"),
+                           QStringLiteral("600/500 150 150 0 150")}));
 }
 
 TEST_F(FormulationTest, AMonthsConsumptionRowAndARangesSums)
@@ -501,9 +524,12 @@ TEST_F(FormulationTest, AMonthsConsumptionRowAndARangesSums)
     EXPECT_TRUE(q.value(0).isNull());
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 12);
     EXPECT_TRUE(q.value(2).isNull());
-    MaterialConsumption::post(db, Year, 4, {QStringLiteral("1201"), C}, {QStringLiteral("1202"), C}, QStringLiteral("5"));
-    EXPECT_EQ(refusal([&] { MaterialConsumption::post(db, Year, 4, {QStringLiteral("1202"), C}, {QStringLiteral("1202"), C},
-                                                      QStringLiteral("x")); }),
+    MaterialConsumption::post(db, Year, 4, {QStringLiteral("1201"), C}, {QStringLiteral("1202"), C},
+                              QStringLiteral("5"));
+    EXPECT_EQ(refusal([&] {
+                  MaterialConsumption::post(db, Year, 4, {QStringLiteral("1202"), C}, {QStringLiteral("1202"), C},
+                                            QStringLiteral("x"));
+              }),
               unreadable(Consumed, "x"));
 
     Tbank_sanati module;
@@ -512,8 +538,10 @@ TEST_F(FormulationTest, AMonthsConsumptionRowAndARangesSums)
     MaterialConsumption::openRange(module.masrafi_mavad_dar_markaz_hazineh, db, Year, 2, 3);
     ASSERT_EQ(module.masrafi_mavad_dar_markaz_hazineh.rowCount(), 1);
     EXPECT_DOUBLE_EQ(module.masrafi_mavad_dar_markaz_hazineh.value(0, QStringLiteral("meghdar")).toDouble(), 17);
-    EXPECT_EQ(module.masrafi_mavad_dar_markaz_hazineh.value(0, QStringLiteral("sharh_madeh")).toString(), QStringLiteral("پيچ"));
-    EXPECT_EQ(module.masrafi_mavad_dar_markaz_hazineh.value(0, QStringLiteral("sharh_markaz")).toString(), QStringLiteral("توليد"));
+    EXPECT_EQ(module.masrafi_mavad_dar_markaz_hazineh.value(0, QStringLiteral("sharh_madeh")).toString(),
+              QStringLiteral("پيچ"));
+    EXPECT_EQ(module.masrafi_mavad_dar_markaz_hazineh.value(0, QStringLiteral("sharh_markaz")).toString(),
+              QStringLiteral("توليد"));
 }
 
 // ---- sales ----------------------------------------------------------------------
@@ -526,8 +554,9 @@ protected:
         unit(1, QStringLiteral("عدد"));
         budgetRow(QStringLiteral("500"), QStringLiteral("00101"), QVariant(), 100.0);
         budgetRow(QStringLiteral("600"), QStringLiteral("00101"), 0.0, QVariant()); // never listed
-        Db::exec(db, QStringLiteral("UPDATE time_jazb SET tolid1 = 50, sa1 = 30, tolid4 = 1, tolid5 = 2, tolid6 = 4, "
-                                    "tolid7 = 8, sa4 = 10, sa6 = 20, ps5 = 70000 WHERE code = '500'"));
+        Db::exec(db,
+                 QStringLiteral("UPDATE time_jazb SET tolid1 = 50, sa1 = 30, tolid4 = 1, tolid5 = 2, tolid6 = 4, "
+                                "tolid7 = 8, sa4 = 10, sa6 = 20, ps5 = 70000 WHERE code = '500'"));
         Db::exec(db, QStringLiteral("UPDATE time_jazb SET tolid1 = 9, sa1 = 9 WHERE code = '600'"));
     }
     QString row(SalesBudget::Mode mode, int position, int count = 1)
@@ -556,7 +585,8 @@ TEST_F(SalesTest, OpeningStockOfAMonthAndSumsOfARange)
 TEST_F(SalesTest, AMonthPostsItsOwnColumnsAndNeverItsOpeningStock)
 {
     const QString C = QStringLiteral("00101");
-    SalesBudget::post(db, Year, SalesBudget::Mode::Month, 2, QStringLiteral("500"), C, SalesBudget::Field::Sales, QStringLiteral("15"));
+    SalesBudget::post(db, Year, SalesBudget::Mode::Month, 2, QStringLiteral("500"), C, SalesBudget::Field::Sales,
+                      QStringLiteral("15"));
     SalesBudget::post(db, Year, SalesBudget::Mode::Month, 2, QStringLiteral("500"), C, SalesBudget::Field::Value,
                       QStringLiteral("1,500"));
     EXPECT_EQ(row(SalesBudget::Mode::Month, 2), QStringLiteral("120 0 15 1500"));

@@ -12,7 +12,8 @@ protected:
     void deliver(const QString &date, const QString &ticket, double qty, int year = Y, qint64 party = 201,
                  qint64 material = 301)
     {
-        CM::save(db, year, {date, party, material, ticket, Quantity::fromDouble(qty), QStringLiteral("یادداشت ") + ticket});
+        CM::save(db, year,
+                 {date, party, material, ticket, Quantity::fromDouble(qty), QStringLiteral("یادداشت ") + ticket});
     }
     void consume(qint64 sheetNumber, double qty, int year = Y, qint64 material = 301)
     {
@@ -24,8 +25,8 @@ protected:
         QStringList out;
         for (const CM::ControlRow &r : rows)
             out << QStringLiteral("%1|%2|%3|%4")
-                       .arg(r.date, r.in ? QString::number(*r.in) : QString(), r.out ? QString::number(*r.out) : QString(),
-                            QString::number(r.balance));
+                       .arg(r.date, r.in ? QString::number(*r.in) : QString(),
+                            r.out ? QString::number(*r.out) : QString(), QString::number(r.balance));
         return out;
     }
     QStringList checklistRows(const ProductionReports::Filter &f = {}) const
@@ -48,7 +49,10 @@ TEST_F(ConsignedMaterialsTest, ASavedTicketIsEditedNotAddedAndItsLossIsZero)
     deliver(QStringLiteral("1403/01/12"), QStringLiteral("56"), 40);
     EXPECT_TRUE(CM::ticketListed(db, Y, 201, 301, QStringLiteral("55")));
     EXPECT_FALSE(CM::ticketListed(db, Y, 202, 301, QStringLiteral("55")));
-    EXPECT_EQ(CM::save(db, Y, {QStringLiteral("1403/01/11"), 201, 301, QStringLiteral("55"), Quantity::fromWhole(90), QString()}), CM::Saved::Edited);
+    EXPECT_EQ(
+        CM::save(db, Y,
+                 {QStringLiteral("1403/01/11"), 201, 301, QStringLiteral("55"), Quantity::fromWhole(90), QString()}),
+        CM::Saved::Edited);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MavadAvaliehAmani")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MavadAvaliehAmani WHERE oft = 0")), 2);
     EXPECT_EQ(CM::deliveredTotal(db, Y, 201, 301), Quantity::fromWhole(130));
@@ -59,18 +63,41 @@ TEST_F(ConsignedMaterialsTest, ASavedTicketIsEditedNotAddedAndItsLossIsZero)
         QString date, party, material, ticket, qty;
         QStringList messages;
     } cases[] = {
-        {QStringLiteral("1403/01/10"), QStringLiteral("م"), QStringLiteral("آ"), QStringLiteral("5"), QStringLiteral("10"), {}},
-        {QStringLiteral("1403/01/10"), QStringLiteral("م"), QStringLiteral("آ"), QStringLiteral("5"), QString(),
+        {QStringLiteral("1403/01/10"),
+         QStringLiteral("م"),
+         QStringLiteral("آ"),
+         QStringLiteral("5"),
+         QStringLiteral("10"),
+         {}},
+        {QStringLiteral("1403/01/10"),
+         QStringLiteral("م"),
+         QStringLiteral("آ"),
+         QStringLiteral("5"),
+         QString(),
          {CM::MessageIncomplete, CM::MessageQuantity}},
-        {QStringLiteral("1403/01/10"), QStringLiteral("م"), QStringLiteral("آ"), QString(), QStringLiteral("10"),
+        {QStringLiteral("1403/01/10"),
+         QStringLiteral("م"),
+         QStringLiteral("آ"),
+         QString(),
+         QStringLiteral("10"),
          {CM::MessageIncomplete}},
-        {QStringLiteral("1403/01/10"), QStringLiteral("م"), QString(), QStringLiteral("5"), QStringLiteral("x"),
+        {QStringLiteral("1403/01/10"),
+         QStringLiteral("م"),
+         QString(),
+         QStringLiteral("5"),
+         QStringLiteral("x"),
          {CM::MessageMaterial, CM::MessageQuantity}},
-        {QStringLiteral("1403/01/10"), QString(), QString(), QStringLiteral("5"), QStringLiteral("10"), {CM::MessageParty}},
+        {QStringLiteral("1403/01/10"),
+         QString(),
+         QString(),
+         QStringLiteral("5"),
+         QStringLiteral("10"),
+         {CM::MessageParty}},
         {QStringLiteral("1403/01/32"), QString(), QString(), QString(), QStringLiteral("10"), {DateMessageDay}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CM::deliveryProblems(c.date, c.party, c.material, c.ticket, c.qty), c.messages) << c.qty.toStdString();
+        EXPECT_EQ(CM::deliveryProblems(c.date, c.party, c.material, c.ticket, c.qty), c.messages)
+            << c.qty.toStdString();
 }
 
 TEST_F(ConsignedMaterialsTest, TheControlRunsAcrossYearsWithADeliveryBeforeAConsumptionOfItsDate)
@@ -82,8 +109,9 @@ TEST_F(ConsignedMaterialsTest, TheControlRunsAcrossYearsWithADeliveryBeforeACons
     consume(a, 30);
     deliver(QStringLiteral("1403/01/10"), QStringLiteral("55"), 100);
     const QList<CM::ControlRow> first = CM::prepareControl(db, 7, 201, 301);
-    EXPECT_EQ(shown(first), QStringList({QStringLiteral("1403/01/10|100||100"), QStringLiteral("1403/02/01||30|70"),
-                                         QStringLiteral("1403/03/01||50|20")}));
+    EXPECT_EQ(shown(first),
+              QStringList({QStringLiteral("1403/01/10|100||100"), QStringLiteral("1403/02/01||30|70"),
+                           QStringLiteral("1403/03/01||50|20")}));
     EXPECT_EQ(first.at(0).note, QStringLiteral(" قبض باسکول 55"));
     EXPECT_EQ(first.at(0).note1, QStringLiteral("یادداشت 55"));
     EXPECT_EQ(first.at(1).note, QStringLiteral(" مصرف شده در نان مقدار کل تولید =400"));
@@ -98,16 +126,18 @@ TEST_F(ConsignedMaterialsTest, TheControlRunsAcrossYearsWithADeliveryBeforeACons
     deliver(QStringLiteral("1403/01/01"), QStringLiteral("1"), 999, Y, 201, 302);
     Db::exec(db, QStringLiteral("INSERT INTO TcontrolMavadAmani (personal, radif, kind, Inqty) VALUES (8, 1, 0, 3)"));
     const QList<CM::ControlRow> second = CM::prepareControl(db, 7, 201, 301);
-    EXPECT_EQ(shown(second), QStringList({QStringLiteral("1402/11/01|5||5"), QStringLiteral("1403/01/10|100||105"),
-                                          QStringLiteral("1403/02/01||30|75"), QStringLiteral("1403/03/01||50|25"),
-                                          QStringLiteral("1403/04/01|25||50"), QStringLiteral("1403/04/01||40|10")}));
+    EXPECT_EQ(shown(second),
+              QStringList({QStringLiteral("1402/11/01|5||5"), QStringLiteral("1403/01/10|100||105"),
+                           QStringLiteral("1403/02/01||30|75"), QStringLiteral("1403/03/01||50|25"),
+                           QStringLiteral("1403/04/01|25||50"), QStringLiteral("1403/04/01||40|10")}));
     // The stored rows are exactly these, read back in the same order; the other user's row stays.
     const ProductionReports::Query q = CM::controlQuery(7);
     QSqlQuery r = Db::exec(db, q.sql, q.binds);
     QStringList stored;
     while (r.next())
         stored << QStringLiteral("%1|%2|%3|%4")
-                      .arg(r.value(0).toString(), r.value(2).isNull() ? QString() : QString::number(r.value(2).toDouble()),
+                      .arg(r.value(0).toString(),
+                           r.value(2).isNull() ? QString() : QString::number(r.value(2).toDouble()),
                            r.value(3).isNull() ? QString() : QString::number(r.value(3).toDouble()),
                            QString::number(r.value(4).toDouble()));
     EXPECT_EQ(stored, shown(second));

@@ -119,9 +119,9 @@ protected:
 
 TEST_F(CostMenuTest, EveryCostItemOfTheseWindowsIsOffered)
 {
-    for (const char *item : {"N25", "N31", "N43", "N97", "N98", "N99", "N100", "N101", "N102", "N52", "N54", "N61", "N88",
-                             "N34", "N35", "N36", "N37", "N38", "N57", "N21", "N22", "N23", "N27", "N28", "N32",
-                             "N53", "N41", "N46", "N55", "N56", "N39"}) {
+    for (const char *item : {"N25", "N31", "N43", "N97", "N98", "N99", "N100", "N101", "N102", "N52", "N54",
+                             "N61", "N88", "N34", "N35", "N36", "N37", "N38",  "N57",  "N21",  "N22", "N23",
+                             "N27", "N28", "N32", "N53", "N41", "N46", "N55",  "N56",  "N39"}) {
         const MenuItemDef *def = FindMainMenuItem(QLatin1String(item));
         ASSERT_NE(def, nullptr) << item;
         EXPECT_TRUE(MenuItemAvailable(*def)) << item;
@@ -143,8 +143,8 @@ TEST_F(CostMenuTest, ASecondMonthlyCommandOverwritesTheFirstAndEnterRunsIt)
     EXPECT_EQ(m.monthMode()->text(), QStringLiteral("2"));
     m.monthCombo()->setCurrentText(monthName(11));
     QString title;
-    const QStringList met = answeringModals([&] { key(m.monthCombo(), Qt::Key_Return); },
-                                            [&](QWidget *w) { title = w->windowTitle(); });
+    const QStringList met =
+        answeringModals([&] { key(m.monthCombo(), Qt::Key_Return); }, [&](QWidget *w) { title = w->windowTitle(); });
     EXPECT_EQ(met, QStringList{QStringLiteral("Form_bodjeh")});
     EXPECT_EQ(title, BudgetText::CentreMonthTitle + monthName(11));
     EXPECT_EQ(FormRegistry::get<TForm_bodjeh>(QStringLiteral("Form_bodjeh"))->Label11->text(), QStringLiteral("11"));
@@ -222,7 +222,8 @@ TEST_F(CostMenuTest, TheActualCostReportOpensOverThePeriodWindowUnderItsItemsCap
     EXPECT_EQ(period()->Label5->text(), QStringLiteral("3"));
     auto *report = FormRegistry::get<TForm_report_hazineh>(QStringLiteral("Form_report_hazineh"));
     bool periodOpen = false;
-    const QStringList met = press(monthName(11), QStringLiteral("3"), [&](QWidget *) { periodOpen = period()->isVisible(); });
+    const QStringList met =
+        press(monthName(11), QStringLiteral("3"), [&](QWidget *) { periodOpen = period()->isVisible(); });
     QDir::setCurrent(cwd);
     EXPECT_EQ(met, QStringList{QStringLiteral("Form_report_hazineh")});
     EXPECT_TRUE(periodOpen);
@@ -268,7 +269,8 @@ TEST_F(CostMenuTest, TheBudgetComparisonShowsEachCentreAndPrintsToPdf)
     line(QStringLiteral("8101"), QStringLiteral("00102"), QStringLiteral("1403/02/01"), 1000);
     run("N88");
     TForm_mogayeseh_bodjeh *w = nullptr;
-    const QString title = QStringLiteral(" مقايسه هزينه مراکز هزينه با بودجه از ماه ") + monthName(11) + QStringLiteral(" براي 3 ماه ");
+    const QString title =
+        QStringLiteral(" مقايسه هزينه مراکز هزينه با بودجه از ماه ") + monthName(11) + QStringLiteral(" براي 3 ماه ");
     QStringList labels;
     press(monthName(11), QStringLiteral("3"), [&](QWidget *front) {
         w = qobject_cast<TForm_mogayeseh_bodjeh *>(front);
@@ -278,7 +280,8 @@ TEST_F(CostMenuTest, TheBudgetComparisonShowsEachCentreAndPrintsToPdf)
                << w->dastmozd.value(0, QStringLiteral("type_enheraf")).toString();
     });
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(labels, (QStringList{title, QStringLiteral("300,000"), QStringLiteral("350,000"), QStringLiteral("مساعد")}));
+    EXPECT_EQ(labels,
+              (QStringList{title, QStringLiteral("300,000"), QStringLiteral("350,000"), QStringLiteral("مساعد")}));
     // Another centre: its own budget and the months 11, 12 and 1 again.
     w->ComboBox1->setCurrentIndex(1);
     w->ComboBox1Change();
@@ -302,7 +305,8 @@ TEST_F(CostMenuTest, TheBudgetComparisonShowsEachCentreAndPrintsToPdf)
     EXPECT_EQ(value(QStringLiteral("SELECT a FROM entegal WHERE personel = 12345")).toString(), title);
     EXPECT_EQ(value(QStringLiteral("SELECT b FROM entegal WHERE personel = 12345")).toString(),
               QStringLiteral("بسته بندي 00102"));
-    EXPECT_EQ(value(QStringLiteral("SELECT c FROM entegal WHERE personel = 12345")).toString(), QStringLiteral("سال 1403"));
+    EXPECT_EQ(value(QStringLiteral("SELECT c FROM entegal WHERE personel = 12345")).toString(),
+              QStringLiteral("سال 1403"));
 }
 
 TEST_F(CostMenuTest, PeriodModesHandOverToTheBudgetWindowsWithTitlesAsTyped)
@@ -331,7 +335,8 @@ TEST_F(CostMenuTest, PeriodModesHandOverToTheBudgetWindowsWithTitlesAsTyped)
         else
             EXPECT_EQ(shownTitle, c.title + monthName(8) + QStringLiteral(" براي 02 ماه "));
     }
-    EXPECT_EQ(FormRegistry::get<TForm_tashim_sarbar>(QStringLiteral("Form_tashim_sarbar"))->month->text(), QStringLiteral("2"));
+    EXPECT_EQ(FormRegistry::get<TForm_tashim_sarbar>(QStringLiteral("Form_tashim_sarbar"))->month->text(),
+              QStringLiteral("2"));
 }
 
 TEST_F(CostMenuTest, TheAllocationTablesCarryTheCaptionOfTheirOwnItem)
@@ -347,10 +352,11 @@ TEST_F(CostMenuTest, TheAllocationTablesCarryTheCaptionOfTheirOwnItem)
     run("N41");
     m.monthCombo()->setCurrentText(monthName(12));
     answeringModals([&] { key(m.monthCombo(), Qt::Key_Return); }, title);
-    EXPECT_EQ(titles, (QStringList{CostReportText::RatioTitle + QStringLiteral("|"),
-                                   MainMenuCaption(QStringLiteral("N53")) + QStringLiteral("|3"),
-                                   CostReportText::RatioTitle + QStringLiteral("|3"),
-                                   MainMenuCaption(QStringLiteral("N41")) + QStringLiteral("|6")}));
+    EXPECT_EQ(titles,
+              (QStringList{CostReportText::RatioTitle + QStringLiteral("|"),
+                           MainMenuCaption(QStringLiteral("N53")) + QStringLiteral("|3"),
+                           CostReportText::RatioTitle + QStringLiteral("|3"),
+                           MainMenuCaption(QStringLiteral("N41")) + QStringLiteral("|6")}));
 }
 
 // The period's allocation table: Persian headings over the columns the cost
@@ -369,10 +375,12 @@ TEST_F(CostMenuTest, TheAllocationTableIsHeadedInPersianAndClosesLikeTheOtherRep
         QStringList headings;
         for (int c = 0; c < model->columnCount(); ++c)
             headings << model->headerData(c, Qt::Horizontal).toString();
-        for (const char *field : {"code", "markaz_hazineh", "dastmozd_mostaghim", "sarbar_mostaghim", "sarbar_kadamati"})
+        for (const char *field :
+             {"code", "markaz_hazineh", "dastmozd_mostaghim", "sarbar_mostaghim", "sarbar_kadamati"})
             EXPECT_FALSE(headings.contains(QLatin1String(field))) << field;
-        EXPECT_EQ(headings.mid(0, 4), (QStringList{QStringLiteral("کد واحد"), QStringLiteral("شرح واحد"),
-                                                  QStringLiteral("دستمزد مستقيم"), QStringLiteral("سربارمستقيم")}));
+        EXPECT_EQ(headings.mid(0, 4),
+                  (QStringList{QStringLiteral("کد واحد"), QStringLiteral("شرح واحد"), QStringLiteral("دستمزد مستقيم"),
+                               QStringLiteral("سربارمستقيم")}));
         EXPECT_EQ(headings.last(), QStringLiteral("کل سربار خدماتي جذب شده"));
         EXPECT_FALSE(table->month->isVisible());
         EXPECT_EQ(table->Label1->accessibleName(), MainMenuCaption(QStringLiteral("N53")));
@@ -391,11 +399,12 @@ TEST_F(CostMenuTest, TheAllocationTableIsHeadedInPersianAndClosesLikeTheOtherRep
     EXPECT_TRUE(seen);
     // The button closes it too.
     seen = false;
-    answeringModals([] { run("N25"); }, [&](QWidget *) {
-        seen = true;
-        table->BitBtn2->click();
-        EXPECT_FALSE(table->isVisible());
-    });
+    answeringModals([] { run("N25"); },
+                    [&](QWidget *) {
+                        seen = true;
+                        table->BitBtn2->click();
+                        EXPECT_FALSE(table->isVisible());
+                    });
     EXPECT_TRUE(seen);
 }
 

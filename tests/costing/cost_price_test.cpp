@@ -24,24 +24,27 @@ protected:
     void productRow(const QString &product, const QString &centreCode, double time, double output, double unitTime,
                     int priority)
     {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, "
-                                "olaviat, vahed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
-                 {Year, product, QStringLiteral("محصول ") + product, centreCode, time, output, unitTime, priority});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, "
+                           "olaviat, vahed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+            {Year, product, QStringLiteral("محصول ") + product, centreCode, time, output, unitTime, priority});
     }
-    void formulationLine(const QString &product, int lineNo, const QString &kind, const QString &component, double fiRials,
-                         double meghdar, double pert = 0)
+    void formulationLine(const QString &product, int lineNo, const QString &kind, const QString &component,
+                         double fiRials, double meghdar, double pert = 0)
     {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, fi, "
-                                "meghdar, pert) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {Year, product, lineNo, kind, component, QStringLiteral("جزء ") + component, raw(fiRials), meghdar, pert});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO mavad_masrafi (r_year, code_mahsool, line_no, type_kala, code, name, fi, "
+                           "meghdar, pert) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {Year, product, lineNo, kind, component, QStringLiteral("جزء ") + component, raw(fiRials), meghdar, pert});
     }
     /// The allocation table of one centre as the cost price reads it.
     void centreCosts(DataSet &table, double wages, double overhead, double service)
     {
-        table.open(db, QStringLiteral("SELECT CAST(? AS VARCHAR(5)) AS code, CAST(? AS BIGINT) AS dastmozd_mostaghim, "
-                                      "CAST(? AS BIGINT) AS sarbar_mostaghim, CAST(? AS BIGINT) AS sarbar_kadamati"),
+        table.open(db,
+                   QStringLiteral("SELECT CAST(? AS VARCHAR(5)) AS code, CAST(? AS BIGINT) AS dastmozd_mostaghim, "
+                                  "CAST(? AS BIGINT) AS sarbar_mostaghim, CAST(? AS BIGINT) AS sarbar_kadamati"),
                    {code(3), raw(wages), raw(overhead), raw(service)});
     }
     void yearProducts(DataSet &products)
@@ -105,28 +108,35 @@ TEST_F(CostPriceTest, NothingIsWrittenWithoutOutputOrCentreTime)
 TEST_F(CostPriceTest, PeriodCostPriceCountsOnlyTheMonthsTheProductWasMade)
 {
     // made in months 11 and 1 of a range 11, 12, 1 (positions 8 to 10)
-    Db::exec(db, QStringLiteral("UPDATE time_jazb SET time8 = 100, tolid8 = 40, time9 = 50, tolid9 = 0, time10 = 100, "
-                                "tolid10 = 60 WHERE r_year = ? AND code = '100'"),
+    Db::exec(db,
+             QStringLiteral("UPDATE time_jazb SET time8 = 100, tolid8 = 40, time9 = 50, tolid9 = 0, time10 = 100, "
+                            "tolid10 = 60 WHERE r_year = ? AND code = '100'"),
              {Year});
-    Db::exec(db, QStringLiteral("UPDATE time_jazb SET time8 = 300, time9 = 300, time10 = 500 WHERE r_year = ? AND code = '300'"),
-             {Year});
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE time_jazb SET time8 = 300, time9 = 300, time10 = 500 WHERE r_year = ? AND code = '300'"),
+        {Year});
     // material 7: 1 + 0.5 waste per unit; consumed 170 in the production months (standard 1.5 x 100 = 150)
     formulationLine(QStringLiteral("100"), 1, QStringLiteral("1"), QStringLiteral("7"), 1000, 1, 0.5);
     // material 8: no consumption rows in the centre: Y = 0
     formulationLine(QStringLiteral("100"), 2, QStringLiteral("1"), QStringLiteral("8"), 10, 2, 1);
     // the period's run prices raw materials at their budget unit price
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, '7', 'آهن', 1, ?)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, '7', 'آهن', 1, ?)"),
              {Year, raw(1000)});
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, '8', 'رنگ', 1, ?)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price) VALUES (?, '8', 'رنگ', 1, ?)"),
              {Year, raw(10)});
-    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m8, m9, m10) "
-                                "VALUES (?, '7', ?, 70, 1000, 100)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m8, m9, m10) "
+                            "VALUES (?, '7', ?, 70, 1000, 100)"),
              {Year.toInt(), code(3)});
     // management costs: statement -1 row 1 on account 8501, lines in months 11, 12 and 1;
     // rows without a formula add nothing
-    Db::exec(db, QStringLiteral("UPDATE rize_sorat_mali SET formol = '+8501' WHERE code_sorat_mali = -1 AND radif = 1"));
+    Db::exec(db,
+             QStringLiteral("UPDATE rize_sorat_mali SET formol = '+8501' WHERE code_sorat_mali = -1 AND radif = 1"));
     line(5, QStringLiteral("8501"), QStringLiteral("1403/11/10"), 30000);
-    line(5, QStringLiteral("8501"), QStringLiteral("1403/12/10"), 999999);  // no output in month 12
+    line(5, QStringLiteral("8501"), QStringLiteral("1403/12/10"), 999999); // no output in month 12
     line(5, QStringLiteral("8501"), QStringLiteral("1403/01/10"), 20000);
     line(5, QStringLiteral("8501"), QStringLiteral("1403/01/11"), 700, 98); // opening voucher
 
@@ -170,8 +180,9 @@ TEST_F(CostPriceTest, FractionalOutputCountsAsItsNearestWholeNumber)
                  {c.output, Year});
         Db::exec(db, QStringLiteral("DELETE FROM masrafi_mavad_dar_markaze_hazineh"));
         // standard = output x 2; actual the same: per unit 2, deviation 0
-        Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1) "
-                                    "VALUES (?, '7', ?, ?)"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1) "
+                                "VALUES (?, '7', ?, ?)"),
                  {Year.toInt(), code(3), c.output * 2});
         DataSet products, table;
         Allocation::AllocateOverheadForMonth(db, Year, {1, 1}, {.products = &products});
@@ -233,18 +244,22 @@ TEST_F(CostPriceTest, BreakEvenPoints)
     EXPECT_DOUBLE_EQ(b.points[8].revenue, 1000 * 3200);
     EXPECT_EQ(points().size(), 9);
     // 2,250 rounds to hundreds half to even: 2,200
-    b = computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("1125000"), Money::fromRials(500), QStringLiteral("1000"));
+    b = computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("1125000"), Money::fromRials(500),
+                         QStringLiteral("1000"));
     EXPECT_DOUBLE_EQ(b.quantity, 2200);
     // under 5: a step of 0 and nine points at 0
-    b = computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("100"), Money::fromRials(500), QStringLiteral("1000"));
+    b = computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("100"), Money::fromRials(500),
+                         QStringLiteral("1000"));
     EXPECT_EQ(points(), QList<double>(9, 0.0));
     // a price equal to the variable cost: no point, the rows gone
-    b = computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("100"), Money::fromRials(500), QStringLiteral("500"));
+    b = computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("100"), Money::fromRials(500),
+                         QStringLiteral("500"));
     EXPECT_FALSE(b.exists);
     EXPECT_TRUE(points().isEmpty());
     EXPECT_EQ(noBreakEvenText(), QStringLiteral("نقطه سربه سر وجود ندارد"));
     // a fixed cost that is not a number is refused before the rows are deleted
-    computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("1000000"), Money::fromRials(500), QStringLiteral("1000"));
+    computeBreakEven(db, 7, QStringLiteral("100"), QStringLiteral("1000000"), Money::fromRials(500),
+                     QStringLiteral("1000"));
     EXPECT_THROW(computeBreakEven(db, 7, QStringLiteral("100"), noProductionText(), Money::fromRials(500),
                                   QStringLiteral("1000")),
                  UserError);
@@ -254,17 +269,23 @@ TEST_F(CostPriceTest, BreakEvenPoints)
 TEST_F(CostPriceTest, BudgetAgainstActualDeviationOfALine)
 {
     // the range: position 1 alone, calendar month 3; actual output 1,000 with 1,000 hours in the centre
-    Db::exec(db, QStringLiteral("UPDATE time_jazb SET tolid1 = 1000, time1 = 1000 WHERE r_year = ? AND code = '100'"), {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1) VALUES (?, '7', 'آهن', 1, ?, ?)"),
+    Db::exec(db, QStringLiteral("UPDATE time_jazb SET tolid1 = 1000, time1 = 1000 WHERE r_year = ? AND code = '100'"),
+             {Year});
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1) VALUES (?, '7', 'آهن', 1, ?, ?)"),
              {Year, raw(50000), raw(60000)});
-    Db::exec(db, QStringLiteral("INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1) VALUES (?, '8', 'رنگ', 1, ?, ?)"),
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO bodjeh_mavad (r_year, code, name, vahed, price, fi1) VALUES (?, '8', 'رنگ', 1, ?, ?)"),
              {Year, raw(100), raw(100)});
     // 0.030 per unit budgeted; 36 consumed against a standard of 1,000 x 0.03 = 30: 0.036 per unit
     formulationLine(QStringLiteral("100"), 1, QStringLiteral("1"), QStringLiteral("7"), 0, 0.03);
     // no consumption rows: X = 0, Y = 1
     formulationLine(QStringLiteral("100"), 2, QStringLiteral("1"), QStringLiteral("8"), 0, 0.5);
-    Db::exec(db, QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1) "
-                                "VALUES (?, '7', ?, 36)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m1) "
+                            "VALUES (?, '7', ?, 36)"),
              {Year.toInt(), code(3)});
     approved(3, QStringLiteral("8102"), 1200000); // wages of a production centre
     line(3, QStringLiteral("8102"), QStringLiteral("1403/03/10"), 2000000.5);
@@ -290,8 +311,8 @@ TEST_F(CostPriceTest, BudgetAgainstActualDeviationOfALine)
     EXPECT_DOUBLE_EQ(c.budget.output, 100.0 / 12);
     EXPECT_DOUBLE_EQ(c.budget.time, 250.0 / 12);
     EXPECT_FALSE(c.actual.noProduction);
-    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT fi_vagei FROM time_jazb WHERE r_year = ? AND code = '100'"),
-                                       {Year})),
+    EXPECT_EQ(Money::fromDb(Db::scalar(
+                  db, QStringLiteral("SELECT fi_vagei FROM time_jazb WHERE r_year = ? AND code = '100'"), {Year})),
               c.actual.costPrice);
 }
 
@@ -303,9 +324,10 @@ TEST_F(CostPriceTest, NoActualCentreTimeKeepsTheActualCostPrice)
     const Comparison c = ComputeBudgetAndActualCostPrice(db, Year, {1, 1, 1}, QStringLiteral("100"), code(3), compare);
     EXPECT_FALSE(c.budget.noProduction);
     EXPECT_TRUE(c.actual.noProduction);
-    EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT fi_vagei FROM time_jazb WHERE r_year = ? AND code = '100'"),
-                                     {Year})),
+    EXPECT_EQ(Db::toInt64(Db::scalar(
+                  db, QStringLiteral("SELECT fi_vagei FROM time_jazb WHERE r_year = ? AND code = '100'"), {Year})),
               77);
-    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT fi FROM time_jazb WHERE r_year = ? AND code = '100'"), {Year})),
+    EXPECT_EQ(Money::fromDb(
+                  Db::scalar(db, QStringLiteral("SELECT fi FROM time_jazb WHERE r_year = ? AND code = '100'"), {Year})),
               c.budget.costPrice);
 }

@@ -34,15 +34,16 @@ TEST_F(CostReportsEngineTest, APeriodIsAWholeCountOfMonthsInsideTheYear)
         const char *count;
         int expected; // the count taken, 0 for a refusal
     } cases[] = {
-        {"m10", "3", 3}, {"m11", "3", 0}, {"m1", "12", 12}, {"m1", "13", 0}, {"m12", "1", 1},
-        {"m5", "0", 0},  {"m5", "-1", 0}, {"m5", "2.5", 0}, {"m5", "", 0},   {"m5", "x", 0},
+        {"m10", "3", 3}, {"m11", "3", 0},  {"m1", "12", 12}, {"m1", "13", 0}, {"m12", "1", 1},
+        {"m5", "0", 0},  {"m5", "-1", 0},  {"m5", "2.5", 0}, {"m5", "", 0},   {"m5", "x", 0},
         {"m5", "۳", 3},  {"m5", " 2 ", 2}, {"zz", "1", 0},
     };
     const auto year = CostPeriod::monthsOfYear(db, Year);
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.month) + " / " + c.count);
         const QString refused = refusal([&] {
-            const CostPeriod::Period p = CostPeriod::check(year, QString::fromUtf8(c.month), QString::fromUtf8(c.count));
+            const CostPeriod::Period p =
+                CostPeriod::check(year, QString::fromUtf8(c.month), QString::fromUtf8(c.count));
             EXPECT_EQ(p.count, c.expected);
         });
         EXPECT_EQ(refused, c.expected == 0 ? OutOfYear : QString());
@@ -71,16 +72,18 @@ TEST_F(CostReportsEngineTest, TheActualReportSumsTheTypesAccountsPerCentreOverTh
     line(QStringLiteral("8101"), a, QStringLiteral("1403/11/05"), 100);
     line(QStringLiteral("8101"), a, QStringLiteral("1403/12/05"), 20);
     line(QStringLiteral("8101"), a, QStringLiteral("1403/01/05"), -5);
-    line(QStringLiteral("8101"), a, QStringLiteral("1403/10/05"), 1000);       // before the period
-    line(QStringLiteral("8101"), a, QStringLiteral("1403/02/05"), 1000);       // after it
-    line(QStringLiteral("8101"), a, QStringLiteral("1403/11/06"), 1000, 98);   // opening voucher
-    line(QStringLiteral("8101"), a, QStringLiteral("1403/11/06"), 1000, 99);   // closing voucher
+    line(QStringLiteral("8101"), a, QStringLiteral("1403/10/05"), 1000);     // before the period
+    line(QStringLiteral("8101"), a, QStringLiteral("1403/02/05"), 1000);     // after it
+    line(QStringLiteral("8101"), a, QStringLiteral("1403/11/06"), 1000, 98); // opening voucher
+    line(QStringLiteral("8101"), a, QStringLiteral("1403/11/06"), 1000, 99); // closing voucher
     line(QStringLiteral("8101"), a, QStringLiteral("1403/11/06"), 3, 97);
-    line(QStringLiteral("8101"), a, QStringLiteral("1403/11/07"), 1000, 1, QStringLiteral("1403/09/01")); // corrected out
-    line(QStringLiteral("8101"), a, QStringLiteral("1403/09/07"), 40, 1, QStringLiteral("1403/12/01"));   // corrected in
+    line(QStringLiteral("8101"), a, QStringLiteral("1403/11/07"), 1000, 1,
+         QStringLiteral("1403/09/01"));                                                                 // corrected out
+    line(QStringLiteral("8101"), a, QStringLiteral("1403/09/07"), 40, 1, QStringLiteral("1403/12/01")); // corrected in
     line(QStringLiteral("8102"), b, QStringLiteral("1403/12/01"), 7);
     line(QStringLiteral("8301"), b, QStringLiteral("1403/12/01"), 1000); // an account of another type
-    line(QStringLiteral("8101"), QStringLiteral("00201"), QStringLiteral("1403/12/01"), 1000); // a centre of another type
+    line(QStringLiteral("8101"), QStringLiteral("00201"), QStringLiteral("1403/12/01"),
+         1000); // a centre of another type
 
     ReportRows rows;
     const auto s = CostReport::BuildActualCostTable(rows, db, Year, 3, 11, 3);
@@ -128,9 +131,10 @@ TEST_F(CostReportsEngineTest, TheWorkbookSubtotalsEachGeneralAccountWithSumFormu
     CostReport::namayesh_hazineh(rows, db, Year, 3);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hazineh.xlsx"));
-    CostReport::writeWorkbook(path, rows, {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("عنوان"),
-                                           QStringLiteral("1403/08/15"), Year},
-                              CostReport::generalAccountNames(db, Year));
+    CostReport::writeWorkbook(
+        path, rows,
+        {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("عنوان"), QStringLiteral("1403/08/15"), Year},
+        CostReport::generalAccountNames(db, Year));
     const XlsxReadback x = readXlsx(path);
     if (!x.available)
         GTEST_SKIP() << "unzip is missing";
@@ -149,7 +153,8 @@ TEST_F(CostReportsEngineTest, TheWorkbookSubtotalsEachGeneralAccountWithSumFormu
     EXPECT_EQ(x.text(QStringLiteral("B9")), QStringLiteral("=هزينه")); // a name stays text
     EXPECT_FALSE(x.cells.contains(QStringLiteral("A10")));
     const QString sheet = QString::fromUtf8(xlsxPart(path, QStringLiteral("xl/worksheets/sheet1.xml")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C7\" s=\"")) && sheet.contains(QStringLiteral("<f>sum(C5:C6)</f>")))
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C7\" s=\"")) &&
+                sheet.contains(QStringLiteral("<f>sum(C5:C6)</f>")))
         << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(C8:C8)</f>")));
 }
@@ -190,8 +195,8 @@ TEST_F(CostReportsEngineTest, ABudgetComparisonLabelsTheDeviationOfEachAccount)
     line(QStringLiteral("8101"), a, QStringLiteral("1403/11/01"), 350000);
     line(QStringLiteral("8102"), a, QStringLiteral("1403/12/01"), 30);
     line(QStringLiteral("8103"), a, QStringLiteral("1403/01/01"), 8);
-    line(QStringLiteral("8103"), a, QStringLiteral("1403/10/01"), 1000);                                   // outside
-    line(QStringLiteral("8103"), a, QStringLiteral("1403/01/02"), 2, 1, QStringLiteral("1403/05/01"));     // dated inside
+    line(QStringLiteral("8103"), a, QStringLiteral("1403/10/01"), 1000);                               // outside
+    line(QStringLiteral("8103"), a, QStringLiteral("1403/01/02"), 2, 1, QStringLiteral("1403/05/01")); // dated inside
     line(QStringLiteral("8103"), a, QStringLiteral("1403/01/03"), 1000, 98);
     line(QStringLiteral("8104"), a, QStringLiteral("1403/11/01"), 5000);
 
@@ -222,7 +227,7 @@ TEST_F(CostReportsEngineTest, ABudgetComparisonLabelsTheDeviationOfEachAccount)
     EXPECT_EQ(t.allBudget, Money::fromRials(300330)); // with the account of neither kind
     EXPECT_EQ(t.wagesActual, Money::fromRials(350000));
     EXPECT_EQ(t.overheadActual, Money::fromRials(40));
-    EXPECT_EQ(t.allActual, Money::fromRials(350040)); // without it
+    EXPECT_EQ(t.allActual, Money::fromRials(350040));                                       // without it
     EXPECT_EQ(BudgetComparison::periodBudget(Money::fromRials(1), 6), Money::fromRials(1)); // 0.5 away from zero
     EXPECT_EQ(BudgetComparison::periodBudget(Money::fromRials(-1), 6), Money::fromRials(-1));
 }
@@ -253,8 +258,9 @@ TEST_F(CostReportsEngineTest, TheRatioTableSumsEachSendersQuantitiesPerAbsorber)
     centre(102, QStringLiteral("ساخت"), 3, 2);
     Db::exec(db, QStringLiteral("UPDATE j1 SET type_tashim = 3 WHERE markaz_hazineh = '00101'"));
     Db::exec(db,
-             QStringLiteral("INSERT INTO j4 (r_year, markaz_hazineh, markaz_hazineh_jazb_konandeh, meghdar, m2, m3, m4) "
-                            "VALUES (?, '00101', '00102', 25000, 15000, 20000, 90000), (?, '00101', '00101', 15000, 1, 1, 1)"),
+             QStringLiteral(
+                 "INSERT INTO j4 (r_year, markaz_hazineh, markaz_hazineh_jazb_konandeh, meghdar, m2, m3, m4) "
+                 "VALUES (?, '00101', '00102', 25000, 15000, 20000, 90000), (?, '00101', '00101', 15000, 1, 1, 1)"),
              {Year.toInt(), Year.toInt()});
     DataSet table;
     RatioTable::openForPeriod(table, db, Year, CostMonths::range(2, 2, 2));

@@ -32,12 +32,15 @@ protected:
     /// 2 overhead), 0 for none.
     void account(const QString &code, const QString &name, int type, int kind)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, ?, ?, ?, ?)"),
-                 {Year, code, name, type, kind == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(kind)});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, ?, ?, ?, ?)"),
+            {Year, code, name, type, kind == 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(kind)});
     }
     void approve(const QString &account, const QString &centre, qint64 rials)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?)"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?)"),
                  {Year.toInt(), account, centre, rials * 10000});
     }
     /// A voucher line: debit minus credit `rials` (negative for a credit),
@@ -47,11 +50,13 @@ protected:
     {
         ++m_line;
         const QVariant noInt(QMetaType(QMetaType::Int));
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, "
-                                "flag, type_sanad, sanad_eslah, date_eslah) VALUES (?, ?, 1, ?, ?, ?, ?, ?, '1', ?, ?, ?)"),
-                 {Year, m_line, date, centre, account, rials > 0 ? rials * 10000 : 0, rials < 0 ? -rials * 10000 : 0, type,
-                  correctionDate.isEmpty() ? noInt : QVariant(7), correctionDate.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(correctionDate)});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, "
+                           "flag, type_sanad, sanad_eslah, date_eslah) VALUES (?, ?, 1, ?, ?, ?, ?, ?, '1', ?, ?, ?)"),
+            {Year, m_line, date, centre, account, rials > 0 ? rials * 10000 : 0, rials < 0 ? -rials * 10000 : 0, type,
+             correctionDate.isEmpty() ? noInt : QVariant(7),
+             correctionDate.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(correctionDate)});
     }
 
     /// Runs `action`; each modal window it opens is handed to `seen` and

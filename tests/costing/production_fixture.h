@@ -13,8 +13,7 @@ class ProductionTest : public AnsweringTest {
 protected:
     static constexpr int Y = 1403;
 
-    template <class F>
-    static QString refusal(F &&action)
+    template <class F> static QString refusal(F &&action)
     {
         try {
             action();
@@ -27,7 +26,8 @@ protected:
     {
         return static_cast<int>(Db::toInt64(Db::scalar(db, sql, binds)));
     }
-    void account(qint64 code, const QString &name, const QString &year = Year, const QString &group = QStringLiteral("3"))
+    void account(qint64 code, const QString &name, const QString &year = Year,
+                 const QString &group = QStringLiteral("3"))
     {
         Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (?, ?, ?, ?)"),
                  {code, year, name, group});

@@ -53,7 +53,8 @@ TEST_F(ProductionReportsTest, ReportsCoverTheYearWithNamesFromOneJoin)
                            QStringLiteral("1403/02/20|105|نان|201|مشتری یک|50|3")}));
     EXPECT_EQ(rows(PR::sheets(Y, {}, PR::SheetOrder::Party), {6}), QStringList({"1", "3", "2"}));
     EXPECT_DOUBLE_EQ(PR::total(db, PR::sheetsTotal(Y, {})), 550);
-    EXPECT_EQ(rows(PR::sheetLines(Y, 1), {0, 1, 2}), QStringList({QStringLiteral("301|آرد|10"), QStringLiteral("302|شکر|2")}));
+    EXPECT_EQ(rows(PR::sheetLines(Y, 1), {0, 1, 2}),
+              QStringList({QStringLiteral("301|آرد|10"), QStringLiteral("302|شکر|2")}));
 
     // lines: code, mahsool, codemadeh, madeh, tafsil, moshtari, qty, r_date, Rno
     EXPECT_EQ(rows(PR::lines(Y, {}, PR::LineOrder::Material), {2, 3, 6, 8}),
@@ -61,7 +62,8 @@ TEST_F(ProductionReportsTest, ReportsCoverTheYearWithNamesFromOneJoin)
                            QStringLiteral("302|شکر|1|3")}));
     EXPECT_DOUBLE_EQ(PR::total(db, PR::linesTotal(Y, {})), 18);
 
-    EXPECT_EQ(rows(PR::materialsInPeriod(Y, {}), {0, 1, 2}), QStringList({QStringLiteral("301|آرد|15"), QStringLiteral("302|شکر|3")}));
+    EXPECT_EQ(rows(PR::materialsInPeriod(Y, {}), {0, 1, 2}),
+              QStringList({QStringLiteral("301|آرد|15"), QStringLiteral("302|شکر|3")}));
     EXPECT_EQ(rows(PR::productsInPeriod(Y, {}), {0, 1, 2}),
               QStringList({QStringLiteral("105|نان|450"), QStringLiteral("106| *** خطا *** |100")}));
 }
@@ -71,7 +73,8 @@ TEST_F(ProductionReportsTest, FiltersNarrowEveryReportAndTheirTextsFollowTheFill
     PR::Filter month;
     month.from = QStringLiteral("1403/01/01");
     month.to = QStringLiteral("1403/01/31");
-    EXPECT_EQ(rows(PR::materialsInPeriod(Y, month), {0, 2}), QStringList({QStringLiteral("301|10"), QStringLiteral("302|2")}));
+    EXPECT_EQ(rows(PR::materialsInPeriod(Y, month), {0, 2}),
+              QStringList({QStringLiteral("301|10"), QStringLiteral("302|2")}));
 
     PR::Filter f;
     f.party = QStringLiteral("۲۰۱");
@@ -86,7 +89,8 @@ TEST_F(ProductionReportsTest, FiltersNarrowEveryReportAndTheirTextsFollowTheFill
 
     EXPECT_EQ(PR::periodText({}), QString());
     EXPECT_EQ(PR::periodText(month), QStringLiteral(" از تاریخ 1403/01/01 لغایت 1403/01/31"));
-    EXPECT_EQ(PR::filterText(f, PR::Codes::ProductPartyMaterial, QStringLiteral("م"), QStringLiteral("ن"), QStringLiteral("ش")),
+    EXPECT_EQ(PR::filterText(f, PR::Codes::ProductPartyMaterial, QStringLiteral("م"), QStringLiteral("ن"),
+                             QStringLiteral("ش")),
               QStringLiteral(" برای تفصیل م در محصول ن برای ماده ش"));
     EXPECT_EQ(PR::filterText(f, PR::Codes::Party, QStringLiteral("م"), QStringLiteral("ن"), QStringLiteral("ش")),
               QStringLiteral(" برای تفصیل م"));

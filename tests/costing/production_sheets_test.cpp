@@ -15,10 +15,11 @@ protected:
     QStringList lines(qint64 number) const
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT radif, code, codemadeh, sharh, qty, tafsil, r_date FROM mavadMasrafi "
-                                              "WHERE r_year = ? AND Rno = ? ORDER BY radif"),
-                               {Y, number});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT radif, code, codemadeh, sharh, qty, tafsil, r_date FROM mavadMasrafi "
+                                    "WHERE r_year = ? AND Rno = ? ORDER BY radif"),
+                     {Y, number});
         while (q.next())
             out << QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
@@ -36,10 +37,13 @@ TEST_F(ProductionSheetsTest, TheFirstSheetAndItsFirstLineAreNumberedOneAndLinesC
     EXPECT_EQ(PS::offeredNumber(db, Y), 2);
 
     // The name is kept to its first 10 characters (PostgreSQL would refuse more).
-    EXPECT_EQ(PS::addLine(db, Y, first, 301, QStringLiteral("آرد گندم ستاره‌دار"), Quantity::fromDouble(10)), 1);
+    EXPECT_EQ(
+        PS::addLine(db, Y, first, 301, QStringLiteral("آرد گندم ستاره‌دار"), Quantity::fromDouble(10)),
+        1);
     EXPECT_EQ(PS::addLine(db, Y, first, 302, QStringLiteral("شکر"), Quantity::fromDouble(2.5)), 2);
-    EXPECT_EQ(lines(first), QStringList({QStringLiteral("1:101:301:آرد گندم س:10:201:1403/02/01"),
-                                         QStringLiteral("2:101:302:شکر:2.5:201:1403/02/01")}));
+    EXPECT_EQ(lines(first),
+              QStringList({QStringLiteral("1:101:301:آرد گندم س:10:201:1403/02/01"),
+                           QStringLiteral("2:101:302:شکر:2.5:201:1403/02/01")}));
     EXPECT_DOUBLE_EQ(PS::total(db, Y, first).toDouble(), 12.5);
     EXPECT_DOUBLE_EQ(PS::total(db, Y, 99).toDouble(), 0);
 
@@ -65,18 +69,21 @@ TEST_F(ProductionSheetsTest, AHeadEditRewritesEveryLineAndAMissingSheetIsRefused
     EXPECT_EQ(stored.productName, QStringLiteral("نان"));
     EXPECT_EQ(stored.party, 207);
     EXPECT_EQ(stored.qty, Quantity::fromWhole(500));
-    EXPECT_EQ(lines(n), QStringList({QStringLiteral("1:105:301:آرد:10:207:1403/03/15"),
-                                     QStringLiteral("2:105:302:شکر:5:207:1403/03/15")}));
+    EXPECT_EQ(lines(n),
+              QStringList({QStringLiteral("1:105:301:آرد:10:207:1403/03/15"),
+                           QStringLiteral("2:105:302:شکر:5:207:1403/03/15")}));
 
     // Lines left behind under a number without a head stay as they were, and
     // no line is ever added to such a number.
-    Db::exec(db, QStringLiteral("INSERT INTO mavadMasrafi (Rno, radif, r_year, code, codemadeh, qty, tafsil, r_date) "
-                                "VALUES (7, 1, ?, 1, 301, 3, 2, '1403/01/01')"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO mavadMasrafi (Rno, radif, r_year, code, codemadeh, qty, tafsil, r_date) "
+                            "VALUES (7, 1, ?, 1, 301, 3, 2, '1403/01/01')"),
              {Y});
     h.number = 7;
     EXPECT_EQ(refusal([&] { PS::update(db, Y, h); }), PS::MessageNoSheet);
     EXPECT_EQ(lines(7), QStringList({QStringLiteral("1:1:301::3:2:1403/01/01")}));
-    EXPECT_EQ(refusal([&] { PS::addLine(db, Y, 8, 301, QStringLiteral("آرد"), Quantity::fromDouble(1)); }), PS::MessageNoSheet);
+    EXPECT_EQ(refusal([&] { PS::addLine(db, Y, 8, 301, QStringLiteral("آرد"), Quantity::fromDouble(1)); }),
+              PS::MessageNoSheet);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mavadMasrafi WHERE Rno = 8")), 0);
     EXPECT_FALSE(PS::head(db, Y, 7).has_value());
 }
@@ -85,7 +92,8 @@ TEST_F(ProductionSheetsTest, BrowsingKeysFollowTheNumbersInOrder)
 {
     // Heads stored out of order: Home is the smallest, Down the next larger.
     for (int n : {5, 2, 9})
-        Db::exec(db, QStringLiteral("INSERT INTO mahsoolatTolidi (Rno, r_year, code, qty) VALUES (?, ?, 1, 1)"), {n, Y});
+        Db::exec(db, QStringLiteral("INSERT INTO mahsoolatTolidi (Rno, r_year, code, qty) VALUES (?, ?, 1, 1)"),
+                 {n, Y});
     Db::exec(db, QStringLiteral("INSERT INTO mahsoolatTolidi (Rno, r_year, code, qty) VALUES (1, 1402, 1, 1)"));
     using B = PS::Browse;
     const struct {
@@ -93,8 +101,15 @@ TEST_F(ProductionSheetsTest, BrowsingKeysFollowTheNumbersInOrder)
         std::optional<qint64> current;
         std::optional<qint64> shown;
     } cases[] = {
-        {B::First, {}, 2},   {B::Last, {}, 9},          {B::Next, 2, 5},  {B::Next, 5, 9}, {B::Next, 9, std::nullopt},
-        {B::Previous, 9, 5}, {B::Previous, 2, std::nullopt}, {B::Next, {}, 9}, {B::Previous, {}, 9},
+        {B::First, {}, 2},
+        {B::Last, {}, 9},
+        {B::Next, 2, 5},
+        {B::Next, 5, 9},
+        {B::Next, 9, std::nullopt},
+        {B::Previous, 9, 5},
+        {B::Previous, 2, std::nullopt},
+        {B::Next, {}, 9},
+        {B::Previous, {}, 9},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PS::browse(db, Y, c.key, c.current), c.shown) << static_cast<int>(c.key);

@@ -114,7 +114,8 @@ TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)
         ASSERT_TRUE(QFile::copy(shipped.filePath(f), folder.filePath(f)));
     QDir::setCurrent(folder.path());
 
-    for (const QString &name : {QStringLiteral("FormReportAmarMavadMMasrafi"), QStringLiteral("FormReportAmarTolidat")}) {
+    for (const QString &name :
+         {QStringLiteral("FormReportAmarMavadMMasrafi"), QStringLiteral("FormReportAmarTolidat")}) {
         auto *w = qobject_cast<ProductionReportWindow *>(FormRegistry::form(name));
         ASSERT_NE(w, nullptr);
         w->edit(ProductionReportWindow::Role::Party)->setText(QStringLiteral("201"));
@@ -125,7 +126,8 @@ TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)
         w->setOutput(ReportOutput::pdf(pdf));
         EXPECT_TRUE(w->print()) << messages().texts().join(u'\n').toStdString();
         EXPECT_GT(QFileInfo(pdf).size(), 0);
-        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COALESCE(b11, '') FROM entegal WHERE personel = 7")).toString(), QString());
+        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COALESCE(b11, '') FROM entegal WHERE personel = 7")).toString(),
+                  QString());
         EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b12 FROM entegal WHERE personel = 7")).toString(),
                   QStringLiteral(" برای تفصیل مشتری یک"));
     }

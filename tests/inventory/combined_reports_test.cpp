@@ -19,10 +19,42 @@ protected:
     {
         StockTest::SetUp();
         standardTypes();
-        add({.type = 11, .sanad = 1, .date = QStringLiteral("1403/01/02"), .code = 2100002, .qty = 2, .fi = 100, .kol = 200, .g = 200, .tafsil = QStringLiteral("9")});
-        add({.type = 11, .sanad = 1, .date = QStringLiteral("1403/01/02"), .code = 2100001, .qty = 1, .fi = 150, .kol = 150, .g = 150, .tafsil = QStringLiteral("9")});
-        add({.type = 31, .sanad = 1, .date = QStringLiteral("1403/01/03"), .code = 2100001, .qty = 1, .fi = 300, .kol = 300, .g = 150, .tafsil = QStringLiteral("10")});
-        add({.type = 32, .sanad = 4, .date = QStringLiteral("1403/02/01"), .code = 2100002, .qty = 1, .fi = 90, .kol = 90, .g = 100, .tafsil = QStringLiteral("100")});
+        add({.type = 11,
+             .sanad = 1,
+             .date = QStringLiteral("1403/01/02"),
+             .code = 2100002,
+             .qty = 2,
+             .fi = 100,
+             .kol = 200,
+             .g = 200,
+             .tafsil = QStringLiteral("9")});
+        add({.type = 11,
+             .sanad = 1,
+             .date = QStringLiteral("1403/01/02"),
+             .code = 2100001,
+             .qty = 1,
+             .fi = 150,
+             .kol = 150,
+             .g = 150,
+             .tafsil = QStringLiteral("9")});
+        add({.type = 31,
+             .sanad = 1,
+             .date = QStringLiteral("1403/01/03"),
+             .code = 2100001,
+             .qty = 1,
+             .fi = 300,
+             .kol = 300,
+             .g = 150,
+             .tafsil = QStringLiteral("10")});
+        add({.type = 32,
+             .sanad = 4,
+             .date = QStringLiteral("1403/02/01"),
+             .code = 2100002,
+             .qty = 1,
+             .fi = 90,
+             .kol = 90,
+             .g = 100,
+             .tafsil = QStringLiteral("100")});
     }
     CombinedReport::LineRequest lines(QList<int> types = {11, 31, 32})
     {
@@ -106,9 +138,11 @@ TEST_F(CombinedReportTest, SubtotalsGroupByTheFirstKeyAndNeedOne)
     ASSERT_EQ(rows.rowCount(), 4);
     QStringList keys;
     for (int i = 0; i < rows.rowCount(); ++i)
-        keys << cell(rows, i, QStringLiteral("c1")).toString() + QLatin1Char(':') + cell(rows, i, QStringLiteral("code")).toString();
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("1403/01/02:2100001"), QStringLiteral("1403/01/02:2100002"),
-                                 QStringLiteral("1403/01/03:2100001"), QStringLiteral("1403/02/01:2100002")}));
+        keys << cell(rows, i, QStringLiteral("c1")).toString() + QLatin1Char(':') +
+                cell(rows, i, QStringLiteral("code")).toString();
+    EXPECT_EQ(keys,
+              (QStringList{QStringLiteral("1403/01/02:2100001"), QStringLiteral("1403/01/02:2100002"),
+                           QStringLiteral("1403/01/03:2100001"), QStringLiteral("1403/02/01:2100002")}));
 
     r.keys = {Key::Voucher}; // no voucher yet: "0" in the lines report
     CombinedReport::openLines(rows, db, r);
@@ -118,9 +152,9 @@ TEST_F(CombinedReportTest, SubtotalsGroupByTheFirstKeyAndNeedOne)
     const QString path = dir.filePath(QStringLiteral("s.xlsx"));
     r.keys = {Key::Date};
     CombinedReport::openLines(rows, db, r);
-    CombinedReport::writeSubtotalWorkbook(path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
-                                          {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year,
-                                           QStringLiteral("1403/05/05")});
+    CombinedReport::writeSubtotalWorkbook(
+        path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
+        {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year, QStringLiteral("1403/05/05")});
     const XlsxReadback book = readXlsx(path);
     if (!book.available)
         GTEST_SKIP() << "unzip is missing";
@@ -142,9 +176,17 @@ TEST_F(CombinedReportTest, TheSubtotalWorkbookHoldsTheStoredAmountsAndItsSumsAdd
 {
     // a receipt of 3 at 1,250.25 and one of 300 on one date
     add({.type = 11, .sanad = 2, .date = QStringLiteral("1403/01/05"), .code = 2100001, .qty = 3});
-    Db::exec(db, QStringLiteral("UPDATE inout SET fi = ?, mablagh_kol = ?, fig = 0, mablaghG = 0 WHERE type = 11 AND sanad_no = 2"),
+    Db::exec(db,
+             QStringLiteral(
+                 "UPDATE inout SET fi = ?, mablagh_kol = ?, fig = 0, mablaghG = 0 WHERE type = 11 AND sanad_no = 2"),
              {Money::parse(QStringLiteral("1250.25"))->toDb(), Money::parse(QStringLiteral("3750.75"))->toDb()});
-    add({.type = 11, .sanad = 2, .date = QStringLiteral("1403/01/05"), .code = 2100002, .qty = 1, .fi = 300, .kol = 300});
+    add({.type = 11,
+         .sanad = 2,
+         .date = QStringLiteral("1403/01/05"),
+         .code = 2100002,
+         .qty = 1,
+         .fi = 300,
+         .kol = 300});
     ReportRows rows;
     auto r = lines({11});
     r.subtotals = true;
@@ -154,9 +196,9 @@ TEST_F(CombinedReportTest, TheSubtotalWorkbookHoldsTheStoredAmountsAndItsSumsAdd
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.xlsx"));
-    CombinedReport::writeSubtotalWorkbook(path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
-                                          {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year,
-                                           QStringLiteral("1403/05/05")});
+    CombinedReport::writeSubtotalWorkbook(
+        path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
+        {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year, QStringLiteral("1403/05/05")});
     const XlsxReadback book = readXlsx(path);
     if (!book.available)
         GTEST_SKIP() << "unzip is missing";
@@ -176,22 +218,30 @@ TEST_F(CombinedReportTest, TheSubtotalWorkbookHoldsTheStoredAmountsAndItsSumsAdd
 
     // without subtotals: the same lines one after another, no sum
     const QString plain = dir.filePath(QStringLiteral("p.xlsx"));
-    CombinedReport::writeSubtotalWorkbook(plain, rows, CombinedReport::lineColumns(), QString(),
-                                          {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year,
-                                           QStringLiteral("1403/05/05")});
+    CombinedReport::writeSubtotalWorkbook(
+        plain, rows, CombinedReport::lineColumns(), QString(),
+        {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year, QStringLiteral("1403/05/05")});
     const XlsxReadback lines = readXlsx(plain);
     EXPECT_EQ(lines.text(QStringLiteral("G7")), QStringLiteral("1250.25"));
     EXPECT_EQ(lines.text(QStringLiteral("H7")), QStringLiteral("3750.75"));
     EXPECT_EQ(lines.text(QStringLiteral("H8")), QStringLiteral("300"));
-    EXPECT_FALSE(QString::fromUtf8(xlsxPart(plain, QStringLiteral("xl/worksheets/sheet1.xml"))).contains(QStringLiteral("<f>")));
+    EXPECT_FALSE(
+        QString::fromUtf8(xlsxPart(plain, QStringLiteral("xl/worksheets/sheet1.xml"))).contains(QStringLiteral("<f>")));
 }
 
 TEST_F(CombinedReportTest, OneTypeReportFiltersHeadNotesOfThatTypeOnly)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 11, 1, 'بار 50% تخفيف')"), {Year});
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 11, 1, 'بار 50% تخفيف')"),
+             {Year});
     // a document of another type with the same number and a matching note
-    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 31, 1, 'بار 50% تخفيف')"), {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 12, 1, 'x')"), {Year});
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 31, 1, 'بار 50% تخفيف')"),
+             {Year});
+    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, k2) VALUES (?, 1, 12, 1, 'x')"),
+             {Year});
     add({.type = 12, .sanad = 1, .code = 2100001, .qty = 3});
 
     ReportRows rows;

@@ -33,14 +33,16 @@ TEST_F(ConfirmationTest, PostsTemplateLinesIntoTheDaysVoucherAndConfirms)
     const int n = confirmation().confirm(key(11, 1), {Money(), std::nullopt});
     EXPECT_EQ(n, 2);
     EXPECT_EQ(flagOf(11, 1), 2);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, moein, tafsily, bedehkar, bestankar, name, most_no, note, atf1, "
-                                              "flag, type_sanad FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                           {Year, n});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT radif, moein, tafsily, bedehkar, bestankar, name, most_no, note, atf1, "
+                                "flag, type_sanad FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                 {Year, n});
     struct Expected {
         const char *moein, *tafsily;
         qint64 debit, credit;
-    } expected[] = {{"1301", "00501", 300, 0}, {"2101", "00077", 0, 300}, {"1301", "00502", 30, 0},
-                    {"2101", "00077", 0, 30}};
+    } expected[] = {
+        {"1301", "00501", 300, 0}, {"2101", "00077", 0, 300}, {"1301", "00502", 30, 0}, {"2101", "00077", 0, 30}};
     for (const Expected &e : expected) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(1).toString(), QString::fromLatin1(e.moein));
@@ -57,20 +59,24 @@ TEST_F(ConfirmationTest, PostsTemplateLinesIntoTheDaysVoucherAndConfirms)
     EXPECT_FALSE(q.next());
     q.finish();
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = 1"),
-                         {Year, n}).toString(),
+                         {Year, n})
+                  .toString(),
               QStringLiteral("رسيد خريد  شرح 1000001 مقدار 2 فی 150"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = 3"),
-                         {Year, n}).toString(),
+                         {Year, n})
+                  .toString(),
               QStringLiteral("رسيد خريد  شرح 1000002 مقدار 3 فی 10 يادداشت سبز"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE sanad_m = ?"), {n}), 3);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sharh FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {Year, n})
-                  .toString(),
-              QStringLiteral("بابت تاریخ 1403/02/01"));
+    EXPECT_EQ(
+        Db::scalar(db, QStringLiteral("SELECT sharh FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {Year, n})
+            .toString(),
+        QStringLiteral("بابت تاریخ 1403/02/01"));
 
     // A second document of the date shares the voucher; its discount and
     // other costs (0 included) come once, on the first line's detail.
-    Db::exec(db, QStringLiteral("UPDATE inout_setting SET moeinbed3 = 2101, moeinbes3 = 6101, moeinbed4 = 1301, "
-                                "moeinbes4 = 2101 WHERE code = 11"));
+    Db::exec(db,
+             QStringLiteral("UPDATE inout_setting SET moeinbed3 = 2101, moeinbes3 = 6101, moeinbed4 = 1301, "
+                            "moeinbes4 = 2101 WHERE code = 11"));
     document(11, 2, QStringLiteral("1403/02/01"), 1);
     stockLine(11, 2, 1, 1000001, 1, 40, 40, QStringLiteral("12"));
     EXPECT_EQ(confirmation().confirm(key(11, 2), {Money(), Money::fromRials(5)}), n);
@@ -79,7 +85,9 @@ TEST_F(ConfirmationTest, PostsTemplateLinesIntoTheDaysVoucherAndConfirms)
                                    "bestankar = 0"),
                     {QStringLiteral("بابت تخفیف فاکتور2")}),
               2);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE name = ?"), {QStringLiteral("بابت سایر هزینه ها فاکتور2")}), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE name = ?"),
+                    {QStringLiteral("بابت سایر هزینه ها فاکتور2")}),
+              2);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT takhfif FROM list_inout WHERE sanad_no = 2")).toLongLong(), 0);
     EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT sayerHazinehha FROM list_inout WHERE sanad_no = 2"))),
               Money::fromRials(5));
@@ -105,15 +113,18 @@ TEST_F(ConfirmationTest, APostingThatStopsLeavesTheDocumentIssuedAndNothingWritt
          QStringLiteral("فرمول محاسبه مبلغ بدهکار تعریف نشده است")},
         {"no credit formula", [&] { setTemplate(11, 1301, QStringLiteral("fi"), {}, 2101, QStringLiteral(" "), {}); },
          QStringLiteral("فرمول محاسبه مبلغ بستانکار تعریف نشده است")},
-        {"stored SQL", [&] { setTemplate(11, 1301, QStringLiteral("fi;delete from kala"), {}, 2101, QStringLiteral("fi"), {}); },
+        {"stored SQL",
+         [&] { setTemplate(11, 1301, QStringLiteral("fi;delete from kala"), {}, 2101, QStringLiteral("fi"), {}); },
          ValuationText::FormulaInvalid(QStringLiteral("fi;delete from kala"))},
-        {"division by zero", [&] { setTemplate(11, 1301, QStringLiteral("fi/(tedad-tedad)"), {}, 2101, QStringLiteral("fi"), {}); },
+        {"division by zero",
+         [&] { setTemplate(11, 1301, QStringLiteral("fi/(tedad-tedad)"), {}, 2101, QStringLiteral("fi"), {}); },
          ValuationText::FormulaNotComputable(QStringLiteral("fi/(tedad-tedad)"), 1)},
         {"recorded voucher confirmed",
          [&] {
              setTemplate(11, 1301, QStringLiteral("mablagh_kol"), {}, 2101, QStringLiteral("mablagh_kol"), {});
-             Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES "
-                                         "('1403', 40, '3', '1403/01/01', 1)"));
+             Db::exec(db,
+                      QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES "
+                                     "('1403', 40, '3', '1403/01/01', 1)"));
              Db::exec(db, QStringLiteral("UPDATE inout SET sanad_m = 40"));
          },
          QStringLiteral("شما مجاز به ثبت مجدد سند مالی  نمی باشید")},
@@ -123,7 +134,9 @@ TEST_F(ConfirmationTest, APostingThatStopsLeavesTheDocumentIssuedAndNothingWritt
     for (const Case &c : cases) {
         c.prepare();
         const int heads = vouchers();
-        EXPECT_EQ(refusal([&] { confirmation().confirm(key(11, 1), {Money::fromRials(1), Money::fromRials(2)}); }),
+        EXPECT_EQ(refusal([&] {
+                      confirmation().confirm(key(11, 1), {Money::fromRials(1), Money::fromRials(2)});
+                  }),
                   c.message)
             << c.what;
         EXPECT_EQ(flagOf(11, 1), 1) << c.what;
@@ -171,8 +184,9 @@ TEST_F(ConfirmationTest, RecallTakesTheLinesBackAndAConfirmationAgainReusesTheVo
 
 TEST_F(ConfirmationTest, IssueAndReceiptAccountsComeFromTheItemItsGroupOrTheWarehouse)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh, type_moein) VALUES (1403, '00021', 2), "
-                                "(1403, '00051', 5), (1403, '00031', 3)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh, type_moein) VALUES (1403, '00021', 2), "
+                            "(1403, '00051', 5), (1403, '00031', 3)"));
     // 1000001 carries its own service account, 1000002 only a credit,
     // its group a service account; 2000001 has no group and nothing of its own.
     stockItem(1000001, 501);
@@ -206,7 +220,8 @@ TEST_F(ConfirmationTest, IssueAndReceiptAccountsComeFromTheItemItsGroupOrTheWare
     EXPECT_EQ(lastTotal, 6);
     radif = 0;
     for (const Case &c : cases) {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT moein, moeinbes FROM inout WHERE type = 31 AND radif = ?"), {++radif});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT moein, moeinbes FROM inout WHERE type = 31 AND radif = ?"), {++radif});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toLongLong(), c.debit) << radif;
         EXPECT_EQ(q.value(1).toLongLong(), c.credit) << radif;

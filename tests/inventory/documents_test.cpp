@@ -31,13 +31,15 @@ protected:
         addType(1, 31, -1, 0);
         addType(1, 32, -1, 1);
     }
-    void addType(int warehouse, int code, int coefficient, int kind, const QString &extra = {}, const QVariantList &values = {})
+    void addType(int warehouse, int code, int coefficient, int kind, const QString &extra = {},
+                 const QVariantList &values = {})
     {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily") + extra
-                     + QStringLiteral(") VALUES (?, ?, 'نوع', ?, ?, 0, ?") + QString(QStringLiteral(", ?")).repeated(int(values.size()))
-                     + QStringLiteral(")"),
-                 QVariantList{warehouse, code, coefficient, kind, false} + values);
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily") +
+                extra + QStringLiteral(") VALUES (?, ?, 'نوع', ?, ?, 0, ?") +
+                QString(QStringLiteral(", ?")).repeated(int(values.size())) + QStringLiteral(")"),
+            QVariantList{warehouse, code, coefficient, kind, false} + values);
     }
     TypeConfig type(int code, int warehouse = 1) { return loadType(db, warehouse, code); }
     DocKey doc(int type, int number = 1, int warehouse = 1) { return {Year, warehouse, type, number}; }
@@ -71,21 +73,27 @@ protected:
     }
     double kalaValue(const QString &column, qint64 code = 1000001, int warehouse = 1)
     {
-        return Db::scalar(db, QStringLiteral("SELECT COALESCE(%1, 0) FROM kala WHERE r_year = ? AND anbar = ? AND code = ?").arg(column),
+        return Db::scalar(db,
+                          QStringLiteral("SELECT COALESCE(%1, 0) FROM kala WHERE r_year = ? AND anbar = ? AND code = ?")
+                              .arg(column),
                           {Year, warehouse, code})
             .toDouble();
     }
     void setState(int type, int number, int flag)
     {
-        Db::exec(db, QStringLiteral("UPDATE list_inout SET flag = ? WHERE r_year = ? AND anbar = 1 AND type = ? AND sanad_no = ?"),
+        Db::exec(db,
+                 QStringLiteral(
+                     "UPDATE list_inout SET flag = ? WHERE r_year = ? AND anbar = 1 AND type = ? AND sanad_no = ?"),
                  {flag, Year, type, number});
     }
     QList<int> radifs(int type, int number)
     {
         QList<int> out;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = 1 AND type = ? AND sanad_no = ? "
-                                                  "ORDER BY radif"),
-                               {Year, type, number});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT radif FROM inout WHERE r_year = ? AND anbar = 1 AND type = ? AND sanad_no = ? "
+                           "ORDER BY radif"),
+            {Year, type, number});
         while (q.next())
             out << q.value(0).toInt();
         return out;
@@ -109,8 +117,10 @@ TEST_F(DocumentsTest, NumbersRunPerWarehouseAndTypeAndReuseTheEmptyLast)
     // Warehouse 2 keeps its own sequence, and storing its document 1 leaves
     // warehouse 1's alone.
     EXPECT_EQ(stored(11, QStringLiteral("1403/03/01"), 2), 1);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT r_date FROM list_inout WHERE anbar = 1 AND type = 11 AND sanad_no = 1")).toString(),
-              QStringLiteral("1403/02/01"));
+    EXPECT_EQ(
+        Db::scalar(db, QStringLiteral("SELECT r_date FROM list_inout WHERE anbar = 1 AND type = 11 AND sanad_no = 1"))
+            .toString(),
+        QStringLiteral("1403/02/01"));
 }
 
 TEST_F(DocumentsTest, TwoUsersStoringOneNewNumberGetTwo)
@@ -129,11 +139,16 @@ TEST_F(DocumentsTest, HeadDatesAreSoundDatesOfTheYearInNumberOrder)
         const char *date;
         QString message;
     } cases[] = {
-        {"1403/13/01", DateMessageMonth}, {"1403/01/32", DateMessageDay}, {"14030/1/01", DateMessageFormat},
-        {"1402/12/01", VoucherText::DateOutsideYear}, {"1404/01/01", VoucherText::DateOutsideYear}, {"1403/05/05", QString()},
+        {"1403/13/01", DateMessageMonth},
+        {"1403/01/32", DateMessageDay},
+        {"14030/1/01", DateMessageFormat},
+        {"1402/12/01", VoucherText::DateOutsideYear},
+        {"1404/01/01", VoucherText::DateOutsideYear},
+        {"1403/05/05", QString()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(refusal([&] { storeHead(db, type(11), head(11, QString::fromLatin1(c.date))); }), c.message) << c.date;
+        EXPECT_EQ(refusal([&] { storeHead(db, type(11), head(11, QString::fromLatin1(c.date))); }), c.message)
+            << c.date;
     addLine(11, 1, 1000001, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1403/05/05"));
     addLine(11, stored(11, QStringLiteral("1403/06/01")), 1000001, QStringLiteral("1"));
 
@@ -147,7 +162,9 @@ TEST_F(DocumentsTest, HeadDatesAreSoundDatesOfTheYearInNumberOrder)
     edit.date = QStringLiteral("1403/01/01");
     EXPECT_EQ(refusal([&] { storeHead(db, type(11), edit); }), QString());
     // The lines follow the head's date in the same store.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE type = 11 AND sanad_no = 1 AND r_date = '1403/01/01'")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE type = 11 AND sanad_no = 1 AND r_date = '1403/01/01'")),
+        1);
 }
 
 TEST_F(DocumentsTest, OnlyIssuedDocumentsAreStoredAgainOrDeleted)
@@ -177,8 +194,10 @@ TEST_F(DocumentsTest, TheCounterpartyIsADetailAccountOfTheTypesGroupsInFiveDigit
 {
     Db::exec(db, QStringLiteral("UPDATE inout_setting SET tafsily = ?, tafgroup = ? WHERE anbar = 1 AND code = 11"),
              {true, QStringLiteral("'3', 4;drop kala")});
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, ?, 'فروشنده', '3')"), {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (13, ?, 'کارمند', '5')"), {Year});
+    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, ?, 'فروشنده', '3')"),
+             {Year});
+    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (13, ?, 'کارمند', '5')"),
+             {Year});
     EXPECT_EQ(type(11).detailGroups, QStringList{QStringLiteral("3")});
     HeadInput h = head(11);
     for (const char *code : {"13", "abc", ""}) {
@@ -187,7 +206,8 @@ TEST_F(DocumentsTest, TheCounterpartyIsADetailAccountOfTheTypesGroupsInFiveDigit
     }
     h.counterparty = QStringLiteral("12");
     storeHead(db, type(11), h);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tafsil FROM list_inout WHERE type = 11")).toString(), QStringLiteral("00012"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tafsil FROM list_inout WHERE type = 11")).toString(),
+              QStringLiteral("00012"));
 }
 
 TEST_F(DocumentsTest, ControlMojodiReplaysTheYearByDateWithTheOperation)
@@ -202,16 +222,16 @@ TEST_F(DocumentsTest, ControlMojodiReplaysTheYearByDateWithTheOperation)
         int operation;
         int error;
     } cases[] = {
-        {"1403/04/01", 6, 1, 0},  // exactly what is left
-        {"1403/04/01", 7, 1, 1},  // one beyond
-        {"1403/01/15", 1, 1, 1},  // before anything was received
-        {"1403/02/01", 0, 3, 1},  // the receipt taken away leaves the issue negative
+        {"1403/04/01", 6, 1, 0}, // exactly what is left
+        {"1403/04/01", 7, 1, 1}, // one beyond
+        {"1403/01/15", 1, 1, 1}, // before anything was received
+        {"1403/02/01", 0, 3, 1}, // the receipt taken away leaves the issue negative
     };
     for (const Case &c : cases) {
         const int radif = c.operation == 3 ? 1 : 9;
         const int typeCode = c.operation == 3 ? 11 : 31;
-        EXPECT_EQ(control_mojodi(db, Year, 1, c.operation == 3 ? 1 : 2, radif, QString::fromLatin1(c.date), typeCode, 1000001,
-                                 Quantity::fromDouble(c.quantity), 0, c.operation, 7),
+        EXPECT_EQ(control_mojodi(db, Year, 1, c.operation == 3 ? 1 : 2, radif, QString::fromLatin1(c.date), typeCode,
+                                 1000001, Quantity::fromDouble(c.quantity), 0, c.operation, 7),
                   c.error)
             << c.date << " " << c.quantity;
     }
@@ -219,7 +239,8 @@ TEST_F(DocumentsTest, ControlMojodiReplaysTheYearByDateWithTheOperation)
     // users' rows stay.
     Db::exec(db, QStringLiteral("INSERT INTO mojodi_error (personal, m) VALUES (8, 1)"));
     control_mojodi(db, Year, 1, 2, 9, QStringLiteral("1403/04/01"), 31, 1000001, Quantity::fromWhole(7), 0, 1, 7);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT type_, v, s, m FROM mojodi_error WHERE personal = 7 ORDER BY r_date, type_"));
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT type_, v, s, m FROM mojodi_error WHERE personal = 7 ORDER BY r_date, type_"));
     QList<double> balances;
     while (q.next())
         balances << q.value(3).toDouble();
@@ -255,7 +276,10 @@ TEST_F(DocumentsTest, TotalsMoveByTheStoredAmountByCoefficientAndKind)
         const char *amtColumn;
         double eqty;
     } cases[] = {
-        {11, "i1qty", "i1amt", 3}, {12, "i2qty", "i2amt", 6}, {31, "o1qty", "o1amt", 3}, {32, "o2qty", "o2amt", 0},
+        {11, "i1qty", "i1amt", 3},
+        {12, "i2qty", "i2amt", 6},
+        {31, "o1qty", "o1amt", 3},
+        {32, "o2qty", "o2amt", 0},
     };
     for (const Case &c : cases) {
         // 3 × 1,000.5 = 3,001.5 rials: the decimals move the totals too.
@@ -284,7 +308,7 @@ TEST_F(DocumentsTest, LineChecksRefuseBeforeAnythingIsWritten)
         const char *code, *qty, *price;
         QString message;
     } cases[] = {
-        {"999", "1", "0", ItemWrong}, {"abc", "1", "0", ItemWrong}, {"1000001", "x", "0", QuantityWrong},
+        {"999", "1", "0", ItemWrong},          {"abc", "1", "0", ItemWrong},     {"1000001", "x", "0", QuantityWrong},
         {"1000001", "1", "1.2.3", PriceWrong}, {"1000001", "1", "", PriceWrong}, {"1000001", "1", "0", LineDetailWrong},
     };
     for (const Case &c : cases) {
@@ -296,14 +320,17 @@ TEST_F(DocumentsTest, LineChecksRefuseBeforeAnythingIsWritten)
         in.price = QString::fromLatin1(c.price);
         in.lineDetail = QStringLiteral("5");
         in.user = QStringLiteral("7");
-        EXPECT_EQ(refusal([&] { saveLine(db, type(31), in, true); }), c.message) << c.code << " " << c.qty << " " << c.price;
+        EXPECT_EQ(refusal([&] { saveLine(db, type(31), in, true); }), c.message)
+            << c.code << " " << c.qty << " " << c.price;
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout")), 0);
 }
 
 TEST_F(DocumentsTest, BadFiguresOfALineAreRefusedNamingTheFieldWithNothingWritten)
 {
-    Db::exec(db, QStringLiteral("UPDATE inout_setting SET takhfif = ?, maliat = ?, sayehazinehha = ? WHERE anbar = 1 AND code = 11"),
+    Db::exec(db,
+             QStringLiteral(
+                 "UPDATE inout_setting SET takhfif = ?, maliat = ?, sayehazinehha = ? WHERE anbar = 1 AND code = 11"),
              {true, true, true});
     const int receipt = stored(11);
     using namespace Figures;
@@ -313,9 +340,9 @@ TEST_F(DocumentsTest, BadFiguresOfALineAreRefusedNamingTheFieldWithNothingWritte
         QString message;
     } cases[] = {
         {"-1", "100", "", "", "", MessageNegative.arg(quantity)},
-        {"۰٫۰۰۰۰۱", "100", "", "", "", MessageDecimals.arg(quantity).arg(4)},      // a fifth decimal
+        {"۰٫۰۰۰۰۱", "100", "", "", "", MessageDecimals.arg(quantity).arg(4)}, // a fifth decimal
         {"99999999999999999999", "100", "", "", "", MessageTooLarge.arg(quantity)},
-        {"1e3", "100", "", "", "", QuantityWrong},                                 // no exponents
+        {"1e3", "100", "", "", "", QuantityWrong}, // no exponents
         {"1", "-۵۰۰", "", "", "", MessageNegative.arg(price)},
         {"1", "۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹", "", "", "", MessageTooLarge.arg(price)},
         {"1", "100", "-5", "", "", MessageNegative.arg(QStringLiteral("تخفيف"))},
@@ -357,30 +384,46 @@ TEST_F(DocumentsTest, StockIssuedToExactlyZeroIsNoNegativeStock)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(addLine(31, issue, 1000001, QStringLiteral("0.1")).outcome, Outcome::Saved) << i;
     EXPECT_EQ(addLine(31, issue, 1000001, QStringLiteral("0.0001")).outcome, Outcome::NegativeStock);
-    EXPECT_EQ(Quantity::fromDb(Db::scalar(db, QStringLiteral("SELECT eqty FROM kala WHERE code = 1000001"))), Quantity());
+    EXPECT_EQ(Quantity::fromDb(Db::scalar(db, QStringLiteral("SELECT eqty FROM kala WHERE code = 1000001"))),
+              Quantity());
 }
 
 TEST_F(DocumentsTest, ReceiptsConsumeApprovedRequestsAndGiveThemBack)
 {
-    Db::exec(db, QStringLiteral("UPDATE inout_setting SET reference_code = 0, reference_name = 'درخواست' WHERE anbar = 1 AND code = 11"));
-    Db::exec(db, QStringLiteral("INSERT INTO list_order (r_year, anbar, r_no, r_date, flag) VALUES (1403, 1, 7, '1403/01/10', '2')"));
-    Db::exec(db, QStringLiteral("INSERT INTO t_order (r_year, anbar, r_no, radif, code, tedad_darkhasti, tedad_taeid_shodeh) "
-                                "VALUES (1403, 1, 7, 1, '1000001', 10, 6)"));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "UPDATE inout_setting SET reference_code = 0, reference_name = 'درخواست' WHERE anbar = 1 AND code = 11"));
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO list_order (r_year, anbar, r_no, r_date, flag) VALUES (1403, 1, 7, '1403/01/10', '2')"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO t_order (r_year, anbar, r_no, radif, code, tedad_darkhasti, tedad_taeid_shodeh) "
+                       "VALUES (1403, 1, 7, 1, '1000001', 10, 6)"));
     const int receipt = stored(11);
-    auto purchased = [&] { return Db::scalar(db, QStringLiteral("SELECT COALESCE(tedad_kharidari_shodeh, 0) FROM t_order")).toDouble(); };
-    EXPECT_EQ(refusal([&] { addLine(11, receipt, 1000001, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("1403/02/01"),
-                                    QStringLiteral("7")); }),
+    auto purchased = [&] {
+        return Db::scalar(db, QStringLiteral("SELECT COALESCE(tedad_kharidari_shodeh, 0) FROM t_order")).toDouble();
+    };
+    EXPECT_EQ(refusal([&] {
+                  addLine(11, receipt, 1000001, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("1403/02/01"),
+                          QStringLiteral("7"));
+              }),
               RequestExceeded);
-    EXPECT_EQ(refusal([&] { addLine(11, receipt, 1000002, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1403/02/01"),
-                                    QStringLiteral("7")); }),
+    EXPECT_EQ(refusal([&] {
+                  addLine(11, receipt, 1000002, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1403/02/01"),
+                          QStringLiteral("7"));
+              }),
               RequestMissing);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout")), 0);
     EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("i1qty")), 0);
     Db::exec(db, QStringLiteral("UPDATE t_order SET tedad_taeid_shodeh = 12"));
-    addLine(11, receipt, 1000001, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("1403/02/01"), QStringLiteral("7"));
+    addLine(11, receipt, 1000001, QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("1403/02/01"),
+            QStringLiteral("7"));
     EXPECT_DOUBLE_EQ(purchased(), 10);
     // A reference that is no number is no request.
-    addLine(11, receipt, 1000002, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1403/02/01"), QStringLiteral("x"));
+    addLine(11, receipt, 1000002, QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("1403/02/01"),
+            QStringLiteral("x"));
     EXPECT_EQ(deleteLine(db, type(11), doc(11, receipt), 1, QStringLiteral("7")), Deleted::Deleted);
     EXPECT_DOUBLE_EQ(purchased(), 0);
 }
@@ -392,12 +435,15 @@ TEST_F(DocumentsTest, AProductsReceiptIssuesItsMaterialsInTheSameTransaction)
     item(2, 2000002, QStringLiteral("شکر"));
     addType(2, 35, -1, 0);
     Db::exec(db, QStringLiteral("UPDATE inout_setting SET outputMavad = 35 WHERE anbar = 1 AND code = 11"));
-    Db::exec(db, QStringLiteral("INSERT INTO formulaMahsool (anbarMahsool, CodeMahsool, AnbarMavad, codeMavad, qty) VALUES "
-                                "(1, 1000001, 2, 2000001, 0.5), (1, 1000001, 2, 2000002, 2)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO formulaMahsool (anbarMahsool, CodeMahsool, AnbarMavad, codeMavad, qty) VALUES "
+                            "(1, 1000001, 2, 2000001, 0.5), (1, 1000001, 2, 2000002, 2)"));
     const Saved made = addLine(11, stored(11), 1000001, QStringLiteral("4"));
     EXPECT_EQ(made.materialIssue, 1);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, code, tedad, tafsil FROM inout WHERE anbar = 2 AND type = 35 AND sanad_no = 1 "
-                                              "ORDER BY radif"));
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT radif, code, tedad, tafsil FROM inout WHERE anbar = 2 AND type = 35 AND sanad_no = 1 "
+                       "ORDER BY radif"));
     QList<std::pair<qint64, double>> lines;
     while (q.next()) {
         lines.append({q.value(1).toLongLong(), q.value(2).toDouble()});
@@ -442,7 +488,8 @@ TEST_F(DocumentsTest, GridEditsMoveTheTotalsInIssuedDocumentsOnly)
     editLine(db, type(11), doc(11), 1, QStringLiteral("tedad"), QStringLiteral("9"));
     EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("i1qty")), 2);
     setState(11, 1, 2);
-    EXPECT_EQ(refusal([&] { editLine(db, type(11), doc(11), 1, QStringLiteral("fi"), QStringLiteral("1")); }), EditConfirmed);
+    EXPECT_EQ(refusal([&] { editLine(db, type(11), doc(11), 1, QStringLiteral("fi"), QStringLiteral("1")); }),
+              EditConfirmed);
     EXPECT_EQ(refusal([&] { deleteLine(db, type(11), doc(11), 1, QStringLiteral("7")); }), EditConfirmed);
     EXPECT_DOUBLE_EQ(kalaValue(QStringLiteral("i1amt")), 3000000);
 }
@@ -472,7 +519,8 @@ TEST_F(DocumentsTest, TransferMarksSkipTransferredLines)
 
 TEST_F(DocumentsTest, GridValuesAndPrintHandOver)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, ?, 'مرکز', '3')"), {Year});
+    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, ?, 'مرکز', '3')"),
+             {Year});
     Db::exec(db, QStringLiteral("UPDATE inout_setting SET tafgroup = '3' WHERE anbar = 1 AND code = 11"));
     unit(1, QStringLiteral("عدد"));
     const int n = stored(11);

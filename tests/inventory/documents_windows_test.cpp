@@ -56,8 +56,10 @@ protected:
         unit(1, QStringLiteral("عدد"));
         group(1, 10);
         item(1, 1000001, QStringLiteral("پيچ"));
-        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily) VALUES "
-                                    "(1, 11, 'رسيد', 1, 0, 0, ?), (1, 31, 'حواله', -1, 0, 0, ?)"),
+        Db::exec(db,
+                 QStringLiteral(
+                     "INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily) VALUES "
+                     "(1, 11, 'رسيد', 1, 0, 0, ?), (1, 31, 'حواله', -1, 0, 0, ?)"),
                  {false, false});
     }
     void TearDown() override
@@ -120,16 +122,29 @@ TEST_F(DocumentWindowsTest, AReceiptIsEnteredAnIssueBeyondStockShowsTheListAndTh
     EXPECT_TRUE(w->Edit21->text().isEmpty());
 
     // The document prints to PDF through its template.
-    const QString templ = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/inout.rav"));
-    HandOver::write(db, 12345, StockLines::printHandOver({QStringLiteral("مرکزي"), w->Label1->text(), w->Edit1->text(),
-                                                         w->Edit17->text(), false, {}, {}, {}, {}, {}, w->Edit10->text(), {}}));
+    const QString templ =
+        QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/inout.rav"));
+    HandOver::write(db, 12345,
+                    StockLines::printHandOver({QStringLiteral("مرکزي"),
+                                               w->Label1->text(),
+                                               w->Edit1->text(),
+                                               w->Edit17->text(),
+                                               false,
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               {},
+                                               w->Edit10->text(),
+                                               {}}));
     ReportRows entegal(QStringLiteral("p_entegal"));
     HandOver::read(db, 12345, entegal);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("inout.pdf"));
-    EXPECT_TRUE(SendReport(ReportEngine::build(templ, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")}},
-                                               {{QStringLiteral("p_t_inout"), w->t_inout}, {QStringLiteral("p_entegal"), &entegal}}),
-                           ReportOutput::pdf(pdf)));
+    EXPECT_TRUE(SendReport(
+        ReportEngine::build(templ, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")}},
+                            {{QStringLiteral("p_t_inout"), w->t_inout}, {QStringLiteral("p_entegal"), &entegal}}),
+        ReportOutput::pdf(pdf)));
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 
     w = open("N218131", QStringLiteral("حواله"));
@@ -151,11 +166,20 @@ TEST_F(DocumentWindowsTest, TheNumberFieldBrowsesTheDocumentsOfItsWarehouseAndTy
     // Receipts 1, 2 and 5 of the warehouse; an issue and another year's
     // receipt lie outside what the field browses.
     for (int number : {1, 2, 5})
-        Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 11, ?, '1403/02/01', 1)"),
-                 {Year, number});
-    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 31, 3, '1403/02/01', 1)"),
-             {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES ('1402', 1, 11, 9, '1402/02/01', 1)"));
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 11, ?, '1403/02/01', 1)"),
+            {Year, number});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, 1, 31, 3, '1403/02/01', 1)"),
+        {Year});
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES ('1402', 1, 11, 9, '1402/02/01', 1)"));
     TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
     ASSERT_NE(w, nullptr);
     const struct {
@@ -163,7 +187,7 @@ TEST_F(DocumentWindowsTest, TheNumberFieldBrowsesTheDocumentsOfItsWarehouseAndTy
         int key;
         const char *reached;
     } cases[] = {
-        {"", Qt::Key_Up, "5"},   {"", Qt::Key_Down, "1"},  {"2", Qt::Key_Up, "1"},  {"2", Qt::Key_Down, "5"},
+        {"", Qt::Key_Up, "5"},    {"", Qt::Key_Down, "1"}, {"2", Qt::Key_Up, "1"},   {"2", Qt::Key_Down, "5"},
         {"5", Qt::Key_Down, "5"}, {"1", Qt::Key_Up, "1"},  {"2", Qt::Key_Home, "1"}, {"2", Qt::Key_End, "5"},
     };
     for (const auto &c : cases) {
@@ -226,7 +250,8 @@ TEST_F(DocumentWindowsTest, TheLinesGridShowsItsCaptionsFromTheStartAndTheAmount
     EXPECT_TRUE(before.contains(QStringLiteral("تعداد"))) << before.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(before.contains(QStringLiteral("مبلغ کل")));
     for (const QString &title : before)
-        EXPECT_FALSE(QRegularExpression(QStringLiteral("^[A-Za-z_0-9]+$")).match(title).hasMatch()) << title.toStdString();
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("^[A-Za-z_0-9]+$")).match(title).hasMatch())
+            << title.toStdString();
     // the title stands at the height of its text
     w->Label1->parentWidget()->layout()->activate();
     EXPECT_GT(w->Label1->font().pixelSize(), 15);
@@ -265,7 +290,8 @@ TEST_F(DocumentWindowsTest, TheLinesGridShowsItsCaptionsFromTheStartAndTheAmount
 
 TEST_F(DocumentWindowsTest, PurchaseRequestsOfAWarehouseWithoutSettingsAreToldSo)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO t_order_setting (anbar, tafgroup, sharh, atf) VALUES (2, '3', 'واحد', ?)"), {false});
+    Db::exec(db, QStringLiteral("INSERT INTO t_order_setting (anbar, tafgroup, sharh, atf) VALUES (2, '3', 'واحد', ?)"),
+             {false});
     ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N361"), QStringLiteral("درخواست خريد")));
     EXPECT_EQ(messages().last(), OrderNoSettings);
     warehouse(2, QStringLiteral("فرعي"));

@@ -47,11 +47,11 @@ TEST(TemplateFormula, EvaluatesExactlyAndRoundsOnceHalfToEven)
         {"", "0"},
         {"tedad*fi", "3000.9999"},
         {"tedad*fi-takhfif+maliat", "3090.9998"},
-        {"sayerHazineh", "0"},            // a column the line lacks counts as 0
-        {"fi/3*3", "1000.3333"},          // exact: no rounding between steps
+        {"sayerHazineh", "0"},   // a column the line lacks counts as 0
+        {"fi/3*3", "1000.3333"}, // exact: no rounding between steps
         {"1/3", "0.3333"},
         {"2/3", "0.6667"},
-        {"0.00005", "0"},                 // half to even at the fourth decimal
+        {"0.00005", "0"}, // half to even at the fourth decimal
         {"0.00015", "0.0002"},
         {"-0.00015", "-0.0002"},
         {"-(tedad-1)*-fi", "2000.6666"},

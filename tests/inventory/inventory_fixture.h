@@ -11,8 +11,7 @@
 class InventoryTest : public AnsweringTest {
 protected:
     /// The message of the UserError an action throws, empty when it throws none.
-    template <class F>
-    static QString refusal(F &&action)
+    template <class F> static QString refusal(F &&action)
     {
         try {
             action();
@@ -47,8 +46,9 @@ protected:
     void line(int warehouse, int type, int flag, const QString &year = Year)
     {
         static int next = 0;
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, flag) VALUES (?, ?, ?, 1, ?, ?)"),
-                 {year, warehouse, type, ++next, flag});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, flag) VALUES (?, ?, ?, 1, ?, ?)"),
+            {year, warehouse, type, ++next, flag});
     }
 };

@@ -137,7 +137,8 @@ TEST_F(ItemsTest, NameCheckNormalisesTheTypedNameAndIgnoresSpaces)
               ItemNameExists + QStringLiteral("\n") + ItemNameExistsCode + QStringLiteral("2100001"));
     // The item itself, and a name of another warehouse, are no clash.
     EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00001"), typed), true); }), QString());
-    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00003"), QStringLiteral("مهره")), true); }), QString());
+    EXPECT_EQ(refusal([&] { Items::save(db, input(QStringLiteral("00003"), QStringLiteral("مهره")), true); }),
+              QString());
 }
 
 TEST_F(ItemsTest, OpeningResetsTheAverageUntilAnIssueIsValuedThenFreezes)
@@ -154,7 +155,7 @@ TEST_F(ItemsTest, OpeningResetsTheAverageUntilAnIssueIsValuedThenFreezes)
     QVariantList r = row(2100001);
     EXPECT_EQ(r.at(0).toDouble(), 6);
     EXPECT_EQ(Money::fromDb(r.at(1)), *Money::parse(QStringLiteral("2000.5")));
-    EXPECT_EQ(r.at(2).toDouble(), 7);                                // 6 + 2 - 1
+    EXPECT_EQ(r.at(2).toDouble(), 7); // 6 + 2 - 1
     EXPECT_EQ(Money::fromDb(r.at(3)), *Money::parse(QStringLiteral("2400.5")));
     EXPECT_EQ(r.at(4).toDouble(), 6);
     EXPECT_EQ(Money::fromDb(r.at(5)), *Money::parse(QStringLiteral("2000.5")));

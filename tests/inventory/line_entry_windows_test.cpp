@@ -38,8 +38,10 @@ protected:
         module->useConnection(db);
         setDataModules(module, new Tbank_sanati(module));
         standardTypes();
-        Db::exec(db, QStringLiteral("UPDATE inout_setting SET typesale1 = 'نقدي', typeprice1 = 1, percent1 = 10, tafgroup1 = '12', "
-                                    "tafsily = ?, factor = ?, type_price = 0 WHERE anbar = 1 AND code = 11"),
+        Db::exec(db,
+                 QStringLiteral(
+                     "UPDATE inout_setting SET typesale1 = 'نقدي', typeprice1 = 1, percent1 = 10, tafgroup1 = '12', "
+                     "tafsily = ?, factor = ?, type_price = 0 WHERE anbar = 1 AND code = 11"),
                  {false, true});
         group(1, 21);
         item(1, 2100001, QStringLiteral("پيچ"));
@@ -91,7 +93,8 @@ TEST_F(LineEntryWindowTest, PriceOfferedAmountLiveAndPercentEntry)
     EXPECT_EQ(w->Edit9->text(), QStringLiteral("9,500"));
 
     // The item's name opens its stock card.
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(w->Label14, &release);
     auto *card = FormRegistry::get<TForm_kartex>(QStringLiteral("Form_kartex"));
     ASSERT_TRUE(card);

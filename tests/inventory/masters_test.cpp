@@ -116,12 +116,9 @@ TEST_F(Masters, GroupChecksInOrderAndPerYearAndWarehouse)
         const char *name;
         QString message;
     } cases[] = {
-        {3, "21", "x", GroupWarehouse},
-        {1, "", "x", GroupIncomplete},
-        {1, "21", "", GroupIncomplete},
-        {1, "1a", "x", GroupCodeNotNumber},
-        {1, "9", "x", GroupCodeNotTwoDigits},
-        {1, "100", "x", GroupCodeNotTwoDigits},
+        {3, "21", "x", GroupWarehouse},       {1, "", "x", GroupIncomplete},
+        {1, "21", "", GroupIncomplete},       {1, "1a", "x", GroupCodeNotNumber},
+        {1, "9", "x", GroupCodeNotTwoDigits}, {1, "100", "x", GroupCodeNotTwoDigits},
         {1, "1", "x", GroupCodeNotTwoDigits}, // what Insert proposes on an empty table
     };
     for (const Case &c : cases) {
@@ -136,7 +133,8 @@ TEST_F(Masters, GroupChecksInOrderAndPerYearAndWarehouse)
     const QString stored = QStringLiteral("\u0643\u064A"); // Arabic kaf and yeh
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala_group")).toString(), stored);
     // The same code in another warehouse or year is a new group.
-    EXPECT_EQ(ItemGroups::save(db, {Year, 2, QStringLiteral("21"), QStringLiteral("ب"), {}}, true), ItemGroups::Saved::Added);
+    EXPECT_EQ(ItemGroups::save(db, {Year, 2, QStringLiteral("21"), QStringLiteral("ب"), {}}, true),
+              ItemGroups::Saved::Added);
     EXPECT_EQ(ItemGroups::save(db, {QStringLiteral("1404"), 1, QStringLiteral("21"), QStringLiteral("ب"), {}}, true),
               ItemGroups::Saved::Added);
     EXPECT_EQ(ItemGroups::nextCode(db), 22);
@@ -144,8 +142,9 @@ TEST_F(Masters, GroupChecksInOrderAndPerYearAndWarehouse)
     const ItemGroups::Input again{Year, 1, QStringLiteral("21"), QStringLiteral("ج"), {}};
     EXPECT_EQ(ItemGroups::save(db, again, false), ItemGroups::Saved::Declined);
     EXPECT_EQ(ItemGroups::replaceQuestion(db, again), ItemGroups::duplicateQuestion(QStringLiteral("21"), stored));
-    EXPECT_EQ(ItemGroups::replaceQuestion(db, again), QStringLiteral("کد  21 تکراري مي باشد \n\nشرح قبلي =  ") + stored
-                                    + QStringLiteral("\n\n        ويرايش مورد تاييد است       "));
+    EXPECT_EQ(ItemGroups::replaceQuestion(db, again),
+              QStringLiteral("کد  21 تکراري مي باشد \n\nشرح قبلي =  ") + stored +
+                  QStringLiteral("\n\n        ويرايش مورد تاييد است       "));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kala_group WHERE name = ?"), {stored}), 1);
 }
 

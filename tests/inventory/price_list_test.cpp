@@ -16,7 +16,8 @@ namespace {
 
 TEST(PriceListLink, ProvidersDefaultsAndConnectionString)
 {
-    const auto sql = PriceList::parseLink("[oledb]\n; x\nProvider=SQLOLEDB.1;Persist Security Info=True;Data Source=db.example.org\n");
+    const auto sql = PriceList::parseLink(
+        "[oledb]\n; x\nProvider=SQLOLEDB.1;Persist Security Info=True;Data Source=db.example.org\n");
     EXPECT_EQ(sql.kind, PriceList::Link::Kind::SqlServer);
     EXPECT_EQ(sql.catalog, QStringLiteral("Pelmoz"));
     EXPECT_EQ(sql.user, QStringLiteral("Pelmoz"));
@@ -35,7 +36,8 @@ TEST(PriceListLink, ProvidersDefaultsAndConnectionString)
     for (const auto &s : strings) {
         const QString built = PriceList::odbcConnectionString(PriceList::parseLink(s.udl));
         EXPECT_EQ(built, QString::fromLatin1(s.expected));
-        EXPECT_FALSE(built.contains(QStringLiteral("PWD"), Qt::CaseInsensitive)); // a password never comes from the file
+        EXPECT_FALSE(
+            built.contains(QStringLiteral("PWD"), Qt::CaseInsensitive)); // a password never comes from the file
     }
     const auto pg = PriceList::parseLink("[oledb]\nProvider=PostgreSQL;Data Source=127.0.0.1;Port=5433\n");
     EXPECT_EQ(pg.kind, PriceList::Link::Kind::PostgreSQL);
@@ -57,31 +59,34 @@ protected:
     {
         StockTest::SetUp();
         remoteDb = TestDb::create(QStringLiteral("remote_pelmoz"));
-        Db::exec(remoteDb, QStringLiteral(
-            "CREATE TABLE listkala (code INTEGER, sharh VARCHAR(255), unit INTEGER, fi BIGINT, \"percent\" DOUBLE PRECISION, "
-            "pricevahed BIGINT, actionprice BIGINT, total BIGINT, dateUpdate CHAR(10), AnjomanPercentKala DOUBLE PRECISION, "
-            "AnjomanPercentAction DOUBLE PRECISION, contractorpercentaction DOUBLE PRECISION, contractorpercentkala DOUBLE PRECISION)"));
+        Db::exec(
+            remoteDb,
+            QStringLiteral(
+                "CREATE TABLE listkala (code INTEGER, sharh VARCHAR(255), unit INTEGER, fi BIGINT, \"percent\" DOUBLE PRECISION, "
+                "pricevahed BIGINT, actionprice BIGINT, total BIGINT, dateUpdate CHAR(10), AnjomanPercentKala DOUBLE PRECISION, "
+                "AnjomanPercentAction DOUBLE PRECISION, contractorpercentaction DOUBLE PRECISION, contractorpercentkala DOUBLE PRECISION)"));
         Db::exec(remoteDb, QStringLiteral("CREATE TABLE unit (code INTEGER, name VARCHAR(100))"));
         const QString longName(201, QChar(0x0628));
         const QList<QVariantList> rows{
             {123, QStringLiteral("  لوله  "), 1},
             {123456, QStringLiteral("شير"), 2},
-            {0, QStringLiteral("صفر"), 1},                       // not a positive code
+            {0, QStringLiteral("صفر"), 1}, // not a positive code
             {-5, QStringLiteral("منفي"), 1},
             {QVariant(), QStringLiteral("بي کد"), 1},
-            {7, QStringLiteral("   "), 1},                      // empty name
-            {8, longName, 1},                                   // name too long
-            {9, QStringLiteral("بي واحد"), QVariant()},          // no unit
-            {2000000000, QStringLiteral("کد بلند"), 1},          // 21 + 10 digits is fine
+            {7, QStringLiteral("   "), 1},              // empty name
+            {8, longName, 1},                           // name too long
+            {9, QStringLiteral("بي واحد"), QVariant()}, // no unit
+            {2000000000, QStringLiteral("کد بلند"), 1}, // 21 + 10 digits is fine
         };
         for (const QVariantList &r : rows)
-            Db::exec(remoteDb, QStringLiteral("INSERT INTO listkala (code, sharh, unit, fi) VALUES (?, ?, ?, 1000)"), r);
+            Db::exec(remoteDb, QStringLiteral("INSERT INTO listkala (code, sharh, unit, fi) VALUES (?, ?, ?, 1000)"),
+                     r);
         Db::exec(remoteDb, QStringLiteral("INSERT INTO unit (code, name) VALUES (1, 'عدد'), (2, 'متر'), (3, ?)"),
                  {QString(51, QChar(0x0645))});
         QFile f(dir.filePath(PriceList::LinkFile));
         f.open(QIODevice::WriteOnly);
-        f.write("[oledb]\n; Everything after this line is an OLE DB initstring\n"
-                + TestDb::dataLinkText(QStringLiteral("remote_pelmoz")).toUtf8() + "\n");
+        f.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" +
+                TestDb::dataLinkText(QStringLiteral("remote_pelmoz")).toUtf8() + "\n");
         f.close();
         warehouse(1);
         group(1, 21);
@@ -120,7 +125,8 @@ TEST_F(PriceListTest, OneBadRowRefusesTheListAndAGoodListIsWrittenTogether)
     EXPECT_EQ(itemValue(2100123, QStringLiteral("name")).toString(), QStringLiteral("نام قديم"));
 
     // The list made good: written together.
-    Db::exec(remoteDb, QStringLiteral("DELETE FROM listkala WHERE code IS NULL OR code NOT IN (123, 123456, 2000000000)"));
+    Db::exec(remoteDb,
+             QStringLiteral("DELETE FROM listkala WHERE code IS NULL OR code NOT IN (123, 123456, 2000000000)"));
     Db::exec(remoteDb, QStringLiteral("DELETE FROM unit WHERE code = 3"));
     ASSERT_TRUE(remote->connect(link()));
     const auto first = PriceList::importItems(db, *remote, Year, 1, 21, 7);
@@ -147,7 +153,8 @@ TEST_F(PriceListTest, OneBadRowRefusesTheListAndAGoodListIsWrittenTogether)
     EXPECT_EQ(units.updated, 1);
     EXPECT_EQ(units.added, 1);
     EXPECT_TRUE(units.refused.isEmpty());
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM vahed WHERE code = 1")).toString(), QStringLiteral("عدد"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM vahed WHERE code = 1")).toString(),
+              QStringLiteral("عدد"));
 }
 
 TEST_F(PriceListTest, AnUnreachableServerLeavesTheListsClosed)
@@ -161,7 +168,8 @@ TEST_F(PriceListTest, AnUnreachableServerLeavesTheListsClosed)
     EXPECT_EQ(remote->units.rowCount(), 0);
     ASSERT_EQ(messages().shown.size(), 1);
     // the server answered: the missing table is named, not the connection blamed
-    EXPECT_EQ(messages().shown.first().text, StockReportText::RemoteTableMissing.arg(Isolate(QStringLiteral("listkala"))));
+    EXPECT_EQ(messages().shown.first().text,
+              StockReportText::RemoteTableMissing.arg(Isolate(QStringLiteral("listkala"))));
     EXPECT_EQ(refusal([&] { PriceList::importUnits(db, *remote); }), StockReportText::NotConnected);
 
     PriceList::Link nowhere;
@@ -181,11 +189,13 @@ TEST_F(PriceListTest, ATableWithoutTheExpectedColumnsIsNamedWithThem)
     EXPECT_FALSE(remote->connect(link()));
     EXPECT_EQ(remote->items.rowCount(), 0);
     ASSERT_EQ(messages().shown.size(), 1);
-    EXPECT_EQ(messages().shown.first().text,
-              StockReportText::RemoteColumnsMissing.arg(Isolate(QStringLiteral("unit")), Isolate(QStringLiteral("name"))));
+    EXPECT_EQ(
+        messages().shown.first().text,
+        StockReportText::RemoteColumnsMissing.arg(Isolate(QStringLiteral("unit")), Isolate(QStringLiteral("name"))));
 
     Db::exec(remoteDb, QStringLiteral("DROP TABLE listkala"));
-    Db::exec(remoteDb, QStringLiteral("CREATE TABLE listkala (code INTEGER, sharh VARCHAR(255), unit INTEGER, fi BIGINT)"));
+    Db::exec(remoteDb,
+             QStringLiteral("CREATE TABLE listkala (code INTEGER, sharh VARCHAR(255), unit INTEGER, fi BIGINT)"));
     messages().shown.clear();
     EXPECT_FALSE(remote->connect(link()));
     ASSERT_EQ(messages().shown.size(), 1);

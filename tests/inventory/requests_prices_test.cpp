@@ -21,14 +21,21 @@ protected:
         group(1, 10);
         item(1, 1000001);
         item(1, 1000002);
-        Db::exec(db, QStringLiteral("INSERT INTO t_order_setting (anbar, tafgroup, sharh, atf) VALUES (1, '3', 'واحد', ?)"), {false});
-        Db::exec(db, QStringLiteral("INSERT INTO t_order_setting (anbar, tafgroup, sharh, atf) VALUES (2, '4', 'شخص', ?)"), {true});
-        Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (5, ?, 'تولید', '3')"), {Year});
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO t_order_setting (anbar, tafgroup, sharh, atf) VALUES (1, '3', 'واحد', ?)"),
+                 {false});
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO t_order_setting (anbar, tafgroup, sharh, atf) VALUES (2, '4', 'شخص', ?)"),
+                 {true});
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (5, ?, 'تولید', '3')"),
+                 {Year});
     }
     PurchaseRequests::Key key(int number) { return {Year.toInt(), 1, number}; }
     void head(int number, const QString &date = QStringLiteral("1403/02/01"))
     {
-        PurchaseRequests::saveHead(db, {key(number), true, date, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30")});
+        PurchaseRequests::saveHead(
+            db, {key(number), true, date, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30")});
     }
     void line(int number, const QString &code, const QString &qty)
     {
@@ -57,7 +64,9 @@ TEST_F(RequestsTest, NumbersStartAtTwoAndReuseTheEmptyLast)
     // An empty request 1 is never reused.
     Db::exec(db, QStringLiteral("DELETE FROM t_order"));
     Db::exec(db, QStringLiteral("DELETE FROM list_order"));
-    Db::exec(db, QStringLiteral("INSERT INTO list_order (r_year, anbar, r_no, r_date, flag) VALUES (1403, 1, 1, '1403/01/05', '1')"));
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO list_order (r_year, anbar, r_no, r_date, flag) VALUES (1403, 1, 1, '1403/01/05', '1')"));
     EXPECT_EQ(next().number, 2);
     EXPECT_FALSE(next().reuse);
 }
@@ -70,11 +79,15 @@ TEST_F(RequestsTest, HeadsAndLinesAreChecked)
     struct Case {
         const char *date;
         QString message;
-    } cases[] = {{"1403/03/02", DateOrder}, {"1403/01/31", QString()}, {"1403/02/31", QString()}, {"1403/14/01", DateMessageMonth}};
+    } cases[] = {{"1403/03/02", DateOrder},
+                 {"1403/01/31", QString()},
+                 {"1403/02/31", QString()},
+                 {"1403/14/01", DateMessageMonth}};
     for (const Case &c : cases)
         EXPECT_EQ(refusal([&] {
-                      PurchaseRequests::checkHead(db, {key(2), false, QString::fromLatin1(c.date), QStringLiteral("1403/01/01"),
-                                                       QStringLiteral("1403/12/30")});
+                      PurchaseRequests::checkHead(db,
+                                                  {key(2), false, QString::fromLatin1(c.date),
+                                                   QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30")});
                   }),
                   c.message)
             << c.date;
@@ -96,15 +109,17 @@ TEST_F(RequestsTest, ApprovalRoundsHalvesToEvenAndRecallWaitsForNoReceipt)
     EXPECT_EQ(PurchaseRequests::recallRefusal(db, key(2)), OrderRecallOnlyApproved);
     PurchaseRequests::approve(db, key(2), QStringLiteral("7"), QStringLiteral("1403/02/02"));
     QList<double> approved;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT tedad_taeid_shodeh, sign_personal, sign_date FROM t_order ORDER BY radif"));
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT tedad_taeid_shodeh, sign_personal, sign_date FROM t_order ORDER BY radif"));
     while (q.next()) {
         approved << q.value(0).toDouble();
         EXPECT_EQ(q.value(1).toString(), QStringLiteral("7"));
         EXPECT_EQ(q.value(2).toString(), QStringLiteral("1403/02/02"));
     }
     EXPECT_EQ(approved, (QList<double>{2, 4}));
-    EXPECT_EQ(refusal([&] { PurchaseRequests::approve(db, key(2), QStringLiteral("7"), QStringLiteral("1403/02/02")); }),
-              OrderApproveOnlyIssued);
+    EXPECT_EQ(
+        refusal([&] { PurchaseRequests::approve(db, key(2), QStringLiteral("7"), QStringLiteral("1403/02/02")); }),
+        OrderApproveOnlyIssued);
     Db::exec(db, QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = 1 WHERE radif = 2"));
     EXPECT_EQ(refusal([&] { PurchaseRequests::recall(db, key(2)); }), OrderRecallReceived);
     Db::exec(db, QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = 0"));
@@ -112,8 +127,9 @@ TEST_F(RequestsTest, ApprovalRoundsHalvesToEvenAndRecallWaitsForNoReceipt)
     EXPECT_EQ(PurchaseRequests::stateText(PurchaseRequests::headState(db, key(2))), StateIssued);
     // An empty request is not approved.
     head(3);
-    EXPECT_EQ(refusal([&] { PurchaseRequests::approve(db, key(3), QStringLiteral("7"), QStringLiteral("1403/02/02")); }),
-              OrderApproveEmpty);
+    EXPECT_EQ(
+        refusal([&] { PurchaseRequests::approve(db, key(3), QStringLiteral("7"), QStringLiteral("1403/02/02")); }),
+        OrderApproveEmpty);
 }
 
 class PricesTest : public InventoryTest {
@@ -126,13 +142,15 @@ protected:
         item(1, 1000002);
         item(1, 1000003, QStringLiteral("پارسال"), QStringLiteral("1402"));
         Db::exec(db, QStringLiteral("UPDATE kala SET famt = 85000000, fqty = 10 WHERE code = 1000002"));
-        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, factor, typesale1, typesale2) "
-                                    "VALUES (1, 31, 'فروش', ?, 'نقد', 'نسیه')"),
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO inout_setting (anbar, code, name, factor, typesale1, typesale2) "
+                                "VALUES (1, 31, 'فروش', ?, 'نقد', 'نسیه')"),
                  {true});
         auto sold = [&](const char *date, qint64 rials) {
             static int radif = 0;
-            Db::exec(db, QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, fi) "
-                                        "VALUES (?, 1, 31, 1, ?, ?, 1000001, ?)"),
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, fi) "
+                                    "VALUES (?, 1, 31, 1, ?, ?, 1000001, ?)"),
                      {Year, ++radif, QString::fromLatin1(date), rials * 10000});
         };
         sold("1403/02/01", 1000);
@@ -162,13 +180,18 @@ TEST_F(PricesTest, SurchargesRoundToTheEvenHundredOrThousand)
         qint64 base;
         double percent;
         qint64 price;
-    } cases[] = {{12345, 10, 14000}, {800, 0, 800}, {850, 0, 800}, {950, 0, 1000}, {1500, 0, 2000}, {2500, 0, 2000}, {0, 10, 0}};
+    } cases[] = {{12345, 10, 14000}, {800, 0, 800},   {850, 0, 800}, {950, 0, 1000},
+                 {1500, 0, 2000},    {2500, 0, 2000}, {0, 10, 0}};
     for (const Case &c : cases)
-        EXPECT_EQ(StandardPrices::surcharged(c.base * 10000, Quantity::fromDouble(c.percent)), c.price * 10000) << c.base;
+        EXPECT_EQ(StandardPrices::surcharged(c.base * 10000, Quantity::fromDouble(c.percent)), c.price * 10000)
+            << c.base;
     StandardPrices::addMissingRows(db, 1403, 1, 31);
     EXPECT_EQ(StandardPrices::compute(db, 1403, 1, 31, 2, StandardPrices::Base::Last, QStringLiteral("10")), 2);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT price2 FROM price_kala WHERE code = 1000001")).toLongLong(), 3000 * 10000); // 3,300 to the thousand
-    EXPECT_EQ(refusal([&] { StandardPrices::compute(db, 1403, 1, 31, 1, StandardPrices::Base::Average, QStringLiteral("x")); }),
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT price2 FROM price_kala WHERE code = 1000001")).toLongLong(),
+              3000 * 10000); // 3,300 to the thousand
+    EXPECT_EQ(refusal([&] {
+                  StandardPrices::compute(db, 1403, 1, 31, 1, StandardPrices::Base::Average, QStringLiteral("x"));
+              }),
               PercentWrong);
     // A case the type does not have writes nothing.
     EXPECT_EQ(StandardPrices::compute(db, 1403, 1, 31, 0, StandardPrices::Base::Average, QStringLiteral("5")), 0);

@@ -40,7 +40,9 @@ TEST_F(VariantRights, EachWarehouseOfAWindowHasItsOwnRights)
     const QString first = FormCode(&window, QStringLiteral("1"), QStringLiteral("گروه کالا 1"));
     const QString second = FormCode(&window, QStringLiteral("2"), QStringLiteral("گروه کالا 2"));
     EXPECT_NE(first, second);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM FormList WHERE name IN ('Form_kala_group1', 'Form_kala_group2')")), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM FormList WHERE name IN ('Form_kala_group1', 'Form_kala_group2')")),
+        2);
 
     // The user may not save in warehouse 2 (the form's first operation, 11).
     Db::exec(db, QStringLiteral("INSERT INTO OpAccess (opcode, ocode, lcode, flag) VALUES (12345, ?, 1, ?)"),

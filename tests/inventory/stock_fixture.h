@@ -11,8 +11,10 @@ protected:
     /// A document type: kind 0 main, 1 other; coefficient 1, -1 or 0.
     void type(int warehouse, int code, int kind, int coefficient, const QString &name = {})
     {
-        Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient) VALUES (?, ?, ?, ?, ?)"),
-                 {warehouse, code, name.isEmpty() ? QStringLiteral("حالت %1").arg(code) : name, kind, coefficient});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient) VALUES (?, ?, ?, ?, ?)"),
+            {warehouse, code, name.isEmpty() ? QStringLiteral("حالت %1").arg(code) : name, kind, coefficient});
     }
     struct Line {
         int type = 11;
@@ -20,23 +22,27 @@ protected:
         QString date = QStringLiteral("1403/01/10");
         qint64 code = 2100001;
         double qty = 1;
-        qint64 fi = 0;         // rials
-        qint64 kol = 0;        // mablagh_kol, rials
-        qint64 g = 0;          // mablaghG, rials
+        qint64 fi = 0;  // rials
+        qint64 kol = 0; // mablagh_kol, rials
+        qint64 g = 0;   // mablaghG, rials
         QString tafsil = {};
         int flag = 1;
-        qint64 tadil = 0;      // priceTadil, rials
+        qint64 tadil = 0; // priceTadil, rials
         QString note = {};
         int warehouse = 1;
         QString year = QStringLiteral("1403");
     };
     void add(const Line &l)
     {
-        const int radif = 1 + count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
-                                                   "AND sanad_no = ?"), {l.year, l.warehouse, l.type, l.sanad});
-        Db::exec(db, QStringLiteral(
-            "INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, tafsil, fi, mablagh_kol, "
-            "fig, mablaghG, flag, priceTadil, note) VALUES (?, ?, ?, ?, ?, ?, ?, 'شرح', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        const int radif = 1 +
+            count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = ? AND anbar = ? AND type = ? "
+                                 "AND sanad_no = ?"),
+                  {l.year, l.warehouse, l.type, l.sanad});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, tafsil, fi, mablagh_kol, "
+                "fig, mablaghG, flag, priceTadil, note) VALUES (?, ?, ?, ?, ?, ?, ?, 'شرح', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {l.year, l.warehouse, l.type, l.sanad, radif, l.date, QVariant::fromValue<qlonglong>(l.code), l.qty,
              l.tafsil.isEmpty() ? QVariant() : QVariant(l.tafsil), Money::fromRials(l.fi).toDb(),
              Money::fromRials(l.kol).toDb(), Money::fromRials(l.fi).toDb(), Money::fromRials(l.g).toDb(), l.flag,
@@ -63,7 +69,8 @@ protected:
     static qint64 rials(const QVariant &v) { return Money::fromDb(v).wholeRials(); }
     QVariant itemValue(qint64 code, const QString &column, int warehouse = 1)
     {
-        return Db::scalar(db, QStringLiteral("SELECT %1 FROM kala WHERE r_year = ? AND anbar = ? AND code = ?").arg(column),
+        return Db::scalar(db,
+                          QStringLiteral("SELECT %1 FROM kala WHERE r_year = ? AND anbar = ? AND code = ?").arg(column),
                           {Year, warehouse, QVariant::fromValue<qlonglong>(code)});
     }
 };

@@ -88,7 +88,8 @@ TEST_F(StockListTest, TenthsThatCancelShowZeroNotABinaryFraction)
     for (int n = 1; n <= 3; ++n)
         add({.type = 31, .sanad = n, .qty = 0.1});
     ReportRows rows;
-    StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("0.3"), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
+    StockCard::open(rows, db,
+                    {Year, 1, 2100001, QStringLiteral("0.3"), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
     ASSERT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(cell(rows, 1, QStringLiteral("mojodi")).toString(), QStringLiteral("0.1"));
     EXPECT_EQ(cell(rows, 2, QStringLiteral("mojodi")).toString(), QStringLiteral("0"));
@@ -104,8 +105,9 @@ TEST_F(StockListTest, TenthsThatCancelShowZeroNotABinaryFraction)
     EXPECT_EQ(StockList::quantityText(figures.at(3).quantity, QStringLiteral("عدد")), QStringLiteral("0.3 عدد"));
 
     // The card summary from a later start: nothing before or after.
-    CardSummary::build(rows, db, {Year, 1, QStringLiteral("2100001"), QStringLiteral("2100001"), QStringLiteral("1403/01/11"),
-                                  QStringLiteral("1403/12/29"), QStringLiteral("1403/01/01"), false});
+    CardSummary::build(rows, db,
+                       {Year, 1, QStringLiteral("2100001"), QStringLiteral("2100001"), QStringLiteral("1403/01/11"),
+                        QStringLiteral("1403/12/29"), QStringLiteral("1403/01/01"), false});
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(cell(rows, 0, QStringLiteral("fqty")).toString(), QStringLiteral("0"));
     EXPECT_EQ(cell(rows, 0, QStringLiteral("mojodi")).toString(), QStringLiteral("0"));
@@ -120,9 +122,12 @@ TEST(StockCardMode, ModesChooseTypesRangeAndValueColumns)
         bool summary;
         C values;
     } cases[] = {
-        {"Bt00", {}, false, C::Hide},          {"Br00", {}, false, C::Show},
-        {"lt31", 31, false, C::Keep},          {"lr11", 11, false, C::Keep},
-        {"kolasetBitBtn3001", {}, true, C::Hide}, {"kolaser111", {}, true, C::Show},
+        {"Bt00", {}, false, C::Hide},
+        {"Br00", {}, false, C::Show},
+        {"lt31", 31, false, C::Keep},
+        {"lr11", 11, false, C::Keep},
+        {"kolasetBitBtn3001", {}, true, C::Hide},
+        {"kolaser111", {}, true, C::Show},
     };
     for (const Case &c : cases) {
         const auto m = StockCard::Mode::parse(QString::fromLatin1(c.text));
@@ -137,7 +142,8 @@ TEST_F(StockListTest, CardRunsTheBalanceByDateThenTypeAndStoresIt)
 {
     standardTypes();
     item(1, 2100001);
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (501, ?, 'مشتري', '2')"), {Year});
+    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (501, ?, 'مشتري', '2')"),
+             {Year});
     add({.type = 31, .date = QStringLiteral("1403/01/05"), .qty = 0.2345, .tafsil = QStringLiteral("501")});
     add({.type = 11, .date = QStringLiteral("1403/01/05"), .qty = 1.4691});
     add({.type = 15, .date = QStringLiteral("1403/01/04"), .qty = 50}); // outside stock: never on a card
@@ -162,21 +168,27 @@ TEST_F(StockListTest, CardRunsTheBalanceByDateThenTypeAndStoresIt)
 
     // A card of one type shows its own lines from the opening but leaves the
     // stored balances, which only a card of every type holds, alone.
-    StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("10"), StockCard::Mode::parse(QStringLiteral("lt31")), {}, {}});
+    StockCard::open(rows, db,
+                    {Year, 1, 2100001, QStringLiteral("10"), StockCard::Mode::parse(QStringLiteral("lt31")), {}, {}});
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_DOUBLE_EQ(cell(rows, 0, QStringLiteral("mojodi")).toDouble(), 9.766); // 9.7655 to the even 9.766
     EXPECT_DOUBLE_EQ(Db::scalar(db, QStringLiteral("SELECT mojodi FROM inout WHERE type = 31")).toDouble(), 3.235);
 
     // The summary's card keeps to its date range.
-    StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("2"), StockCard::Mode::parse(QStringLiteral("kolaset1")),
-                               QStringLiteral("1403/01/02"), QStringLiteral("1403/01/05")});
+    StockCard::open(rows, db,
+                    {Year, 1, 2100001, QStringLiteral("2"), StockCard::Mode::parse(QStringLiteral("kolaset1")),
+                     QStringLiteral("1403/01/02"), QStringLiteral("1403/01/05")});
     EXPECT_EQ(rows.rowCount(), 2);
     // opened from line entry: no range, every line
-    StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("0"), StockCard::Mode::parse(QStringLiteral("kolaser111")), {}, {}});
+    StockCard::open(
+        rows, db,
+        {Year, 1, 2100001, QStringLiteral("0"), StockCard::Mode::parse(QStringLiteral("kolaser111")), {}, {}});
     EXPECT_EQ(rows.rowCount(), 3);
 
     EXPECT_EQ(refusal([&] {
-                  StockCard::open(rows, db, {Year, 1, 2100001, QStringLiteral("x"), StockCard::Mode::parse(QStringLiteral("Bt00")), {}, {}});
+                  StockCard::open(
+                      rows, db,
+                      {Year, 1, 2100001, QStringLiteral("x"), StockCard::Mode::parse(QStringLiteral("Bt00")), {}, {}});
               }),
               StockReportText::OpeningNotNumber);
 }

@@ -89,7 +89,8 @@ TEST_F(StockWindowsTest, ListRecomputesAndItsFiguresOpenTheCardOfTheirType)
     EXPECT_EQ(card->lines.rowCount(), 2);
     EXPECT_DOUBLE_EQ(card->lines.value(1, QStringLiteral("mojodi")).toDouble(), 13);
 
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(list->findChild<QLabel *>(QStringLiteral("lt31")), &release);
     card->Timer1Timer();
     EXPECT_EQ(card->lines.rowCount(), 1);
@@ -147,7 +148,8 @@ TEST_F(StockWindowsTest, LineReportPrintsItsSubtotalsToPdf)
     w->BitBtn1Click();
     EXPECT_TRUE(QFileInfo(pdf).size() > 0);
     EXPECT_EQ(w->lines.rowCount(), 2);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT h FROM entegal WHERE personel = 12345")).toString(), QStringLiteral("تاريخ"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT h FROM entegal WHERE personel = 12345")).toString(),
+              QStringLiteral("تاريخ"));
     QDir::setCurrent(cwd);
 }
 
@@ -166,10 +168,12 @@ TEST_F(StockWindowsTest, TemplatesLayOutTheirDatasets)
     ir.year = Year;
     ir.warehouse = 1;
     CombinedReport::openItems(items, db, ir);
-    CardSummary::build(summary, db, {Year, 1, QStringLiteral("1"), QStringLiteral("99999999"), QStringLiteral("1403/01/01"),
-                                     QStringLiteral("1403/12/30"), QStringLiteral("1403/01/01"), false});
-    entegal.reset({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e"),
-                   QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"), QStringLiteral("b11")});
+    CardSummary::build(summary, db,
+                       {Year, 1, QStringLiteral("1"), QStringLiteral("99999999"), QStringLiteral("1403/01/01"),
+                        QStringLiteral("1403/12/30"), QStringLiteral("1403/01/01"), false});
+    entegal.reset({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                   QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"),
+                   QStringLiteral("b11")});
     entegal.appendRow();
     const struct {
         const char *file, *dataset;
@@ -185,8 +189,9 @@ TEST_F(StockWindowsTest, TemplatesLayOutTheirDatasets)
     };
     for (const auto &c : cases) {
         try {
-            const ReportDocument doc = ReportEngine::build(shipped.filePath(QString::fromLatin1(c.file)), {},
-                                                           {{QString::fromLatin1(c.dataset), c.rows}, {QStringLiteral("p_entegal"), &entegal}});
+            const ReportDocument doc = ReportEngine::build(
+                shipped.filePath(QString::fromLatin1(c.file)), {},
+                {{QString::fromLatin1(c.dataset), c.rows}, {QStringLiteral("p_entegal"), &entegal}});
             EXPECT_GE(doc.pages.size(), 1) << c.file;
         } catch (const UserError &e) {
             ADD_FAILURE() << c.file << ": " << e.message().toStdString();

@@ -14,7 +14,9 @@ protected:
     {
         StockTest::SetUp();
         standardTypes();
-        Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (501, ?, 'فروشنده', '3')"), {Year});
+        Db::exec(
+            db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (501, ?, 'فروشنده', '3')"),
+            {Year});
     }
     static QStringList titles(const ReportRows &rows)
     {
@@ -28,15 +30,27 @@ protected:
 TEST_F(SummaryTest, DetailAccountColumnsSumEveryDescriptionOfAnItem)
 {
     add({.type = 31, .date = QStringLiteral("1403/02/01"), .code = 2100001, .qty = 2, .tafsil = QStringLiteral("501")});
-    add({.type = 31, .sanad = 2, .date = QStringLiteral("1403/02/05"), .code = 2100001, .qty = 3, .tafsil = QStringLiteral("777")});
+    add({.type = 31,
+         .sanad = 2,
+         .date = QStringLiteral("1403/02/05"),
+         .code = 2100001,
+         .qty = 3,
+         .tafsil = QStringLiteral("777")});
     add({.type = 12, .date = QStringLiteral("1403/02/05"), .code = 2100002, .qty = 9, .tafsil = QStringLiteral("501")});
-    add({.type = 31, .sanad = 3, .date = QStringLiteral("1403/04/01"), .code = 2100001, .qty = 100, .tafsil = QStringLiteral("501")});
+    add({.type = 31,
+         .sanad = 3,
+         .date = QStringLiteral("1403/04/01"),
+         .code = 2100001,
+         .qty = 100,
+         .tafsil = QStringLiteral("501")});
     Db::exec(db, QStringLiteral("UPDATE inout SET sharh = 'شرح دوم' WHERE sanad_no = 2"));
 
     ReportRows rows;
-    MovementSummary::byDetailAccount(rows, db, {Year, 1, {31}, QStringLiteral("1403/01/01"), QStringLiteral("1403/03/31")});
-    EXPECT_EQ(titles(rows), (QStringList{QStringLiteral("کد"), QStringLiteral("شرح کالا"), QStringLiteral("فروشنده"),
-                                         QStringLiteral("777"), QStringLiteral("جمع کل")}));
+    MovementSummary::byDetailAccount(rows, db,
+                                     {Year, 1, {31}, QStringLiteral("1403/01/01"), QStringLiteral("1403/03/31")});
+    EXPECT_EQ(titles(rows),
+              (QStringList{QStringLiteral("کد"), QStringLiteral("شرح کالا"), QStringLiteral("فروشنده"),
+                           QStringLiteral("777"), QStringLiteral("جمع کل")}));
     ASSERT_EQ(rows.rowCount(), 3); // two descriptions of one item, and the item of unticked types only
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(cell(rows, r, QStringLiteral("code")).toLongLong(), 2100001);
@@ -57,7 +71,8 @@ TEST_F(SummaryTest, MonthColumnsFollowTheCalendarCodeOfTheDate)
     for (int m = 1; m <= 12; ++m)
         Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (?, ?, ?, ?)"),
                  {Year.toInt(), m, m == 7 ? QVariant(QStringLiteral("مهر")) : QVariant(), (m + 5) % 12 + 1});
-    Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (?, 13, 'x', NULL)"), {Year.toInt()});
+    Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (?, 13, 'x', NULL)"),
+             {Year.toInt()});
     add({.type = 11, .date = QStringLiteral("1403/07/15"), .code = 2100001, .qty = 4});
     add({.type = 12, .date = QStringLiteral("1403/07/20"), .code = 2100001, .qty = 1});
     add({.type = 11, .date = QStringLiteral("1403/01/20"), .code = 2100001, .qty = 2});
@@ -120,7 +135,13 @@ protected:
         item(1, 9900001);
         opening(2100001, 10, 1000);
         opening(2100002, 0, 0);
-        add({.type = 11, .date = QStringLiteral("1403/01/10"), .code = 2100001, .qty = 5, .kol = 600, .g = 600, .tadil = 20});
+        add({.type = 11,
+             .date = QStringLiteral("1403/01/10"),
+             .code = 2100001,
+             .qty = 5,
+             .kol = 600,
+             .g = 600,
+             .tadil = 20});
         add({.type = 12, .date = QStringLiteral("1403/02/10"), .code = 2100001, .qty = 1, .kol = 90, .g = 90});
         add({.type = 31, .date = QStringLiteral("1403/02/15"), .code = 2100001, .qty = 2, .kol = 500, .g = 230});
         add({.type = 32, .date = QStringLiteral("1403/03/01"), .code = 2100001, .qty = 1, .kol = 100, .g = 110});
@@ -128,7 +149,8 @@ protected:
     }
     CardSummary::Request request(const QString &from, const QString &to = QStringLiteral("1403/12/29"))
     {
-        return {Year, 1, QStringLiteral("2100001"), QStringLiteral("9900001"), from, to, QStringLiteral("1403/01/01"), true};
+        return {Year, 1,  QStringLiteral("2100001"),    QStringLiteral("9900001"),
+                from, to, QStringLiteral("1403/01/01"), true};
     }
 };
 
@@ -146,7 +168,8 @@ TEST_F(CardSummaryTest, OpeningAtTheRangeStartReceiptsIssuesAndClosing)
     EXPECT_EQ(rials(cell(rows, 0, QStringLiteral("forosh_amt"))), 600);
     EXPECT_DOUBLE_EQ(cell(rows, 0, QStringLiteral("mojodi")).toDouble(), 13);
     EXPECT_EQ(rials(cell(rows, 0, QStringLiteral("mojodi_riali"))), 1000 + 690 + 20 - 340);
-    EXPECT_EQ(cell(rows, 0, QStringLiteral("date_input")).toString(), QStringLiteral("1403/05/01")); // any type below 30
+    EXPECT_EQ(cell(rows, 0, QStringLiteral("date_input")).toString(),
+              QStringLiteral("1403/05/01")); // any type below 30
     EXPECT_EQ(cell(rows, 0, QStringLiteral("date_output")).toString(), QStringLiteral("1403/03/01"));
 
     // a later start derives the opening from the earlier lines
@@ -161,7 +184,8 @@ TEST_F(CardSummaryTest, OpeningAtTheRangeStartReceiptsIssuesAndClosing)
     CardSummary::build(rows, db, all);
     EXPECT_EQ(rows.rowCount(), 3);
 
-    for (auto broken : {std::pair{QString(), QStringLiteral("1403/12/29")}, std::pair{QStringLiteral("1403/01/01"), QString()}}) {
+    for (auto broken :
+         {std::pair{QString(), QStringLiteral("1403/12/29")}, std::pair{QStringLiteral("1403/01/01"), QString()}}) {
         EXPECT_EQ(refusal([&] { CardSummary::build(rows, db, request(broken.first, broken.second)); }),
                   StockReportText::CodesAndDatesRequired);
     }
@@ -177,10 +201,12 @@ TEST_F(CardSummaryTest, OpeningAtTheRangeStartReceiptsIssuesAndClosing)
 TEST_F(CardSummaryTest, CopyToItemsOnlyOverTheWholeYearKeepsKindsApart)
 {
     const QString start = QStringLiteral("1403/01/01"), end = QStringLiteral("1403/12/29");
-    EXPECT_EQ(refusal([&] { CardSummary::copyToItems(db, Year, 1, QStringLiteral("1403/02/01"), end, start, end, true); }),
-              StockReportText::CopyWholeYearOnly);
-    EXPECT_EQ(refusal([&] { CardSummary::copyToItems(db, Year, 1, start, QStringLiteral("1403/06/01"), start, end, true); }),
-              StockReportText::CopyWholeYearOnly);
+    EXPECT_EQ(
+        refusal([&] { CardSummary::copyToItems(db, Year, 1, QStringLiteral("1403/02/01"), end, start, end, true); }),
+        StockReportText::CopyWholeYearOnly);
+    EXPECT_EQ(
+        refusal([&] { CardSummary::copyToItems(db, Year, 1, start, QStringLiteral("1403/06/01"), start, end, true); }),
+        StockReportText::CopyWholeYearOnly);
     EXPECT_TRUE(itemValue(2100001, QStringLiteral("eqty")).isNull());
 
     EXPECT_EQ(CardSummary::copyToItems(db, Year, 1, start, end, start, end, false), 0);
@@ -193,9 +219,11 @@ TEST_F(CardSummaryTest, CopyToItemsOnlyOverTheWholeYearKeepsKindsApart)
     EXPECT_DOUBLE_EQ(itemValue(2100001, QStringLiteral("o2qty")).toDouble(), 1);
     EXPECT_EQ(rials(itemValue(2100001, QStringLiteral("i1amt"))), 620);
     EXPECT_EQ(rials(itemValue(2100001, QStringLiteral("o2amt"))), 110);
-    const int broken = count(QStringLiteral(
-        "SELECT COUNT(*) FROM kala WHERE r_year = ? AND anbar = 1 AND (ABS(eqty - (COALESCE(fqty,0) + i1qty + i2qty - o1qty - o2qty)) > 0.00001 "
-        "OR eamt <> COALESCE(famt,0) + i1amt + i2amt - o1amt - o2amt)"), {Year});
+    const int broken = count(
+        QStringLiteral(
+            "SELECT COUNT(*) FROM kala WHERE r_year = ? AND anbar = 1 AND (ABS(eqty - (COALESCE(fqty,0) + i1qty + i2qty - o1qty - o2qty)) > 0.00001 "
+            "OR eamt <> COALESCE(famt,0) + i1amt + i2amt - o1amt - o2amt)"),
+        {Year});
     EXPECT_EQ(broken, 0);
     EXPECT_DOUBLE_EQ(itemValue(2100001, QStringLiteral("eqty")).toDouble(), 13);
     EXPECT_EQ(rials(itemValue(2100001, QStringLiteral("eamt"))), 1000 + 690 + 20 - 340);

@@ -26,7 +26,8 @@ protected:
     }
     QVariant column(int code, const QString &name) const
     {
-        return Db::scalar(db, QStringLiteral("SELECT %1 FROM inout_setting WHERE anbar = 1 AND code = ?").arg(name), {code});
+        return Db::scalar(db, QStringLiteral("SELECT %1 FROM inout_setting WHERE anbar = 1 AND code = ?").arg(name),
+                          {code});
     }
 };
 
@@ -37,7 +38,7 @@ TEST_F(TypesTest, CodesStayInTheirDirectionsRange)
         const char *code;
         bool accepted;
     } cases[] = {
-        {1, "10", false}, {1, "20", false}, {1, "31", false}, {1, "abc", false}, {1, "11", true}, {1, "19", true},
+        {1, "10", false},  {1, "20", false},  {1, "31", false},  {1, "abc", false}, {1, "11", true},  {1, "19", true},
         {-1, "30", false}, {-1, "40", false}, {-1, "11", false}, {-1, "3a", false}, {-1, "31", true}, {-1, "39", true},
     };
     for (const Case &c : cases) {

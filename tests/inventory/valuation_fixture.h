@@ -17,11 +17,14 @@ protected:
     void SetUp() override
     {
         InventoryTest::SetUp();
-        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1403, 1, ?, ?, ?)"),
-                 {QStringLiteral("سال ۱۴۰۳"), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30")});
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO anbar (code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh) "
-                                "VALUES (1, 'مرکزي', 1301, 8101, 8201, 8301, 2101)"));
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1403, 1, ?, ?, ?)"),
+            {QStringLiteral("سال ۱۴۰۳"), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30")});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO anbar (code, name, moeinbes, moeinbed7, moeinbed8, moeinbed9, moeinBedVaredeh) "
+                           "VALUES (1, 'مرکزي', 1301, 8101, 8201, 8301, 2101)"));
         group(1, 10);
         type(11, 1, 0, QStringLiteral("رسيد خريد"));
         type(31, -1, -1, QStringLiteral("حواله مصرف"));
@@ -31,10 +34,11 @@ protected:
     }
     void type(int code, int coefficient, int pricing, const QString &name, int kind = 0, int warehouse = 1)
     {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient, type_price, sharhnote) "
-                                "VALUES (?, ?, ?, ?, ?, ?, 'يادداشت')"),
-                 {warehouse, code, name, kind, coefficient, pricing});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient, type_price, sharhnote) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 'يادداشت')"),
+            {warehouse, code, name, kind, coefficient, pricing});
     }
     void setTemplate(int code, const QVariant &debit, const QString &debitFormula, const QString &debitLevel,
                      const QVariant &credit, const QString &creditFormula, const QString &creditLevel)
@@ -57,7 +61,8 @@ protected:
     void document(int type, int number, const QString &date, int flag, int warehouse = 1)
     {
         Db::exec(db,
-                 QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, ?, ?, ?, ?, ?)"),
+                 QStringLiteral(
+                     "INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, flag) VALUES (?, ?, ?, ?, ?, ?)"),
                  {Year, warehouse, type, number, date, flag});
     }
     /// A line: quantity, unit price and amount in rials; the amount is also
@@ -70,8 +75,9 @@ protected:
                                                   "type = ? AND sanad_no = ?"),
                                    {Year, warehouse, type, number});
         Db::exec(db,
-                 QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, "
-                                "fi, mablagh_kol, mablaghG, tafsil, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
+                 QStringLiteral(
+                     "INSERT INTO inout (r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, "
+                     "fi, mablagh_kol, mablaghG, tafsil, flag) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"),
                  {Year, warehouse, type, number, radif, date, item, QStringLiteral("شرح ") + QString::number(item), qty,
                   Money::fromRials(fi).toDb(), Money::fromRials(amount).toDb(),
                   type < 30 ? Money::fromRials(amount).toDb() : QVariant(QMetaType(QMetaType::LongLong)),

@@ -26,21 +26,19 @@ TEST(ValuationRounding, UnitCostsAndLineValuesGoToTheEvenRial)
         double qty;
         qint64 unit;
     } cases[] = {
-        {10 * 10000, 3, 3},      // 3.33
-        {5 * 10000, 2, 2},       // 2.5 to the even rial
-        {7 * 10000, 2, 4},       // 3.5 to the even rial
-        {-7 * 10000, 2, -4},
-        {10 * 10000, -4, -2},    // -2.5
-        {1 * 10000, 0.3, 3},     // 3.33: the quantity as the decimal it reads as
-        {25001, 1, 3},           // 2.5001 is above the half
-        {0, 5, 0},
-        {12345, 0, 0},
+        {10 * 10000, 3, 3},                        // 3.33
+        {5 * 10000, 2, 2},                         // 2.5 to the even rial
+        {7 * 10000, 2, 4},                         // 3.5 to the even rial
+        {-7 * 10000, 2, -4}, {10 * 10000, -4, -2}, // -2.5
+        {1 * 10000, 0.3, 3},                       // 3.33: the quantity as the decimal it reads as
+        {25001, 1, 3},                             // 2.5001 is above the half
+        {0, 5, 0},           {12345, 0, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(unitCost(Money::fromRaw(c.amountRaw), c.qty), rials(c.unit)) << c.amountRaw << " / " << c.qty;
-    EXPECT_EQ(lineValue(2.5, rials(3)), rials(8));   // 7.5
-    EXPECT_EQ(lineValue(0.5, rials(5)), rials(2));   // 2.5
-    EXPECT_EQ(lineValue(0.1, rials(35)), rials(4));  // 3.5, not 3.4999...
+    EXPECT_EQ(lineValue(2.5, rials(3)), rials(8));  // 7.5
+    EXPECT_EQ(lineValue(0.5, rials(5)), rials(2));  // 2.5
+    EXPECT_EQ(lineValue(0.1, rials(35)), rials(4)); // 3.5, not 3.4999...
 }
 
 class ValuationTest : public StockDocumentTest {
@@ -86,8 +84,8 @@ protected:
     };
     ItemState state(qint64 code) const
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT eqtyAve, eamtAve, fiAve, o1amt, eamt FROM kala WHERE code = ?"),
-                               {code});
+        QSqlQuery q = Db::exec(
+            db, QStringLiteral("SELECT eqtyAve, eamtAve, fiAve, o1amt, eamt FROM kala WHERE code = ?"), {code});
         EXPECT_TRUE(q.next());
         return {q.value(0).toDouble(), Money::fromDb(q.value(1)).raw(), Money::fromDb(q.value(2)).raw(),
                 Money::fromDb(q.value(3)).raw(), Money::fromDb(q.value(4)).raw()};
@@ -103,9 +101,8 @@ protected:
         while (q.next())
             out << QStringLiteral("%1 %2 %3 %4 %5 %6")
                        .arg(q.value(0).toInt())
-                       .arg(q.value(1).toString(), q.value(2).toString(),
-                            Money::fromDb(q.value(3)).toPlainString(), Money::fromDb(q.value(4)).toPlainString(),
-                            q.value(5).toString());
+                       .arg(q.value(1).toString(), q.value(2).toString(), Money::fromDb(q.value(3)).toPlainString(),
+                            Money::fromDb(q.value(4)).toPlainString(), q.value(5).toString());
         return out;
     }
 };
@@ -128,8 +125,9 @@ TEST_F(ValuationTest, HandComputedYear)
     // A: 10/3 -> 3 (7 left), 7/2 -> 4 (3 left), +1 for 2 -> 5/2 -> 2, issue
     // of 2 at 2 (1 left, quantity 0), issue of 1 at the unchanged 2.
     // C: 200/2 -> 100. B: 7. The value of the issues: 13 + 100 + 7 = 120.
-    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00000 7 0 4"), QStringLiteral("2 8101 00501 113 0 1"),
-                                         QStringLiteral("3 1301 00000 0 7 4"), QStringLiteral("4 1301 00501 0 113 1")}));
+    EXPECT_EQ(voucher(100),
+              (QStringList{QStringLiteral("1 8101 00000 7 0 4"), QStringLiteral("2 8101 00501 113 0 1"),
+                           QStringLiteral("3 1301 00000 0 7 4"), QStringLiteral("4 1301 00501 0 113 1")}));
     const ItemState a = state(1000001);
     EXPECT_EQ(a.qty, -1);
     EXPECT_EQ(a.amt, rials(-1).raw());
@@ -137,8 +135,9 @@ TEST_F(ValuationTest, HandComputedYear)
     EXPECT_EQ(a.o1, rials(13).raw());
     EXPECT_EQ(a.eamt, rials(-13).raw());
     EXPECT_EQ(state(1000002).o1, rials(100).raw());
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT fig, mablaghG, flag, sanad_g, date_sanad, personal_sabt FROM inout "
-                                              "WHERE type = 31 AND code = 1000001 ORDER BY sanad_no"));
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT fig, mablaghG, flag, sanad_g, date_sanad, personal_sabt FROM inout "
+                                          "WHERE type = 31 AND code = 1000001 ORDER BY sanad_no"));
     const qint64 costs[][2] = {{3, 3}, {4, 4}, {2, 4}, {2, 2}};
     for (const auto &cost : costs) {
         ASSERT_TRUE(q.next());
@@ -153,10 +152,12 @@ TEST_F(ValuationTest, HandComputedYear)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE flag = 3 AND sanad_g = 100")), 6);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout WHERE flag = 3")), 9);
     // The item without detail account is listed, and the run goes on.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM error WHERE anbar = 1 AND error = 0 AND note = ? AND code = '1000003'"),
+    EXPECT_EQ(count(QStringLiteral(
+                        "SELECT COUNT(*) FROM error WHERE anbar = 1 AND error = 0 AND note = ? AND code = '1000003'"),
                     {QStringLiteral("تفصیل کالا تعریف نشده است")}),
               1);
-    QSqlQuery h = Db::exec(db, QStringLiteral("SELECT flag, type_sanad, sharh, r_date FROM list_asnad WHERE sanad_no = 100"));
+    QSqlQuery h =
+        Db::exec(db, QStringLiteral("SELECT flag, type_sanad, sharh, r_date FROM list_asnad WHERE sanad_no = 100"));
     ASSERT_TRUE(h.next());
     EXPECT_EQ(h.value(0).toString(), QStringLiteral("1"));
     EXPECT_EQ(h.value(1).toInt(), 1);
@@ -209,7 +210,8 @@ TEST_F(ValuationTest, TenthsIssuedToExactlyZeroAreNoWrongIssue)
     EXPECT_TRUE(res.wrongIssues.isEmpty());
     EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity());
     EXPECT_EQ(state(1000001).amt, 0);
-    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00501 999 0 1"), QStringLiteral("2 1301 00501 0 999 1")}));
+    EXPECT_EQ(voucher(100),
+              (QStringList{QStringLiteral("1 8101 00501 999 0 1"), QStringLiteral("2 1301 00501 0 999 1")}));
     undo().undo(100, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
     EXPECT_EQ(Quantity::fromDouble(state(1000001).qty), Quantity::fromDouble(0.3));
 
@@ -217,7 +219,8 @@ TEST_F(ValuationTest, TenthsIssuedToExactlyZeroAreNoWrongIssue)
     res = value(QStringLiteral("1403/01/31"), 100);
     ASSERT_TRUE(res.done);
     EXPECT_TRUE(res.wrongIssues.isEmpty());
-    EXPECT_EQ(voucher(100), (QStringList{QStringLiteral("1 8101 00501 1332 0 1"), QStringLiteral("2 1301 00501 0 1332 1")}));
+    EXPECT_EQ(voucher(100),
+              (QStringList{QStringLiteral("1 8101 00501 1332 0 1"), QStringLiteral("2 1301 00501 0 1332 1")}));
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT fig, mablaghG FROM inout ORDER BY sanad_no"));
     const qint64 costs[][2] = {{3333, 3333000}, {3334, 3334000}, {3333, 3333000}, {3333, 3333000}};
     for (const auto &cost : costs) {
@@ -233,8 +236,8 @@ TEST_F(ValuationTest, TenthsIssuedToExactlyZeroAreNoWrongIssue)
 
 TEST_F(ValuationTest, TheChecksCountWhatBlocksAndListIt)
 {
-    stockItem(1000001, 501, 5, 0);  // opening quantity without amount, lines up to the date
-    stockItem(1000002, 502, 5, 0);  // the same, but its lines come after the date
+    stockItem(1000001, 501, 5, 0); // opening quantity without amount, lines up to the date
+    stockItem(1000002, 502, 5, 0); // the same, but its lines come after the date
     stockItem(1000003, 503);
     document(11, 1, QStringLiteral("1403/01/05"), 1); // not confirmed
     stockLine(11, 1, 1, 1000001, 1, 0, 10);           // no price
@@ -273,8 +276,10 @@ TEST_F(ValuationTest, TheChecksCountWhatBlocksAndListIt)
 TEST_F(ValuationTest, RefusesAUsedNumberAndAListAnotherRunValued)
 {
     handYear();
-    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', 5, '2', "
-                                "'1403/01/01', 0)"));
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', 5, '2', "
+                       "'1403/01/01', 0)"));
     Valuation::Run first = newRun();
     first.firstPreparation();
     first.check(QStringLiteral("1403/01/31"));
@@ -317,8 +322,9 @@ TEST_F(ValuationTest, UndoTakesTheLatestRunBackAndAValuationAgainGivesTheSameRes
     const QStringList voucher101 = voucher(101);
     const ItemState a = state(1000001);
     // Another warehouse's line under the same run number stays.
-    Db::exec(db, QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, code, tedad, flag, sanad_g) "
-                                "VALUES ('1403', 2, 31, 1, 1, 5, 1, 3, 101)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, code, tedad, flag, sanad_g) "
+                            "VALUES ('1403', 2, 31, 1, 1, 5, 1, 3, 101)"));
     Undo u = undo();
     ASSERT_EQ(u.runs().size(), 2);
     EXPECT_EQ(u.latest()->number, 101);
@@ -364,21 +370,25 @@ TEST_F(ValuationTest, UndoTakesTheLatestRunBackAndAValuationAgainGivesTheSameRes
 // its pages keep room for them.
 TEST_F(ValuationTest, TheLinesWrittenByARunKeepNoIndexEntryOfWhatItWrites)
 {
-    const QStringList written{QStringLiteral("fig"), QStringLiteral("mablaghg"), QStringLiteral("flag"), QStringLiteral("sanad_g"),
-                              QStringLiteral("personal_sabt"), QStringLiteral("date_sanad")};
+    const QStringList written{QStringLiteral("fig"),     QStringLiteral("mablaghg"),      QStringLiteral("flag"),
+                              QStringLiteral("sanad_g"), QStringLiteral("personal_sabt"), QStringLiteral("date_sanad")};
     QMap<QString, QStringList> indexes; // name: columns
     if (Db::isPostgres(db)) {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT i.relname, a.attname FROM pg_index x JOIN pg_class i ON i.oid = "
-                                                  "x.indexrelid JOIN pg_attribute a ON a.attrelid = x.indexrelid WHERE "
-                                                  "x.indrelid = CAST('inout' AS regclass) ORDER BY i.relname, a.attnum"));
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT i.relname, a.attname FROM pg_index x JOIN pg_class i ON i.oid = "
+                                              "x.indexrelid JOIN pg_attribute a ON a.attrelid = x.indexrelid WHERE "
+                                              "x.indrelid = CAST('inout' AS regclass) ORDER BY i.relname, a.attnum"));
         while (q.next())
             indexes[q.value(0).toString()] << q.value(1).toString().toLower();
-        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = "
-                                                "CAST('inout' AS regclass)")).toString(),
+        EXPECT_EQ(Db::scalar(db,
+                             QStringLiteral("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = "
+                                            "CAST('inout' AS regclass)"))
+                      .toString(),
                   QStringLiteral("fillfactor=50"));
     } else {
         QStringList names;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'inout'"));
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'inout'"));
         while (q.next())
             names << q.value(0).toString();
         for (const QString &name : names) {
@@ -468,11 +478,14 @@ TEST_F(ValuationTest, ARunRefusesDocumentsRecalledOrEditedSinceItsCheck)
     // 0.5 at 7/2 -> 4 is worth 2 (half to even).
     ASSERT_FALSE(mine.check(QStringLiteral("1403/01/31")).blocked());
     ASSERT_TRUE(run().done);
-    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT mablaghG FROM inout WHERE type = 31 AND sanad_no = 2 AND "
-                                                          "radif = 1"))),
+    EXPECT_EQ(Money::fromDb(Db::scalar(db,
+                                       QStringLiteral("SELECT mablaghG FROM inout WHERE type = 31 AND sanad_no = 2 AND "
+                                                      "radif = 1"))),
               rials(2));
     // A recall of the valued document is refused.
-    EXPECT_EQ(refusal([&] { StockConfirmation::Confirmation(db, User).recall({Year, 1, 31, 2}); }),
+    EXPECT_EQ(refusal([&] {
+                  StockConfirmation::Confirmation(db, User).recall({Year, 1, 31, 2});
+              }),
               ValuationText::DocumentFinal);
 }
 

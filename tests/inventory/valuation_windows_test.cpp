@@ -88,8 +88,9 @@ TEST_F(ValuationWindowsTest, ACleanCheckOffersTheRunAndAnotherDateTakesTheOfferB
     // A used number is refused; the run then lists its lines without account.
     w->DateEdit1->setText(QStringLiteral("1403/01/31"));
     w->BitBtn1Click();
-    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', 7, "
-                                "'2', '1403/01/01', 0)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', 7, "
+                            "'2', '1403/01/01', 0)"));
     w->Edit8->setText(QStringLiteral("7"));
     w->BitBtn2Click();
     EXPECT_EQ(messages().last(), ValuationText::VoucherNumberUsed);
@@ -144,7 +145,9 @@ TEST_F(ValuationWindowsTest, TheDocumentWindowsButtonConfirmsAndRecallsTheDocume
     w->BitBtn10Click();
     EXPECT_EQ(flagOf(11, 1), 2);
     EXPECT_EQ(vouchers(), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'Inout11' AND most_no = '1' AND note = '1'")), 2);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'Inout11' AND most_no = '1' AND note = '1'")),
+        2);
     // Shown again as confirmed: the same button now recalls.
     ASSERT_EQ(w->BitBtn10->property("Hint").toString(), QStringLiteral("2"));
     w->BitBtn10Click();

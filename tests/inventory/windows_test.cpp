@@ -60,11 +60,7 @@ protected:
         Session() = saved;
         InventoryTest::TearDown();
     }
-    template <class T>
-    static T *window(const char *name)
-    {
-        return FormRegistry::get<T>(QString::fromLatin1(name));
-    }
+    template <class T> static T *window(const char *name) { return FormRegistry::get<T>(QString::fromLatin1(name)); }
     Tbank *module = nullptr;
     SessionContext saved;
 };
@@ -144,7 +140,8 @@ TEST_F(InventoryWindowsTest, EachWarehouseOfTheGroupsWindowAsksItsOwnRights)
 
 TEST_F(InventoryWindowsTest, TemplateTabBoxesExcludeEachOtherAndWordsGoToTheFormula)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient) VALUES (1, 11, 'خريد', 1)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient) VALUES (1, 11, 'خريد', 1)"));
     ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N371"), QStringLiteral("تنظيمات")));
     auto *w = window<TForm_inout_setting>("Form_inout_setting");
     ASSERT_EQ(w->DBGrid1->rowCount(), 1);
@@ -178,23 +175,27 @@ TEST_F(InventoryWindowsTest, TemplateTabBoxesExcludeEachOtherAndWordsGoToTheForm
     EXPECT_EQ(w->lineFormulas[0]->text(), QStringLiteral("tedad*fi"));
     w->lineAccounts[0]->setText(QStringLiteral("101"));
     w->BitBtn3->click();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM inout_setting WHERE formolbed1 = 'tedad*fi' AND taf1bed1 = 'k' "
-                                   "AND taf2bed1 = 't' AND moeinbed1 = 101")),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM inout_setting WHERE formolbed1 = 'tedad*fi' AND taf1bed1 = 'k' "
+                             "AND taf2bed1 = 't' AND moeinbed1 = 101")),
+        1);
     w->close();
 }
 
 TEST_F(InventoryWindowsTest, SavingOverAnExistingCodeAsksAndOnlyYesWrites)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient) VALUES (1, 11, 'خريد', 1)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient) VALUES (1, 11, 'خريد', 1)"));
     const struct Case {
         std::function<QWidget *()> open;
         QString code, name, question, stored;
     } cases[] = {
         {[] { return FormRegistry::form(QStringLiteral("Form_anbar_new")); }, QStringLiteral("1"),
-         QStringLiteral("انبار نو"), InventoryText::WarehouseDuplicate, QStringLiteral("SELECT name FROM anbar WHERE code = 1")},
+         QStringLiteral("انبار نو"), InventoryText::WarehouseDuplicate,
+         QStringLiteral("SELECT name FROM anbar WHERE code = 1")},
         {[] { return FormRegistry::form(QStringLiteral("Form_vahed_shomaresh")); }, QStringLiteral("1"),
-         QStringLiteral("جعبه"), InventoryText::UnitsConfirmEdit, QStringLiteral("SELECT name FROM vahed WHERE code = 1")},
+         QStringLiteral("جعبه"), InventoryText::UnitsConfirmEdit,
+         QStringLiteral("SELECT name FROM vahed WHERE code = 1")},
         {[] {
              RunGeneratedCommand(nullptr, QStringLiteral("N371"), QStringLiteral("تنظيمات"));
              return FormRegistry::existing(QStringLiteral("Form_inout_setting"));
@@ -226,10 +227,13 @@ TEST_F(InventoryWindowsTest, SavingOverAnExistingCodeAsksAndOnlyYesWrites)
 
 TEST_F(InventoryWindowsTest, QuantitiesWindowFollowsThePrioritiesEachTimeASenderIsShown)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (1, ?, 'برش', '4'), (2, ?, 'رنگ', '4')"),
+    Db::exec(db,
+             QStringLiteral(
+                 "INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (1, ?, 'برش', '4'), (2, ?, 'رنگ', '4')"),
              {Year, Year});
-    Db::exec(db, QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh, type_tashim, olaviat) VALUES "
-                                "(1403, '00001', 1, 1), (1403, '00002', 0, 2)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO j1 (r_year, markaz_hazineh, type_tashim, olaviat) VALUES "
+                            "(1403, '00001', 1, 1), (1403, '00002', 0, 2)"));
     auto *w = window<TForm_sabt_magadir_tashim_sarbar>("Form_sabt_magadir_tashim_sarbar");
     w->Label6->setText(QStringLiteral("0"));
     w->loadSenders();
@@ -238,7 +242,8 @@ TEST_F(InventoryWindowsTest, QuantitiesWindowFollowsThePrioritiesEachTimeASender
     ASSERT_EQ(w->DBGrid1->rowCount(), 1);
     EXPECT_EQ(w->DBGrid1->item(0, 2)->text(), QStringLiteral("رنگ"));
     w->DBGrid1->item(0, 3)->setText(QStringLiteral("12.5"));
-    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT meghdar FROM j4"))), *Money::parse(QStringLiteral("12.5")));
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT meghdar FROM j4"))),
+              *Money::parse(QStringLiteral("12.5")));
     Db::exec(db, QStringLiteral("UPDATE j1 SET olaviat = 0 WHERE markaz_hazineh = '00002'"));
     w->loadSenders();
     EXPECT_EQ(w->DBGrid1->rowCount(), 0);

@@ -50,7 +50,8 @@ TEST_F(DetailGroupsTest, EveryOverlapWithAnotherGroupIsRefused)
         {"200", "299", false}, // above
     };
     for (const auto &c : cases) {
-        const QString message = save({QStringLiteral("2"), QStringLiteral("ب"), QString::fromLatin1(c.from), QString::fromLatin1(c.to)});
+        const QString message =
+            save({QStringLiteral("2"), QStringLiteral("ب"), QString::fromLatin1(c.from), QString::fromLatin1(c.to)});
         EXPECT_EQ(message, c.refused ? MsgRangeOverlap : QString()) << c.from << "-" << c.to;
         if (c.refused) {
             EXPECT_EQ(lastFocus, QStringLiteral("Edit2"));
@@ -72,7 +73,8 @@ TEST_F(DetailGroupsTest, EditingMayOverlapItsOwnRange)
 
 TEST_F(DetailGroupsTest, ACodeAndRangeTypedInPersianDigitsAreStoredInLatinDigits)
 {
-    EXPECT_EQ(save({QStringLiteral("۲"), QStringLiteral("ب"), QStringLiteral("۲۰۰"), QStringLiteral("٢٩٩")}), QString());
+    EXPECT_EQ(save({QStringLiteral("۲"), QStringLiteral("ب"), QStringLiteral("۲۰۰"), QStringLiteral("٢٩٩")}),
+              QString());
     EXPECT_EQ(text(QStringLiteral("SELECT code || ':' || ftafno || '-' || ltafno FROM tafgroup WHERE code = '2'")),
               QStringLiteral("2:200-299"));
 }
@@ -81,7 +83,8 @@ TEST_F(DetailGroupsTest, IncompleteOrReversedRangesAreRefused)
 {
     EXPECT_EQ(save({QStringLiteral("1"), QString(), QStringLiteral("1"), QStringLiteral("9")}), MsgFillIn);
     EXPECT_EQ(lastFocus, QStringLiteral("edit1"));
-    EXPECT_EQ(save({QStringLiteral("1"), QStringLiteral("الف"), QStringLiteral("9"), QStringLiteral("1")}), MsgFromAboveTo);
+    EXPECT_EQ(save({QStringLiteral("1"), QStringLiteral("الف"), QStringLiteral("9"), QStringLiteral("1")}),
+              MsgFromAboveTo);
     EXPECT_EQ(lastFocus, QStringLiteral("Edit2"));
     EXPECT_EQ(save({QStringLiteral("1"), QStringLiteral("الف"), QStringLiteral("5"), QStringLiteral("5")}), QString());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tafgroup")), 1);
@@ -93,7 +96,8 @@ TEST_F(DetailGroupsTest, GroupInUseIsNotDeleted)
     group(QStringLiteral("2"), QStringLiteral("100"), QStringLiteral("199"));
     group(QStringLiteral("3"), QStringLiteral("200"), QStringLiteral("299"));
     detail(5, QStringLiteral("1"), QStringLiteral("علي"), QStringLiteral("1399")); // any year counts
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 3, 2, 1403)"));
+    Db::exec(
+        db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 3, 2, 1403)"));
     for (const char *code : {"1", "2"}) {
         EXPECT_FALSE(runAction([&] { rules().remove(QString::fromLatin1(code), true); })) << code;
         EXPECT_FALSE(messages().last().isEmpty());
@@ -109,8 +113,10 @@ TEST_F(DetailGroupsTest, PickerGroupsMatchIntegerAndTextCodes)
     group(QStringLiteral("2"), QStringLiteral("100"), QStringLiteral("199"));
     group(QStringLiteral("3"), QStringLiteral("200"), QStringLiteral("299"));
     for (auto [sath, g] : {std::pair{1, 3}, std::pair{1, 1}, std::pair{2, 2}})
-        Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', ?, ?, 1403)"),
-                 {sath, g});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', ?, ?, 1403)"),
+            {sath, g});
     auto codes = [](const QList<DetailGroup> &groups) {
         QStringList out;
         for (const auto &g : groups)
@@ -150,7 +156,9 @@ TEST_F(DetailAccountsTest, SaveChecks)
     detail(150, QStringLiteral("1"), QStringLiteral("علي رضايي"));
     EXPECT_EQ(save(QStringLiteral("1"), QString(), QStringLiteral("x")), MsgFillIn);
     EXPECT_EQ(save(QStringLiteral("1"), QStringLiteral("101"), QString()), MsgFillIn);
-    EXPECT_FALSE(runAction([&] { rules().save({QString(), QStringLiteral("ناشناخته"), QStringLiteral("101"), QStringLiteral("x")}, true); }));
+    EXPECT_FALSE(runAction([&] {
+        rules().save({QString(), QStringLiteral("ناشناخته"), QStringLiteral("101"), QStringLiteral("x")}, true);
+    }));
     EXPECT_EQ(messages().last(), MsgWrongGroup);
     EXPECT_EQ(save(QStringLiteral("2"), QStringLiteral("150"), QStringLiteral("x")),
               MsgGroupChangeRefused + QLatin1Char('\n') + MsgGroupChangeRefused2);

@@ -38,8 +38,9 @@ TEST_F(GeneralAccountsTest, NewAccountGetsItsRowAndItsCacheNode)
 {
     EXPECT_EQ(rules().save({QStringLiteral("1"), QStringLiteral("داراييها"), QStringLiteral("دائمي"), 4}, true),
               GeneralAccounts::Saved::Created);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, kol, bedehkar, bestankar, flag, TYPE_KOL, mahiat FROM kol "
-                                              "WHERE r_year = ?"),
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT code, kol, bedehkar, bestankar, flag, TYPE_KOL, mahiat FROM kol "
+                                          "WHERE r_year = ?"),
                            {Year});
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("1")); // stored as typed
@@ -87,7 +88,9 @@ TEST_F(GeneralAccountsTest, FailedNewAccountLeavesNothing)
     // account row must not stay behind.
     Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (?, '31', 'x', 'n')"),
              {Year.toInt()});
-    EXPECT_FALSE(runAction([&] { rules().save({QStringLiteral("31"), QStringLiteral("سرمايه"), QStringLiteral("دائمي"), 1}, true); }));
+    EXPECT_FALSE(runAction([&] {
+        rules().save({QStringLiteral("31"), QStringLiteral("سرمايه"), QStringLiteral("دائمي"), 1}, true);
+    }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kol")), 0);
 }
 
@@ -114,7 +117,8 @@ TEST_F(GeneralAccountsTest, DeleteRemovesOnlyItsOwnRowAndNode)
 {
     for (const char *code : {"11", "12"}) {
         kol(QString::fromLatin1(code));
-        AccountTreeCache::putNode(db, Year.toInt(), QString::fromLatin1(code), QStringLiteral("0"), QStringLiteral("n"));
+        AccountTreeCache::putNode(db, Year.toInt(), QString::fromLatin1(code), QStringLiteral("0"),
+                                  QStringLiteral("n"));
     }
     EXPECT_FALSE(rules().remove(QStringLiteral("12"), false));
     EXPECT_EQ(GeneralAccounts::deleteQuestion(QStringLiteral("12"), QStringLiteral("حساب")),

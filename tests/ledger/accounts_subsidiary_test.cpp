@@ -42,13 +42,37 @@ TEST_F(SubsidiaryAccountsTest, ChecksRefuseInTheirOrder)
         SubsidiaryAccounts::Input in;
         QString message;
     } cases[] = {
-        {"unknown type", [] { auto i = input("01", "01", "صندوق"); i.typeName = "نامعلوم"; return i; }(), MsgWrongTypeMoein},
+        {"unknown type",
+         [] {
+             auto i = input("01", "01", "صندوق");
+             i.typeName = "نامعلوم";
+             return i;
+         }(),
+         MsgWrongTypeMoein},
         {"unknown expense kind",
-         [] { auto i = input("01", "01", "صندوق"); i.typeName = "توليدي"; i.expenseShown = true; i.expenseName = "x"; return i; }(),
+         [] {
+             auto i = input("01", "01", "صندوق");
+             i.typeName = "توليدي";
+             i.expenseShown = true;
+             i.expenseName = "x";
+             return i;
+         }(),
          MsgWrongExpenseKind},
-        {"type checked before empty fields", [] { auto i = input("", "", ""); i.typeName = "x"; return i; }(), MsgWrongTypeMoein},
+        {"type checked before empty fields",
+         [] {
+             auto i = input("", "", "");
+             i.typeName = "x";
+             return i;
+         }(),
+         MsgWrongTypeMoein},
         {"no general code", input("", "01", "صندوق"), MsgFillIn},
-        {"no general name", [] { auto i = input("01", "01", "صندوق"); i.generalName.clear(); return i; }(), MsgFillIn},
+        {"no general name",
+         [] {
+             auto i = input("01", "01", "صندوق");
+             i.generalName.clear();
+             return i;
+         }(),
+         MsgFillIn},
         {"no own code", input("01", "", "صندوق"), MsgFillIn},
         {"no name", input("01", "01", " "), MsgFillIn},
         {"general account missing", input("31", "01", "صندوق"), MsgKolMissing},
@@ -74,8 +98,10 @@ TEST_F(SubsidiaryAccountsTest, NewAccountWithoutTypeGetsNoneMarksAndItsLevelsAnd
     in.levels = {{1, 1}, {1, 2}, {2, 3}, {3, 4}};
     EXPECT_EQ(rules().save(in, true), SubsidiaryAccounts::Saved::Created);
 
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, moein, type_moein, type_hazineh, sarresid, mdes, mdes2, qty_bed, "
-                                              "mahiat, daryaft, pardakht, bedehkar, flag, damaneh1_start FROM moein"));
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT code, moein, type_moein, type_hazineh, sarresid, mdes, mdes2, qty_bed, "
+                                "mahiat, daryaft, pardakht, bedehkar, flag, damaneh1_start FROM moein"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("0105")); // four characters
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("صندوق"));
@@ -106,7 +132,8 @@ TEST_F(SubsidiaryAccountsTest, ResaveRewritesLevelsAndEmptyBoxesClearTypes)
     rules().save(in, true);
     EXPECT_EQ(text(QStringLiteral("SELECT type_moein FROM moein")), QStringLiteral("3"));
     EXPECT_EQ(text(QStringLiteral("SELECT type_hazineh FROM moein")), QStringLiteral("2"));
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('2101', 1, 9, 1402)"));
+    Db::exec(
+        db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('2101', 1, 9, 1402)"));
 
     in.typeName.clear();
     in.expenseShown = false;
@@ -129,10 +156,12 @@ TEST_F(SubsidiaryAccountsTest, ResaveRewritesLevelsAndEmptyBoxesClearTypes)
 TEST_F(SubsidiaryAccountsTest, FailedSaveKeepsTheOldDetailLevels)
 {
     auto in = input(QStringLiteral("21"), QStringLiteral("02"), QStringLiteral("وامها"));
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('2102', 1, 7, ?)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('2102', 1, 7, ?)"),
              {Year.toInt()});
     // The node key is taken under another parent: the node append fails.
-    Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent) VALUES (?, '2102', 'x')"), {Year.toInt()});
+    Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent) VALUES (?, '2102', 'x')"),
+             {Year.toInt()});
     in.levels = {{1, 1}};
     EXPECT_FALSE(runAction([&] { rules().save(in, true); }));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 0);
@@ -159,8 +188,9 @@ TEST_F(SubsidiaryAccountsTest, DeleteRemovesRowNodeAndThisYearsLevelsOnly)
     AccountTreeCache::putNode(db, Year.toInt(), QStringLiteral("0101"), QStringLiteral("01"), QStringLiteral("a"));
     AccountTreeCache::putNode(db, Year.toInt(), QStringLiteral("0102"), QStringLiteral("01"), QStringLiteral("b"));
     for (int year : {1403, 1402})
-        Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 1, 1, ?)"),
-                 {year});
+        Db::exec(
+            db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 1, 1, ?)"),
+            {year});
     EXPECT_FALSE(rules().remove(QStringLiteral("0101"), false));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM moein")), 2);
 

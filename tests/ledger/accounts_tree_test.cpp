@@ -23,7 +23,8 @@ protected:
         QStringList out;
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
         while (q.next())
-            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
+                    q.value(2).toString();
         return out;
     }
 };
@@ -36,7 +37,8 @@ TEST(AccountCodesTest, StoredForms)
     EXPECT_EQ(AccountCodes::subsidiaryCode(QStringLiteral("1"), QStringLiteral("5")), QStringLiteral("0105"));
     EXPECT_EQ(AccountCodes::detailText(QStringLiteral("0123")), QStringLiteral("00123"));
     EXPECT_EQ(AccountCodes::detailText(7), QStringLiteral("00007"));
-    EXPECT_EQ(AccountTreeCache::pathChild(QStringLiteral("0101"), {QStringLiteral("12"), QStringLiteral("00000"), QStringLiteral("3")}),
+    EXPECT_EQ(AccountTreeCache::pathChild(QStringLiteral("0101"),
+                                          {QStringLiteral("12"), QStringLiteral("00000"), QStringLiteral("3")}),
               QStringLiteral("010100012")); // a zero level ends the path
 }
 
@@ -44,7 +46,8 @@ TEST_F(AccountTreeTest, PathNodesFollowTheLinesOfTheYear)
 {
     detail(12, QStringLiteral("1"), QStringLiteral("علي"));
     detail(34, QStringLiteral("2"), QStringLiteral("پروژه"));
-    AccountTreeCache::touchPath(db, Year, QStringLiteral("0101"), QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("0"));
+    AccountTreeCache::touchPath(db, Year, QStringLiteral("0101"), QStringLiteral("12"), QStringLiteral("34"),
+                                QStringLiteral("0"));
     EXPECT_EQ(nodes(), (QStringList{"010100012|0101|علي", "01010001200034|010100012|پروژه"}));
 
     // names are refreshed, no second node is added
@@ -54,8 +57,8 @@ TEST_F(AccountTreeTest, PathNodesFollowTheLinesOfTheYear)
     EXPECT_EQ(nodes().size(), 2);
 
     // a line still carries level 1 only: level 2 goes, level 1 stays
-    line(1, 1, QStringLiteral("0101"), QStringLiteral("00012"), QStringLiteral("00000"), QStringLiteral("00000"), Year, 0, 0,
-         QStringLiteral("1"));
+    line(1, 1, QStringLiteral("0101"), QStringLiteral("00012"), QStringLiteral("00000"), QStringLiteral("00000"), Year,
+         0, 0, QStringLiteral("1"));
     AccountTreeCache::prunePath(db, Year, QStringLiteral("0101"), QStringLiteral("00012"), QStringLiteral("00034"));
     EXPECT_EQ(nodes(), (QStringList{"010100012|0101|رضا"}));
     // a line of another year keeps nothing alive
@@ -87,7 +90,8 @@ TEST_F(AccountTreeTest, RebuildRunsOnItsOwnConnectionAndLastStartedWins)
     int ready = 0;
     const auto conn = QObject::connect(&reloader, &AccountTreeReloader::treeReady, [&] { ++ready; });
     const DataLink link = DataLink::parse(
-        ("[oledb]\n; Everything after this line is an OLE DB initstring\n" + TestDb::dataLinkText(connectionName)).toUtf8());
+        ("[oledb]\n; Everything after this line is an OLE DB initstring\n" + TestDb::dataLinkText(connectionName))
+            .toUtf8());
     reloader.start(link, QStringLiteral("1402")); // started first: must not win
     reloader.start(link, Year);
     QElapsedTimer clock;
@@ -119,7 +123,7 @@ TEST_F(AccountTreeTest, SearchIgnoresBlanksOnBothSides)
         {AccountSearch::Kind::Subsidiary, "صند وقري", {"0101"}},
         {AccountSearch::Kind::Subsidiary, "", {"0102", "0101"}}, // all, by name
         {AccountSearch::Kind::Subsidiary, "ارز", {}},            // other year
-        {AccountSearch::Kind::Detail, "علي_", {"101"}},           // "_" is a character
+        {AccountSearch::Kind::Detail, "علي_", {"101"}},          // "_" is a character
         {AccountSearch::Kind::Detail, "عليرضا", {"102"}},
     };
     for (const auto &c : cases) {
@@ -136,11 +140,18 @@ TEST_F(AccountTreeTest, OneVoucherTotalsLinesAndExportRows)
 {
     moein(QStringLiteral("0101"), QStringLiteral("صندوق"));
     detail(12, QStringLiteral("1"), QStringLiteral("علي"));
-    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date) VALUES (?, 5, '2', '1403/01/05')"), {Year});
-    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date) VALUES (?, 6, '1', '1403/01/06')"), {Year});
-    line(5, 1, QStringLiteral("0101"), QStringLiteral("00012"), QStringLiteral("00000"), QStringLiteral("00000"), Year, 1500, 0);
-    line(5, 2, QStringLiteral("0101"), QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"), Year, 0, 1500);
-    line(5, 3, QStringLiteral("0101"), QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("1402"), 9, 0);
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date) VALUES (?, 5, '2', '1403/01/05')"),
+             {Year});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date) VALUES (?, 6, '1', '1403/01/06')"),
+             {Year});
+    line(5, 1, QStringLiteral("0101"), QStringLiteral("00012"), QStringLiteral("00000"), QStringLiteral("00000"), Year,
+         1500, 0);
+    line(5, 2, QStringLiteral("0101"), QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"), Year,
+         0, 1500);
+    line(5, 3, QStringLiteral("0101"), QStringLiteral("00000"), QStringLiteral("00000"), QStringLiteral("00000"),
+         QStringLiteral("1402"), 9, 0);
 
     DataSet heads;
     AccountSearch::list_asnad_residegi(heads, db, Year);

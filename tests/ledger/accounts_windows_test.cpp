@@ -103,16 +103,18 @@ TEST_F(AccountWindowsTest, PickerReturnsTheCurrentRowAndWritesItBack)
 
 TEST_F(AccountWindowsTest, PickerOffersTheCallersGroupsAndEmptiesTheBoxOnAnEmptyList)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 2, 2, 1403)"));
+    Db::exec(
+        db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES ('0101', 2, 2, 1403)"));
     DetailPickRequest r;
     r.moein = QStringLiteral("0101");
     r.level = 2;
     r.tag = QStringLiteral("Daryaft");
     r.target = QStringLiteral("Edit4");
-    EXPECT_EQ(pick(r, [](TForm_fehreste_hesabhaye_tafsily *p) {
-                  ASSERT_EQ(p->ComboBox1->count(), 1);
-                  EXPECT_EQ(p->groupCode(), QStringLiteral("2"));
-              }),
+    EXPECT_EQ(pick(r,
+                   [](TForm_fehreste_hesabhaye_tafsily *p) {
+                       ASSERT_EQ(p->ComboBox1->count(), 1);
+                       EXPECT_EQ(p->groupCode(), QStringLiteral("2"));
+                   }),
               QStringLiteral("201"));
 
     r.moein.clear();
@@ -302,14 +304,16 @@ TEST_F(AccountWindowsTest, TheDetailGroupsWindowAsksBeforeItSavesOverAnExistingC
     QWidget *form = FormRegistry::form(QStringLiteral("form_tafsily_group"));
     ASSERT_TRUE(form);
     form->show();
-    const std::pair<const char *, const char *> fields[] = {{"edit1", "1"}, {"Edit3", "اشخاص"}, {"Edit2", "50"}, {"Edit4", "150"}};
+    const std::pair<const char *, const char *> fields[] = {
+        {"edit1", "1"}, {"Edit3", "اشخاص"}, {"Edit2", "50"}, {"Edit4", "150"}};
     for (const bool yes : {false, true}) {
         for (const auto &[name, typed] : fields)
             form->findChild<QLineEdit *>(QString::fromLatin1(name))->setText(QString::fromUtf8(typed));
         messages().shown.clear();
         answer({yes});
         form->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-        EXPECT_EQ(messages().texts(), QStringList{AccountTexts::MsgDuplicateCode + QLatin1Char('\n') + AccountTexts::MsgEditIt})
+        EXPECT_EQ(messages().texts(),
+                  QStringList{AccountTexts::MsgDuplicateCode + QLatin1Char('\n') + AccountTexts::MsgEditIt})
             << yes;
         EXPECT_EQ(text(QStringLiteral("SELECT ftafno || '-' || ltafno FROM tafgroup WHERE code = '1'")),
                   yes ? QStringLiteral("50-150") : QStringLiteral("100-199"));

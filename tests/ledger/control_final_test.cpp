@@ -68,7 +68,7 @@ TEST_F(ControlFinalTest, InfoAndPrepareCountUpToTheDay)
         int issued, temporary;
         bool nothing;
     } cases[] = {
-        {"1403/01/05", 0, 0, true}, {"1403/01/10", 0, 0, false}, {"1403/01/15", 0, 1, false},
+        {"1403/01/05", 0, 0, true},  {"1403/01/10", 0, 0, false}, {"1403/01/15", 0, 1, false},
         {"1403/01/31", 0, 2, false}, {"1403/02/05", 1, 2, false},
     };
     for (const auto &c : cases) {
@@ -113,7 +113,10 @@ TEST_F(ControlFinalTest, RenumbersAfterTheLastFinalVoucherWithoutClashes)
          {"1:4:5::5/,5/", "2:4:1:1:1/1,1/1", "3:4:2:2:2/2,2/2"},
          0},
         {"a voucher outside the list moves after the largest number",
-         {{1, "4", "1403/01/01"}, {2, "4", "1403/01/01"}, {5, "3", "1403/01/02"}, {3, "3", "1403/02/10"},
+         {{1, "4", "1403/01/01"},
+          {2, "4", "1403/01/01"},
+          {5, "3", "1403/01/02"},
+          {3, "3", "1403/02/10"},
           {4, "1", "1403/02/11"}},
          "1403/01/31",
          {"1:4:::/,/", "2:4:::/,/", "3:4:5::5/,5/", "4:1:::/,/", "6:3::3:/3,/3"},
@@ -129,8 +132,8 @@ TEST_F(ControlFinalTest, RenumbersAfterTheLastFinalVoucherWithoutClashes)
         Db::exec(db, QStringLiteral("DELETE FROM mas_doc"));
         Db::exec(db, QStringLiteral("DELETE FROM list_asnad"));
         for (const V &v : c.vouchers) {
-            voucher(v.number, QString::fromLatin1(v.flag), QString::fromLatin1(v.date), pair(),
-                    {}, v.sanad2 ? QVariant(QString::fromLatin1(v.sanad2)) : QVariant());
+            voucher(v.number, QString::fromLatin1(v.flag), QString::fromLatin1(v.date), pair(), {},
+                    v.sanad2 ? QVariant(QString::fromLatin1(v.sanad2)) : QVariant());
             if (v.sanad2)
                 Db::exec(db, QStringLiteral("UPDATE mas_doc SET sanad_2 = ? WHERE r_year = ? AND sanad_no = ?"),
                          {QString::fromLatin1(v.sanad2), Year, v.number});

@@ -65,8 +65,9 @@ protected:
         for (const L &l : lines) {
             ++radif;
             Db::exec(db,
-                     QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, name, "
-                                    "bedehkar, bestankar, flag, type_sanad, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                     QStringLiteral(
+                         "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, name, "
+                         "bedehkar, bestankar, flag, type_sanad, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
                      {Year, number, radif, date, QString::fromLatin1(l.moein), QString::fromLatin1(l.tafsily),
                       QStringLiteral("رديف %1").arg(radif), Money::fromRials(l.debit).toDb(),
                       Money::fromRials(l.credit).toDb(), flag, qint64(number) * 1000 + radif});
@@ -86,8 +87,9 @@ protected:
     /// The states of the voucher's lines, e.g. "22" for two temporary lines.
     QString lineFlags(int number) const
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT flag FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                               {Year, number});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT flag FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                     {Year, number});
         QString s;
         while (q.next())
             s += q.value(0).toString().trimmed();
@@ -96,8 +98,9 @@ protected:
     /// The transfer marks of the voucher's lines: "-" null, else the digit.
     QString marks(int number) const
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT T220 FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                               {Year, number});
+        QSqlQuery q =
+            Db::exec(db, QStringLiteral("SELECT T220 FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                     {Year, number});
         QString s;
         while (q.next())
             s += q.value(0).isNull() ? QStringLiteral("-") : q.value(0).toString();
@@ -113,15 +116,18 @@ protected:
     void failUpdates(const QString &table, const QString &condition)
     {
         if (Db::isPostgres(db)) {
-            Db::exec(db, QStringLiteral("CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN "
-                                        "RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
-            Db::exec(db, QStringLiteral("CREATE TRIGGER injected_failure BEFORE UPDATE ON %1 FOR EACH ROW WHEN (%2) "
-                                        "EXECUTE FUNCTION injected_failure()")
-                             .arg(table, condition));
+            Db::exec(db,
+                     QStringLiteral("CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
+            Db::exec(db,
+                     QStringLiteral("CREATE TRIGGER injected_failure BEFORE UPDATE ON %1 FOR EACH ROW WHEN (%2) "
+                                    "EXECUTE FUNCTION injected_failure()")
+                         .arg(table, condition));
         } else {
-            Db::exec(db, QStringLiteral("CREATE TRIGGER injected_failure BEFORE UPDATE ON %1 WHEN %2 "
-                                        "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                             .arg(table, condition));
+            Db::exec(db,
+                     QStringLiteral("CREATE TRIGGER injected_failure BEFORE UPDATE ON %1 WHEN %2 "
+                                    "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
+                         .arg(table, condition));
         }
     }
 };

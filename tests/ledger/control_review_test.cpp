@@ -77,19 +77,19 @@ TEST_F(ControlReviewTest, ConfirmAndReturnMoveTheStatesOrRefuse)
     VoucherReview r = review();
     struct Case {
         int number;
-        bool confirm; // else return
+        bool confirm;    // else return
         QString refusal; // empty: allowed
         QString after;
     };
     const QString returnRefusal = ReturnFinalRefused1 + QLatin1Char('\n') + ReturnFinalRefused2;
     const Case cases[] = {
-        {2, true, {}, QStringLiteral("3")},          // temporary -> confirmed
-        {2, true, {}, QStringLiteral("3")},          // confirmed again, unchanged
+        {2, true, {}, QStringLiteral("3")}, // temporary -> confirmed
+        {2, true, {}, QStringLiteral("3")}, // confirmed again, unchanged
         {7, true, ConfirmFinalRefused, QStringLiteral("4")},
         {3, true, VoucherMissing, QStringLiteral("1")}, // issued: not under review
         {99, true, VoucherMissing, QString()},
         {7, false, returnRefusal, QStringLiteral("4")},
-        {2, false, {}, QStringLiteral("1")},         // confirmed -> issued
+        {2, false, {}, QStringLiteral("1")}, // confirmed -> issued
         {2, false, VoucherMissing, QStringLiteral("1")},
         {5, false, {}, QStringLiteral("1")},
     };
@@ -131,9 +131,9 @@ TEST_F(ControlReviewTest, TransferMarksNeverTouchTransferredLines)
         bool selected;
         QString after;
     } steps[] = {
-        {O(1), true, QStringLiteral("1-2")},   {O(1), true, QStringLiteral("1-2")},
-        {std::nullopt, true, QStringLiteral("112")}, {std::nullopt, true, QStringLiteral("112")},
-        {O(2), false, QStringLiteral("1-2")},  {O(3), false, QStringLiteral("1-2")},
+        {O(1), true, QStringLiteral("1-2")},          {O(1), true, QStringLiteral("1-2")},
+        {std::nullopt, true, QStringLiteral("112")},  {std::nullopt, true, QStringLiteral("112")},
+        {O(2), false, QStringLiteral("1-2")},         {O(3), false, QStringLiteral("1-2")},
         {std::nullopt, false, QStringLiteral("--2")}, {O(3), true, QStringLiteral("--2")},
     };
     for (const auto &s : steps) {
@@ -184,12 +184,15 @@ TEST_F(ControlReviewTest, PrintHandsTheRangeToTheTemplate)
 
     DataSet entegal(QStringLiteral("p_entegal"));
     entegal.open(db, QStringLiteral("SELECT * FROM entegal WHERE personel = 77"));
-    const QString tpl = QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/print_sanad.rav"));
+    const QString tpl =
+        QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports/print_sanad.rav"));
     try {
-        const ReportDocument doc = ReportEngine::build(
-            tpl, {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")}, {QStringLiteral("Today"), QStringLiteral("1403/01/10")}},
-            {{QStringLiteral("p_list_asnad_residegi"), &heads}, {QStringLiteral("p_mas_doc_residegi"), &lines},
-             {QStringLiteral("p_entegal"), &entegal}});
+        const ReportDocument doc = ReportEngine::build(tpl,
+                                                       {{QStringLiteral("CompanyName"), QStringLiteral("شرکت")},
+                                                        {QStringLiteral("Today"), QStringLiteral("1403/01/10")}},
+                                                       {{QStringLiteral("p_list_asnad_residegi"), &heads},
+                                                        {QStringLiteral("p_mas_doc_residegi"), &lines},
+                                                        {QStringLiteral("p_entegal"), &entegal}});
         EXPECT_EQ(doc.pageCount(), 2) << "a page per voucher";
     } catch (const UserError &e) {
         ADD_FAILURE() << e.message().toStdString();

@@ -40,11 +40,7 @@ void keyClick(QWidget *w, int key)
 class ControlWindowsTest : public LedgerWindowsTest<ControlTest> {
 protected:
     void registerForms() override { RegisterLedgerControlForms(); }
-    template <class T>
-    static T *form(const char *name)
-    {
-        return FormRegistry::get<T>(QLatin1String(name));
-    }
+    template <class T> static T *form(const char *name) { return FormRegistry::get<T>(QLatin1String(name)); }
 };
 
 TEST_F(ControlWindowsTest, ControlRunsOnOpeningRegistersAndReleasesTheLock)
@@ -160,7 +156,8 @@ TEST_F(ControlWindowsTest, ReviewShowsOneVoucherWholeOrNone)
     keyClick(review->Edit1, Qt::Key_Return);
     EXPECT_EQ(messages().last(), VoucherNotFound);
     EXPECT_EQ(review->Edit1->text(), QStringLiteral("9"));
-    for (const QString &shown : {review->Edit2->text(), review->Edit3->text(), review->Edit7->text(), review->sLabel1->text()})
+    for (const QString &shown :
+         {review->Edit2->text(), review->Edit3->text(), review->Edit7->text(), review->sLabel1->text()})
         EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
     EXPECT_FALSE(review->Label17->text().contains(QLatin1Char('4')));
     EXPECT_EQ(review->Label6->text(), TotalDebitPrefix + QStringLiteral("0"));

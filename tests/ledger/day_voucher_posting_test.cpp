@@ -29,13 +29,18 @@ protected:
     }
     DayPosting posting(const QString &date, const SourceFilter &f, Money amount, std::optional<int> recorded = {})
     {
-        return {Year, date, recorded, f, QStringLiteral("بابت تاریخ ") + date,
+        return {Year,
+                date,
+                recorded,
+                f,
+                QStringLiteral("بابت تاریخ ") + date,
                 {line(QStringLiteral("1101"), amount, Money(), f), line(QStringLiteral("2101"), Money(), amount, f)},
                 QStringLiteral("بسته")};
     }
     int lines(int number, const QString &tag) const
     {
-        return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND atf1 = ?"),
+        return Db::scalar(db,
+                          QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND atf1 = ?"),
                           {Year, number, tag})
             .toInt();
     }
@@ -77,11 +82,15 @@ TEST_F(DayVoucherPostingTest, LinesGoIntoTheFirstTemporaryVoucherOfTheDateElseAN
     EXPECT_EQ(p.post(posting(QStringLiteral("1402/02/01"), b, Money::fromRials(50))), first);
     EXPECT_EQ(service.lineCount(Year, first), 4);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT MAX(radif) FROM mas_doc WHERE r_year = ? AND sanad_no = ?"),
-                         {Year, first}).toInt(), 4);
+                         {Year, first})
+                  .toInt(),
+              4);
     // A temporary voucher made by hand on another date takes that date's lines.
     head(9, FlagTemporary, QStringLiteral("1402/02/02"));
-    EXPECT_EQ(p.post(posting(QStringLiteral("1402/02/02"), {QStringLiteral("Daryaft7"), std::nullopt, std::nullopt,
-                                                            std::nullopt}, Money::fromRials(1))), 9);
+    EXPECT_EQ(
+        p.post(posting(QStringLiteral("1402/02/02"),
+                       {QStringLiteral("Daryaft7"), std::nullopt, std::nullopt, std::nullopt}, Money::fromRials(1))),
+        9);
 }
 
 TEST_F(DayVoucherPostingTest, PostingAgainReplacesExactlyTheDocumentsLinesByEachSourcesFilter)
@@ -93,7 +102,7 @@ TEST_F(DayVoucherPostingTest, PostingAgainReplacesExactlyTheDocumentsLinesByEach
         SourceFilter doc, neighbour;
     } cases[] = {
         {{QStringLiteral("Inout31"), std::nullopt, QStringLiteral("5"), QStringLiteral("1")},
-         {QStringLiteral("Inout31"), std::nullopt, QStringLiteral("5"), QStringLiteral("2")}},   // other warehouse
+         {QStringLiteral("Inout31"), std::nullopt, QStringLiteral("5"), QStringLiteral("2")}}, // other warehouse
         {{QStringLiteral("factor12"), std::nullopt, QStringLiteral("12"), std::nullopt},
          {QStringLiteral("factor13"), std::nullopt, QStringLiteral("13"), std::nullopt}},
         {{QStringLiteral("Baskool"), std::nullopt, QStringLiteral("40"), std::nullopt},
@@ -141,7 +150,8 @@ TEST_F(DayVoucherPostingTest, AClosedRecordedVoucherRefusesPostingAndRecallWriti
     const SourceFilter f{QStringLiteral("Inout11"), std::nullopt, QStringLiteral("3"), QStringLiteral("1")};
     const int n = p.post(posting(QStringLiteral("1402/04/01"), f, Money::fromRials(10)));
     for (const QString &flag : {FlagConfirmed, FlagFinal}) {
-        Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ? WHERE r_year = ? AND sanad_no = ?"), {flag, Year, n});
+        Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ? WHERE r_year = ? AND sanad_no = ?"),
+                 {flag, Year, n});
         const int heads = service.largestNumber(Year);
         try {
             p.post(posting(QStringLiteral("1402/04/01"), f, Money::fromRials(99), n));
@@ -155,7 +165,8 @@ TEST_F(DayVoucherPostingTest, AClosedRecordedVoucherRefusesPostingAndRecallWriti
     }
     // Without a recorded number (or with one that no longer exists) the
     // document goes into the day's voucher.
-    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ? WHERE r_year = ? AND sanad_no = ?"), {FlagTemporary, Year, n});
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = ? WHERE r_year = ? AND sanad_no = ?"),
+             {FlagTemporary, Year, n});
     EXPECT_EQ(p.post(posting(QStringLiteral("1402/04/01"), f, Money::fromRials(5), 777)), n);
 }
 
@@ -170,7 +181,7 @@ TEST_F(DayVoucherPostingTest, TheRecordedStateFollowsTheNumberOrTheNumberBeforeF
         std::optional<int> recorded;
         RecordedState state;
     } cases[] = {{std::nullopt, RecordedState::Issued}, {0, RecordedState::Issued}, {77, RecordedState::Issued},
-                 {5, RecordedState::Temporary}, {9, RecordedState::Final}, {6, RecordedState::Final}};
+                 {5, RecordedState::Temporary},         {9, RecordedState::Final},  {6, RecordedState::Final}};
     for (const auto &c : cases) {
         EXPECT_EQ(p.recordedState(Year, c.recorded), c.state) << c.recorded.value_or(-1);
         EXPECT_EQ(p.closed(Year, c.recorded), c.state >= RecordedState::Confirmed) << c.recorded.value_or(-1);

@@ -11,8 +11,8 @@ using namespace Vouchers;
 
 class FollowUpTest : public VoucherTest {
 protected:
-    void post(int number, const QString &flag, const QString &date, const QString &moein, const QString &t1, qint64 debit,
-              qint64 credit, const QString &ref = {}, const QString &t2 = NoDetail)
+    void post(int number, const QString &flag, const QString &date, const QString &moein, const QString &t1,
+              qint64 debit, qint64 credit, const QString &ref = {}, const QString &t2 = NoDetail)
     {
         VoucherService s(db, User);
         if (!s.exists(Year, number)) {
@@ -49,10 +49,7 @@ protected:
                             Money::fromRaw(r.man).toPlainString(), r.datebed, r.datebes, r.tel);
         return out;
     }
-    qint64 count(const QString &sql, const QVariantList &binds = {})
-    {
-        return Db::scalar(db, sql, binds).toLongLong();
-    }
+    qint64 count(const QString &sql, const QVariantList &binds = {}) { return Db::scalar(db, sql, binds).toLongLong(); }
 };
 
 TEST_F(FollowUpTest, ListsBalancesAboveIssuedBySideLimitAndLastDebitDate)
@@ -88,7 +85,7 @@ TEST_F(FollowUpTest, ListsBalancesAboveIssuedBySideLimitAndLastDebitDate)
         {FollowUp::Side::Debit, QStringLiteral("501"), {}, {}, {}},
         {FollowUp::Side::Credit, QStringLiteral("700"), {}, {}, {b}},
         {FollowUp::Side::Any, QStringLiteral("1,000,000"), QStringLiteral("1402/07/01"), {}, {a, b}},
-        {FollowUp::Side::Any, {}, {}, QStringLiteral("مهدی"), {c}},  // yeh typed in its Persian form
+        {FollowUp::Side::Any, {}, {}, QStringLiteral("مهدی"), {c}}, // yeh typed in its Persian form
         {FollowUp::Side::Any, {}, {}, QStringLiteral("%"), {}},
     };
     for (const Case &k : cases) {
@@ -115,7 +112,8 @@ TEST_F(FollowUpTest, RefusesMissingOrMalformedSubsidiariesBeforeWriting)
 {
     listed({QStringLiteral("1102"), {}, FollowUp::Side::Any, {}, {}});
     Db::exec(db, QStringLiteral("INSERT INTO sms (opcode, tafsily, entekhab) VALUES (7, 99, '*')"));
-    for (const QString &typed : {QString(), QStringLiteral("  "), QStringLiteral("1102) OR (1=1"), QStringLiteral("1102,,2101")}) {
+    for (const QString &typed :
+         {QString(), QStringLiteral("  "), QStringLiteral("1102) OR (1=1"), QStringLiteral("1102,,2101")}) {
         try {
             listed({typed, {}, FollowUp::Side::Any, {}, {}});
             ADD_FAILURE() << typed.toStdString();
@@ -126,9 +124,11 @@ TEST_F(FollowUpTest, RefusesMissingOrMalformedSubsidiariesBeforeWriting)
         }
     }
     EXPECT_THROW(listed({QStringLiteral("1102"), QStringLiteral("12a"), FollowUp::Side::Any, {}, {}}), UserError);
-    EXPECT_THROW(listed({QStringLiteral("1102"), {}, FollowUp::Side::Any, QStringLiteral("1402/13/01"), {}}), UserError);
+    EXPECT_THROW(listed({QStringLiteral("1102"), {}, FollowUp::Side::Any, QStringLiteral("1402/13/01"), {}}),
+                 UserError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sms WHERE opcode = 7")), 1);
-    EXPECT_EQ(FollowUp::parseMoeins(QStringLiteral("۱۱۰۲،2101, 1102")), (QStringList{QStringLiteral("1102"), QStringLiteral("2101")}));
+    EXPECT_EQ(FollowUp::parseMoeins(QStringLiteral("۱۱۰۲،2101, 1102")),
+              (QStringList{QStringLiteral("1102"), QStringLiteral("2101")}));
 }
 
 TEST_F(FollowUpTest, ReplacementMovesChosenRowsInOneGoAndKeepsAnAccountStillInUse)
@@ -141,7 +141,10 @@ TEST_F(FollowUpTest, ReplacementMovesChosenRowsInOneGoAndKeepsAnAccountStillInUs
     // 13 is also used at the second level: it moves, but its account stays.
     post(3, FlagTemporary, QStringLiteral("1402/02/01"), QStringLiteral("1102"), QStringLiteral("00014"), 1, 0, {},
          QStringLiteral("00013"));
-    Db::exec(db, QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, tafsil) VALUES ('1402', 1, 11, 1, 1, '00012')"));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO inout (r_year, anbar, type, sanad_no, radif, tafsil) VALUES ('1402', 1, 11, 1, 1, '00012')"));
     Db::exec(db, QStringLiteral("INSERT INTO daryaft (r_year, sn, tafsil) VALUES (1402, 1, 12)"));
     Db::exec(db, QStringLiteral("INSERT INTO Pardakht (r_year, sn, tafsil) VALUES (1402, 1, 13)"));
     Db::exec(db, QStringLiteral("INSERT INTO daryaft (r_year, sn, tafsil) VALUES (1403, 1, 12)"));
@@ -157,10 +160,13 @@ TEST_F(FollowUpTest, ReplacementMovesChosenRowsInOneGoAndKeepsAnAccountStillInUs
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM daryaft WHERE tafsil = 20")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM daryaft WHERE tafsil = 12 AND r_year = 1403")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Pardakht WHERE tafsil = 20")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE r_year = '1402' AND code IN (12, 13, 14)")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE r_year = '1402' AND code IN (12, 13, 14)")),
+              2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE r_year = '1402' AND code = 12")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE r_year = 1402 AND child = '110200020'")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE r_year = 1402 AND child = '110200012'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE r_year = 1402 AND child = '110200020'")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE r_year = 1402 AND child = '110200012'")),
+              0);
 }
 
 TEST_F(FollowUpTest, ReplacementRefusesABadCodeBeforeAnythingRunsAndLeavesItsOwnCodeAlone)
@@ -216,12 +222,15 @@ TEST_F(TrackingTest, AChequeShowsTheFirstClearingLineByDateAndVoucher)
     EXPECT_EQ(show({QStringLiteral("1102"), {}, {}, {}, {}, Cleared::Cleared, {}}), (QStringList{cleared}));
     EXPECT_EQ(show({QStringLiteral("1102"), {}, {}, {}, {}, Cleared::Open, {}}), (QStringList{open}));
     EXPECT_EQ(show({QStringLiteral("1102"), {}, {}, {}, {}, Cleared::All, {ByAmount}}), (QStringList{open, cleared}));
-    EXPECT_EQ(show({QStringLiteral("1102"), QStringLiteral("1402/02/02"), {}, {}, {}, Cleared::All, {}}), (QStringList{open}));
+    EXPECT_EQ(show({QStringLiteral("1102"), QStringLiteral("1402/02/02"), {}, {}, {}, Cleared::All, {}}),
+              (QStringList{open}));
     // Payable side: credit lines of the account, cleared by a debit.
     EXPECT_EQ(show({QStringLiteral("1102"), {}, {}, {}, {}, Cleared::All, {ByVoucher}}, Kind::Payable).size(), 3);
 
-    EXPECT_THROW(list(db, Year, Kind::Receivable, {QStringLiteral("11x"), {}, {}, {}, {}, Cleared::All, {}}), UserError);
-    EXPECT_THROW(list(db, Year, Kind::Receivable, {QStringLiteral("1102"), QStringLiteral("1402/02"), {}, {}, {}, Cleared::All, {}}),
+    EXPECT_THROW(list(db, Year, Kind::Receivable, {QStringLiteral("11x"), {}, {}, {}, {}, Cleared::All, {}}),
+                 UserError);
+    EXPECT_THROW(list(db, Year, Kind::Receivable,
+                      {QStringLiteral("1102"), QStringLiteral("1402/02"), {}, {}, {}, Cleared::All, {}}),
                  UserError);
 }
 

@@ -19,7 +19,8 @@ using namespace Vouchers;
 class FollowUpWindowsTest : public LedgerWindowsTest<VoucherTest> {
 protected:
     void registerForms() override { RegisterFollowUpForms(); }
-    void post(int number, const QString &moein, const QString &tafsily, qint64 debit, qint64 credit, const QString &ref = {})
+    void post(int number, const QString &moein, const QString &tafsily, qint64 debit, qint64 credit,
+              const QString &ref = {})
     {
         VoucherService s(db, User);
         Head h;
@@ -74,7 +75,8 @@ TEST_F(FollowUpWindowsTest, TrackingListShowsTheClearingDate)
 {
     post(2, QStringLiteral("1102"), QStringLiteral("00012"), 5000000, 0, QStringLiteral("123"));
     post(3, QStringLiteral("1102"), QStringLiteral("00012"), 0, 5000000, QStringLiteral("123"));
-    ShowDocumentFollowUp(QStringLiteral("لیست پیگیری اسناد دریافتنی"), QStringLiteral("Daryaftani"), QStringLiteral("1102"));
+    ShowDocumentFollowUp(QStringLiteral("لیست پیگیری اسناد دریافتنی"), QStringLiteral("Daryaftani"),
+                         QStringLiteral("1102"));
     auto *form = FormRegistry::get<TFormListPaygiriAsnad>(QStringLiteral("FormListPaygiriAsnad"));
     ASSERT_TRUE(form);
     form->clearedOptions[1]->setChecked(true);

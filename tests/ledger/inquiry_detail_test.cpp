@@ -38,22 +38,26 @@ TEST_F(DetailInquiryTest, ListsSubsidiariesPastIssuedWithBalancesByTheirOwnNatur
     Db::exec(db, QStringLiteral("UPDATE moein SET mahiat = 0 WHERE code = '1103'"));
     post(2, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), NoDetail, 900, 0);
     post(2, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), NoDetail, 0, 400);
-    post(3, FlagFinal, QStringLiteral("2101"), QStringLiteral("00012"), NoDetail, 100, 0);   // credit nature: debit shows negative
+    post(3, FlagFinal, QStringLiteral("2101"), QStringLiteral("00012"), NoDetail, 100,
+         0); // credit nature: debit shows negative
     post(3, FlagFinal, QStringLiteral("1101"), QStringLiteral("00012"), NoDetail, 0, 250);   // empty nature counts as 1
     post(4, FlagIssued, QStringLiteral("1103"), QStringLiteral("00012"), NoDetail, 5000, 0); // issued: not counted
-    post(3, FlagFinal, QStringLiteral("1103"), QStringLiteral("00012"), NoDetail, 60, 0); // nature 0 is stored, not empty
+    post(3, FlagFinal, QStringLiteral("1103"), QStringLiteral("00012"), NoDetail, 60,
+         0); // nature 0 is stored, not empty
     post(3, FlagFinal, QStringLiteral("1102"), QStringLiteral("00013"), QStringLiteral("00012"), 77, 0); // level 2 only
-    post(3, FlagFinal, QStringLiteral("1102"), QStringLiteral("00013"), QStringLiteral("10001"), 5, 0); // 10001 only at level 2
+    post(3, FlagFinal, QStringLiteral("1102"), QStringLiteral("00013"), QStringLiteral("10001"), 5,
+         0); // 10001 only at level 2
     QStringList got;
     for (const auto &r : DetailInquiry::moeinsOfDetail(db, Year, 12))
         got << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
                    .arg(r.moein, r.name, r.natureCaption, Money::fromRaw(r.debit).toPlainString(),
                         Money::fromRaw(r.credit).toPlainString(), Money::fromRaw(r.balanceDebit).toPlainString(),
                         Money::fromRaw(r.balanceCredit).toPlainString());
-    EXPECT_EQ(got, (QStringList{QStringLiteral("1101 صندوق فاقد ماهيت 0 250 0 250"),
-                                QStringLiteral("1102 مشتريان بدهکار طي دوره 900 400 500 0"),
-                                QStringLiteral("1103 موجودي  60 0 0 -60"),
-                                QStringLiteral("2101 فروشندگان بستانکار طي دوره 100 0 0 -100")}));
+    EXPECT_EQ(got,
+              (QStringList{QStringLiteral("1101 صندوق فاقد ماهيت 0 250 0 250"),
+                           QStringLiteral("1102 مشتريان بدهکار طي دوره 900 400 500 0"),
+                           QStringLiteral("1103 موجودي  60 0 0 -60"),
+                           QStringLiteral("2101 فروشندگان بستانکار طي دوره 100 0 0 -100")}));
     EXPECT_TRUE(DetailInquiry::moeinsOfDetail(db, Year, 10001).isEmpty());
 
     EXPECT_EQ(DetailInquiry::detailName(db, Year, QStringLiteral("1"), 12), QStringLiteral("علي"));
@@ -68,8 +72,9 @@ QStringList indexesByDetail(const QSqlDatabase &db)
 {
     QStringList out;
     if (Db::isPostgres(db)) {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'mas_doc' "
-                                                  "ORDER BY indexname"));
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'mas_doc' "
+                                              "ORDER BY indexname"));
         while (q.next()) {
             const QString def = q.value(1).toString();
             const QString columns = def.mid(def.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
@@ -79,8 +84,10 @@ QStringList indexesByDetail(const QSqlDatabase &db)
         return out;
     }
     QStringList names;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'mas_doc' "
-                                              "ORDER BY name"));
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'mas_doc' "
+                                "ORDER BY name"));
     while (q.next())
         names << q.value(0).toString();
     for (const QString &name : names) {
@@ -107,9 +114,13 @@ TEST_F(DetailInquiryTest, TheLinesKeepOneIndexByDetailAccount)
                                          "type_sanad, sanad_eslah, date_eslah")});
     const QStringList one{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, flag, r_date, bedehkar, bestankar")};
     Db::exec(db, QStringLiteral("DROP INDEX mas_doc_detail"));
-    Db::exec(db, QStringLiteral("CREATE INDEX mas_doc_tafsily_sums ON mas_doc (r_year, tafsily, moein, flag, r_date, bedehkar, "
-                                "bestankar)"));
-    Db::exec(db, QStringLiteral("CREATE INDEX mas_doc_detail ON mas_doc (r_year, tafsily, flag, moein, bedehkar, bestankar)"));
+    Db::exec(
+        db,
+        QStringLiteral("CREATE INDEX mas_doc_tafsily_sums ON mas_doc (r_year, tafsily, moein, flag, r_date, bedehkar, "
+                       "bestankar)"));
+    Db::exec(
+        db,
+        QStringLiteral("CREATE INDEX mas_doc_detail ON mas_doc (r_year, tafsily, flag, moein, bedehkar, bestankar)"));
     Db::exec(db, QStringLiteral("DELETE FROM schema_version WHERE version = 60"));
     EXPECT_EQ(Migrator::apply(db), 1);
     EXPECT_EQ(indexesByDetail(db), one);

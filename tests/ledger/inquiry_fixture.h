@@ -38,40 +38,52 @@ inline void addLine(const QSqlDatabase &db, const QString &year, int sanad, int 
 {
     static qint64 id = 0;
     Db::exec(db,
-             QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
-                            "most_no, flag, type_sanad, tafsily2, tafsily3, qty_bed, qty_bes, id) "
-                            "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-             {year, sanad, radif, date, tafsily, moein, QStringLiteral("شرح %1-%2").arg(sanad).arg(radif), rials(bed), rials(bes),
-              most.isEmpty() ? QStringLiteral("R%1").arg(100 - sanad) : most, QString::number(flag), type, tafsily2,
-              QStringLiteral("00000"), qtyBed, qtyBes, ++id});
+             QStringLiteral(
+                 "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
+                 "most_no, flag, type_sanad, tafsily2, tafsily3, qty_bed, qty_bes, id) "
+                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+             {year, sanad, radif, date, tafsily, moein, QStringLiteral("شرح %1-%2").arg(sanad).arg(radif), rials(bed),
+              rials(bes), most.isEmpty() ? QStringLiteral("R%1").arg(100 - sanad) : most, QString::number(flag), type,
+              tafsily2, QStringLiteral("00000"), qtyBed, qtyBes, ++id});
 }
 
 inline void addHead(const QSqlDatabase &db, const QString &year, int sanad, const QString &date, int flag, int type)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES (?,?,?,?,?)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES (?,?,?,?,?)"),
              {year, sanad, QString::number(flag), date, type});
 }
 
 inline void fill(const QSqlDatabase &db)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1403, ?, ?, ?, 1)"),
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1403, ?, ?, ?, 1)"),
              {QStringLiteral("سال 1403"), Start, End});
-    struct K { const char *code; const char *name; QVariant nature; };
-    const K kols[] = {{"11", "دارايي جاري", 2}, {"21", "بدهي جاري", 3}, {"31", "سرمايه", 5},
+    struct K {
+        const char *code;
+        const char *name;
+        QVariant nature;
+    };
+    const K kols[] = {{"11", "دارايي جاري", 2}, {"21", "بدهي جاري", 3},         {"31", "سرمايه", 5},
                       {"41", "فروش", 3},        {"51", "هزينه ها", QVariant()}, {"99", "حساب بدون گردش", 1}};
     for (const K &k : kols)
         Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES (?,?,?,?)"),
                  {Year, QString::fromUtf8(k.code), QString::fromUtf8(k.name),
                   k.nature.isNull() ? QVariant(QMetaType(QMetaType::Int)) : k.nature});
-    struct M { const char *code; const char *name; const char *qty; };
-    const M moeins[] = {{"1101", "صندوق", ""},       {"1102", "حسابهاي دريافتني", "عدد"}, {"1103", "بانک", ""},
-                        {"1104", "پيش پرداخت", ""},  {"2101", "حسابهاي پرداختني", ""},     {"3101", "سرمايه ثبت شده", ""},
-                        {"4101", "فروش کالا", ""},    {"5101", "هزينه حقوق", ""}};
+    struct M {
+        const char *code;
+        const char *name;
+        const char *qty;
+    };
+    const M moeins[] = {{"1101", "صندوق", ""},      {"1102", "حسابهاي دريافتني", "عدد"}, {"1103", "بانک", ""},
+                        {"1104", "پيش پرداخت", ""}, {"2101", "حسابهاي پرداختني", ""},    {"3101", "سرمايه ثبت شده", ""},
+                        {"4101", "فروش کالا", ""},  {"5101", "هزينه حقوق", ""}};
     for (const M &m : moeins)
         Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein, qty_bed) VALUES (?,?,?,?)"),
                  {Year, QString::fromUtf8(m.code), QString::fromUtf8(m.name),
                   *m.qty ? QVariant(QString::fromUtf8(m.qty)) : QVariant(QMetaType(QMetaType::QString))});
-    const std::pair<int, const char *> details[] = {{10001, "علي احمدي"}, {10002, "رضا کريمي"}, {20001, "شرکت الف"}, {30001, "پروژه ب"}};
+    const std::pair<int, const char *> details[] = {
+        {10001, "علي احمدي"}, {10002, "رضا کريمي"}, {20001, "شرکت الف"}, {30001, "پروژه ب"}};
     for (const auto &d : details)
         Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name) VALUES (?,?,?)"),
                  {d.first, Year, QString::fromUtf8(d.second)});
@@ -85,17 +97,20 @@ inline void fill(const QSqlDatabase &db)
     addLine(db, Year, 1, 1, Start, 4, 98, QStringLiteral("1101"), none, 1000, 0);
     addLine(db, Year, 1, 2, Start, 4, 98, QStringLiteral("3101"), none, 0, 1000);
     addHead(db, Year, 2, QStringLiteral("1403/02/10"), 3, 0);
-    addLine(db, Year, 2, 1, QStringLiteral("1403/02/10"), 3, 0, QStringLiteral("1102"), QStringLiteral("10001"), 500, 0, 5, 0);
+    addLine(db, Year, 2, 1, QStringLiteral("1403/02/10"), 3, 0, QStringLiteral("1102"), QStringLiteral("10001"), 500, 0,
+            5, 0);
     addLine(db, Year, 2, 2, QStringLiteral("1403/02/10"), 3, 0, QStringLiteral("4101"), none, 0, 500);
     addHead(db, Year, 3, QStringLiteral("1403/03/15"), 2, 0);
     addLine(db, Year, 3, 1, QStringLiteral("1403/03/15"), 2, 0, QStringLiteral("1101"), none, 300, 0);
-    addLine(db, Year, 3, 2, QStringLiteral("1403/03/15"), 2, 0, QStringLiteral("1102"), QStringLiteral("10001"), 0, 300, 0, 7);
+    addLine(db, Year, 3, 2, QStringLiteral("1403/03/15"), 2, 0, QStringLiteral("1102"), QStringLiteral("10001"), 0, 300,
+            0, 7);
     addHead(db, Year, 4, QStringLiteral("1403/04/01"), 1, 0);
     addLine(db, Year, 4, 1, QStringLiteral("1403/04/01"), 1, 0, QStringLiteral("1104"), none, 999, 0);
     addLine(db, Year, 4, 2, QStringLiteral("1403/04/01"), 1, 0, QStringLiteral("4101"), none, 0, 999);
     addHead(db, Year, 5, QStringLiteral("1403/05/20"), 2, 0);
     addLine(db, Year, 5, 1, QStringLiteral("1403/05/20"), 2, 0, QStringLiteral("5101"), none, 200, 0);
-    addLine(db, Year, 5, 2, QStringLiteral("1403/05/20"), 2, 0, QStringLiteral("2101"), QStringLiteral("20001"), 0, 200);
+    addLine(db, Year, 5, 2, QStringLiteral("1403/05/20"), 2, 0, QStringLiteral("2101"), QStringLiteral("20001"), 0,
+            200);
     addHead(db, Year, 6, QStringLiteral("1403/06/30"), 3, 0);
     addLine(db, Year, 6, 1, QStringLiteral("1403/06/30"), 3, 0, QStringLiteral("2101"), QStringLiteral("20001"), 50, 0);
     addLine(db, Year, 6, 2, QStringLiteral("1403/06/30"), 3, 0, QStringLiteral("1101"), none, 0, 50);
@@ -107,12 +122,13 @@ inline void fill(const QSqlDatabase &db)
     addLine(db, Year, 8, 1, QStringLiteral("1403/04/10"), 2, 0, QStringLiteral("1102"), QStringLiteral("10002"), 70, 0);
     addLine(db, Year, 8, 2, QStringLiteral("1403/04/10"), 2, 0, QStringLiteral("4101"), none, 0, 70);
     addHead(db, Year, 9, QStringLiteral("1403/07/01"), 2, 0);
-    addLine(db, Year, 9, 1, QStringLiteral("1403/07/01"), 2, 0, QStringLiteral("2101"), QStringLiteral("20001"), 400, 0, 0, 0,
-            QStringLiteral("30001"));
+    addLine(db, Year, 9, 1, QStringLiteral("1403/07/01"), 2, 0, QStringLiteral("2101"), QStringLiteral("20001"), 400, 0,
+            0, 0, QStringLiteral("30001"));
     addLine(db, Year, 9, 2, QStringLiteral("1403/07/01"), 2, 0, QStringLiteral("1101"), none, 0, 400);
     // Another year's lines never count.
     addHead(db, QStringLiteral("1404"), 1, QStringLiteral("1404/01/01"), 4, 98);
-    addLine(db, QStringLiteral("1404"), 1, 1, QStringLiteral("1404/01/01"), 4, 98, QStringLiteral("1101"), none, 7777, 0);
+    addLine(db, QStringLiteral("1404"), 1, 1, QStringLiteral("1404/01/01"), 4, 98, QStringLiteral("1101"), none, 7777,
+            0);
 }
 
 } // namespace SmallYear

@@ -41,8 +41,8 @@ TEST_F(InquiryTest, GeneralLevelBalancesByTheAccountsNature)
         qint64 bed, bes, manBed, manBes;
     };
     // Issued lines and the other year never count; the closing voucher does.
-    const Row want[] = {{"11", 1870, 750, 1120, 0},  {"21", 450, 200, 0, -250}, {"31", 0, 1300, 0, 1300},
-                        {"41", 500, 570, 0, 70},     {"51", 200, 200, 0, 0},    {"99", 0, 0, 0, 0}};
+    const Row want[] = {{"11", 1870, 750, 1120, 0}, {"21", 450, 200, 0, -250}, {"31", 0, 1300, 0, 1300},
+                        {"41", 500, 570, 0, 70},    {"51", 200, 200, 0, 0},    {"99", 0, 0, 0, 0}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(want[i].code);
         EXPECT_EQ(kol.value(i, QStringLiteral("code")).toString(), QString::fromLatin1(want[i].code));
@@ -58,7 +58,8 @@ TEST_F(InquiryTest, SubsidiaryLevelUsesTheGeneralAccountsNature)
 {
     DataSet moein;
     setUpSubsidiaryLevel(moein, db, SmallYear::Year, QStringLiteral("11"), 2);
-    moein.open(db, QStringLiteral("SELECT * FROM moein WHERE r_year = ? AND code >= '11' AND code < '12' ORDER BY code"),
+    moein.open(db,
+               QStringLiteral("SELECT * FROM moein WHERE r_year = ? AND code >= '11' AND code < '12' ORDER BY code"),
                {SmallYear::Year});
     ASSERT_EQ(moein.rowCount(), 4);
     EXPECT_EQ(money(moein, 0, "bed"), rials(1300));
@@ -98,7 +99,8 @@ TEST_F(InquiryTest, DetailLevelsListTheCodesUsedWithTheirSums)
     EXPECT_EQ(money(level2, 1, "bed"), rials(400));
 
     DataSet level3;
-    openDetailLevel(level3, db, SmallYear::Year, 3, QStringLiteral("2101"), QStringLiteral("20001"), QStringLiteral("30001"), 3);
+    openDetailLevel(level3, db, SmallYear::Year, 3, QStringLiteral("2101"), QStringLiteral("20001"),
+                    QStringLiteral("30001"), 3);
     ASSERT_EQ(level3.rowCount(), 1);
     EXPECT_EQ(money(level3, 0, "bed"), rials(400));
 
@@ -115,16 +117,16 @@ TEST_F(InquiryTest, LinesOfAPathWithTheirTotals)
         qint64 bed, bes;
     };
     const Case cases[] = {
-        {"1101", "", "", "", 4, 1300, 450},            // no detail levels; the other year left out
-        {"2101", "20001", "00000", "", 3, 450, 200},   // "00000" at level 2 means the level-1 path as a whole
+        {"1101", "", "", "", 4, 1300, 450},          // no detail levels; the other year left out
+        {"2101", "20001", "00000", "", 3, 450, 200}, // "00000" at level 2 means the level-1 path as a whole
         {"2101", "20001", "30001", "", 1, 400, 0},
-        {"1104", "00000", "", "", 0, 0, 0},            // issued lines never show
+        {"1104", "00000", "", "", 0, 0, 0}, // issued lines never show
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.moein);
         DataSet lines;
-        openLines(lines, db, SmallYear::Year, QString::fromLatin1(c.moein), QString::fromLatin1(c.t1), QString::fromLatin1(c.t2),
-                  QString::fromLatin1(c.t3));
+        openLines(lines, db, SmallYear::Year, QString::fromLatin1(c.moein), QString::fromLatin1(c.t1),
+                  QString::fromLatin1(c.t2), QString::fromLatin1(c.t3));
         EXPECT_EQ(lines.rowCount(), c.lines);
         const LinesSummary s = summarize(lines);
         EXPECT_EQ(s.bed, rials(c.bed));
@@ -148,9 +150,9 @@ TEST(InquiryTexts, BalanceSideAndUnitPrice)
         const char *text;
     };
     const Case cases[] = {
-        {3, 100, 250, "150"},   {3, 250, 100, "(150)"}, {5, 0, 1234567, "1,234,567"},
-        {2, 250, 100, "150"},   {4, 100, 250, "(150)"}, {2, 100, 100, "(0)"},
-        {1, 100, 250, "150"},   {1, 100, 100, "0"},     {QVariant(), 250, 100, "150"},
+        {3, 100, 250, "150"}, {3, 250, 100, "(150)"}, {5, 0, 1234567, "1,234,567"},
+        {2, 250, 100, "150"}, {4, 100, 250, "(150)"}, {2, 100, 100, "(0)"},
+        {1, 100, 250, "150"}, {1, 100, 100, "0"},     {QVariant(), 250, 100, "150"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,12 +171,17 @@ TEST_F(InquiryTest, ChangedCellsAreCheckedAndStored)
     saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("qty_bes"), QStringLiteral("12.5"));
     saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("sarresid"), QStringLiteral("1403/08/01"));
     saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("engheza"), QString());
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT qty_bes, sarresid, engheza FROM mas_doc WHERE r_year = '1403' AND sanad_no = 3 AND radif = 2"));
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral(
+            "SELECT qty_bes, sarresid, engheza FROM mas_doc WHERE r_year = '1403' AND sanad_no = 3 AND radif = 2"));
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 12.5);
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("1403/08/01"));
     EXPECT_TRUE(q.value(2).isNull());
     EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("qty_bed"), QStringLiteral("abc")), UserError);
-    EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("sarresid"), QStringLiteral("1403/07/31")), UserError);
-    EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("bedehkar"), QStringLiteral("1")), std::invalid_argument);
+    EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("sarresid"), QStringLiteral("1403/07/31")),
+                 UserError);
+    EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("bedehkar"), QStringLiteral("1")),
+                 std::invalid_argument);
 }

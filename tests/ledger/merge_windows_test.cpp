@@ -49,8 +49,9 @@ TEST_F(MergeWindowsTest, FindShowsItsPanelOrItsMessage)
         QString typed;
         QString message; // empty: the panel shows the voucher
     };
-    for (const Case &c : {Case{QStringLiteral("۴"), {}}, Case{QStringLiteral("9"), SearchText::notFound(Isolate(QStringLiteral("9")))},
-                          Case{QStringLiteral("4;"), SearchText::BadNumber}}) {
+    for (const Case &c :
+         {Case{QStringLiteral("۴"), {}}, Case{QStringLiteral("9"), SearchText::notFound(Isolate(QStringLiteral("9")))},
+          Case{QStringLiteral("4;"), SearchText::BadNumber}}) {
         recorder().clear();
         recorder().textAnswers = {c.typed};
         FindVoucher(&owner);

@@ -37,27 +37,34 @@ protected:
                      const QString &moein = QStringLiteral("1101"), const QString &tafsily = QStringLiteral("00012"))
     {
         Db::exec(on,
-                 QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, tafsily2, tafsily3, name, "
-                                "bedehkar, bestankar, flag, type_sanad, most_no, T220, id) "
-                                "VALUES ('1403', ?, ?, '1403/02/01', ?, ?, '00000', '00000', 'شرح', ?, ?, '3', 0, 'R1', ?, ?)"),
+                 QStringLiteral(
+                     "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, tafsily2, tafsily3, name, "
+                     "bedehkar, bestankar, flag, type_sanad, most_no, T220, id) "
+                     "VALUES ('1403', ?, ?, '1403/02/01', ?, ?, '00000', '00000', 'شرح', ?, ?, '3', 0, 'R1', ?, ?)"),
                  {sanad, radif, moein, tafsily, debit * 10000, credit * 10000, mark, sanad * 100 + radif});
     }
     static void head(const QSqlDatabase &on, int sanad)
     {
-        Db::exec(on, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', ?, '3', '1403/01/10', 0)"),
-                 {sanad});
+        Db::exec(
+            on,
+            QStringLiteral(
+                "INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES ('1403', ?, '3', '1403/01/10', 0)"),
+            {sanad});
     }
     static void stockHead(const QSqlDatabase &on, int anbar, int number, const QString &note)
     {
-        Db::exec(on, QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, flag, note1) "
-                                    "VALUES ('1403', ?, 11, ?, '1403/03/01', '00012', 2, ?)"),
+        Db::exec(on,
+                 QStringLiteral("INSERT INTO list_inout (r_year, anbar, type, sanad_no, r_date, tafsil, flag, note1) "
+                                "VALUES ('1403', ?, 11, ?, '1403/03/01', '00012', 2, ?)"),
                  {anbar, number, note});
     }
     static void stockLine(const QSqlDatabase &on, int anbar, int number, int radif, const QVariant &mark, double qty)
     {
-        Db::exec(on, QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, code, tedad, fi, sanad_m, T220) "
-                                    "VALUES ('1403', ?, 11, ?, ?, 1010001, ?, 50000, 77, ?)"),
-                 {anbar, number, radif, qty, mark});
+        Db::exec(
+            on,
+            QStringLiteral("INSERT INTO inout (r_year, anbar, type, sanad_no, radif, code, tedad, fi, sanad_m, T220) "
+                           "VALUES ('1403', ?, 11, ?, ?, 1010001, ?, 50000, 77, ?)"),
+            {anbar, number, radif, qty, mark});
     }
     qint64 count(const QSqlDatabase &on, const QString &sql, const QVariantList &binds = {})
     {
@@ -107,19 +114,42 @@ TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsN
     stockLine(db, 1, 5, 1, QVariant(QMetaType(QMetaType::Int)), 1);
 
     // Invoice 7 names source voucher 12 and 15.
-    Db::exec(source, QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, tafsil, name, flag, sanadmali) VALUES (1403, 7, '1403/04/01', 12, 'خريدار', 2, 12)"));
-    Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, tedad, price, sanadmali, T220) VALUES (1403, 7, 1, '1010001', 2, 40000, 12, 1)"));
-    Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, tedad, price, sanadmali, T220) VALUES (1403, 7, 2, '1010002', 1, 10000, 15, 1)"));
+    Db::exec(
+        source,
+        QStringLiteral(
+            "INSERT INTO listfactor (r_year, Rno, R_date, tafsil, name, flag, sanadmali) VALUES (1403, 7, '1403/04/01', 12, 'خريدار', 2, 12)"));
+    Db::exec(
+        source,
+        QStringLiteral(
+            "INSERT INTO factor (r_year, Rno, radif, code, tedad, price, sanadmali, T220) VALUES (1403, 7, 1, '1010001', 2, 40000, 12, 1)"));
+    Db::exec(
+        source,
+        QStringLiteral(
+            "INSERT INTO factor (r_year, Rno, radif, code, tedad, price, sanadmali, T220) VALUES (1403, 7, 2, '1010002', 1, 10000, 15, 1)"));
 
     // Masters: 12 exists here under another name; 13 and the rest are new.
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, '1403', 'نام محلي', '1')"));
-    Db::exec(source, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, falg) VALUES (12, '1403', 'نام منبع', '1', ?)"), {true});
-    Db::exec(source, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, falg) VALUES (13, '1403', 'جديد', '1', ?)"), {false});
-    Db::exec(source, QStringLiteral("INSERT INTO moein (r_year, code, moein, checked) VALUES ('1403', '1102', 'مشتريان', ?)"), {true});
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, '1403', 'نام محلي', '1')"));
+    Db::exec(source,
+             QStringLiteral(
+                 "INSERT INTO accountent (code, r_year, name, tafgroup, falg) VALUES (12, '1403', 'نام منبع', '1', ?)"),
+             {true});
+    Db::exec(source,
+             QStringLiteral(
+                 "INSERT INTO accountent (code, r_year, name, tafgroup, falg) VALUES (13, '1403', 'جديد', '1', ?)"),
+             {false});
+    Db::exec(source,
+             QStringLiteral("INSERT INTO moein (r_year, code, moein, checked) VALUES ('1403', '1102', 'مشتريان', ?)"),
+             {true});
     Db::exec(source, QStringLiteral("INSERT INTO acc (r_year, code, name) VALUES (1403, 13, 'جديد')"));
-    Db::exec(source, QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, \"limit\") VALUES ('1403', 1, 1010001, 'کالا', 3)"));
-    Db::exec(source, QStringLiteral("INSERT INTO kala (r_year, anbar, code, name) VALUES ('1403', 2, 1010001, 'کالا دو')"));
-    Db::exec(db, QStringLiteral("INSERT INTO kala (r_year, anbar, code, name) VALUES ('1403', 1, 1010001, 'کالا محلي')"));
+    Db::exec(source,
+             QStringLiteral(
+                 "INSERT INTO kala (r_year, anbar, code, name, \"limit\") VALUES ('1403', 1, 1010001, 'کالا', 3)"));
+    Db::exec(source,
+             QStringLiteral("INSERT INTO kala (r_year, anbar, code, name) VALUES ('1403', 2, 1010001, 'کالا دو')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO kala (r_year, anbar, code, name) VALUES ('1403', 1, 1010001, 'کالا محلي')"));
 
     const Transfer::Result r = run();
     EXPECT_EQ(r.vouchers, 2);
@@ -127,27 +157,48 @@ TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsN
     EXPECT_EQ(r.invoices, 1);
 
     // Voucher 40: the source's lines in their order, issued, described.
-    QSqlQuery h = Db::exec(db, QStringLiteral("SELECT sharh, flag FROM list_asnad WHERE r_year = '1403' AND sanad_no = 40"));
+    QSqlQuery h =
+        Db::exec(db, QStringLiteral("SELECT sharh, flag FROM list_asnad WHERE r_year = '1403' AND sanad_no = 40"));
     ASSERT_TRUE(h.next());
     EXPECT_EQ(h.value(0).toString(), QStringLiteral(" بابت سند12  سیستم مبدا "));
     EXPECT_EQ(h.value(1).toString(), QStringLiteral("1"));
     QStringList lines;
-    QSqlQuery l = Db::exec(db, QStringLiteral("SELECT radif, moein, bedehkar, flag, CASE WHEN COALESCE(T220, 0) = 0 THEN 'unmarked' END FROM mas_doc WHERE r_year = '1403' AND sanad_no = 40 ORDER BY radif"));
+    QSqlQuery l = Db::exec(
+        db,
+        QStringLiteral(
+            "SELECT radif, moein, bedehkar, flag, CASE WHEN COALESCE(T220, 0) = 0 THEN 'unmarked' END FROM mas_doc WHERE r_year = '1403' AND sanad_no = 40 ORDER BY radif"));
     while (l.next())
-        lines << QStringLiteral("%1 %2 %3 %4 %5").arg(l.value(0).toInt()).arg(l.value(1).toString()).arg(l.value(2).toLongLong() / 10000)
+        lines << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(l.value(0).toInt())
+                     .arg(l.value(1).toString())
+                     .arg(l.value(2).toLongLong() / 10000)
                      .arg(l.value(3).toString(), l.value(4).toString());
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 1101 100 1 unmarked"), QStringLiteral("2 1102 200 1 unmarked"),
-                            QStringLiteral("3 1101 0 1 unmarked")}));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE r_year = '1403' AND sanad_no = 15 AND (sharh IS NULL OR sharh = '')")), 1);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("1 1101 100 1 unmarked"), QStringLiteral("2 1102 200 1 unmarked"),
+                           QStringLiteral("3 1101 0 1 unmarked")}));
+    EXPECT_EQ(
+        count(
+            db,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM list_asnad WHERE r_year = '1403' AND sanad_no = 15 AND (sharh IS NULL OR sharh = '')")),
+        1);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 5);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 IS NULL")), 1);
 
     // Stock: lines join document 1/5 after its own line; 2/5 gets its head;
     // the source's voucher link is not copied.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE anbar = 1 AND note1 = 'محلي'")), 1);
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 1 AND sanad_no = 5 AND radif = 2 AND tedad = 2.5 AND sanad_m IS NULL")), 1);
+    EXPECT_EQ(
+        count(
+            db,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM inout WHERE anbar = 1 AND sanad_no = 5 AND radif = 2 AND tedad = 2.5 AND sanad_m IS NULL")),
+        1);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 1")), 2);
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE anbar = 2 AND note1 = 'انبار دو' AND flag = 2")), 1);
+    EXPECT_EQ(
+        count(db,
+              QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE anbar = 2 AND note1 = 'انبار دو' AND flag = 2")),
+        1);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE anbar = 2 AND radif = 1 AND tedad = 4")), 1);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM inout WHERE T220 = 2")), 2);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM inout WHERE T220 = 0")), 1);
@@ -159,18 +210,22 @@ TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsN
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM factor WHERE T220 = 2")), 2);
 
     // Masters: only what is missing, matched on the whole key.
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE code = 12")).toString(), QStringLiteral("نام محلي"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE code = 12")).toString(),
+              QStringLiteral("نام محلي"));
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM accountent WHERE code = 13")), 1);
     EXPECT_TRUE(Db::toBool(Db::scalar(db, QStringLiteral("SELECT checked FROM moein WHERE code = '1102'"))));
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM acc WHERE code = 13 AND r_year = 1403")), 1);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala WHERE anbar = 1")).toString(), QStringLiteral("کالا محلي"));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala WHERE anbar = 2")).toString(), QStringLiteral("کالا دو"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala WHERE anbar = 1")).toString(),
+              QStringLiteral("کالا محلي"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM kala WHERE anbar = 2")).toString(),
+              QStringLiteral("کالا دو"));
 
-    EXPECT_EQ(logFile(), (QStringList{QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"),
-                                      QStringLiteral("mas_doc 15"), QStringLiteral("inout 5"),
-                                      QStringLiteral("list_inout 5"), QStringLiteral("inout 5"), QStringLiteral("listfactor 7"),
-                                      QStringLiteral("factor 7"), QStringLiteral("factor 7"), QStringLiteral("accountent 13"),
-                                      QStringLiteral("moein 1102"), QStringLiteral("acc 13"), QStringLiteral("kala 1010001")}));
+    EXPECT_EQ(logFile(),
+              (QStringList{QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"),
+                           QStringLiteral("mas_doc 15"), QStringLiteral("inout 5"), QStringLiteral("list_inout 5"),
+                           QStringLiteral("inout 5"), QStringLiteral("listfactor 7"), QStringLiteral("factor 7"),
+                           QStringLiteral("factor 7"), QStringLiteral("accountent 13"), QStringLiteral("moein 1102"),
+                           QStringLiteral("acc 13"), QStringLiteral("kala 1010001")}));
 
     const Transfer::Result again = run();
     EXPECT_EQ(again.vouchers + again.stockDocuments + again.invoices + again.masterRows, 0);
@@ -182,7 +237,8 @@ TEST_F(TransferTest, AFailingDocumentLeavesNoHalfAndItsSourceLinesMarked)
 {
     head(source, 3);
     line(source, 3, 1, 1, 10, 0);
-    Db::exec(source, QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, flag) VALUES (1403, 8, '1403/04/01', 1)"));
+    Db::exec(source,
+             QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, flag) VALUES (1403, 8, '1403/04/01', 1)"));
     Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, T220) VALUES (1403, 8, 1, '1', 1)"));
     // The local invoice lines cannot be written: the head must not stay.
     Db::exec(db, QStringLiteral("DROP TABLE factor"));
@@ -199,14 +255,17 @@ TEST_F(TransferTest, AFailingDocumentLeavesNoHalfAndItsSourceLinesMarked)
 static QString writtenState(const QSqlDatabase &local, const QSqlDatabase &source)
 {
     QStringList out;
-    for (const char *table : {"list_asnad", "mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein",
-                              "acc", "kala", "TreeHesabyear"})
-        out << QStringLiteral("%1=%2").arg(QLatin1String(table)).arg(
-            Db::scalar(local, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toLongLong());
+    for (const char *table : {"list_asnad", "mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent",
+                              "moein", "acc", "kala", "TreeHesabyear"})
+        out << QStringLiteral("%1=%2")
+                   .arg(QLatin1String(table))
+                   .arg(Db::scalar(local, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+                            .toLongLong());
     for (const char *table : {"mas_doc", "inout", "factor"})
         out << QStringLiteral("source %1 marked 2=%2")
                    .arg(QLatin1String(table))
-                   .arg(Db::scalar(source, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE T220 = 2").arg(QLatin1String(table)))
+                   .arg(Db::scalar(source,
+                                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE T220 = 2").arg(QLatin1String(table)))
                             .toLongLong());
     return out.join(QLatin1Char(' '));
 }
@@ -216,8 +275,9 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
     if (TestDb::usingPostgres()) {
         // Cells of another installation that hold what these columns cannot:
         // the source's columns take any text.
-        for (const char *column : {"mas_doc ALTER COLUMN bedehkar", "inout ALTER COLUMN tedad", "factor ALTER COLUMN price",
-                                   "factor ALTER COLUMN tedad", "mas_doc ALTER COLUMN moein"})
+        for (const char *column :
+             {"mas_doc ALTER COLUMN bedehkar", "inout ALTER COLUMN tedad", "factor ALTER COLUMN price",
+              "factor ALTER COLUMN tedad", "mas_doc ALTER COLUMN moein"})
             Db::exec(source, QStringLiteral("ALTER TABLE %1 TYPE TEXT").arg(QLatin1String(column)));
     }
     // A sound run: voucher 3, stock document 5 of warehouse 1, invoice 7.
@@ -226,9 +286,14 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
     line(source, 3, 2, 1, 0, 100);
     stockHead(source, 1, 5, QStringLiteral("منبع"));
     stockLine(source, 1, 5, 1, 1, 2.5);
-    Db::exec(source, QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, flag) VALUES (1403, 7, '1403/04/01', 2)"));
-    Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, tedad, price, T220) VALUES (1403, 7, 1, '1', 2, 40000, 1)"));
-    Db::exec(source, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (13, '1403', 'جديد', '1')"));
+    Db::exec(source,
+             QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, flag) VALUES (1403, 7, '1403/04/01', 2)"));
+    Db::exec(
+        source,
+        QStringLiteral(
+            "INSERT INTO factor (r_year, Rno, radif, code, tedad, price, T220) VALUES (1403, 7, 1, '1', 2, 40000, 1)"));
+    Db::exec(source,
+             QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (13, '1403', 'جديد', '1')"));
     const QString before = writtenState(db, source);
 
     struct Case {
@@ -238,20 +303,32 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
     };
     const QString voucher = QStringLiteral("سند 3 سيستم مبدا، رديف ");
     const Case cases[] = {
-        {"a debit beyond an amount", "UPDATE mas_doc SET bedehkar = '99999999999999999999999999' WHERE radif = 1",
+        {"a debit beyond an amount",
+         "UPDATE mas_doc SET bedehkar = '99999999999999999999999999' WHERE radif = 1",
          {voucher + QStringLiteral("1"), QStringLiteral("بدهکار"), QStringLiteral("بزرگتر")}},
-        {"a debit that is not a figure", "UPDATE mas_doc SET bedehkar = 'abc' WHERE radif = 1",
+        {"a debit that is not a figure",
+         "UPDATE mas_doc SET bedehkar = 'abc' WHERE radif = 1",
          {voucher + QStringLiteral("1"), QStringLiteral("بدهکار"), QStringLiteral("abc")}},
-        {"a line without its date", "UPDATE mas_doc SET r_date = NULL WHERE radif = 2", {voucher + QStringLiteral("2"), QStringLiteral("تاريخ")}},
-        {"an impossible date", "UPDATE mas_doc SET r_date = '1403/13/40' WHERE radif = 2", {voucher + QStringLiteral("2"), QStringLiteral("تاريخ")}},
-        {"an account that exists nowhere", "UPDATE mas_doc SET moein = '99999' WHERE radif = 2",
+        {"a line without its date",
+         "UPDATE mas_doc SET r_date = NULL WHERE radif = 2",
+         {voucher + QStringLiteral("2"), QStringLiteral("تاريخ")}},
+        {"an impossible date",
+         "UPDATE mas_doc SET r_date = '1403/13/40' WHERE radif = 2",
+         {voucher + QStringLiteral("2"), QStringLiteral("تاريخ")}},
+        {"an account that exists nowhere",
+         "UPDATE mas_doc SET moein = '99999' WHERE radif = 2",
          {voucher + QStringLiteral("2"), QStringLiteral("99999")}},
-        {"a stock quantity that is not a figure", "UPDATE inout SET tedad = 'abc'",
+        {"a stock quantity that is not a figure",
+         "UPDATE inout SET tedad = 'abc'",
          {QStringLiteral("سند انبار 5 سيستم مبدا (انبار 1، نوع 11)، رديف 1"), QStringLiteral("تعداد")}},
-        {"a stock quantity beyond range", "UPDATE inout SET tedad = '1e26'", {QStringLiteral("سند انبار 5"), QStringLiteral("تعداد")}},
-        {"an invoice amount that is not a figure", "UPDATE factor SET price = 'abc'",
+        {"a stock quantity beyond range",
+         "UPDATE inout SET tedad = '1e26'",
+         {QStringLiteral("سند انبار 5"), QStringLiteral("تعداد")}},
+        {"an invoice amount that is not a figure",
+         "UPDATE factor SET price = 'abc'",
          {QStringLiteral("فاکتور 7 سيستم مبدا، رديف 1"), QStringLiteral("مبلغ")}},
-        {"an invoice quantity beyond range", "UPDATE factor SET tedad = '1e26'",
+        {"an invoice quantity beyond range",
+         "UPDATE factor SET tedad = '1e26'",
          {QStringLiteral("فاکتور 7 سيستم مبدا، رديف 1"), QStringLiteral("تعداد")}},
     };
     for (const Case &c : cases) {
@@ -273,7 +350,8 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
     // Without the faults the same source comes in whole.
     const Transfer::Result r = run();
     EXPECT_EQ(r.vouchers + r.stockDocuments + r.invoices, 3);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tedad FROM inout WHERE anbar = 1 AND sanad_no = 5")).toDouble(), 2.5);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tedad FROM inout WHERE anbar = 1 AND sanad_no = 5")).toDouble(),
+              2.5);
     EXPECT_EQ(count(db, QStringLiteral("SELECT price FROM factor WHERE Rno = 7")), 40000);
 }
 
@@ -285,7 +363,9 @@ TEST_F(TransferTest, ASourceThatIsNoDatabaseOfThisSystemIsRefusedInPersian)
         run();
         ADD_FAILURE() << "the run went through";
     } catch (const UserError &e) {
-        EXPECT_EQ(e.message(), Transfer::Text::Refused.arg(Transfer::Text::SourceTableMissing.arg(Isolate(QStringLiteral("mas_doc")))));
+        EXPECT_EQ(
+            e.message(),
+            Transfer::Text::Refused.arg(Transfer::Text::SourceTableMissing.arg(Isolate(QStringLiteral("mas_doc")))));
     }
     if (TestDb::usingPostgres())
         return;
@@ -302,15 +382,19 @@ TEST_F(TransferTest, ASourceThatIsNoDatabaseOfThisSystemIsRefusedInPersian)
         Db::exec(whole, QStringLiteral("CREATE TABLE filler (a TEXT)"));
         for (int i = 0; i < 50; ++i)
             Db::exec(whole, QStringLiteral("INSERT INTO filler VALUES (?)"), {QString(500, QLatin1Char('a' + i % 26))});
-        for (const char *table : {"mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein", "acc", "kala"})
-            Db::exec(whole, QStringLiteral("CREATE TABLE %1 (r_year TEXT, sanad_no INTEGER, T220 INTEGER, code TEXT)").arg(QLatin1String(table)));
+        for (const char *table :
+             {"mas_doc", "list_inout", "inout", "listfactor", "factor", "accountent", "moein", "acc", "kala"})
+            Db::exec(whole,
+                     QStringLiteral("CREATE TABLE %1 (r_year TEXT, sanad_no INTEGER, T220 INTEGER, code TEXT)")
+                         .arg(QLatin1String(table)));
     }
     Db::close(QStringLiteral("transfer_cut"));
     QFile::resize(cut, 4096);
     for (const QString &file : {text.fileName(), cut}) {
         SCOPED_TRACE(file.toStdString());
         QStringList logged;
-        const EngineTextSink previous = SetEngineTextSink([&logged](const QString &t, const QString &) { logged << t; });
+        const EngineTextSink previous =
+            SetEngineTextSink([&logged](const QString &t, const QString &) { logged << t; });
         {
             const QSqlDatabase bad = Db::open(DataLink::sqlite(file), QStringLiteral("transfer_bad"));
             try {
@@ -323,7 +407,8 @@ TEST_F(TransferTest, ASourceThatIsNoDatabaseOfThisSystemIsRefusedInPersian)
         Db::close(QStringLiteral("transfer_bad"));
         SetEngineTextSink(previous);
         ASSERT_EQ(logged.size(), 1);
-        EXPECT_TRUE(logged.first().contains(QStringLiteral("not a database")) || logged.first().contains(QStringLiteral("malformed")))
+        EXPECT_TRUE(logged.first().contains(QStringLiteral("not a database")) ||
+                    logged.first().contains(QStringLiteral("malformed")))
             << logged.first().toStdString();
     }
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
@@ -339,7 +424,10 @@ TEST_F(TransferTest, ASourceThatIsNoDatabaseOfThisSystemIsRefusedInPersian)
 class TransferCommandTest : public LedgerWindowsTest<TransferTest> {
 protected:
     void registerForms() override {}
-    static RecordingMessageService &recorder() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
+    static RecordingMessageService &recorder()
+    {
+        return static_cast<RecordingMessageService &>(MessageService::instance());
+    }
 };
 
 TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
@@ -349,7 +437,8 @@ TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
     QWidget owner;
     owner.setObjectName(QStringLiteral("Form_main"));
     const QString folder = logDir.path();
-    DataLink::sqlite(QDir(folder).filePath(QStringLiteral("missing.db"))).write(QDir(folder).filePath(QStringLiteral("Source.udl")));
+    DataLink::sqlite(QDir(folder).filePath(QStringLiteral("missing.db")))
+        .write(QDir(folder).filePath(QStringLiteral("Source.udl")));
 
     recorder().clear();
     recorder().answers = {false};
@@ -368,7 +457,8 @@ TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
     // The source named by the data link: the voucher comes in, the log is written.
     QFile udl(QDir(folder).filePath(QStringLiteral("Source.udl")));
     ASSERT_TRUE(udl.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    udl.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" + TestDb::dataLinkText(sourceName).toUtf8() + "\n");
+    udl.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" +
+              TestDb::dataLinkText(sourceName).toUtf8() + "\n");
     udl.close();
     recorder().answers = {true};
     EXPECT_TRUE(ImportFromDifrentDatabase(folder, &owner));

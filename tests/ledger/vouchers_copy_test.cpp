@@ -37,18 +37,19 @@ TEST_F(VoucherCopyTest, FolderNameIsSafeWhateverTheYearsDescription)
 {
     const QString base = QStringLiteral("/prog");
     EXPECT_EQ(DeletedVoucherFolder(base, QStringLiteral("سال ۱۴۰۲"), Year), QStringLiteral("/prog/backup/سال ۱۴۰۲"));
-    for (const QString &title : {QStringLiteral(".."), QStringLiteral("../.."), QStringLiteral(""), QStringLiteral(" . "),
-                                 QStringLiteral("/")})
+    for (const QString &title : {QStringLiteral(".."), QStringLiteral("../.."), QStringLiteral(""),
+                                 QStringLiteral(" . "), QStringLiteral("/")})
         EXPECT_EQ(DeletedVoucherFolder(base, title, Year), QStringLiteral("/prog/backup/1402")) << title.toStdString();
     EXPECT_EQ(DeletedVoucherFolder(base, QStringLiteral("1402/1403"), Year), QStringLiteral("/prog/backup/1402_1403"));
-    EXPECT_EQ(DeletedVoucherFolder(base, QStringLiteral("a\\..\\b:c*"), Year), QStringLiteral("/prog/backup/a_.._b_c_"));
+    EXPECT_EQ(DeletedVoucherFolder(base, QStringLiteral("a\\..\\b:c*"), Year),
+              QStringLiteral("/prog/backup/a_.._b_c_"));
     EXPECT_EQ(DeletedVoucherFile(QStringLiteral("/x"), 7), QStringLiteral("/x/07.txt"));
 }
 
 TEST_F(VoucherCopyTest, ValuesReadBackExactly)
 {
-    const QVariantList values{QStringLiteral("a;b"), QStringLiteral("\\;"), QString(), QVariant(), QStringLiteral("\r\n"),
-                              QStringLiteral("\\e"), 12, true};
+    const QVariantList values{QStringLiteral("a;b"),  QStringLiteral("\\;"), QString(), QVariant(),
+                              QStringLiteral("\r\n"), QStringLiteral("\\e"), 12,        true};
     QStringList fields;
     for (int i = 0; i < values.size(); ++i)
         fields << QStringLiteral("f%1").arg(i);
@@ -74,23 +75,27 @@ TEST_F(VoucherCopyTest, DeletionWritesTheCopyAndTheLogAndTheRestoreGetsTheSameVo
     const std::string linesBefore = lines(n);
     auto snapshot = [this](int number) {
         QStringList rows;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT r_year, sanad_no, flag, r_date, personal_sabt, sharh, type_sanad "
-                                                  "FROM list_asnad WHERE sanad_no = ?"),
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT r_year, sanad_no, flag, r_date, personal_sabt, sharh, type_sanad "
+                                              "FROM list_asnad WHERE sanad_no = ?"),
                                {number});
         while (q.next())
             for (int i = 0; i < 7; ++i)
                 rows << q.value(i).toString();
-        QSqlQuery l = Db::exec(db, QStringLiteral("SELECT radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, flag, "
-                                                  "type_sanad, personal_sabt, sarresid, tafsily2, tafsily3, qty_bed, qty_bes, "
-                                                  "engheza, checked, note, atf1 FROM mas_doc WHERE sanad_no = ? ORDER BY radif"),
-                               {number});
+        QSqlQuery l =
+            Db::exec(db,
+                     QStringLiteral("SELECT radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, flag, "
+                                    "type_sanad, personal_sabt, sarresid, tafsily2, tafsily3, qty_bed, qty_bes, "
+                                    "engheza, checked, note, atf1 FROM mas_doc WHERE sanad_no = ? ORDER BY radif"),
+                     {number});
         while (l.next())
             for (int i = 0; i < 20; ++i)
                 rows << (l.value(i).isNull() ? QStringLiteral("<null>") : l.value(i).toString());
         return rows.join(QLatin1Char('|')).toStdString();
     };
     const std::string before = snapshot(n);
-    const QString description = Db::scalar(db, QStringLiteral("SELECT name FROM mas_doc WHERE moein = '2101'")).toString();
+    const QString description =
+        Db::scalar(db, QStringLiteral("SELECT name FROM mas_doc WHERE moein = '2101'")).toString();
     ASSERT_TRUE(description.contains(QLatin1Char(';')));
 
     const QString path = e.deleteVoucher(n, folder());
@@ -98,7 +103,8 @@ TEST_F(VoucherCopyTest, DeletionWritesTheCopyAndTheLogAndTheRestoreGetsTheSameVo
     EXPECT_EQ(QFileInfo(path).absolutePath(), folder());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
-    QSqlQuery log = Db::exec(db, QStringLiteral("SELECT personal, r_year, sanad_no, r_date, dateDelete FROM sanadDelete"));
+    QSqlQuery log =
+        Db::exec(db, QStringLiteral("SELECT personal, r_year, sanad_no, r_date, dateDelete FROM sanadDelete"));
     ASSERT_TRUE(log.next());
     EXPECT_EQ(log.value(0).toString(), User);
     EXPECT_EQ(log.value(1).toInt(), 1402);
@@ -114,7 +120,7 @@ TEST_F(VoucherCopyTest, DeletionWritesTheCopyAndTheLogAndTheRestoreGetsTheSameVo
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(DecodeCopyLine(rows[0]).size(), 12);
     EXPECT_EQ(DecodeCopyLine(rows[1]).size(), 35);
-    EXPECT_EQ(DecodeCopyLine(rows[2]).value(6).toString(), description); // ";" and line breaks included
+    EXPECT_EQ(DecodeCopyLine(rows[2]).value(6).toString(), description);            // ";" and line breaks included
     EXPECT_EQ(DecodeCopyLine(rows[2]).value(30).toString(), QStringLiteral("علي")); // looked-up detail name
 
     // the restore appends what it reads and gets the same voucher
@@ -187,18 +193,26 @@ TEST_F(VoucherCopyTest, ACopyThatDoesNotReadBackWholeIsRefusedNamingTheLineAndNo
     };
     const QString voucher = QStringLiteral("سند 7");
     const Case cases[] = {
-        {"debit 1x0", with(1, debit, QStringLiteral("1x0")), {voucher, QStringLiteral("سطر 1"), QStringLiteral("بدهکار")}},
-        {"debit of 27 nines", with(1, debit, QString(27, QLatin1Char('9'))),
+        {"debit 1x0",
+         with(1, debit, QStringLiteral("1x0")),
+         {voucher, QStringLiteral("سطر 1"), QStringLiteral("بدهکار")}},
+        {"debit of 27 nines",
+         with(1, debit, QString(27, QLatin1Char('9'))),
          {voucher, QStringLiteral("سطر 1"), QStringLiteral("بدهکار"), QStringLiteral("بزرگتر")}},
         {"cut at half", good.left(good.size() / 2), {voucher, QStringLiteral("بريده")}},
         {"cut after the head's number", QStringLiteral("1402;7;"), {voucher, QStringLiteral("بريده")}},
         {"a head without lines", rows[0] + QStringLiteral("\r\n"), {voucher, QStringLiteral("سطري ندارد")}},
-        {"a flipped digit", with(1, debit, QStringLiteral("1001")), {voucher, QStringLiteral("تراز"), QStringLiteral("1,001")}},
-        {"a repeated line number", with(2, LineCopyFields().indexOf(QStringLiteral("radif")), QStringLiteral("1")),
+        {"a flipped digit",
+         with(1, debit, QStringLiteral("1001")),
+         {voucher, QStringLiteral("تراز"), QStringLiteral("1,001")}},
+        {"a repeated line number",
+         with(2, LineCopyFields().indexOf(QStringLiteral("radif")), QStringLiteral("1")),
          {voucher, QStringLiteral("سطر 2"), QStringLiteral("رديف 1 تکراري")}},
-        {"an impossible date", with(2, LineCopyFields().indexOf(QStringLiteral("r_date")), QStringLiteral("1402/13/40")),
+        {"an impossible date",
+         with(2, LineCopyFields().indexOf(QStringLiteral("r_date")), QStringLiteral("1402/13/40")),
          {voucher, QStringLiteral("سطر 2"), QStringLiteral("تاريخ")}},
-        {"a line of another voucher", with(2, LineCopyFields().indexOf(QStringLiteral("sanad_no")), QStringLiteral("8")),
+        {"a line of another voucher",
+         with(2, LineCopyFields().indexOf(QStringLiteral("sanad_no")), QStringLiteral("8")),
          {voucher, QStringLiteral("سطر 2")}},
     };
     for (const Case &c : cases) {

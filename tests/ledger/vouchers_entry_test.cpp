@@ -60,8 +60,9 @@ TEST_F(VoucherEntryTest, HeadDateChecks)
     EXPECT_EQ(thrown([&] { e.checkHeadDate(QStringLiteral("1402/03/10")); }), QString());
     const QString message = thrown([&] { e.checkHeadDate(QStringLiteral("1402/03/09")); });
     EXPECT_EQ(message, FinalVoucherMessage(*list_asnad_for_asnad_gatei(db, Year)));
-    EXPECT_TRUE(message.startsWith(VoucherText::FinalPart1 + QStringLiteral("\n\n") + VoucherText::FinalDatePrefix
-                                   + QStringLiteral("1402/03/10\n\n") + VoucherText::FinalTempNoPrefix + QStringLiteral("6")));
+    EXPECT_TRUE(message.startsWith(VoucherText::FinalPart1 + QStringLiteral("\n\n") + VoucherText::FinalDatePrefix +
+                                   QStringLiteral("1402/03/10\n\n") + VoucherText::FinalTempNoPrefix +
+                                   QStringLiteral("6")));
 }
 
 TEST_F(VoucherEntryTest, NumberTakenMeanwhileIsDrawnAgainAndNeverStoredTwice)
@@ -86,8 +87,9 @@ TEST_F(VoucherEntryTest, NumberTakenMeanwhileIsDrawnAgainAndNeverStoredTwice)
     EXPECT_EQ(a.appendHead(offeredA, QStringLiteral("1402/05/10"), 0, {}), offeredA + 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 4);
     // the creator holds the new voucher
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = ?"), {offeredA + 1}).toString(),
-              QStringLiteral("8"));
+    EXPECT_EQ(
+        Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = ?"), {offeredA + 1}).toString(),
+        QStringLiteral("8"));
     bOwned.reset();
     other = QSqlDatabase();
     Db::close(connectionName + QStringLiteral("_b"));
@@ -104,7 +106,8 @@ TEST_F(VoucherEntryTest, EditLockIsHeldByOneUserAtATime)
     EXPECT_EQ(thrown([&] { b.takeEditLock(n); }), held);
     EXPECT_EQ(thrown([&] { b.checkNotHeldByOther(n); }), held);
     EXPECT_EQ(thrown([&] { b.changeHead(n, n, QStringLiteral("1402/05/11"), 0, {}); }), held);
-    EXPECT_EQ(thrown([&] { b.saveLine(input(n, QStringLiteral("1101"), QStringLiteral("1,000"), Side::Debit)); }), held);
+    EXPECT_EQ(thrown([&] { b.saveLine(input(n, QStringLiteral("1101"), QStringLiteral("1,000"), Side::Debit)); }),
+              held);
     EXPECT_EQ(thrown([&] { b.deleteVoucher(n, QDir::tempPath()); }), LockMessage(QStringLiteral("7"), true));
     b.releaseEditLock(n); // frees only a lock that is free or its own
     EXPECT_EQ(thrown([&] { b.takeEditLock(n); }), held);
@@ -150,7 +153,8 @@ TEST_F(VoucherEntryTest, ChangingTheHeadMovesItsLinesInOneStep)
               2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = ?"), {n}), 0);
     const int other = newVoucher(e);
-    EXPECT_EQ(thrown([&] { e.changeHead(other, 40, QStringLiteral("1402/06/01"), 0, {}); }), VoucherText::DuplicateNumber);
+    EXPECT_EQ(thrown([&] { e.changeHead(other, 40, QStringLiteral("1402/06/01"), 0, {}); }),
+              VoucherText::DuplicateNumber);
 }
 
 TEST_F(VoucherEntryTest, LineChecksRefuseWithTheirMessageAndWriteNothing)
@@ -168,7 +172,9 @@ TEST_F(VoucherEntryTest, LineChecksRefuseWithTheirMessageAndWriteNothing)
         {"no side", [](LineInput &in) { in.side = Side::None; }, {VoucherText::IncompleteData}},
         {"empty amount", [](LineInput &in) { in.amount.clear(); }, {VoucherText::IncompleteData}},
         {"no voucher number", [](LineInput &in) { in.number = 0; }, {VoucherText::IncompleteData}},
-        {"bad voucher date", [](LineInput &in) { in.voucherDate = QStringLiteral("1402/02/31x"); }, {DateMessageFormat}},
+        {"bad voucher date",
+         [](LineInput &in) { in.voucherDate = QStringLiteral("1402/02/31x"); },
+         {DateMessageFormat}},
         {"bad date and zero amount",
          [](LineInput &in) {
              in.voucherDate = QStringLiteral("1402/02/3");
@@ -179,15 +185,20 @@ TEST_F(VoucherEntryTest, LineChecksRefuseWithTheirMessageAndWriteNothing)
         {"amount that does not fit",
          [](LineInput &in) { in.amount = QStringLiteral("9,999,999,999,999,999,999"); },
          {AmountTooLarge}},
-        {"amount above the line limit", [](LineInput &in) { in.amount = QStringLiteral("100000000000000"); }, {AmountTooLarge}},
-        {"amount that is not a figure", [](LineInput &in) { in.amount = QStringLiteral("1x0"); },
+        {"amount above the line limit",
+         [](LineInput &in) { in.amount = QStringLiteral("100000000000000"); },
+         {AmountTooLarge}},
+        {"amount that is not a figure",
+         [](LineInput &in) { in.amount = QStringLiteral("1x0"); },
          {Figures::MessageUnreadable.arg(QStringLiteral("مبلغ"), Isolate(QStringLiteral("1x0")))}},
         {"amount in Persian digits that does not fit",
          [](LineInput &in) { in.amount = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"); },
          {AmountTooLarge}},
-        {"negative amount in Persian digits", [](LineInput &in) { in.amount = QStringLiteral("-۵۰۰"); },
+        {"negative amount in Persian digits",
+         [](LineInput &in) { in.amount = QStringLiteral("-۵۰۰"); },
          {VoucherText::AmountNotPositive}},
-        {"amount with more decimals than an amount keeps", [](LineInput &in) { in.amount = QStringLiteral("1.23456"); },
+        {"amount with more decimals than an amount keeps",
+         [](LineInput &in) { in.amount = QStringLiteral("1.23456"); },
          {Figures::MessageDecimals.arg(QStringLiteral("مبلغ")).arg(4)}},
         {"detail level missing",
          [](LineInput &in) {
@@ -273,8 +284,10 @@ TEST_F(VoucherEntryTest, SavedLinesKeepDebitLinesFirstAndFillTheirColumns)
     e.saveLine(stock);
     e.saveLine(input(n, QStringLiteral("1101"), QStringLiteral("1,000"), Side::Debit));
     EXPECT_EQ(lines(n), "1:1101:1000:0 2:1103:2000:0 3:2101:0:3000");
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT tafsily, tafsily2, tafsily3, qty_bed, qty_bes, engheza, note, name, flag, "
-                                              "type_sanad, personal_sabt FROM mas_doc WHERE moein = '1103'"));
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT tafsily, tafsily2, tafsily3, qty_bed, qty_bes, engheza, note, name, flag, "
+                                "type_sanad, personal_sabt FROM mas_doc WHERE moein = '1103'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString() + q.value(1).toString() + q.value(2).toString(), QStringLiteral("000000000000000"));
     EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 2.5);
@@ -285,7 +298,8 @@ TEST_F(VoucherEntryTest, SavedLinesKeepDebitLinesFirstAndFillTheirColumns)
     EXPECT_EQ(q.value(8).toString(), FlagIssued);
     EXPECT_EQ(q.value(10).toString(), User);
     // the path of the detail line is in the tree cache, the others add nothing
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child = '210100013' AND parent = '2101'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child = '210100013' AND parent = '2101'")),
+              1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
     EXPECT_EQ(e.runningBalance(QStringLiteral("2101"), QStringLiteral("13"), {}, {}), -Money::fromRials(3000));
 
@@ -297,7 +311,8 @@ TEST_F(VoucherEntryTest, SavedLinesKeepDebitLinesFirstAndFillTheirColumns)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child = '210100012'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 3);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT most_no FROM mas_doc WHERE moein = '2101'")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT most_no FROM mas_doc WHERE moein = '2101'")).toString(),
+              QStringLiteral("0"));
 
     edit.editRadif = 17;
     EXPECT_EQ(thrown([&] { e.saveLine(edit); }), VoucherText::LineNotFound);
@@ -418,7 +433,8 @@ TEST_F(VoucherEntryTest, LinesWhoseVoucherTotalWouldNotFitAreRefused)
     const int n = newVoucher(e);
     for (int i = 0; i < 9; ++i)
         e.saveLine(input(n, QStringLiteral("1101"), largest, Side::Debit));
-    EXPECT_EQ(thrown([&] { e.saveLine(input(n, QStringLiteral("1101"), largest, Side::Debit)); }), Db::sumTooLargeMessage());
+    EXPECT_EQ(thrown([&] { e.saveLine(input(n, QStringLiteral("1101"), largest, Side::Debit)); }),
+              Db::sumTooLargeMessage());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = ?"), {n}), 9);
 
     VoucherInput v;
@@ -439,7 +455,8 @@ TEST_F(VoucherEntryTest, FailureInTheMiddleOfASaveLeavesTheVoucherAsItWas)
     const std::string before = lines(n);
     // the cache write comes after the line write and the renumbering
     Db::exec(db, QStringLiteral("DROP TABLE TreeHesabyear"));
-    EXPECT_THROW(e.saveLine(input(n, QStringLiteral("2101"), QStringLiteral("700"), Side::Debit, QStringLiteral("13"))), DbError);
+    EXPECT_THROW(e.saveLine(input(n, QStringLiteral("2101"), QStringLiteral("700"), Side::Debit, QStringLiteral("13"))),
+                 DbError);
     EXPECT_EQ(lines(n), before);
     EXPECT_THROW(e.deleteLine(n, 1), DbError);
     EXPECT_EQ(lines(n), before);
@@ -452,7 +469,8 @@ TEST_F(VoucherEntryTest, NavigationShowsIssuedVouchersOnly)
 {
     VoucherEntry e(context());
     VoucherService s(db, User);
-    for (const auto &[number, flag] : {std::pair{2, "1"}, std::pair{3, "2"}, std::pair{5, "1"}, std::pair{8, "1"}, std::pair{9, "4"}}) {
+    for (const auto &[number, flag] :
+         {std::pair{2, "1"}, std::pair{3, "2"}, std::pair{5, "1"}, std::pair{8, "1"}, std::pair{9, "4"}}) {
         Head h;
         h.year = Year;
         h.number = number;
@@ -490,7 +508,8 @@ TEST_F(VoucherEntryTest, DetailCodeEqualToTheYearIsAnAccount)
     v.lines << input(0, QStringLiteral("1101"), QStringLiteral("500"), Side::Debit)
             << input(0, QStringLiteral("2101"), QStringLiteral("500"), Side::Credit, QStringLiteral("1402"));
     const int whole = e.saveVoucher(v);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE tafsily = '01402' AND sanad_no IN (?, ?)"), {n, whole}),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE tafsily = '01402' AND sanad_no IN (?, ?)"),
+                    {n, whole}),
               2);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '210101402'")).toString(),
               QStringLiteral("حسن"));
@@ -515,7 +534,8 @@ TEST_F(VoucherEntryTest, SubsidiariesOfDetailsNarrowByEachLevelGiven)
         l.debit = Money::fromRials(10);
         return l;
     };
-    s.appendLines(Year, 4, {line("1102", "00012", "10001"), line("2101", "00012", "00000"), line("2101", "00013", "00000")});
+    s.appendLines(Year, 4,
+                  {line("1102", "00012", "10001"), line("2101", "00012", "00000"), line("2101", "00013", "00000")});
     const struct {
         QStringList details;
         std::optional<QString> found; // codes in order; nothing: no look-up

@@ -38,12 +38,15 @@ protected:
 
     static void seed(const QSqlDatabase &db)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1402, 1, ?, ?, ?)"),
-                 {QStringLiteral("سال ۱۴۰۲"), QStringLiteral("1402/01/01"), QStringLiteral("1402/12/29")});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1402, 1, ?, ?, ?)"),
+            {QStringLiteral("سال ۱۴۰۲"), QStringLiteral("1402/01/01"), QStringLiteral("1402/12/29")});
         Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES ('1402', '11', 'دارايي', 2)"));
         Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES ('1402', '21', 'بدهي', 3)"));
         auto moein = [&db](const QString &code, const QString &name, int mahiat, const QVariant &mdes,
-                           const QVariant &sarresid, bool checked, const QVariant &qty, bool engheza, const QVariant &mdes2) {
+                           const QVariant &sarresid, bool checked, const QVariant &qty, bool engheza,
+                           const QVariant &mdes2) {
             Db::exec(db,
                      QStringLiteral("INSERT INTO moein (r_year, code, moein, mahiat, mdes, sarresid, checked, qty_bed, "
                                     "engheza, mdes2) VALUES ('1402', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -51,21 +54,29 @@ protected:
         };
         const QVariant none(QMetaType(QMetaType::QString));
         moein(QStringLiteral("1101"), QStringLiteral("صندوق"), 2, none, none, false, none, false, none);
-        moein(QStringLiteral("1102"), QStringLiteral("مشتريان"), 2, QStringLiteral("چک"), QStringLiteral("1"), true, none,
-              false, none);
+        moein(QStringLiteral("1102"), QStringLiteral("مشتريان"), 2, QStringLiteral("چک"), QStringLiteral("1"), true,
+              none, false, none);
         moein(QStringLiteral("2101"), QStringLiteral("فروشندگان"), 3, none, none, false, none, false, none);
         moein(QStringLiteral("1103"), QStringLiteral("موجودي"), 2, none, none, false, QStringLiteral("مقدار"), true,
               QStringLiteral("برگه"));
-        Db::exec(db, QStringLiteral("INSERT INTO tafgroup (code, name, ftafno, ltafno) VALUES ('1', 'اشخاص', '00001', '09999')"));
-        Db::exec(db, QStringLiteral("INSERT INTO tafgroup (code, name, ftafno, ltafno) VALUES ('2', 'پروژه', '10000', '19999')"));
-        for (const auto &[code, name, group] :
-             {std::tuple{12, QStringLiteral("علي"), QStringLiteral("1")}, std::tuple{13, QStringLiteral("رضا"), QStringLiteral("1")},
-              std::tuple{10001, QStringLiteral("پروژه الف"), QStringLiteral("2")}})
-            Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (?, '1402', ?, ?)"),
+        Db::exec(db,
+                 QStringLiteral(
+                     "INSERT INTO tafgroup (code, name, ftafno, ltafno) VALUES ('1', 'اشخاص', '00001', '09999')"));
+        Db::exec(db,
+                 QStringLiteral(
+                     "INSERT INTO tafgroup (code, name, ftafno, ltafno) VALUES ('2', 'پروژه', '10000', '19999')"));
+        for (const auto &[code, name, group] : {std::tuple{12, QStringLiteral("علي"), QStringLiteral("1")},
+                                                std::tuple{13, QStringLiteral("رضا"), QStringLiteral("1")},
+                                                std::tuple{10001, QStringLiteral("پروژه الف"), QStringLiteral("2")}})
+            Db::exec(db,
+                     QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (?, '1402', ?, ?)"),
                      {code, name, group});
-        for (const auto &[m, sath, group] : {std::tuple{"1102", 1, 1}, std::tuple{"1102", 2, 2}, std::tuple{"2101", 1, 1}})
-            Db::exec(db, QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES (?, ?, ?, 1402)"),
-                     {QString::fromLatin1(m), sath, group});
+        for (const auto &[m, sath, group] :
+             {std::tuple{"1102", 1, 1}, std::tuple{"1102", 2, 2}, std::tuple{"2101", 1, 1}})
+            Db::exec(
+                db,
+                QStringLiteral("INSERT INTO tafsily_for_moein (moein, sath, tafsily, r_year) VALUES (?, ?, ?, 1402)"),
+                {QString::fromLatin1(m), sath, group});
     }
 
     Vouchers::EntryContext context(const QSqlDatabase &on, const QString &user = User) const
@@ -101,10 +112,11 @@ protected:
     std::string lines(int number) const
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT radif, moein, bedehkar, bestankar FROM mas_doc WHERE r_year = ? AND "
-                                              "sanad_no = ? ORDER BY radif"),
-                               {Year, number});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT radif, moein, bedehkar, bestankar FROM mas_doc WHERE r_year = ? AND "
+                                    "sanad_no = ? ORDER BY radif"),
+                     {Year, number});
         while (q.next())
             out << QStringLiteral("%1:%2:%3:%4")
                        .arg(q.value(0).toInt())

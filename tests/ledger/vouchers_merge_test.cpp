@@ -44,29 +44,35 @@ protected:
     QString snapshot() const
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, radif, flag, COALESCE(sanad_2, '') FROM mas_doc "
-                                                  "ORDER BY sanad_no, radif"));
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT sanad_no, radif, flag, COALESCE(sanad_2, '') FROM mas_doc "
+                                              "ORDER BY sanad_no, radif"));
         while (q.next())
-            out << QStringLiteral("%1/%2/%3/%4").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString(),
-                                                                                                  q.value(3).toString());
+            out << QStringLiteral("%1/%2/%3/%4")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1).toInt())
+                       .arg(q.value(2).toString(), q.value(3).toString());
         return out.join(QLatin1Char(' ')) + QStringLiteral(" heads=") + QString::number(heads());
     }
     void threeIssued()
     {
         voucher(10, FlagIssued, QStringLiteral("1402/03/01"),
                 {QStringLiteral("2101:00012:-500"), QStringLiteral("1102:00013:+500")});
-        voucher(11, FlagTemporary, QStringLiteral("1402/03/02"), {QStringLiteral("1101:00000:+70"), QStringLiteral("2101:00012:-70")});
-        voucher(12, FlagIssued, QStringLiteral("1402/03/03"),
-                {QStringLiteral("1103:00000:+0"), QStringLiteral("1101:00000:-300"), QStringLiteral("1102:00012:+300")});
-        voucher(13, FlagIssued, QStringLiteral("1402/03/04"), {QStringLiteral("1103:00000:+9"), QStringLiteral("2101:00013:-9")});
+        voucher(11, FlagTemporary, QStringLiteral("1402/03/02"),
+                {QStringLiteral("1101:00000:+70"), QStringLiteral("2101:00012:-70")});
+        voucher(
+            12, FlagIssued, QStringLiteral("1402/03/03"),
+            {QStringLiteral("1103:00000:+0"), QStringLiteral("1101:00000:-300"), QStringLiteral("1102:00012:+300")});
+        voucher(13, FlagIssued, QStringLiteral("1402/03/04"),
+                {QStringLiteral("1103:00000:+9"), QStringLiteral("2101:00013:-9")});
     }
 };
 
 TEST_F(VoucherMergeTest, MergesIssuedVouchersOfTheRangeDebitLinesFirst)
 {
     threeIssued();
-    const MergeResult r = mergeVouchers(merge(), {QStringLiteral("10"), QStringLiteral("13"), QStringLiteral("10"),
-                                                  QStringLiteral("1402/03/01")});
+    const MergeResult r = mergeVouchers(
+        merge(), {QStringLiteral("10"), QStringLiteral("13"), QStringLiteral("10"), QStringLiteral("1402/03/01")});
     EXPECT_TRUE(r.done);
     EXPECT_EQ(r.messages, QStringList{MergeText::Done});
     // 10 takes the lines of 10, 12 and 13; 11 (temporary) keeps its head and
@@ -78,8 +84,11 @@ TEST_F(VoucherMergeTest, MergesIssuedVouchersOfTheRangeDebitLinesFirst)
                                    "personal_sabt = ? AND date_sabt IS NOT NULL"),
                     {User}),
               7);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sanad_2 FROM mas_doc WHERE sanad_no = 10 AND moein = '1103' AND bedehkar > 0")).toString(),
-              QStringLiteral("13"));
+    EXPECT_EQ(
+        Db::scalar(
+            db, QStringLiteral("SELECT sanad_2 FROM mas_doc WHERE sanad_no = 10 AND moein = '1103' AND bedehkar > 0"))
+            .toString(),
+        QStringLiteral("13"));
     const auto head = VoucherService(db, User).head(Year, 10);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->flag, FlagIssued);
@@ -88,9 +97,10 @@ TEST_F(VoucherMergeTest, MergesIssuedVouchersOfTheRangeDebitLinesFirst)
 
     // An empty range still makes the head; a date of the next calendar year
     // up to the month end is inside.
-    EXPECT_TRUE(mergeVouchers(merge(), {QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("40"),
-                                        QStringLiteral("1403/12/29")})
-                    .done);
+    EXPECT_TRUE(
+        mergeVouchers(merge(),
+                      {QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("40"), QStringLiteral("1403/12/29")})
+            .done);
     EXPECT_EQ(VoucherService(db, User).lineCount(Year, 40), 0);
     EXPECT_EQ(mergeDateBound(QStringLiteral("1390/01/01"), QStringLiteral("12/29")), QStringLiteral("1391/12/29"));
 }
@@ -98,7 +108,8 @@ TEST_F(VoucherMergeTest, MergesIssuedVouchersOfTheRangeDebitLinesFirst)
 TEST_F(VoucherMergeTest, EachFailedCheckShowsItsMessagesAndWritesNothing)
 {
     threeIssued();
-    voucher(5, FlagFinal, QStringLiteral("1402/02/01"), {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
+    voucher(5, FlagFinal, QStringLiteral("1402/02/01"),
+            {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad1 = 3 WHERE sanad_no = 5"));
     const QString before = snapshot();
     const QString failed = MergeText::Failed;
@@ -124,8 +135,8 @@ TEST_F(VoucherMergeTest, EachFailedCheckShowsItsMessagesAndWritesNothing)
     for (const Case &c : cases) {
         const MergeResult r = mergeVouchers(merge(), c.in);
         EXPECT_FALSE(r.done) << c.in.from.toStdString() << ' ' << c.in.number.toStdString();
-        EXPECT_EQ(r.messages, c.messages) << c.in.from.toStdString() << ' ' << c.in.number.toStdString() << ' '
-                                          << c.in.date.toStdString();
+        EXPECT_EQ(r.messages, c.messages)
+            << c.in.from.toStdString() << ' ' << c.in.number.toStdString() << ' ' << c.in.date.toStdString();
         EXPECT_EQ(snapshot(), before);
     }
 }
@@ -133,21 +144,26 @@ TEST_F(VoucherMergeTest, EachFailedCheckShowsItsMessagesAndWritesNothing)
 TEST_F(VoucherMergeTest, OpeningVoucherCarriesPermanentBalancesIntoTheNextYear)
 {
     // The next year by start date, of the same company: not code + 1.
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1403, 2, 'x', "
-                                "'1402/07/01', '1403/06/31')"));
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1510, 1, 'y', "
-                                "'1403/01/01', '1403/12/30')"));
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1520, 1, 'z', "
-                                "'1404/01/01', '1404/12/29')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1403, 2, 'x', "
+                            "'1402/07/01', '1403/06/31')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1510, 1, 'y', "
+                            "'1403/01/01', '1403/12/30')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1520, 1, 'z', "
+                            "'1404/01/01', '1404/12/29')"));
     // General account "1" (stored with one character) is permanent: it covers 0101.
     Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 2 WHERE code = '11'"));
     Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 3 WHERE code = '21'"));
     Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, TYPE_KOL) VALUES ('1402', '1', 'نقد', 2)"));
     Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES ('1402', '0101', 'بانک')"));
-    voucher(2, FlagFinal, QStringLiteral("1402/01/05"),
-            {QStringLiteral("1102:00012:+1500"), QStringLiteral("1101:00000:+200"), QStringLiteral("2101:00012:-1700")});
-    voucher(3, FlagIssued, QStringLiteral("1402/02/05"),
-            {QStringLiteral("1101:00000:-200"), QStringLiteral("0101:00013:-1500"), QStringLiteral("2101:00012:+1700")});
+    voucher(
+        2, FlagFinal, QStringLiteral("1402/01/05"),
+        {QStringLiteral("1102:00012:+1500"), QStringLiteral("1101:00000:+200"), QStringLiteral("2101:00012:-1700")});
+    voucher(
+        3, FlagIssued, QStringLiteral("1402/02/05"),
+        {QStringLiteral("1101:00000:-200"), QStringLiteral("0101:00013:-1500"), QStringLiteral("2101:00012:+1700")});
     const QVector<OpeningRow> rows = openingRows(db, Year);
     QStringList got;
     for (const OpeningRow &r : rows)
@@ -155,7 +171,9 @@ TEST_F(VoucherMergeTest, OpeningVoucherCarriesPermanentBalancesIntoTheNextYear)
                    .arg(r.position)
                    .arg(r.moein, r.tafsily, r.name, r.debit.toPlainString(), r.credit.toPlainString());
     // 1101 cancels out (position 2 skipped); 2101 is not permanent.
-    EXPECT_EQ(got, (QStringList{QStringLiteral("1 0101/00013 بانک رضا 0 1500"), QStringLiteral("3 1102/00012 مشتريان علي 1500 0")}));
+    EXPECT_EQ(got,
+              (QStringList{QStringLiteral("1 0101/00013 بانک رضا 0 1500"),
+                           QStringLiteral("3 1102/00012 مشتريان علي 1500 0")}));
 
     const QVector<std::pair<OpeningInput, QString>> refused = {
         {{QStringLiteral("x"), QStringLiteral("ab"), QStringLiteral("1403/01/01")}, MergeText::Incomplete},
@@ -173,18 +191,21 @@ TEST_F(VoucherMergeTest, OpeningVoucherCarriesPermanentBalancesIntoTheNextYear)
         }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1510'")), 0);
     }
-    EXPECT_THROW(createOpeningVoucher(db, QStringLiteral("1520"), User, rows, {{}, QStringLiteral("4"), QStringLiteral("1405/01/01")}),
+    EXPECT_THROW(createOpeningVoucher(db, QStringLiteral("1520"), User, rows,
+                                      {{}, QStringLiteral("4"), QStringLiteral("1405/01/01")}),
                  UserError);
 
-    EXPECT_EQ(createOpeningVoucher(db, Year, User, rows, {OpeningText::DefaultDescription, QStringLiteral("4"),
-                                                          QStringLiteral("1403/01/01")}),
-              QStringLiteral("1510"));
+    EXPECT_EQ(
+        createOpeningVoucher(db, Year, User, rows,
+                             {OpeningText::DefaultDescription, QStringLiteral("4"), QStringLiteral("1403/01/01")}),
+        QStringLiteral("1510"));
     const auto head = VoucherService(db, User).head(QStringLiteral("1510"), 4);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->type, TypeOpening);
     EXPECT_EQ(head->flag, FlagIssued);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, moein, bedehkar, bestankar, name, most_no, type_sanad, flag "
-                                              "FROM mas_doc WHERE r_year = '1510' ORDER BY radif"));
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT radif, moein, bedehkar, bestankar, name, most_no, type_sanad, flag "
+                                          "FROM mas_doc WHERE r_year = '1510' ORDER BY radif"));
     QStringList written;
     while (q.next())
         written << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
@@ -193,14 +214,16 @@ TEST_F(VoucherMergeTest, OpeningVoucherCarriesPermanentBalancesIntoTheNextYear)
                             Money::fromDb(q.value(3)).toPlainString(), q.value(4).toString(), q.value(5).toString())
                        .arg(q.value(6).toInt())
                        .arg(q.value(7).toString());
-    EXPECT_EQ(written, (QStringList{QStringLiteral("1 0101 0 1500 نقل از سال مالي قبل 0 98 1"),
-                                    QStringLiteral("3 1102 1500 0 نقل از سال مالي قبل 0 98 1")}));
+    EXPECT_EQ(written,
+              (QStringList{QStringLiteral("1 0101 0 1500 نقل از سال مالي قبل 0 98 1"),
+                           QStringLiteral("3 1102 1500 0 نقل از سال مالي قبل 0 98 1")}));
 }
 
 TEST_F(VoucherMergeTest, OpeningVoucherIsRefusedWhenAnotherWorkstationChangedTheBalancesShown)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1510, 1, 'y', "
-                                "'1403/01/01', '1403/12/30')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) VALUES (1510, 1, 'y', "
+                            "'1403/01/01', '1403/12/30')"));
     Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 2 WHERE code = '11'"));
     voucher(2, FlagFinal, QStringLiteral("1402/01/05"),
             {QStringLiteral("1102:00012:+1500"), QStringLiteral("2101:00012:-1500")});
@@ -233,17 +256,21 @@ TEST_F(VoucherMergeTest, OpeningVoucherIsRefusedWhenAnotherWorkstationChangedThe
     // Listed again, it carries the new balance.
     const QVector<OpeningRow> again = openingRows(db, Year);
     EXPECT_EQ(createOpeningVoucher(db, Year, User, again, in), QStringLiteral("1510"));
-    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT bedehkar FROM mas_doc WHERE r_year = '1510' AND moein = '1102'"))),
+    EXPECT_EQ(Money::fromDb(Db::scalar(
+                  db, QStringLiteral("SELECT bedehkar FROM mas_doc WHERE r_year = '1510' AND moein = '1102'"))),
               Money::fromRials(1600));
     Db::close(QStringLiteral("opening_other"));
 }
 
 TEST_F(VoucherMergeTest, FindsByEitherNumberAndConfirmsAllTemporaryVouchers)
 {
-    voucher(2, FlagFinal, QStringLiteral("1402/01/05"), {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
+    voucher(2, FlagFinal, QStringLiteral("1402/01/05"),
+            {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad1 = 6 WHERE sanad_no = 2"));
-    voucher(6, FlagTemporary, QStringLiteral("1402/02/05"), {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
-    voucher(7, FlagIssued, QStringLiteral("1402/02/06"), {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
+    voucher(6, FlagTemporary, QStringLiteral("1402/02/05"),
+            {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
+    voucher(7, FlagIssued, QStringLiteral("1402/02/06"),
+            {QStringLiteral("1101:00000:+1"), QStringLiteral("2101:00012:-1")});
     const QVector<FoundVoucher> found = findVouchers(db, Year, QStringLiteral(" 6 "));
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0].finalNumber(), QVariant(2));
@@ -254,7 +281,8 @@ TEST_F(VoucherMergeTest, FindsByEitherNumberAndConfirmsAllTemporaryVouchers)
     EXPECT_EQ(findVouchers(db, Year, QStringLiteral("۶")).size(), 2); // typed in Persian digits
     EXPECT_TRUE(findVouchers(db, Year, QStringLiteral("99")).isEmpty());
     EXPECT_EQ(SearchText::notFound(QStringLiteral("99")), QStringLiteral(" سندي به شماره 99 پيدا نشد "));
-    for (const QString &bad : {QStringLiteral(""), QStringLiteral("6 or 1=1"), QStringLiteral("-"), QStringLiteral("۶x")}) {
+    for (const QString &bad :
+         {QStringLiteral(""), QStringLiteral("6 or 1=1"), QStringLiteral("-"), QStringLiteral("۶x")}) {
         try {
             findVouchers(db, Year, bad);
             ADD_FAILURE() << bad.toStdString();
@@ -284,15 +312,18 @@ TEST_F(VoucherMergeTest, RestoresADeletedVoucherExactlyFromItsCopy)
 {
     QTemporaryDir dir;
     const QString folder = DeletedVoucherFolder(dir.path(), QStringLiteral("سال ۱۴۰۲"), Year);
-    voucher(8, FlagTemporary, QStringLiteral("1402/04/01"), {QStringLiteral("1102:00012:+25"), QStringLiteral("2101:00013:-25")});
+    voucher(8, FlagTemporary, QStringLiteral("1402/04/01"),
+            {QStringLiteral("1102:00012:+25"), QStringLiteral("2101:00013:-25")});
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET sharh = ?, personal = '9' WHERE sanad_no = 8"),
              {QStringLiteral("شرح; با ; نقطه ويرگول")});
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET name = ? WHERE sanad_no = 8 AND radif = 2"), {QStringLiteral("a;b;")});
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET name = ? WHERE sanad_no = 8 AND radif = 2"),
+             {QStringLiteral("a;b;")});
     const VoucherCopy before = ReadVoucherForCopy(db, Year, 8);
     WriteDeletedVoucherCopy(DeletedVoucherFile(folder, 8), before);
     VoucherService(db, User).deleteVoucherRows(Year, 8);
-    Db::exec(db, QStringLiteral("INSERT INTO sanadDelete (personal, dateDelete, r_year, sanad_no, r_date) VALUES "
-                                "('علي', CURRENT_TIMESTAMP, 1402, 8, '1402/04/01')"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO sanadDelete (personal, dateDelete, r_year, sanad_no, r_date) VALUES "
+                            "('علي', CURRENT_TIMESTAMP, 1402, 8, '1402/04/01')"));
     const QVector<DeletedRow> listed = deletedVouchers(db, Year);
     ASSERT_EQ(listed.size(), 1);
 

@@ -51,7 +51,8 @@ TEST(VoucherPrintPages, TwentyFourLinesAPage)
 
 TEST_F(VoucherPrintTest, HandOverRowCarriesTheVoucher)
 {
-    Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (7, '1402', 'حسابدار', '1')"));
+    Db::exec(
+        db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (7, '1402', 'حسابدار', '1')"));
     const int n = voucher(25);
     const PrintHandOver h = WritePrintHandOver(db, Year, n, User);
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT a, b, z, c, f FROM entegal WHERE personel = 7"));
@@ -70,7 +71,8 @@ TEST_F(VoucherPrintTest, HandOverRowCarriesTheVoucher)
 TEST_F(VoucherPrintTest, PrintsToPdfAndText)
 {
     const int n = voucher(26);
-    const ReportDocument doc = BuildVoucherPrint(db, Year, n, User, QStringLiteral("شرکت نمونه"), QStringLiteral("1402/05/11"));
+    const ReportDocument doc =
+        BuildVoucherPrint(db, Year, n, User, QStringLiteral("شرکت نمونه"), QStringLiteral("1402/05/11"));
     EXPECT_EQ(doc.pageCount(), 2); // 24 lines a page
 
     QTemporaryDir dir;

@@ -41,7 +41,8 @@ protected:
         QStringList out;
         QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
         while (q.next())
-            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') + q.value(2).toString();
+            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
+                    q.value(2).toString();
         return out;
     }
 };
@@ -69,8 +70,9 @@ TEST_F(VoucherServiceTest, LinesTakeNextNumbersAndIdsAndTheHeadsStateAndType)
     tagged.sourceTag = QStringLiteral("factor12");
     tagged.mostNo = QStringLiteral("12");
     EXPECT_EQ(s.appendLine(Year, 5, tagged), 3);
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, id, flag, type_sanad, r_date, personal_sabt, date_sabt "
-                                              "FROM mas_doc ORDER BY radif"));
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT radif, id, flag, type_sanad, r_date, personal_sabt, date_sabt "
+                                          "FROM mas_doc ORDER BY radif"));
     QList<qint64> ids;
     while (q.next()) {
         ids << Db::toInt64(q.value(1));
@@ -105,8 +107,9 @@ TEST_F(VoucherServiceTest, RenumberPutsDebitLinesFirstInAccountOrder)
     s.appendHead(head(3));
     // entered: a credit, then two debits in descending subsidiary order, and
     // a line without amounts that sits on a number a debit line needs
-    s.appendLines(Year, 3, {line(QStringLiteral("2101"), 0, 300), line(QStringLiteral("1103"), 200, 0),
-                            line(QStringLiteral("1101"), 100, 0)});
+    s.appendLines(Year, 3,
+                  {line(QStringLiteral("2101"), 0, 300), line(QStringLiteral("1103"), 200, 0),
+                   line(QStringLiteral("1101"), 100, 0)});
     Line empty = line(QStringLiteral("1102"), 0, 0);
     empty.radif = 2;
     EXPECT_THROW(s.appendLine(Year, 3, empty), DbError); // the key guards line numbers
@@ -140,7 +143,8 @@ TEST_F(VoucherServiceTest, DayVoucherIsTheFirstTemporaryVoucherOfTheDate)
 TEST_F(VoucherServiceTest, ProceduresOfVoucherEntry)
 {
     VoucherService s(db, User);
-    s.appendVoucher(head(2, QStringLiteral("1402/02/01")), {line(QStringLiteral("1101"), 70, 0), line(QStringLiteral("2101"), 0, 50)});
+    s.appendVoucher(head(2, QStringLiteral("1402/02/01")),
+                    {line(QStringLiteral("1101"), 70, 0), line(QStringLiteral("2101"), 0, 50)});
     s.appendHead(head(4, QStringLiteral("1402/04/01")));
     EXPECT_EQ(sum_sanad_sodoor(db, Year, 2, QStringLiteral("1")), Money::fromRials(70));
     EXPECT_EQ(sum_sanad_sodoor(db, Year, 2, QStringLiteral("2")), Money::fromRials(50));
@@ -194,10 +198,12 @@ TEST_F(VoucherServiceTest, AppendedLinesKeepTheTreeCache)
     s.appendVoucher(head(0), {line(QStringLiteral("1101"), 100, 0), two});
     EXPECT_EQ(nodes(), (QStringList{"110200012|1102|علي", "11020001210001|110200012|پروژه الف"}));
     s.appendVoucher(head(20), {line(QStringLiteral("2101"), 0, 5, QStringLiteral("00013"))});
-    s.appendLines(Year, 20, {line(QStringLiteral("2101"), 5, 0, QStringLiteral("00012")),
-                             line(QStringLiteral("2101"), 0, 5, QStringLiteral("00012"))});
-    EXPECT_EQ(nodes(), (QStringList{"110200012|1102|علي", "11020001210001|110200012|پروژه الف", "210100012|2101|علي",
-                                    "210100013|2101|رضا"}));
+    s.appendLines(Year, 20,
+                  {line(QStringLiteral("2101"), 5, 0, QStringLiteral("00012")),
+                   line(QStringLiteral("2101"), 0, 5, QStringLiteral("00012"))});
+    EXPECT_EQ(nodes(),
+              (QStringList{"110200012|1102|علي", "11020001210001|110200012|پروژه الف", "210100012|2101|علي",
+                           "210100013|2101|رضا"}));
     {
         TransactionGuard tx(db);
         s.appendVoucher(head(0), {line(QStringLiteral("1102"), 7, 0, QStringLiteral("00013"))});
@@ -224,28 +230,29 @@ TEST_F(VoucherServiceTest, PathsAlreadyInTheTreeTakeTheAccountsNameOfNow)
         const char *shown;   // the node's name after; nullptr: none
     };
     const Case cases[] = {
-        {"علي", "علي", "علي"},
-        {"نام قديم", "علي", "علي"},
-        {nullptr, "علي", "علي"},
-        {"علي", nullptr, nullptr},
-        {"", "", ""},
-        {"", nullptr, nullptr},
-        {nullptr, "", ""},
+        {"علي", "علي", "علي"}, {"نام قديم", "علي", "علي"}, {nullptr, "علي", "علي"}, {"علي", nullptr, nullptr},
+        {"", "", ""},          {"", nullptr, nullptr},     {nullptr, "", ""},
     };
     VoucherService s(db, User);
-    auto text = [](const char *t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(QMetaType(QMetaType::QString)); };
+    auto text = [](const char *t) {
+        return t ? QVariant(QString::fromUtf8(t)) : QVariant(QMetaType(QMetaType::QString));
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
         Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear"));
         Db::exec(db, QStringLiteral("DELETE FROM accountent WHERE code = 12"));
         if (c.account)
-            Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, '1402', ?, '1')"),
-                     {text(c.account)});
-        Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (1402, '110200012', '1102', ?)"),
+            Db::exec(
+                db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, '1402', ?, '1')"),
+                {text(c.account)});
+        Db::exec(db,
+                 QStringLiteral(
+                     "INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (1402, '110200012', '1102', ?)"),
                  {text(c.stored)});
-        s.appendVoucher(head(0), {line(QStringLiteral("1102"), 0, 9, QStringLiteral("00012")),
-                                  line(QStringLiteral("1101"), 9, 0)});
-        const QVariant name = Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '110200012'"));
+        s.appendVoucher(
+            head(0), {line(QStringLiteral("1102"), 0, 9, QStringLiteral("00012")), line(QStringLiteral("1101"), 9, 0)});
+        const QVariant name =
+            Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '110200012'"));
         EXPECT_EQ(name.isNull(), c.shown == nullptr);
         if (c.shown) {
             EXPECT_EQ(name.toString(), QString::fromUtf8(c.shown));
@@ -263,7 +270,8 @@ TEST_F(VoucherServiceTest, LongVoucherIsStoredLineForLineOrNotAtAll)
     constexpr int Count = 60;
     QVector<Line> lines;
     for (int i = 1; i <= Count; ++i) {
-        Line l = i % 2 ? line(QStringLiteral("1101"), 0, 0, QStringLiteral("00012")) : line(QStringLiteral("2101"), 0, 0);
+        Line l =
+            i % 2 ? line(QStringLiteral("1101"), 0, 0, QStringLiteral("00012")) : line(QStringLiteral("2101"), 0, 0);
         (i % 2 ? l.debit : l.credit) = Money::fromRaw(i * 10001);
         l.name = QStringLiteral("رديف يك %1").arg(i);
         if (i % 3)
@@ -271,10 +279,11 @@ TEST_F(VoucherServiceTest, LongVoucherIsStoredLineForLineOrNotAtAll)
         lines << l;
     }
     const int number = s.appendVoucher(head(0), lines);
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT radif, id, moein, tafsily, bedehkar, bestankar, name, most_no FROM mas_doc "
-                                          "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                           {Year, number});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT radif, id, moein, tafsily, bedehkar, bestankar, name, most_no FROM mas_doc "
+                                "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                 {Year, number});
     int i = 0;
     while (q.next()) {
         const Line &l = lines.at(i++);
@@ -307,20 +316,24 @@ TEST_F(VoucherServiceTest, VouchersDrawnInOneTransactionKeepTheirOwnLines)
 {
     VoucherService s(db, User);
     TransactionGuard tx(db);
-    const int first = s.appendVoucher(head(0), {line(QStringLiteral("1101"), 5, 0), line(QStringLiteral("2101"), 0, 3),
-                                                line(QStringLiteral("2101"), 0, 2)});
-    const int second = s.appendVoucher(head(0), {line(QStringLiteral("1101"), 7, 0), line(QStringLiteral("2101"), 0, 7)});
+    const int first = s.appendVoucher(
+        head(0),
+        {line(QStringLiteral("1101"), 5, 0), line(QStringLiteral("2101"), 0, 3), line(QStringLiteral("2101"), 0, 2)});
+    const int second =
+        s.appendVoucher(head(0), {line(QStringLiteral("1101"), 7, 0), line(QStringLiteral("2101"), 0, 7)});
     tx.commit();
     EXPECT_EQ(second, first + 1);
     QStringList stored;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT sanad_no, radif, id, bedehkar + bestankar FROM mas_doc ORDER BY id"));
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT sanad_no, radif, id, bedehkar + bestankar FROM mas_doc ORDER BY id"));
     while (q.next())
         stored << QStringLiteral("%1/%2 id %3: %4")
                       .arg(q.value(0).toInt())
                       .arg(q.value(1).toInt())
                       .arg(Db::toInt64(q.value(2)))
                       .arg(Db::toInt64(q.value(3)) / 10000);
-    const QString expected = QStringLiteral("%1/1 id 1: 5,%1/2 id 2: 3,%1/3 id 3: 2,%2/1 id 4: 7,%2/2 id 5: 7").arg(first).arg(second);
+    const QString expected =
+        QStringLiteral("%1/1 id 1: 5,%1/2 id 2: 3,%1/3 id 3: 2,%2/1 id 4: 7,%2/2 id 5: 7").arg(first).arg(second);
     EXPECT_EQ(stored.join(QLatin1Char(',')), expected);
 }
 

@@ -84,14 +84,16 @@ TEST_F(VoucherWindowTest, NumberFieldMovesBetweenIssuedVouchersOnly)
 {
     for (int n : {2, 5, 9})
         issued(n);
-    VoucherService(db, User).appendVoucher([] {
-        Head h;
-        h.year = QStringLiteral("1402");
-        h.number = 7;
-        h.flag = FlagTemporary;
-        h.date = QStringLiteral("1402/03/01");
-        return h;
-    }(), {});
+    VoucherService(db, User).appendVoucher(
+        [] {
+            Head h;
+            h.year = QStringLiteral("1402");
+            h.number = 7;
+            h.flag = FlagTemporary;
+            h.date = QStringLiteral("1402/03/01");
+            return h;
+        }(),
+        {});
     form->show();
     EXPECT_TRUE(form->t_mas_doc.rowCount() == 0);
     const QList<QPair<int, int>> steps{{Qt::Key_Home, 2}, {Qt::Key_Down, 5}, {Qt::Key_Down, 9}, {Qt::Key_Down, 9},
@@ -162,7 +164,7 @@ TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)
     // a line from the line area
     form->Edit4->setText(QStringLiteral("1101"));
     form->moein_control();
-    EXPECT_EQ(form->Edit3->text(), NoDetail); // no detail levels
+    EXPECT_EQ(form->Edit3->text(), NoDetail);    // no detail levels
     EXPECT_FALSE(form->Edit5->text().isEmpty()); // the subsidiary's name as description
     form->Edit6->setText(QStringLiteral("2,500"));
     form->ComboBox1->setCurrentIndex(0);
@@ -217,7 +219,9 @@ TEST_F(VoucherWindowTest, ManagersLockAndEditedVoucherAndDeletion)
 TEST_F(VoucherWindowTest, ClosingTheWindowFreesTheLockAfterARefusedEdit)
 {
     issued(3);
-    auto holder = [this] { return Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = 3")); };
+    auto holder = [this] {
+        return Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = 3"));
+    };
     for (const QString &typed : {QStringLiteral("3"), QStringLiteral("8")}) {
         form->show();
         key(form->Edit1, Qt::Key_End);
@@ -251,7 +255,8 @@ TEST_F(VoucherWindowTest, EnterOnASubsidiaryCodeMovesOnWithoutAWordSearch)
     key(form->Edit2, Qt::Key_Return);
     ASSERT_TRUE(form->lineStage());
     QApplication::processEvents();
-    for (const auto &[code, next] : {std::pair{QStringLiteral("2101"), form->Edit3}, std::pair{QStringLiteral("1101"), form->Edit5}}) {
+    for (const auto &[code, next] :
+         {std::pair{QStringLiteral("2101"), form->Edit3}, std::pair{QStringLiteral("1101"), form->Edit5}}) {
         form->Edit4->setFocus();
         QApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), form->Edit4);
@@ -287,12 +292,12 @@ TEST_F(VoucherWindowTest, SearchThatFindsNothingShowsNoVoucher)
 {
     issued(3);
     VoucherService(db, User).appendLines(Year, 3, {[] {
-        Line l;
-        l.moein = QStringLiteral("1101");
-        l.name = QStringLiteral("رديف");
-        l.debit = Money::fromRials(500000);
-        return l;
-    }()});
+                                             Line l;
+                                             l.moein = QStringLiteral("1101");
+                                             l.name = QStringLiteral("رديف");
+                                             l.debit = Money::fromRials(500000);
+                                             return l;
+                                         }()});
     Head temporary;
     temporary.year = Year;
     temporary.number = 7;
@@ -317,7 +322,8 @@ TEST_F(VoucherWindowTest, SearchThatFindsNothingShowsNoVoucher)
         key(form->Edit1, Qt::Key_Return);
         EXPECT_EQ(recorder().last(), VoucherText::VoucherNotFound);
         EXPECT_EQ(form->Edit1->text(), QString::fromLatin1(c.typed));
-        for (const QString &shown : {form->Edit2->text(), form->Edit19->text(), form->Label14->text(), form->Label17->text()})
+        for (const QString &shown :
+             {form->Edit2->text(), form->Edit19->text(), form->Label14->text(), form->Label17->text()})
             EXPECT_TRUE(shown.isEmpty()) << c.typed << " " << shown.toStdString();
         EXPECT_FALSE(form->Edit7->isVisibleTo(form));
         EXPECT_EQ(form->t_mas_doc.rowCount(), 0);
@@ -372,7 +378,8 @@ TEST_F(VoucherWindowTest, AccountCreatedThroughThePickerIsOfferedAtOnce)
     form->Edit4->setText(QStringLiteral("2101"));
     form->moein_control();
     QTimer::singleShot(0, [] {
-        auto *p = FormRegistry::get<TForm_fehreste_hesabhaye_tafsily>(QStringLiteral("Form_fehreste_hesabhaye_tafsily"));
+        auto *p =
+            FormRegistry::get<TForm_fehreste_hesabhaye_tafsily>(QStringLiteral("Form_fehreste_hesabhaye_tafsily"));
         p->Edit1->setText(QStringLiteral("14"));
         p->Edit2->setText(QStringLiteral("حسين"));
         p->BitBtn1Click();
@@ -458,7 +465,8 @@ TEST_F(VoucherWindowTest, TypesWindowKeepsTheShippedTypes)
     EXPECT_EQ(VoucherTypes::description(db, 5), QStringLiteral("اصلاحي"));
 
     // a type used by a voucher of an earlier year stays
-    Db::exec(db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, type_sanad) VALUES ('1401', 2, '4', 5)"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, type_sanad) VALUES ('1401', 2, '4', 5)"));
     const int row = module->t_type_sanad.find(QStringLiteral("code"), 5);
     ASSERT_GE(row, 0);
     types.DBGrid1->setCurrentIndex(module->t_type_sanad.index(row, 0));
@@ -469,7 +477,8 @@ TEST_F(VoucherWindowTest, TypesWindowKeepsTheShippedTypes)
     types.BitBtn2Click();
     EXPECT_TRUE(VoucherTypes::description(db, 5).isEmpty());
     // a shipped row is refused before any count
-    types.DBGrid1->setCurrentIndex(module->t_type_sanad.index(module->t_type_sanad.find(QStringLiteral("code"), 99), 0));
+    types.DBGrid1->setCurrentIndex(
+        module->t_type_sanad.index(module->t_type_sanad.find(QStringLiteral("code"), 99), 0));
     types.BitBtn2Click();
     EXPECT_EQ(recorder().last(), VoucherText::TypesReserved);
 }

@@ -26,12 +26,14 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        Db::exec(db, QStringLiteral("CREATE TABLE zz_rows (n INTEGER NOT NULL PRIMARY KEY, amount BIGINT NOT NULL, "
-                                    "name VARCHAR(100), note VARCHAR(20), qty DOUBLE PRECISION, flag VARCHAR(1) NOT NULL)"));
+        Db::exec(
+            db,
+            QStringLiteral("CREATE TABLE zz_rows (n INTEGER NOT NULL PRIMARY KEY, amount BIGINT NOT NULL, "
+                           "name VARCHAR(100), note VARCHAR(20), qty DOUBLE PRECISION, flag VARCHAR(1) NOT NULL)"));
     }
     int rows() { return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM zz_rows")).toInt(); }
-    const QStringList columns{QStringLiteral("n"), QStringLiteral("amount"), QStringLiteral("name"),
-                              QStringLiteral("note"), QStringLiteral("qty"), QStringLiteral("flag")};
+    const QStringList columns{QStringLiteral("n"),    QStringLiteral("amount"), QStringLiteral("name"),
+                              QStringLiteral("note"), QStringLiteral("qty"),    QStringLiteral("flag")};
 };
 
 QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
@@ -40,7 +42,11 @@ QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
 
 TEST_F(BulkWriterTest, RowsAreStoredExactlyInEveryBatch)
 {
-    const qint64 extremes[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 1, -1, 0,
+    const qint64 extremes[] = {std::numeric_limits<qint64>::max(),
+                               std::numeric_limits<qint64>::min(),
+                               1,
+                               -1,
+                               0,
                                Money::fromRials(123456789).toDb().toLongLong()};
     const QString persian = QStringLiteral("شرح يك رديف با ی و ک");
     // More rows than a PostgreSQL batch, and a part batch at the end.
@@ -87,10 +93,12 @@ TEST_F(BulkWriterTest, RowsAreStoredExactlyInEveryBatch)
 // as multi-row statements) are stored as given.
 TEST_F(BulkWriterTest, TextsAndNumbersRoundTripWhateverTheyHold)
 {
-    const QStringList texts{QStringLiteral("NULL"),          QStringLiteral("a,b"),     QStringLiteral("{x}"),
-                            QStringLiteral("say \"hi\""),    QStringLiteral("back\\slash"), QStringLiteral(" spaced "),
-                            QStringLiteral("ی, ک and ي, ك"), QStringLiteral(""),       QStringLiteral("\\N"),
-                            QStringLiteral("tab\there"),     QStringLiteral("two\nlines\r\n")};
+    const QStringList texts{QStringLiteral("NULL"),          QStringLiteral("a,b"),
+                            QStringLiteral("{x}"),           QStringLiteral("say \"hi\""),
+                            QStringLiteral("back\\slash"),   QStringLiteral(" spaced "),
+                            QStringLiteral("ی, ک and ي, ك"), QStringLiteral(""),
+                            QStringLiteral("\\N"),           QStringLiteral("tab\there"),
+                            QStringLiteral("two\nlines\r\n")};
     const double doubles[] = {0.1, 1.0 / 3.0, -2.5e-7, 123456789.123456};
     for (const bool withDate : {false, true}) {
         SCOPED_TRACE(withDate);
@@ -138,8 +146,12 @@ TEST_F(BulkWriterTest, RowsWrittenWhileAQueryIsReadAreStored)
 // as the same text given as a QString.
 TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
 {
-    const QString texts[] = {QStringLiteral("شرح با ی و ک"), QStringLiteral(""), QStringLiteral("\\N"),
-                             QStringLiteral("tab\there"), QStringLiteral("two\nlines\r\n"), QStringLiteral("back\\slash"),
+    const QString texts[] = {QStringLiteral("شرح با ی و ک"),
+                             QStringLiteral(""),
+                             QStringLiteral("\\N"),
+                             QStringLiteral("tab\there"),
+                             QStringLiteral("two\nlines\r\n"),
+                             QStringLiteral("back\\slash"),
                              QString()};
     const qint64 amounts[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), 0, -1, 7, 1, 2};
     for (const bool statements : {false, true}) {
@@ -158,7 +170,9 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
             w.finish();
             EXPECT_EQ(w.written(), 7);
         }
-        Db::Reader r(db, QStringLiteral("SELECT n, amount, name, note, qty, flag FROM zz_rows WHERE n >= ? AND flag <> ? ORDER BY n"),
+        Db::Reader r(db,
+                     QStringLiteral(
+                         "SELECT n, amount, name, note, qty, flag FROM zz_rows WHERE n >= ? AND flag <> ? ORDER BY n"),
                      {1, QStringLiteral("x")});
         for (int i = 0; i < 7; ++i) {
             SCOPED_TRACE(i);
@@ -173,7 +187,8 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
             EXPECT_TRUE(r.isNull(4));
             EXPECT_EQ(r.toInt64(4), 0);
             // As QVariants: NULL stays a null of the column's kind.
-            EXPECT_EQ(r.textValue(2), texts[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texts[i]));
+            EXPECT_EQ(r.textValue(2),
+                      texts[i].isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(texts[i]));
             EXPECT_TRUE(r.integerValue(4).isNull());
             EXPECT_EQ(r.integerValue(4).typeId(), QMetaType::LongLong);
             EXPECT_EQ(r.integerValue(1), QVariant(qlonglong(amounts[i])));
@@ -190,7 +205,8 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
 TEST_F(BulkWriterTest, ReaderLeftEarlyOrRefusedLeavesTheConnectionServing)
 {
     for (int i = 1; i <= 50; ++i)
-        Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, '1')"), {i, qint64(i) * 1000000000000LL});
+        Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, ?, '1')"),
+                 {i, qint64(i) * 1000000000000LL});
     {
         Db::Reader sum(db, QStringLiteral("SELECT SUM(amount), COUNT(*) FROM zz_rows"));
         ASSERT_TRUE(sum.next());
@@ -225,7 +241,8 @@ TEST_F(BulkWriterTest, ACopyKeptOpenStoresEveryBatchOrNothing)
     };
     fill(1, count, true);
     EXPECT_EQ(rows(), count);
-    EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT SUM(amount) FROM zz_rows"))), qint64(count) * (count + 1) / 2 * 3);
+    EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT SUM(amount) FROM zz_rows"))),
+              qint64(count) * (count + 1) / 2 * 3);
     fill(count + 1, count + 15000, false); // abandoned
     EXPECT_EQ(rows(), count);
     EXPECT_THROW(fill(count, count + 12000, true), DbError); // the first row is there already
@@ -254,8 +271,8 @@ TEST_F(BulkWriterTest, ValueExpressionsAndTailClause)
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT n, amount, name, note FROM zz_rows ORDER BY n"));
     QStringList got;
     while (q.next())
-        got << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                                q.value(3).toString());
+        got << QStringLiteral("%1 %2 %3 %4")
+                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString());
     // row 2 kept its amount
     EXPECT_EQ(got, (QStringList{"1 100 one none", "2 0 two ", "3 200 three y"}));
 }
@@ -303,8 +320,8 @@ TEST_F(BulkWriterTest, StatementsArePreparedOncePerConnectionAndForgottenWithIt)
     const QString count = QStringLiteral("SELECT COUNT(*), SUM(amount) FROM zz_rows WHERE n <= ?");
     auto serverStatements = [&] {
         return TestDb::usingPostgres()
-                   ? Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt()
-                   : 0;
+            ? Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt()
+            : 0;
     };
     const int before = Db::cachedStatementCount(db);
     const int serverBefore = serverStatements();

@@ -20,10 +20,7 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 // What the work wrote to file descriptor 2, where libpq prints notices.
 QByteArray standardErrorOf(const std::function<void()> &work)
@@ -89,10 +86,7 @@ protected:
             DbTest::TearDown();
     }
     int rows() { return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM zz_lost")).toInt(); }
-    DataLink link()
-    {
-        return DataLink::parse("[oledb]\n" + TestDb::dataLinkText(connectionName).toUtf8());
-    }
+    DataLink link() { return DataLink::parse("[oledb]\n" + TestDb::dataLinkText(connectionName).toUtf8()); }
 };
 
 } // namespace
@@ -173,7 +167,8 @@ TEST_F(PostgresConnection, UnreachableServerOnReopeningIsReportedWithItsReasonUn
                 ADD_FAILURE() << "reopened on a port nobody listens on";
             } catch (const DbConnectionLost &e) {
                 EXPECT_NE(e.text(), DbConnectionLost::message());
-                EXPECT_TRUE(e.text().startsWith(QStringLiteral("ارتباط با سرور بانک اطلاعاتی"))) << e.text().toStdString();
+                EXPECT_TRUE(e.text().startsWith(QStringLiteral("ارتباط با سرور بانک اطلاعاتی")))
+                    << e.text().toStdString();
                 EXPECT_TRUE(e.text().contains(other.dataSource)) << e.text().toStdString();
             }
             EXPECT_TRUE(Db::isConnected(c));

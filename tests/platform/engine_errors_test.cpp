@@ -26,10 +26,7 @@ struct SinkCapture {
     ~SinkCapture() { SetEngineTextSink(std::move(previous)); }
 };
 
-RecordingMessageService &recorder()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &recorder() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 bool startsPersian(const QString &text)
 {
@@ -79,7 +76,8 @@ TEST(EngineErrors, TheProgramsOwnPersianErrorsStandAsTheyAre)
 {
     const QString texts[] = {
         QStringLiteral("رديف تنظيمات در بانک اطلاعاتي پيدا نشد"),
-        QStringLiteral("بانک اطلاعاتی %1 باز نشد: %2").arg(Isolate(QStringLiteral("/x/a.db")), Isolate(QStringLiteral("disk I/O error"))),
+        QStringLiteral("بانک اطلاعاتی %1 باز نشد: %2")
+            .arg(Isolate(QStringLiteral("/x/a.db")), Isolate(QStringLiteral("disk I/O error"))),
         DbConnectionLost::message(),
     };
     for (const QString &text : texts) {
@@ -110,7 +108,8 @@ TEST_F(EngineErrorsOnDatabase, AKeyTakenTwiceIsRefusedInPersianWithTheEngineText
         Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (1, 'c')"));
         tx.commit();
     }));
-    EXPECT_EQ(recorder().last(), QStringLiteral("عمليات انجام نشد: رديفي با همين شماره يا کد قبلا در بانک اطلاعاتي ثبت شده است"));
+    EXPECT_EQ(recorder().last(),
+              QStringLiteral("عمليات انجام نشد: رديفي با همين شماره يا کد قبلا در بانک اطلاعاتي ثبت شده است"));
     ASSERT_EQ(sink.texts.size(), 1);
     EXPECT_FALSE(startsPersian(sink.texts.first()));
     EXPECT_TRUE(sink.statements.first().contains(QStringLiteral("AccessGrade")));

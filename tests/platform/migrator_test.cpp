@@ -8,9 +8,8 @@
 
 TEST(Migrator, SplitsStatementsOutsideQuotesAndComments)
 {
-    const QStringList s = Migrator::splitStatements(
-        "CREATE TABLE a (x VARCHAR(5)); -- a comment; with a semicolon\n"
-        "INSERT INTO a VALUES ('x;y');INSERT INTO a VALUES ('it''s');\n\n");
+    const QStringList s = Migrator::splitStatements("CREATE TABLE a (x VARCHAR(5)); -- a comment; with a semicolon\n"
+                                                    "INSERT INTO a VALUES ('x;y');INSERT INTO a VALUES ('it''s');\n\n");
     ASSERT_EQ(s.size(), 3);
     EXPECT_EQ(s[1], QStringLiteral("INSERT INTO a VALUES ('x;y')"));
     EXPECT_EQ(s[2], QStringLiteral("INSERT INTO a VALUES ('it''s')"));
@@ -31,7 +30,8 @@ TEST_F(MigratorDb, FailedMigrationLeavesTheDatabaseAsItWas)
     const QList<Migrator::Migration> extra = {
         {9001, QStringLiteral("good"), QStringLiteral("CREATE TABLE zz_one (a INTEGER)")},
         {9002, QStringLiteral("bad"),
-         QStringLiteral("CREATE TABLE zz_two (a INTEGER); INSERT INTO zz_two VALUES (1); INSERT INTO no_such_table VALUES (1)")}};
+         QStringLiteral(
+             "CREATE TABLE zz_two (a INTEGER); INSERT INTO zz_two VALUES (1); INSERT INTO no_such_table VALUES (1)")}};
     EXPECT_THROW(Migrator::apply(db, extra), DbError);
     EXPECT_TRUE(Db::tableExists(db, QStringLiteral("zz_one")));
     EXPECT_FALSE(Db::tableExists(db, QStringLiteral("zz_two")));

@@ -43,15 +43,15 @@ const char *kCardTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 struct CardData {
-    std::unique_ptr<QStandardItemModel> lines = table(
-        {"hesab", "sharh", "amount", "qty"},
-        {
-            {"1101", "فروش نقدی", qlonglong(12345678900000), 1.5},
-            {"1101", "کارمزد", qlonglong(6000), 2.25}, // 0.6 rial: shows 0.6
-            {"1101", "کارمزد", qlonglong(6000), QVariant()},
-            {"1102", "واریز", qlonglong(10000000), 1},
-            {"1102", "برداشت", qlonglong(-25000000), 0},
-        });
+    std::unique_ptr<QStandardItemModel> lines =
+        table({"hesab", "sharh", "amount", "qty"},
+              {
+                  {"1101", "فروش نقدی", qlonglong(12345678900000), 1.5},
+                  {"1101", "کارمزد", qlonglong(6000), 2.25}, // 0.6 rial: shows 0.6
+                  {"1101", "کارمزد", qlonglong(6000), QVariant()},
+                  {"1102", "واریز", qlonglong(10000000), 1},
+                  {"1102", "برداشت", qlonglong(-25000000), 0},
+              });
     std::unique_ptr<QStandardItemModel> accounts = table({"code", "name"}, {{"1102", "بانک ملی"}, {"1101", "صندوق"}});
     std::unique_ptr<QStandardItemModel> head = table({"r_date"}, {{"1402/01/01"}});
 
@@ -148,8 +148,8 @@ TEST(ReportEngine, PagesHoldEveryRowOnceInsideTheMargins)
         for (int i = 0; i < c.rows; ++i) {
             const qint64 amount = qint64(i) * 12345 + 7;
             total += amount;
-            const QString sharh = i % 97 == 0 ? QStringLiteral("شرح بلند سطر %1 ").arg(i).repeated(8)
-                                              : QStringLiteral("سطر %1").arg(i);
+            const QString sharh =
+                i % 97 == 0 ? QStringLiteral("شرح بلند سطر %1 ").arg(i).repeated(8) : QStringLiteral("سطر %1").arg(i);
             rows.append({i, sharh, amount});
         }
         const auto model = table({"n", "sharh", "amount"}, rows);
@@ -201,7 +201,10 @@ TEST(ReportEngine, PagesHoldEveryRowOnceInsideTheMargins)
         EXPECT_TRUE(grew);
         EXPECT_EQ(seen.count(1), c.rows);
         const QString totalText = Report::formatMoney(total);
-        EXPECT_EQ(pageTexts(doc, doc.pageCount() - 1).filter(QStringLiteral("جمع %1 ردیف: %2").arg(c.rows).arg(totalText)).size(), 1);
+        EXPECT_EQ(pageTexts(doc, doc.pageCount() - 1)
+                      .filter(QStringLiteral("جمع %1 ردیف: %2").arg(c.rows).arg(totalText))
+                      .size(),
+                  1);
         // page 2 shows what page 1 carried
         EXPECT_FALSE(pageTexts(doc, 1).first().endsWith(QStringLiteral("از قبل 0")));
         EXPECT_EQ(doc.toText().count(QLatin1Char('\f')), doc.pageCount() - 1);
@@ -270,9 +273,15 @@ TEST(ReportEngine, FormatsAmountsAndNumbers)
         const char *text;
     };
     const Case money[] = {
-        {0, "0"},           {4999, "0.4999"},     {5000, "0.5"}, // a fraction of a rial as stored
-        {15000, "1.5"},     {25000, "2.5"},       {-15000, "-1.5"},
-        {-4000, "-0.4"},    {12345670000, "1,234,567"}, {12502500, "1,250.25"},
+        {0, "0"},
+        {4999, "0.4999"},
+        {5000, "0.5"}, // a fraction of a rial as stored
+        {15000, "1.5"},
+        {25000, "2.5"},
+        {-15000, "-1.5"},
+        {-4000, "-0.4"},
+        {12345670000, "1,234,567"},
+        {12502500, "1,250.25"},
         {std::numeric_limits<qint64>::max(), "922,337,203,685,477.5807"},
         {std::numeric_limits<qint64>::min(), "-922,337,203,685,477.5808"},
     };

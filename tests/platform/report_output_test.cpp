@@ -20,10 +20,7 @@ using namespace ReportTest;
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 QByteArray readAll(const QString &path)
 {
@@ -37,7 +34,8 @@ int pdfPages(const QString &path)
         QProcess p;
         p.start(QStringLiteral("pdfinfo"), {path});
         p.waitForFinished(60000);
-        const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+        const auto m =
+            QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
         return m.hasMatch() ? m.captured(1).toInt() : -1;
     }
     // no pdfinfo: count the page objects
@@ -65,7 +63,10 @@ std::unique_ptr<QStandardItemModel> vouchers(int n)
 {
     QList<QVariantList> rows;
     for (int i = 1; i <= n; ++i)
-        rows.append({i, QStringLiteral("1402/%1/%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+        rows.append({i,
+                     QStringLiteral("1402/%1/%2")
+                         .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                         .arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
                      QStringLiteral("پرداخت قبض برق و گاز شعبه مرکزی - ردیف %1").arg(i), qlonglong(i) * 1234567890});
     return table({"sanad_no", "r_date", "sharh", "bedehkar"}, rows);
 }
@@ -128,10 +129,11 @@ TEST(ReportOutput, RtfIsPlainValidRtfWithUnicodeEscapes)
     EXPECT_TRUE(rtf.contains("\\{\\u1570?\\u1586?\\u1605?\\u1575?\\u1740?\\u1588?\\u1740?\\}\\\\ "));
     EXPECT_TRUE(rtf.contains("\\rtlrow"));
     EXPECT_TRUE(rtf.contains("\\rtlpar"));
-    EXPECT_EQ(rtf.count("\\page\\par"), ReportEngine::build(dir.filePath(QStringLiteral("list.rav")), {{"CompanyName", ""}},
-                                                             {{"p_q", rows.get()}})
-                                                .pageCount() -
-                                            1);
+    EXPECT_EQ(
+        rtf.count("\\page\\par"),
+        ReportEngine::build(dir.filePath(QStringLiteral("list.rav")), {{"CompanyName", ""}}, {{"p_q", rows.get()}})
+                .pageCount() -
+            1);
 }
 
 TEST(ReportOutput, ProblemsAreReportedInPersianWithoutACrash)
@@ -152,11 +154,16 @@ TEST(ReportOutput, ProblemsAreReportedInPersianWithoutACrash)
         {"number.rav", "<report><summary height=\"پنج\"/></report>", "مقدار «پنج» برای ویژگی «height» عدد درستی نیست."},
         {"norow.rav", "<report><data dataset=\"p_q\"/></report>", "بخش داده «p_q» عنصر «row» ندارد."},
         {"brace.rav", "<report><summary><text>{CompanyName</text></summary></report>", "آکولاد «{» بسته نشده است"},
-        {"format.rav", "<report><summary><text>{x|rial}</text></summary></report>", "جای‌نگهدار «{x|rial}» درست نیست."},
-        {"dataset.rav", "<report><data dataset=\"p_mas_doc\"><row/></data></report>", "داده «p_mas_doc» به گزارش داده نشده است."},
-        {"field.rav", "<report><summary><text>{p_q.bedehkar_kol}</text></summary></report>", "داده «p_q» فیلد «bedehkar_kol» ندارد."},
-        {"value.rav", "<report><summary><text>{CompanyNmae}</text></summary></report>", "«{CompanyNmae}» نه فیلدی از داده‌هاست"},
-        {"group.rav", "<report><data dataset=\"p_q\"><group field=\"hesab\"/><row/></data></report>", "فیلد «hesab» را که گروه‌بندی"},
+        {"format.rav", "<report><summary><text>{x|rial}</text></summary></report>",
+         "جای‌نگهدار «{x|rial}» درست نیست."},
+        {"dataset.rav", "<report><data dataset=\"p_mas_doc\"><row/></data></report>",
+         "داده «p_mas_doc» به گزارش داده نشده است."},
+        {"field.rav", "<report><summary><text>{p_q.bedehkar_kol}</text></summary></report>",
+         "داده «p_q» فیلد «bedehkar_kol» ندارد."},
+        {"value.rav", "<report><summary><text>{CompanyNmae}</text></summary></report>",
+         "«{CompanyNmae}» نه فیلدی از داده‌هاست"},
+        {"group.rav", "<report><data dataset=\"p_q\"><group field=\"hesab\"/><row/></data></report>",
+         "فیلد «hesab» را که گروه‌بندی"},
     };
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir.path()); // templates are looked up in the program folder
@@ -166,7 +173,8 @@ TEST(ReportOutput, ProblemsAreReportedInPersianWithoutACrash)
             writeTemplate(dir, QLatin1String(c.name), QString::fromUtf8(c.xml));
         messages().clear();
         const QString out = dir.filePath(QStringLiteral("out.txt"));
-        EXPECT_FALSE(RunReport(QLatin1String(c.name), {{"CompanyName", "x"}}, {{"p_q", rows.get()}}, ReportOutput::text(out)));
+        EXPECT_FALSE(
+            RunReport(QLatin1String(c.name), {{"CompanyName", "x"}}, {{"p_q", rows.get()}}, ReportOutput::text(out)));
         ASSERT_EQ(messages().shown.size(), 1);
         EXPECT_EQ(messages().shown.first().kind, MessageService::Kind::Error);
         EXPECT_TRUE(messages().last().contains(QString::fromUtf8(c.message))) << messages().last().toStdString();
@@ -188,11 +196,12 @@ TEST(ReportOutput, PreviewOffersPrintAndTheFileFormats)
     QTemporaryDir dir;
     writeTemplate(dir, QStringLiteral("list.rav"), QString::fromUtf8(kListTemplate));
     const auto rows = vouchers(100);
-    ReportPreview preview(ReportEngine::build(dir.filePath(QStringLiteral("list.rav")), {{"CompanyName", "x"}}, {{"p_q", rows.get()}}));
+    ReportPreview preview(
+        ReportEngine::build(dir.filePath(QStringLiteral("list.rav")), {{"CompanyName", "x"}}, {{"p_q", rows.get()}}));
     EXPECT_EQ(preview.layoutDirection(), Qt::RightToLeft);
     const QList<QPair<const char *, const char *>> actions = {
-        {"actionPrint", "چاپ"},           {"actionSavePdf", "ذخیره PDF"}, {"actionSaveHtml", "ذخیره HTML"},
-        {"actionSaveRtf", "ذخیره RTF"},   {"actionSaveText", "ذخیره متن"}, {"actionClose", "بستن"},
+        {"actionPrint", "چاپ"},         {"actionSavePdf", "ذخیره PDF"},  {"actionSaveHtml", "ذخیره HTML"},
+        {"actionSaveRtf", "ذخیره RTF"}, {"actionSaveText", "ذخیره متن"}, {"actionClose", "بستن"},
     };
     for (const auto &[name, caption] : actions) {
         const auto *a = preview.findChild<QAction *>(QLatin1String(name));
@@ -213,16 +222,20 @@ TEST(ReportOutput, PreviewOffersPrintAndTheFileFormats)
 
 TEST(ReportOutput, ExampleOfTheFormatDescriptionRuns)
 {
-    const QString readme = QFileInfo(TestSourceFile(__FILE__)).absoluteDir().filePath(
-        QStringLiteral("../../platform/report/README-format.md"));
+    const QString readme = QFileInfo(TestSourceFile(__FILE__))
+                               .absoluteDir()
+                               .filePath(QStringLiteral("../../platform/report/README-format.md"));
     const QString md = QString::fromUtf8(readAll(readme));
-    const auto m = QRegularExpression(QStringLiteral("```xml\\n(.*?)```"), QRegularExpression::DotMatchesEverythingOption).match(md);
+    const auto m =
+        QRegularExpression(QStringLiteral("```xml\\n(.*?)```"), QRegularExpression::DotMatchesEverythingOption)
+            .match(md);
     ASSERT_TRUE(m.hasMatch()) << readme.toStdString();
 
-    const auto lines = table({"hesab", "sanad_no", "r_date", "name", "bedehkar", "bestankar"},
-                             {{"110100001", 1, "1402/01/05", "افتتاحیه", qlonglong(50000000000), 0},
-                              {"110100001", 7, "1402/02/11", "خرید کالا طبق فاکتور شماره ۱۲", 0, qlonglong(12500000000)},
-                              {"210300004", 7, "1402/02/11", "بستانکار بابت خرید", 0, qlonglong(3000000000)}});
+    const auto lines =
+        table({"hesab", "sanad_no", "r_date", "name", "bedehkar", "bestankar"},
+              {{"110100001", 1, "1402/01/05", "افتتاحیه", qlonglong(50000000000), 0},
+               {"110100001", 7, "1402/02/11", "خرید کالا طبق فاکتور شماره ۱۲", 0, qlonglong(12500000000)},
+               {"210300004", 7, "1402/02/11", "بستانکار بابت خرید", 0, qlonglong(3000000000)}});
     const auto accounts = table({"code", "name"}, {{"110100001", "صندوق مرکزی"}, {"210300004", "شرکت پخش البرز"}});
     ReportEngine engine(Report::Template::parse(m.captured(1).toUtf8(), QStringLiteral("print_hesab.rav")));
     engine.setValues({{"CompanyName", QStringLiteral("شرکت نمونه")},

@@ -36,9 +36,10 @@ const char *kVoucherTemplate = R"(<report title="سند">
 
 ReportDocument voucher(const QTemporaryDir &dir)
 {
-    const auto lines = table({"sharh", "mablagh"},
-                             {{QStringLiteral("خرید کالا طبق فاکتور شماره ۱۲ از شرکت پخش البرز (تهران)"), qlonglong(125000000000)},
-                              {QStringLiteral("برگشت از فروش"), qlonglong(-12500000000)}});
+    const auto lines =
+        table({"sharh", "mablagh"},
+              {{QStringLiteral("خرید کالا طبق فاکتور شماره ۱۲ از شرکت پخش البرز (تهران)"), qlonglong(125000000000)},
+               {QStringLiteral("برگشت از فروش"), qlonglong(-12500000000)}});
     return ReportEngine::build(writeTemplate(dir, QStringLiteral("voucher.rav"), QString::fromUtf8(kVoucherTemplate)),
                                {{"CompanyName", QStringLiteral("شرکت بازرگانی نمونه")},
                                 {"SanadNo", 2},
@@ -157,7 +158,8 @@ TEST(ReportRendering, PdfCarriesTheWordsAsTyped)
     ASSERT_FALSE(pdftotext.isEmpty());
 
     QString text = QString::fromUtf8(run(pdftotext, {pdf, QStringLiteral("-")}));
-    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"))); // the extractor's direction marks
+    text.remove(QRegularExpression(
+        QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"))); // the extractor's direction marks
     for (QChar c : std::as_const(text))
         ASSERT_FALSE(presentationForm(c)) << "a letter in a contextual form: U+" << std::hex << int(c.unicode()) << "\n"
                                           << text.toStdString();
@@ -181,8 +183,9 @@ TEST(ReportRendering, PreviewShowsThePagesAsThePdfHasThem)
     const QString pdftoppm = tool("pdftoppm");
     ASSERT_FALSE(pdftoppm.isEmpty());
     constexpr int dpi = 150;
-    run(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
-                   dir.filePath(QStringLiteral("paper"))});
+    run(pdftoppm,
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-singlefile"), pdf,
+         dir.filePath(QStringLiteral("paper"))});
     const QImage paper(dir.filePath(QStringLiteral("paper.pgm")));
     ASSERT_FALSE(paper.isNull());
     const QImage preview = previewPage(doc, 0, dpi, paper.size());
@@ -199,7 +202,8 @@ TEST(ReportRendering, PreviewShowsThePagesAsThePdfHasThem)
         dir.setAutoRemove(false);
     }
     EXPECT_LE(strays * 100, printed.count())
-        << strays << " of " << printed.count() << " inked blocks have no match; pages kept in " << dir.path().toStdString();
+        << strays << " of " << printed.count() << " inked blocks have no match; pages kept in "
+        << dir.path().toStdString();
 }
 
 // A total of more digits than its column was drawn for is set smaller until
@@ -246,16 +250,17 @@ TEST(ReportRendering, FiguresBesideWordsExtractInTheirTypedOrder)
   </data>
 </report>)";
     QTemporaryDir dir;
-    const auto lines = table({"sharh", "year", "last", "mablagh"},
-                             {{QStringLiteral("بدهي هاي جاري"), QStringLiteral("(800,000)"), QStringLiteral("2,000,000"), qlonglong(10000)},
-                              {QStringLiteral("جمع"), QStringLiteral("2,000,000"), QStringLiteral("(1,500)"), qlonglong(10000)},
-                              {QStringLiteral("فروش"), QStringLiteral("12"), QString(), qlonglong(10000)},
-                              {QStringLiteral("ساير"), QString(), QStringLiteral("(7)"), qlonglong(10000)},
-                              {QStringLiteral("جمع (4 رديف)"), QString(), QString(), qlonglong(10000)},
-                              {QStringLiteral("1 نقل از صفحه"), QString(), QString(), qlonglong(10000)},
-                              {QStringLiteral("مانده [12] «ب»"), QString(), QString(), qlonglong(10000)}});
-    const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("s.rav"), QString::fromUtf8(xml)), {},
-                                                   {{"lines", lines.get()}});
+    const auto lines = table(
+        {"sharh", "year", "last", "mablagh"},
+        {{QStringLiteral("بدهي هاي جاري"), QStringLiteral("(800,000)"), QStringLiteral("2,000,000"), qlonglong(10000)},
+         {QStringLiteral("جمع"), QStringLiteral("2,000,000"), QStringLiteral("(1,500)"), qlonglong(10000)},
+         {QStringLiteral("فروش"), QStringLiteral("12"), QString(), qlonglong(10000)},
+         {QStringLiteral("ساير"), QString(), QStringLiteral("(7)"), qlonglong(10000)},
+         {QStringLiteral("جمع (4 رديف)"), QString(), QString(), qlonglong(10000)},
+         {QStringLiteral("1 نقل از صفحه"), QString(), QString(), qlonglong(10000)},
+         {QStringLiteral("مانده [12] «ب»"), QString(), QString(), qlonglong(10000)}});
+    const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("s.rav"), QString::fromUtf8(xml)),
+                                                   {}, {{"lines", lines.get()}});
     const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
     doc.writePdf(pdf);
     QString text = QString::fromUtf8(run(tool("pdftotext"), {pdf, QStringLiteral("-")}));
@@ -265,4 +270,3 @@ TEST(ReportRendering, FiguresBesideWordsExtractInTheirTypedOrder)
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String(")("))) << text.toStdString();
 }
-

@@ -152,7 +152,8 @@ TEST(SavesOtherProcess, Child)
     sqlite3_busy_timeout(h, 5000);
     if (qgetenv("LODRIN_SAVES_CHILD_ACTION") == "count") {
         sqlite3_stmt *st = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT group_concat(n, ',') FROM (SELECT n FROM saved ORDER BY n)", -1, &st, nullptr),
+        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT group_concat(n, ',') FROM (SELECT n FROM saved ORDER BY n)", -1, &st,
+                                     nullptr),
                   SQLITE_OK);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         std::printf("rows=[%s]\n", reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
@@ -216,8 +217,10 @@ TEST(SavesFileDialog, ADialogOverTheDatabaseFolderLeavesTheProgramsLocksInPlace)
 
     // Each dialog of the program, in the folder of the file and its log.
     const QList<std::function<void()>> dialogs{
-        [&] { FileDialogs::saveFileName(nullptr, QStringLiteral("ذخیره گزارش"), folder.filePath(QStringLiteral("r.pdf")),
-                                        QStringLiteral("PDF (*.pdf)")); },
+        [&] {
+            FileDialogs::saveFileName(nullptr, QStringLiteral("ذخیره گزارش"), folder.filePath(QStringLiteral("r.pdf")),
+                                      QStringLiteral("PDF (*.pdf)"));
+        },
         [&] { FileDialogs::openFileName(nullptr, QStringLiteral("بازيابي فايل پشتيباني"), folder.path()); },
     };
     for (const auto &dialog : dialogs) {

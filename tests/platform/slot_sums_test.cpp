@@ -21,12 +21,14 @@ protected:
         DbTest::SetUp();
         if (Db::isPostgres(db))
             GTEST_SKIP() << "an aggregate of SQLite connections only";
-        Db::exec(db, QStringLiteral("CREATE TABLE zz_lines (g INTEGER, slot INTEGER, counted INTEGER, d BIGINT, c BIGINT)"));
+        Db::exec(
+            db, QStringLiteral("CREATE TABLE zz_lines (g INTEGER, slot INTEGER, counted INTEGER, d BIGINT, c BIGINT)"));
     }
 
     void line(int group, const QVariant &slot, const QVariant &counted, const QVariant &debit, const QVariant &credit)
     {
-        Db::exec(db, QStringLiteral("INSERT INTO zz_lines VALUES (?, ?, ?, ?, ?)"), {group, slot, counted, debit, credit});
+        Db::exec(db, QStringLiteral("INSERT INTO zz_lines VALUES (?, ?, ?, ?, ?)"),
+                 {group, slot, counted, debit, credit});
     }
 
     std::array<qint64, 7> sums(int group)
@@ -83,7 +85,8 @@ TEST_F(SlotSumsTest, AnythingButItsOwnResultReadsAsNull)
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT slot_sum(x'00', 0)")).isNull());
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT slot_sum(NULL, 0)")).isNull());
     line(1, 1, 1, 5, 6);
-    EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT slot_sum(slot_sums(slot, counted, d, c), 7) FROM zz_lines")).isNull());
+    EXPECT_TRUE(
+        Db::scalar(db, QStringLiteral("SELECT slot_sum(slot_sums(slot, counted, d, c), 7) FROM zz_lines")).isNull());
 }
 
 } // namespace

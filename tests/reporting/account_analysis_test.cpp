@@ -31,12 +31,12 @@ protected:
         Db::exec(db, QStringLiteral("INSERT INTO accountent (code, r_year, name) VALUES (10001, '1403', ?)"),
                  {QStringLiteral("علي احمدي")});
         const L lines[] = {
-            {"7", 100, 0},  {"7", 0, 100},              // a pair
-            {"0", 100, 0},  {"0", 0, 100},              // no reference: never
-            {"5", 100, 0},  {"5", 50, 0},  {"5", 0, 50}, // first two do not offset; the third is not tried back
-            {"8", 0, 100},  {"8", 100, 0},              // credit first pairs too
-            {"9", 10, 0},   {"9", 0, 10},  {"9", 10, 0}, // two by two from the first
-            {"6", 30, 0, "10002"},                      // another detail account
+            {"7", 100, 0},         {"7", 0, 100},               // a pair
+            {"0", 100, 0},         {"0", 0, 100},               // no reference: never
+            {"5", 100, 0},         {"5", 50, 0},  {"5", 0, 50}, // first two do not offset; the third is not tried back
+            {"8", 0, 100},         {"8", 100, 0},               // credit first pairs too
+            {"9", 10, 0},          {"9", 0, 10},  {"9", 10, 0}, // two by two from the first
+            {"6", 30, 0, "10002"},                              // another detail account
         };
         int no = 1;
         for (const L &l : lines) {
@@ -46,15 +46,19 @@ protected:
                                QString::fromUtf8(l.ref));
             ++no;
         }
-        Db::exec(db, QStringLiteral("UPDATE list_asnad SET sharh = ? WHERE sanad_no = 1"), {QStringLiteral("چک بانکی")});
-        filter = {QStringLiteral("1103"), QStringLiteral("10001"), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+        Db::exec(db, QStringLiteral("UPDATE list_asnad SET sharh = ? WHERE sanad_no = 1"),
+                 {QStringLiteral("چک بانکی")});
+        filter = {QStringLiteral("1103"), QStringLiteral("10001"), QStringLiteral("1403/01/01"),
+                  QStringLiteral("1403/12/29")};
     }
 
     // Pair number of each voucher's line (0 = open), by voucher number.
     std::vector<int> kinds()
     {
         std::vector<int> out;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT kind FROM mas_doc WHERE moein = '1103' AND tafsily = '10001' ORDER BY sanad_no"));
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT kind FROM mas_doc WHERE moein = '1103' AND tafsily = '10001' ORDER BY sanad_no"));
         while (q.next())
             out.push_back(q.value(0).isNull() ? 0 : q.value(0).toInt());
         return out;
@@ -102,9 +106,12 @@ TEST_F(AccountAnalysisTest, StalePairNumbersAreClearedInTheTableAndInTheGrid)
     Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 0 WHERE sanad_no IN (2, 4)"));
     EXPECT_EQ(autoPair(q, db, SmallYear::Year, filter), 3);
     EXPECT_EQ(kinds(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0, 2, 2, 3, 3, 0}));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE moein = '1103' AND tafsily = '10001' AND kind IS NOT NULL"))
-                  .toInt(),
-              6);
+    EXPECT_EQ(
+        Db::scalar(db,
+                   QStringLiteral(
+                       "SELECT COUNT(*) FROM mas_doc WHERE moein = '1103' AND tafsily = '10001' AND kind IS NOT NULL"))
+            .toInt(),
+        6);
     int shown = 0;
     for (int row = 0; row < q.rowCount(); ++row)
         shown += q.value(row, QStringLiteral("kind")).isNull() ? 0 : 1;
@@ -132,8 +139,10 @@ TEST_F(AccountAnalysisTest, PairsBeyondOneStatementAreAllWritten)
     DataSet q;
     EXPECT_EQ(autoPair(q, db, SmallYear::Year, many), Pairs);
     // Pair k+1 on both lines of voucher 100+k; the first account untouched.
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE moein = '1104' AND kind = sanad_no - 99")).toInt(),
-              2 * Pairs);
+    EXPECT_EQ(
+        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE moein = '1104' AND kind = sanad_no - 99"))
+            .toInt(),
+        2 * Pairs);
     EXPECT_EQ(kinds(), std::vector<int>(12, 0));
 }
 
@@ -204,7 +213,8 @@ TEST_F(AccountAnalysisTest, PrintsCarryTheOpenBalance)
         int rows;
     };
     for (const Case &c : {Case{Items::Open, 6}, Case{Items::Matched, 6}, Case{Items::All, 12}}) {
-        const QVariantMap hand = preparePrint(g, db, SmallYear::Year, filter, c.items, QStringLiteral("t"), QStringLiteral("1403/05/05"));
+        const QVariantMap hand =
+            preparePrint(g, db, SmallYear::Year, filter, c.items, QStringLiteral("t"), QStringLiteral("1403/05/05"));
         EXPECT_EQ(g.rowCount(), c.rows);
         EXPECT_EQ(hand.value(QStringLiteral("f")).toString(), QStringLiteral("110"));
         EXPECT_EQ(hand.value(QStringLiteral("b")).toString(), QStringLiteral("حساب شماره10001-1103  علي احمدي"));
@@ -218,7 +228,8 @@ TEST_F(AccountAnalysisTest, PrintsCarryTheOpenBalance)
     EXPECT_EQ(hand.value(QStringLiteral("f")).toString(), QStringLiteral("(360)"));
     EXPECT_EQ(hand.value(QStringLiteral("b")).toString(), QStringLiteral("حساب شماره-1103  تفصيل نا مشخص"));
     Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = 1"));
-    EXPECT_EQ(preparePrint(g, db, SmallYear::Year, f, Items::Open, {}, {}).value(QStringLiteral("f")).toString(), QString());
+    EXPECT_EQ(preparePrint(g, db, SmallYear::Year, f, Items::Open, {}, {}).value(QStringLiteral("f")).toString(),
+              QString());
 }
 
 TEST_F(AccountAnalysisTest, EditedCellsAreBoundAndChecked)
@@ -226,7 +237,9 @@ TEST_F(AccountAnalysisTest, EditedCellsAreBoundAndChecked)
     saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("most_no"), QStringLiteral("x'); DROP TABLE mas_doc; --"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT most_no FROM mas_doc WHERE sanad_no = 1")).toString(),
               QStringLiteral("x'); DROP TABLE mas_doc; --"));
-    EXPECT_THROW(saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/15/01")), UserError);
+    EXPECT_THROW(saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/15/01")),
+                 UserError);
     saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/06/01"));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sarresid FROM mas_doc WHERE sanad_no = 1")).toString(), QStringLiteral("1403/06/01"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sarresid FROM mas_doc WHERE sanad_no = 1")).toString(),
+              QStringLiteral("1403/06/01"));
 }

@@ -58,8 +58,8 @@ TEST_F(AccountCardsTest, SubsidiaryCardOrdersAndBringsForward)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString date1 = QString::fromLatin1(c.date1);
-        print_moein(rows, db, SmallYear::Year, QString::fromLatin1(c.from), QString::fromLatin1(c.to), date1, SmallYear::End,
-                    QString::fromLatin1(c.index), startParameter(date1, SmallYear::Start));
+        print_moein(rows, db, SmallYear::Year, QString::fromLatin1(c.from), QString::fromLatin1(c.to), date1,
+                    SmallYear::End, QString::fromLatin1(c.index), startParameter(date1, SmallYear::Start));
         expectLines(rows, c.lines);
     }
     // The line brought forward.
@@ -79,8 +79,8 @@ TEST_F(AccountCardsTest, SubsidiaryCardOrdersAndBringsForward)
 
 TEST_F(AccountCardsTest, SubsidiaryCardQuantities)
 {
-    print_moein(rows, db, SmallYear::Year, QStringLiteral("1102"), QStringLiteral("1102"), SmallYear::Start, SmallYear::End,
-                QStringLiteral("D"), SmallYear::Start);
+    print_moein(rows, db, SmallYear::Year, QStringLiteral("1102"), QStringLiteral("1102"), SmallYear::Start,
+                SmallYear::End, QStringLiteral("D"), SmallYear::Start);
     ASSERT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(rows.value(0, QStringLiteral("qty")).toString(), QStringLiteral("5"));
     EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("qty_mand")).toDouble(), 5);
@@ -93,11 +93,11 @@ TEST_F(AccountCardsTest, SubsidiaryCardQuantities)
 TEST_F(AccountCardsTest, AQuantityBalanceThatReachesZeroIsZero)
 {
     // -2 so far; in 2.3, then three times out 0.1: nothing left, exactly.
-    SmallYear::addLine(db, SmallYear::Year, 10, 1, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("1102"), QStringLiteral("10001"),
-                       rials(23), 0, 2.3, 0);
+    SmallYear::addLine(db, SmallYear::Year, 10, 1, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("1102"),
+                       QStringLiteral("10001"), rials(23), 0, 2.3, 0);
     for (int i = 0; i < 3; ++i)
-        SmallYear::addLine(db, SmallYear::Year, 11 + i, 1, QStringLiteral("1403/08/0%1").arg(2 + i), 2, 0, QStringLiteral("1102"),
-                           QStringLiteral("10001"), 0, rials(1), 0, 0.1);
+        SmallYear::addLine(db, SmallYear::Year, 11 + i, 1, QStringLiteral("1403/08/0%1").arg(2 + i), 2, 0,
+                           QStringLiteral("1102"), QStringLiteral("10001"), 0, rials(1), 0, 0.1);
     for (const char *from : {"1403/01/01", "1403/08/02"}) { // from the start, and with the quantities brought forward
         SCOPED_TRACE(from);
         const QString date1 = QString::fromLatin1(from);
@@ -125,15 +125,15 @@ TEST_F(AccountCardsTest, AccountCardSplitsTheBalanceBySide)
     EXPECT_EQ(Db::toInt64(rows.value(1, QStringLiteral("bes"))), 0);
 
     // Later first date: the path's balance before it is brought forward.
-    print_hesab(rows, db, SmallYear::Year, QStringLiteral("110210001"), QStringLiteral("110210002"), QStringLiteral("1403/03/01"),
-                SmallYear::End, QStringLiteral("D"));
+    print_hesab(rows, db, SmallYear::Year, QStringLiteral("110210001"), QStringLiteral("110210002"),
+                QStringLiteral("1403/03/01"), SmallYear::End, QStringLiteral("D"));
     expectLines(rows, {{0, 500}, {3, 200}, {8, 70}});
 }
 
 TEST_F(AccountCardsTest, DetailCard)
 {
-    print_tafsil(rows, db, SmallYear::Year, QStringLiteral("20001"), QStringLiteral("20001"), SmallYear::Start, SmallYear::End,
-                 QStringLiteral("D"), SmallYear::Start);
+    print_tafsil(rows, db, SmallYear::Year, QStringLiteral("20001"), QStringLiteral("20001"), SmallYear::Start,
+                 SmallYear::End, QStringLiteral("D"), SmallYear::Start);
     expectLines(rows, {{5, -200}, {6, -150}, {9, 250}});
     EXPECT_EQ(rows.value(0, QStringLiteral("tashkis")).toString(), QStringLiteral("بس"));
     EXPECT_EQ(rows.value(0, QStringLiteral("mand")).toString(), QStringLiteral("200"));
@@ -145,13 +145,15 @@ TEST_F(AccountCardsTest, DetailCard)
 
 TEST_F(AccountCardsTest, ListsTheTemplatesGroupBy)
 {
-    moein_tafsily_(rows, db, SmallYear::Year, QStringLiteral("1101"), QStringLiteral("1102"), SmallYear::Start, SmallYear::End);
+    moein_tafsily_(rows, db, SmallYear::Year, QStringLiteral("1101"), QStringLiteral("1102"), SmallYear::Start,
+                   SmallYear::End);
     ASSERT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(rows.value(1, QStringLiteral("hesab")).toString(), QStringLiteral("110210001"));
     EXPECT_EQ(rows.value(1, QStringLiteral("sharh_tafsily")).toString(), QStringLiteral("علي احمدي"));
     EXPECT_EQ(rows.value(0, QStringLiteral("sharh_tafsily")).toString(), QString());
 
-    tafsily_moein_(rows, db, SmallYear::Year, QStringLiteral("10001"), QStringLiteral("20001"), SmallYear::Start, SmallYear::End);
+    tafsily_moein_(rows, db, SmallYear::Year, QStringLiteral("10001"), QStringLiteral("20001"), SmallYear::Start,
+                   SmallYear::End);
     ASSERT_EQ(rows.rowCount(), 3);
     EXPECT_EQ(rows.value(2, QStringLiteral("sharh_moein")).toString(), QStringLiteral("حسابهاي پرداختني"));
     EXPECT_EQ(rows.value(2, QStringLiteral("hes")).toLongLong(), 210120001LL);
@@ -166,7 +168,8 @@ TEST_F(AccountCardsTest, ListsTheTemplatesGroupBy)
     EXPECT_TRUE(rows.value(3, QStringLiteral("mand")).isNull()); // issued lines only
 
     // The detail list counts every state, within the dates.
-    q_tafsily(rows, db, SmallYear::Year, QStringLiteral("00000"), QStringLiteral("99999"), SmallYear::Start, QStringLiteral("1403/06/30"));
+    q_tafsily(rows, db, SmallYear::Year, QStringLiteral("00000"), QStringLiteral("99999"), SmallYear::Start,
+              QStringLiteral("1403/06/30"));
     ASSERT_EQ(rows.rowCount(), 4);
     EXPECT_EQ(Db::toInt64(rows.value(2, QStringLiteral("mand"))), rials(-150));
     EXPECT_EQ(rows.value(2, QStringLiteral("tashkis")).toString(), QStringLiteral("بس"));
@@ -174,7 +177,8 @@ TEST_F(AccountCardsTest, ListsTheTemplatesGroupBy)
 
     // Paths of every state; a path without a detail account keeps its
     // subsidiary name.
-    tafsi(rows, db, SmallYear::Year, QStringLiteral("110100000"), QStringLiteral("210199999"), SmallYear::Start, SmallYear::End);
+    tafsi(rows, db, SmallYear::Year, QStringLiteral("110100000"), QStringLiteral("210199999"), SmallYear::Start,
+          SmallYear::End);
     ASSERT_EQ(rows.rowCount(), 5);
     EXPECT_EQ(rows.value(0, QStringLiteral("code")).toString(), QStringLiteral("110100000"));
     EXPECT_EQ(rows.value(0, QStringLiteral("tafsil")).toString(), QStringLiteral("صندوق "));

@@ -21,16 +21,22 @@ protected:
         DbTest::SetUp();
         BooksYear::fill(db);
         // Spoilt: one line's type, every stored sum, and the tree.
-        Db::exec(db, QStringLiteral("UPDATE mas_doc SET type_sanad = 5 WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1"));
+        Db::exec(
+            db,
+            QStringLiteral("UPDATE mas_doc SET type_sanad = 5 WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1"));
         Db::exec(db, QStringLiteral("UPDATE moein SET bedehkar = 1, bestankar = 1"));
         Db::exec(db, QStringLiteral("UPDATE kol SET bedehkar = 7, bestankar = 7"));
-        Db::exec(db, QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name, bed) VALUES (1403, '9999', '99', 'x', 5)"));
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO TreeHesabyear (r_year, child, parent, name, bed) VALUES (1403, '9999', '99', 'x', 5)"));
     }
 
     std::pair<qint64, qint64> stored(const char *table, const char *code)
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT bedehkar, bestankar FROM %1 WHERE r_year = '1403' AND code = ?")
-                                       .arg(QLatin1String(table)),
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT bedehkar, bestankar FROM %1 WHERE r_year = '1403' AND code = ?")
+                                   .arg(QLatin1String(table)),
                                {QString::fromLatin1(code)});
         EXPECT_TRUE(q.next());
         return {Db::toInt64(q.value(0)) / 10000, Db::toInt64(q.value(1)) / 10000};
@@ -43,15 +49,17 @@ TEST_F(BalanceCorrectionTest, TypesAndStoredSumsOfEveryState)
 {
     const Outcome o = run(db, SmallYear::Year);
     EXPECT_EQ(o.linesRetyped, 1); // only the line that differed
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc m JOIN list_asnad h ON h.r_year = m.r_year "
-                                            "AND h.sanad_no = m.sanad_no WHERE m.type_sanad <> h.type_sanad"))
+    EXPECT_EQ(Db::scalar(db,
+                         QStringLiteral("SELECT COUNT(*) FROM mas_doc m JOIN list_asnad h ON h.r_year = m.r_year "
+                                        "AND h.sanad_no = m.sanad_no WHERE m.type_sanad <> h.type_sanad"))
                   .toInt(),
               0);
     const struct {
         const char *table, *code;
         qint64 debit, credit;
-    } sums[] = {{"moein", "1101", 1400, 490}, {"moein", "1104", 999, 0}, {"moein", "1103", 0, 0}, {"moein", "4101", 500, 1569},
-                {"moein", "0601", 0, 60},     {"kol", "11", 2969, 790},  {"kol", "6", 0, 60},     {"kol", "99", 0, 0}};
+    } sums[] = {{"moein", "1101", 1400, 490}, {"moein", "1104", 999, 0}, {"moein", "1103", 0, 0},
+                {"moein", "4101", 500, 1569}, {"moein", "0601", 0, 60},  {"kol", "11", 2969, 790},
+                {"kol", "6", 0, 60},          {"kol", "99", 0, 0}};
     for (const auto &s : sums) {
         SCOPED_TRACE(std::string(s.table) + " " + s.code);
         EXPECT_EQ(stored(s.table, s.code), std::make_pair(s.debit, s.credit));
@@ -66,8 +74,9 @@ TEST_F(BalanceCorrectionTest, EmptyOrHalfEmptyStoredSumsAreWrittenAgain)
     Db::exec(db, QStringLiteral("UPDATE moein SET bedehkar = NULL WHERE code = '1103'"));  // sums to nothing
     Db::exec(db, QStringLiteral("UPDATE moein SET bestankar = NULL WHERE code = '4101'")); // debit still right
     run(db, SmallYear::Year);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM moein WHERE r_year = '1403' AND (bedehkar IS NULL OR "
-                                            "bestankar IS NULL)"))
+    EXPECT_EQ(Db::scalar(db,
+                         QStringLiteral("SELECT COUNT(*) FROM moein WHERE r_year = '1403' AND (bedehkar IS NULL OR "
+                                        "bestankar IS NULL)"))
                   .toInt(),
               0);
     EXPECT_EQ(stored("moein", "1103"), std::make_pair(qint64(0), qint64(0)));
@@ -87,7 +96,7 @@ TEST_F(BalanceCorrectionTest, EveryNodeSumsItsOwnAccountOrPath)
         {"11", "0", 1970, 790, 1180, 0, "1,970", "790", "1,180", "0"},
         {"6", "0", 0, 60, -60, 0, "0", "60", "(60)", "0"}, // one-digit code: its own lines only
         {"0601", "06", 0, 60, -60, 0, "0", "60", "(60)", "0"},
-        {"1104", "11", 0, 0, 0, 0, "0", "0", "0", "0"},     // issued lines only
+        {"1104", "11", 0, 0, 0, 0, "0", "0", "0", "0"}, // issued lines only
         {"2101", "21", 450, 200, 0, -250, "450", "200", "0", "(250)"},
         {"31", "0", 0, 1300, 0, 1300, "0", "1,300", "0", "1,300"},
         {"4101", "41", 500, 570, 0, 70, "500", "570", "0", "70"},
@@ -99,9 +108,11 @@ TEST_F(BalanceCorrectionTest, EveryNodeSumsItsOwnAccountOrPath)
     };
     for (const auto &n : nodes) {
         SCOPED_TRACE(n.child);
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT parent, bed, bes, bedm, besm, bed1, bes1, bed2, bes2, name FROM TreeHesabyear "
-                                                  "WHERE r_year = 1403 AND child = ?"),
-                               {QString::fromLatin1(n.child)});
+        QSqlQuery q = Db::exec(
+            db,
+            QStringLiteral("SELECT parent, bed, bes, bedm, besm, bed1, bes1, bed2, bes2, name FROM TreeHesabyear "
+                           "WHERE r_year = 1403 AND child = ?"),
+            {QString::fromLatin1(n.child)});
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(n.parent));
         EXPECT_EQ(Db::toInt64(q.value(1)), SmallYear::rials(n.bed));
@@ -115,9 +126,13 @@ TEST_F(BalanceCorrectionTest, EveryNodeSumsItsOwnAccountOrPath)
     }
     // Lines without a detail code give no path node; paths are named after
     // their detail account.
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child LIKE '1101%' AND child <> '1101'")).toInt(), 0);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '21012000130001'")).toString(),
-              QStringLiteral("پروژه ب"));
+    EXPECT_EQ(Db::scalar(
+                  db, QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child LIKE '1101%' AND child <> '1101'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(
+        Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '21012000130001'")).toString(),
+        QStringLiteral("پروژه ب"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE child = '9999'")).toInt(), 0);
     EXPECT_EQ(balanceText(SmallYear::rials(-1234567)), QStringLiteral("(1,234,567)"));
 }
@@ -128,12 +143,17 @@ TEST_F(BalanceCorrectionTest, AFailedRunLeavesLinesSumsAndTreeAsTheyWere)
     // types were written.
     SmallYear::addHead(db, SmallYear::Year, 11, QStringLiteral("1403/09/01"), 2, 0);
     for (int radif : {1, 2})
-        Db::exec(db, QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, bedehkar, bestankar, flag, "
-                                    "type_sanad, id) VALUES ('1403', 11, ?, '1403/09/01', '1103', '00000', ?, 0, '2', 0, ?)"),
+        Db::exec(db,
+                 QStringLiteral(
+                     "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, bedehkar, bestankar, flag, "
+                     "type_sanad, id) VALUES ('1403', 11, ?, '1403/09/01', '1103', '00000', ?, 0, '2', 0, ?)"),
                  {radif, qint64(1) << 62, 1000 + radif});
     EXPECT_THROW(run(db, SmallYear::Year), UserError);
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT type_sanad FROM mas_doc WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1")).toInt(),
-              5);
+    EXPECT_EQ(
+        Db::scalar(
+            db, QStringLiteral("SELECT type_sanad FROM mas_doc WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1"))
+            .toInt(),
+        5);
     EXPECT_EQ(stored("moein", "1101"), std::make_pair(qint64(0), qint64(0))); // 1 ten-thousandth, as spoilt
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE r_year = 1403")).toInt(), 1);
 }

@@ -14,8 +14,10 @@ inline void fill(const QSqlDatabase &db)
 {
     SmallYear::fill(db);
     const QString y = SmallYear::Year;
-    Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES (?, '6', ?, 2)"), {y, QStringLiteral("ششم")});
-    Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, '0601', ?)"), {y, QStringLiteral("معين ششم")});
+    Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES (?, '6', ?, 2)"),
+             {y, QStringLiteral("ششم")});
+    Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, '0601', ?)"),
+             {y, QStringLiteral("معين ششم")});
     const QString date = QStringLiteral("1403/08/01");
     const QString none = QStringLiteral("00000");
     SmallYear::addHead(db, y, 10, date, 4, 0);
@@ -23,7 +25,8 @@ inline void fill(const QSqlDatabase &db)
     SmallYear::addLine(db, y, 10, 2, date, 4, 0, QStringLiteral("1101"), none, 0, 40);
     SmallYear::addLine(db, y, 10, 3, date, 4, 0, QStringLiteral("0601"), none, 0, 60);
     // Descriptions "سند 1" ... "سند 10".
-    Db::exec(db, QStringLiteral("UPDATE list_asnad SET sharh = ? || CAST(sanad_no AS VARCHAR(10))"), {QStringLiteral("سند ")});
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET sharh = ? || CAST(sanad_no AS VARCHAR(10))"),
+             {QStringLiteral("سند ")});
 }
 
 } // namespace BooksYear

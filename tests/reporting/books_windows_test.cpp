@@ -34,10 +34,7 @@
 
 namespace {
 
-RecordingMessageService &messages()
-{
-    return static_cast<RecordingMessageService &>(MessageService::instance());
-}
+RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
 class BooksWindowsTest : public DbTest {
 protected:
@@ -88,7 +85,9 @@ protected:
     static bool written(const QString &path) { return QFileInfo(path).size() > 1000; }
     QString entegal(const char *column)
     {
-        return Db::scalar(db, QStringLiteral("SELECT %1 FROM entegal WHERE personel = 7").arg(QString::fromLatin1(column))).toString();
+        return Db::scalar(db,
+                          QStringLiteral("SELECT %1 FROM entegal WHERE personel = 7").arg(QString::fromLatin1(column)))
+            .toString();
     }
 
     Tbank *m_bank = nullptr;
@@ -130,14 +129,14 @@ TEST_F(BooksWindowsTest, TurnoverSummaryComputesWarnsPrintsAndExports)
     EXPECT_EQ(form->Label7->text(), QStringLiteral("3,120"));
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 10);
     EXPECT_EQ(form->DBGrid2->model()->rowCount(), 10);
-    EXPECT_EQ(form->DBGrid1->model()->headerData(form->result.summary.fieldIndex(QStringLiteral("bestankar")), Qt::Horizontal)
+    EXPECT_EQ(form->DBGrid1->model()
+                  ->headerData(form->result.summary.fieldIndex(QStringLiteral("bestankar")), Qt::Horizontal)
                   .toString(),
               BooksTexts::ColCreditRials);
 
-    const std::pair<const char *, std::function<void()>> prints[] = {
-        {"kolaseh", [&] { form->printSummary(); }},
-        {"numbering", [&] { form->printNumbering(); }},
-        {"lines", [&] { form->printLines(); }}};
+    const std::pair<const char *, std::function<void()>> prints[] = {{"kolaseh", [&] { form->printSummary(); }},
+                                                                     {"numbering", [&] { form->printNumbering(); }},
+                                                                     {"lines", [&] { form->printLines(); }}};
     for (const auto &[name, print] : prints) {
         SCOPED_TRACE(name);
         form->setOutput(ReportOutput::pdf(pdf(QString::fromLatin1(name))));
@@ -150,7 +149,8 @@ TEST_F(BooksWindowsTest, TurnoverSummaryComputesWarnsPrintsAndExports)
     EXPECT_EQ(entegal("f"), QStringLiteral("10"));
     if (qEnvironmentVariableIsSet("LODRIN_SHOTS")) {
         form->show();
-        form->grab().save(pdf(QStringLiteral("summary_window")).replace(QStringLiteral(".pdf"), QStringLiteral(".png")));
+        form->grab().save(
+            pdf(QStringLiteral("summary_window")).replace(QStringLiteral(".pdf"), QStringLiteral(".png")));
     }
     const QString xlsx = m_out.filePath(QStringLiteral("summary.xlsx"));
     EXPECT_EQ(form->exportSummary(xlsx), xlsx);
@@ -208,7 +208,8 @@ TEST_F(BooksWindowsTest, BooksPanelPreparesPrintsAndEnablesTheLedger)
     panel->setOutput(ReportOutput::pdf(pdf(QStringLiteral("ledger"))));
     ASSERT_TRUE(MenuCommands::run(QStringLiteral("N115"), {QStringLiteral("N115"), QString(), &main}));
     EXPECT_TRUE(written(pdf(QStringLiteral("ledger")))) << messages().last().toStdString();
-    EXPECT_EQ(panel->ledger.pages.rowCount(), Db::scalar(db, QStringLiteral("SELECT MAX(page) FROM daftar_kol")).toInt());
+    EXPECT_EQ(panel->ledger.pages.rowCount(),
+              Db::scalar(db, QStringLiteral("SELECT MAX(page) FROM daftar_kol")).toInt());
 }
 
 TEST_F(BooksWindowsTest, BalanceCorrectionFromTheMenu)
@@ -216,7 +217,9 @@ TEST_F(BooksWindowsTest, BalanceCorrectionFromTheMenu)
     QMainWindow main;
     Db::exec(db, QStringLiteral("UPDATE moein SET bedehkar = 0 WHERE code = '1101'"));
     ASSERT_TRUE(MenuCommands::run(QStringLiteral("N112"), {QStringLiteral("N112"), QString(), &main}));
-    EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT bedehkar FROM moein WHERE r_year = '1403' AND code = '1101'"))),
+    EXPECT_EQ(Db::toInt64(
+                  Db::scalar(db, QStringLiteral("SELECT bedehkar FROM moein WHERE r_year = '1403' AND code = '1101'"))),
               SmallYear::rials(1400));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT bed2 FROM TreeHesabyear WHERE child = '0601'")).toString(), QStringLiteral("(60)"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT bed2 FROM TreeHesabyear WHERE child = '0601'")).toString(),
+              QStringLiteral("(60)"));
 }

@@ -26,7 +26,9 @@ protected:
         const struct {
             int code, company;
             const char *sharh, *start;
-        } years[] = {{7, 1, "سال مالي 1403", "1403/01/01"}, {8, 1, "سال مالي 1404", "1404/01/01"}, {9, 2, "ديگري", "1405/01/01"}};
+        } years[] = {{7, 1, "سال مالي 1403", "1403/01/01"},
+                     {8, 1, "سال مالي 1404", "1404/01/01"},
+                     {9, 2, "ديگري", "1405/01/01"}};
         for (const auto &y : years)
             Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date) VALUES (?,?,?,?)"),
                      {y.code, y.company, QString::fromUtf8(y.sharh), QString::fromUtf8(y.start)});
@@ -41,10 +43,10 @@ protected:
         line("7", "1101", 40, 0, "1403/02/20");
         line("7", "2101", 50, 0, "1403/02/05");
         line("7", "2101", 0, 20, "1403/02/05");
-        line("7", "1101", 200, 0, "1404/01/03"); // due next year
-        line("8", "1101", 300, 0, "1404/01/03"); // the company's next fiscal year
+        line("7", "1101", 200, 0, "1404/01/03");  // due next year
+        line("8", "1101", 300, 0, "1404/01/03");  // the company's next fiscal year
         line("9", "1101", 1000, 0, "1404/01/03"); // another company's
-        line("7", "1102", 7, 0, "1403/02/05");   // not in the report
+        line("7", "1102", 7, 0, "1403/02/05");    // not in the report
     }
 
     void line(const char *year, const char *moein, qint64 bed, qint64 bes, const char *due)
@@ -52,10 +54,11 @@ protected:
         static int no = 0;
         ++no;
         Db::exec(db,
-                 QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, tafsily2, name, bedehkar, "
-                                "bestankar, sarresid, flag, id) VALUES (?,?,1,?,?,'00000','00000','x',?,?,?,'2',?)"),
-                 {QString::fromUtf8(year), no, QString::fromUtf8(year) + QStringLiteral("/01/01"), QString::fromUtf8(moein),
-                  rials(bed), rials(bes), QString::fromUtf8(due), no});
+                 QStringLiteral(
+                     "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, tafsily2, name, bedehkar, "
+                     "bestankar, sarresid, flag, id) VALUES (?,?,1,?,?,'00000','00000','x',?,?,?,'2',?)"),
+                 {QString::fromUtf8(year), no, QString::fromUtf8(year) + QStringLiteral("/01/01"),
+                  QString::fromUtf8(moein), rials(bed), rials(bes), QString::fromUtf8(due), no});
     }
 
     qint64 at(const Grid &g, int row, int column) { return g.rows.at(row).at(column).toLongLong(); }
@@ -144,13 +147,16 @@ TEST_F(DayCountTest, DefinitionsAndLinesAreCheckedAndDeletedTogether)
     EXPECT_EQ(refused([&] { saveDefinition(db, {}, QStringLiteral("a"), 1); }), Incomplete);
     EXPECT_EQ(refused([&] { saveDefinition(db, QStringLiteral("2"), QStringLiteral(" "), 1); }), Incomplete);
     EXPECT_EQ(refused([&] { saveLine(db, 1, QStringLiteral("3"), QStringLiteral("x"), {}, 3); }), Incomplete);
-    for (const auto &[radif, moein] : {std::pair{"3x", "1101"}, std::pair{"3", "1101) OR (1=1"}, std::pair{"-3", "1101"}}) {
+    for (const auto &[radif, moein] :
+         {std::pair{"3x", "1101"}, std::pair{"3", "1101) OR (1=1"}, std::pair{"-3", "1101"}}) {
         SCOPED_TRACE(radif);
-        const QString message = refused([&] { saveLine(db, 1, QString::fromUtf8(radif), QStringLiteral("x"), QString::fromUtf8(moein), 3); });
+        const QString message = refused(
+            [&] { saveLine(db, 1, QString::fromUtf8(radif), QStringLiteral("x"), QString::fromUtf8(moein), 3); });
         EXPECT_NE(message, QStringLiteral("accepted"));
         EXPECT_NE(message, Incomplete);
     }
-    EXPECT_NE(refused([&] { saveDefinition(db, QStringLiteral("1;"), QStringLiteral("a"), 1); }), QStringLiteral("accepted"));
+    EXPECT_NE(refused([&] { saveDefinition(db, QStringLiteral("1;"), QStringLiteral("a"), 1); }),
+              QStringLiteral("accepted"));
 
     deleteDefinition(db, 1);
     saveDefinition(db, QStringLiteral("1"), QStringLiteral("جديد"), 1);

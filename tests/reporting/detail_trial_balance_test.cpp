@@ -38,8 +38,16 @@ struct Case {
 const std::vector<Case> &cases()
 {
     static const std::vector<Case> c = {
-        {"four columns with the opening voucher", Layout::Four, true, Grouping::ByAccount, "1403/05/01", "1403/12/29", "1001",
-         "9999", "0", "99999",
+        {"four columns with the opening voucher",
+         Layout::Four,
+         true,
+         Grouping::ByAccount,
+         "1403/05/01",
+         "1403/12/29",
+         "1001",
+         "9999",
+         "0",
+         "99999",
          {{"110100000", {1300, 450, 0, 0, 0, 0, 850, 0}},
           {"110210001", {500, 300, 0, 0, 0, 0, 200, 0}},
           {"110210002", {70, 0, 0, 0, 0, 0, 70, 0}},
@@ -48,10 +56,27 @@ const std::vector<Case> &cases()
           {"310100000", {0, 1300, 0, 0, 0, 0, 0, 1300}},
           {"410100000", {500, 570, 0, 0, 0, 0, 0, 70}},
           {"510100000", {200, 200, 0, 0, 0, 0, 0, 0}}}}, // equal totals: both balances 0
-        {"four columns without the opening voucher", Layout::Four, false, Grouping::ByAccount, "1403/01/01", "1403/12/29",
-         "1101", "1101", "0", "99999", {{"110100000", {300, 450, 0, 0, 0, 0, 0, 150}}}},
-        {"six columns leave out paths that moved only before the period", Layout::Six, true, Grouping::ByAccount,
-         "1403/04/01", "1403/12/29", "1001", "9999", "0", "99999",
+        {"four columns without the opening voucher",
+         Layout::Four,
+         false,
+         Grouping::ByAccount,
+         "1403/01/01",
+         "1403/12/29",
+         "1101",
+         "1101",
+         "0",
+         "99999",
+         {{"110100000", {300, 450, 0, 0, 0, 0, 0, 150}}}},
+        {"six columns leave out paths that moved only before the period",
+         Layout::Six,
+         true,
+         Grouping::ByAccount,
+         "1403/04/01",
+         "1403/12/29",
+         "1001",
+         "9999",
+         "0",
+         "99999",
          {{"110100000", {1300, 0, 0, 450, 0, 0, 850, 0}},
           {"110210002", {0, 0, 70, 0, 0, 0, 70, 0}},
           {"110400000", {0, 0, 0, 0, 0, 0, 0, 0}},
@@ -59,20 +84,44 @@ const std::vector<Case> &cases()
           {"310100000", {0, 1000, 0, 300, 0, 0, 0, 1300}},
           {"410100000", {0, 500, 500, 70, 0, 0, 0, 70}},
           {"510100000", {0, 0, 200, 200, 0, 0, 0, 0}}}},
-        {"eight columns keep the opening voucher apart", Layout::Eight, false, Grouping::ByAccount, "1403/04/01",
-         "1403/12/29", "1101", "3101", "0", "99999",
+        {"eight columns keep the opening voucher apart",
+         Layout::Eight,
+         false,
+         Grouping::ByAccount,
+         "1403/04/01",
+         "1403/12/29",
+         "1101",
+         "3101",
+         "0",
+         "99999",
          {{"110100000", {300, 0, 0, 450, 1000, 0, 850, 0}},
           {"110210002", {0, 0, 70, 0, 0, 0, 70, 0}},
           {"110400000", {0, 0, 0, 0, 0, 0, 0, 0}},
           {"210120001", {0, 0, 450, 200, 0, 0, 250, 0}},
           {"310100000", {0, 0, 0, 300, 0, 1000, 0, 1300}}}},
-        {"grouping by detail account, bounds on both codes", Layout::Four, true, Grouping::ByDetail, "1403/01/01",
-         "1403/12/29", "1102", "2101", "10001", "20001",
+        {"grouping by detail account, bounds on both codes",
+         Layout::Four,
+         true,
+         Grouping::ByDetail,
+         "1403/01/01",
+         "1403/12/29",
+         "1102",
+         "2101",
+         "10001",
+         "20001",
          {{"110210001", {500, 300, 0, 0, 0, 0, 200, 0}},
           {"110210002", {70, 0, 0, 0, 0, 0, 70, 0}},
           {"210120001", {450, 200, 0, 0, 0, 0, 250, 0}}}},
-        {"grouping by detail account orders by detail code first", Layout::Four, true, Grouping::ByDetail, "1403/01/01",
-         "1403/12/29", "1001", "9999", "0", "99999",
+        {"grouping by detail account orders by detail code first",
+         Layout::Four,
+         true,
+         Grouping::ByDetail,
+         "1403/01/01",
+         "1403/12/29",
+         "1001",
+         "9999",
+         "0",
+         "99999",
          {{"110100000", {1300, 450, 0, 0, 0, 0, 850, 0}},
           {"110400000", {0, 0, 0, 0, 0, 0, 0, 0}},
           {"310100000", {0, 1300, 0, 0, 0, 0, 0, 1300}},
@@ -83,8 +132,16 @@ const std::vector<Case> &cases()
           {"210120001", {450, 200, 0, 0, 0, 0, 250, 0}}}},
         // The opening voucher's lines fall in neither pair (eight columns
         // above show them apart).
-        {"six columns without the opening voucher", Layout::Six, false, Grouping::ByAccount, "1403/04/01", "1403/12/29",
-         "1101", "3101", "0", "99999",
+        {"six columns without the opening voucher",
+         Layout::Six,
+         false,
+         Grouping::ByAccount,
+         "1403/04/01",
+         "1403/12/29",
+         "1101",
+         "3101",
+         "0",
+         "99999",
          {{"110100000", {300, 0, 0, 450, 0, 0, 0, 150}},
           {"110210002", {0, 0, 70, 0, 0, 0, 70, 0}},
           {"110400000", {0, 0, 0, 0, 0, 0, 0, 0}},
@@ -125,7 +182,9 @@ void expectRows(const Datasets &out, const Case &c)
     for (int i = 0; i < out.rows.rowCount(); ++i) {
         const QString path = QString::fromLatin1(c.rows[i].path);
         SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(out.rows.value(i, QStringLiteral("moein")).toString() + out.rows.value(i, QStringLiteral("tafsily")).toString(), path);
+        EXPECT_EQ(out.rows.value(i, QStringLiteral("moein")).toString() +
+                      out.rows.value(i, QStringLiteral("tafsily")).toString(),
+                  path);
         EXPECT_EQ(amountsOf(out.rows, i), c.rows[i].amounts);
     }
 }
@@ -179,7 +238,8 @@ TEST_F(DetailTrialBalanceTest, RowsCarryNamesAndTheirMasterList)
             const QString tafsily = out.rows.value(i, QStringLiteral("tafsily")).toString();
             SCOPED_TRACE((moein + tafsily).toStdString());
             EXPECT_EQ(out.rows.value(i, QStringLiteral("sharh_moein")).toString(),
-                      Db::scalar(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"), {SmallYear::Year, moein})
+                      Db::scalar(db, QStringLiteral("SELECT moein FROM moein WHERE r_year = ? AND code = ?"),
+                                 {SmallYear::Year, moein})
                           .toString()
                           .trimmed());
             EXPECT_EQ(out.rows.value(i, QStringLiteral("sharh_tafsil")).toString(),
@@ -199,23 +259,28 @@ TEST_F(DetailTrialBalanceTest, GroupedSumsAgreeWithTheFunctionForEveryPath)
     const QString before = yesterday(QStringLiteral("1403/04/01"));
     EXPECT_EQ(before, QStringLiteral("1403/03/31"));
     for (int i = 0; i < out.rows.rowCount(); ++i) {
-        const QString path = out.rows.value(i, QStringLiteral("moein")).toString() + out.rows.value(i, QStringLiteral("tafsily")).toString();
+        const QString path = out.rows.value(i, QStringLiteral("moein")).toString() +
+            out.rows.value(i, QStringLiteral("tafsily")).toString();
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(Db::toInt64(out.rows.value(i, QStringLiteral("bed_1"))),
-                  sum_bed_bes_for_moein_tafsily(db, SmallYear::Year, path, QStringLiteral("bed"), SmallYear::Start, before, QStringLiteral("ba")));
+                  sum_bed_bes_for_moein_tafsily(db, SmallYear::Year, path, QStringLiteral("bed"), SmallYear::Start,
+                                                before, QStringLiteral("ba")));
         EXPECT_EQ(Db::toInt64(out.rows.value(i, QStringLiteral("bes_2"))),
-                  sum_bed_bes_for_moein_tafsily(db, SmallYear::Year, path, QStringLiteral("bes"), QStringLiteral("1403/04/01"),
-                                                SmallYear::End, QStringLiteral("ba")));
+                  sum_bed_bes_for_moein_tafsily(db, SmallYear::Year, path, QStringLiteral("bes"),
+                                                QStringLiteral("1403/04/01"), SmallYear::End, QStringLiteral("ba")));
     }
-    EXPECT_EQ(sum_bed_bes_for_moein_tafsily(db, SmallYear::Year, QStringLiteral("110100000"), QStringLiteral("bed"), SmallYear::Start,
-                                            SmallYear::End, QStringLiteral("be")),
+    EXPECT_EQ(sum_bed_bes_for_moein_tafsily(db, SmallYear::Year, QStringLiteral("110100000"), QStringLiteral("bed"),
+                                            SmallYear::Start, SmallYear::End, QStringLiteral("be")),
               SmallYear::rials(300));
 }
 
 TEST_F(DetailTrialBalanceTest, PathsWithoutARowGetOneAndOtherRowsKeepTheirValues)
 {
     // A stored path outside the run keeps its work columns.
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily (r_year, code, tafsil, bed_1, m_bed) VALUES ('1403', '110300000', 'x', 123, 123)"));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO tafsily (r_year, code, tafsil, bed_1, m_bed) VALUES ('1403', '110300000', 'x', 123, 123)"));
     Datasets out;
     compute(db, request(cases().at(0)), out);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM tafsily WHERE r_year = '1403'")).toInt(), 9);
@@ -286,7 +351,8 @@ TEST_F(DetailTrialBalanceTest, BoundsDatesAndVoucherHelpers)
     EXPECT_EQ(none.toDetail, QStringLiteral("99999"));
     EXPECT_EQ(none.fromMoein, QStringLiteral("1001"));
 
-    const VoucherBounds v = voucherBounds(db, SmallYear::Year, QStringLiteral("1403/04/01"), QStringLiteral("1403/06/30"));
+    const VoucherBounds v =
+        voucherBounds(db, SmallYear::Year, QStringLiteral("1403/04/01"), QStringLiteral("1403/06/30"));
     EXPECT_EQ(v.minSanad.toInt(), 4);
     EXPECT_EQ(v.maxSanad.toInt(), 8);
     // A voucher number above every voucher: the date of the latest voucher.

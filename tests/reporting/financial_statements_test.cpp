@@ -27,8 +27,10 @@ protected:
         SmallYear::fill(db);
         // The year before: 1101 D100 | 4101 C100, and an issued line that
         // never counts.
-        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1402, ?, ?, ?, 1)"),
-                 {QStringLiteral("سال 1402"), QStringLiteral("1402/01/01"), QStringLiteral("1402/12/29")});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1402, ?, ?, ?, 1)"),
+            {QStringLiteral("سال 1402"), QStringLiteral("1402/01/01"), QStringLiteral("1402/12/29")});
         SmallYear::addLine(db, QStringLiteral("1402"), 1, 1, QStringLiteral("1402/03/01"), 3, 0, QStringLiteral("1101"),
                            QStringLiteral("00000"), 100, 0);
         SmallYear::addLine(db, QStringLiteral("1402"), 1, 2, QStringLiteral("1402/03/01"), 3, 0, QStringLiteral("4101"),
@@ -38,12 +40,15 @@ protected:
         Db::exec(db, QStringLiteral("DELETE FROM rize_sorat_mali WHERE code_sorat_mali = 1"));
     }
 
-    void addRow(int radif, const char *name, const char *formula, bool right, bool left, bool sumRadif, int statement = 1)
+    void addRow(int radif, const char *name, const char *formula, bool right, bool left, bool sumRadif,
+                int statement = 1)
     {
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
-                                "VALUES (?,?,?,1,?,?,?,?)"),
-                 {statement, radif, QString::fromUtf8(name), QString::fromUtf8(formula), right, left, sumRadif});
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
+                "VALUES (?,?,?,1,?,?,?,?)"),
+            {statement, radif, QString::fromUtf8(name), QString::fromUtf8(formula), right, left, sumRadif});
     }
 
     QList<Line> run(const QString &lastYear = QStringLiteral("1402"))
@@ -56,19 +61,21 @@ protected:
     QStringList stored()
     {
         QStringList out;
-        QSqlQuery q = Db::exec(db,
-                               QStringLiteral("SELECT radif, r_sharh, r_year, r_last_year, r_radif, r_formola, r_is_radif, "
-                                              "l_sharh, l_year, l_last_year, l_radif, l_formola, l_is_radif "
-                                              "FROM sorat_mali WHERE perssonal = ? ORDER BY radif"),
-                               {User});
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT radif, r_sharh, r_year, r_last_year, r_radif, r_formola, r_is_radif, "
+                                    "l_sharh, l_year, l_last_year, l_radif, l_formola, l_is_radif "
+                                    "FROM sorat_mali WHERE perssonal = ? ORDER BY radif"),
+                     {User});
         while (q.next()) {
             QStringList parts{q.value(0).toString()};
             for (int h : {1, 7}) {
                 QStringList half;
                 for (int i = h; i < h + 6; ++i) {
                     const QVariant v = q.value(i);
-                    half << (v.isNull() ? QStringLiteral("~") : i == h + 5 ? (Db::toBool(v) ? QStringLiteral("t") : QStringLiteral("f"))
-                                                                          : v.toString());
+                    half << (v.isNull()       ? QStringLiteral("~")
+                                 : i == h + 5 ? (Db::toBool(v) ? QStringLiteral("t") : QStringLiteral("f"))
+                                              : v.toString());
                 }
                 parts << half.join(u';');
             }
@@ -125,7 +132,8 @@ TEST(FinancialStatementFormula, ChecksBeforeSaving)
     };
     for (const Case &c : cases) {
         if (c.stored)
-            EXPECT_EQ(checkFormula(c.statement, QString::fromUtf8(c.formula)), QString::fromUtf8(c.stored)) << c.formula;
+            EXPECT_EQ(checkFormula(c.statement, QString::fromUtf8(c.formula)), QString::fromUtf8(c.stored))
+                << c.formula;
         else
             EXPECT_THROW(checkFormula(c.statement, QString::fromUtf8(c.formula)), UserError) << c.formula;
     }
@@ -156,22 +164,23 @@ TEST_F(FinancialStatementsTest, AccountTermsByTheNatureOfThisYearsGeneralAccount
 {
     // A general account stored as "1" is found by the term "01".
     Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES ('1403', '1', 'x', 3)"));
-    SmallYear::addLine(db, SmallYear::Year, 20, 1, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("0101"), QStringLiteral("00000"), 0, 40);
+    SmallYear::addLine(db, SmallYear::Year, 20, 1, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("0101"),
+                       QStringLiteral("00000"), 0, 40);
     struct Case {
         const char *formula;
         const char *year;
         const char *last;
     };
     const Case cases[] = {
-        {"1101+", "850", "100"},   // opening voucher counts; issued and other years do not
-        {"11+", "1120", "100"},    // a general account adds its subsidiaries
-        {"11-1101+", "270", ""},   // a zero is empty text
+        {"1101+", "850", "100"},    // opening voucher counts; issued and other years do not
+        {"11+", "1120", "100"},     // a general account adds its subsidiaries
+        {"11-1101+", "270", ""},    // a zero is empty text
         {"11-1101", "1120", "100"}, // the trailing term is not used
-        {"21+", "-250", ""},       // nature 3: credit minus debit
-        {"31+", "1000", ""},       // nature 5; the closing voucher never counts
-        {"41+", "570", "100"},     // the nature of this year's account for last year too
-        {"51+", "200", ""},        // no nature: debit minus credit
-        {"01+", "40", ""},         // found in its stored form "1", nature 3
+        {"21+", "-250", ""},        // nature 3: credit minus debit
+        {"31+", "1000", ""},        // nature 5; the closing voucher never counts
+        {"41+", "570", "100"},      // the nature of this year's account for last year too
+        {"51+", "200", ""},         // no nature: debit minus credit
+        {"01+", "40", ""},          // found in its stored form "1", nature 3
         {"41+1101+", "1420", "200"},
     };
     for (const Case &c : cases) {
@@ -192,7 +201,7 @@ TEST_F(FinancialStatementsTest, PlacesRowsOnTheTwoHalvesAndEndsThemOnOneLine)
     addRow(1, "دارايي ها", "", true, false, true);
     addRow(2, "صندوق", "1101+", true, false, true);
     addRow(3, "دريافتني", "1102+", true, false, true);
-    addRow(4, "پيش پرداخت", "1104+", true, false, true); // issued only: zero, left out
+    addRow(4, "پيش پرداخت", "1104+", true, false, true);   // issued only: zero, left out
     addRow(5, "جمع دارايي", "2+3+6+", true, false, false); // 6 is a left row: not in the right half
     addRow(6, "بدهي", "21+", false, true, true);
     addRow(7, "سرمايه", "31+", false, true, true);
@@ -204,14 +213,15 @@ TEST_F(FinancialStatementsTest, PlacesRowsOnTheTwoHalvesAndEndsThemOnOneLine)
     addRow(13, "پايان", "", false, true, false);
     const QList<Line> lines = run();
     EXPECT_EQ(lines.size(), 6);
-    EXPECT_EQ(stored(), (QStringList{
-                            "1|دارايي ها;;;1;;t|بدهي;-250;;6;21+;t",
-                            "2|صندوق;850;100;2;1101+;t|سرمايه;1000;;7;31+;t",
-                            "3|دريافتني;270;;3;1102+;t|فروش;-280;;8;41-1101+;t",
-                            "4|~;~;~;5;2+3+6+;~|جمع;750;;9;6+7-2+;f",
-                            "5|~;~;~;~;~;~|هزينه;200;;12;51+;t",
-                            "6|جمع دارايي;1120;100;~;~;f|پايان;;;13;;f",
-                        }));
+    EXPECT_EQ(stored(),
+              (QStringList{
+                  "1|دارايي ها;;;1;;t|بدهي;-250;;6;21+;t",
+                  "2|صندوق;850;100;2;1101+;t|سرمايه;1000;;7;31+;t",
+                  "3|دريافتني;270;;3;1102+;t|فروش;-280;;8;41-1101+;t",
+                  "4|~;~;~;5;2+3+6+;~|جمع;750;;9;6+7-2+;f",
+                  "5|~;~;~;~;~;~|هزينه;200;;12;51+;t",
+                  "6|جمع دارايي;1120;100;~;~;f|پايان;;;13;;f",
+              }));
     // The formula of row 5 keeps its own text on its old line.
     EXPECT_EQ(lines[3].half[0].formula.toString(), QStringLiteral("2+3+6+"));
 }
@@ -222,7 +232,8 @@ TEST_F(FinancialStatementsTest, WithoutALastYearItsAmountsStayEmpty)
     addRow(2, "فروش", "4101+", true, false, true);
     addRow(3, "بدهي", "21+", false, true, true);
     run(QString());
-    EXPECT_EQ(stored(), (QStringList{"1|صندوق;850;;1;1101+;t|~;~;~;3;21+;~", "2|فروش;570;;2;4101+;t|بدهي;-250;;~;~;t"}));
+    EXPECT_EQ(stored(),
+              (QStringList{"1|صندوق;850;;1;1101+;t|~;~;~;3;21+;~", "2|فروش;570;;2;4101+;t|بدهي;-250;;~;~;t"}));
 }
 
 TEST_F(FinancialStatementsTest, ABadRowIsNamedAndTheLinesStayAsTheyWere)
@@ -270,7 +281,9 @@ TEST_F(FinancialStatementsTest, SavingARowNumbersNewRowsAndUpdatesExistingOnes)
     EXPECT_EQ(saved[1].formula, QStringLiteral("1101+"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT MIN(zarib) FROM rize_sorat_mali")).toInt(), 1);
     // The cost statement's rows take the grammar of the cost price.
-    EXPECT_EQ(saveRow(db, CostStatement, QStringLiteral("1"), {0, QStringLiteral("x"), QStringLiteral("+(8101->8199)"), true, false, true}), 1);
+    EXPECT_EQ(saveRow(db, CostStatement, QStringLiteral("1"),
+                      {0, QStringLiteral("x"), QStringLiteral("+(8101->8199)"), true, false, true}),
+              1);
     deleteRow(db, 1, 2);
     EXPECT_EQ(rows(db, 1).size(), 1);
 }
@@ -279,8 +292,14 @@ TEST_F(FinancialStatementsTest, YearContextOfFirstAndLaterYears)
 {
     // Year codes are one sequence over companies: company 2's 1389 is not
     // company 3's year before.
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1389, 'b', '1389/01/01', '1389/12/29', 2)"));
-    Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1500, 'c', '1390/01/01', '1390/12/29', 3)"));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1389, 'b', '1389/01/01', '1389/12/29', 2)"));
+    Db::exec(
+        db,
+        QStringLiteral(
+            "INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1500, 'c', '1390/01/01', '1390/12/29', 3)"));
     struct Case {
         int company;
         const char *year, *thisTitle, *lastYear, *lastTitle;
@@ -298,10 +317,12 @@ TEST_F(FinancialStatementsTest, YearContextOfFirstAndLaterYears)
     }
     EXPECT_EQ(endDate(QStringLiteral("1403/05/02"), QStringLiteral("1403/12/29")), QStringLiteral("1403/05/02"));
     EXPECT_EQ(endDate(QStringLiteral("1404/02/01"), QStringLiteral("1403/12/30")), QStringLiteral("1403/12/30"));
-    const ColumnTitles t = columnTitles({QStringLiteral("سال 1403"), {}, QStringLiteral("1402")}, QStringLiteral("1403/12/29"), false);
+    const ColumnTitles t =
+        columnTitles({QStringLiteral("سال 1403"), {}, QStringLiteral("1402")}, QStringLiteral("1403/12/29"), false);
     EXPECT_EQ(t.thisYear, QStringLiteral("سال 1403/12/29"));
     EXPECT_EQ(t.lastYear, QStringLiteral("1402/12/29"));
-    EXPECT_EQ(columnTitles({QStringLiteral("a"), {}, QStringLiteral("b")}, QStringLiteral("1403/12/29"), true).lastYear, QStringLiteral("b"));
+    EXPECT_EQ(columnTitles({QStringLiteral("a"), {}, QStringLiteral("b")}, QStringLiteral("1403/12/29"), true).lastYear,
+              QStringLiteral("b"));
 }
 
 TEST_F(FinancialStatementsTest, PrintedFormPutsNegativesInParenthesesAndRowFormulasApart)
@@ -329,8 +350,10 @@ TEST_F(FinancialStatementsTest, PrintedFormPutsNegativesInParenthesesAndRowFormu
     {
         TransactionGuard guard(db);
         writePrintForm(db, User);
-        EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT r_year1 FROM sorat_mali WHERE perssonal = ? AND radif = 2"), {User}).toString(),
-                  QStringLiteral("(250)"));
+        EXPECT_EQ(
+            Db::scalar(db, QStringLiteral("SELECT r_year1 FROM sorat_mali WHERE perssonal = ? AND radif = 2"), {User})
+                .toString(),
+            QStringLiteral("(250)"));
     }
     EXPECT_EQ(stored(), before);
 }
@@ -341,7 +364,12 @@ TEST(FinancialStatementPrint, AmountsGroupedNegativesInParentheses)
 {
     const struct {
         const char *text, *printed;
-    } cases[] = {{"2000000", "2,000,000"}, {"-800000", "(800,000)"}, {"-250", "(250)"}, {"1234567.5", "1,234,567.5"}, {"", ""}, {"x", "x"}};
+    } cases[] = {{"2000000", "2,000,000"},
+                 {"-800000", "(800,000)"},
+                 {"-250", "(250)"},
+                 {"1234567.5", "1,234,567.5"},
+                 {"", ""},
+                 {"x", "x"}};
     for (const auto &c : cases)
         EXPECT_EQ(printedAmount(QString::fromLatin1(c.text)), QString::fromLatin1(c.printed)) << c.text;
 }

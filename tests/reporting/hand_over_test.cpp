@@ -14,8 +14,11 @@ class HandOverTest : public DbTest {};
 TEST_F(HandOverTest, ValuesAreCutToTheirColumnsAndOtherColumnsStay)
 {
     const QString long300 = QString(400, QChar(0x0628));
-    HandOver::write(db, 42, {{QStringLiteral("a"), long300}, {QStringLiteral("b"), long300}, {QStringLiteral("b21"), long300},
-                             {QStringLiteral("b20"), QStringLiteral("سال")}});
+    HandOver::write(db, 42,
+                    {{QStringLiteral("a"), long300},
+                     {QStringLiteral("b"), long300},
+                     {QStringLiteral("b21"), long300},
+                     {QStringLiteral("b20"), QStringLiteral("سال")}});
     HandOver::write(db, 42, {{QStringLiteral("c"), QStringLiteral("x")}});
     ReportRows row;
     HandOver::read(db, 42, row);

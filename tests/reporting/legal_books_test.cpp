@@ -27,20 +27,20 @@ struct Posting {
 const std::vector<Posting> &expectedLines(Granularity g)
 {
     static const std::vector<Posting> lines = {
-        {1, "1101", 1000, 0}, {1, "3101", 0, 1000}, {2, "1102", 500, 0}, {2, "4101", 0, 500}, {3, "1101", 300, 0},
-        {3, "1102", 0, 300},  {5, "5101", 200, 0},  {5, "2101", 0, 200}, {6, "2101", 50, 0},  {6, "1101", 0, 50},
-        {7, "4101", 500, 0},  {7, "5101", 0, 200},  {7, "3101", 0, 300}, {8, "1102", 70, 0},  {8, "4101", 0, 70},
+        {1, "1101", 1000, 0}, {1, "3101", 0, 1000}, {2, "1102", 500, 0},  {2, "4101", 0, 500}, {3, "1101", 300, 0},
+        {3, "1102", 0, 300},  {5, "5101", 200, 0},  {5, "2101", 0, 200},  {6, "2101", 50, 0},  {6, "1101", 0, 50},
+        {7, "4101", 500, 0},  {7, "5101", 0, 200},  {7, "3101", 0, 300},  {8, "1102", 70, 0},  {8, "4101", 0, 70},
         {9, "2101", 400, 0},  {9, "1101", 0, 400},  {10, "1101", 100, 0}, {10, "1101", 0, 40}, {10, "0601", 0, 60}};
     // Debit pass then credit pass, accounts by code.
     static const std::vector<Posting> subsidiary = {
-        {1, "1101", 1000, 0}, {1, "3101", 0, 1000}, {2, "1102", 500, 0}, {2, "4101", 0, 500}, {3, "1101", 300, 0},
-        {3, "1102", 0, 300},  {5, "5101", 200, 0},  {5, "2101", 0, 200}, {6, "2101", 50, 0},  {6, "1101", 0, 50},
-        {7, "4101", 500, 0},  {7, "3101", 0, 300},  {7, "5101", 0, 200}, {8, "1102", 70, 0},  {8, "4101", 0, 70},
+        {1, "1101", 1000, 0}, {1, "3101", 0, 1000}, {2, "1102", 500, 0},  {2, "4101", 0, 500}, {3, "1101", 300, 0},
+        {3, "1102", 0, 300},  {5, "5101", 200, 0},  {5, "2101", 0, 200},  {6, "2101", 50, 0},  {6, "1101", 0, 50},
+        {7, "4101", 500, 0},  {7, "3101", 0, 300},  {7, "5101", 0, 200},  {8, "1102", 70, 0},  {8, "4101", 0, 70},
         {9, "2101", 400, 0},  {9, "1101", 0, 400},  {10, "1101", 100, 0}, {10, "0601", 0, 60}, {10, "1101", 0, 40}};
     static const std::vector<Posting> general = {
-        {1, "11", 1000, 0}, {1, "31", 0, 1000}, {2, "11", 500, 0}, {2, "41", 0, 500}, {3, "11", 300, 0},
-        {3, "11", 0, 300},  {5, "51", 200, 0},  {5, "21", 0, 200}, {6, "21", 50, 0},  {6, "11", 0, 50},
-        {7, "41", 500, 0},  {7, "31", 0, 300},  {7, "51", 0, 200}, {8, "11", 70, 0},  {8, "41", 0, 70},
+        {1, "11", 1000, 0}, {1, "31", 0, 1000}, {2, "11", 500, 0},  {2, "41", 0, 500}, {3, "11", 300, 0},
+        {3, "11", 0, 300},  {5, "51", 200, 0},  {5, "21", 0, 200},  {6, "21", 50, 0},  {6, "11", 0, 50},
+        {7, "41", 500, 0},  {7, "31", 0, 300},  {7, "51", 0, 200},  {8, "11", 70, 0},  {8, "41", 0, 70},
         {9, "21", 400, 0},  {9, "11", 0, 400},  {10, "11", 100, 0}, {10, "06", 0, 60}, {10, "11", 0, 40}};
     return g == Granularity::Lines ? lines : g == Granularity::Subsidiary ? subsidiary : general;
 }
@@ -56,8 +56,10 @@ struct StoredRow {
 QVector<StoredRow> journal(const QSqlDatabase &db)
 {
     QVector<StoredRow> rows;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT radif, sanad_no, daftar_kol, kol, moein, tafsily, name, bedehkar, bestankar, page, "
-                                              "roz, mah FROM roznameh ORDER BY seq"));
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT radif, sanad_no, daftar_kol, kol, moein, tafsily, name, bedehkar, bestankar, page, "
+                       "roz, mah FROM roznameh ORDER BY seq"));
     while (q.next()) {
         StoredRow r;
         r.radif = q.value(0);
@@ -81,8 +83,10 @@ QVector<StoredRow> journal(const QSqlDatabase &db)
 QVector<StoredRow> ledger(const QSqlDatabase &db)
 {
     QVector<StoredRow> rows;
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT kol, name, bedehkar, bestankar, tashkis, mandeh, page, daftar_roznameh, roz "
-                                              "FROM daftar_kol ORDER BY seq"));
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT kol, name, bedehkar, bestankar, tashkis, mandeh, page, daftar_roznameh, roz "
+                                "FROM daftar_kol ORDER BY seq"));
     while (q.next()) {
         StoredRow r;
         r.kol = q.value(0).toString();
@@ -189,7 +193,8 @@ protected:
         DbTest::SetUp();
         BooksYear::fill(db);
     }
-    Request request(Granularity g, int pj, int pk, const QString &from = SmallYear::Start, const QString &to = SmallYear::End)
+    Request request(Granularity g, int pj, int pk, const QString &from = SmallYear::Start,
+                    const QString &to = SmallYear::End)
     {
         Request r;
         r.year = SmallYear::Year;
@@ -262,7 +267,10 @@ TEST_F(LegalBooksTest, LedgerPagesPostingsAndBalances)
         std::vector<std::pair<qint64, qint64>> postings;
     } accounts[] = {
         {"06", " حساب 6        ششم", 1, {{0, 60}}},
-        {"11", " حساب 11        دارايي جاري", 2, {{1000, 0}, {500, 0}, {300, 0}, {0, 300}, {0, 50}, {70, 0}, {0, 400}, {100, 0}, {0, 40}}},
+        {"11",
+         " حساب 11        دارايي جاري",
+         2,
+         {{1000, 0}, {500, 0}, {300, 0}, {0, 300}, {0, 50}, {70, 0}, {0, 400}, {100, 0}, {0, 40}}},
         {"21", " حساب 21        بدهي جاري", 5, {{0, 200}, {50, 0}, {400, 0}}},
         {"31", " حساب 31        سرمايه", 6, {{0, 1000}, {0, 300}}},
         {"41", " حساب 41        فروش", 7, {{0, 500}, {500, 0}, {0, 70}}},
@@ -330,9 +338,9 @@ TEST_F(LegalBooksTest, LedgerPagesPostingsAndBalances)
     // Each journal line knows its ledger page; each posting its journal page.
     for (const StoredRow &r : journalRows)
         EXPECT_EQ(r.sanad.isNull(), r.daftarKol.isNull());
-    EXPECT_EQ(journalRows[1].daftarKol.toInt(), 2);     // voucher 1, 1101: account 11's first page
+    EXPECT_EQ(journalRows[1].daftarKol.toInt(), 2); // voucher 1, 1101: account 11's first page
     EXPECT_EQ(journalRows.last().page, 6);
-    EXPECT_EQ(rows[5].ledgerRef, 6);                    // account 6's posting: voucher 10 on journal page 6
+    EXPECT_EQ(rows[5].ledgerRef, 6); // account 6's posting: voucher 10 on journal page 6
 }
 
 TEST_F(LegalBooksTest, OnlyThePagesOfThePeriodArePrinted)
@@ -340,7 +348,8 @@ TEST_F(LegalBooksTest, OnlyThePagesOfThePeriodArePrinted)
     // From 1403/06/01: vouchers 6, 7, 9 and 10; pages and totals still run
     // from the first voucher of the year.
     Print print;
-    const Outcome o = calculateRozname(db, request(Granularity::Lines, 6, 26, QStringLiteral("1403/06/01")), {}, {}, &print);
+    const Outcome o =
+        calculateRozname(db, request(Granularity::Lines, 6, 26, QStringLiteral("1403/06/01")), {}, {}, &print);
     EXPECT_EQ(o.printPages, (QList<int>{3, 4, 5, 6}));
     ASSERT_EQ(print.pages.rowCount(), 4);
     EXPECT_EQ(print.pages.value(0, QStringLiteral("page")).toInt(), 3);
@@ -349,7 +358,8 @@ TEST_F(LegalBooksTest, OnlyThePagesOfThePeriodArePrinted)
     for (const StoredRow &r : all)
         expected += r.page >= 3 ? 1 : 0;
     ASSERT_EQ(print.rows.rowCount(), expected);
-    EXPECT_EQ(print.rows.value(0, QStringLiteral("name")).toString(), QStringLiteral("2") + BooksTexts::JournalCarryFrom);
+    EXPECT_EQ(print.rows.value(0, QStringLiteral("name")).toString(),
+              QStringLiteral("2") + BooksTexts::JournalCarryFrom);
     EXPECT_EQ(print.rows.value(0, QStringLiteral("pagenew")).toInt(), 3);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM pageOfdaftar")).toInt(), 4);
 
@@ -366,13 +376,14 @@ TEST_F(LegalBooksTest, SettingsAndHandOver)
     Settings s = readSettings(db);
     EXPECT_EQ(s.journalPage, 26);
     EXPECT_EQ(s.granularity, Granularity::Lines);
-    Db::exec(db, QStringLiteral("UPDATE setting SET pagedaftarroznameh = NULL, pagedaftarkol = 30, typedaftarnevisi = 2"));
+    Db::exec(db,
+             QStringLiteral("UPDATE setting SET pagedaftarroznameh = NULL, pagedaftarkol = 30, typedaftarnevisi = 2"));
     s = readSettings(db);
     EXPECT_EQ(s.journalPage, 26);
     EXPECT_EQ(s.ledgerPage, 30);
     EXPECT_EQ(s.granularity, Granularity::General);
-    const QVariantMap h = handOver(QStringLiteral("1403/09/09"), SmallYear::Start, SmallYear::End, QStringLiteral("شرکت"),
-                                   QStringLiteral("نمونه"));
+    const QVariantMap h = handOver(QStringLiteral("1403/09/09"), SmallYear::Start, SmallYear::End,
+                                   QStringLiteral("شرکت"), QStringLiteral("نمونه"));
     EXPECT_EQ(h.value(QStringLiteral("b")).toString(), SmallYear::Start);
     EXPECT_EQ(h.value(QStringLiteral("r")).toString(), QStringLiteral("نمونه"));
     EXPECT_TRUE(h.contains(QStringLiteral("p")));
@@ -406,7 +417,8 @@ TEST_F(LegalBooksTest, TwoUsersPreparationsTakeTurnsAndEachPrintsItsOwnRun)
         b = std::thread([&] {
             try {
                 QSqlDatabase second = TestDb::openSecond(name, QStringLiteral("second_user"));
-                calculateRozname(second, rb, {}, [&] { bWaited = true; }, &outB);
+                calculateRozname(
+                    second, rb, {}, [&] { bWaited = true; }, &outB);
                 bFinishedBeforeA = !aFinished;
             } catch (const DbError &e) {
                 bError = e.text();

@@ -10,8 +10,7 @@
 
 namespace {
 
-template <class F>
-QString refusal(F &&read)
+template <class F> QString refusal(F &&read)
 {
     try {
         read();
@@ -28,8 +27,10 @@ const QString From = QStringLiteral("از تاريخ");
 TEST(ReportInput, DatesAreJalaliDatesThatExist)
 {
     EXPECT_EQ(ReportInput::date(QStringLiteral(" ۱۴۰۳/۰۱/۰۱ "), From), QStringLiteral("1403/01/01"));
-    EXPECT_EQ(ReportInput::date(QStringLiteral("١٤٠٣/١٢/٣٠"), From), QStringLiteral("1403/12/30")); // 1403 is a leap year
-    for (const char *typed : {"1403/13/40", "1402/12/30", "1403/00/10", "1403/1/1x", "abc", "", "99999999999999999999"}) {
+    EXPECT_EQ(ReportInput::date(QStringLiteral("١٤٠٣/١٢/٣٠"), From),
+              QStringLiteral("1403/12/30")); // 1403 is a leap year
+    for (const char *typed :
+         {"1403/13/40", "1402/12/30", "1403/00/10", "1403/1/1x", "abc", "", "99999999999999999999"}) {
         SCOPED_TRACE(typed);
         const QString message = refusal([&] { ReportInput::date(QString::fromUtf8(typed), From); });
         EXPECT_NE(message, QStringLiteral("accepted"));
@@ -60,6 +61,7 @@ TEST(ReportInput, VoucherNumbersAreWholeNumbersThatFit)
     EXPECT_EQ(ReportInput::voucherList(QStringLiteral("۱۲، 15 ,40,12"), field), (QList<int>{12, 15, 40}));
     for (const char *typed : {"12,,15", "12,-15", "12,99999999999", "12,1.5"}) {
         SCOPED_TRACE(typed);
-        EXPECT_NE(refusal([&] { ReportInput::voucherList(QString::fromUtf8(typed), field); }), QStringLiteral("accepted"));
+        EXPECT_NE(refusal([&] { ReportInput::voucherList(QString::fromUtf8(typed), field); }),
+                  QStringLiteral("accepted"));
     }
 }

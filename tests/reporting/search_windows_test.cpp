@@ -43,7 +43,10 @@ protected:
         startSession().companyId = 1;
         enterProgramFolder();
     }
-    QString pdf(const char *name) const { return m_folder.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf")); }
+    QString pdf(const char *name) const
+    {
+        return m_folder.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+    }
     static bool written(const QString &path) { return QFileInfo(path).size() > 1000; }
 };
 
@@ -86,8 +89,12 @@ TEST_F(SearchWindowsTest, AnalysisPairsAndPrintsTheOpenBalance)
     auto *form = FormRegistry::get<TForm_analiz_hesabha>(QStringLiteral("Form_analiz_hesabha"));
     ASSERT_NE(form, nullptr);
     // A cheque and its clearing under one reference.
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET most_no = 'CH1' WHERE r_year = '1403' AND moein = '1101' AND sanad_no IN (3, 6)"));
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bestankar = 3000000 WHERE r_year = '1403' AND sanad_no = 6 AND radif = 2"));
+    Db::exec(db,
+             QStringLiteral(
+                 "UPDATE mas_doc SET most_no = 'CH1' WHERE r_year = '1403' AND moein = '1101' AND sanad_no IN (3, 6)"));
+    Db::exec(
+        db,
+        QStringLiteral("UPDATE mas_doc SET bestankar = 3000000 WHERE r_year = '1403' AND sanad_no = 6 AND radif = 2"));
     form->moein->setText(QStringLiteral("1101"));
     form->Edit2->setText(SmallYear::Start);
     form->Edit3->setText(SmallYear::End);
@@ -115,10 +122,12 @@ TEST_F(SearchWindowsTest, AnalysisPairsAndPrintsTheOpenBalance)
         EXPECT_EQ(paired, 2);
     }
     form->setOutput(ReportOutput::pdf(pdf("open")));
-    ASSERT_TRUE(runAction([&] { form->print(form->BitBtn3, AccountAnalysis::Items::Open); })) << messages().last().toStdString();
+    ASSERT_TRUE(runAction([&] { form->print(form->BitBtn3, AccountAnalysis::Items::Open); }))
+        << messages().last().toStdString();
     EXPECT_TRUE(written(pdf("open")));
     // 1000 debit, 400 credit stay open.
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT f FROM entegal WHERE personel = 7")).toString(), QStringLiteral("600"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT f FROM entegal WHERE personel = 7")).toString(),
+              QStringLiteral("600"));
 
     form->moein->clear();
     EXPECT_FALSE(runAction([&] { form->BitBtn2Click(); }));
@@ -135,7 +144,9 @@ TEST_F(SearchWindowsTest, DayCountOpensFromItsItemAndDrillsDown)
     DayCount::saveDefinition(db, QStringLiteral("4"), QStringLiteral("سررسيدها"), 2);
     DayCount::saveLine(db, 4, QStringLiteral("1"), QStringLiteral("صندوق"), QStringLiteral("1101"), 3);
     // Due next year.
-    Db::exec(db, QStringLiteral("UPDATE mas_doc SET sarresid = '1404/02/05' WHERE r_year = '1403' AND sanad_no = 3 AND radif = 1"));
+    Db::exec(db,
+             QStringLiteral(
+                 "UPDATE mas_doc SET sarresid = '1404/02/05' WHERE r_year = '1403' AND sanad_no = 3 AND radif = 1"));
 
     ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N103114"), QStringLiteral("سررسيدها")));
     auto *form = FormRegistry::get<TForm_calander>(QStringLiteral("Form_calander"));

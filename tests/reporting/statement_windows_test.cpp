@@ -31,8 +31,7 @@
 
 namespace {
 
-template <class T>
-QList<T *> topLevel()
+template <class T> QList<T *> topLevel()
 {
     QList<T *> out;
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -47,7 +46,10 @@ protected:
     {
         DbTest::SetUp();
         SmallYear::fill(db);
-        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1402, 'سال 1402', '1402/01/01', '1402/12/29', 1)"));
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1402, 'سال 1402', '1402/01/01', '1402/12/29', 1)"));
         SmallYear::addLine(db, QStringLiteral("1402"), 1, 1, QStringLiteral("1402/03/01"), 3, 0, QStringLiteral("2101"),
                            QStringLiteral("00000"), 30, 0);
         Db::exec(db, QStringLiteral("DELETE FROM rize_sorat_mali WHERE code_sorat_mali = 1"));
@@ -55,14 +57,18 @@ protected:
             int radif;
             const char *name, *formula;
             bool right, left, sum;
-        } rows[] = {{1, "دارايي ها", "", true, false, true}, {2, "صندوق", "1101+", true, false, true},
-                    {3, "بدهي", "21+", false, true, true},   {4, "جمع بدهي", "3+", false, true, false},
+        } rows[] = {{1, "دارايي ها", "", true, false, true},
+                    {2, "صندوق", "1101+", true, false, true},
+                    {3, "بدهي", "21+", false, true, true},
+                    {4, "جمع بدهي", "3+", false, true, false},
                     {5, "فروش", "41+", false, true, true}};
         for (const auto &r : rows)
-            Db::exec(db,
-                     QStringLiteral("INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
-                                    "VALUES (1,?,?,1,?,?,?,?)"),
-                     {r.radif, QString::fromUtf8(r.name), QString::fromUtf8(r.formula), r.right, r.left, r.sum});
+            Db::exec(
+                db,
+                QStringLiteral(
+                    "INSERT INTO rize_sorat_mali (code_sorat_mali, radif, name, zarib, formol, r_right, r_left, sum_radif) "
+                    "VALUES (1,?,?,1,?,?,?,?)"),
+                {r.radif, QString::fromUtf8(r.name), QString::fromUtf8(r.formula), r.right, r.left, r.sum});
         SessionContext &s = startSession(true);
         s.fiscalYearTitle = QStringLiteral("سال 1403");
         s.fiscalYearStart = SmallYear::Start;
@@ -122,8 +128,8 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
         int empty = 0;
         for (int r = 0; r < form->q.rowCount(); ++r)
             for (const char *f : {"r_year", "r_last_year", "l_year", "l_last_year"}) {
-                const QString shown =
-                    painter->displayText(model->data(model->index(r, form->q.fieldIndex(QString::fromLatin1(f)))), QLocale());
+                const QString shown = painter->displayText(
+                    model->data(model->index(r, form->q.fieldIndex(QString::fromLatin1(f)))), QLocale());
                 if (cell(form, r, f).isEmpty()) {
                     EXPECT_EQ(shown, QString()) << r << f;
                     EXPECT_FALSE(AmountGroups(shown).valid) << r << f; // the amount painter leaves it empty
@@ -137,7 +143,8 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
     // Two halves, then one.
     for (const bool both : {true, false}) {
         if (!both) {
-            Db::exec(db, QStringLiteral("UPDATE rize_sorat_mali SET r_right = ?, r_left = ? WHERE code_sorat_mali = 1"), {true, false});
+            Db::exec(db, QStringLiteral("UPDATE rize_sorat_mali SET r_right = ?, r_left = ? WHERE code_sorat_mali = 1"),
+                     {true, false});
             ASSERT_TRUE(runAction([&] { form->statementChanged(); }));
             EXPECT_EQ(form->Label1->property("Hint").toString(), QStringLiteral("1"));
             ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); }));
@@ -155,9 +162,12 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
         for (int r = 0; r < form->q.rowCount(); ++r)
             EXPECT_FALSE(cell(form, r, "l_year").contains(u'(') || cell(form, r, "r_year").contains(u'('));
     }
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT a FROM entegal WHERE personel = 7")).toString(), QStringLiteral("ترازنامه"));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b FROM entegal WHERE personel = 7")).toString(), QStringLiteral("منتهي به: 1403/08/15"));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT c FROM entegal WHERE personel = 7")).toString(), QStringLiteral("سال 1402/08/15"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT a FROM entegal WHERE personel = 7")).toString(),
+              QStringLiteral("ترازنامه"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT b FROM entegal WHERE personel = 7")).toString(),
+              QStringLiteral("منتهي به: 1403/08/15"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT c FROM entegal WHERE personel = 7")).toString(),
+              QStringLiteral("سال 1402/08/15"));
     // Excel: a full computation, then the grid as shown.
     QTemporaryDir home;
     const QByteArray oldHome = qgetenv("HOME");
@@ -167,7 +177,8 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
     EXPECT_TRUE(runAction([&] { form->Button1Click(); }));
     qputenv("HOME", oldHome);
     const QString shown = messages().last();
-    const QString path = shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed().remove(QChar(0x2068)).remove(QChar(0x2069));
+    const QString path =
+        shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed().remove(QChar(0x2068)).remove(QChar(0x2069));
     EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
     EXPECT_EQ(form->q.rowCount(), 5);
@@ -213,9 +224,12 @@ TEST_F(StatementWindowsTest, FormulaWindowIsNewAtEachUseAndSavesAndDeletesRows)
     EXPECT_FALSE(Db::scalar(db, QStringLiteral("SELECT 1 FROM rize_sorat_mali WHERE formol LIKE '61+%'")).isValid());
     form->Edit4->setText(QStringLiteral("11+"));
     ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); }));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT formol FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 2")).toString(),
-              QStringLiteral("1101+1103+"));
-    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 6")).toString(),
+    EXPECT_EQ(
+        Db::scalar(db, QStringLiteral("SELECT formol FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 2"))
+            .toString(),
+        QStringLiteral("1101+1103+"));
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT name FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 6"))
+                  .toString(),
               QStringLiteral("تازه"));
     // Delete the row under the cursor after the question.
     form->DBGrid1->moveTo(5);
@@ -224,5 +238,7 @@ TEST_F(StatementWindowsTest, FormulaWindowIsNewAtEachUseAndSavesAndDeletesRows)
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 6);
     ASSERT_TRUE(runAction([&] { form->BitBtn2Click(); }));
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 5);
-    EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT name FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 6")).isNull());
+    EXPECT_TRUE(
+        Db::scalar(db, QStringLiteral("SELECT name FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 6"))
+            .isNull());
 }

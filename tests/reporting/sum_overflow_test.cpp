@@ -32,8 +32,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        Db::exec(db, QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1403, ?, ?, ?, 1)"),
-                 {QStringLiteral("سال 1403"), SmallYear::Start, SmallYear::End});
+        Db::exec(
+            db,
+            QStringLiteral("INSERT INTO r_year (r_year, sharh, start_date, end_date, CoId) VALUES (1403, ?, ?, ?, 1)"),
+            {QStringLiteral("سال 1403"), SmallYear::Start, SmallYear::End});
         Db::exec(db, QStringLiteral("INSERT INTO kol (r_year, code, kol, mahiat) VALUES (?, '51', ?, 2)"),
                  {SmallYear::Year, QStringLiteral("هزينه ها")});
         for (const char *m : {"5101", "5102"})
@@ -45,8 +47,9 @@ protected:
         // detail account 10001.
         SmallYear::addHead(db, SmallYear::Year, 1, Date, 2, 0);
         for (int radif = 1; radif <= 10; ++radif)
-            SmallYear::addLine(db, SmallYear::Year, 1, radif, Date, 2, 0, radif % 2 ? QStringLiteral("5101") : QStringLiteral("5102"),
-                               QStringLiteral("10001"), Largest, 0);
+            SmallYear::addLine(db, SmallYear::Year, 1, radif, Date, 2, 0,
+                               radif % 2 ? QStringLiteral("5101") : QStringLiteral("5102"), QStringLiteral("10001"),
+                               Largest, 0);
     }
 
     // The action is refused with the one message (not a database error, not
@@ -89,7 +92,8 @@ TEST_F(SumOverflowTest, TrialBalancesRefuseAndKeepTheStoredRows)
     const QString moeinRows = QStringLiteral("SELECT code, moein, bede, bese FROM moein_ ORDER BY personal, code");
     const QStringList kolBefore = rowsOf(kolRows), moeinBefore = rowsOf(moeinRows);
     for (int mode : {1, 2}) {
-        for (TrialBalance::Layout layout : {TrialBalance::Layout::Four, TrialBalance::Layout::Six, TrialBalance::Layout::Eight}) {
+        for (TrialBalance::Layout layout :
+             {TrialBalance::Layout::Four, TrialBalance::Layout::Six, TrialBalance::Layout::Eight}) {
             TrialBalance::Input in;
             in.mode = mode;
             in.layout = layout;
@@ -115,9 +119,11 @@ TEST_F(SumOverflowTest, DetailTrialBalanceRefusesAndKeepsTheYearsRows)
     for (int radif = 1; radif <= 5; ++radif)
         SmallYear::addLine(db, SmallYear::Year, 2, radif, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("5101"),
                            QStringLiteral("10001"), Largest, 0);
-    Db::exec(db, QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag, bed_1, m_bed) "
-                                "VALUES ('1403', '510210001', 0, 0, FALSE, 10000, 10000)"));
-    const QString stored = QStringLiteral("SELECT code, bed_1, bes_1, bed_2, bes_2, bed_eft, m_bed, m_bes FROM tafsily ORDER BY code");
+    Db::exec(db,
+             QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag, bed_1, m_bed) "
+                            "VALUES ('1403', '510210001', 0, 0, FALSE, 10000, 10000)"));
+    const QString stored =
+        QStringLiteral("SELECT code, bed_1, bes_1, bed_2, bes_2, bed_eft, m_bed, m_bes FROM tafsily ORDER BY code");
     const QStringList before = rowsOf(stored);
     for (DetailTrialBalance::Layout layout :
          {DetailTrialBalance::Layout::Four, DetailTrialBalance::Layout::Six, DetailTrialBalance::Layout::Eight}) {
@@ -144,18 +150,27 @@ TEST_F(SumOverflowTest, CardsAndTheInquiryRefuse)
     const QString y = SmallYear::Year;
     // The detail card runs its balance over both subsidiaries; from a later
     // date the database sums what it brings forward.
-    expectRefused([&] { AccountCards::print_tafsil(rows, db, y, QStringLiteral("10001"), QStringLiteral("10001"), SmallYear::Start,
-                                                   SmallYear::End, QStringLiteral("D"), SmallYear::Start); },
-                  "detail card, running balance");
-    expectRefused([&] { AccountCards::print_tafsil(rows, db, y, QStringLiteral("10001"), QStringLiteral("10001"), QStringLiteral("1403/03/01"),
-                                                   SmallYear::End, QStringLiteral("D"), QVariant()); },
-                  "detail card, brought forward");
-    expectRefused([&] { AccountCards::q_tafsily(rows, db, y, QStringLiteral("00000"), QStringLiteral("99999"), SmallYear::Start,
-                                                SmallYear::End); },
-                  "detail accounts' movement");
+    expectRefused(
+        [&] {
+            AccountCards::print_tafsil(rows, db, y, QStringLiteral("10001"), QStringLiteral("10001"), SmallYear::Start,
+                                       SmallYear::End, QStringLiteral("D"), SmallYear::Start);
+        },
+        "detail card, running balance");
+    expectRefused(
+        [&] {
+            AccountCards::print_tafsil(rows, db, y, QStringLiteral("10001"), QStringLiteral("10001"),
+                                       QStringLiteral("1403/03/01"), SmallYear::End, QStringLiteral("D"), QVariant());
+        },
+        "detail card, brought forward");
+    expectRefused(
+        [&] {
+            AccountCards::q_tafsily(rows, db, y, QStringLiteral("00000"), QStringLiteral("99999"), SmallYear::Start,
+                                    SmallYear::End);
+        },
+        "detail accounts' movement");
     // A subsidiary's card fits.
-    AccountCards::print_moein(rows, db, y, QStringLiteral("5101"), QStringLiteral("5101"), SmallYear::Start, SmallYear::End,
-                              QStringLiteral("D"), SmallYear::Start);
+    AccountCards::print_moein(rows, db, y, QStringLiteral("5101"), QStringLiteral("5101"), SmallYear::Start,
+                              SmallYear::End, QStringLiteral("D"), SmallYear::Start);
     EXPECT_EQ(Db::toInt64(rows.value(rows.rowCount() - 1, QStringLiteral("mandeh"))), SmallYear::rials(Largest) * 5);
 
     expectRefused([&] { AccountInquiry::generalSums(db, y); }, "general sums");
@@ -170,7 +185,8 @@ TEST_F(SumOverflowTest, VoucherTotalsRefuse)
     expectRefused([&] { sum_sanad_sodoor(db, y, 1, QStringLiteral("1")); }, "sum_sanad_sodoor");
     expectRefused([&] { sum_mas_doc_for_sanad_sodor(db, y, 1); }, "sum_mas_doc_for_sanad_sodor");
     expectRefused([&] { VoucherReview(db, y).totals(1); }, "review totals");
-    EXPECT_EQ(Vouchers::VoucherService(db, QStringLiteral("7")).accountSums(y, QStringLiteral("5101")).debit.raw(), SmallYear::rials(Largest) * 5);
+    EXPECT_EQ(Vouchers::VoucherService(db, QStringLiteral("7")).accountSums(y, QStringLiteral("5101")).debit.raw(),
+              SmallYear::rials(Largest) * 5);
 }
 
 TEST(SumReadBack, ValuesBeyondSixtyFourBitsRefuseInsteadOfWrapping)
@@ -183,8 +199,9 @@ TEST(SumReadBack, ValuesBeyondSixtyFourBitsRefuseInsteadOfWrapping)
     EXPECT_EQ(Db::toInt64(QStringLiteral("-120000.0000")), -120000);
     EXPECT_EQ(Db::toInt64(QVariant(1.5e18)), 1'500'000'000'000'000'000LL);
     EXPECT_EQ(Db::toInt64(QVariant()), 0);
-    for (const QVariant &v : {QVariant(QStringLiteral("9999999999999999999900000")), QVariant(QStringLiteral("-9223372036854775809")),
-                              QVariant(1e19), QVariant(-1e19), QVariant(9223372036854775808.0)}) {
+    for (const QVariant &v :
+         {QVariant(QStringLiteral("9999999999999999999900000")), QVariant(QStringLiteral("-9223372036854775809")),
+          QVariant(1e19), QVariant(-1e19), QVariant(9223372036854775808.0)}) {
         SCOPED_TRACE(v.toString().toStdString());
         try {
             Db::toInt64(v);

@@ -33,12 +33,36 @@ struct Case {
 const std::vector<Case> &cases()
 {
     static const std::vector<Case> c = {
-        {"whole year: the one-digit account and both sides of one account", "1403/01/01", "1403/12/29", 7, "1", "10", 1600, 1600,
+        {"whole year: the one-digit account and both sides of one account",
+         "1403/01/01",
+         "1403/12/29",
+         7,
+         "1",
+         "10",
+         1600,
+         1600,
          {{"11", 1970}, {"21", 450}, {"41", 500}, {"51", 200}},
          {{"6", 60}, {"11", 790}, {"21", 200}, {"31", 1300}, {"41", 570}, {"51", 200}}},
-        {"a period leaves out the lines of a voucher numbered inside but dated after it", "1403/03/01", "1403/06/30", 5, "3", "8", 0,
-         0, {{"11", 370}, {"21", 50}, {"51", 200}}, {{"11", 350}, {"21", 200}, {"41", 70}}},
-        {"an empty from-date is open", "", "1403/02/28", 1, "1", "2", 1000, 1000, {{"11", 1500}}, {{"31", 1000}, {"41", 500}}},
+        {"a period leaves out the lines of a voucher numbered inside but dated after it",
+         "1403/03/01",
+         "1403/06/30",
+         5,
+         "3",
+         "8",
+         0,
+         0,
+         {{"11", 370}, {"21", 50}, {"51", 200}},
+         {{"11", 350}, {"21", 200}, {"41", 70}}},
+        {"an empty from-date is open",
+         "",
+         "1403/02/28",
+         1,
+         "1",
+         "2",
+         1000,
+         1000,
+         {{"11", 1500}},
+         {{"31", 1000}, {"41", 500}}},
         {"no voucher in the dates", "1403/09/01", "1403/09/30", 0, "0", "0", 0, 0, {}, {}},
     };
     return c;
@@ -63,7 +87,8 @@ void expectSummary(const Result &r, const Case &c)
         SCOPED_TRACE(i);
         EXPECT_EQ(r.summary.value(i, QStringLiteral("code")).toString(), QString::fromLatin1(a.code));
         EXPECT_EQ(Db::toInt64(r.summary.value(i, QStringLiteral("bedehkar"))), isDebit ? SmallYear::rials(a.rials) : 0);
-        EXPECT_EQ(Db::toInt64(r.summary.value(i, QStringLiteral("bestankar"))), isDebit ? 0 : SmallYear::rials(a.rials));
+        EXPECT_EQ(Db::toInt64(r.summary.value(i, QStringLiteral("bestankar"))),
+                  isDebit ? 0 : SmallYear::rials(a.rials));
         (isDebit ? debit : credit) += SmallYear::rials(a.rials);
     }
     EXPECT_EQ(r.debitTotal, debit);
@@ -107,8 +132,8 @@ TEST_F(TurnoverSummaryTest, CountsRangeAndRowsMatchHandSums)
 
 TEST_F(TurnoverSummaryTest, TheVoucherRangeLimitsTheSummary)
 {
-    const auto rows = kolaseh_gardesh_kol(db, SmallYear::Year, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), 9, 10,
-                                          QStringLiteral("S"));
+    const auto rows = kolaseh_gardesh_kol(db, SmallYear::Year, QStringLiteral("1403/01/01"),
+                                          QStringLiteral("1403/12/29"), 9, 10, QStringLiteral("S"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].code, QStringLiteral("6"));
     EXPECT_EQ(rows[1].column2, SmallYear::rials(440));
@@ -150,7 +175,8 @@ TEST_F(TurnoverSummaryTest, NumberingListAndVoucherLinePrint)
         EXPECT_EQ(lines.value(i, QStringLiteral("radif")).toInt(), order[i][1]);
     }
     EXPECT_EQ(t.debit, SmallYear::rials(1800));
-    EXPECT_EQ(linesHandOver(QStringLiteral("1403/09/09"), {}, {}, t).value(QStringLiteral("d")).toString(), QStringLiteral("1,800"));
+    EXPECT_EQ(linesHandOver(QStringLiteral("1403/09/09"), {}, {}, t).value(QStringLiteral("d")).toString(),
+              QStringLiteral("1,800"));
 }
 
 TEST_F(TurnoverSummaryTest, AHeadWithoutLinesListsZerosAndLinesWithoutAHeadAreLeftOut)

@@ -65,8 +65,9 @@ TEST_F(VoucherSearchTest, EachCriterionFindsItsLines)
         {"credit range", Credit, "400", "500", {"2/2", "9/2"}},
         {"reference as text", Reference, "R91", "R91", {"9/1", "9/2"}},
         {"a reversed range", Moein, "2101", "1101", {}},
-        {"a code wider than any", Moein, "", "123456", {"1/1", "1/2", "2/1", "2/2", "3/1", "3/2", "4/1", "4/2", "5/1", "5/2",
-                                                        "6/1", "6/2", "7/1", "7/2", "7/3", "8/1", "8/2", "9/1", "9/2", "10/1", "10/2"}},
+        {"a code wider than any", Moein, "", "123456", {"1/1", "1/2", "2/1", "2/2", "3/1", "3/2",  "4/1",
+                                                        "4/2", "5/1", "5/2", "6/1", "6/2", "7/1",  "7/2",
+                                                        "7/3", "8/1", "8/2", "9/1", "9/2", "10/1", "10/2"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,8 +165,10 @@ TEST_F(VoucherSearchTest, AmountAndNumberBoundsReadEveryDigitFormOrAreRefusedNam
 TEST_F(VoucherSearchTest, HiddenEditWritesCheckedValues)
 {
     saveCell(db, SmallYear::Year, 3, 1, Alias::Debit, QStringLiteral("1,250"));
-    EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT bedehkar FROM mas_doc WHERE r_year = '1403' AND sanad_no = 3 AND radif = 1"))),
-              SmallYear::rials(1250));
+    EXPECT_EQ(
+        Db::toInt64(Db::scalar(
+            db, QStringLiteral("SELECT bedehkar FROM mas_doc WHERE r_year = '1403' AND sanad_no = 3 AND radif = 1"))),
+        SmallYear::rials(1250));
     EXPECT_THROW(saveCell(db, SmallYear::Year, 3, 1, Alias::DueDate, QStringLiteral("1403/13/40")), UserError);
     EXPECT_THROW(saveCell(db, SmallYear::Year, 3, 1, Alias::SanadNo, QStringLiteral("5")), UserError);
     EXPECT_THROW(saveCell(db, SmallYear::Year, 3, 1, Alias::Credit, QStringLiteral("abc")), UserError);

@@ -56,7 +56,9 @@ protected:
     static bool written(const QString &path) { return QFileInfo(path).size() > 1000; }
     QString entegal(const char *column)
     {
-        return Db::scalar(db, QStringLiteral("SELECT %1 FROM entegal WHERE personel = 7").arg(QString::fromLatin1(column))).toString();
+        return Db::scalar(db,
+                          QStringLiteral("SELECT %1 FROM entegal WHERE personel = 7").arg(QString::fromLatin1(column)))
+            .toString();
     }
 
     QTemporaryDir m_out;
@@ -136,7 +138,8 @@ TEST_F(ReportWindowsTest, TrialBalanceExportsToExcel)
     ASSERT_FALSE(messages().shown.isEmpty());
     const QString shown = messages().last();
     // The path is shown isolated from the right-to-left sentence.
-    const QString path = shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed().remove(QChar(0x2068)).remove(QChar(0x2069));
+    const QString path =
+        shown.mid(shown.indexOf(QLatin1Char('\n')) + 1).trimmed().remove(QChar(0x2068)).remove(QChar(0x2069));
     EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 6);
@@ -195,9 +198,10 @@ TEST_F(ReportWindowsTest, CardsPrintContinuousAndOneAccountAPage)
         std::function<void()> action;
         const char *name;
     };
-    const Run runs[] = {{hesab, hesab->RadioButton1, hesab->RadioButton2, [&] { hesab->BitBtn1Click(); }, "hesab"},
-                        {moein, moein->RadioButton1, moein->RadioButton2, [&] { moein->BitBtn1Click(); }, "moein"},
-                        {tafzil, tafzil->RadioButton1, tafzil->RadioButton2, [&] { tafzil->BitBtn1Click(); }, "tafzil"}};
+    const Run runs[] = {
+        {hesab, hesab->RadioButton1, hesab->RadioButton2, [&] { hesab->BitBtn1Click(); }, "hesab"},
+        {moein, moein->RadioButton1, moein->RadioButton2, [&] { moein->BitBtn1Click(); }, "moein"},
+        {tafzil, tafzil->RadioButton1, tafzil->RadioButton2, [&] { tafzil->BitBtn1Click(); }, "tafzil"}};
     for (const Run &r : runs)
         for (QRadioButton *kind : {r.continuous, r.separate}) {
             kind->setChecked(true);
@@ -283,7 +287,11 @@ TEST_F(ReportWindowsTest, LinesWindowTotalsStoresCellsAndPrintsItsCard)
     const int column = lines->lines.fieldIndex(QStringLiteral("qty_bed"));
     ASSERT_TRUE(model->setData(model->index(0, column), QStringLiteral("6")));
     lines->DBGrid1->moveTo(1);
-    EXPECT_DOUBLE_EQ(Db::scalar(db, QStringLiteral("SELECT qty_bed FROM mas_doc WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1")).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(
+        Db::scalar(db,
+                   QStringLiteral("SELECT qty_bed FROM mas_doc WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1"))
+            .toDouble(),
+        6);
     EXPECT_EQ(lines->qtyIn->text(), QStringLiteral("6"));
 
     // The card of the path over the whole year, printed at once.

@@ -44,8 +44,8 @@ QString entryValue(const QString &path, const QString &key)
 TEST_F(InstallerTest, InstallsIntoALongFolderAndASecondInstallKeepsWhatIsThere)
 {
     // A path far past the old 79-character limit, with a space and Persian letters.
-    const QString folder = home() + QStringLiteral("/شرکت نمونه/") + QString(90, u'x') +
-                           QStringLiteral("/LodrinAccountingSoftware");
+    const QString folder =
+        home() + QStringLiteral("/شرکت نمونه/") + QString(90, u'x') + QStringLiteral("/LodrinAccountingSoftware");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).absolutePath()));
     ASSERT_GT(folder.size(), 79);
     Env env = userEnv();
@@ -58,8 +58,9 @@ TEST_F(InstallerTest, InstallsIntoALongFolderAndASecondInstallKeepsWhatIsThere)
     // The program folder.
     const QDir dir(folder);
     EXPECT_TRUE(QFileInfo(dir.filePath(Setup::ProgramFileName)).isExecutable());
-    EXPECT_EQ(dir.entryList({QStringLiteral("*.rav")}, QDir::Files),
-              QDir(media() + QStringLiteral("/LodrinAccountingSoftware")).entryList({QStringLiteral("*.rav")}, QDir::Files));
+    EXPECT_EQ(
+        dir.entryList({QStringLiteral("*.rav")}, QDir::Files),
+        QDir(media() + QStringLiteral("/LodrinAccountingSoftware")).entryList({QStringLiteral("*.rav")}, QDir::Files));
     EXPECT_EQ(Preferences::read(dir.filePath(Setup::PreferencesFileName)).database,
               usingPostgres() ? databaseName() : Setup::DatabaseName);
     for (const QString &udl : Setup::DataLinkFiles) {
@@ -89,10 +90,12 @@ TEST_F(InstallerTest, InstallsIntoALongFolderAndASecondInstallKeepsWhatIsThere)
     {
         Connection installed(dir.filePath(Setup::DataLinkFiles.first()));
         DataSet users(QStringLiteral("users"));
-        EXPECT_GE(LoginRules::authenticate(users, installed.db, QStringLiteral("manager1"), QStringLiteral("secret1")), 0);
+        EXPECT_GE(LoginRules::authenticate(users, installed.db, QStringLiteral("manager1"), QStringLiteral("secret1")),
+                  0);
         if (usingPostgres()) {
             EXPECT_EQ(Db::scalar(installed.db,
-                                 QStringLiteral("SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' AND tableowner <> ?"),
+                                 QStringLiteral(
+                                     "SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' AND tableowner <> ?"),
                                  {role()})
                           .toInt(),
                       0);
@@ -237,7 +240,8 @@ TEST_F(InstallerTest, AsRootTheFolderBelongsToItsOwnerAndAnUnprivilegedUserInsta
     // Root installs for another user.
     const QString forOwner = home() + QStringLiteral("/owned/LodrinAccountingSoftware");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(forOwner).absolutePath()));
-    const Ran owned = install(forOwner, firstUserArgs() << QStringLiteral("--owner") << QStringLiteral("nobody"), userEnv());
+    const Ran owned =
+        install(forOwner, firstUserArgs() << QStringLiteral("--owner") << QStringLiteral("nobody"), userEnv());
     ASSERT_EQ(owned.code, 0) << owned.err.toStdString();
     struct stat st {};
     for (const QString &path : {forOwner, forOwner + QStringLiteral("/") + Setup::PreferencesFileName,
@@ -257,11 +261,13 @@ TEST_F(InstallerTest, AsRootTheFolderBelongsToItsOwnerAndAnUnprivilegedUserInsta
     const Ran run = installAs(user, folder);
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.trimmed(), Setup::DoneText);
-    EXPECT_TRUE(QFileInfo(user.home + QStringLiteral("/Desktop/") + Setup::ShortcutName + QStringLiteral(".desktop")).isExecutable());
+    EXPECT_TRUE(QFileInfo(user.home + QStringLiteral("/Desktop/") + Setup::ShortcutName + QStringLiteral(".desktop"))
+                    .isExecutable());
     {
         Connection installed(folder + QStringLiteral("/Tondrel.udl"));
         DataSet users(QStringLiteral("users"));
-        EXPECT_GE(LoginRules::authenticate(users, installed.db, QStringLiteral("manager1"), QStringLiteral("secret1")), 0);
+        EXPECT_GE(LoginRules::authenticate(users, installed.db, QStringLiteral("manager1"), QStringLiteral("secret1")),
+                  0);
     }
     dropDatabase();
 
@@ -286,7 +292,8 @@ TEST(DesktopEntry, ExecQuotesEveryReservedCharacterOfThePath)
         {QStringLiteral("/opt/LodrinAccountingSoftware/LodrinAccountingSoftWare"),
          QStringLiteral("\"/opt/LodrinAccountingSoftware/LodrinAccountingSoftWare\"")},
         {QStringLiteral("/home/a b/پوشه/x"), QStringLiteral("\"/home/a b/پوشه/x\"")},
-        {QStringLiteral("/d/$HOME/`x`/\"q\"/100%/x"), QStringLiteral("\"/d/\\\\$HOME/\\\\`x\\\\`/\\\\\"q\\\\\"/100%%/x\"")},
+        {QStringLiteral("/d/$HOME/`x`/\"q\"/100%/x"),
+         QStringLiteral("\"/d/\\\\$HOME/\\\\`x\\\\`/\\\\\"q\\\\\"/100%%/x\"")},
         {QStringLiteral("/d/back\\slash/x"), QStringLiteral("\"/d/back\\\\\\\\slash/x\"")},
     };
     for (const Case &c : cases)

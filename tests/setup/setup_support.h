@@ -37,25 +37,13 @@ struct UserHome {
     gid_t gid = 0;
 };
 
-inline bool usingPostgres()
-{
-    return TestDb::usingPostgres();
-}
+inline bool usingPostgres() { return TestDb::usingPostgres(); }
 
-inline QString pgHost()
-{
-    return qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
-}
+inline QString pgHost() { return qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1")); }
 
-inline QString port()
-{
-    return qEnvironmentVariable("PGPORT", QStringLiteral("5432"));
-}
+inline QString port() { return qEnvironmentVariable("PGPORT", QStringLiteral("5432")); }
 
-inline QString role()
-{
-    return QStringLiteral("lodrin_setup_%1").arg(QCoreApplication::applicationPid());
-}
+inline QString role() { return QStringLiteral("lodrin_setup_%1").arg(QCoreApplication::applicationPid()); }
 
 /// Runs one statement on the server's maintenance database as the test's
 /// superuser.
@@ -76,10 +64,7 @@ inline QVariant adminScalar(const QString &sql, const QVariantList &binds = {})
 
 /// An open connection from a data-link file, closed when it goes.
 struct Connection {
-    explicit Connection(const QString &udl)
-    {
-        db = Db::open(DataLink::read(udl), QStringLiteral("setup_installed"));
-    }
+    explicit Connection(const QString &udl) { db = Db::open(DataLink::read(udl), QStringLiteral("setup_installed")); }
     ~Connection() { close(); }
     void close()
     {
@@ -104,7 +89,11 @@ inline QString execTarget(const QString &entryPath)
     for (int i = 0; i < raw.size(); ++i) {
         if (raw[i] == u'\\' && i + 1 < raw.size()) {
             const QChar n = raw[++i];
-            value += n == u'n' ? QChar(u'\n') : n == u't' ? QChar(u'\t') : n == u'r' ? QChar(u'\r') : n == u's' ? QChar(u' ') : n;
+            value += n == u'n' ? QChar(u'\n')
+                : n == u't'    ? QChar(u'\t')
+                : n == u'r'    ? QChar(u'\r')
+                : n == u's'    ? QChar(u' ')
+                               : n;
         } else {
             value += raw[i];
         }
@@ -139,18 +128,18 @@ inline QString validateDesktopEntry(const QString &path)
 
 inline QStringList firstUserArgs()
 {
-    return {QStringLiteral("--personnel"),  QStringLiteral("10001"),      QStringLiteral("--first-name"),
-            QStringLiteral("علی"),          QStringLiteral("--last-name"), QStringLiteral("رضايي"),
-            QStringLiteral("--user"),       QStringLiteral("manager1"),   QStringLiteral("--company"),
-            QStringLiteral("شرکت"),         QStringLiteral("--company-second"), QStringLiteral("نمونه"),
-            QStringLiteral("--year-title"), QStringLiteral("سال 1403"),   QStringLiteral("--year-start"),
-            QStringLiteral("1403/01/01"),   QStringLiteral("--year-end"), QStringLiteral("1403/12/29")};
+    return {QStringLiteral("--personnel"),      QStringLiteral("10001"),
+            QStringLiteral("--first-name"),     QStringLiteral("علی"),
+            QStringLiteral("--last-name"),      QStringLiteral("رضايي"),
+            QStringLiteral("--user"),           QStringLiteral("manager1"),
+            QStringLiteral("--company"),        QStringLiteral("شرکت"),
+            QStringLiteral("--company-second"), QStringLiteral("نمونه"),
+            QStringLiteral("--year-title"),     QStringLiteral("سال 1403"),
+            QStringLiteral("--year-start"),     QStringLiteral("1403/01/01"),
+            QStringLiteral("--year-end"),       QStringLiteral("1403/12/29")};
 }
 
-inline QString firstUserPassword()
-{
-    return QStringLiteral("secret1\n");
-}
+inline QString firstUserPassword() { return QStringLiteral("secret1\n"); }
 
 class InstallerTest : public ::testing::Test {
 protected:
@@ -201,7 +190,8 @@ protected:
     }
     QString applicationsEntryPath() const
     {
-        return home() + QStringLiteral("/.local/share/applications/") + Setup::ShortcutName + QStringLiteral(".desktop");
+        return home() + QStringLiteral("/.local/share/applications/") + Setup::ShortcutName +
+            QStringLiteral(".desktop");
     }
 
     /// The environment of a user whose home is `homeFolder`: no desktop, no
@@ -225,9 +215,15 @@ protected:
 
     QStringList postgresArgs(const QString &serverPort, const QString &serverRole, const QString &database = {}) const
     {
-        return {QStringLiteral("--postgres"), QStringLiteral("--host"), pgHost(), QStringLiteral("--port"), serverPort,
-                QStringLiteral("--database"), database.isEmpty() ? m_database : database,
-                QStringLiteral("--role"), serverRole};
+        return {QStringLiteral("--postgres"),
+                QStringLiteral("--host"),
+                pgHost(),
+                QStringLiteral("--port"),
+                serverPort,
+                QStringLiteral("--database"),
+                database.isEmpty() ? m_database : database,
+                QStringLiteral("--role"),
+                serverRole};
     }
     QStringList databaseArgs() const { return usingPostgres() ? postgresArgs(port(), role()) : QStringList(); }
 
@@ -251,9 +247,13 @@ protected:
     Ran install(const QString &folder, const QStringList &args, const Env &env, const QString &mediaFolder = {},
                 const QString &input = firstUserPassword(), const QStringList &database = {}) const
     {
-        QStringList all = {QStringLiteral("--install"), QStringLiteral("--folder"), folder,
-                           QStringLiteral("--desktop"), home() + QStringLiteral("/Desktop"),
-                           QStringLiteral("--applications"), home() + QStringLiteral("/.local/share/applications")};
+        QStringList all = {QStringLiteral("--install"),
+                           QStringLiteral("--folder"),
+                           folder,
+                           QStringLiteral("--desktop"),
+                           home() + QStringLiteral("/Desktop"),
+                           QStringLiteral("--applications"),
+                           home() + QStringLiteral("/.local/share/applications")};
         all << (database.isEmpty() ? databaseArgs() : database) << args;
         const QString from = mediaFolder.isEmpty() ? media() : mediaFolder;
         return runProgram(from + QStringLiteral("/install_Tondrel"), all, env, input);
@@ -276,10 +276,14 @@ protected:
     /// default desktop folders.
     Ran installAs(const UserHome &userHome, const QString &folder) const
     {
-        QStringList all = {QStringLiteral("--reuid=%1").arg(userHome.uid), QStringLiteral("--regid=%1").arg(userHome.gid),
-                           QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                           media() + QStringLiteral("/install_Tondrel"), QStringLiteral("--install"),
-                           QStringLiteral("--folder"), folder};
+        QStringList all = {QStringLiteral("--reuid=%1").arg(userHome.uid),
+                           QStringLiteral("--regid=%1").arg(userHome.gid),
+                           QStringLiteral("--clear-groups"),
+                           QStringLiteral("--"),
+                           media() + QStringLiteral("/install_Tondrel"),
+                           QStringLiteral("--install"),
+                           QStringLiteral("--folder"),
+                           folder};
         all << databaseArgs() << firstUserArgs();
         return runProgram(QStringLiteral("setpriv"), all, envFor(userHome.home), firstUserPassword());
     }
@@ -288,7 +292,8 @@ protected:
     {
         if (!usingPostgres())
             return false;
-        return adminScalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {m_database}).toInt() > 0;
+        return adminScalar(QStringLiteral("SELECT COUNT(*) FROM pg_database WHERE datname = ?"), {m_database}).toInt() >
+            0;
     }
     void dropDatabase() const
     {

@@ -94,13 +94,15 @@ TEST_F(InstallerTest, AUserClicksThroughToInstallAndGetsAWorkingShortcut)
             step = 5;
             met << front->objectName();
             auto *f = Setup::Form_Tondrel3_install;
-            const QStringList values = {QStringLiteral("10001"), QStringLiteral("علی"), QStringLiteral("رضايي"),
-                                        QStringLiteral("manager1"), QStringLiteral("secret1"), QStringLiteral("secret1"),
-                                        QStringLiteral("شرکت"), QStringLiteral("نمونه"), QStringLiteral("سال 1403"),
-                                        QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
-            const QList<QLineEdit *> fields = {f->EditPersonnel, f->EditFirstName, f->EditLastName, f->EditUserName,
-                                               f->EditPassword,  f->EditPasswordRepeat, f->EditCompany,
-                                               f->EditCompanySecond, f->EditYearTitle, f->EditYearStart, f->EditYearEnd};
+            const QStringList values = {
+                QStringLiteral("10001"),      QStringLiteral("علی"),       QStringLiteral("رضايي"),
+                QStringLiteral("manager1"),   QStringLiteral("secret1"),   QStringLiteral("secret1"),
+                QStringLiteral("شرکت"),       QStringLiteral("نمونه"),     QStringLiteral("سال 1403"),
+                QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+            const QList<QLineEdit *> fields = {f->EditPersonnel, f->EditFirstName,     f->EditLastName,
+                                               f->EditUserName,  f->EditPassword,      f->EditPasswordRepeat,
+                                               f->EditCompany,   f->EditCompanySecond, f->EditYearTitle,
+                                               f->EditYearStart, f->EditYearEnd};
             for (int i = 0; i < fields.size(); ++i)
                 fields[i]->setText(values[i]);
             click(front, QStringLiteral("نصب "));
@@ -115,14 +117,16 @@ TEST_F(InstallerTest, AUserClicksThroughToInstallAndGetsAWorkingShortcut)
     loop.exec();
 
     EXPECT_TRUE(ended);
-    EXPECT_EQ(met, (QStringList{QStringLiteral("Form_main"), QStringLiteral("Form_page1"),
-                                QStringLiteral("Form_sql_install"), QStringLiteral("Form_Tondrel3_install")}));
+    EXPECT_EQ(met,
+              (QStringList{QStringLiteral("Form_main"), QStringLiteral("Form_page1"),
+                           QStringLiteral("Form_sql_install"), QStringLiteral("Form_Tondrel3_install")}));
     const QStringList shown = messages.texts();
     ASSERT_EQ(shown.size(), 3) << shown.join(u'\n').toStdString();
     // The tutorial is looked for in the installation folder, not the current one.
     EXPECT_TRUE(shown[0].contains(Setup::tutorialPath(media())) && shown[0].contains(QStringLiteral("پيدا نشد")))
         << shown[0].toStdString();
-    EXPECT_TRUE(shown[1].contains(usingPostgres() ? QStringLiteral("پاسخ مي دهد") : QStringLiteral("سرور بانک اطلاعاتي")))
+    EXPECT_TRUE(
+        shown[1].contains(usingPostgres() ? QStringLiteral("پاسخ مي دهد") : QStringLiteral("سرور بانک اطلاعاتي")))
         << shown[1].toStdString();
     EXPECT_EQ(shown[2], Setup::DoneText);
     for (QWidget *w : std::initializer_list<QWidget *>{Setup::Form_asli, Setup::Form_main, Setup::Form_page1,

@@ -60,10 +60,13 @@ InvoiceLinePanel::InvoiceLinePanel(QWidget *window, std::function<void()> save, 
     lp->addWidget(Edit5, 0, 3);
     lp->addWidget(Edit6, 0, 4, 1, 3);
     lp->addWidget(Label25, 0, 7);
-    const QList<QPair<QString, QLineEdit *>> amounts = {
-        {QStringLiteral("تعداد"), Edit7}, {QStringLiteral("فی"), Edit8},      {QStringLiteral("مبلغ"), Edit9},
-        {QStringLiteral("تخفیف"), Edit10}, {QStringLiteral("مبلغ پس از تخفیف"), Edit11},
-        {QStringLiteral("مالیات"), Edit12}, {QStringLiteral("مبلغ کل"), Edit13}};
+    const QList<QPair<QString, QLineEdit *>> amounts = {{QStringLiteral("تعداد"), Edit7},
+                                                        {QStringLiteral("فی"), Edit8},
+                                                        {QStringLiteral("مبلغ"), Edit9},
+                                                        {QStringLiteral("تخفیف"), Edit10},
+                                                        {QStringLiteral("مبلغ پس از تخفیف"), Edit11},
+                                                        {QStringLiteral("مالیات"), Edit12},
+                                                        {QStringLiteral("مبلغ کل"), Edit13}};
     for (int i = 0; i < amounts.size(); ++i) {
         lp->addWidget(new QLabel(amounts.at(i).first, this), 1 + i / 4, (i % 4) * 2);
         lp->addWidget(amounts.at(i).second, 1 + i / 4, (i % 4) * 2 + 1);
@@ -77,8 +80,9 @@ InvoiceLinePanel::InvoiceLinePanel(QWidget *window, std::function<void()> save, 
         lp->addWidget(E[i], 3 + i / 2, (i % 2) * 4 + 1);
         lp->addWidget(sh[i], 3 + i / 2, (i % 2) * 4 + 2, 1, 2);
     }
-    m_actions = Kit::ActionTable(this, {{QStringLiteral("BitBtn1"), BtnSaveLine, 0, std::move(save)},
-                                        {QStringLiteral("BitBtn2"), BtnDeleteLine, 0, std::move(remove)}});
+    m_actions = Kit::ActionTable(this,
+                                 {{QStringLiteral("BitBtn1"), BtnSaveLine, 0, std::move(save)},
+                                  {QStringLiteral("BitBtn2"), BtnDeleteLine, 0, std::move(remove)}});
     BitBtn1 = m_actions[0];
     BitBtn2 = m_actions[1];
     lp->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}), 6, 0, 1, 8);
@@ -109,7 +113,8 @@ InvoiceLinePanel::InvoiceLinePanel(QWidget *window, std::function<void()> save, 
 
     // Keys: Escape leaves the panel, Insert says where items are made,
     // Enter moves along the line.
-    QList<QWidget *> controls{ComboBox2, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12, Edit13, BitBtn1, BitBtn2};
+    QList<QWidget *> controls{ComboBox2, Edit5,  Edit6,  Edit7,  Edit8,   Edit9,
+                              Edit10,    Edit11, Edit12, Edit13, BitBtn1, BitBtn2};
     for (QLineEdit *e : E)
         controls << e;
     Kit::OnEscape(controls, [this] { emit left(); });

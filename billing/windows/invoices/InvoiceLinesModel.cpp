@@ -50,9 +50,8 @@ bool InvoiceLinesModel::setData(const QModelIndex &index, const QVariant &value,
     const int row = index.row();
     const int number = m_lines->value(row, QStringLiteral("Rno")).toInt();
     const int radif = m_lines->value(row, QStringLiteral("radif")).toInt();
-    const bool done = runAction([&] {
-        Invoices::editLine(BillingWindows::db(), GetFiscalYear(), number, radif, column, value.toString());
-    });
+    const bool done = runAction(
+        [&] { Invoices::editLine(BillingWindows::db(), GetFiscalYear(), number, radif, column, value.toString()); });
     if (done && changed)
         changed();
     return done;

@@ -60,7 +60,7 @@ InvoiceTotalsPanel::InvoiceTotalsPanel(QWidget *window) : QFrame(window)
     // The other cost's detail: the persons groups by name, or an account of
     // any group by its number.
     const QStringList persons = Settings::current().textList(QStringLiteral("hagighi")) +
-                                Settings::current().textList(QStringLiteral("personal"));
+        Settings::current().textList(QStringLiteral("personal"));
     auto *otherDetail = new DetailCodeField(Edit25, Label40, DetailLookup::Source::details(persons));
     otherDetail->setParent(window);
     otherDetail->setKeepsNameWhenNotFound(true);

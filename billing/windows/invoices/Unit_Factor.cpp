@@ -58,23 +58,23 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
 
     // The head.
     auto *head = new QGridLayout;
-    const Kit::FieldRows rows = Kit::MakeFieldRows(
-        this,
-        {{QStringLiteral("شماره فاکتور"), QStringLiteral("Edit1"), FieldKind::Number, 9},
-         {QStringLiteral("تاریخ"), QStringLiteral("Edit2"), FieldKind::Date, 10},
-         {QStringLiteral("تفصیل خریدار"), QStringLiteral("Edit3"), FieldKind::Text, 0},
-         {QStringLiteral("نام"), QStringLiteral("Edit18"), FieldKind::Text, 50},
-         {QStringLiteral("نام خانوادگی"), QStringLiteral("Edit19"), FieldKind::Text, 50},
-         {QStringLiteral("کد اقتصادی"), QStringLiteral("Edit14"), FieldKind::Text, 50},
-         {QStringLiteral("تلفن"), QStringLiteral("Edit15"), FieldKind::Text, 50},
-         {QStringLiteral("موبایل"), QStringLiteral("Edit17"), FieldKind::Text, 50},
-         {QStringLiteral("آدرس"), QStringLiteral("Edit16"), FieldKind::Text, 200},
-         {QStringLiteral("راننده"), QStringLiteral("Edit21"), FieldKind::Text, 100},
-         {QStringLiteral("نوع خودرو"), QStringLiteral("Edit22"), FieldKind::Text, 100},
-         {QStringLiteral("شماره پلاک"), QStringLiteral("Edit23"), FieldKind::Text, 50},
-         {QStringLiteral("توضیحات"), QStringLiteral("Edit4"), FieldKind::Text, 200},
-         {QStringLiteral("شماره سند مالی"), QStringLiteral("Edit20"), FieldKind::Number, 9}},
-        4, head);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("شماره فاکتور"), QStringLiteral("Edit1"), FieldKind::Number, 9},
+                            {QStringLiteral("تاریخ"), QStringLiteral("Edit2"), FieldKind::Date, 10},
+                            {QStringLiteral("تفصیل خریدار"), QStringLiteral("Edit3"), FieldKind::Text, 0},
+                            {QStringLiteral("نام"), QStringLiteral("Edit18"), FieldKind::Text, 50},
+                            {QStringLiteral("نام خانوادگی"), QStringLiteral("Edit19"), FieldKind::Text, 50},
+                            {QStringLiteral("کد اقتصادی"), QStringLiteral("Edit14"), FieldKind::Text, 50},
+                            {QStringLiteral("تلفن"), QStringLiteral("Edit15"), FieldKind::Text, 50},
+                            {QStringLiteral("موبایل"), QStringLiteral("Edit17"), FieldKind::Text, 50},
+                            {QStringLiteral("آدرس"), QStringLiteral("Edit16"), FieldKind::Text, 200},
+                            {QStringLiteral("راننده"), QStringLiteral("Edit21"), FieldKind::Text, 100},
+                            {QStringLiteral("نوع خودرو"), QStringLiteral("Edit22"), FieldKind::Text, 100},
+                            {QStringLiteral("شماره پلاک"), QStringLiteral("Edit23"), FieldKind::Text, 50},
+                            {QStringLiteral("توضیحات"), QStringLiteral("Edit4"), FieldKind::Text, 200},
+                            {QStringLiteral("شماره سند مالی"), QStringLiteral("Edit20"), FieldKind::Number, 9}},
+                           4, head);
     QLineEdit **const fields[] = {&Edit1,  &Edit2,  &Edit3,  &Edit18, &Edit19, &Edit14, &Edit15,
                                   &Edit17, &Edit16, &Edit21, &Edit22, &Edit23, &Edit4,  &Edit20};
     for (int i = 0; i < rows.fields.size(); ++i)
@@ -93,24 +93,26 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
     Label21->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
     head->addWidget(Label21, r, 6);
     layout->addLayout(head);
-    m_head = new Kit::DocumentHead(
-        this, {.number = Edit1,
-               .db = [] { return BillingWindows::db(); },
-               .target = [] { return Invoices::browseTarget(GetFiscalYear()); },
-               .policy = Invoices::BrowsePolicy,
-               .show = [this] { namayesh(Edit1->text()); },
-               .shown = [this]() -> std::optional<qint64> { return shownNumber(); },
-               .keys = [this](QKeyEvent *k) {
-                   if (!Kit::IsEnter(k) || !ComboBox1->isEnabled())
-                       return false;
-                   ComboBox1->setFocus();
-                   return true;
-               },
-               .modeLabel = Label21,
-               .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
-               .actions = {{QStringLiteral("BitBtn3"), BtnCreate, Qt::Key_Insert, [this] { create(); }},
-                           {QStringLiteral("BitBtn4"), BtnEdit, Qt::Key_F2, [this] { edit(); }},
-                           {QStringLiteral("BitBtn5"), BtnSearch, Qt::Key_F3, [this] { search(); }}}});
+    m_head =
+        new Kit::DocumentHead(this,
+                              {.number = Edit1,
+                               .db = [] { return BillingWindows::db(); },
+                               .target = [] { return Invoices::browseTarget(GetFiscalYear()); },
+                               .policy = Invoices::BrowsePolicy,
+                               .show = [this] { namayesh(Edit1->text()); },
+                               .shown = [this]() -> std::optional<qint64> { return shownNumber(); },
+                               .keys =
+                                   [this](QKeyEvent *k) {
+                                       if (!Kit::IsEnter(k) || !ComboBox1->isEnabled())
+                                           return false;
+                                       ComboBox1->setFocus();
+                                       return true;
+                                   },
+                               .modeLabel = Label21,
+                               .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
+                               .actions = {{QStringLiteral("BitBtn3"), BtnCreate, Qt::Key_Insert, [this] { create(); }},
+                                           {QStringLiteral("BitBtn4"), BtnEdit, Qt::Key_F2, [this] { edit(); }},
+                                           {QStringLiteral("BitBtn5"), BtnSearch, Qt::Key_F3, [this] { search(); }}}});
     BitBtn3 = m_head->button(QStringLiteral("BitBtn3"));
     BitBtn4 = m_head->button(QStringLiteral("BitBtn4"));
     BitBtn5 = m_head->button(QStringLiteral("BitBtn5"));
@@ -119,7 +121,8 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
     layout->addLayout(Kit::ButtonRow({BitBtn3, BitBtn4, BitBtn5}, {BitBtn6}));
 
     // The line panel.
-    m_panel = new InvoiceLinePanel(this, [this] { saveLine(); }, [this] { deleteLine(); });
+    m_panel = new InvoiceLinePanel(
+        this, [this] { saveLine(); }, [this] { deleteLine(); });
     m_panel->searchesItems = [this] { return !Edit3->text().trimmed().isEmpty(); };
     connect(m_panel, &InvoiceLinePanel::left, this, &TFormFactor::leaveLines);
     Panel3 = m_panel;
@@ -156,8 +159,8 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DrawAmountColumns(DBGrid1, QStringLiteral("fi,price,takfif,tax,totalprice,TotalPrice,"));
     layout->addWidget(DBGrid1, 1);
-    m_lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("takfif"), QStringLiteral("Tax"),
-                            QStringLiteral("TotalPrice")});
+    m_lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("takfif"),
+                            QStringLiteral("Tax"), QStringLiteral("TotalPrice")});
     T220Menu = Kit::Named(new QMenu(this), QStringLiteral("PopupMenu1"));
     T220Menu->addAction(MarkOne, this, [this] { setMarks(true, false); });
     T220Menu->addAction(UnmarkOne, this, [this] { setMarks(false, false); });
@@ -182,7 +185,7 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
 
     // The buyer: the persons groups; Insert browses the picker.
     const QStringList persons = Settings::current().textList(QStringLiteral("hagighi")) +
-                                Settings::current().textList(QStringLiteral("personal"));
+        Settings::current().textList(QStringLiteral("personal"));
     m_buyer = new DetailCodeField(Edit3, LabelBuyerName, DetailLookup::Source::details(persons));
     m_buyer->setParent(this);
     m_buyer->setPickerTag(QStringLiteral("main"));
@@ -212,7 +215,8 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
             close();
         }
     });
-    Kit::EnterOrder({ComboBox1, Edit2, Edit3, Edit18, Edit19, Edit14, Edit15, Edit17, Edit16, Edit21, Edit22, Edit23, Edit4});
+    Kit::EnterOrder(
+        {ComboBox1, Edit2, Edit3, Edit18, Edit19, Edit14, Edit15, Edit17, Edit16, Edit21, Edit22, Edit23, Edit4});
     Kit::OnEnter({Edit4}, [this] { runAction([this] { saveHead(); }); });
     Kit::EnterOrder({Edit24, Edit25, Edit26, BitBtn6});
     // The lines grid belongs to the line panel's keys.
@@ -298,8 +302,8 @@ void TFormFactor::startEdit() { lockHead(false); }
 void TFormFactor::lockHead(bool locked)
 {
     Edit1->setReadOnly(locked);
-    for (QWidget *w : QList<QWidget *>{Edit2, Edit3, Edit4, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit21, Edit22,
-                                       Edit23, ComboBox1})
+    for (QWidget *w : QList<QWidget *>{Edit2, Edit3, Edit4, Edit14, Edit15, Edit16, Edit17, Edit18, Edit19, Edit21,
+                                       Edit22, Edit23, ComboBox1})
         w->setEnabled(!locked);
     for (QWidget *w : {BitBtn3, BitBtn4, BitBtn6})
         w->setVisible(locked);
@@ -376,7 +380,8 @@ void TFormFactor::namayesh(const QString &number)
     const auto n = shownNumber();
     const auto h = n ? Invoices::head(db, year, *n) : std::nullopt;
     if (!h) {
-        for (QLineEdit *e : {Edit2, Edit3, Edit18, Edit19, Edit15, Edit17, Edit16, Edit14, Edit4, Edit21, Edit22, Edit23})
+        for (QLineEdit *e :
+             {Edit2, Edit3, Edit18, Edit19, Edit15, Edit17, Edit16, Edit14, Edit4, Edit21, Edit22, Edit23})
             e->clear();
         ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
         Invoices::openLines(m_lines, db, year, std::nullopt);
@@ -408,10 +413,19 @@ void TFormFactor::namayesh(const QString &number)
     if (type >= 0)
         ComboBox1->setCurrentIndex(type);
     Invoices::openLines(m_lines, db, year, h->number);
-    const QList<QPair<const char *, const char *>> titles = {
-        {"T220", "وضعیت"}, {"radif", "ردیف"}, {"code", "کد"}, {"sharh", "شرح"}, {"unit", "واحد"}, {"tedad", "تعداد"},
-        {"fi", "فی"}, {"price", "مبلغ"}, {"takfif", "تخفیف"}, {"Tax", "مالیات"},
-        {"TotalPrice", "مبلغ کل با احتساب تخفیف و مالیات"}, {"sanadmali", "سند مالی"}, {"tafsilkala", "تفصیل کالا"}};
+    const QList<QPair<const char *, const char *>> titles = {{"T220", "وضعیت"},
+                                                             {"radif", "ردیف"},
+                                                             {"code", "کد"},
+                                                             {"sharh", "شرح"},
+                                                             {"unit", "واحد"},
+                                                             {"tedad", "تعداد"},
+                                                             {"fi", "فی"},
+                                                             {"price", "مبلغ"},
+                                                             {"takfif", "تخفیف"},
+                                                             {"Tax", "مالیات"},
+                                                             {"TotalPrice", "مبلغ کل با احتساب تخفیف و مالیات"},
+                                                             {"sanadmali", "سند مالی"},
+                                                             {"tafsilkala", "تفصیل کالا"}};
     for (const auto &t : titles)
         SetColumnTitle(DBGrid1, QLatin1String(t.first), QString::fromUtf8(t.second));
     for (const char *hidden : {"r_year", "Rno", "r_date", "tafsil", "anbar"})
@@ -595,8 +609,8 @@ void TFormFactor::deleteLine()
         if (row < 0 && m_lines.rowCount() >= 2)
             return;
         Invoices::deleteLine(BillingWindows::db(), GetFiscalYear(), *n, radif, false); // its checks
-        if (AskYesNo(InvoiceText::AskDeleteLine)
-            && Invoices::deleteLine(BillingWindows::db(), GetFiscalYear(), *n, radif, true))
+        if (AskYesNo(InvoiceText::AskDeleteLine) &&
+            Invoices::deleteLine(BillingWindows::db(), GetFiscalYear(), *n, radif, true))
             m_lines.refresh();
     });
     sum();
@@ -612,8 +626,8 @@ void TFormFactor::setMarks(bool mark, bool all)
         if (all)
             Invoices::setMarkAll(BillingWindows::db(), GetFiscalYear(), *n, mark);
         else
-            Invoices::setMark(BillingWindows::db(), GetFiscalYear(), *n, m_lines.value(row, QStringLiteral("radif")).toInt(),
-                              mark);
+            Invoices::setMark(BillingWindows::db(), GetFiscalYear(), *n,
+                              m_lines.value(row, QStringLiteral("radif")).toInt(), mark);
         m_lines.refresh();
     });
     if (row >= 0)
@@ -635,8 +649,8 @@ void TFormFactor::linkVoucher()
     runAction([&] {
         if (n) {
             Invoices::linkVoucher(BillingWindows::db(), GetFiscalYear(), *n, Edit20->text(), false); // its checks
-            linked = AskYesNo(InvoiceText::AskLinkVoucher)
-                     && Invoices::linkVoucher(BillingWindows::db(), GetFiscalYear(), *n, Edit20->text(), true);
+            linked = AskYesNo(InvoiceText::AskLinkVoucher) &&
+                Invoices::linkVoucher(BillingWindows::db(), GetFiscalYear(), *n, Edit20->text(), true);
         }
     });
     Edit20->setToolTip(QString());

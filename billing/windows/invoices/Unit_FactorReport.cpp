@@ -158,8 +158,8 @@ void TFormFactorReportTalfighi::setNotes()
 SalesReport::Request TFormFactorReportTalfighi::request() const
 {
     SalesReport::Request r;
-    SalesReport::Range *ranges[] = {&r.number, &r.date, &r.code, &r.buyer, &r.quantity,
-                                    &r.unitPrice, &r.amount, &r.discount, &r.tax, &r.total};
+    SalesReport::Range *ranges[] = {&r.number,    &r.date,   &r.code,     &r.buyer, &r.quantity,
+                                    &r.unitPrice, &r.amount, &r.discount, &r.tax,   &r.total};
     for (int i = 0; i < 10; ++i)
         *ranges[i] = {Edit[2 * i]->text(), Edit[2 * i + 1]->text()};
     r.buyerColumns = CheckBox[3]->isChecked();
@@ -169,8 +169,7 @@ SalesReport::Request TFormFactorReportTalfighi::request() const
     r.taxColumn = CheckBox[8]->isChecked();
     r.totalColumn = CheckBox[9]->isChecked();
     for (int i = 0; i < 6; ++i)
-        r.notes[i] = {E[i]->text(), !e1[i]->isHidden() ? e1[i]->text() : QString(),
-                      C[i]->isChecked()};
+        r.notes[i] = {E[i]->text(), !e1[i]->isHidden() ? e1[i]->text() : QString(), C[i]->isChecked()};
     for (int i = 0; i < 4; ++i)
         if (RadioButton[i]->isChecked())
             r.order = static_cast<SalesReport::Order>(i);

@@ -44,7 +44,8 @@ std::optional<qint64> typedWhole(const QString &text)
 
 TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanceName, const QString &caption,
                                                QWidget *parent)
-    : KitWindow(instanceName, caption, parent), m_kind(kind)
+    : KitWindow(instanceName, caption, parent),
+      m_kind(kind)
 {
     const bool receipt = kind == Kind::Receipt;
     auto field = [this](const char *name, const QString &label, FieldKind fieldKind, int width = 0) {
@@ -55,7 +56,8 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
     Edit1 = field("Edit1", QStringLiteral("شماره"), FieldKind::Number, 12);
     Edit2 = field("Edit2", QStringLiteral("تاریخ"), FieldKind::Date);
     Edit3 = field("Edit3", QStringLiteral("شماره سند"), FieldKind::Number, 9);
-    Edit4 = field("Edit4", receipt ? QStringLiteral("پرداخت کننده") : QStringLiteral("دریافت کننده"), FieldKind::Text, 100);
+    Edit4 =
+        field("Edit4", receipt ? QStringLiteral("پرداخت کننده") : QStringLiteral("دریافت کننده"), FieldKind::Text, 100);
     Edit5 = field("Edit5", QStringLiteral("بابت"), FieldKind::Text, 200);
     Edit6 = field("Edit6", QStringLiteral("نقد"), FieldKind::Amount);
     Edit7 = field("Edit7", QStringLiteral("مبلغ"), FieldKind::Amount);
@@ -136,20 +138,24 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
     };
     auto *groups = new QHBoxLayout;
     if (receipt) {
-        groups->addWidget(group(QStringLiteral("واریز به حساب بانکی"), {{QStringLiteral("مبلغ"), Edit7},
-                                                                        {QStringLiteral("حساب بانکی"), ComboBox1},
-                                                                        {QStringLiteral("شماره فیش"), Edit8}}));
-        groups->addWidget(group(QStringLiteral("چک"), {{QStringLiteral("مبلغ"), Edit9},
-                                                       {QStringLiteral("شماره چک"), Edit10},
-                                                       {QStringLiteral("سررسید"), Edit11}}));
+        groups->addWidget(group(QStringLiteral("واریز به حساب بانکی"),
+                                {{QStringLiteral("مبلغ"), Edit7},
+                                 {QStringLiteral("حساب بانکی"), ComboBox1},
+                                 {QStringLiteral("شماره فیش"), Edit8}}));
+        groups->addWidget(group(QStringLiteral("چک"),
+                                {{QStringLiteral("مبلغ"), Edit9},
+                                 {QStringLiteral("شماره چک"), Edit10},
+                                 {QStringLiteral("سررسید"), Edit11}}));
     } else {
-        groups->addWidget(group(QStringLiteral("چک روز"), {{QStringLiteral("مبلغ"), Edit7},
-                                                           {QStringLiteral("از حساب بانکی"), ComboBox1},
-                                                           {QStringLiteral("شماره  چک"), Edit8}}));
-        groups->addWidget(group(QStringLiteral("چک مدت دار "), {{QStringLiteral("مبلغ"), Edit9},
-                                                                {QStringLiteral("از حساب بانکی"), chequeBankBox},
-                                                                {QStringLiteral("شماره  چک"), Edit10},
-                                                                {QStringLiteral("سررسید"), Edit11}}));
+        groups->addWidget(group(QStringLiteral("چک روز"),
+                                {{QStringLiteral("مبلغ"), Edit7},
+                                 {QStringLiteral("از حساب بانکی"), ComboBox1},
+                                 {QStringLiteral("شماره  چک"), Edit8}}));
+        groups->addWidget(group(QStringLiteral("چک مدت دار "),
+                                {{QStringLiteral("مبلغ"), Edit9},
+                                 {QStringLiteral("از حساب بانکی"), chequeBankBox},
+                                 {QStringLiteral("شماره  چک"), Edit10},
+                                 {QStringLiteral("سررسید"), Edit11}}));
     }
     layout->addLayout(groups);
     if (noteEdit) {
@@ -159,21 +165,23 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
         layout->addLayout(row);
     }
     m_head = new Kit::DocumentHead(
-        this, {.number = Edit1,
-               .db = [] { return BillingWindows::db(); },
-               .target = [this] { return rules().browseTarget(); },
-               .show = [this] { namayesh(); },
-               .keys = [this](QKeyEvent *k) { return numberKey(k); },
-               .modeLabel = Label2,
-               .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
-               .modeInHint = true,
-               .actions = {{QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"), Qt::Key_Insert, [this] { newDocument(); }},
-                           {QStringLiteral("BitBtn2"), QStringLiteral("جستجو"), Qt::Key_F3, [this] { search(); }},
-                           {QStringLiteral("BitBtn3"), QStringLiteral("ویرایش"), Qt::Key_F2, [this] { edit(); }}}});
+        this,
+        {.number = Edit1,
+         .db = [] { return BillingWindows::db(); },
+         .target = [this] { return rules().browseTarget(); },
+         .show = [this] { namayesh(); },
+         .keys = [this](QKeyEvent *k) { return numberKey(k); },
+         .modeLabel = Label2,
+         .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
+         .modeInHint = true,
+         .actions = {{QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"), Qt::Key_Insert, [this] { newDocument(); }},
+                     {QStringLiteral("BitBtn2"), QStringLiteral("جستجو"), Qt::Key_F3, [this] { search(); }},
+                     {QStringLiteral("BitBtn3"), QStringLiteral("ویرایش"), Qt::Key_F2, [this] { edit(); }}}});
     m_actions = Kit::ActionTable(
-        this, {{QStringLiteral("BitBtn4"), QStringLiteral("ثبت"), 0, [this] { BitBtn4Click(); }},
-               {QStringLiteral("BitBtn5"), receipt ? QStringLiteral("چاپ رسید دریافت") : QStringLiteral("چاپ رسید پرداخت"), 0,
-                [this] { BitBtn5Click(); }}});
+        this,
+        {{QStringLiteral("BitBtn4"), QStringLiteral("ثبت"), 0, [this] { BitBtn4Click(); }},
+         {QStringLiteral("BitBtn5"), receipt ? QStringLiteral("چاپ رسید دریافت") : QStringLiteral("چاپ رسید پرداخت"), 0,
+          [this] { BitBtn5Click(); }}});
     BitBtn1 = m_head->button(QStringLiteral("BitBtn1"));
     BitBtn2 = m_head->button(QStringLiteral("BitBtn2"));
     BitBtn3 = m_head->button(QStringLiteral("BitBtn3"));
@@ -187,7 +195,8 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
     m_party->setPickerTag(receipt ? QStringLiteral("Daryaft") : QStringLiteral("Pardakht"));
     m_party->setKeepsNameWhenNotFound(true);
     connect(m_party, &DetailCodeField::lookedUp, this, [this](bool) { runAction([this] { showBalance(); }); });
-    m_staff = new DetailCodeField(staffEdit, Label17, DetailLookup::Source::detailsOfSetting(QStringLiteral("personal")));
+    m_staff =
+        new DetailCodeField(staffEdit, Label17, DetailLookup::Source::detailsOfSetting(QStringLiteral("personal")));
     staffEdit->installEventFilter(this);
     Label30->installEventFilter(this);
     Edit3->installEventFilter(this);
@@ -310,8 +319,8 @@ void TreasuryDocumentWindow::clearFields()
 // Editing shows the fields enabled and hides the navigation and entry buttons.
 void TreasuryDocumentWindow::setEditing(bool editing)
 {
-    for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2), static_cast<QWidget *>(BitBtn3),
-                       static_cast<QWidget *>(BitBtn5)})
+    for (QWidget *w : {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(BitBtn2),
+                       static_cast<QWidget *>(BitBtn3), static_cast<QWidget *>(BitBtn5)})
         w->setVisible(!editing);
     QList<QWidget *> fields = {Edit2, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, staffEdit, ComboBox1};
     if (noteEdit)
@@ -437,7 +446,10 @@ void TreasuryDocumentWindow::BitBtn4Click()
         e.subsidiary = m_account;
         e.subsidiaryName = accountBox->currentText();
         const QString m = mode();
-        const Mode saveMode = m == ModeNew ? Mode::New : m == ModeEdit ? Mode::Edit : m == ModeSearch ? Mode::Search : Mode::None;
+        const Mode saveMode = m == ModeNew ? Mode::New
+            : m == ModeEdit                ? Mode::Edit
+            : m == ModeSearch              ? Mode::Search
+                                           : Mode::None;
         const SessionContext &s = Session();
         Saved saved = rules().save(saveMode, e, s.fiscalYearStart, s.fiscalYearEnd, false);
         if (!saved.question.isEmpty() && AskYesNo(saved.question))
@@ -467,9 +479,10 @@ void TreasuryDocumentWindow::BitBtn5Click()
         DataSet row(m_kind == Kind::Receipt ? QStringLiteral("Pdaryaft") : QStringLiteral("pPardakht"));
         rules().openPrint(row, *serial);
         const SessionContext &s = Session();
-        const QVariantMap values{{QStringLiteral("CompanyName"), s.companyRecord.value(QStringLiteral("name")).toString()},
-                                 {QStringLiteral("FiscalYear"), s.fiscalYearTitle},
-                                 {QStringLiteral("Today"), GetToday()}};
+        const QVariantMap values{
+            {QStringLiteral("CompanyName"), s.companyRecord.value(QStringLiteral("name")).toString()},
+            {QStringLiteral("FiscalYear"), s.fiscalYearTitle},
+            {QStringLiteral("Today"), GetToday()}};
         RunReport(m_kind == Kind::Receipt ? QStringLiteral("daryaft.rav") : QStringLiteral("pardakht.rav"), values,
                   {{row.name(), &row}}, m_pdf.isEmpty() ? ReportOutput::preview() : ReportOutput::pdf(m_pdf), this);
     });

@@ -26,28 +26,28 @@ class TreasuryDocumentWindow : public KitWindow {
 public:
     TreasuryDocumentWindow(Treasury::Kind kind, const QString &instanceName, const QString &caption, QWidget *parent);
 
-    QLineEdit *Edit1 = nullptr;  // serial
-    QLineEdit *Edit2 = nullptr;  // date
-    QLineEdit *Edit3 = nullptr;  // voucher number
-    QLineEdit *Edit4 = nullptr;  // payer / payee
-    QLineEdit *Edit5 = nullptr;  // purpose
-    QLineEdit *Edit6 = nullptr;  // cash
-    QLineEdit *Edit7 = nullptr;  // deposit / cheque payable at once
-    QLineEdit *Edit8 = nullptr;  // its number
-    QLineEdit *Edit9 = nullptr;  // cheque / post-dated cheque
-    QLineEdit *Edit10 = nullptr; // its number
-    QLineEdit *Edit11 = nullptr; // due date
-    QLineEdit *noteEdit = nullptr;  // receipts: Edit12, the comment
-    QLineEdit *staffEdit = nullptr; // receipts: Edit13, payments: Edit12
+    QLineEdit *Edit1 = nullptr;         // serial
+    QLineEdit *Edit2 = nullptr;         // date
+    QLineEdit *Edit3 = nullptr;         // voucher number
+    QLineEdit *Edit4 = nullptr;         // payer / payee
+    QLineEdit *Edit5 = nullptr;         // purpose
+    QLineEdit *Edit6 = nullptr;         // cash
+    QLineEdit *Edit7 = nullptr;         // deposit / cheque payable at once
+    QLineEdit *Edit8 = nullptr;         // its number
+    QLineEdit *Edit9 = nullptr;         // cheque / post-dated cheque
+    QLineEdit *Edit10 = nullptr;        // its number
+    QLineEdit *Edit11 = nullptr;        // due date
+    QLineEdit *noteEdit = nullptr;      // receipts: Edit12, the comment
+    QLineEdit *staffEdit = nullptr;     // receipts: Edit13, payments: Edit12
     QComboBox *ComboBox1 = nullptr;     // bank account
     QComboBox *chequeBankBox = nullptr; // payments: ComboBox2
     QComboBox *accountBox = nullptr;    // receipts: ComboBox2, payments: ComboBox3
-    QLabel *Label2 = nullptr;  // the mode (its hint)
-    QLabel *Label6 = nullptr;  // party name
-    QLabel *Label17 = nullptr; // staff name
-    QLabel *Label18 = nullptr; // the account's detail groups (its hint)
-    QLabel *Label30 = nullptr; // previous balance
-    QLabel *Label43 = nullptr; // voucher state
+    QLabel *Label2 = nullptr;           // the mode (its hint)
+    QLabel *Label6 = nullptr;           // party name
+    QLabel *Label17 = nullptr;          // staff name
+    QLabel *Label18 = nullptr;          // the account's detail groups (its hint)
+    QLabel *Label30 = nullptr;          // previous balance
+    QLabel *Label43 = nullptr;          // voucher state
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr;
 
     /// Fills the bank-account boxes (the menu command, before showing):
@@ -58,11 +58,11 @@ public:
     /// The chosen subsidiary account's code (the box's hint), empty when none.
     QString accountCode() const { return m_account; }
 
-    void newDocument();   // BitBtn1, Insert
-    void search();        // BitBtn2, F3
-    void edit();          // BitBtn3, F2
-    void BitBtn4Click();  // save and post
-    void BitBtn5Click();  // print
+    void newDocument();  // BitBtn1, Insert
+    void search();       // BitBtn2, F3
+    void edit();         // BitBtn3, F2
+    void BitBtn4Click(); // save and post
+    void BitBtn5Click(); // print
     /// Shows the document of the serial field (namayesh).
     void namayesh();
     /// Home, End, Up, Down in the serial field.

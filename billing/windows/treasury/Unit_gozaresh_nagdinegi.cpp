@@ -44,9 +44,11 @@ TForm_gozaresh_nagdinegi::TForm_gozaresh_nagdinegi(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Kit::Title(this, QStringLiteral("Label1"), CaptionLiquidity));
     auto *top = new QHBoxLayout;
-    const Kit::FieldRows dates = Kit::MakeFieldRows(this, {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
-                                                           {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
-                                                    2);
+    const Kit::FieldRows dates =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
+                            {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
+                           2);
     Edit1 = dates[0];
     Edit2 = dates[1];
     top->addLayout(dates.grid);

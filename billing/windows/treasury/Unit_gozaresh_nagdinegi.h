@@ -17,14 +17,14 @@ class TForm_gozaresh_nagdinegi : public KitWindow {
 public:
     explicit TForm_gozaresh_nagdinegi(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr; // from date
-    QLineEdit *Edit2 = nullptr; // to date
+    QLineEdit *Edit1 = nullptr;           // from date
+    QLineEdit *Edit2 = nullptr;           // to date
     QRadioButton *RadioButton1 = nullptr; // "داراي گردش"
     QRadioButton *RadioButton2 = nullptr; // "کل حسابها"
-    QPushButton *BitBtn2 = nullptr; // report
-    QPushButton *BitBtn1 = nullptr; // print
-    QPushButton *Button1 = nullptr; // Excel
-    QPushButton *BitBtn6 = nullptr; // back
+    QPushButton *BitBtn2 = nullptr;       // report
+    QPushButton *BitBtn1 = nullptr;       // print
+    QPushButton *Button1 = nullptr;       // Excel
+    QPushButton *BitBtn6 = nullptr;       // back
     QTableView *DBGrid1 = nullptr;
 
     void BitBtn2Click();

@@ -27,9 +27,11 @@ TForm_rize_daryafti::TForm_rize_daryafti(QWidget *parent)
     Label2 = Kit::Hidden<QLabel>(this, QStringLiteral("Label2"));
     Label2->setText(QStringLiteral("1"));
     layout->addWidget(Label1);
-    const Kit::FieldRows dates = Kit::MakeFieldRows(this, {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
-                                                           {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
-                                                    2);
+    const Kit::FieldRows dates =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
+                            {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
+                           2);
     Edit1 = dates[0];
     Edit2 = dates[1];
     layout->addLayout(dates.grid);

@@ -3,6 +3,6 @@
 #include "treasury/TreasuryTexts.h"
 
 TFormdaryaft::TFormdaryaft(QWidget *parent)
-    : TreasuryDocumentWindow(Treasury::Kind::Receipt, QStringLiteral("Formdaryaft"), TreasuryText::CaptionReceipt, parent)
-{
-}
+    : TreasuryDocumentWindow(Treasury::Kind::Receipt, QStringLiteral("Formdaryaft"), TreasuryText::CaptionReceipt,
+                             parent)
+{}

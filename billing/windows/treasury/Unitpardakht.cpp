@@ -3,6 +3,6 @@
 #include "treasury/TreasuryTexts.h"
 
 TFormpardakht::TFormpardakht(QWidget *parent)
-    : TreasuryDocumentWindow(Treasury::Kind::Payment, QStringLiteral("Formpardakht"), TreasuryText::CaptionPayment, parent)
-{
-}
+    : TreasuryDocumentWindow(Treasury::Kind::Payment, QStringLiteral("Formpardakht"), TreasuryText::CaptionPayment,
+                             parent)
+{}

@@ -70,14 +70,16 @@ TicketForm::TicketForm(QWidget *parent) : QWidget(parent)
                                      {7, "پلاک خودرو", FieldKind::Text, 50}};
     int column = 0;
     for (const FieldDef &f : driverFields) {
-        head->addWidget(Kit::Label(this, QStringLiteral("LabelEdit%1").arg(f.n), QString::fromUtf8(f.caption)), 1, column++);
+        head->addWidget(Kit::Label(this, QStringLiteral("LabelEdit%1").arg(f.n), QString::fromUtf8(f.caption)), 1,
+                        column++);
         head->addWidget(make(f), 1, column++);
     }
     Label10 = Kit::Label(this, QStringLiteral("Label10"), QStringLiteral("0"));
     Label11 = Kit::Label(this, QStringLiteral("Label11"), QStringLiteral("0"));
     head->addWidget(Kit::Label(this, QStringLiteral("Label12"), QStringLiteral("مانده حساب")), 2, 0);
     head->addWidget(Label10, 2, 1);
-    head->addWidget(Kit::Label(this, QStringLiteral("Label13"), QStringLiteral("تعداد بار حمل شده طی ماه")), 2, 2, 1, 2);
+    head->addWidget(Kit::Label(this, QStringLiteral("Label13"), QStringLiteral("تعداد بار حمل شده طی ماه")), 2, 2, 1,
+                    2);
     head->addWidget(Label11, 2, 4);
 
     // Customer or seller.
@@ -86,8 +88,8 @@ TicketForm::TicketForm(QWidget *parent) : QWidget(parent)
     head->addWidget(make({17, "کد خریدار", FieldKind::Text, 0}), 3, 1);
     m_customerWidgets << LabelCustomerCode << edit(17);
     column = 2;
-    const FieldDef customerFields[] = {{18, "نام", FieldKind::Text, 50}, {19, "نام خانوادگی", FieldKind::Text, 50},
-                                       {20, "تلفن", FieldKind::Text, 50}};
+    const FieldDef customerFields[] = {
+        {18, "نام", FieldKind::Text, 50}, {19, "نام خانوادگی", FieldKind::Text, 50}, {20, "تلفن", FieldKind::Text, 50}};
     for (const FieldDef &f : customerFields) {
         QLabel *caption = Kit::Label(this, QStringLiteral("LabelEdit%1").arg(f.n), QString::fromUtf8(f.caption));
         head->addWidget(caption, 3, column++);
@@ -156,7 +158,6 @@ TicketForm::TicketForm(QWidget *parent) : QWidget(parent)
     for (int n : {24, 27})
         edit(n)->setReadOnly(true);
     main->addWidget(priceBox);
-
 }
 
 void TicketForm::showOperation(int type)
@@ -175,8 +176,9 @@ void TicketForm::showOperation(int type)
 void TicketForm::showTicket(const Weighbridge::TicketEditor &t, bool withTaxPercent)
 {
     const auto value = [&t](const char *column) { return t.value(QLatin1String(column)); };
-    const std::pair<int, const char *> head[] = {{29, "sanadmali"}, {2, "r_date"},   {3, "drivercode"}, {4, "drivername"},
-                                                 {5, "driverlastName"}, {6, "drivertel"}, {7, "carNo"}};
+    const std::pair<int, const char *> head[] = {{29, "sanadmali"}, {2, "r_date"},         {3, "drivercode"},
+                                                 {4, "drivername"}, {5, "driverlastName"}, {6, "drivertel"},
+                                                 {7, "carNo"}};
     for (const auto &[n, column] : head)
         edit(n)->setText(text(value(column)));
     const QVariant type = value("typeinout");

@@ -38,10 +38,7 @@ using namespace WeighbridgeText;
 
 namespace {
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+QString text(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 QString fullName(const QLineEdit *first, const QLineEdit *last)
 {
@@ -60,15 +57,9 @@ std::optional<qint64> typedWhole(const QString &text)
     return Figures::tryWhole(text, QString(), Figures::Sign::NonNegative, nullptr);
 }
 
-QString groupedOrEmpty(const std::optional<Quantity> &q)
-{
-    return q ? q->toGroupedString() : QString();
-}
+QString groupedOrEmpty(const std::optional<Quantity> &q) { return q ? q->toGroupedString() : QString(); }
 
-QString groupedOrEmpty(const std::optional<Money> &m)
-{
-    return m ? m->toGroupedString() : QString();
-}
+QString groupedOrEmpty(const std::optional<Money> &m) { return m ? m->toGroupedString() : QString(); }
 
 } // namespace
 
@@ -90,33 +81,36 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
     LabelReceived = m_form->LabelReceived;
 
     m_head = new Kit::DocumentHead(
-        this, {.number = edit(1),
-               .db = [] { return BillingWindows::db(); },
-               .target = [] { return Weighbridge::browseTarget(GetFiscalYear()); },
-               .noneFound = Kit::DocumentHead::NoneFound::ClearEnds,
-               .show = [this] { namayesh(); },
-               .keys = [this](QKeyEvent *e) {
-                   if (e->key() != Qt::Key_Escape)
-                       return false;
-                   escape();
-                   return true;
-               },
-               .modeLabel = Label1,
-               .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
-               .modeInHint = true,
-               .actions = {{QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"), Qt::Key_Insert, [this] { BitBtn1Click(); }},
-                           {QStringLiteral("BitBtn5"), QStringLiteral("ویرایش"), Qt::Key_F2,
-                            [this] {
-                                if (BitBtn5->isVisible())
-                                    BitBtn5Click();
-                            }},
-                           {QStringLiteral("BitBtn6"), QStringLiteral("جستجو"), Qt::Key_F3, [this] {
-                                if (BitBtn6->isVisible())
-                                    BitBtn6Click();
-                            }}}});
+        this,
+        {.number = edit(1),
+         .db = [] { return BillingWindows::db(); },
+         .target = [] { return Weighbridge::browseTarget(GetFiscalYear()); },
+         .noneFound = Kit::DocumentHead::NoneFound::ClearEnds,
+         .show = [this] { namayesh(); },
+         .keys =
+             [this](QKeyEvent *e) {
+                 if (e->key() != Qt::Key_Escape)
+                     return false;
+                 escape();
+                 return true;
+             },
+         .modeLabel = Label1,
+         .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
+         .modeInHint = true,
+         .actions = {{QStringLiteral("BitBtn1"), QStringLiteral("ایجاد"), Qt::Key_Insert, [this] { BitBtn1Click(); }},
+                     {QStringLiteral("BitBtn5"), QStringLiteral("ویرایش"), Qt::Key_F2,
+                      [this] {
+                          if (BitBtn5->isVisible())
+                              BitBtn5Click();
+                      }},
+                     {QStringLiteral("BitBtn6"), QStringLiteral("جستجو"), Qt::Key_F3, [this] {
+                          if (BitBtn6->isVisible())
+                              BitBtn6Click();
+                      }}}});
     m_actions = Kit::ActionTable(
-        this, {{QStringLiteral("BitBtn2"), QStringLiteral("چاپ قبض باسکول"), 0, [this] { BitBtn2Click(); }},
-               {QStringLiteral("BitBtn3"), QStringLiteral("چاپ قبض باسکول استاندارد"), 0, [this] { BitBtn3Click(); }}});
+        this,
+        {{QStringLiteral("BitBtn2"), QStringLiteral("چاپ قبض باسکول"), 0, [this] { BitBtn2Click(); }},
+         {QStringLiteral("BitBtn3"), QStringLiteral("چاپ قبض باسکول استاندارد"), 0, [this] { BitBtn3Click(); }}});
     BitBtn1 = m_head->button(QStringLiteral("BitBtn1"));
     BitBtn5 = m_head->button(QStringLiteral("BitBtn5"));
     BitBtn6 = m_head->button(QStringLiteral("BitBtn6"));
@@ -141,7 +135,8 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
         if (ComboBox3->currentIndex() == Weighing && edit(21)->isEnabled())
             runAction([this] {
                 const auto code = typedWhole(edit(21)->text());
-                m_editor->writeProduct(code ? QVariant::fromValue<qlonglong>(*code) : QVariant(), ComboBox1->currentText());
+                m_editor->writeProduct(code ? QVariant::fromValue<qlonglong>(*code) : QVariant(),
+                                       ComboBox1->currentText());
             });
     });
     Kit::OnKey(ComboBox1, [this](QKeyEvent *e) {
@@ -153,7 +148,8 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
 
     connect(ComboBox3, &QComboBox::currentIndexChanged, this, [this] { typeChanged(m_loading); });
     for (int n : {10, 14, 15})
-        connect(edit(n), &QLineEdit::textChanged, this, [this, n] { runAction([this, n] { weightChanged(edit(n)); }); });
+        connect(edit(n), &QLineEdit::textChanged, this,
+                [this, n] { runAction([this, n] { weightChanged(edit(n)); }); });
     connect(edit(15), &QLineEdit::editingFinished, this, [this] { runAction([this] { standardLeft(); }); });
     connect(edit(16), &QLineEdit::textChanged, this, [this] {
         if (!m_loading && m_editor && m_editor->serial() && m_editor->serial() == typedWhole(edit(1)->text()))
@@ -300,8 +296,8 @@ void TFormBaskool::Endedit2()
     BitBtn6->show();
     // A ticket whose voucher is confirmed or final stays closed to editing.
     const QString state = Label43->text();
-    BitBtn5->setVisible(state != BillingText::RecordedStateLabel(Vouchers::RecordedState::Confirmed)
-                        && state != BillingText::RecordedStateLabel(Vouchers::RecordedState::Final));
+    BitBtn5->setVisible(state != BillingText::RecordedStateLabel(Vouchers::RecordedState::Confirmed) &&
+                        state != BillingText::RecordedStateLabel(Vouchers::RecordedState::Final));
 }
 
 void TFormBaskool::clearTicketFields()
@@ -457,8 +453,8 @@ void TFormBaskool::print(const QString &templateName)
     BillingLookups::handOverRow(entegal, BillingWindows::db(), GetUserCode().toLongLong());
     RunReport(templateName,
               {{QStringLiteral("CompanyName"), Session().companyName}, {QStringLiteral("Today"), GetToday()}},
-              {{QStringLiteral("p_baskool"), &ticket}, {QStringLiteral("p_entegal"), &entegal}}, ReportOutput::preview(),
-              this);
+              {{QStringLiteral("p_baskool"), &ticket}, {QStringLiteral("p_entegal"), &entegal}},
+              ReportOutput::preview(), this);
 }
 
 void TFormBaskool::BitBtn2Click()
@@ -608,8 +604,8 @@ void TFormBaskool::driverLeft()
     }
     for (int n : {4, 5, 6, 7})
         edit(n)->clear();
-    if (const auto name = DetailLookup::name(db, GetFiscalYear(),
-                                             DetailLookup::Source::detailsOfSetting(QStringLiteral("drivertafgroup")), code)) {
+    if (const auto name = DetailLookup::name(
+            db, GetFiscalYear(), DetailLookup::Source::detailsOfSetting(QStringLiteral("drivertafgroup")), code)) {
         edit(3)->setToolTip(*name);
         ShowMessage(DetailWithoutPerson(*name));
     }

@@ -33,18 +33,26 @@ namespace {
 const QList<QPair<QString, QString>> &gridColumns()
 {
     static const QList<QPair<QString, QString>> columns = {
-        {QStringLiteral("sss"), QStringLiteral("نوع عملیات")},       {QStringLiteral("Sn"), QStringLiteral("سریال")},
-        {QStringLiteral("r_date"), QStringLiteral("تاریخ")},         {QStringLiteral("driver"), QStringLiteral("راننده")},
-        {QStringLiteral("coustomer"), QStringLiteral("خریدار")},     {QStringLiteral("carNo"), QStringLiteral("پلاک خودرو")},
-        {QStringLiteral("kala"), QStringLiteral("کالا")},            {QStringLiteral("w"), QStringLiteral("وزن خالص")},
-        {QStringLiteral("fi"), QStringLiteral("فی")},                {QStringLiteral("TotalPrice"), QStringLiteral("مبلغ کل")},
-        {QStringLiteral("priceDaryafti"), QStringLiteral("مبلغ دریافتی")}, {QStringLiteral("Takhfif"), QStringLiteral("تخفیف")},
-        {QStringLiteral("sanadmali"), QStringLiteral("سند مالی")},   {QStringLiteral("username"), QStringLiteral("کاربر")}};
+        {QStringLiteral("sss"), QStringLiteral("نوع عملیات")},
+        {QStringLiteral("Sn"), QStringLiteral("سریال")},
+        {QStringLiteral("r_date"), QStringLiteral("تاریخ")},
+        {QStringLiteral("driver"), QStringLiteral("راننده")},
+        {QStringLiteral("coustomer"), QStringLiteral("خریدار")},
+        {QStringLiteral("carNo"), QStringLiteral("پلاک خودرو")},
+        {QStringLiteral("kala"), QStringLiteral("کالا")},
+        {QStringLiteral("w"), QStringLiteral("وزن خالص")},
+        {QStringLiteral("fi"), QStringLiteral("فی")},
+        {QStringLiteral("TotalPrice"), QStringLiteral("مبلغ کل")},
+        {QStringLiteral("priceDaryafti"), QStringLiteral("مبلغ دریافتی")},
+        {QStringLiteral("Takhfif"), QStringLiteral("تخفیف")},
+        {QStringLiteral("sanadmali"), QStringLiteral("سند مالی")},
+        {QStringLiteral("username"), QStringLiteral("کاربر")}};
     return columns;
 }
 } // namespace
 
-TFormReportBaskool::TFormReportBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormReportBaskool"), CaptionList, parent)
+TFormReportBaskool::TFormReportBaskool(QWidget *parent)
+    : KitWindow(QStringLiteral("FormReportBaskool"), CaptionList, parent)
 {
     auto *main = new QVBoxLayout(this);
     main->addWidget(Kit::Label(this, QStringLiteral("LabelTitle"), TitleList));
@@ -64,8 +72,9 @@ TFormReportBaskool::TFormReportBaskool(QWidget *parent) : KitWindow(QStringLiter
         const char *caption;
         FieldKind kind;
     };
-    const Def defs[] = {{1, "راننده", FieldKind::Text}, {2, "خریدار", FieldKind::Text}, {3, "کالا", FieldKind::Text},
-                        {4, "از تاریخ", FieldKind::Date}, {5, "لغایت", FieldKind::Date}, {6, "پلاک", FieldKind::Text},
+    const Def defs[] = {{1, "راننده", FieldKind::Text},        {2, "خریدار", FieldKind::Text},
+                        {3, "کالا", FieldKind::Text},          {4, "از تاریخ", FieldKind::Date},
+                        {5, "لغایت", FieldKind::Date},         {6, "پلاک", FieldKind::Text},
                         {7, "دریافتی  از", FieldKind::Amount}, {8, "تا", FieldKind::Amount}};
     for (const Def &d : defs) {
         QLineEdit *e = Kit::Edit(this, QStringLiteral("Edit%1").arg(d.n), QString::fromUtf8(d.caption));
@@ -125,9 +134,11 @@ TFormReportBaskool::TFormReportBaskool(QWidget *parent) : KitWindow(QStringLiter
         }
     });
 
-    driver = new DetailCodeField(edit(1), Label10, DetailLookup::Source::detailsOfSetting(QStringLiteral("drivertafgroup")));
+    driver =
+        new DetailCodeField(edit(1), Label10, DetailLookup::Source::detailsOfSetting(QStringLiteral("drivertafgroup")));
     party = new DetailCodeField(edit(2), Label9, DetailLookup::Source::detailsOfSetting(QStringLiteral("hagighi")));
-    product = new DetailCodeField(edit(3), Label8, DetailLookup::Source::detailsOfSetting(QStringLiteral("mahsooltafsilygroup")));
+    product = new DetailCodeField(edit(3), Label8,
+                                  DetailLookup::Source::detailsOfSetting(QStringLiteral("mahsooltafsilygroup")));
     for (DetailCodeField *f : {driver, party, product})
         f->setParent(this);
 
@@ -142,10 +153,7 @@ TFormReportBaskool::TFormReportBaskool(QWidget *parent) : KitWindow(QStringLiter
     resize(1000, 600);
 }
 
-void TFormReportBaskool::activated()
-{
-    ComboBox1->setFocus();
-}
+void TFormReportBaskool::activated() { ComboBox1->setFocus(); }
 
 void TFormReportBaskool::operationChanged()
 {
@@ -207,7 +215,4 @@ void TFormReportBaskool::BitBtn2Click()
     });
 }
 
-void TFormReportBaskool::BitBtn3Click()
-{
-    exportGrid(DBGrid1, BillingWindows::dateHeading());
-}
+void TFormReportBaskool::BitBtn3Click() { exportGrid(DBGrid1, BillingWindows::dateHeading()); }

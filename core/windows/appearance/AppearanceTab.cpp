@@ -26,7 +26,8 @@ std::function<QString(QWidget *)> &AppearanceTab::chooseFolder()
 }
 
 AppearanceTab::AppearanceTab(const QString &programFolder, QWidget *parent)
-    : QWidget(parent), m_folder(QDir(programFolder).filePath(Themes::DefaultFolder))
+    : QWidget(parent),
+      m_folder(QDir(programFolder).filePath(Themes::DefaultFolder))
 {
     setObjectName(QStringLiteral("TabSheetDisplay"));
     auto *grid = new QGridLayout(this);

@@ -11,8 +11,8 @@ namespace {
 Theme make(const char *name, QRgb window, QRgb base, QRgb alternate, QRgb text, QRgb button, QRgb highlight,
            QRgb highlighted)
 {
-    return Theme{QLatin1String(name), QColor(window), QColor(base), QColor(alternate), QColor(text),
-                 QColor(button), QColor(highlight), QColor(highlighted)};
+    return Theme{QLatin1String(name), QColor(window), QColor(base),      QColor(alternate),
+                 QColor(text),        QColor(button), QColor(highlight), QColor(highlighted)};
 }
 
 } // namespace

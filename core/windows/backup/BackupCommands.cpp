@@ -56,22 +56,17 @@ QString orProgramFolder(const QString &folder, const TForm_main &main)
     return folder.isEmpty() ? main.currentdirectory() : folder;
 }
 
-DataLink backupLink(const TForm_main &main)
-{
-    return DataLink::read(main.serverUdlPath());
-}
+DataLink backupLink(const TForm_main &main) { return DataLink::read(main.serverUdlPath()); }
 
-QString today()
-{
-    return Session().todayDate;
-}
+QString today() { return Session().todayDate; }
 
 } // namespace
 
 std::function<QString(QWidget *)> &chooseBackupFile()
 {
     static std::function<QString(QWidget *)> chooser = [](QWidget *parent) {
-        return FileDialogs::saveFileName(parent, QStringLiteral("گرفتن فايل پشتيبان"), QString(), QStringLiteral("*.bak"));
+        return FileDialogs::saveFileName(parent, QStringLiteral("گرفتن فايل پشتيبان"), QString(),
+                                         QStringLiteral("*.bak"));
     };
     return chooser;
 }
@@ -188,7 +183,8 @@ void ExitBackup(TForm_main &main)
         ShowError(e.message());
         return;
     }
-    if (Backup::takeExitBackup(link, orProgramFolder(drive, main), main.preferences().database, today(), now) == Backup::ExitBackup::Failed)
+    if (Backup::takeExitBackup(link, orProgramFolder(drive, main), main.preferences().database, today(), now) ==
+        Backup::ExitBackup::Failed)
         ShowError(Backup::exitBackupFailedMessage());
 }
 

@@ -60,10 +60,14 @@ const CompanyEdit kEdits[] = {
 
 // Columns of the companies grid and their titles.
 const CompanyEdit kGridColumns[] = {
-    {"", "CoId", u"کد شرکت", 0},         {"", "name", u"قسمت اول نام", 0},
-    {"", "last_name", u"قسمت دوم نام", 0}, {"", "address", u"آدرس", 0},
-    {"", "telephone", u"تلفن", 0},        {"", "fax", u"فاکس", 0},
-    {"", "panevis", u"پانويس فاکتورها", 0}, {"", "saite", u"آدرس سايت", 0},
+    {"", "CoId", u"کد شرکت", 0},
+    {"", "name", u"قسمت اول نام", 0},
+    {"", "last_name", u"قسمت دوم نام", 0},
+    {"", "address", u"آدرس", 0},
+    {"", "telephone", u"تلفن", 0},
+    {"", "fax", u"فاکس", 0},
+    {"", "panevis", u"پانويس فاکتورها", 0},
+    {"", "saite", u"آدرس سايت", 0},
 };
 
 void showOnly(QTableView *view, DataSet &ds, const QStringList &fields)
@@ -207,11 +211,13 @@ void TForm_company::buildYearPage(QWidget *page)
     form->addRow(QStringLiteral("پايان"), end);
     outer->addLayout(form);
 
-    m_chartGroup = Kit::Named(new QGroupBox(page), QStringLiteral("GroupBox1"), QStringLiteral("ايجاد کدينگ حسابها بصورت پيش فرض"));
+    m_chartGroup = Kit::Named(new QGroupBox(page), QStringLiteral("GroupBox1"),
+                              QStringLiteral("ايجاد کدينگ حسابها بصورت پيش فرض"));
     auto *group = new QHBoxLayout(m_chartGroup);
     m_copyChart = Kit::Check(m_chartGroup, QStringLiteral("CheckBox1"), QStringLiteral("حساب ايجاد شود"));
     m_copyChart->installEventFilter(this);
-    m_template = Kit::Named(new QComboBox(m_chartGroup), QStringLiteral("ComboBox1"), QStringLiteral("ايجاد کدينگ حسابها بصورت پيش فرض"));
+    m_template = Kit::Named(new QComboBox(m_chartGroup), QStringLiteral("ComboBox1"),
+                            QStringLiteral("ايجاد کدينگ حسابها بصورت پيش فرض"));
     m_template->installEventFilter(this);
     group->addWidget(m_copyChart);
     group->addWidget(m_template, 1);
@@ -339,8 +345,8 @@ void TForm_company::showEvent(QShowEvent *event)
     // Each time it is shown: the session's company in the edits, first page.
     runAction([&] {
         const int current = companies().isOpen() && !companies().eof()
-                                ? companies().field(QStringLiteral("CoId")).toInt()
-                                : GetCompanyId();
+            ? companies().field(QStringLiteral("CoId")).toInt()
+            : GetCompanyId();
         reloadCompanies(current);
         const int row = companies().find(QStringLiteral("CoId"), current);
         if (row >= 0)
@@ -373,9 +379,8 @@ void TForm_company::BitBtn1Click()
         return;
     auto t = [this](const char *name) { return edit(QLatin1String(name))->text(); };
     auto words = [&](const char *name) { return NormalizeKafYeh(t(name)); };
-    CompanyFields f{t("Edit8"),   words("Edit1"),  words("Edit2"),  words("Edit3"),  t("Edit4"),
-                    t("Edit5"),   words("Edit6"),  t("Edit7"),      t("Edit11"),     words("Edit12"),
-                    words("Edit13"), words("Edit14")};
+    CompanyFields f{t("Edit8"),     words("Edit1"), words("Edit2"), words("Edit3"),  t("Edit4"),      t("Edit5"),
+                    words("Edit6"), t("Edit7"),     t("Edit11"),    words("Edit12"), words("Edit13"), words("Edit14")};
     int code = 0;
     bool codeRead = false;
     const bool ok = runAction([&] {
@@ -511,9 +516,9 @@ void TForm_company::BitBtn2Click()
     const bool further = m_hasYears;
     int result = 0;
     if (!runAction([&] {
-            result = further ? creat_new_year(database(), GetFiscalYear().toInt(), sharh, start, end, coId)
-                             : CreateFirstYear(database(), GetFiscalYear(), coId, sharh, start, end,
-                                               m_copyChart->isChecked());
+            result = further
+                ? creat_new_year(database(), GetFiscalYear().toInt(), sharh, start, end, coId)
+                : CreateFirstYear(database(), GetFiscalYear(), coId, sharh, start, end, m_copyChart->isChecked());
         }))
         return;
     if (further) {
@@ -532,8 +537,8 @@ void TForm_company::BitBtn2Click()
 bool TForm_company::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn && (watched == m_yearName || watched == m_yearName->lineEdit())) {
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason
-            && static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason &&
+            static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
             companyChosen();
     }
     if (event->type() != QEvent::KeyPress)

@@ -31,10 +31,10 @@ public:
     QTabWidget *PageControl1() const { return m_pages; }
 
     // Commands of the buttons (also used by tests).
-    void BitBtn1Click();  // save the company
-    void Button2Click();  // choose a logo file
-    void Button3Click();  // store the logo
-    void BitBtn2Click();  // create the new year
+    void BitBtn1Click(); // save the company
+    void Button2Click(); // choose a logo file
+    void Button3Click(); // store the logo
+    void BitBtn2Click(); // create the new year
     /// Loads a picture file as the chosen logo and shows it.
     bool chooseLogoFile(const QString &path);
     /// Second page: the company of ComboBox2 was chosen.
@@ -62,9 +62,9 @@ private:
     QTableView *m_grid1 = nullptr;
     QTableView *m_grid2 = nullptr;
     QLabel *m_logo = nullptr;
-    QComboBox *m_company = nullptr;  // ComboBox2
-    QComboBox *m_yearName = nullptr; // ComboBox3
-    QComboBox *m_template = nullptr; // ComboBox1
+    QComboBox *m_company = nullptr;   // ComboBox2
+    QComboBox *m_yearName = nullptr;  // ComboBox3
+    QComboBox *m_template = nullptr;  // ComboBox1
     QCheckBox *m_copyChart = nullptr; // CheckBox1
     QGroupBox *m_chartGroup = nullptr;
     QSqlDatabase m_db;

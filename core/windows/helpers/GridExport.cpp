@@ -5,9 +5,8 @@
 #include <QAbstractItemModel>
 #include <QTableView>
 
-QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &firstHeading,
-                          const QString &secondHeading, const QString &title, const QString &rightHeading,
-                          const QString &filePath)
+QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &firstHeading, const QString &secondHeading,
+                          const QString &title, const QString &rightHeading, const QString &filePath)
 {
     Q_UNUSED(owner);
     QAbstractItemModel *model = grid ? grid->model() : nullptr;

@@ -13,6 +13,5 @@ class QWidget;
 /// between them (these three only with more than two columns); a band in row
 /// 3; the column titles in row 4; the rows from row 5. Returns the file
 /// written, empty when nothing was written.
-QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &firstHeading,
-                          const QString &secondHeading, const QString &title, const QString &rightHeading,
-                          const QString &filePath = {});
+QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &firstHeading, const QString &secondHeading,
+                          const QString &title, const QString &rightHeading, const QString &filePath = {});

@@ -116,8 +116,7 @@ void AutoSizeGridColumns(QTableView *grid)
     const int rows = qMin(model->rowCount(), AutoSizeRowLimit);
     for (int c : VisibleGridColumns(grid)) {
         const QString title = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        int width = qMax(metrics.horizontalAdvance(GridColumnField(model, c)),
-                         metrics.horizontalAdvance(title)) + 10;
+        int width = qMax(metrics.horizontalAdvance(GridColumnField(model, c)), metrics.horizontalAdvance(title)) + 10;
         for (int r = 0; r < rows; ++r) {
             const QString text = model->data(model->index(r, c), Qt::DisplayRole).toString().trimmed();
             if (!text.isEmpty())
@@ -169,7 +168,8 @@ AmountLayout AmountGroups(const QString &displayText)
 }
 
 AmountColumnsDelegate::AmountColumnsDelegate(const QString &fieldList, bool except, QObject *parent)
-    : QStyledItemDelegate(parent), m_except(except)
+    : QStyledItemDelegate(parent),
+      m_except(except)
 {
     for (const QString &name : fieldList.split(u','))
         if (!name.trimmed().isEmpty())
@@ -181,8 +181,7 @@ bool AmountColumnsDelegate::isAmountField(const QString &field) const
     return m_fields.contains(field, Qt::CaseInsensitive) != m_except;
 }
 
-void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                  const QModelIndex &index) const
+void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QAbstractItemModel *model = index.model();
     if (!model || model->rowCount(index.parent()) == 0)
@@ -235,7 +234,8 @@ void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     const qreal baseline = cell.top() + (cell.height() + metrics.ascent() - metrics.descent()) / 2.0;
     painter->setClipRect(option.rect);
     for (const Piece &p : pieces) {
-        painter->setPen(selected && p.color == QColor(Qt::black) ? option.palette.color(QPalette::HighlightedText) : p.color);
+        painter->setPen(selected && p.color == QColor(Qt::black) ? option.palette.color(QPalette::HighlightedText)
+                                                                 : p.color);
         painter->drawText(QPointF(x, baseline), p.text);
         x += metrics.horizontalAdvance(p.text);
     }
@@ -281,7 +281,8 @@ class BalloonTip : public QObject {
 public:
     BalloonTip(QWidget *control, int icon, const QString &title, const QString &text, const QColor &background,
                const QColor &textColor)
-        : QObject(control), m_control(control)
+        : QObject(control),
+          m_control(control)
     {
         setObjectName(QStringLiteral("BalloonTip"));
         m_popup = new QFrame(control, Qt::ToolTip | Qt::FramelessWindowHint);
@@ -350,8 +351,8 @@ private:
 
 } // namespace
 
-void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QString &text,
-                    const QColor &background, const QColor &textColor)
+void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QString &text, const QColor &background,
+                    const QColor &textColor)
 {
     if (!control)
         return;
@@ -362,10 +363,7 @@ void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QStr
     new BalloonTip(control, icon, title, text, background, textColor);
 }
 
-void ShowNextUpdateMessage()
-{
-    ShowMessage(NextUpdateMessage);
-}
+void ShowNextUpdateMessage() { ShowMessage(NextUpdateMessage); }
 
 void StartCalculator()
 {
@@ -404,11 +402,20 @@ QString escaped(const QString &text)
     out.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case ';': out += QLatin1String("\\;"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        default: out += c;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case ';':
+            out += QLatin1String("\\;");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -452,11 +459,13 @@ void SaveQueryToTextFile(DataSet &dataset, const QString &fileName, const QStrin
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())), MessageService::Kind::Error);
+        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())),
+                        MessageService::Kind::Error);
     const QByteArray lineEnd("\r\n");
     file.write(header.toUtf8() + lineEnd);
     for (dataset.first(); !dataset.eof(); dataset.next())
         file.write(RecordToLine(dataset).toUtf8() + lineEnd);
     if (!file.commit())
-        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())), MessageService::Kind::Error);
+        throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())),
+                        MessageService::Kind::Error);
 }

@@ -39,8 +39,8 @@ struct AmountGroup {
     QColor color;
 };
 struct AmountLayout {
-    bool valid = false;     // false: the text is empty or not an amount, drawn plain
-    bool negative = false;  // drawn in parentheses
+    bool valid = false;    // false: the text is empty or not an amount, drawn plain
+    bool negative = false; // drawn in parentheses
     QList<AmountGroup> groups;
 };
 /// The groups of an amount's display text ("1,234,567", "-1000", "12.5").
@@ -80,8 +80,8 @@ void FillComboFromDataSet(DataSet *dataset, const QString &field, QComboBox *com
 /// A balloon hint over the control, shown centred on it while the mouse
 /// rests over it. Icon modulo 4: 0 none, 1 information, 2 warning, 3 error.
 /// A later call for the same control replaces the earlier balloon.
-void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QString &text,
-                    const QColor &background, const QColor &textColor);
+void ShowBalloonTip(QWidget *control, int icon, const QString &title, const QString &text, const QColor &background,
+                    const QColor &textColor);
 
 /// The message of the menu items that have no work behind them yet.
 void ShowNextUpdateMessage();

@@ -87,7 +87,8 @@ void SetFieldKind(QLineEdit *field, FieldKind kind, int width)
         if (width > 0)
             field->setMaxLength(width);
         break;
-    case FieldKind::Text: break;
+    case FieldKind::Text:
+        break;
     }
     applyKind(field, kind);
 }
@@ -128,7 +129,9 @@ NumberInputFormatter *NumberInputFormatter::install(QLineEdit *field, bool group
 }
 
 NumberInputFormatter::NumberInputFormatter(QLineEdit *field, bool group)
-    : QObject(field), m_field(field), m_group(group)
+    : QObject(field),
+      m_field(field),
+      m_group(group)
 {
     applyKind(field, FieldKind::Amount);
     connect(field, &QLineEdit::textEdited, this, &NumberInputFormatter::reformat);

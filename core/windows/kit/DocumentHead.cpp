@@ -13,7 +13,9 @@ namespace Kit {
 using DocumentBrowse::Move;
 
 DocumentHead::DocumentHead(QWidget *window, const Setup &setup)
-    : QObject(window), m_setup(setup), m_actions(window, setup.actions)
+    : QObject(window),
+      m_setup(setup),
+      m_actions(window, setup.actions)
 {
     OnKey(m_setup.number, [this](QKeyEvent *k) { return key(k); });
 }
@@ -39,10 +41,14 @@ QString DocumentHead::modeText(Mode mode) const
 {
     const ModeTexts &t = m_setup.modeTexts;
     switch (mode) {
-    case Mode::New: return t.create;
-    case Mode::Edit: return t.edit;
-    case Mode::Search: return t.search;
-    case Mode::None: break;
+    case Mode::New:
+        return t.create;
+    case Mode::Edit:
+        return t.edit;
+    case Mode::Search:
+        return t.search;
+    case Mode::None:
+        break;
     }
     return t.none;
 }
@@ -62,11 +68,16 @@ DocumentHead::Mode DocumentHead::modeOf(const QString &text) const
 std::optional<Move> DocumentHead::moveOfKey(int key)
 {
     switch (key) {
-    case Qt::Key_Home: return Move::First;
-    case Qt::Key_End: return Move::Last;
-    case Qt::Key_Up: return Move::Previous;
-    case Qt::Key_Down: return Move::Next;
-    default: return std::nullopt;
+    case Qt::Key_Home:
+        return Move::First;
+    case Qt::Key_End:
+        return Move::Last;
+    case Qt::Key_Up:
+        return Move::Previous;
+    case Qt::Key_Down:
+        return Move::Next;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -84,9 +95,13 @@ bool DocumentHead::browse(Move move)
             m_setup.number->setText(QString::number(*to));
         } else {
             switch (m_setup.noneFound) {
-            case NoneFound::Show: break;
-            case NoneFound::Ignore: return;
-            case NoneFound::Clear: m_setup.number->clear(); break;
+            case NoneFound::Show:
+                break;
+            case NoneFound::Ignore:
+                return;
+            case NoneFound::Clear:
+                m_setup.number->clear();
+                break;
             case NoneFound::ClearEnds:
                 if (end)
                     m_setup.number->clear();

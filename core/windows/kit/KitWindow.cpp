@@ -10,10 +10,7 @@
 #include <QEventLoop>
 
 namespace {
-bool connected()
-{
-    return bank() && bank()->isConnected();
-}
+bool connected() { return bank() && bank()->isConnected(); }
 } // namespace
 
 KitWindow::KitWindow(const QString &instanceName, const QString &caption, QWidget *parent) : QWidget(parent, Qt::Window)
@@ -28,10 +25,7 @@ QString KitWindow::formCode()
     return connected() ? FormCode(this, registrationVariant(), registrationCaption()) : QString();
 }
 
-bool KitWindow::allowed(QAbstractButton *button)
-{
-    return allowed(button->objectName(), button->text());
-}
+bool KitWindow::allowed(QAbstractButton *button) { return allowed(button->objectName(), button->text()); }
 
 bool KitWindow::allowed(const QString &name, const QString &caption)
 {
@@ -59,7 +53,8 @@ QString KitWindow::exportGrid(QTableView *grid, const QString &rightHeading)
 {
     const SessionContext &s = Session();
     return ExportGridToExcel(grid, this, s.companyRecord.value(QStringLiteral("name")).toString(),
-                             s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(), rightHeading);
+                             s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(),
+                             rightHeading);
 }
 
 bool KitWindow::event(QEvent *event)

@@ -9,10 +9,7 @@
 #include <QAbstractProxyModel>
 #include <QTableView>
 
-int MasterDataWindow::currentRow() const
-{
-    return m_list ? Kit::ListRow(m_list) : -1;
-}
+int MasterDataWindow::currentRow() const { return m_list ? Kit::ListRow(m_list) : -1; }
 
 DataSet *MasterDataWindow::dataSet() const
 {

@@ -66,16 +66,13 @@ QTableView *PopupPanel::addGrid(const QString &name, DataSet *dataSet)
     return m_grid;
 }
 
-int PopupPanel::currentRow() const
-{
-    return m_grid ? ListRow(m_grid) : -1;
-}
+int PopupPanel::currentRow() const { return m_grid ? ListRow(m_grid) : -1; }
 
 bool PopupPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter chooses only where the window takes the choice.
-    if (watched == m_grid && event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent *>(event))
-        && isSignalConnected(QMetaMethod::fromSignal(&PopupPanel::chosen))) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress && IsEnter(static_cast<QKeyEvent *>(event)) &&
+        isSignalConnected(QMetaMethod::fromSignal(&PopupPanel::chosen))) {
         const int row = currentRow();
         if (row >= 0) {
             emit chosen(row);

@@ -201,7 +201,8 @@ void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &da
     // The day-count tab.
     {
         QWidget *page = newTab(pages, QStringLiteral("tabsheetcal"), LoginText::DayCountTab);
-        auto *p = new ToolbarPanel(QStringLiteral("spanelcal1"), QStringLiteral("slabelcal1"), LoginText::DayCountLabel, page);
+        auto *p = new ToolbarPanel(QStringLiteral("spanelcal1"), QStringLiteral("slabelcal1"), LoginText::DayCountLabel,
+                                   page);
         const int n = static_cast<int>(data.dayCountReports.size());
         p->setFixedWidth(n > 0 ? ButtonStep * n + 5 : 117);
         page->layout()->addWidget(p);
@@ -222,8 +223,8 @@ void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &da
         const QString c = QString::number(w.code);
         if (!reachable(menu, QLatin1String(F::Warehouse) + c))
             continue;
-        QWidget *page = newTab(pages, QStringLiteral("tabsheeta") + c,
-                               QStringLiteral("   ") + w.name + QStringLiteral("    "));
+        QWidget *page =
+            newTab(pages, QStringLiteral("tabsheeta") + c, QStringLiteral("   ") + w.name + QStringLiteral("    "));
         auto *row = static_cast<QHBoxLayout *>(page->layout());
         ToolbarPanel *reports = nullptr;
         if (reachable(menu, QLatin1String(F::WarehouseReports) + c)) {
@@ -306,8 +307,7 @@ WorkstationSessions::Registration commitLogin(const QSqlDatabase &db, const Work
                                               const QString &todayDate, const QString &userCode,
                                               const QString &yearTitle, QMenuBar *menu)
 {
-    return commitLogin(db, workstation, todayDate, userCode, yearTitle,
-                       [&] { RebuildMenuTree(db, menu, userCode); });
+    return commitLogin(db, workstation, todayDate, userCode, yearTitle, [&] { RebuildMenuTree(db, menu, userCode); });
 }
 
 } // namespace LoginRules

@@ -24,7 +24,8 @@ void BuildDayCountItems(QMenuBar *menu, const LoginMenuData &data, const Generat
 /// Adds the day-count tab and one tab per warehouse the user may use to the
 /// page control; buttons exist only for reachable items. Call after the
 /// menu rights have been applied.
-void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &data, const GeneratedItemHandler &command);
+void BuildToolbarTabs(QTabWidget *pages, QMenuBar *menu, const LoginMenuData &data,
+                      const GeneratedItemHandler &command);
 /// Gives the fixed toolbar buttons (sBitBtn3 .. sBitBtn12) under `root` the
 /// state of the menu items whose commands they run.
 void ApplyFixedToolbarStates(QWidget *root, QMenuBar *menu);

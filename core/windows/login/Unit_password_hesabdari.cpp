@@ -177,9 +177,10 @@ QWidget *TForm_password::buildFirstUserPage()
     page->setObjectName(QStringLiteral("FirstUserPage"));
     auto *v = new QVBoxLayout(page);
     v->setContentsMargins(4, 8, 4, 4);
-    auto *intro = new QLabel(QStringLiteral("بانک اطلاعاتي هنوز هيچ کاربري ندارد. نخستين کاربر با بالاترين سطح دسترسي "
-                                            "(مدير ارشد) ثبت مي شود و سپس با همين نام کاربري و رمز وارد نرم افزار مي شويد."),
-                             page);
+    auto *intro =
+        new QLabel(QStringLiteral("بانک اطلاعاتي هنوز هيچ کاربري ندارد. نخستين کاربر با بالاترين سطح دسترسي "
+                                  "(مدير ارشد) ثبت مي شود و سپس با همين نام کاربري و رمز وارد نرم افزار مي شويد."),
+                   page);
     intro->setObjectName(QStringLiteral("FirstUserIntro"));
     intro->setWordWrap(true);
     intro->setMinimumWidth(380);
@@ -229,8 +230,10 @@ QWidget *TForm_password::buildFirstUserPage()
     firstUser.password = field(LoginText::Password, QStringLiteral("FirstUserEdit5"), true, nullptr);
     firstUser.passwordRepeat = field(LoginText::PasswordRepeat, QStringLiteral("FirstUserEdit6"), true, nullptr);
     companyRows << section(QStringLiteral("شرکت"));
-    firstUser.companyName = field(LoginText::CompanyFirstPart, QStringLiteral("FirstCompanyEdit1"), false, &companyRows);
-    firstUser.companyLastName = field(LoginText::CompanySecondPart, QStringLiteral("FirstCompanyEdit2"), false, &companyRows);
+    firstUser.companyName =
+        field(LoginText::CompanyFirstPart, QStringLiteral("FirstCompanyEdit1"), false, &companyRows);
+    firstUser.companyLastName =
+        field(LoginText::CompanySecondPart, QStringLiteral("FirstCompanyEdit2"), false, &companyRows);
     yearRows << section(QStringLiteral("نخستين سال مالي"));
     firstUser.yearTitle = field(QStringLiteral("شرح"), QStringLiteral("FirstYearEdit1"), false, &yearRows);
     firstUser.yearStart = field(LoginText::YearStart, QStringLiteral("FirstYearEdit2"), false, &yearRows);
@@ -255,8 +258,8 @@ QWidget *TForm_password::buildFirstUserPage()
     connect(firstUser.save, &QPushButton::clicked, this, &TForm_password::saveFirstUser);
     connect(cancel, &QPushButton::clicked, this, &TForm_password::BitBtn3Click);
     // Enter moves on to the next field, and from the last one to the save button.
-    const QList<QLineEdit *> order = {firstUser.personnel,   firstUser.firstName,      firstUser.lastName,
-                                      firstUser.userName,    firstUser.password,       firstUser.passwordRepeat,
+    const QList<QLineEdit *> order = {firstUser.personnel,   firstUser.firstName,       firstUser.lastName,
+                                      firstUser.userName,    firstUser.password,        firstUser.passwordRepeat,
                                       firstUser.companyName, firstUser.companyLastName, firstUser.yearTitle,
                                       firstUser.yearStart,   firstUser.yearEnd};
     for (QLineEdit *e : order)
@@ -265,10 +268,7 @@ QWidget *TForm_password::buildFirstUserPage()
     return page;
 }
 
-bool TForm_password::showsFirstUserForm() const
-{
-    return !m_firstUserPage->isHidden();
-}
+bool TForm_password::showsFirstUserForm() const { return !m_firstUserPage->isHidden(); }
 
 void TForm_password::showPage(QWidget *page)
 {
@@ -323,8 +323,7 @@ void TForm_password::showFirstUserPage(const LoginRules::FirstRunNeeds &needs)
         if (year > 0) {
             firstUser.yearTitle->setText(QString::number(year));
             firstUser.yearStart->setText(QStringLiteral("%1/01/01").arg(year));
-            firstUser.yearEnd->setText(
-                QStringLiteral("%1/12/%2").arg(year).arg(Jalali::daysInMonth(year, 12)));
+            firstUser.yearEnd->setText(QStringLiteral("%1/12/%2").arg(year).arg(Jalali::daysInMonth(year, 12)));
         }
     }
     showPage(m_firstUserPage);
@@ -500,15 +499,13 @@ void TForm_password::BitBtn2Click()
     if (choice.companyRow >= 0)
         choice.companyId = b->t_company.value(choice.companyRow, QStringLiteral("CoId")).toInt();
     ComboBox2->setProperty("Hint", choice.companyId > 0 ? QVariant(choice.companyId) : QVariant());
-    if (choice.companyId > 0
-        && !runAction([&] {
-               OpenQuery(b->r_year, db, QStringLiteral("SELECT * FROM r_year WHERE CoId = ? ORDER BY r_year"),
-                         {choice.companyId});
-           }))
+    if (choice.companyId > 0 && !runAction([&] {
+            OpenQuery(b->r_year, db, QStringLiteral("SELECT * FROM r_year WHERE CoId = ? ORDER BY r_year"),
+                      {choice.companyId});
+        }))
         return;
-    choice.yearRow = choice.companyId > 0
-                         ? LoginRules::findYear(b->r_year, ComboBox1->currentText(), choice.companyId)
-                         : -1;
+    choice.yearRow =
+        choice.companyId > 0 ? LoginRules::findYear(b->r_year, ComboBox1->currentText(), choice.companyId) : -1;
     if (choice.yearRow < 0) {
         // No such year of the company: the program ends, no session is made.
         endProgram();
@@ -516,9 +513,7 @@ void TForm_password::BitBtn2Click()
     }
 
     bool refused = false;
-    if (!runAction([&] {
-            refused = WorkstationSessions::isSwitchedOff(db, m_main->workstation().addressText());
-        }))
+    if (!runAction([&] { refused = WorkstationSessions::isSwitchedOff(db, m_main->workstation().addressText()); }))
         return;
     if (!refused) {
         switch (m_main->completeLogin(choice)) {

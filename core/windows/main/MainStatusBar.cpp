@@ -9,10 +9,19 @@ struct PanelSpec {
     const char16_t *text;
 };
 // Right to left, panel 0 first.
-const PanelSpec kPanels[MainStatusBar::PanelCount] = {
-    {100, u"www.lodrin.ir"}, {120, u""}, {70, u""}, {80, u"امروز"}, {60, u"1392"}, {70, u"سال مالی"},
-    {150, u""}, {70, u"کاربر جاری"}, {100, u"92/01/15"}, {110, u"تاریخ بروز رسانی"},
-    {100, u"9,2,0,2"}, {50, u"ورژن"}, {250, u"سیستم جامع حسابداری لودرین"}};
+const PanelSpec kPanels[MainStatusBar::PanelCount] = {{100, u"www.lodrin.ir"},
+                                                      {120, u""},
+                                                      {70, u""},
+                                                      {80, u"امروز"},
+                                                      {60, u"1392"},
+                                                      {70, u"سال مالی"},
+                                                      {150, u""},
+                                                      {70, u"کاربر جاری"},
+                                                      {100, u"92/01/15"},
+                                                      {110, u"تاریخ بروز رسانی"},
+                                                      {100, u"9,2,0,2"},
+                                                      {50, u"ورژن"},
+                                                      {250, u"سیستم جامع حسابداری لودرین"}};
 
 } // namespace
 

@@ -24,8 +24,8 @@ void enterUser(Tbank &b, int userRow, const QSqlRecord &user)
     s.userRecord = user;
     s.userCode = user.value(QStringLiteral("nacode")).toString();
     s.userGrade = user.value(QStringLiteral("premission")).toInt();
-    s.userName = b.q_user.value(userRow, QStringLiteral("name")).toString() + QLatin1Char(' ')
-                 + b.q_user.value(userRow, QStringLiteral("LastName")).toString();
+    s.userName = b.q_user.value(userRow, QStringLiteral("name")).toString() + QLatin1Char(' ') +
+        b.q_user.value(userRow, QStringLiteral("LastName")).toString();
 }
 
 void enterCompany(Tbank &b, int companyRow, int companyId)

@@ -247,17 +247,20 @@ struct ToolbarPanel {
 const QVector<ToolbarPanel> &toolbarPanels()
 {
     static const QVector<ToolbarPanel> panels = {
-        {"sPanel1", u"ثبتها",
+        {"sPanel1",
+         u"ثبتها",
          {{"sBitBtn3", u"صدور سند", MenuId::VoucherEntry},
           {"sBitBtn4", u"رسيدگي اسناد", MenuId::VoucherReview},
           {"sBitBtn6", u"ليست اسناد", MenuId::VoucherNumberList},
           {"sBitBtn13", u"دریافت", MenuId::TreasuryReceipt},
           {"sBitBtn14", u"پرداخت", MenuId::TreasuryPayment}}},
-        {"sPanel2", u"ترازها",
+        {"sPanel2",
+         u"ترازها",
          {{"sBitBtn7", u"تراز کل", MenuId::GeneralTrialBalance},
           {"sBitBtn8", u"تراز معين", MenuId::SubsidiaryTrialBalance},
           {"sBitBtn9", u"تراز تفصيل", MenuId::DetailTrialBalance}}},
-        {"sPanel3", u"کارت حسابها",
+        {"sPanel3",
+         u"کارت حسابها",
          {{"sBitBtn10", u"کارت حساب", MenuId::AccountCard},
           {"sBitBtn11", u"کارت تفصيل", MenuId::DetailCard},
           {"sBitBtn12", u"کارت معين", MenuId::SubsidiaryCard}}},
@@ -314,10 +317,7 @@ void showWindow(const QString &formName, bool modal)
     w->activateWindow();
 }
 
-QSqlDatabase sharedDb()
-{
-    return bank() && bank()->isConnected() ? bank()->connection() : QSqlDatabase();
-}
+QSqlDatabase sharedDb() { return bank() && bank()->isConnected() ? bank()->connection() : QSqlDatabase(); }
 
 // The building-complex tables: made on the first use of their item, whose
 // window then opens from the next use on.
@@ -418,7 +418,7 @@ protected:
         }
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QWidget *next = watched == m_from ? static_cast<QWidget *>(m_to)
-                            : watched == m_to ? static_cast<QWidget *>(m_path)
+                : watched == m_to             ? static_cast<QWidget *>(m_path)
                                               : static_cast<QWidget *>(m_button);
             next->setFocus();
             return true;
@@ -559,8 +559,8 @@ void RegisterCoreMenuCommands()
             // The price-list import opens only for the access code of the
             // settings; a wrong code is ignored without a message.
             QString typed;
-            if (!MessageService::instance().askText(QString::fromUtf8(kAccessCodeTitle), QStringLiteral("رمز را وارد نمایید"),
-                                                    typed, true))
+            if (!MessageService::instance().askText(QString::fromUtf8(kAccessCodeTitle),
+                                                    QStringLiteral("رمز را وارد نمایید"), typed, true))
                 return;
             // digits of any form, as every field reads them
             const QString code = InputRules::LatinDigits(storedAccessCode().trimmed());
@@ -625,9 +625,8 @@ QMenuBar *CreateMainMenu1(QWidget *owner)
             action = menu->menuAction();
         } else {
             action = parent ? parent->addAction(caption) : bar->addAction(caption);
-            QObject::connect(action, &QAction::triggered, bar, [guard, name, caption] {
-                RunMenuCommand(guard.data(), name, caption);
-            });
+            QObject::connect(action, &QAction::triggered, bar,
+                             [guard, name, caption] { RunMenuCommand(guard.data(), name, caption); });
         }
         action->setObjectName(name);
         if (item.shortcut)
@@ -683,9 +682,8 @@ void CreateToolbar(QWidget *owner)
             const QString item = QLatin1String(b.item);
             if (const MenuItemDef *def = FindMainMenuItem(item))
                 button->setEnabled(MenuItemAvailable(*def));
-            QObject::connect(button, &QPushButton::clicked, panel, [guard, item, button] {
-                RunMenuCommand(guard.data(), item, button->text());
-            });
+            QObject::connect(button, &QPushButton::clicked, panel,
+                             [guard, item, button] { RunMenuCommand(guard.data(), item, button->text()); });
             buttons->addWidget(button);
         }
         layout->addLayout(buttons);

@@ -31,7 +31,7 @@ struct MenuItemDef {
     const char *name;   // a MenuId constant
     const char *parent; // nullptr: an item of the menu bar
     MenuItemKind kind;
-    const char *form;   // instance name for Show and Modal
+    const char *form; // instance name for Show and Modal
     const char *shortcut;
     const char16_t *caption;
 

@@ -70,7 +70,10 @@ bool run(const QString &name, const MenuCommandContext &context)
     return true;
 }
 
-void registerFamily(const QString &family, GeneratedCommandFn run) { families().insert(family.toUpper(), std::move(run)); }
+void registerFamily(const QString &family, GeneratedCommandFn run)
+{
+    families().insert(family.toUpper(), std::move(run));
+}
 
 void unregisterFamily(const QString &family) { families().remove(family.toUpper()); }
 
@@ -102,8 +105,8 @@ std::optional<GeneratedCommand> ParseGeneratedName(const QString &name)
         c.argument = name.mid(6);
         return c;
     }
-    if (n == 7
-        && (name.startsWith(QLatin1String(F::ReceiptDocument)) || name.startsWith(QLatin1String(F::IssueDocument)))) {
+    if (n == 7 &&
+        (name.startsWith(QLatin1String(F::ReceiptDocument)) || name.startsWith(QLatin1String(F::IssueDocument)))) {
         c.family = name.left(4);
         c.type = name.right(2);
         c.warehouse = name.mid(n - 3, 1);

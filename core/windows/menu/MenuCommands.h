@@ -23,8 +23,8 @@
 #include <optional>
 
 struct MenuCommandContext {
-    QString name;            // menu item name ("N62")
-    QString caption;         // the caption of the item or button used
+    QString name;             // menu item name ("N62")
+    QString caption;          // the caption of the item or button used
     QWidget *owner = nullptr; // the main window
 };
 
@@ -48,10 +48,10 @@ bool run(const QString &name, const MenuCommandContext &context);
 
 /// A generated item read back from its name.
 struct GeneratedCommand {
-    QString family;   // "N218", "N217", "N36", "N50", "N501" ... "N10311"
-    QString name;     // the item's name
-    QString caption;  // caption of the item or button used
-    QString argument; // what the family's window takes from the name (see ParseGeneratedName)
+    QString family;    // "N218", "N217", "N36", "N50", "N501" ... "N10311"
+    QString name;      // the item's name
+    QString caption;   // caption of the item or button used
+    QString argument;  // what the family's window takes from the name (see ParseGeneratedName)
     QString warehouse; // the warehouse code, for warehouse families
     QString type;      // the two-digit document type (N218, N217)
     QWidget *owner = nullptr;

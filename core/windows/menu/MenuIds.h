@@ -180,13 +180,13 @@ inline constexpr char AssetList[] = "N160";
 // Prefixes of the items and submenus the login generates.
 namespace MenuFamily {
 // per warehouse (+ warehouse code)
-inline constexpr char Warehouse[] = "N40";               // submenu of one warehouse
-inline constexpr char WarehouseReceipts[] = "N400";      // submenu: goods in
-inline constexpr char WarehouseIssues[] = "N401";        // submenu: goods out
-inline constexpr char WarehouseReports[] = "N500";       // submenu: stock reports
-inline constexpr char WarehouseBase[] = "N33";           // submenu: base data
-inline constexpr char WarehouseReportsSpare[] = "N32";   // submenu without items
-inline constexpr char WarehouseAccounting[] = "N800";    // submenu: stock accounting
+inline constexpr char Warehouse[] = "N40";             // submenu of one warehouse
+inline constexpr char WarehouseReceipts[] = "N400";    // submenu: goods in
+inline constexpr char WarehouseIssues[] = "N401";      // submenu: goods out
+inline constexpr char WarehouseReports[] = "N500";     // submenu: stock reports
+inline constexpr char WarehouseBase[] = "N33";         // submenu: base data
+inline constexpr char WarehouseReportsSpare[] = "N32"; // submenu without items
+inline constexpr char WarehouseAccounting[] = "N800";  // submenu: stock accounting
 // per warehouse and document type (+ warehouse code + type)
 inline constexpr char ReceiptDocument[] = "N218";
 inline constexpr char IssueDocument[] = "N217";
@@ -212,9 +212,31 @@ inline constexpr char CardSummaryValues[] = "N504";
 // per day-count report (+ report code)
 inline constexpr char DayCountReport[] = "N10311";
 
-inline constexpr const char *All[] = {
-    Warehouse, WarehouseReceipts, WarehouseIssues, WarehouseReports, WarehouseBase, WarehouseReportsSpare,
-    WarehouseAccounting, ReceiptDocument, IssueDocument, PurchaseRequest, ItemList, CombinedInOut, CombinedItems,
-    CombinedOneKind, ThreeColumnControl, ItemGroups, Items, SalePrices, InOutSettings, ProductFormula, Valuation,
-    ValuationUndo, PeriodicPerDetail, Periodic, CardSummary, CardSummaryValues, DayCountReport};
+inline constexpr const char *All[] = {Warehouse,
+                                      WarehouseReceipts,
+                                      WarehouseIssues,
+                                      WarehouseReports,
+                                      WarehouseBase,
+                                      WarehouseReportsSpare,
+                                      WarehouseAccounting,
+                                      ReceiptDocument,
+                                      IssueDocument,
+                                      PurchaseRequest,
+                                      ItemList,
+                                      CombinedInOut,
+                                      CombinedItems,
+                                      CombinedOneKind,
+                                      ThreeColumnControl,
+                                      ItemGroups,
+                                      Items,
+                                      SalePrices,
+                                      InOutSettings,
+                                      ProductFormula,
+                                      Valuation,
+                                      ValuationUndo,
+                                      PeriodicPerDetail,
+                                      Periodic,
+                                      CardSummary,
+                                      CardSummaryValues,
+                                      DayCountReport};
 } // namespace MenuFamily

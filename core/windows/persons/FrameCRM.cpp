@@ -28,7 +28,8 @@ TFrameCRM::TFrameCRM(QWidget *parent) : QFrame(parent)
          {QStringLiteral("کد ملي/ کد اقتصادي"), QStringLiteral("Edit11"), FieldKind::Text, 20},
          {QStringLiteral("آدرس"), QStringLiteral("Edit12"), FieldKind::Text, 200}},
         3);
-    QLineEdit **boxes[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10, &Edit11, &Edit12};
+    QLineEdit **boxes[] = {&Edit1, &Edit2, &Edit3, &Edit4,  &Edit5,  &Edit6,
+                           &Edit7, &Edit8, &Edit9, &Edit10, &Edit11, &Edit12};
     for (int i = 0; i < 12; ++i)
         *boxes[i] = rows[i];
     KeyboardLayout::markLatinField(Edit9);

@@ -31,10 +31,7 @@ QPointer<TPersonSearch> &strip()
 }
 } // namespace
 
-TPersonSearch *PersonSearchStrip()
-{
-    return strip().data();
-}
+TPersonSearch *PersonSearchStrip() { return strip().data(); }
 
 TPersonSearch::TPersonSearch(QWidget *area) : QFrame(area)
 {
@@ -66,10 +63,10 @@ TPersonSearch::TPersonSearch(QWidget *area) : QFrame(area)
     Panel4->box()->addWidget(help);
     DBGrid3 = Panel4->addGrid(QStringLiteral("DBGrid3"));
     m_model = new QStandardItemModel(0, 10, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("کد تفصیل"), QStringLiteral("نام"), QStringLiteral("نام خانوادگی"),
-                                        QStringLiteral("تلفن"), QStringLiteral("موبایل"), QStringLiteral("ایمیل"),
-                                        QStringLiteral("کد پستی"), QStringLiteral("آدرس"), QStringLiteral("کد ملی"),
-                                        QStringLiteral("شماره شناسنامه")});
+    m_model->setHorizontalHeaderLabels(
+        {QStringLiteral("کد تفصیل"), QStringLiteral("نام"), QStringLiteral("نام خانوادگی"), QStringLiteral("تلفن"),
+         QStringLiteral("موبایل"), QStringLiteral("ایمیل"), QStringLiteral("کد پستی"), QStringLiteral("آدرس"),
+         QStringLiteral("کد ملی"), QStringLiteral("شماره شناسنامه")});
     DBGrid3->setModel(m_model);
     Panel4->resize(760, 260);
     connect(Panel4, &Kit::PopupPanel::chosen, this, [this](int r) { openPerson(r); });

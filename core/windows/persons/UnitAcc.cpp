@@ -47,10 +47,10 @@ TformAcc::TformAcc(QWidget *parent) : KitWindow(QStringLiteral("formAcc"), Perso
 
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     m_model = new QStandardItemModel(0, 10, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("شماره تفصيل"), QStringLiteral("نام"), QStringLiteral("نام خانوادگي"),
-                                        QStringLiteral("تلفن"), QStringLiteral("موبايل"), QStringLiteral("ايميل"),
-                                        QStringLiteral("کد پستي"), QStringLiteral("آدرس"), QStringLiteral("کد ملي"),
-                                        QStringLiteral("شماره شناسنامه")});
+    m_model->setHorizontalHeaderLabels(
+        {QStringLiteral("شماره تفصيل"), QStringLiteral("نام"), QStringLiteral("نام خانوادگي"), QStringLiteral("تلفن"),
+         QStringLiteral("موبايل"), QStringLiteral("ايميل"), QStringLiteral("کد پستي"), QStringLiteral("آدرس"),
+         QStringLiteral("کد ملي"), QStringLiteral("شماره شناسنامه")});
     DBGrid1->setModel(m_model);
 
     auto *codeRow = new QHBoxLayout;
@@ -66,7 +66,8 @@ TformAcc::TformAcc(QWidget *parent) : KitWindow(QStringLiteral("formAcc"), Perso
     connect(sEdit1, &QLineEdit::editingFinished, this, [this] { codeLeft(); });
     connect(sBitBtn1, &QPushButton::clicked, this, [this] { save(); });
     Kit::EnterOrder({sEdit1, sEdit2, sEdit3, sEdit4, sEdit5, sEdit6, sEdit7, sEdit8, sEdit9, sEdit10, sBitBtn1});
-    Kit::EscapeCloses(this, {sEdit1, sEdit2, sEdit3, sEdit4, sEdit5, sEdit6, sEdit7, sEdit8, sEdit9, sEdit10, sBitBtn1, DBGrid1});
+    Kit::EscapeCloses(
+        this, {sEdit1, sEdit2, sEdit3, sEdit4, sEdit5, sEdit6, sEdit7, sEdit8, sEdit9, sEdit10, sBitBtn1, DBGrid1});
 }
 
 QList<QLineEdit *> TformAcc::dataBoxes() const
@@ -74,10 +75,7 @@ QList<QLineEdit *> TformAcc::dataBoxes() const
     return {sEdit2, sEdit3, sEdit4, sEdit5, sEdit6, sEdit7, sEdit8, sEdit9, sEdit10};
 }
 
-void TformAcc::activated()
-{
-    reload();
-}
+void TformAcc::activated() { reload(); }
 
 void TformAcc::reload()
 {
@@ -110,7 +108,8 @@ void TformAcc::codeLeft()
         if (!name.isNull())
             sLabel12->setText(name);
         if (const auto p = Persons::find(db, Session().fiscalYear, code)) {
-            const QStringList values{p->name, p->lastName, p->tel, p->mobile, p->email, p->postalCode, p->address, p->nacode, p->sn};
+            const QStringList values{p->name,       p->lastName, p->tel,    p->mobile, p->email,
+                                     p->postalCode, p->address,  p->nacode, p->sn};
             const QList<QLineEdit *> boxes = dataBoxes();
             for (int i = 0; i < boxes.size(); ++i)
                 boxes[i]->setText(values[i]);

@@ -16,8 +16,8 @@ class TformAcc : public KitWindow {
 public:
     explicit TformAcc(QWidget *parent = nullptr);
 
-    QLineEdit *sEdit1 = nullptr;   // detail account code
-    QLabel *sLabel12 = nullptr;    // its name
+    QLineEdit *sEdit1 = nullptr; // detail account code
+    QLabel *sLabel12 = nullptr;  // its name
     QLineEdit *sEdit2 = nullptr, *sEdit3 = nullptr, *sEdit4 = nullptr, *sEdit5 = nullptr, *sEdit6 = nullptr,
               *sEdit7 = nullptr, *sEdit8 = nullptr, *sEdit9 = nullptr, *sEdit10 = nullptr;
     QPushButton *sBitBtn1 = nullptr;

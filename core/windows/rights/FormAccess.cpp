@@ -9,8 +9,8 @@ QString FormCode(QWidget *form, const QString &variant, const QString &variantCa
     QVariantMap codes = form->property("formCodes").toMap();
     QString code = codes.value(variant).toString();
     if (code.isEmpty()) {
-        code = RegisterForm(form->objectName() + variant,
-                            variantCaption.isEmpty() ? form->windowTitle() : variantCaption);
+        code =
+            RegisterForm(form->objectName() + variant, variantCaption.isEmpty() ? form->windowTitle() : variantCaption);
         codes.insert(variant, code);
         form->setProperty("formCodes", codes);
     }

@@ -47,10 +47,7 @@ QString MenuItemName(const QAction *item)
     return {};
 }
 
-QString MenuItemCaption(const QAction *item)
-{
-    return item ? item->text() : QString();
-}
+QString MenuItemCaption(const QAction *item) { return item ? item->text() : QString(); }
 
 QList<QAction *> MenuItems(const QMenuBar *menu)
 {
@@ -96,10 +93,7 @@ QMenu *FindSubMenu(const QMenuBar *menu, const QString &name)
     return item ? item->menu() : nullptr;
 }
 
-QString MenuRightCode(const QString &itemName)
-{
-    return RightPrefix + itemName.mid(1);
-}
+QString MenuRightCode(const QString &itemName) { return RightPrefix + itemName.mid(1); }
 
 QStringList RefusedMenuItems(const QSqlDatabase &db, const QString &userCode)
 {

@@ -35,12 +35,18 @@ struct PageButton {
     int save; // SettingSave as int
 };
 const PageButton kPageButtons[12] = {
-    {"Button1", int(SettingSave::Group)},  {"Button3", int(SettingSave::Group)},
-    {"BitBtn1", int(SettingSave::AccountLists)}, {"Button2", int(SettingSave::Books)},
-    {nullptr, -1},                         {"Button4", int(SettingSave::Group)},
-    {"Button6", int(SettingSave::Books)},  {"Button7", int(SettingSave::Group)},
-    {"Button8", int(SettingSave::Group)},  {"Button9", int(SettingSave::Group)},
-    {"Button5", int(SettingSave::Group)},  {"Button10", int(SettingSave::Group)},
+    {"Button1", int(SettingSave::Group)},
+    {"Button3", int(SettingSave::Group)},
+    {"BitBtn1", int(SettingSave::AccountLists)},
+    {"Button2", int(SettingSave::Books)},
+    {nullptr, -1},
+    {"Button4", int(SettingSave::Group)},
+    {"Button6", int(SettingSave::Books)},
+    {"Button7", int(SettingSave::Group)},
+    {"Button8", int(SettingSave::Group)},
+    {"Button9", int(SettingSave::Group)},
+    {"Button5", int(SettingSave::Group)},
+    {"Button10", int(SettingSave::Group)},
 };
 
 // Mirrored pairs: typing in either box copies into the other.
@@ -150,8 +156,7 @@ QWidget *TForm_setting::buildPage(int tab)
             field = combo;
         } else {
             auto *edit = new QLineEdit(page);
-            const SettingControl *target =
-                c.kind == SettingKind::Mirror ? SettingByControl(c.columnName()) : &c;
+            const SettingControl *target = c.kind == SettingKind::Mirror ? SettingByControl(c.columnName()) : &c;
             if (target && target->kind == SettingKind::Text)
                 Kit::SetKind(edit, FieldKind::Text, target->width);
             // Codes and numbers are typed left to right.
@@ -169,8 +174,9 @@ QWidget *TForm_setting::buildPage(int tab)
     const PageButton &pb = kPageButtons[tab];
     if (pb.name) {
         const bool lists = pb.save == int(SettingSave::AccountLists);
-        QPushButton *button = Kit::Button(page, QLatin1String(pb.name),
-                                          lists ? QStringLiteral("ثبت و ويرايش") : QStringLiteral("بروز رساني تنظيمات"));
+        QPushButton *button =
+            Kit::Button(page, QLatin1String(pb.name),
+                        lists ? QStringLiteral("ثبت و ويرايش") : QStringLiteral("بروز رساني تنظيمات"));
         button->setMinimumWidth(160);
         const int which = pb.save;
         connect(button, &QPushButton::clicked, this, [this, which] { save(which); });

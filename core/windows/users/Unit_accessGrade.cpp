@@ -21,10 +21,11 @@ Tform_accessGrade::Tform_accessGrade(QWidget *parent)
     : KitWindow(QStringLiteral("form_accessGrade"), UserText::GradeCaption, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    Kit::FieldRows rows = Kit::MakeFieldRows(this, {
-                                                       {UserText::Code, QStringLiteral("Edit1"), FieldKind::Number, 9},
-                                                       {UserText::Description, QStringLiteral("Edit2"), FieldKind::Text, 50},
-                                                   });
+    Kit::FieldRows rows = Kit::MakeFieldRows(this,
+                                             {
+                                                 {UserText::Code, QStringLiteral("Edit1"), FieldKind::Number, 9},
+                                                 {UserText::Description, QStringLiteral("Edit2"), FieldKind::Text, 50},
+                                             });
     m_code = rows.field(QStringLiteral("Edit1"));
     m_name = rows.field(QStringLiteral("Edit2"));
     layout->addLayout(rows.grid);

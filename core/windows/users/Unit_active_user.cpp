@@ -171,10 +171,7 @@ void TForm_active_user::arrangeColumns()
     AutoSizeGridColumns(m_grid);
 }
 
-DataSet &TForm_active_user::rows() const
-{
-    return bank()->pi_on;
-}
+DataSet &TForm_active_user::rows() const { return bank()->pi_on; }
 
 QString TForm_active_user::ownKey()
 {
@@ -207,8 +204,8 @@ void TForm_active_user::N1Click()
     if (m_menuKey.isEmpty() || !allowed(QStringLiteral("Form_active_userN1"), UserText::SwitchOff))
         return;
     runAction([this] {
-        if (ActiveWorkstations::switchOff(bank()->connection(), m_menuKey, ownKey())
-            == ActiveWorkstations::Outcome::OwnRow)
+        if (ActiveWorkstations::switchOff(bank()->connection(), m_menuKey, ownKey()) ==
+            ActiveWorkstations::Outcome::OwnRow)
             throw UserError(UserText::CannotSwitchOffSelf);
         reload();
     });
@@ -229,7 +226,8 @@ void TForm_active_user::N3Click()
     if (m_menuKey.isEmpty() || !allowed(QStringLiteral("Form_active_userN3"), UserText::RemoveRow))
         return;
     runAction([this] {
-        if (ActiveWorkstations::remove(bank()->connection(), m_menuKey, ownKey()) == ActiveWorkstations::Outcome::OwnRow)
+        if (ActiveWorkstations::remove(bank()->connection(), m_menuKey, ownKey()) ==
+            ActiveWorkstations::Outcome::OwnRow)
             throw UserError(UserText::CannotRemoveSelf);
         reload();
     });

@@ -33,10 +33,7 @@ constexpr int BoxHeight = 25;
 constexpr int RowStep = 50;
 constexpr int ColumnStep = 180;
 
-QSqlDatabase db()
-{
-    return bank()->connection();
-}
+QSqlDatabase db() { return bank()->connection(); }
 
 // Refills a combo box, keeping the entry chosen before when it is still
 // there (else the first).
@@ -65,17 +62,17 @@ TForm_operator::TForm_operator(QWidget *parent)
     userPage->setObjectName(QStringLiteral("TabSheet1"));
     auto *userLayout = new QVBoxLayout(userPage);
     auto *grid = new QGridLayout;
-    Kit::FieldRows rows = Kit::MakeFieldRows(
-        userPage,
-        {
-            {UserText::Personnel, QStringLiteral("Edit1"), FieldKind::Code, 5},
-            {UserText::FirstName, QStringLiteral("Edit2"), FieldKind::Text, UserText::MaxNameLength},
-            {UserText::LastName, QStringLiteral("Edit3"), FieldKind::Text, UserText::MaxNameLength},
-            {UserText::UserName, QStringLiteral("Edit4"), FieldKind::Text, UserText::MaxNameLength},
-            {UserText::Password, QStringLiteral("Edit5"), FieldKind::Text, 0},
-            {UserText::PasswordRepeat, QStringLiteral("Edit6"), FieldKind::Text, 0},
-        },
-        1, grid);
+    Kit::FieldRows rows =
+        Kit::MakeFieldRows(userPage,
+                           {
+                               {UserText::Personnel, QStringLiteral("Edit1"), FieldKind::Code, 5},
+                               {UserText::FirstName, QStringLiteral("Edit2"), FieldKind::Text, UserText::MaxNameLength},
+                               {UserText::LastName, QStringLiteral("Edit3"), FieldKind::Text, UserText::MaxNameLength},
+                               {UserText::UserName, QStringLiteral("Edit4"), FieldKind::Text, UserText::MaxNameLength},
+                               {UserText::Password, QStringLiteral("Edit5"), FieldKind::Text, 0},
+                               {UserText::PasswordRepeat, QStringLiteral("Edit6"), FieldKind::Text, 0},
+                           },
+                           1, grid);
     for (const char *secret : {"Edit5", "Edit6"})
         rows.field(QLatin1String(secret))->setEchoMode(QLineEdit::Password);
     m_check = Kit::Button(userPage, QStringLiteral("sBitBtn4"), UserText::CheckUserName);
@@ -201,10 +198,7 @@ TForm_operator::TForm_operator(QWidget *parent)
     resize(900, 620);
 }
 
-QLineEdit *TForm_operator::edit(const QString &name) const
-{
-    return findChild<QLineEdit *>(name);
-}
+QLineEdit *TForm_operator::edit(const QString &name) const { return findChild<QLineEdit *>(name); }
 
 QWidget *TForm_operator::Paneloperation() const
 {
@@ -229,8 +223,8 @@ void TForm_operator::activated()
         refill(m_grade, gradeNames);
         fillTree();
     });
-    if (m_pages->currentIndex() == 0 && !edit(QStringLiteral("Edit1"))->hasFocus()
-        && !m_pages->widget(0)->isAncestorOf(focusWidget()))
+    if (m_pages->currentIndex() == 0 && !edit(QStringLiteral("Edit1"))->hasFocus() &&
+        !m_pages->widget(0)->isAncestorOf(focusWidget()))
         edit(QStringLiteral("Edit1"))->setFocus();
 }
 
@@ -257,10 +251,7 @@ void TForm_operator::loadUsers()
     refill(m_user, names);
 }
 
-qint64 TForm_operator::chosenUser() const
-{
-    return m_user->property("Hint").toLongLong();
-}
+qint64 TForm_operator::chosenUser() const { return m_user->property("Hint").toLongLong(); }
 
 void TForm_operator::setCheckState(NameCheck state)
 {
@@ -277,10 +268,7 @@ void TForm_operator::setCheckState(NameCheck state)
     m_check->setIcon(style()->standardIcon(look.icon));
 }
 
-void TForm_operator::Edit4Enter()
-{
-    setCheckState(NameCheck::NotTested);
-}
+void TForm_operator::Edit4Enter() { setCheckState(NameCheck::NotTested); }
 
 void TForm_operator::sBitBtn4Click()
 {
@@ -313,13 +301,15 @@ void TForm_operator::sBitBtn1Click()
 {
     if (!allowed(m_save))
         return;
-    const UserRules::UserInput input{edit(QStringLiteral("Edit1"))->text(), edit(QStringLiteral("Edit2"))->text(),
-                                     edit(QStringLiteral("Edit3"))->text(), edit(QStringLiteral("Edit4"))->text(),
-                                     edit(QStringLiteral("Edit5"))->text(), edit(QStringLiteral("Edit6"))->text(),
+    const UserRules::UserInput input{edit(QStringLiteral("Edit1"))->text(),
+                                     edit(QStringLiteral("Edit2"))->text(),
+                                     edit(QStringLiteral("Edit3"))->text(),
+                                     edit(QStringLiteral("Edit4"))->text(),
+                                     edit(QStringLiteral("Edit5"))->text(),
+                                     edit(QStringLiteral("Edit6"))->text(),
                                      m_grade->currentText()};
-    const bool saved = runAction([&] {
-        UserRules::saveUser(db(), input, m_nameState, [] { return AskYesNo(UserText::ConfirmEdit); });
-    });
+    const bool saved = runAction(
+        [&] { UserRules::saveUser(db(), input, m_nameState, [] { return AskYesNo(UserText::ConfirmEdit); }); });
     if (!saved)
         return;
     for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6"})
@@ -413,15 +403,9 @@ void TForm_operator::writeNodeRight(QTreeWidgetItem *node, bool allowed)
     });
 }
 
-void TForm_operator::N1Click()
-{
-    writeNodeRight(m_tree->currentItem(), true);
-}
+void TForm_operator::N1Click() { writeNodeRight(m_tree->currentItem(), true); }
 
-void TForm_operator::N2Click()
-{
-    writeNodeRight(m_tree->currentItem(), false);
-}
+void TForm_operator::N2Click() { writeNodeRight(m_tree->currentItem(), false); }
 
 void TForm_operator::treeClicked(QTreeWidgetItem *node)
 {
@@ -431,8 +415,8 @@ void TForm_operator::treeClicked(QTreeWidgetItem *node)
     // The box takes the node's right as it is: nothing to write.
     runAction([&] {
         const QSignalBlocker block(m_allowed);
-        m_allowed->setChecked(UserRules::isAllowed(
-            db(), chosenUser(), UserRules::menuRightCode(node->data(0, Qt::UserRole).toString())));
+        m_allowed->setChecked(
+            UserRules::isAllowed(db(), chosenUser(), UserRules::menuRightCode(node->data(0, Qt::UserRole).toString())));
     });
 }
 
@@ -449,8 +433,8 @@ void TForm_operator::sBitBtn2Click()
     const qint64 user = chosenUser();
     if (user == 0 || !allowed(m_defaults))
         return;
-    const QString question = UserText::ConfirmDefaultRights + QLatin1Char('\n') + UserText::UserLine
-                             + m_user->currentText() + QLatin1Char('\n') + UserText::GradeLine + m_userGrade->text();
+    const QString question = UserText::ConfirmDefaultRights + QLatin1Char('\n') + UserText::UserLine +
+        m_user->currentText() + QLatin1Char('\n') + UserText::GradeLine + m_userGrade->text();
     if (!AskYesNo(question))
         return;
     runAction([&] { UserRules::saveDefaultRights(db(), m_userGrade->property("Hint").toInt(), user); });
@@ -461,8 +445,8 @@ void TForm_operator::sBitBtn3Click()
     const qint64 user = chosenUser();
     if (user == 0 || !allowed(m_deleteUser))
         return;
-    const QString question = UserText::ConfirmDeleteUser + QLatin1Char('\n') + UserText::UserLine
-                             + m_user->currentText() + QLatin1Char('\n') + UserText::GradeLine + m_userGrade->text();
+    const QString question = UserText::ConfirmDeleteUser + QLatin1Char('\n') + UserText::UserLine +
+        m_user->currentText() + QLatin1Char('\n') + UserText::GradeLine + m_userGrade->text();
     if (!AskYesNo(question))
         return;
     runAction([&] {

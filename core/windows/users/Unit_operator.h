@@ -46,12 +46,12 @@ public:
     UserRules::NameCheck userNameState() const { return m_nameState; }
 
     // Commands (also used by tests).
-    void sBitBtn4Click();  // user-name check
-    void sBitBtn1Click();  // save the user
-    void sBitBtn2Click();  // the user's rights become the grade's defaults
-    void sBitBtn3Click();  // delete the user
-    void Edit1Exit();      // an existing personnel number fills the names
-    void Edit4Enter();     // the check starts again
+    void sBitBtn4Click();   // user-name check
+    void sBitBtn1Click();   // save the user
+    void sBitBtn2Click();   // the user's rights become the grade's defaults
+    void sBitBtn3Click();   // delete the user
+    void Edit1Exit();       // an existing personnel number fills the names
+    void Edit4Enter();      // the check starts again
     void ComboBox7Change(); // the rights tab's user
     void buildOperationsPanel();
     /// The menu tree's commands on the current node.

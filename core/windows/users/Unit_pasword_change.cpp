@@ -19,14 +19,15 @@ TForm_pasword_change::TForm_pasword_change(QWidget *parent) : QWidget(parent, Qt
     setWindowTitle(UserText::PasswordCaption);
     setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
-    Kit::FieldRows rows =
-        Kit::MakeFieldRows(this, {
-                                     {UserText::CurrentUserName, QStringLiteral("Edit4"), FieldKind::Text, UserText::MaxNameLength},
-                                     {UserText::NewUserName, QStringLiteral("Edit5"), FieldKind::Text, UserText::MaxNameLength},
-                                     {UserText::OldPassword, QStringLiteral("Edit1"), FieldKind::Text, 0},
-                                     {UserText::NewPassword, QStringLiteral("Edit2"), FieldKind::Text, 0},
-                                     {UserText::NewPasswordRepeat, QStringLiteral("Edit3"), FieldKind::Text, 0},
-                                 });
+    Kit::FieldRows rows = Kit::MakeFieldRows(
+        this,
+        {
+            {UserText::CurrentUserName, QStringLiteral("Edit4"), FieldKind::Text, UserText::MaxNameLength},
+            {UserText::NewUserName, QStringLiteral("Edit5"), FieldKind::Text, UserText::MaxNameLength},
+            {UserText::OldPassword, QStringLiteral("Edit1"), FieldKind::Text, 0},
+            {UserText::NewPassword, QStringLiteral("Edit2"), FieldKind::Text, 0},
+            {UserText::NewPasswordRepeat, QStringLiteral("Edit3"), FieldKind::Text, 0},
+        });
     m_currentName = rows.field(QStringLiteral("Edit4"));
     m_newName = rows.field(QStringLiteral("Edit5"));
     m_oldPassword = rows.field(QStringLiteral("Edit1"));
@@ -50,10 +51,7 @@ TForm_pasword_change::TForm_pasword_change(QWidget *parent) : QWidget(parent, Qt
     resize(420, 240);
 }
 
-QLineEdit *TForm_pasword_change::edit(const QString &name) const
-{
-    return findChild<QLineEdit *>(name);
-}
+QLineEdit *TForm_pasword_change::edit(const QString &name) const { return findChild<QLineEdit *>(name); }
 
 bool TForm_pasword_change::event(QEvent *event)
 {
@@ -67,10 +65,10 @@ void TForm_pasword_change::BitBtn2Click()
     UserRules::PasswordProblem problem = UserRules::PasswordProblem::None;
     QString message;
     const bool ran = runAction([&] {
-        problem = UserRules::changePassword(bank()->connection(),
-                                            {m_currentName->text(), m_newName->text(), m_oldPassword->text(),
-                                             m_newPassword->text(), m_repeat->text()},
-                                            &message);
+        problem = UserRules::changePassword(
+            bank()->connection(),
+            {m_currentName->text(), m_newName->text(), m_oldPassword->text(), m_newPassword->text(), m_repeat->text()},
+            &message);
     });
     if (!ran)
         return;

@@ -32,7 +32,8 @@ void allocationTable()
 void RegisterAllocationForms()
 {
     FormRegistry::registerForm(QStringLiteral("Form_price_kala"), [] { return new TForm_price_kala; });
-    FormRegistry::registerForm(QStringLiteral("Form_price_vagei_va_bodjeh"), [] { return new TForm_price_vagei_va_bodjeh; });
+    FormRegistry::registerForm(QStringLiteral("Form_price_vagei_va_bodjeh"),
+                               [] { return new TForm_price_vagei_va_bodjeh; });
     MenuCommands::registerCommand(MenuId::BudgetAllocationTable, [](const MenuCommandContext &) { allocationTable(); });
     MenuCommands::registerCommand(MenuId::BudgetedProductCost, [](const MenuCommandContext &) {
         if (auto *w = FormRegistry::get<TForm_price_kala>(QStringLiteral("Form_price_kala")))

@@ -48,7 +48,8 @@ inline const QString Excel = QStringLiteral("خروجي جدول در Excel");
 inline const QString DateText = QStringLiteral(" تاريخ :");
 inline const QString HelpButton = QStringLiteral("؟!");
 inline const QString HelpTitle = QStringLiteral("حسابدار صنعتي تندرل سيستم");
-inline const QString Help1 = QStringLiteral("لازم به ذکر است که نفر ساعت کل توليد و همچنين هزينه هاي ادادي تشکيلاتي، فروش و... ");
+inline const QString Help1 =
+    QStringLiteral("لازم به ذکر است که نفر ساعت کل توليد و همچنين هزينه هاي ادادي تشکيلاتي، فروش و... ");
 inline const QString Help2 = QStringLiteral("براي ماههايي محاسبه شده که در آن ماهها اين محصول توليد گرديده است ");
 inline const QString ConsumptionTab = QStringLiteral("مصرفي مواد");
 inline const QString ColKind = QStringLiteral("نوع");

@@ -47,10 +47,7 @@ namespace {
 
 enum LineCol { LKind, LCode, LName, LUnit, LRate, LQuantity, LWaste, LBudgeted, LDeviation, LAmount, LUse, LUseRials };
 
-QString grouped(Money m)
-{
-    return m.toGroupedString();
-}
+QString grouped(Money m) { return m.toGroupedString(); }
 
 using CostPriceFormat::number;
 
@@ -82,28 +79,26 @@ QTreeWidgetItem *treeItem(const CostPrice::TreeNode &node)
 
 QStringList managementCaptions()
 {
-    return {Management1,    Management2, Management3,   Management4, ManagementTotal,   ProductionTime,
-            ManHours,       TotalManHours, Share,       SharePerUnit, CostPriceWithShare};
+    return {Management1, Management2,   Management3, Management4,  ManagementTotal,   ProductionTime,
+            ManHours,    TotalManHours, Share,       SharePerUnit, CostPriceWithShare};
 }
 
 QString kindName(const QString &kind)
 {
-    return kind == QLatin1String("0")   ? QStringLiteral("نيمه ساخته")
-           : kind == QLatin1String("1") ? QStringLiteral("ماده اوليه")
-                                        : kind;
+    return kind == QLatin1String("0") ? QStringLiteral("نيمه ساخته")
+        : kind == QLatin1String("1")  ? QStringLiteral("ماده اوليه")
+                                      : kind;
 }
 
 QString unitName(const QVariant &code)
 {
     if (code.isNull() || !code.isValid())
         return {};
-    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code.toInt()}).toString();
+    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code.toInt()})
+        .toString();
 }
 
-DataSet &products()
-{
-    return bank_sanati()->time_jazb;
-}
+DataSet &products() { return bank_sanati()->time_jazb; }
 
 } // namespace
 
@@ -156,8 +151,8 @@ TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("
     m_costTab = new QWidget(PageControl1);
     auto *cost = new QVBoxLayout(m_costTab);
     DBGrid1 = grid(m_costTab, QStringLiteral("DBGrid1"),
-                   {ColKind, ColCode, ColName, ColUnit, ColRate, ColQuantity, ColWaste, ColBudgeted, ColDeviation, ColAmount,
-                    ColConsumption, ColConsumptionRials});
+                   {ColKind, ColCode, ColName, ColUnit, ColRate, ColQuantity, ColWaste, ColBudgeted, ColDeviation,
+                    ColAmount, ColConsumption, ColConsumptionRials});
     cost->addWidget(DBGrid1, 1);
     auto *figures = new QHBoxLayout;
     tolid = Kit::Label(m_costTab, QStringLiteral("tolid"));
@@ -178,10 +173,11 @@ TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("
                  {QStringLiteral("مبلغ مرکز"), QStringLiteral("زمان جذب"), QStringLiteral("نرخ جذب"),
                   QStringLiteral("هر واحد")});
     costs->setRowCount(3);
-    costs->setVerticalHeaderLabels({QStringLiteral("دستمزد مستقيم"), QStringLiteral("سربارمستقيم"),
-                                    QStringLiteral("کل سربار خدماتي جذب شده")});
+    costs->setVerticalHeaderLabels(
+        {QStringLiteral("دستمزد مستقيم"), QStringLiteral("سربارمستقيم"), QStringLiteral("کل سربار خدماتي جذب شده")});
     costs->verticalHeader()->setVisible(true);
-    costs->setMaximumHeight(costs->horizontalHeader()->sizeHint().height() + 3 * costs->verticalHeader()->defaultSectionSize() + 4);
+    costs->setMaximumHeight(costs->horizontalHeader()->sizeHint().height() +
+                            3 * costs->verticalHeader()->defaultSectionSize() + 4);
     costs->horizontalHeader()->setStretchLastSection(true);
     cost->addWidget(costs);
     auto *total = new QHBoxLayout;
@@ -291,10 +287,7 @@ TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("
     resize(1100, 680);
 }
 
-QString TForm_price_kala::registrationVariant() const
-{
-    return code_form->text();
-}
+QString TForm_price_kala::registrationVariant() const { return code_form->text(); }
 
 CostPrice::Period TForm_price_kala::period() const
 {
@@ -305,15 +298,9 @@ CostPrice::Period TForm_price_kala::period() const
     return p;
 }
 
-QString TForm_price_kala::product() const
-{
-    return ComboBox1->currentText().trimmed();
-}
+QString TForm_price_kala::product() const { return ComboBox1->currentText().trimmed(); }
 
-QString TForm_price_kala::centre() const
-{
-    return ComboBox3->currentText().trimmed();
-}
+QString TForm_price_kala::centre() const { return ComboBox3->currentText().trimmed(); }
 
 void TForm_price_kala::setUp(const CostPrice::Period &p, const QString &title)
 {
@@ -421,9 +408,8 @@ void TForm_price_kala::productChosen()
 
 void TForm_price_kala::ComputeProductCostPrice()
 {
-    const CostPrice::Result r =
-        CostPrice::ComputeProductCostPrice(bank()->connection(), GetFiscalYear(), period(), product(), centre(), products(),
-                                           Allocation::tables().qj3);
+    const CostPrice::Result r = CostPrice::ComputeProductCostPrice(
+        bank()->connection(), GetFiscalYear(), period(), product(), centre(), products(), Allocation::tables().qj3);
     if (!r.computed)
         return;
     m_result = r;
@@ -448,10 +434,10 @@ void TForm_price_kala::showResult()
     jam->setText(r.noProduction ? none : grouped(r.costPrice));
     const auto opt = [](const std::optional<Money> &m) { return m ? grouped(*m) : QString(); };
     const auto optInt = [](const std::optional<qint64> &v) { return v ? QString::number(*v) : QString(); };
-    const QStringList texts{grouped(r.management[0]), grouped(r.management[1]), grouped(r.management[2]),
+    const QStringList texts{grouped(r.management[0]), grouped(r.management[1]),   grouped(r.management[2]),
                             grouped(r.management[3]), grouped(r.managementTotal), QString::number(r.productionTime),
-                            optInt(r.manHours), optInt(r.totalManHours), opt(r.share), opt(r.sharePerUnit),
-                            opt(r.costPriceWithShare)};
+                            optInt(r.manHours),       optInt(r.totalManHours),    opt(r.share),
+                            opt(r.sharePerUnit),      opt(r.costPriceWithShare)};
     for (int i = 0; i < management.size(); ++i)
         management[i]->setText(r.noProduction ? QString() : texts.at(i));
 }
@@ -516,8 +502,8 @@ void TForm_price_kala::showBreakEvenTab()
 
 void TForm_price_kala::Button3Click()
 {
-    const CostPrice::BreakEven b = CostPrice::computeBreakEven(bank()->connection(), GetUserCode().toLongLong(), product(),
-                                                               Edit1->text(), Edit2->text(), Edit3->text());
+    const CostPrice::BreakEven b = CostPrice::computeBreakEven(bank()->connection(), GetUserCode().toLongLong(),
+                                                               product(), Edit1->text(), Edit2->text(), Edit3->text());
     if (!b.exists) {
         Label_sarbesar->clear();
         ShowMessage(CostPrice::noBreakEvenText());
@@ -539,9 +525,10 @@ void TForm_price_kala::drawChart()
     auto *sales = new QLineSeries;
     sales->setName(SeriesSales);
     sales->setPen(QPen(Qt::green, 2));
-    QSqlQuery q = Db::exec(bank()->connection(),
-                           QStringLiteral("SELECT tolid, hazineh, forosh FROM sarbesar WHERE personal = ? ORDER BY tolid"),
-                           {GetUserCode().toLongLong()});
+    QSqlQuery q =
+        Db::exec(bank()->connection(),
+                 QStringLiteral("SELECT tolid, hazineh, forosh FROM sarbesar WHERE personal = ? ORDER BY tolid"),
+                 {GetUserCode().toLongLong()});
     while (q.next()) {
         cost->append(q.value(0).toDouble(), q.value(1).toDouble());
         sales->append(q.value(0).toDouble(), q.value(2).toDouble());
@@ -607,10 +594,10 @@ bool TForm_price_kala::BitBtn1Click()
         ReportRows entegal(QStringLiteral("p_entegal"));
         HandOver::read(db, GetUserCode().toLongLong(), entegal);
         ReportRows lines(QStringLiteral("p_price_mahsool"));
-        lines.reset({QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("sharh_vahed"),
-                     QStringLiteral("fi"), QStringLiteral("meghdar"), QStringLiteral("pert"), QStringLiteral("masraf_bodjeh"),
-                     QStringLiteral("enheraf"), QStringLiteral("mab"), QStringLiteral("masrafi_qty"),
-                     QStringLiteral("masrafi_riali")});
+        lines.reset({QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"),
+                     QStringLiteral("sharh_vahed"), QStringLiteral("fi"), QStringLiteral("meghdar"),
+                     QStringLiteral("pert"), QStringLiteral("masraf_bodjeh"), QStringLiteral("enheraf"),
+                     QStringLiteral("mab"), QStringLiteral("masrafi_qty"), QStringLiteral("masrafi_riali")});
         lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mab"), QStringLiteral("masrafi_riali")});
         for (const CostPrice::Line &l : r.lines) {
             const int row = lines.appendRow();
@@ -627,11 +614,12 @@ bool TForm_price_kala::BitBtn1Click()
             lines.setValue(row, QStringLiteral("masrafi_qty"), l.masrafi_qty);
             lines.setValue(row, QStringLiteral("masrafi_riali"), l.masrafi_riali.toDb());
         }
-        const QString name = budget                   ? QStringLiteral("price_mahsool_bodjeh.rav")
-                             : CheckBox1->isChecked() ? QStringLiteral("price_mahsool_vagei_modir.rav")
-                                                      : QStringLiteral("price_mahsool_vagei.rav");
-        done = RunReport(name, {}, {{QStringLiteral("p_price_mahsool"), &lines}, {QStringLiteral("p_entegal"), &entegal}},
-                         m_output, this);
+        const QString name = budget  ? QStringLiteral("price_mahsool_bodjeh.rav")
+            : CheckBox1->isChecked() ? QStringLiteral("price_mahsool_vagei_modir.rav")
+                                     : QStringLiteral("price_mahsool_vagei.rav");
+        done =
+            RunReport(name, {}, {{QStringLiteral("p_price_mahsool"), &lines}, {QStringLiteral("p_entegal"), &entegal}},
+                      m_output, this);
     });
     return done;
 }

@@ -46,12 +46,12 @@ public:
 
     const CostPrice::Result &result() const { return m_result; }
 
-    QLabel *Label1 = nullptr;     // title
-    QLabel *month = nullptr;      // hidden: "0" or the first position
-    QLabel *Label28 = nullptr;    // hidden: calendar code
-    QLabel *tedad = nullptr;      // hidden: number of months
-    QLabel *avalin_bar = nullptr; // hidden: "0" refill at the next activation
-    QLabel *code_form = nullptr;  // hidden: "1022"
+    QLabel *Label1 = nullptr;       // title
+    QLabel *month = nullptr;        // hidden: "0" or the first position
+    QLabel *Label28 = nullptr;      // hidden: calendar code
+    QLabel *tedad = nullptr;        // hidden: number of months
+    QLabel *avalin_bar = nullptr;   // hidden: "0" refill at the next activation
+    QLabel *code_form = nullptr;    // hidden: "1022"
     QComboBox *ComboBox1 = nullptr; // product code
     QComboBox *ComboBox2 = nullptr; // product name
     QComboBox *ComboBox3 = nullptr; // centre code
@@ -59,21 +59,21 @@ public:
     QLabel *sharh_vahed = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QTableWidget *DBGrid1 = nullptr;  // formulation lines
-    QTableWidget *DBGrid2 = nullptr;  // material consumption
-    QTableWidget *costs = nullptr;    // wages, direct overhead, service overhead
+    QTableWidget *DBGrid1 = nullptr; // formulation lines
+    QTableWidget *DBGrid2 = nullptr; // material consumption
+    QTableWidget *costs = nullptr;   // wages, direct overhead, service overhead
     QLabel *tolid = nullptr;
     QLabel *time = nullptr;
     QLabel *mavad = nullptr;
     QLabel *jam = nullptr;
-    QList<QLabel *> management;       // the four costs, their total, time, man-hours, share...
+    QList<QLabel *> management; // the four costs, their total, time, man-hours, share...
     QCheckBox *CheckBox1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;   // print
-    QPushButton *BitBtn2 = nullptr;   // Excel
-    QPushButton *BitBtn3 = nullptr;   // help
-    QLineEdit *Edit1 = nullptr;       // fixed cost
-    QLineEdit *Edit2 = nullptr;       // variable cost per unit
-    QLineEdit *Edit3 = nullptr;       // unit sale price
+    QPushButton *BitBtn1 = nullptr; // print
+    QPushButton *BitBtn2 = nullptr; // Excel
+    QPushButton *BitBtn3 = nullptr; // help
+    QLineEdit *Edit1 = nullptr;     // fixed cost
+    QLineEdit *Edit2 = nullptr;     // variable cost per unit
+    QLineEdit *Edit3 = nullptr;     // unit sale price
     QPushButton *Button3 = nullptr;
     QLabel *Label_sarbesar = nullptr;
     QChartView *DBChart1 = nullptr;

@@ -49,16 +49,17 @@ void put(QTableWidget *g, int row, int column, const QString &text)
 
 QString kindName(const QString &kind)
 {
-    return kind == QLatin1String("0")   ? QStringLiteral("نيمه ساخته")
-           : kind == QLatin1String("1") ? QStringLiteral("ماده اوليه")
-                                        : kind;
+    return kind == QLatin1String("0") ? QStringLiteral("نيمه ساخته")
+        : kind == QLatin1String("1")  ? QStringLiteral("ماده اوليه")
+                                      : kind;
 }
 
 QString unitName(const QVariant &code)
 {
     if (code.isNull() || !code.isValid())
         return {};
-    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code.toInt()}).toString();
+    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code.toInt()})
+        .toString();
 }
 
 enum FigureRow { ROutput, RTime, RAbsorbable, RMaterial, RRateW, RRateD, RRateS, RUnitW, RUnitD, RUnitS, RCost };
@@ -101,11 +102,10 @@ TForm_price_vagei_va_bodjeh::TForm_price_vagei_va_bodjeh(QWidget *parent)
     figures = grid(Panel2, QStringLiteral("figures"), {Budget, Actual});
     figures->verticalHeader()->setVisible(true);
     figures->setRowCount(RCost + 1);
-    figures->setVerticalHeaderLabels({Output, ProductionTimeShort, QStringLiteral("زمان جذب"), MaterialValue,
-                                      QStringLiteral("دستمزد مستقيم"), QStringLiteral("سربارمستقيم"),
-                                      QStringLiteral("کل سربار خدماتي جذب شده"), QStringLiteral("دستمزد مستقيم"),
-                                      QStringLiteral("سربارمستقيم"), QStringLiteral("کل سربار خدماتي جذب شده"),
-                                      QStringLiteral("قيمت تمام شده")});
+    figures->setVerticalHeaderLabels(
+        {Output, ProductionTimeShort, QStringLiteral("زمان جذب"), MaterialValue, QStringLiteral("دستمزد مستقيم"),
+         QStringLiteral("سربارمستقيم"), QStringLiteral("کل سربار خدماتي جذب شده"), QStringLiteral("دستمزد مستقيم"),
+         QStringLiteral("سربارمستقيم"), QStringLiteral("کل سربار خدماتي جذب شده"), QStringLiteral("قيمت تمام شده")});
     figures->setMinimumHeight(figures->horizontalHeader()->sizeHint().height() +
                               (RCost + 1) * figures->verticalHeader()->defaultSectionSize() + 4);
     p2->addWidget(figures, 1);
@@ -256,9 +256,10 @@ void TForm_price_vagei_va_bodjeh::productChosen()
     ComboBox3->clear();
     ComboBox4->clear();
     const QSqlDatabase db = bank()->connection();
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT markaz_hazineh FROM time_jazb WHERE r_year = ? AND code = ? ORDER BY markaz_hazineh"),
-                           {GetFiscalYear(), product});
+    QSqlQuery q = Db::exec(
+        db,
+        QStringLiteral("SELECT markaz_hazineh FROM time_jazb WHERE r_year = ? AND code = ? ORDER BY markaz_hazineh"),
+        {GetFiscalYear(), product});
     while (q.next()) {
         const QString code = q.value(0).toString();
         ComboBox3->addItem(code);
@@ -305,14 +306,28 @@ void TForm_price_vagei_va_bodjeh::showComparison(const CostPrice::Comparison &c)
     for (int i = 0; i < c.lines.size(); ++i) {
         const CostPrice::ComparisonLine &l = c.lines.at(i);
         const QString unit = unitName(l.unit);
-        const QStringList a{kindName(l.kind), l.code, l.name, unit, l.fi.toGroupedString(), number(l.meghdar_masrafi_bodjeh),
-                            l.mab.toGroupedString(), l.fi_vagei.toGroupedString(), number(l.meghdar_masrafi_vagei),
+        const QStringList a{kindName(l.kind),
+                            l.code,
+                            l.name,
+                            unit,
+                            l.fi.toGroupedString(),
+                            number(l.meghdar_masrafi_bodjeh),
+                            l.mab.toGroupedString(),
+                            l.fi_vagei.toGroupedString(),
+                            number(l.meghdar_masrafi_vagei),
                             l.mab_v.toGroupedString()};
         for (int k = 0; k < a.size(); ++k)
             put(DBGrid3, i, k, a.at(k));
-        const QStringList d{kindName(l.kind), l.code, l.name, unit, l.fi.toGroupedString(), number(l.zayeat),
-                            l.enheraf.toGroupedString(), number(l.meghdar_masrafi_bodjeh),
-                            number(l.meghdar_masrafi_vagei), l.type_enheraf};
+        const QStringList d{kindName(l.kind),
+                            l.code,
+                            l.name,
+                            unit,
+                            l.fi.toGroupedString(),
+                            number(l.zayeat),
+                            l.enheraf.toGroupedString(),
+                            number(l.meghdar_masrafi_bodjeh),
+                            number(l.meghdar_masrafi_vagei),
+                            l.type_enheraf};
         for (int k = 0; k < d.size(); ++k)
             put(DBGrid4, i, k, d.at(k));
     }
@@ -364,12 +379,13 @@ bool TForm_price_vagei_va_bodjeh::print()
         ReportRows entegal(QStringLiteral("p_entegal"));
         HandOver::read(db, GetUserCode().toLongLong(), entegal);
         ReportRows lines(QStringLiteral("p_price_mahsool_vagei_bodjeh"));
-        lines.reset({QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("sharh_vahed"),
-                     QStringLiteral("fi"), QStringLiteral("meghdar_masrafi_bodjeh"), QStringLiteral("mab"),
-                     QStringLiteral("fi_vagei"), QStringLiteral("meghdar_masrafi_vagei"), QStringLiteral("mab_v"),
-                     QStringLiteral("zayeat"), QStringLiteral("enheraf"), QStringLiteral("type_enheraf")});
-        lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mab"), QStringLiteral("fi_vagei"), QStringLiteral("mab_v"),
-                              QStringLiteral("enheraf")});
+        lines.reset({QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"),
+                     QStringLiteral("sharh_vahed"), QStringLiteral("fi"), QStringLiteral("meghdar_masrafi_bodjeh"),
+                     QStringLiteral("mab"), QStringLiteral("fi_vagei"), QStringLiteral("meghdar_masrafi_vagei"),
+                     QStringLiteral("mab_v"), QStringLiteral("zayeat"), QStringLiteral("enheraf"),
+                     QStringLiteral("type_enheraf")});
+        lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mab"), QStringLiteral("fi_vagei"),
+                              QStringLiteral("mab_v"), QStringLiteral("enheraf")});
         for (const CostPrice::ComparisonLine &l : c.lines) {
             const int row = lines.appendRow();
             lines.setValue(row, QStringLiteral("type_kala"), kindName(l.kind));
@@ -387,9 +403,11 @@ bool TForm_price_vagei_va_bodjeh::print()
             lines.setValue(row, QStringLiteral("type_enheraf"), l.type_enheraf);
         }
         const QString name = Panel2->isVisibleTo(this) ? QStringLiteral("price_mahsool_vagei_bodjeh.rav")
-                                                        : QStringLiteral("price_mahsool_vagei_bodjeh_enheraf.rav");
-        done = RunReport(name, {}, {{QStringLiteral("p_price_mahsool_vagei_bodjeh"), &lines}, {QStringLiteral("p_entegal"), &entegal}},
-                         m_output, this);
+                                                       : QStringLiteral("price_mahsool_vagei_bodjeh_enheraf.rav");
+        done = RunReport(
+            name, {},
+            {{QStringLiteral("p_price_mahsool_vagei_bodjeh"), &lines}, {QStringLiteral("p_entegal"), &entegal}},
+            m_output, this);
     });
     return done;
 }

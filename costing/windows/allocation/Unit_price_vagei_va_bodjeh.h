@@ -59,8 +59,8 @@ public:
     QWidget *Panel7 = nullptr; // deviations
     QWidget *Panel8 = nullptr; // formulas
     QTableWidget *figures = nullptr;
-    QTableView *DBGrid1 = nullptr; // budget allocation table
-    QTableView *DBGrid2 = nullptr; // actual allocation table
+    QTableView *DBGrid1 = nullptr;   // budget allocation table
+    QTableView *DBGrid2 = nullptr;   // actual allocation table
     QTableWidget *DBGrid3 = nullptr; // materials
     QTableWidget *DBGrid4 = nullptr; // deviations
     QPushButton *BitBtn1 = nullptr;

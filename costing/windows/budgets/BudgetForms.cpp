@@ -14,14 +14,12 @@
 #include "windows/menu/MenuCommands.h"
 
 namespace {
-template <class W>
-void form(const char *name)
+template <class W> void form(const char *name)
 {
     FormRegistry::registerForm(QLatin1String(name), [] { return new W; });
 }
 
-template <class W>
-void command(const char *item, const char *window, void (W::*open)())
+template <class W> void command(const char *item, const char *window, void (W::*open)())
 {
     const QString name = QLatin1String(window);
     MenuCommands::registerCommand(QLatin1String(item), [name, open](const MenuCommandContext &) {

@@ -26,8 +26,10 @@ enum { ColCode, ColName, ColAmount };
 
 QTableWidget *amountGrid(QWidget *parent, const QString &name)
 {
-    return BudgetGrid::Make(parent, name, {{QStringLiteral("code"), AccountNo}, {QStringLiteral("moein"), AccountName},
-                                           {QStringLiteral("bodjeh"), BudgetAmount, true, true}});
+    return BudgetGrid::Make(parent, name,
+                            {{QStringLiteral("code"), AccountNo},
+                             {QStringLiteral("moein"), AccountName},
+                             {QStringLiteral("bodjeh"), BudgetAmount, true, true}});
 }
 
 void fill(QTableWidget *grid, const QList<CentreBudgets::Line> &lines, bool readOnly)
@@ -85,7 +87,8 @@ TForm_bodjeh::TForm_bodjeh(QWidget *parent) : KitWindow(QStringLiteral("Form_bod
 
     connect(ComboBox1, &QComboBox::activated, this, [this] { runAction([this] { ComboBox1Change(); }); });
     for (QTableWidget *grid : {dastmozd, sarbar})
-        connect(grid, &QTableWidget::cellChanged, this, [this, grid](int row, int column) { amountEdited(grid, row, column); });
+        connect(grid, &QTableWidget::cellChanged, this,
+                [this, grid](int row, int column) { amountEdited(grid, row, column); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (allowed(BitBtn1))
             exportGrid(PageControl1->currentWidget() == dastmozd ? dastmozd : sarbar, DateText + Session().todayDate);
@@ -121,7 +124,10 @@ void TForm_bodjeh::openForMonth(const QString &monthName, int calendarMonth)
 
 bool TForm_bodjeh::monthMode() const { return Label10->text() == QStringLiteral("1"); }
 
-void TForm_bodjeh::activated() { runAction([this] { loadCentres(); }); }
+void TForm_bodjeh::activated()
+{
+    runAction([this] { loadCentres(); });
+}
 
 void TForm_bodjeh::loadCentres()
 {
@@ -159,9 +165,9 @@ void TForm_bodjeh::ComboBox1Change()
 void TForm_bodjeh::showTotals()
 {
     const QSqlDatabase db = bank()->connection();
-    const CentreBudgets::Totals t =
-        monthMode() ? CentreBudgets::monthTotals(db, GetFiscalYear(), m_centre, m_type, Label11->text().toInt())
-                    : CentreBudgets::budgetTotals(db, GetFiscalYear(), m_centre, m_type);
+    const CentreBudgets::Totals t = monthMode()
+        ? CentreBudgets::monthTotals(db, GetFiscalYear(), m_centre, m_type, Label11->text().toInt())
+        : CentreBudgets::budgetTotals(db, GetFiscalYear(), m_centre, m_type);
     sum_dastmozd->setText(t.wages.toGroupedString());
     sum_sarbar->setText(t.overhead.toGroupedString());
     sum_kol->setText(t.all.toGroupedString());
@@ -184,5 +190,6 @@ void TForm_bodjeh::amountEdited(QTableWidget *grid, int row, int column)
             showTotals();
         });
     if (!stored) // a refused or failed edit shows the stored amount again
-        QMetaObject::invokeMethod(this, [this] { runAction([this] { ComboBox1Change(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runAction([this] { ComboBox1Change(); }); }, Qt::QueuedConnection);
 }

@@ -51,7 +51,8 @@ TForm_bodjeh_frosh::TForm_bodjeh_frosh(QWidget *parent)
     resize(820, 520);
 }
 
-void TForm_bodjeh_frosh::setUp(const QString &mode, const QString &title, int position, int count, const QString &codeForm)
+void TForm_bodjeh_frosh::setUp(const QString &mode, const QString &title, int position, int count,
+                               const QString &codeForm)
 {
     Label1->setText(title);
     Label2->setText(mode);
@@ -98,17 +99,17 @@ void TForm_bodjeh_frosh::closeEvent(QCloseEvent *event)
 void TForm_bodjeh_frosh::reload()
 {
     const QString mode = Label2->text();
-    const SalesBudget::Mode m = mode == QStringLiteral("mahaneh")        ? SalesBudget::Mode::Month
-                                : mode == QStringLiteral("frosh_advari") ? SalesBudget::Mode::Range
-                                                                         : SalesBudget::Mode::Budget;
+    const SalesBudget::Mode m = mode == QStringLiteral("mahaneh") ? SalesBudget::Mode::Month
+        : mode == QStringLiteral("frosh_advari")                  ? SalesBudget::Mode::Range
+                                                                  : SalesBudget::Mode::Budget;
     SalesBudget::open(q, bank()->connection(), GetFiscalYear(), m, month_->text().toInt(), tedad->text().toInt());
     BudgetGrid::Fill(DBGrid1, q, Columns, m == SalesBudget::Mode::Range);
-    DBGrid1->horizontalHeaderItem(ColOutput)->setText(m == SalesBudget::Mode::Budget  ? ForecastOutput
-                                                      : m == SalesBudget::Mode::Month ? MonthOutput
-                                                                                      : RangeOutput);
-    DBGrid1->horizontalHeaderItem(ColSales)->setText(m == SalesBudget::Mode::Budget  ? ForecastSales
-                                                     : m == SalesBudget::Mode::Month ? MonthSales
-                                                                                     : RangeSales);
+    DBGrid1->horizontalHeaderItem(ColOutput)->setText(m == SalesBudget::Mode::Budget      ? ForecastOutput
+                                                          : m == SalesBudget::Mode::Month ? MonthOutput
+                                                                                          : RangeOutput);
+    DBGrid1->horizontalHeaderItem(ColSales)->setText(m == SalesBudget::Mode::Budget      ? ForecastSales
+                                                         : m == SalesBudget::Mode::Month ? MonthSales
+                                                                                         : RangeSales);
     if (m == SalesBudget::Mode::Month) { // the month's opening stock is computed
         const QSignalBlocker block(DBGrid1);
         for (int r = 0; r < DBGrid1->rowCount(); ++r)
@@ -122,9 +123,10 @@ void TForm_bodjeh_frosh::cellEdited(int row, int column)
     using SalesBudget::Field;
     const Field field = column == ColOpening ? Field::Opening : column == ColSales ? Field::Sales : Field::Value;
     const QString mode = Label2->text();
-    const SalesBudget::Mode m = mode == QStringLiteral("mahaneh") ? SalesBudget::Mode::Month : SalesBudget::Mode::Budget;
-    if ((column != ColOpening && column != ColSales && column != ColValue) || mode == QStringLiteral("frosh_advari")
-        || row >= q.rowCount())
+    const SalesBudget::Mode m =
+        mode == QStringLiteral("mahaneh") ? SalesBudget::Mode::Month : SalesBudget::Mode::Budget;
+    if ((column != ColOpening && column != ColSales && column != ColValue) || mode == QStringLiteral("frosh_advari") ||
+        row >= q.rowCount())
         return;
     if (allowed(QStringLiteral("qbedorpost"), SalesPostCaption))
         runAction([&] {
@@ -134,5 +136,6 @@ void TForm_bodjeh_frosh::cellEdited(int row, int column)
                               BudgetGrid::Text(DBGrid1, row, column));
         });
     // a refused or failed post shows the stored figures again
-    QMetaObject::invokeMethod(this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
 }

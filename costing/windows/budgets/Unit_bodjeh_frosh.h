@@ -30,11 +30,11 @@ public:
     void setUp(const QString &mode, const QString &title, int position, int count, const QString &codeForm);
     void reload();
 
-    QLabel *Label1 = nullptr;    // title
-    QLabel *Label2 = nullptr;    // mode word (hidden)
-    QLabel *month_ = nullptr;    // position (hidden)
-    QLabel *tedad = nullptr;     // count (hidden)
-    QLabel *code_form = nullptr; // hidden
+    QLabel *Label1 = nullptr;       // title
+    QLabel *Label2 = nullptr;       // mode word (hidden)
+    QLabel *month_ = nullptr;       // position (hidden)
+    QLabel *tedad = nullptr;        // count (hidden)
+    QLabel *code_form = nullptr;    // hidden
     QPushButton *BitBtn1 = nullptr; // بازگشت
     QTableWidget *DBGrid1 = nullptr;
 

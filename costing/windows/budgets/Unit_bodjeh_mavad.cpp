@@ -43,9 +43,10 @@ TForm_bodjeh_mavad::TForm_bodjeh_mavad(QWidget *parent)
     layout->addWidget(Label1);
     code_form = Kit::Hidden<QLabel>(this, QStringLiteral("code_form"));
     code_form->setText(QStringLiteral("1020"));
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this, {{MaterialCode, QStringLiteral("Edit1"), FieldKind::Code, 14},
-                                                          {MaterialName, QStringLiteral("Edit2"), FieldKind::Text, 50},
-                                                          {UnitPrice, QStringLiteral("Edit4"), FieldKind::Amount, 20}},
+    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
+                                                   {{MaterialCode, QStringLiteral("Edit1"), FieldKind::Code, 14},
+                                                    {MaterialName, QStringLiteral("Edit2"), FieldKind::Text, 50},
+                                                    {UnitPrice, QStringLiteral("Edit4"), FieldKind::Amount, 20}},
                                                    2);
     Edit1 = rows[0];
     Edit2 = rows[1];
@@ -78,13 +79,16 @@ TForm_bodjeh_mavad::TForm_bodjeh_mavad(QWidget *parent)
     connect(DBGrid1, &QTableWidget::cellChanged, this, [this](int row, int) {
         const bool done = runAction([&] {
             MaterialBudget::setAccounts(bank()->connection(), GetFiscalYear(), BudgetGrid::Text(DBGrid1, row, ColCode),
-                                        BudgetGrid::Text(DBGrid1, row, ColFlow), BudgetGrid::Text(DBGrid1, row, ColStock));
+                                        BudgetGrid::Text(DBGrid1, row, ColFlow),
+                                        BudgetGrid::Text(DBGrid1, row, ColStock));
         });
         if (!done)
-            QMetaObject::invokeMethod(this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
     });
-    Kit::DeclareKeys(this, {.enterOrder = {Edit1, Edit2, ComboBox1, Edit4, Button1},
-                            .escapeCloses = {Edit1, Edit2, ComboBox1, Edit4, Button1, Button2, Button3, Button4}});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {Edit1, Edit2, ComboBox1, Edit4, Button1},
+                      .escapeCloses = {Edit1, Edit2, ComboBox1, Edit4, Button1, Button2, Button3, Button4}});
     resize(760, 540);
 }
 
@@ -171,7 +175,8 @@ void TForm_bodjeh_mavad::Button1Click()
 {
     saveRecord(Button1, QString(), [this] {
         const MaterialBudget::Entry entry{Edit1->text(), Edit2->text(), ComboBox1->currentText(), Edit4->text()};
-        MaterialBudget::Saved saved = MaterialBudget::save(bank()->connection(), GetFiscalYear(), m_position, entry, false);
+        MaterialBudget::Saved saved =
+            MaterialBudget::save(bank()->connection(), GetFiscalYear(), m_position, entry, false);
         if (saved == MaterialBudget::Saved::Declined && AskYesNo(BudgetText::AskEditRow))
             saved = MaterialBudget::save(bank()->connection(), GetFiscalYear(), m_position, entry, true);
         if (saved == MaterialBudget::Saved::Declined)

@@ -31,11 +31,11 @@ public:
     void Button2Click();
 
     QLabel *Label1 = nullptr;
-    QLabel *code_form = nullptr; // "1020" budget, "1026" month (hidden)
-    QLineEdit *Edit1 = nullptr;  // code
-    QLineEdit *Edit2 = nullptr;  // name
+    QLabel *code_form = nullptr;    // "1020" budget, "1026" month (hidden)
+    QLineEdit *Edit1 = nullptr;     // code
+    QLineEdit *Edit2 = nullptr;     // name
     QComboBox *ComboBox1 = nullptr; // unit
-    QLineEdit *Edit4 = nullptr;  // price
+    QLineEdit *Edit4 = nullptr;     // price
     QPushButton *Button1 = nullptr; // ثبت
     QPushButton *Button2 = nullptr; // حذف (budget only)
     QPushButton *Button3 = nullptr; // export

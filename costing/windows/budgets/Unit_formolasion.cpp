@@ -36,7 +36,9 @@ QString unitName(const QVariant &unit)
 {
     if (unit.isNull() || !unit.isValid())
         return {};
-    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {Db::toInt64(unit)}).toString();
+    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"),
+                      {Db::toInt64(unit)})
+        .toString();
 }
 } // namespace
 
@@ -66,9 +68,8 @@ TForm_formolasion::TForm_formolasion(QWidget *parent)
     Edit8 = Kit::Edit(this, QStringLiteral("Edit8"), Waste);
     SetFieldKind(Edit8, FieldKind::Amount);
     const QList<QPair<QString, QWidget *>> cells = {
-        {ProductCode, ComboBox2}, {ProductName, ComboBox3}, {CountingUnit, Edit3}, {Kind, ComboBox1},
-        {Code, ComboBox4},        {Description, ComboBox5}, {CountingUnit, Edit4}, {QuantityUsed, Edit9},
-        {Waste, Edit8}};
+        {ProductCode, ComboBox2}, {ProductName, ComboBox3}, {CountingUnit, Edit3}, {Kind, ComboBox1}, {Code, ComboBox4},
+        {Description, ComboBox5}, {CountingUnit, Edit4},    {QuantityUsed, Edit9}, {Waste, Edit8}};
     for (int i = 0; i < cells.size(); ++i) {
         grid->addWidget(new QLabel(cells.at(i).first, this), i / 3, (i % 3) * 2);
         grid->addWidget(cells.at(i).second, i / 3, (i % 3) * 2 + 1);
@@ -101,14 +102,17 @@ TForm_formolasion::TForm_formolasion(QWidget *parent)
         const int lineNo = q.value(row, QStringLiteral("line_no")).toInt();
         runAction([&] {
             Formulation::setAmounts(bank()->connection(), GetFiscalYear(), ComboBox2->currentText().trimmed(), lineNo,
-                                    BudgetGrid::Text(DBGrid1, row, ColQuantity), BudgetGrid::Text(DBGrid1, row, ColWaste));
+                                    BudgetGrid::Text(DBGrid1, row, ColQuantity),
+                                    BudgetGrid::Text(DBGrid1, row, ColWaste));
         });
-        QMetaObject::invokeMethod(this, [this] { runAction([this] { showLines(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runAction([this] { showLines(); }); }, Qt::QueuedConnection);
     });
     // Lines are added only through the save button.
     Kit::OnKey(DBGrid1, [](QKeyEvent *e) { return e->key() == Qt::Key_Insert; });
-    Kit::DeclareKeys(this, {.enterOrder = {ComboBox2, ComboBox3, ComboBox1, ComboBox4, ComboBox5, Edit9, Edit8, Button1},
-                            .escapeCloses = {ComboBox2, ComboBox3, ComboBox1, ComboBox4, ComboBox5, Edit9, Edit8}});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {ComboBox2, ComboBox3, ComboBox1, ComboBox4, ComboBox5, Edit9, Edit8, Button1},
+                      .escapeCloses = {ComboBox2, ComboBox3, ComboBox1, ComboBox4, ComboBox5, Edit9, Edit8}});
     resize(860, 560);
 }
 
@@ -163,9 +167,10 @@ void TForm_formolasion::showLines()
 
 void TForm_formolasion::ComboBox1Exit()
 {
-    m_components = Formulation::components(bank()->connection(), GetFiscalYear(),
-                                           ComboBox1->currentIndex() == 0 ? Formulation::SemiFinished : Formulation::RawMaterial,
-                                           ComboBox2->currentText());
+    m_components =
+        Formulation::components(bank()->connection(), GetFiscalYear(),
+                                ComboBox1->currentIndex() == 0 ? Formulation::SemiFinished : Formulation::RawMaterial,
+                                ComboBox2->currentText());
     const QSignalBlocker b4(ComboBox4);
     const QSignalBlocker b5(ComboBox5);
     ComboBox4->clear();

@@ -27,10 +27,11 @@ TForm_mahsoolat_tolidi::TForm_mahsoolat_tolidi(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_mahsoolat_tolidi"), ProductsCaption, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this, {{Code, QStringLiteral("Edit1"), FieldKind::Code, 14},
-                                                          {Description, QStringLiteral("Edit2"), FieldKind::Text, 100},
-                                                          {StandardTime, QStringLiteral("Edit3"), FieldKind::Amount, 20},
-                                                          {OpeningStock, QStringLiteral("Edit4"), FieldKind::Amount, 20}},
+    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
+                                                   {{Code, QStringLiteral("Edit1"), FieldKind::Code, 14},
+                                                    {Description, QStringLiteral("Edit2"), FieldKind::Text, 100},
+                                                    {StandardTime, QStringLiteral("Edit3"), FieldKind::Amount, 20},
+                                                    {OpeningStock, QStringLiteral("Edit4"), FieldKind::Amount, 20}},
                                                    2);
     Edit1 = rows[0];
     Edit2 = rows[1];
@@ -70,8 +71,9 @@ TForm_mahsoolat_tolidi::TForm_mahsoolat_tolidi(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_mahsoolat_tolidi::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QWidget::close);
     connect(Edit1, &QLineEdit::editingFinished, this, &TForm_mahsoolat_tolidi::Edit1Exit);
-    Kit::DeclareKeys(this, {.enterOrder = {Edit1, Edit2, Edit3, ComboBox1, Edit4, BitBtn1},
-                            .escapeCloses = {Edit1, Edit2, Edit3, ComboBox1, Edit4, BitBtn1, BitBtn2, BitBtn3}});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {Edit1, Edit2, Edit3, ComboBox1, Edit4, BitBtn1},
+                      .escapeCloses = {Edit1, Edit2, Edit3, ComboBox1, Edit4, BitBtn1, BitBtn2, BitBtn3}});
     resize(700, 520);
 }
 
@@ -112,10 +114,11 @@ void TForm_mahsoolat_tolidi::Edit1Exit()
 void TForm_mahsoolat_tolidi::BitBtn1Click()
 {
     saveRecord(BitBtn1, QString(), [this] {
-        const Products::Entry entry{Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText(), Edit4->text()};
-        if (Products::save(bank()->connection(), GetFiscalYear(), entry, false) != Products::Saved::Declined
-            || (AskYesNo(BudgetText::AskEdit)
-                && Products::save(bank()->connection(), GetFiscalYear(), entry, true) != Products::Saved::Declined))
+        const Products::Entry entry{Edit1->text(), Edit2->text(), Edit3->text(), ComboBox1->currentText(),
+                                    Edit4->text()};
+        if (Products::save(bank()->connection(), GetFiscalYear(), entry, false) != Products::Saved::Declined ||
+            (AskYesNo(BudgetText::AskEdit) &&
+             Products::save(bank()->connection(), GetFiscalYear(), entry, true) != Products::Saved::Declined))
             reload();
     });
 }

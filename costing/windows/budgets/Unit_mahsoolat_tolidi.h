@@ -25,11 +25,11 @@ public:
     void BitBtn2Click();
     void reload();
 
-    QLineEdit *Edit1 = nullptr; // code
-    QLineEdit *Edit2 = nullptr; // name
-    QLineEdit *Edit3 = nullptr; // standard time
+    QLineEdit *Edit1 = nullptr;     // code
+    QLineEdit *Edit2 = nullptr;     // name
+    QLineEdit *Edit3 = nullptr;     // standard time
     QComboBox *ComboBox1 = nullptr; // unit
-    QLineEdit *Edit4 = nullptr; // opening stock
+    QLineEdit *Edit4 = nullptr;     // opening stock
     QPushButton *BitBtn1 = nullptr; // ثبت
     QPushButton *BitBtn2 = nullptr; // حذف
     QPushButton *BitBtn3 = nullptr; // بازگشت

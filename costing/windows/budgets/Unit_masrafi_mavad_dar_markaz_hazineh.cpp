@@ -115,8 +115,9 @@ void TForm_masrafi_mavad_dar_markaz_hazineh::reload()
         m_materialList.append({m->bodjeh_mavad.value(r, QStringLiteral("code")).toString(),
                                m->bodjeh_mavad.value(r, QStringLiteral("name")).toString()});
     m_centreList.clear();
-    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup = ? ORDER BY code"),
-                           {year, Settings::current().text(QStringLiteral("markaze_hazineh"))});
+    QSqlQuery q = Db::exec(
+        db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND tafgroup = ? ORDER BY code"),
+        {year, Settings::current().text(QStringLiteral("markaze_hazineh"))});
     while (q.next())
         m_centreList.append({CostCentres::centreCode(Db::toInt64(q.value(0))), q.value(1).toString()});
     m_materials->names.clear();
@@ -149,20 +150,24 @@ void TForm_masrafi_mavad_dar_markaz_hazineh::cellEdited(int row, int column)
     if (column == ColName)
         BudgetGrid::SetText(DBGrid1, row, ColCode, codeOf(m_materialList, BudgetGrid::Text(DBGrid1, row, ColName)));
     if (column == ColCentreName)
-        BudgetGrid::SetText(DBGrid1, row, ColCentre, codeOf(m_centreList, BudgetGrid::Text(DBGrid1, row, ColCentreName)));
-    const MaterialConsumption::Key now{BudgetGrid::Text(DBGrid1, row, ColCode), BudgetGrid::Text(DBGrid1, row, ColCentre)};
+        BudgetGrid::SetText(DBGrid1, row, ColCentre,
+                            codeOf(m_centreList, BudgetGrid::Text(DBGrid1, row, ColCentreName)));
+    const MaterialConsumption::Key now{BudgetGrid::Text(DBGrid1, row, ColCode),
+                                       BudgetGrid::Text(DBGrid1, row, ColCentre)};
     if (now.material.isEmpty() || now.centre.isEmpty())
         return; // a new row is posted once it names both
     Tbank_sanati *m = bank_sanati();
     const DataSet &rows = m->masrafi_mavad_dar_markaz_hazineh;
     MaterialConsumption::Key old;
     if (row < rows.rowCount())
-        old = {rows.value(row, QStringLiteral("code")).toString(), rows.value(row, QStringLiteral("markaz_hazineh")).toString()};
+        old = {rows.value(row, QStringLiteral("code")).toString(),
+               rows.value(row, QStringLiteral("markaz_hazineh")).toString()};
     runAction([&] {
         MaterialConsumption::post(bank()->connection(), GetFiscalYear(), m_position, old, now,
                                   BudgetGrid::Text(DBGrid1, row, ColQuantity));
     });
-    QMetaObject::invokeMethod(this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
 }
 
 void TForm_masrafi_mavad_dar_markaz_hazineh::deleteRow()

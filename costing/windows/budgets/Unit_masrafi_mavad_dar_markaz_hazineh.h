@@ -28,7 +28,7 @@ public:
     void deleteRow();
 
     QLabel *Label1 = nullptr;
-    QLabel *code_form = nullptr; // hidden
+    QLabel *code_form = nullptr;    // hidden
     QPushButton *BitBtn1 = nullptr; // export
     QTableWidget *DBGrid1 = nullptr;
 

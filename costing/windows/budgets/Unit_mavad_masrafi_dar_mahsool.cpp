@@ -33,12 +33,15 @@ TForm_mavad_masrafi_dar_mahsool::TForm_mavad_masrafi_dar_mahsool(QWidget *parent
     : KitWindow(QStringLiteral("Form_mavad_masrafi_dar_mahsool"), InProductsCaption, parent)
 {
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), Export);
-    const QList<QPair<const char *, QString>> titles = {
-        {"code", RawCode},           {"name", RawName},
-        {"code_mahsool", ProductCode}, {"tolid", OutputAmount},
-        {"meghdar", StandardUse},    {"pert", StandardWaste},
-        {"masraf_estandard", TotalStandardUse}, {"pert_estandard", TotalStandardWaste},
-        {"tot", GrandTotalUse}};
+    const QList<QPair<const char *, QString>> titles = {{"code", RawCode},
+                                                        {"name", RawName},
+                                                        {"code_mahsool", ProductCode},
+                                                        {"tolid", OutputAmount},
+                                                        {"meghdar", StandardUse},
+                                                        {"pert", StandardWaste},
+                                                        {"masraf_estandard", TotalStandardUse},
+                                                        {"pert_estandard", TotalStandardWaste},
+                                                        {"tot", GrandTotalUse}};
     for (const auto &t : titles)
         q.setTitle(QLatin1String(t.first), t.second);
     DBGrid1 = reportGrid(this, q, BitBtn1);
@@ -56,7 +59,10 @@ void TForm_mavad_masrafi_dar_mahsool::reload()
     AutoSizeGridColumns(DBGrid1);
 }
 
-void TForm_mavad_masrafi_dar_mahsool::activated() { runAction([this] { reload(); }); }
+void TForm_mavad_masrafi_dar_mahsool::activated()
+{
+    runAction([this] { reload(); });
+}
 
 void TForm_mavad_masrafi_dar_mahsool::closeEvent(QCloseEvent *event)
 {

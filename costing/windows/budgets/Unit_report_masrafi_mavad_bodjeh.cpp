@@ -52,7 +52,10 @@ void TForm_report_masrafi_mavad_bodjeh::reload()
     MaterialConsumption::openBudgetReport(q, bank()->connection(), GetFiscalYear());
 }
 
-void TForm_report_masrafi_mavad_bodjeh::activated() { runAction([this] { reload(); }); }
+void TForm_report_masrafi_mavad_bodjeh::activated()
+{
+    runAction([this] { reload(); });
+}
 
 void TForm_report_masrafi_mavad_bodjeh::closeEvent(QCloseEvent *event)
 {

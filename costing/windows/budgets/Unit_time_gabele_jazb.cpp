@@ -31,8 +31,22 @@
 using namespace BudgetText;
 
 namespace {
-enum { ColPriority, ColCode, ColName, ColUnit, ColCentre, ColTime, ColOutput, ColStandard, ColUsed, ColIdle,
-       ColIdleUnit, ColAbsorb, ColFlow, ColStock };
+enum {
+    ColPriority,
+    ColCode,
+    ColName,
+    ColUnit,
+    ColCentre,
+    ColTime,
+    ColOutput,
+    ColStandard,
+    ColUsed,
+    ColIdle,
+    ColIdleUnit,
+    ColAbsorb,
+    ColFlow,
+    ColStock
+};
 QList<BudgetGrid::Column> columns()
 {
     return {{QStringLiteral("olaviat"), Priority, true},
@@ -60,7 +74,9 @@ QString unitName(const QVariant &unit)
 {
     if (unit.isNull())
         return {};
-    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {Db::toInt64(unit)}).toString();
+    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"),
+                      {Db::toInt64(unit)})
+        .toString();
 }
 } // namespace
 
@@ -133,7 +149,8 @@ TForm_time_gabele_jazb::TForm_time_gabele_jazb(QWidget *parent)
         // This export names the company the other way round.
         const SessionContext &s = Session();
         ExportGridToExcel(DBGrid1, this, s.companyRecord.value(QStringLiteral("last_name")).toString(),
-                          s.companyRecord.value(QStringLiteral("name")).toString(), ProductionSheet, DateText + s.todayDate);
+                          s.companyRecord.value(QStringLiteral("name")).toString(), ProductionSheet,
+                          DateText + s.todayDate);
     });
     connect(Button4, &QPushButton::clicked, this, &QWidget::close);
     Kit::OnKey(Button4, [this](QKeyEvent *) {
@@ -146,16 +163,17 @@ TForm_time_gabele_jazb::TForm_time_gabele_jazb(QWidget *parent)
     connect(ComboBox3, &QComboBox::activated, this, [this] { runAction([this] { ComboBox3Change(); }); });
     connect(ComboBox1, &QComboBox::activated, this, [this] { runAction([this] { ComboBox1Exit(); }); });
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TForm_time_gabele_jazb::cellEdited);
-    Kit::DeclareKeys(this, {.enterOrder = {Edit1, ComboBox3, Edit2, ComboBox1, Edit6, Edit7, Edit4, Button1},
-                            .escapeCloses = {Edit1, ComboBox3, ComboBox1, Edit6, Edit7, Edit4, Button1, Button2, Button3},
-                            .insertStarts = {Edit1},
-                            .insert = [] {
-                                if (TForm_mahsoolat_tolidi *w = productsWindow()) {
-                                    w->show();
-                                    w->raise();
-                                    w->activateWindow();
-                                }
-                            }});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {Edit1, ComboBox3, Edit2, ComboBox1, Edit6, Edit7, Edit4, Button1},
+                      .escapeCloses = {Edit1, ComboBox3, ComboBox1, Edit6, Edit7, Edit4, Button1, Button2, Button3},
+                      .insertStarts = {Edit1},
+                      .insert = [] {
+                          if (TForm_mahsoolat_tolidi *w = productsWindow()) {
+                              w->show();
+                              w->raise();
+                              w->activateWindow();
+                          }
+                      }});
     resize(1000, 600);
 }
 
@@ -259,7 +277,8 @@ void TForm_time_gabele_jazb::ComboBox3Change()
 QString TForm_time_gabele_jazb::centreCode() const
 {
     return BudgetLookups::centreByName(bank()->connection(), GetFiscalYear(),
-                                       Settings::current().text(QStringLiteral("markaze_hazineh")), ComboBox1->currentText())
+                                       Settings::current().text(QStringLiteral("markaze_hazineh")),
+                                       ComboBox1->currentText())
         .value_or(QString());
 }
 
@@ -284,7 +303,7 @@ void TForm_time_gabele_jazb::Button1Click()
         return;
     const bool done = runAction([this] {
         const QString centres = Settings::current().text(QStringLiteral("markaze_hazineh"));
-        const ProductionBudget::Entry entry{Edit1->text(), Edit2->text(),  ComboBox1->currentText(),
+        const ProductionBudget::Entry entry{Edit1->text(), Edit2->text(), ComboBox1->currentText(),
                                             Edit6->text(), Edit7->text(), Edit4->text()};
         ProductionBudget::Result r =
             ProductionBudget::save(bank()->connection(), GetFiscalYear(), m_position, centres, entry, false);
@@ -320,15 +339,19 @@ void TForm_time_gabele_jazb::Button2Click()
 void TForm_time_gabele_jazb::cellEdited(int row, int column)
 {
     using ProductionBudget::Field;
-    const QHash<int, Field> fields{{ColPriority, Field::Priority}, {ColTime, Field::Time}, {ColOutput, Field::Output},
-                                   {ColFlow, Field::FlowWork},    {ColStock, Field::StockAccount}};
+    const QHash<int, Field> fields{{ColPriority, Field::Priority},
+                                   {ColTime, Field::Time},
+                                   {ColOutput, Field::Output},
+                                   {ColFlow, Field::FlowWork},
+                                   {ColStock, Field::StockAccount}};
     if (!fields.contains(column))
         return;
     runAction([&] {
-        ProductionBudget::setField(bank()->connection(), GetFiscalYear(), m_position, BudgetGrid::Text(DBGrid1, row, ColCode),
-                                   BudgetGrid::Text(DBGrid1, row, ColCentre), fields.value(column),
-                                   BudgetGrid::Text(DBGrid1, row, column));
+        ProductionBudget::setField(bank()->connection(), GetFiscalYear(), m_position,
+                                   BudgetGrid::Text(DBGrid1, row, ColCode), BudgetGrid::Text(DBGrid1, row, ColCentre),
+                                   fields.value(column), BudgetGrid::Text(DBGrid1, row, column));
     });
     // the calculated times follow the edit; a refused edit shows the stored value
-    QMetaObject::invokeMethod(this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { runAction([this] { reload(); }); }, Qt::QueuedConnection);
 }

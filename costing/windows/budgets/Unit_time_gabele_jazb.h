@@ -32,18 +32,18 @@ public:
     void Button2Click();
     void reload();
 
-    QLabel *Label2 = nullptr;    // title
-    QLabel *code_form = nullptr; // hidden
-    QLabel *Label8 = nullptr;    // time caption
-    QLabel *Label9 = nullptr;    // output caption
-    QLabel *Label10 = nullptr;   // standard time caption
-    QLineEdit *Edit1 = nullptr;  // product code
+    QLabel *Label2 = nullptr;       // title
+    QLabel *code_form = nullptr;    // hidden
+    QLabel *Label8 = nullptr;       // time caption
+    QLabel *Label9 = nullptr;       // output caption
+    QLabel *Label10 = nullptr;      // standard time caption
+    QLineEdit *Edit1 = nullptr;     // product code
     QComboBox *ComboBox3 = nullptr; // product name
-    QLineEdit *Edit2 = nullptr;  // unit (read-only)
+    QLineEdit *Edit2 = nullptr;     // unit (read-only)
     QComboBox *ComboBox1 = nullptr; // centre
-    QLineEdit *Edit6 = nullptr;  // time
-    QLineEdit *Edit7 = nullptr;  // output
-    QLineEdit *Edit4 = nullptr;  // standard time
+    QLineEdit *Edit6 = nullptr;     // time
+    QLineEdit *Edit7 = nullptr;     // output
+    QLineEdit *Edit4 = nullptr;     // standard time
     QPushButton *Button1 = nullptr; // ثبت
     QPushButton *Button2 = nullptr; // حذف
     QPushButton *Button3 = nullptr; // export

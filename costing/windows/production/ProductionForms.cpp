@@ -10,10 +10,13 @@ void RegisterProductionForms()
     FormRegistry::registerForm(QStringLiteral("FormAmarTolid"), [] { return new TFormAmarTolid; });
     FormRegistry::registerForm(QStringLiteral("FormMavadvaredehAmani"), [] { return new TFormMavadvaredehAmani; });
     FormRegistry::registerForm(QStringLiteral("FormcontrolMavadAmani"), [] { return new TFormcontrolMavadAmani; });
-    FormRegistry::registerForm(QStringLiteral("FormMavadMasrafiForTafsil"), [] { return new TFormMavadMasrafiForTafsil; });
-    FormRegistry::registerForm(QStringLiteral("FormReportMahsoolatTolidi"), [] { return new TFormReportMahsoolatTolidi; });
+    FormRegistry::registerForm(QStringLiteral("FormMavadMasrafiForTafsil"),
+                               [] { return new TFormMavadMasrafiForTafsil; });
+    FormRegistry::registerForm(QStringLiteral("FormReportMahsoolatTolidi"),
+                               [] { return new TFormReportMahsoolatTolidi; });
     FormRegistry::registerForm(QStringLiteral("FormReportMavadMMasrafiDarMahsoolatTolidi"),
                                [] { return new TFormReportMavadMMasrafiDarMahsoolatTolidi; });
-    FormRegistry::registerForm(QStringLiteral("FormReportAmarMavadMMasrafi"), [] { return new TFormReportAmarMavadMMasrafi; });
+    FormRegistry::registerForm(QStringLiteral("FormReportAmarMavadMMasrafi"),
+                               [] { return new TFormReportAmarMavadMMasrafi; });
     FormRegistry::registerForm(QStringLiteral("FormReportAmarTolidat"), [] { return new TFormReportAmarTolidat; });
 }

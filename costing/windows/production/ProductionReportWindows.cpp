@@ -60,7 +60,8 @@ QString settingOf(Role role)
 } // namespace
 
 ProductionReportWindow::ProductionReportWindow(const Spec &spec, QWidget *parent)
-    : ProductionWindow(spec.instance, spec.caption, parent), m_spec(spec)
+    : ProductionWindow(spec.instance, spec.caption, parent),
+      m_spec(spec)
 {
     mainLayout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -89,8 +90,8 @@ ProductionReportWindow::ProductionReportWindow(const Spec &spec, QWidget *parent
         QList<Kit::Option> options;
         for (int i = 0; i < spec.orders.size(); ++i)
             options.append({QStringLiteral("RadioButton%1").arg(i + 1), spec.orders.at(i)});
-        const Kit::OptionGroup group = Kit::Radios(this, QStringLiteral("RadioGroup1"), QStringLiteral("ترتیب"), options,
-                                                   spec.defaultOrder, Qt::Vertical);
+        const Kit::OptionGroup group = Kit::Radios(this, QStringLiteral("RadioGroup1"), QStringLiteral("ترتیب"),
+                                                   options, spec.defaultOrder, Qt::Vertical);
         orderButtons = group.buttons;
         top->addWidget(group.box);
     }
@@ -180,11 +181,21 @@ PR::Filter ProductionReportWindow::filter() const
     for (const Bound &b : m_fields) {
         const QString text = b.edit->text().trimmed();
         switch (b.spec.role) {
-        case Role::From: f.from = text; break;
-        case Role::To: f.to = text; break;
-        case Role::Product: f.product = text; break;
-        case Role::Party: f.party = text; break;
-        case Role::Material: f.material = text; break;
+        case Role::From:
+            f.from = text;
+            break;
+        case Role::To:
+            f.to = text;
+            break;
+        case Role::Product:
+            f.product = text;
+            break;
+        case Role::Party:
+            f.party = text;
+            break;
+        case Role::Material:
+            f.material = text;
+            break;
         }
     }
     return f;
@@ -221,14 +232,15 @@ bool ProductionReportWindow::print()
         const PR::Filter f = filter();
         auto name = [this](Role r) { return nameLabel(r) ? nameLabel(r)->text() : QString(); };
         const QSqlDatabase db = database();
-        HandOver::write(db, userCode(),
-                        {{QStringLiteral("b11"), PR::periodText(f)},
-                         {QStringLiteral("b12"), PR::filterText(f, m_spec.printCodes, name(Role::Party), name(Role::Product),
-                                                                name(Role::Material))}});
+        HandOver::write(
+            db, userCode(),
+            {{QStringLiteral("b11"), PR::periodText(f)},
+             {QStringLiteral("b12"),
+              PR::filterText(f, m_spec.printCodes, name(Role::Party), name(Role::Product), name(Role::Material))}});
         ReportRows entegal(QStringLiteral("p_entegal"));
         HandOver::read(db, userCode(), entegal);
-        done = RunReport(m_spec.printTemplate, {}, {{m_spec.printDataset, &m_result}, {QStringLiteral("p_entegal"), &entegal}},
-                         m_output, this);
+        done = RunReport(m_spec.printTemplate, {},
+                         {{m_spec.printDataset, &m_result}, {QStringLiteral("p_entegal"), &entegal}}, m_output, this);
     });
     return done;
 }
@@ -236,20 +248,21 @@ bool ProductionReportWindow::print()
 // ---- the sheets --------------------------------------------------------------
 
 TFormReportMahsoolatTolidi::TFormReportMahsoolatTolidi(QWidget *parent)
-    : ProductionReportWindow({QStringLiteral("FormReportMahsoolatTolidi"), QStringLiteral("گزارشگیری از محصولات تولیدی"),
-                              standardFilters(true, false),
-                              {QStringLiteral("کد محصول"), QStringLiteral("تفصیل"), QStringLiteral("تاریخ"),
-                               QStringLiteral("شماره برگه")},
-                              2,
-                              {{QStringLiteral("r_date"), QStringLiteral("تاریخ")},
-                               {QStringLiteral("code"), QStringLiteral("کد محصول")},
-                               {QStringLiteral("sharh"), QStringLiteral("شرح")},
-                               {QStringLiteral("tafsil"), QStringLiteral("تفصیل")},
-                               {QStringLiteral("moshtari"), QStringLiteral("شرح تفصیل")},
-                               {QStringLiteral("qty"), QStringLiteral("مقدار")},
-                               {QStringLiteral("Rno"), QStringLiteral("شماره برگه")},
-                               {QStringLiteral("note"), QStringLiteral("ملاحظات")}}},
-                             parent)
+    : ProductionReportWindow(
+          {QStringLiteral("FormReportMahsoolatTolidi"),
+           QStringLiteral("گزارشگیری از محصولات تولیدی"),
+           standardFilters(true, false),
+           {QStringLiteral("کد محصول"), QStringLiteral("تفصیل"), QStringLiteral("تاریخ"), QStringLiteral("شماره برگه")},
+           2,
+           {{QStringLiteral("r_date"), QStringLiteral("تاریخ")},
+            {QStringLiteral("code"), QStringLiteral("کد محصول")},
+            {QStringLiteral("sharh"), QStringLiteral("شرح")},
+            {QStringLiteral("tafsil"), QStringLiteral("تفصیل")},
+            {QStringLiteral("moshtari"), QStringLiteral("شرح تفصیل")},
+            {QStringLiteral("qty"), QStringLiteral("مقدار")},
+            {QStringLiteral("Rno"), QStringLiteral("شماره برگه")},
+            {QStringLiteral("note"), QStringLiteral("ملاحظات")}}},
+          parent)
 {
     keepNames();
     DBGrid2 = new LedgerGrid(QStringLiteral("DBGrid2"), this);
@@ -339,7 +352,8 @@ std::optional<PR::Query> TFormReportMavadMMasrafiDarMahsoolatTolidi::totalQuery(
 // ---- the two period summaries ------------------------------------------------
 
 TFormReportAmarMavadMMasrafi::TFormReportAmarMavadMMasrafi(QWidget *parent)
-    : ProductionReportWindow({QStringLiteral("FormReportAmarMavadMMasrafi"), QStringLiteral("گزارش مواد مصرفی در دوره زمانی"),
+    : ProductionReportWindow({QStringLiteral("FormReportAmarMavadMMasrafi"),
+                              QStringLiteral("گزارش مواد مصرفی در دوره زمانی"),
                               standardFilters(true, true),
                               {},
                               0,
@@ -361,7 +375,8 @@ PR::Query TFormReportAmarMavadMMasrafi::query(const PR::Filter &filter, int)
 }
 
 TFormReportAmarTolidat::TFormReportAmarTolidat(QWidget *parent)
-    : ProductionReportWindow({QStringLiteral("FormReportAmarTolidat"), QStringLiteral("گزارش محصولات تولیدی در دوره زمانی"),
+    : ProductionReportWindow({QStringLiteral("FormReportAmarTolidat"),
+                              QStringLiteral("گزارش محصولات تولیدی در دوره زمانی"),
                               standardFilters(false, false),
                               {},
                               0,
@@ -379,29 +394,27 @@ TFormReportAmarTolidat::TFormReportAmarTolidat(QWidget *parent)
     Kit::OnEnter({edit(Role::To)}, [this] { BitBtn1->setFocus(); });
 }
 
-PR::Query TFormReportAmarTolidat::query(const PR::Filter &filter, int)
-{
-    return PR::productsInPeriod(year(), filter);
-}
+PR::Query TFormReportAmarTolidat::query(const PR::Filter &filter, int) { return PR::productsInPeriod(year(), filter); }
 
 // ---- the consignment control and checklist -----------------------------------
 
 TFormcontrolMavadAmani::TFormcontrolMavadAmani(QWidget *parent)
-    : ProductionReportWindow({QStringLiteral("FormcontrolMavadAmani"), QStringLiteral("کنترل مواد امانی ارسالی توسط مشتریان"),
-                              {{Role::Party, QStringLiteral("Edit4"), QStringLiteral("Label7"), CaptionParty},
-                               {Role::Material, QStringLiteral("Edit5"), QStringLiteral("Label8"), QStringLiteral("ماده مصرفی")}},
-                              {},
-                              0,
-                              {{QStringLiteral("r_date"), QStringLiteral("تاریخ")},
-                               {QStringLiteral("note"), QStringLiteral("شرح")},
-                               {QStringLiteral("Inqty"), QStringLiteral("وارده")},
-                               {QStringLiteral("Outqty"), QStringLiteral("مصرفی و صادره")},
-                               {QStringLiteral("mojodi"), QStringLiteral("مانده")},
-                               {QStringLiteral("note1"), QStringLiteral("ملاحظات")}},
-                              false},
-                             parent)
-{
-}
+    : ProductionReportWindow(
+          {QStringLiteral("FormcontrolMavadAmani"),
+           QStringLiteral("کنترل مواد امانی ارسالی توسط مشتریان"),
+           {{Role::Party, QStringLiteral("Edit4"), QStringLiteral("Label7"), CaptionParty},
+            {Role::Material, QStringLiteral("Edit5"), QStringLiteral("Label8"), QStringLiteral("ماده مصرفی")}},
+           {},
+           0,
+           {{QStringLiteral("r_date"), QStringLiteral("تاریخ")},
+            {QStringLiteral("note"), QStringLiteral("شرح")},
+            {QStringLiteral("Inqty"), QStringLiteral("وارده")},
+            {QStringLiteral("Outqty"), QStringLiteral("مصرفی و صادره")},
+            {QStringLiteral("mojodi"), QStringLiteral("مانده")},
+            {QStringLiteral("note1"), QStringLiteral("ملاحظات")}},
+           false},
+          parent)
+{}
 
 PR::Query TFormcontrolMavadAmani::query(const PR::Filter &filter, int)
 {
@@ -412,7 +425,8 @@ PR::Query TFormcontrolMavadAmani::query(const PR::Filter &filter, int)
 }
 
 TFormMavadMasrafiForTafsil::TFormMavadMasrafiForTafsil(QWidget *parent)
-    : ProductionReportWindow({QStringLiteral("FormMavadMasrafiForTafsil"), QStringLiteral("گزارشگیری از محصولات تولیدی"),
+    : ProductionReportWindow({QStringLiteral("FormMavadMasrafiForTafsil"),
+                              QStringLiteral("گزارشگیری از محصولات تولیدی"),
                               standardFilters(true, false),
                               {},
                               0,

@@ -42,7 +42,7 @@ public:
         QString instance;
         QString caption;
         QList<FilterField> filters;
-        QStringList orders;  // order captions, empty for none
+        QStringList orders; // order captions, empty for none
         int defaultOrder = 0;
         QList<Column> columns;
         bool showsTotal = true;

@@ -30,14 +30,15 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *head = new QGridLayout;
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-        {{QStringLiteral("شماره برگه"), QStringLiteral("Edit1"), FieldKind::Code, 9},
-         {QStringLiteral("تاریخ"), QStringLiteral("Edit2"), FieldKind::Date, 10},
-         {QStringLiteral("محصول"), QStringLiteral("Edit3"), FieldKind::Text, 20},
-         {QStringLiteral("تفصیل"), QStringLiteral("Edit4"), FieldKind::Text, 20},
-         {QStringLiteral("مقدار تولید"), QStringLiteral("Edit5"), FieldKind::Amount, 20},
-         {QStringLiteral("ملاحظات"), QStringLiteral("Edit7"), FieldKind::Text, 200}},
-        1, head);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("شماره برگه"), QStringLiteral("Edit1"), FieldKind::Code, 9},
+                            {QStringLiteral("تاریخ"), QStringLiteral("Edit2"), FieldKind::Date, 10},
+                            {QStringLiteral("محصول"), QStringLiteral("Edit3"), FieldKind::Text, 20},
+                            {QStringLiteral("تفصیل"), QStringLiteral("Edit4"), FieldKind::Text, 20},
+                            {QStringLiteral("مقدار تولید"), QStringLiteral("Edit5"), FieldKind::Amount, 20},
+                            {QStringLiteral("ملاحظات"), QStringLiteral("Edit7"), FieldKind::Text, 200}},
+                           1, head);
     Edit1 = rows[0];
     Edit2 = rows[1];
     Edit3 = rows[2];
@@ -55,17 +56,19 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
 
     Panel2 = Kit::Named(new QFrame(this), QStringLiteral("Panel2"));
     auto *lines = new QGridLayout(Panel2);
-    const Kit::FieldRows lineRows = Kit::MakeFieldRows(Panel2,
-        {{QStringLiteral("ماده اولیه"), QStringLiteral("Edit6"), FieldKind::Text, 20},
-         {QStringLiteral("مقدار مصرف"), QStringLiteral("Edit8"), FieldKind::Text, 20}},
-        1, lines);
+    const Kit::FieldRows lineRows =
+        Kit::MakeFieldRows(Panel2,
+                           {{QStringLiteral("ماده اولیه"), QStringLiteral("Edit6"), FieldKind::Text, 20},
+                            {QStringLiteral("مقدار مصرف"), QStringLiteral("Edit8"), FieldKind::Text, 20}},
+                           1, lines);
     Edit6 = lineRows[0];
     Edit8 = lineRows[1];
     Label10 = Kit::Label(Panel2, QStringLiteral("Label10"));
     lines->addWidget(Label10, 0, 2);
     lines->setColumnStretch(2, 1);
-    m_lineActions = Kit::ActionTable(Panel2, {{QStringLiteral("BitBtn1"), QStringLiteral("ثبت"), 0, [this] { addLine(); }},
-                                              {QStringLiteral("BitBtn2"), QStringLiteral("حذف"), 0, [this] { deleteLine(); }}});
+    m_lineActions = Kit::ActionTable(Panel2,
+                                     {{QStringLiteral("BitBtn1"), QStringLiteral("ثبت"), 0, [this] { addLine(); }},
+                                      {QStringLiteral("BitBtn2"), QStringLiteral("حذف"), 0, [this] { deleteLine(); }}});
     BitBtn1 = m_lineActions[0];
     BitBtn2 = m_lineActions[1];
     lines->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}), 2, 0, 1, 3);
@@ -81,18 +84,19 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
     layout->addLayout(totalRow);
 
     Panel3 = Kit::Named(new QFrame(this), QStringLiteral("Panel3"));
-    m_head = new Kit::DocumentHead(Panel3,
-                                   {.number = Edit1,
-                                    .db = [] { return database(); },
-                                    .target = [] { return PS::sheets(year()); },
-                                    .noneFound = Kit::DocumentHead::NoneFound::Clear,
-                                    .show = [this] { namayesh(); },
-                                    .shown = [this] { return PS::readCode(Edit1->text()); },
-                                    .keys = [this](QKeyEvent *e) { return e->key() == Qt::Key_Escape && escape(); },
-                                    .modeLabel = Label13,
-                                    .modeTexts = {.create = ModeNew, .edit = ModeEdit},
-                                    .actions = {{QStringLiteral("BitBtn6"), ModeNew, Qt::Key_Insert, [this] { newSheet(); }},
-                                                {QStringLiteral("BitBtn5"), ModeEdit, Qt::Key_F2, [this] { editSheet(); }}}});
+    m_head = new Kit::DocumentHead(
+        Panel3,
+        {.number = Edit1,
+         .db = [] { return database(); },
+         .target = [] { return PS::sheets(year()); },
+         .noneFound = Kit::DocumentHead::NoneFound::Clear,
+         .show = [this] { namayesh(); },
+         .shown = [this] { return PS::readCode(Edit1->text()); },
+         .keys = [this](QKeyEvent *e) { return e->key() == Qt::Key_Escape && escape(); },
+         .modeLabel = Label13,
+         .modeTexts = {.create = ModeNew, .edit = ModeEdit},
+         .actions = {{QStringLiteral("BitBtn6"), ModeNew, Qt::Key_Insert, [this] { newSheet(); }},
+                     {QStringLiteral("BitBtn5"), ModeEdit, Qt::Key_F2, [this] { editSheet(); }}}});
     BitBtn6 = m_head->button(QStringLiteral("BitBtn6"));
     BitBtn5 = m_head->button(QStringLiteral("BitBtn5"));
     BitBtn3 = Kit::Button(Panel3, QStringLiteral("BitBtn3"), QStringLiteral("جستجو"));

@@ -24,14 +24,15 @@ TFormMavadvaredehAmani::TFormMavadvaredehAmani(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-        {{QStringLiteral("تاریخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
-         {QStringLiteral("از تفصیل"), QStringLiteral("Edit2"), FieldKind::Text, 20},
-         {QStringLiteral("ماده اولیه"), QStringLiteral("Edit7"), FieldKind::Text, 20},
-         {QStringLiteral("قبض باسکول"), QStringLiteral("Edit3"), FieldKind::Text, 50},
-         {QStringLiteral("مقدار"), QStringLiteral("Edit6"), FieldKind::Amount, 20},
-         {QStringLiteral("ملاحظات"), QStringLiteral("Edit5"), FieldKind::Text, 200}},
-        1, grid);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("تاریخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
+                            {QStringLiteral("از تفصیل"), QStringLiteral("Edit2"), FieldKind::Text, 20},
+                            {QStringLiteral("ماده اولیه"), QStringLiteral("Edit7"), FieldKind::Text, 20},
+                            {QStringLiteral("قبض باسکول"), QStringLiteral("Edit3"), FieldKind::Text, 50},
+                            {QStringLiteral("مقدار"), QStringLiteral("Edit6"), FieldKind::Amount, 20},
+                            {QStringLiteral("ملاحظات"), QStringLiteral("Edit5"), FieldKind::Text, 200}},
+                           1, grid);
     Edit1 = rows[0];
     Edit2 = rows[1];
     Edit7 = rows[2];

@@ -33,11 +33,7 @@ using namespace CostReportText;
 
 namespace {
 
-template <class W>
-W *window(const char *name)
-{
-    return FormRegistry::get<W>(QLatin1String(name));
-}
+template <class W> W *window(const char *name) { return FormRegistry::get<W>(QLatin1String(name)); }
 
 TForm_price_advari *periodWindow() { return window<TForm_price_advari>("Form_price_advari"); }
 
@@ -107,8 +103,8 @@ void registerPeriodModes()
             c->openFor(p.title(BudgetComparisonTitle), p.count, p.first.code);
     });
     TForm_price_advari::registerMode(QStringLiteral("tashim"), [](TForm_price_advari &w, const Period &p) {
-        Allocation::AllocateOverheadForPeriod(bank()->connection(), GetFiscalYear(), p.start(), p.count, allocationViews(), {},
-                                              gauge());
+        Allocation::AllocateOverheadForPeriod(bank()->connection(), GetFiscalYear(), p.start(), p.count,
+                                              allocationViews(), {}, gauge());
         w.close();
         showAllocationTable(MenuId::AllocationTable, QString::number(p.first.position));
     });
@@ -131,10 +127,11 @@ void registerPeriodModes()
             auto *c = window<TForm_price_vagei_va_bodjeh>("Form_price_vagei_va_bodjeh");
             if (!c)
                 return;
-            Allocation::AllocateOverheadBudgetAndActual(bank()->connection(), GetFiscalYear(), p.start(), p.count, c->views(),
-                                                        gauge());
+            Allocation::AllocateOverheadBudgetAndActual(bank()->connection(), GetFiscalYear(), p.start(), p.count,
+                                                        c->views(), gauge());
             w.close();
-            c->openFor({p.first.position, p.first.code, p.count}, p.title(deviations ? DeviationTitle : ComparisonTitle),
+            c->openFor({p.first.position, p.first.code, p.count},
+                       p.title(deviations ? DeviationTitle : ComparisonTitle),
                        deviations ? TForm_price_vagei_va_bodjeh::View::Deviation
                                   : TForm_price_vagei_va_bodjeh::View::Comparison);
         });
@@ -166,12 +163,12 @@ void monthChosen(const MonthChoice &m)
         if (auto *w = window<TForm_masrafi_mavad_dar_markaz_hazineh>("Form_masrafi_mavad_dar_markaz_hazineh"))
             w->openForMonth(m.name, m.position);
     } else if (m.mode == QLatin1String("71")) {
-        Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code}, allocationViews(),
-                                             gauge());
+        Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code},
+                                             allocationViews(), gauge());
         showAllocationTable(MenuId::MonthlyAllocationTable, QString::number(m.position));
     } else if (m.mode == QLatin1String("6")) {
-        Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code}, allocationViews(),
-                                             gauge());
+        Allocation::AllocateOverheadForMonth(bank()->connection(), GetFiscalYear(), {m.position, m.code},
+                                             allocationViews(), gauge());
         if (auto *k = window<TForm_price_kala>("Form_price_kala"))
             k->openFor({m.position, m.code, 1}, MonthPriceTitle + m.name);
     } else if (m.mode == QLatin1String("mahaneh")) {

@@ -64,7 +64,9 @@ TForm_mogayeseh_bodjeh::TForm_mogayeseh_bodjeh(QWidget *parent)
 
     // The totals: budget and actual over wages, overheads and both.
     auto *totals = new QGridLayout;
-    auto caption = [this](const char *name, const QString &text) { return Kit::Label(this, QLatin1String(name), text); };
+    auto caption = [this](const char *name, const QString &text) {
+        return Kit::Label(this, QLatin1String(name), text);
+    };
     auto amount = [this](const char *name) {
         QLabel *l = Kit::Label(this, QLatin1String(name));
         l->setMinimumWidth(130);
@@ -126,7 +128,6 @@ void TForm_mogayeseh_bodjeh::openFor(const QString &title, int count, int firstC
         execModal();
 }
 
-
 void TForm_mogayeseh_bodjeh::loadCentres()
 {
     if (!bank())
@@ -177,8 +178,8 @@ bool TForm_mogayeseh_bodjeh::BitBtn1Click()
                          {QStringLiteral("c"), Session().fiscalYearTitle}});
         ReportRows entegal(QStringLiteral("p_entegal"));
         HandOver::read(db, user, entegal);
-        done = RunReport(QStringLiteral("mogayeseh_bodjeh.rav"), {}, {{QStringLiteral("qq"), &qq}, {QStringLiteral("p_entegal"), &entegal}},
-                         m_output, this);
+        done = RunReport(QStringLiteral("mogayeseh_bodjeh.rav"), {},
+                         {{QStringLiteral("qq"), &qq}, {QStringLiteral("p_entegal"), &entegal}}, m_output, this);
     });
     return done;
 }

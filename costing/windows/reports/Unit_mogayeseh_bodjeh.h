@@ -42,20 +42,20 @@ public:
     /// Where the print goes (the preview unless a test asks for a file).
     void setOutput(const ReportOutput &output) { m_output = output; }
 
-    QLabel *Label1 = nullptr;    // title
-    QLabel *Label2 = nullptr;    // the centre's code
-    QLabel *tedad = nullptr;     // number of months (hidden)
-    QLabel *month_ = nullptr;    // first calendar month (hidden)
+    QLabel *Label1 = nullptr; // title
+    QLabel *Label2 = nullptr; // the centre's code
+    QLabel *tedad = nullptr;  // number of months (hidden)
+    QLabel *month_ = nullptr; // first calendar month (hidden)
     QComboBox *ComboBox1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QTableView *DBGrid1 = nullptr; // wages
-    QTableView *DBGrid3 = nullptr; // overheads
-    QLabel *Label9 = nullptr;  // wages, budget
-    QLabel *Label8 = nullptr;  // overheads, budget
-    QLabel *Label7 = nullptr;  // total, budget
-    QLabel *Label12 = nullptr; // wages, actual
-    QLabel *Label13 = nullptr; // overheads, actual
-    QLabel *Label14 = nullptr; // total, actual
+    QTableView *DBGrid1 = nullptr;  // wages
+    QTableView *DBGrid3 = nullptr;  // overheads
+    QLabel *Label9 = nullptr;       // wages, budget
+    QLabel *Label8 = nullptr;       // overheads, budget
+    QLabel *Label7 = nullptr;       // total, budget
+    QLabel *Label12 = nullptr;      // wages, actual
+    QLabel *Label13 = nullptr;      // overheads, actual
+    QLabel *Label14 = nullptr;      // total, actual
     QPushButton *BitBtn1 = nullptr; // چاپ
     QPushButton *Button1 = nullptr; // خروجي جدول در EXcel
 

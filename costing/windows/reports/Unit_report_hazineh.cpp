@@ -38,7 +38,9 @@ TForm_report_hazineh::TForm_report_hazineh(QWidget *parent)
         if (hazineh.rowCount() == 0)
             return;
         const int current = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
-        const int row = to == -2 ? 0 : to == 2 ? hazineh.rowCount() - 1 : std::clamp(current + to, 0, hazineh.rowCount() - 1);
+        const int row = to == -2 ? 0
+            : to == 2            ? hazineh.rowCount() - 1
+                                 : std::clamp(current + to, 0, hazineh.rowCount() - 1);
         Kit::MoveListTo(DBGrid1, row);
     };
     connect(First, &QPushButton::clicked, this, [move] { move(-2); });

@@ -60,10 +60,13 @@ void AccountTreeReloader::start(const DataLink &link, const QString &year)
             Db::close(name);
         }
         if (self)
-            QMetaObject::invokeMethod(self.data(), [self, generation, nodes, ok] {
-                if (self)
-                    self->finished(generation, nodes, ok);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, generation, nodes, ok] {
+                    if (self)
+                        self->finished(generation, nodes, ok);
+                },
+                Qt::QueuedConnection);
     });
 }
 

@@ -17,9 +17,9 @@
 // ---- FieldGridModel ------------------------------------------------------
 
 FieldGridModel::FieldGridModel(const QList<Column> &columns, QObject *parent)
-    : QAbstractProxyModel(parent), m_columns(columns)
-{
-}
+    : QAbstractProxyModel(parent),
+      m_columns(columns)
+{}
 
 void FieldGridModel::setDataSet(DataSet *source)
 {
@@ -69,10 +69,7 @@ int FieldGridModel::rowCount(const QModelIndex &parent) const
     return (parent.isValid() || !m_source) ? 0 : m_source->rowCount();
 }
 
-int FieldGridModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_map.size());
-}
+int FieldGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_map.size()); }
 
 QModelIndex FieldGridModel::mapToSource(const QModelIndex &proxy) const
 {
@@ -110,7 +107,8 @@ QVariant FieldGridModel::data(const QModelIndex &proxy, int role) const
 // ---- AccountGrid ---------------------------------------------------------
 
 AccountGrid::AccountGrid(const QString &name, const QList<FieldGridModel::Column> &columns, QWidget *parent)
-    : QTableView(parent), m_model(new FieldGridModel(columns, this))
+    : QTableView(parent),
+      m_model(new FieldGridModel(columns, this))
 {
     setObjectName(name);
     setModel(m_model);
@@ -145,10 +143,7 @@ int AccountGrid::current() const
     return i.isValid() ? i.row() : -1;
 }
 
-void AccountGrid::moveTo(int row)
-{
-    Kit::MoveListTo(this, row);
-}
+void AccountGrid::moveTo(int row) { Kit::MoveListTo(this, row); }
 
 void AccountGrid::last() { moveTo(m_model->rowCount() - 1); }
 
@@ -171,10 +166,7 @@ QWidget *MakeNavigator(AccountGrid *grid, const QString &name, QWidget *parent)
 
 namespace AccountUi {
 
-void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
-{
-    Kit::OnKey(widget, std::move(handler));
-}
+void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler) { Kit::OnKey(widget, std::move(handler)); }
 
 void DigitsOnly(QLineEdit *edit, int maxLength)
 {
@@ -185,10 +177,7 @@ void DigitsOnly(QLineEdit *edit, int maxLength)
     edit->setMaximumWidth(qMax(60, edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * (maxLength + 2) + 16));
 }
 
-bool IsEnter(const QKeyEvent *event)
-{
-    return Kit::IsEnter(event);
-}
+bool IsEnter(const QKeyEvent *event) { return Kit::IsEnter(event); }
 
 QGroupBox *NatureGroup(QWidget *parent, QRadioButton *(&radios)[5])
 {

@@ -25,7 +25,10 @@ QSqlDatabase connection() { return bank() ? bank()->connection() : QSqlDatabase(
 } // namespace
 
 DetailCodeField::DetailCodeField(QLineEdit *edit, QLabel *nameLabel, const DetailLookup::Source &source)
-    : QObject(edit), m_edit(edit), m_label(nameLabel), m_source(source)
+    : QObject(edit),
+      m_edit(edit),
+      m_label(nameLabel),
+      m_source(source)
 {
     m_rows.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
     m_rows.setTitle(QStringLiteral("name"), QStringLiteral("شرح"));
@@ -129,8 +132,8 @@ bool DetailCodeField::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::KeyPress && panel()->property(kServes).value<QObject *>() == m_edit
-               && watched == panel()->grid()) {
+    } else if (event->type() == QEvent::KeyPress && panel()->property(kServes).value<QObject *>() == m_edit &&
+               watched == panel()->grid()) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && m_escapeCloses) {
             panel()->hide();

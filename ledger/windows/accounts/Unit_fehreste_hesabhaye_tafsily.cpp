@@ -57,9 +57,9 @@ TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *pare
     PanelSearch = new QWidget(this);
     PanelSearch->setObjectName(QStringLiteral("Panel2"));
     PanelSearch->setAutoFillBackground(true);
-    DBGrid2 = new AccountGrid(QStringLiteral("DBGrid2"),
-                              {{QStringLiteral("code"), ColSearchDetailCode}, {QStringLiteral("name"), ColSearchDetailName}},
-                              PanelSearch);
+    DBGrid2 = new AccountGrid(
+        QStringLiteral("DBGrid2"),
+        {{QStringLiteral("code"), ColSearchDetailCode}, {QStringLiteral("name"), ColSearchDetailName}}, PanelSearch);
     DBGrid2->setFocusPolicy(Qt::NoFocus);
     DBGrid2->setDataSet(&found);
     auto *searchLayout = new QVBoxLayout(PanelSearch);
@@ -113,33 +113,42 @@ TForm_fehreste_hesabhaye_tafsily::TForm_fehreste_hesabhaye_tafsily(QWidget *pare
     connect(Edit1, &QLineEdit::editingFinished, this, &TForm_fehreste_hesabhaye_tafsily::showTypedCode);
     Edit2->installEventFilter(this);
 
-    Kit::DeclareKeys(this, {.enterOrder = {ComboBox1, Edit1, Edit2, BitBtn1},
-                            .escapeCloses = {ComboBox1, Edit1, Edit2, BitBtn1, BitBtn2, BitBtn4, Button1, DBGrid1},
-                            .insertStarts = {Edit1},
-                            .insert =
-                                [this] {
-                                    // the next free code of the group
-                                    if (!groupCode().isEmpty() && bank())
-                                        Edit1->setText(QString::number(
-                                            list_tafsily_for_tafgroup(bank()->connection(), GetFiscalYear(), groupCode()) + 1));
-                                    Edit2->clear();
-                                },
-                            .list = DBGrid1,
-                            .listKeys = {Edit1},
-                            .listMoved =
-                                [this] {
-                                    Edit1->setText(DBGrid1->field(QStringLiteral("code")).toString());
-                                    Edit2->setText(DBGrid1->field(QStringLiteral("name")).toString());
-                                }});
+    Kit::DeclareKeys(
+        this,
+        {.enterOrder = {ComboBox1, Edit1, Edit2, BitBtn1},
+         .escapeCloses = {ComboBox1, Edit1, Edit2, BitBtn1, BitBtn2, BitBtn4, Button1, DBGrid1},
+         .insertStarts = {Edit1},
+         .insert =
+             [this] {
+                 // the next free code of the group
+                 if (!groupCode().isEmpty() && bank())
+                     Edit1->setText(QString::number(
+                         list_tafsily_for_tafgroup(bank()->connection(), GetFiscalYear(), groupCode()) + 1));
+                 Edit2->clear();
+             },
+         .list = DBGrid1,
+         .listKeys = {Edit1},
+         .listMoved =
+             [this] {
+                 Edit1->setText(DBGrid1->field(QStringLiteral("code")).toString());
+                 Edit2->setText(DBGrid1->field(QStringLiteral("name")).toString());
+             }});
     // The group is chosen from the list only.
     Kit::OnKey(ComboBox1, [](QKeyEvent *e) { return !e->text().isEmpty() && e->text().at(0).isPrint(); });
     // The name box steps through the search list and searches on F3.
     Kit::OnKey(Edit2, [this](QKeyEvent *e) {
         switch (e->key()) {
-        case Qt::Key_Up: DBGrid2->prior(); return true;
-        case Qt::Key_Down: DBGrid2->next(); return true;
-        case Qt::Key_F3: SearchByName(); return true;
-        default: return false;
+        case Qt::Key_Up:
+            DBGrid2->prior();
+            return true;
+        case Qt::Key_Down:
+            DBGrid2->next();
+            return true;
+        case Qt::Key_F3:
+            SearchByName();
+            return true;
+        default:
+            return false;
         }
     });
 }
@@ -227,9 +236,10 @@ void TForm_fehreste_hesabhaye_tafsily::showTypedCode()
 {
     if (!bank() || !bank()->isConnected() || !AccountCodes::isDigits(Edit1->text()))
         return;
-    QSqlQuery q = Db::exec(bank()->connection(),
-                           QStringLiteral("SELECT a.name, a.tafgroup FROM accountent a WHERE a.r_year = ? AND a.code = ?"),
-                           {GetFiscalYear(), Edit1->text().toLongLong()});
+    QSqlQuery q =
+        Db::exec(bank()->connection(),
+                 QStringLiteral("SELECT a.name, a.tafgroup FROM accountent a WHERE a.r_year = ? AND a.code = ?"),
+                 {GetFiscalYear(), Edit1->text().toLongLong()});
     if (!q.next())
         return;
     Edit2->setText(q.value(0).toString());
@@ -251,7 +261,8 @@ void TForm_fehreste_hesabhaye_tafsily::SearchByName()
 {
     if (!bank() || !bank()->isConnected())
         return;
-    runAction([&] { DetailAccounts(bank()->connection(), GetFiscalYear()).searchByName(found, groupCode(), Edit2->text()); });
+    runAction(
+        [&] { DetailAccounts(bank()->connection(), GetFiscalYear()).searchByName(found, groupCode(), Edit2->text()); });
 }
 
 void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
@@ -261,13 +272,14 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
     const QString year = GetFiscalYear();
     DetailAccounts::Input in{groupCode(), ComboBox1->currentText(), Edit1->text(), Edit2->text()};
     DetailAccounts::Saved saved = DetailAccounts::Saved::Declined;
-    if (!saveRecord(BitBtn1, {}, [&] {
-            const DetailAccounts rules(bank()->connection(), year);
-            saved = rules.save(in, false);
-            if (saved == DetailAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
-                saved = rules.save(in, true);
-        })
-        || saved == DetailAccounts::Saved::Declined)
+    if (!saveRecord(BitBtn1, {},
+                    [&] {
+                        const DetailAccounts rules(bank()->connection(), year);
+                        saved = rules.save(in, false);
+                        if (saved == DetailAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
+                            saved = rules.save(in, true);
+                    }) ||
+        saved == DetailAccounts::Saved::Declined)
         return;
     LabelLastValue->setText(QString::number(list_tafsily_for_tafgroup(bank()->connection(), year, in.groupCode)));
     if (bank()->t_accountent.isOpen())
@@ -288,7 +300,8 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn2Click()
     const qint64 code = Db::toInt64(DBGrid1->field(QStringLiteral("code")));
     bool removed = false;
     removeRecord(BitBtn2, {}, [&] {
-        removed = AskYesNo(MsgDeleteDetailQuestion) && DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code, true);
+        removed = AskYesNo(MsgDeleteDetailQuestion) &&
+            DetailAccounts(bank()->connection(), GetFiscalYear()).remove(code, true);
     });
     if (!removed)
         return;
@@ -356,8 +369,9 @@ QString PickDetailAccount(const DetailPickRequest &request)
     if (!form)
         return {};
     QString result;
-    const auto conn = QObject::connect(form, &TForm_fehreste_hesabhaye_tafsily::picked, form,
-                                       [&result](const QString &, const QString &, const QString &code) { result = code; });
+    const auto conn =
+        QObject::connect(form, &TForm_fehreste_hesabhaye_tafsily::picked, form,
+                         [&result](const QString &, const QString &, const QString &code) { result = code; });
     form->setRequest(request);
     form->execModal();
     QObject::disconnect(conn);

@@ -47,7 +47,7 @@ public:
     QLabel *LabelLastValue = nullptr;
     AccountGrid *DBGrid1 = nullptr;
     QWidget *PanelSearch = nullptr;
-    AccountGrid *DBGrid2 = nullptr;  // search results
+    AccountGrid *DBGrid2 = nullptr; // search results
     QPushButton *BitBtn1 = nullptr;
     QPushButton *BitBtn2 = nullptr;
     QPushButton *BitBtn4 = nullptr;

@@ -39,16 +39,17 @@ TForm_rize_yek_sanad::TForm_rize_yek_sanad(QWidget *parent)
     Edit7->setStyleSheet(QStringLiteral("color: red"));
     // The grid keeps the lines' own columns (the amount painter finds its
     // fields by them) and shows six of them.
-    for (const auto &[field, title] : {std::pair{"radif", ColRadif}, std::pair{"tafsily", ColTafsily},
-                                       std::pair{"moein", ColMoein}, std::pair{"name", ColSharh},
-                                       std::pair{"bedehkar", ColBedehkar}, std::pair{"bestankar", ColBestankar}})
+    for (const auto &[field, title] :
+         {std::pair{"radif", ColRadif}, std::pair{"tafsily", ColTafsily}, std::pair{"moein", ColMoein},
+          std::pair{"name", ColSharh}, std::pair{"bedehkar", ColBedehkar}, std::pair{"bestankar", ColBestankar}})
         t_mas_doc.setTitle(QLatin1String(field), title);
     DBGrid1 = new AccountGrid(QStringLiteral("DBGrid1"), {}, this);
     DBGrid1->setDataSet(&t_mas_doc);
     DrawAmountColumns(DBGrid1, QStringLiteral("bedehkar,bestankar,"));
     connect(DBGrid1->fields(), &QAbstractItemModel::modelReset, this, [this] {
-        static const QStringList shown{QStringLiteral("radif"), QStringLiteral("tafsily"), QStringLiteral("moein"),
-                                       QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar")};
+        static const QStringList shown{QStringLiteral("radif"),    QStringLiteral("tafsily"),
+                                       QStringLiteral("moein"),    QStringLiteral("name"),
+                                       QStringLiteral("bedehkar"), QStringLiteral("bestankar")};
         const QStringList fields = t_mas_doc.fieldNames();
         for (int c = 0; c < fields.size(); ++c)
             DBGrid1->setColumnHidden(c, !shown.contains(fields.at(c).toLower()));
@@ -97,7 +98,8 @@ TForm_rize_yek_sanad::TForm_rize_yek_sanad(QWidget *parent)
 
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_rize_yek_sanad::BitBtn2Click);
     connect(DBGrid1, &AccountGrid::rowChanged, this, [this] { showLine(); });
-    Kit::DeclareKeys(this, {.escapeCloses = {Edit1, Edit2, Edit7, DBGrid1}, .list = DBGrid1, .listKeys = {Edit1, Edit2, Edit7}});
+    Kit::DeclareKeys(
+        this, {.escapeCloses = {Edit1, Edit2, Edit7, DBGrid1}, .list = DBGrid1, .listKeys = {Edit1, Edit2, Edit7}});
 }
 
 void TForm_rize_yek_sanad::activated()
@@ -129,8 +131,10 @@ void TForm_rize_yek_sanad::ShowVoucherDetail()
             Edit7->setText(StateConfirmed);
     }
     const QSqlDatabase db = bank()->connection();
-    Label5->setText(AccountSearch::sum_sanad(db, year, number, QStringLiteral("1")).roundedHalfEven().toGroupedString());
-    Label6->setText(AccountSearch::sum_sanad(db, year, number, QStringLiteral("2")).roundedHalfEven().toGroupedString());
+    Label5->setText(
+        AccountSearch::sum_sanad(db, year, number, QStringLiteral("1")).roundedHalfEven().toGroupedString());
+    Label6->setText(
+        AccountSearch::sum_sanad(db, year, number, QStringLiteral("2")).roundedHalfEven().toGroupedString());
     AccountSearch::mas_doc_for_sanad(t_mas_doc, db, year, number);
     showLine();
 }
@@ -139,8 +143,8 @@ void TForm_rize_yek_sanad::showLine()
 {
     LabelTafsily->setText(LabelTafsilyName + DBGrid1->field(QStringLiteral("tafsily_name")).toString());
     LabelMoein->setText(LabelMoeinName + DBGrid1->field(QStringLiteral("moein_name")).toString());
-    LabelAtf->setText(LabelDocuments + DBGrid1->field(QStringLiteral("mdes")).toString() + QLatin1Char(' ')
-                            + DBGrid1->field(QStringLiteral("most_no")).toString());
+    LabelAtf->setText(LabelDocuments + DBGrid1->field(QStringLiteral("mdes")).toString() + QLatin1Char(' ') +
+                      DBGrid1->field(QStringLiteral("most_no")).toString());
 }
 
 void TForm_rize_yek_sanad::BitBtn2Click()
@@ -149,7 +153,8 @@ void TForm_rize_yek_sanad::BitBtn2Click()
         return;
     DataSet rows(TitleVoucherView);
     if (runAction([&] {
-            AccountSearch::voucherExportQuery(rows, bank()->connection(), GetFiscalYear(), Edit1->text().trimmed().toInt());
+            AccountSearch::voucherExportQuery(rows, bank()->connection(), GetFiscalYear(),
+                                              Edit1->text().trimmed().toInt());
         }))
         ExportQueryToExcel(&rows, this);
 }
@@ -159,7 +164,8 @@ void TForm_rize_yek_sanad::closeEvent(QCloseEvent *event)
     AccountWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    if (auto *lines = qobject_cast<TForm_mas_doc_for_moein_tafsily *>(FormRegistry::existing(QStringLiteral("Form_mas_doc_for_moein_tafsily"))))
+    if (auto *lines = qobject_cast<TForm_mas_doc_for_moein_tafsily *>(
+            FormRegistry::existing(QStringLiteral("Form_mas_doc_for_moein_tafsily"))))
         lines->Label4->setText(QStringLiteral("0"));
     t_list_asnad.close();
 }

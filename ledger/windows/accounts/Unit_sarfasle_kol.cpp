@@ -26,8 +26,10 @@ using namespace AccountUi;
 TForm_sarfasle_kol::TForm_sarfasle_kol(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_sarfasle_kol"), CaptionKol, parent)
 {
-    const Kit::FieldRows rows = Kit::MakeFieldRows(
-        this, {{ColKol, QStringLiteral("Edit1"), FieldKind::Code, 2}, {ColSharh, QStringLiteral("Edit2"), FieldKind::Text, 50}}, 2);
+    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
+                                                   {{ColKol, QStringLiteral("Edit1"), FieldKind::Code, 2},
+                                                    {ColSharh, QStringLiteral("Edit2"), FieldKind::Text, 50}},
+                                                   2);
     Edit1 = rows[0];
     Edit2 = rows[1];
     DigitsOnly(Edit1, 2);
@@ -81,11 +83,12 @@ TForm_sarfasle_kol::TForm_sarfasle_kol(QWidget *parent)
         ShowTypedAccount();
     });
 
-    Kit::DeclareKeys(this, {.enterOrder = {Edit1, Edit2, ComboBox1, BitBtn1},
-                            .escapeCloses = {Edit1, Edit2, BitBtn1, BitBtn2, BitBtn4, DBGrid1},
-                            .list = DBGrid1,
-                            .listKeys = {Edit1},
-                            .listMoved = [this] { copyCurrentRow(); }});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {Edit1, Edit2, ComboBox1, BitBtn1},
+                      .escapeCloses = {Edit1, Edit2, BitBtn1, BitBtn2, BitBtn4, DBGrid1},
+                      .list = DBGrid1,
+                      .listKeys = {Edit1},
+                      .listMoved = [this] { copyCurrentRow(); }});
 }
 
 void TForm_sarfasle_kol::showEvent(QShowEvent *event)
@@ -153,13 +156,15 @@ void TForm_sarfasle_kol::BitBtn1Click()
         return;
     const QString code = Edit1->text();
     GeneralAccounts::Saved saved = GeneralAccounts::Saved::Declined;
-    if (!saveRecord(BitBtn1, {}, [&] {
-            const GeneralAccounts rules(bank()->connection(), GetFiscalYear());
-            const GeneralAccounts::Input in{code, Edit2->text(), ComboBox1->currentText(), nature()};
-            saved = rules.save(in, false);
-            if (saved == GeneralAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
-                saved = rules.save(in, true);
-        }) || saved == GeneralAccounts::Saved::Declined)
+    if (!saveRecord(BitBtn1, {},
+                    [&] {
+                        const GeneralAccounts rules(bank()->connection(), GetFiscalYear());
+                        const GeneralAccounts::Input in{code, Edit2->text(), ComboBox1->currentText(), nature()};
+                        saved = rules.save(in, false);
+                        if (saved == GeneralAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
+                            saved = rules.save(in, true);
+                    }) ||
+        saved == GeneralAccounts::Saved::Declined)
         return;
     refreshLists(code);
     Edit1->clear();
@@ -175,8 +180,8 @@ void TForm_sarfasle_kol::BitBtn2Click()
     const QString name = DBGrid1->field(QStringLiteral("kol")).toString();
     bool removed = false;
     removeRecord(BitBtn2, {}, [&] {
-        removed = !code.isEmpty() && AskYesNo(GeneralAccounts::deleteQuestion(code, name))
-                  && GeneralAccounts(bank()->connection(), GetFiscalYear()).remove(code, true);
+        removed = !code.isEmpty() && AskYesNo(GeneralAccounts::deleteQuestion(code, name)) &&
+            GeneralAccounts(bank()->connection(), GetFiscalYear()).remove(code, true);
     });
     if (removed)
         refreshLists(QString());

@@ -16,13 +16,13 @@ class TForm_sarfasle_kol : public MasterDataWindow {
 public:
     explicit TForm_sarfasle_kol(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;      // code
-    QLineEdit *Edit2 = nullptr;      // name
-    QComboBox *ComboBox1 = nullptr;  // type
+    QLineEdit *Edit1 = nullptr;     // code
+    QLineEdit *Edit2 = nullptr;     // name
+    QComboBox *ComboBox1 = nullptr; // type
     QRadioButton *RadioButton[5] = {};
-    QPushButton *BitBtn1 = nullptr;  // save
-    QPushButton *BitBtn2 = nullptr;  // delete
-    QPushButton *BitBtn4 = nullptr;  // return
+    QPushButton *BitBtn1 = nullptr; // save
+    QPushButton *BitBtn2 = nullptr; // delete
+    QPushButton *BitBtn4 = nullptr; // return
     AccountGrid *DBGrid1 = nullptr;
 
     /// Shows the account with exactly the code in the code box.

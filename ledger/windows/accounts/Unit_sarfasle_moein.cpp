@@ -95,23 +95,23 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
                               this);
     for (auto [column, width] : {std::pair{0, 50}, std::pair{1, 170}, std::pair{2, 110}, std::pair{3, 90}})
         DBGrid1->setColumnWidth(column, width);
-    list.setCalculatedFields({QStringLiteral("own"), QStringLiteral("type_name"), QStringLiteral("expense_name")},
-                             [](DataSet &ds) {
-                                 QHash<int, QString> types, kinds;
-                                 const QSqlDatabase db = ds.database();
-                                 for (auto [table, into] : {std::pair{"type_moein", &types}, std::pair{"type_hazineh", &kinds}}) {
-                                     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM %1").arg(QLatin1String(table)));
-                                     while (q.next())
-                                         into->insert(q.value(0).toInt(), q.value(1).toString());
-                                 }
-                                 for (int row = 0; row < ds.rowCount(); ++row) {
-                                     ds.setValue(row, QStringLiteral("own"), ds.value(row, QStringLiteral("code")).toString().mid(2));
-                                     const QVariant t = ds.value(row, QStringLiteral("type_moein"));
-                                     const QVariant k = ds.value(row, QStringLiteral("type_hazineh"));
-                                     ds.setValue(row, QStringLiteral("type_name"), t.isNull() ? QString() : types.value(t.toInt()));
-                                     ds.setValue(row, QStringLiteral("expense_name"), k.isNull() ? QString() : kinds.value(k.toInt()));
-                                 }
-                             });
+    list.setCalculatedFields(
+        {QStringLiteral("own"), QStringLiteral("type_name"), QStringLiteral("expense_name")}, [](DataSet &ds) {
+            QHash<int, QString> types, kinds;
+            const QSqlDatabase db = ds.database();
+            for (auto [table, into] : {std::pair{"type_moein", &types}, std::pair{"type_hazineh", &kinds}}) {
+                QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM %1").arg(QLatin1String(table)));
+                while (q.next())
+                    into->insert(q.value(0).toInt(), q.value(1).toString());
+            }
+            for (int row = 0; row < ds.rowCount(); ++row) {
+                ds.setValue(row, QStringLiteral("own"), ds.value(row, QStringLiteral("code")).toString().mid(2));
+                const QVariant t = ds.value(row, QStringLiteral("type_moein"));
+                const QVariant k = ds.value(row, QStringLiteral("type_hazineh"));
+                ds.setValue(row, QStringLiteral("type_name"), t.isNull() ? QString() : types.value(t.toInt()));
+                ds.setValue(row, QStringLiteral("expense_name"), k.isNull() ? QString() : kinds.value(k.toInt()));
+            }
+        });
     DBGrid1->setDataSet(&list);
     setList(DBGrid1);
 
@@ -176,12 +176,23 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
     OnKeyPress(Edit1, [this](QKeyEvent *e) {
         switch (e->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: generalEnter(); return true;
-        case Qt::Key_Home: moveGeneral(0); return true;
-        case Qt::Key_End: moveGeneral(1); return true;
-        case Qt::Key_Up: moveGeneral(2); return true;
-        case Qt::Key_Down: moveGeneral(3); return true;
-        default: return false;
+        case Qt::Key_Enter:
+            generalEnter();
+            return true;
+        case Qt::Key_Home:
+            moveGeneral(0);
+            return true;
+        case Qt::Key_End:
+            moveGeneral(1);
+            return true;
+        case Qt::Key_Up:
+            moveGeneral(2);
+            return true;
+        case Qt::Key_Down:
+            moveGeneral(3);
+            return true;
+        default:
+            return false;
         }
     });
     // Enter walks the entry order (the expense kind only when shown); Escape
@@ -245,10 +256,7 @@ void TForm_sarfasle_moein::createLevelBoxes()
     applyLevelVisibility();
 }
 
-QCheckBox *TForm_sarfasle_moein::levelBox(int sath, int group) const
-{
-    return m_levels.value({sath, group});
-}
+QCheckBox *TForm_sarfasle_moein::levelBox(int sath, int group) const { return m_levels.value({sath, group}); }
 
 QList<SubsidiaryAccounts::Level> TForm_sarfasle_moein::checkedLevels() const
 {
@@ -332,10 +340,18 @@ void TForm_sarfasle_moein::moveGeneral(int step)
         return;
     int at = int(codes.indexOf(AccountCodes::generalCode2(Edit1->text())));
     switch (step) {
-    case 0: at = 0; break;
-    case 1: at = int(codes.size()) - 1; break;
-    case 2: at = at < 0 ? 0 : qMax(0, at - 1); break;
-    default: at = at < 0 ? 0 : qMin(int(codes.size()) - 1, at + 1); break;
+    case 0:
+        at = 0;
+        break;
+    case 1:
+        at = int(codes.size()) - 1;
+        break;
+    case 2:
+        at = at < 0 ? 0 : qMax(0, at - 1);
+        break;
+    default:
+        at = at < 0 ? 0 : qMin(int(codes.size()) - 1, at + 1);
+        break;
     }
     ShowGeneralAccount(codes.at(at));
 }
@@ -348,8 +364,8 @@ void TForm_sarfasle_moein::ShowGeneralAccount(const QString &code)
     const QString stored = SubsidiaryAccounts(bank()->connection(), year).storedGeneralCode(code);
     if (stored.isNull())
         return;
-    QSqlQuery q = Db::exec(bank()->connection(), QStringLiteral("SELECT kol, mahiat FROM kol WHERE r_year = ? AND code = ?"),
-                           {year, stored});
+    QSqlQuery q = Db::exec(bank()->connection(),
+                           QStringLiteral("SELECT kol, mahiat FROM kol WHERE r_year = ? AND code = ?"), {year, stored});
     if (!q.next())
         return;
     m_general = AccountCodes::generalCode2(stored);
@@ -442,13 +458,14 @@ void TForm_sarfasle_moein::BitBtn1Click()
     in.nature = nature();
     in.levels = checkedLevels();
     SubsidiaryAccounts::Saved saved = SubsidiaryAccounts::Saved::Declined;
-    if (!saveRecord(BitBtn1, {}, [&] {
-            const SubsidiaryAccounts rules(bank()->connection(), GetFiscalYear());
-            saved = rules.save(in, false);
-            if (saved == SubsidiaryAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
-                saved = rules.save(in, true);
-        })
-        || saved == SubsidiaryAccounts::Saved::Declined)
+    if (!saveRecord(BitBtn1, {},
+                    [&] {
+                        const SubsidiaryAccounts rules(bank()->connection(), GetFiscalYear());
+                        saved = rules.save(in, false);
+                        if (saved == SubsidiaryAccounts::Saved::Declined && AskYesNo(MsgEditExisting))
+                            saved = rules.save(in, true);
+                    }) ||
+        saved == SubsidiaryAccounts::Saved::Declined)
         return;
     const QString code = AccountCodes::subsidiaryCode(in.generalCode, in.ownCode);
     list.refresh();

@@ -23,13 +23,13 @@ class TForm_sarfasle_moein : public MasterDataWindow {
 public:
     explicit TForm_sarfasle_moein(QWidget *parent = nullptr);
 
-    QLineEdit *Edit1 = nullptr;  // general code
-    QLineEdit *Edit2 = nullptr;  // general name
-    QLineEdit *Edit3 = nullptr;  // own code
-    QLineEdit *Edit4 = nullptr;  // name
-    QLineEdit *Edit7 = nullptr;  // "عطف1" -> mdes2
-    QLineEdit *Edit5 = nullptr;  // "عطف2" -> mdes
-    QLineEdit *Edit6 = nullptr;  // quantity label
+    QLineEdit *Edit1 = nullptr;     // general code
+    QLineEdit *Edit2 = nullptr;     // general name
+    QLineEdit *Edit3 = nullptr;     // own code
+    QLineEdit *Edit4 = nullptr;     // name
+    QLineEdit *Edit7 = nullptr;     // "عطف1" -> mdes2
+    QLineEdit *Edit5 = nullptr;     // "عطف2" -> mdes
+    QLineEdit *Edit6 = nullptr;     // quantity label
     QCheckBox *CheckBox1 = nullptr; // due dates
     QCheckBox *CheckBox2 = nullptr; // expiry dates
     QCheckBox *CheckBox3 = nullptr; // reference matching

@@ -54,10 +54,17 @@ TForm_serch::TForm_serch(QWidget *parent) : AccountWindow(QStringLiteral("Form_s
     connect(RadioButton5, &QRadioButton::clicked, this, backToEdit);
     auto keys = [this](QKeyEvent *e) {
         switch (e->key()) {
-        case Qt::Key_Escape: close(); return true;
-        case Qt::Key_Up: DBGrid1->prior(); return true;
-        case Qt::Key_Down: DBGrid1->next(); return true;
-        default: return false;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        case Qt::Key_Up:
+            DBGrid1->prior();
+            return true;
+        case Qt::Key_Down:
+            DBGrid1->next();
+            return true;
+        default:
+            return false;
         }
     };
     OnKeyPress(Edit1, [this, keys](QKeyEvent *e) {
@@ -77,10 +84,7 @@ TForm_serch::TForm_serch(QWidget *parent) : AccountWindow(QStringLiteral("Form_s
     });
 }
 
-void TForm_serch::activated()
-{
-    Edit1->setFocus();
-}
+void TForm_serch::activated() { Edit1->setFocus(); }
 
 void TForm_serch::Search()
 {

@@ -69,22 +69,23 @@ Tform_tafsily_group::Tform_tafsily_group(QWidget *parent)
     });
     connect(edit1, &QLineEdit::editingFinished, this, &Tform_tafsily_group::showTypedGroup);
 
-    Kit::DeclareKeys(this, {.enterOrder = {edit1, Edit3, Edit2, Edit4, BitBtn1},
-                            .escapeCloses = {edit1, Edit3, Edit2, Edit4, BitBtn1, BitBtn2, BitBtn3, DBGrid1},
-                            .insertStarts = {edit1},
-                            .insert =
-                                [this] {
-                                    for (QLineEdit *e : {edit1, Edit3, Edit2, Edit4})
-                                        e->clear();
-                                    edit1->setFocus();
-                                },
-                            .list = DBGrid1,
-                            .listKeys = {edit1},
-                            .listMoved =
-                                [this] {
-                                    edit1->setText(DBGrid1->field(QStringLiteral("code")).toString());
-                                    FillDetailGroupEdits();
-                                }});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {edit1, Edit3, Edit2, Edit4, BitBtn1},
+                      .escapeCloses = {edit1, Edit3, Edit2, Edit4, BitBtn1, BitBtn2, BitBtn3, DBGrid1},
+                      .insertStarts = {edit1},
+                      .insert =
+                          [this] {
+                              for (QLineEdit *e : {edit1, Edit3, Edit2, Edit4})
+                                  e->clear();
+                              edit1->setFocus();
+                          },
+                      .list = DBGrid1,
+                      .listKeys = {edit1},
+                      .listMoved =
+                          [this] {
+                              edit1->setText(DBGrid1->field(QStringLiteral("code")).toString());
+                              FillDetailGroupEdits();
+                          }});
     // Insert in the list starts nothing.
     Kit::OnKey(DBGrid1, [](QKeyEvent *e) { return e->key() == Qt::Key_Insert; });
 }
@@ -134,13 +135,15 @@ void Tform_tafsily_group::BitBtn1Click()
         return;
     DetailGroups::Saved saved = DetailGroups::Saved::Declined;
     const QString code = edit1->text();
-    if (!saveRecord(BitBtn1, {}, [&] {
-            const DetailGroups rules(bank()->connection());
-            const DetailGroup group{code, Edit3->text(), Edit2->text(), Edit4->text()};
-            saved = rules.save(group, false);
-            if (saved == DetailGroups::Saved::Declined && AskYesNo(MsgEditExisting))
-                saved = rules.save(group, true);
-        }) || saved == DetailGroups::Saved::Declined)
+    if (!saveRecord(BitBtn1, {},
+                    [&] {
+                        const DetailGroups rules(bank()->connection());
+                        const DetailGroup group{code, Edit3->text(), Edit2->text(), Edit4->text()};
+                        saved = rules.save(group, false);
+                        if (saved == DetailGroups::Saved::Declined && AskYesNo(MsgEditExisting))
+                            saved = rules.save(group, true);
+                    }) ||
+        saved == DetailGroups::Saved::Declined)
         return;
     openList();
     const int row = bank()->t_tafsily_group.find(QStringLiteral("code"), code);
@@ -158,8 +161,8 @@ void Tform_tafsily_group::BitBtn2Click()
     const QString code = DBGrid1->field(QStringLiteral("code")).toString();
     bool removed = false;
     removeRecord(BitBtn2, {}, [&] {
-        removed = !code.trimmed().isEmpty() && AskYesNo(MsgDeleteGroupQuestion)
-                  && DetailGroups(bank()->connection()).remove(code, true);
+        removed = !code.trimmed().isEmpty() && AskYesNo(MsgDeleteGroupQuestion) &&
+            DetailGroups(bank()->connection()).remove(code, true);
     });
     if (removed)
         openList();

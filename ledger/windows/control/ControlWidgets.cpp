@@ -13,17 +13,11 @@
 
 namespace ControlUi {
 
-void OnKey(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
-{
-    Kit::OnKey(widget, std::move(handler));
-}
+void OnKey(QWidget *widget, std::function<bool(QKeyEvent *)> handler) { Kit::OnKey(widget, std::move(handler)); }
 
 bool IsEnter(const QKeyEvent *event) { return Kit::IsEnter(event); }
 
-void DigitsOnly(QLineEdit *edit, int maxLength)
-{
-    SetFieldKind(edit, FieldKind::Number, maxLength);
-}
+void DigitsOnly(QLineEdit *edit, int maxLength) { SetFieldKind(edit, FieldKind::Number, maxLength); }
 
 QLineEdit *ShowBox(QWidget *parent, const char *name)
 {

@@ -15,8 +15,9 @@ void RegisterLedgerControlForms()
 
     // The review from the main menu: "R" reviews with its two buttons, "N"
     // only shows the vouchers.
-    MenuCommands::registerCommand(MenuId::VoucherReview,
-                                  [](const MenuCommandContext &) { ShowVoucherReview(std::nullopt, QStringLiteral("R")); });
-    MenuCommands::registerCommand(MenuId::VoucherView,
-                                  [](const MenuCommandContext &) { ShowVoucherReview(std::nullopt, QStringLiteral("N")); });
+    MenuCommands::registerCommand(MenuId::VoucherReview, [](const MenuCommandContext &) {
+        ShowVoucherReview(std::nullopt, QStringLiteral("R"));
+    });
+    MenuCommands::registerCommand(
+        MenuId::VoucherView, [](const MenuCommandContext &) { ShowVoucherReview(std::nullopt, QStringLiteral("N")); });
 }

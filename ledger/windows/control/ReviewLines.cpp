@@ -16,13 +16,13 @@ using namespace ControlText;
 const QList<QPair<QString, QString>> &ReviewLineColumns()
 {
     static const QList<QPair<QString, QString>> columns{
-        {QStringLiteral("T220"), ColT220},          {QStringLiteral("radif"), ColRadif},
-        {QStringLiteral("tafsily"), ColTafsily},    {QStringLiteral("moein"), ColMoein},
-        {QStringLiteral("name"), ColSharh},         {QStringLiteral("bedehkar"), ColBedehkar},
+        {QStringLiteral("T220"), ColT220},           {QStringLiteral("radif"), ColRadif},
+        {QStringLiteral("tafsily"), ColTafsily},     {QStringLiteral("moein"), ColMoein},
+        {QStringLiteral("name"), ColSharh},          {QStringLiteral("bedehkar"), ColBedehkar},
         {QStringLiteral("bestankar"), ColBestankar}, {QStringLiteral("qty_bed"), ColQtyIn},
-        {QStringLiteral("qty_bes"), ColQtyOut},     {QStringLiteral("tafsily2"), ColTafsily2},
-        {QStringLiteral("tafsily3"), ColTafsily3},  {QStringLiteral("sarresid"), ColSarresid},
-        {QStringLiteral("note"), ColNote},          {QStringLiteral("atf1"), ColAtf1}};
+        {QStringLiteral("qty_bes"), ColQtyOut},      {QStringLiteral("tafsily2"), ColTafsily2},
+        {QStringLiteral("tafsily3"), ColTafsily3},   {QStringLiteral("sarresid"), ColSarresid},
+        {QStringLiteral("note"), ColNote},           {QStringLiteral("atf1"), ColAtf1}};
     return columns;
 }
 
@@ -58,15 +58,17 @@ public:
         const int number = m_form->t_mas_doc.value(index.row(), QStringLiteral("sanad_no")).toInt();
         const int radif = m_form->t_mas_doc.value(index.row(), QStringLiteral("radif")).toInt();
         const QString name = field(index);
-        const bool written = runAction([&] {
-            VoucherReview(sharedDb(), GetFiscalYear()).writeLineField(number, radif, name, value);
-        });
+        const bool written =
+            runAction([&] { VoucherReview(sharedDb(), GetFiscalYear()).writeLineField(number, radif, name, value); });
         if (written) {
             // Shown again after the editor has closed.
-            QMetaObject::invokeMethod(m_form, [form = m_form, row = index.row()] {
-                form->ShowReviewedVoucher();
-                form->DBGrid1->selectRow(row);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_form,
+                [form = m_form, row = index.row()] {
+                    form->ShowReviewedVoucher();
+                    form->DBGrid1->selectRow(row);
+                },
+                Qt::QueuedConnection);
         }
         return written;
     }

@@ -55,7 +55,6 @@ QLineEdit *numberBox(QWidget *parent, const char *name)
 TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent)
     : KitWindow(QStringLiteral("Form_residegi_asnad"), ReviewCaption, parent)
 {
-
     titr = new QLabel(ReviewTitle, this);
     titr->setObjectName(QStringLiteral("titr"));
     titr->setAlignment(Qt::AlignCenter);
@@ -207,7 +206,6 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent)
     under->setColumnStretch(0, 1);
     under->setColumnStretch(1, 1);
 
-
     auto *body = new QHBoxLayout;
     body->addWidget(DBGrid1, 3);
     body->addWidget(DBGrid2, 1);
@@ -272,12 +270,12 @@ TForm_residegi_asnad::TForm_residegi_asnad(QWidget *parent)
     });
     // Other head boxes, the buttons and the lines grid: only moving and Esc.
     for (QWidget *w : std::initializer_list<QWidget *>{Edit2, Edit3, Edit7, Button1, Button2, Button3, Button5, BitBtn1,
-                                                      BitBtn2, DBGrid1})
+                                                       BitBtn2, DBGrid1})
         OnKey(w, [this, w](QKeyEvent *k) {
             if (w == DBGrid1 && m_hidden && k->key() != Qt::Key_Escape)
                 return false; // the hidden edit mode works the grid as usual
-            if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Home
-                || k->key() == Qt::Key_End || k->key() == Qt::Key_Escape)
+            if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down || k->key() == Qt::Key_Home ||
+                k->key() == Qt::Key_End || k->key() == Qt::Key_Escape)
                 return handleNavigation(k->key());
             return false;
         });
@@ -442,8 +440,12 @@ bool TForm_residegi_asnad::handleNavigation(int key)
     runAction([&] {
         const VoucherReview r = rules();
         switch (key) {
-        case Qt::Key_Up: target = r.up(shownNumber()); break;
-        case Qt::Key_Down: target = r.down(shownNumber()); break;
+        case Qt::Key_Up:
+            target = r.up(shownNumber());
+            break;
+        case Qt::Key_Down:
+            target = r.down(shownNumber());
+            break;
         case Qt::Key_Home:
             if (m_browse)
                 target = r.firstByNumber();
@@ -456,7 +458,8 @@ bool TForm_residegi_asnad::handleNavigation(int key)
             else
                 move = false;
             break;
-        default: move = false;
+        default:
+            move = false;
         }
     });
     if (!move)
@@ -497,7 +500,8 @@ void TForm_residegi_asnad::searchEnter()
 
 void TForm_residegi_asnad::ConfirmReviewedVoucher()
 {
-    if (!connected() || !Button1->isVisible() || !changesAllowed() || !CheckAccess(this, Button1->objectName(), Button1->text()))
+    if (!connected() || !Button1->isVisible() || !changesAllowed() ||
+        !CheckAccess(this, Button1->objectName(), Button1->text()))
         return;
     const auto number = shownNumber();
     if (!number || t_list_asnad.isEmpty())
@@ -515,7 +519,8 @@ void TForm_residegi_asnad::ConfirmReviewedVoucher()
 
 void TForm_residegi_asnad::ReturnReviewedVoucher()
 {
-    if (!connected() || !Button2->isVisible() || !changesAllowed() || !CheckAccess(this, Button2->objectName(), Button2->text()))
+    if (!connected() || !Button2->isVisible() || !changesAllowed() ||
+        !CheckAccess(this, Button2->objectName(), Button2->text()))
         return;
     const auto number = shownNumber();
     if (!number)
@@ -528,8 +533,9 @@ void TForm_residegi_asnad::ReturnReviewedVoucher()
             vouchers->Edit1->setText(QString::number(*number));
         if (!r.isReviewable(*number)) {
             ShowMessage(VoucherMissing);
-            showNumber(t_list_asnad.isEmpty() ? std::nullopt
-                                              : std::optional<int>(t_list_asnad.field(QStringLiteral("sanad_no")).toInt()));
+            showNumber(t_list_asnad.isEmpty()
+                           ? std::nullopt
+                           : std::optional<int>(t_list_asnad.field(QStringLiteral("sanad_no")).toInt()));
             return;
         }
         r.checkReturnable(*number);
@@ -630,8 +636,8 @@ void TForm_residegi_asnad::setHiddenMode(bool on)
 {
     m_hidden = on;
     DBGrid2->setVisible(on);
-    DBGrid1->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                      | QAbstractItemView::AnyKeyPressed
+    DBGrid1->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                     QAbstractItemView::AnyKeyPressed
                                 : QAbstractItemView::NoEditTriggers);
     if (on && connected())
         runAction([&] { rules().loadAllHeads(t_heads); });

@@ -27,14 +27,14 @@ public:
     explicit TForm_residegi_asnad(QWidget *parent = nullptr);
     ~TForm_residegi_asnad() override;
 
-    QLabel *titr = nullptr;  // title; a click asks for the access code
-    QLabel *input = nullptr; // hidden: the mode, "R" review, anything else view
-    QLineEdit *Edit1 = nullptr; // voucher number
-    QLineEdit *Edit2 = nullptr; // date
-    QLineEdit *Edit3 = nullptr; // type name
-    QLineEdit *Edit7 = nullptr; // state name
-    QLabel *Label17 = nullptr;  // number before final registration
-    QLabel *sLabel1 = nullptr;  // head description
+    QLabel *titr = nullptr;        // title; a click asks for the access code
+    QLabel *input = nullptr;       // hidden: the mode, "R" review, anything else view
+    QLineEdit *Edit1 = nullptr;    // voucher number
+    QLineEdit *Edit2 = nullptr;    // date
+    QLineEdit *Edit3 = nullptr;    // type name
+    QLineEdit *Edit7 = nullptr;    // state name
+    QLabel *Label17 = nullptr;     // number before final registration
+    QLabel *sLabel1 = nullptr;     // head description
     QTableView *DBGrid1 = nullptr; // lines
     QTableView *DBGrid2 = nullptr; // heads (hidden edit mode only)
     QLabel *LabelTafsily = nullptr;

@@ -45,7 +45,6 @@ QLabel *valueLabel(QWidget *parent)
 TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent)
     : KitWindow(QStringLiteral("Form_sabte_ghatei_asnad"), FinalCaption, parent)
 {
-
     auto *title = new QLabel(FinalCaption, this);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: navy"));
@@ -85,10 +84,12 @@ TForm_sabte_ghatei_asnad::TForm_sabte_ghatei_asnad(QWidget *parent)
     dayRow->addStretch();
 
     auto *info = new QGridLayout;
-    const QList<QPair<QString, QLabel *>> rows{
-        {LastFinalNumber, LabelLastFinalNo}, {LastFinalDate, LabelLastFinalDate},
-        {LastTemporaryNumber, LabelLastTempNo}, {LastTemporaryDate, LabelLastTempDate},
-        {IssuedCount, LabelIssued},          {UncontrolledCount, LabelUncontrolled}};
+    const QList<QPair<QString, QLabel *>> rows{{LastFinalNumber, LabelLastFinalNo},
+                                               {LastFinalDate, LabelLastFinalDate},
+                                               {LastTemporaryNumber, LabelLastTempNo},
+                                               {LastTemporaryDate, LabelLastTempDate},
+                                               {IssuedCount, LabelIssued},
+                                               {UncontrolledCount, LabelUncontrolled}};
     for (int i = 0; i < rows.size(); ++i) {
         info->addWidget(new QLabel(rows.at(i).first, this), i / 2, (i % 2) * 2);
         info->addWidget(rows.at(i).second, i / 2, (i % 2) * 2 + 1);
@@ -136,7 +137,8 @@ void TForm_sabte_ghatei_asnad::fillInfo()
         const FinalRegistration::Info info = FinalRegistration(sharedDb(), GetFiscalYear()).info();
         LabelLastFinalNo->setText(info.lastFinal ? QString::number(info.lastFinal->number) : QStringLiteral("0"));
         LabelLastFinalDate->setText(info.lastFinal ? info.lastFinal->date : QString());
-        LabelLastTempNo->setText(info.lastTemporary ? QString::number(info.lastTemporary->number) : QStringLiteral("0"));
+        LabelLastTempNo->setText(info.lastTemporary ? QString::number(info.lastTemporary->number)
+                                                    : QStringLiteral("0"));
         LabelLastTempDate->setText(info.lastTemporary ? info.lastTemporary->date : QString());
     });
 }
@@ -208,8 +210,8 @@ bool TForm_sabte_ghatei_asnad::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Edit1 && event->type() == QEvent::FocusOut && !m_validating && isVisible()) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-            && !DateValidationMessage(Edit1->text().trimmed()).isEmpty()) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !DateValidationMessage(Edit1->text().trimmed()).isEmpty()) {
             m_validating = true;
             ValidateDate(Edit1->text().trimmed());
             Edit1->setFocus();

@@ -80,15 +80,16 @@ TForm_control_asnad_movaghat::TForm_control_asnad_movaghat(QWidget *parent) : QD
     numberRow->addStretch();
 
     auto *counters = new QGridLayout;
-    const QList<QPair<QString, QLineEdit *>> boxes{{VoucherCountCaption, Edit8}, {LineCountCaption, Edit6},
-                                                   {Unbalanced, Edit3},          {WrongDetailCaption, Edit4},
+    const QList<QPair<QString, QLineEdit *>> boxes{{VoucherCountCaption, Edit8},
+                                                   {LineCountCaption, Edit6},
+                                                   {Unbalanced, Edit3},
+                                                   {WrongDetailCaption, Edit4},
                                                    {WithoutLinesCaption, Edit9}};
     for (int i = 0; i < boxes.size(); ++i) {
         counters->addWidget(caption(boxes.at(i).first, this), i, 0);
         counters->addWidget(boxes.at(i).second, i, 1);
     }
     counters->setColumnStretch(2, 1);
-
 
     // The users entering or editing vouchers of the number.
     Panel4 = new QFrame(this);

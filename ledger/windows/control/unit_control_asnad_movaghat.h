@@ -24,18 +24,18 @@ public:
     explicit TForm_control_asnad_movaghat(QWidget *parent = nullptr);
     ~TForm_control_asnad_movaghat() override;
 
-    QLineEdit *Edit2 = nullptr; // voucher number
-    QLineEdit *Edit3 = nullptr; // unbalanced vouchers
-    QLineEdit *Edit4 = nullptr; // wrong detail codes
-    QLineEdit *Edit6 = nullptr; // lines examined
-    QLineEdit *Edit8 = nullptr; // vouchers examined
-    QLineEdit *Edit9 = nullptr; // vouchers without lines
+    QLineEdit *Edit2 = nullptr;     // voucher number
+    QLineEdit *Edit3 = nullptr;     // unbalanced vouchers
+    QLineEdit *Edit4 = nullptr;     // wrong detail codes
+    QLineEdit *Edit6 = nullptr;     // lines examined
+    QLineEdit *Edit8 = nullptr;     // vouchers examined
+    QLineEdit *Edit9 = nullptr;     // vouchers without lines
     QPushButton *Button1 = nullptr; // the check list
     QPushButton *Button2 = nullptr; // temporary registration
     QPushButton *Button3 = nullptr; // back
     QFrame *Panel4 = nullptr;       // users entering or editing vouchers
     QTableView *DBGrid1 = nullptr;
-    QFrame *Panel6 = nullptr;       // the check list
+    QFrame *Panel6 = nullptr; // the check list
     QTableView *DBGrid2 = nullptr;
 
     DataSet t_error{QStringLiteral("t_error")};

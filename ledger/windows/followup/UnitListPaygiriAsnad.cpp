@@ -35,8 +35,8 @@ QStandardItem *cell(const QString &text, bool left = false)
     return item;
 }
 
-const char *const SortCaptions[DocumentTracking::SortKeyCount] = {
-    "تفصیل", "تاریخ صدور", "تاریخ سررسید", "مبلغ", "شماره چک", "شماره سند مالی", "تاریخ وصول"};
+const char *const SortCaptions[DocumentTracking::SortKeyCount] = {"تفصیل",    "تاریخ صدور",     "تاریخ سررسید", "مبلغ",
+                                                                  "شماره چک", "شماره سند مالی", "تاریخ وصول"};
 
 } // namespace
 
@@ -71,12 +71,11 @@ TFormListPaygiriAsnad::TFormListPaygiriAsnad(QWidget *parent)
     Label3 = Kit::Label(this, QStringLiteral("Label3"));
     accounts.box->layout()->addWidget(Edit1);
     accounts.box->layout()->addWidget(Label3);
-    const Kit::OptionGroup cleared =
-        Kit::Radios(this, QStringLiteral("GroupBox2"), QStringLiteral("وضعیت وصول شدن"),
-                    {{QStringLiteral("RadioButton3"), QStringLiteral("کل اسناد")},
-                     {QStringLiteral("RadioButton4"), QStringLiteral("وصول شده ها")},
-                     {QStringLiteral("RadioButton5"), QStringLiteral("وصول نشده ها")}},
-                    2, Qt::Vertical);
+    const Kit::OptionGroup cleared = Kit::Radios(this, QStringLiteral("GroupBox2"), QStringLiteral("وضعیت وصول شدن"),
+                                                 {{QStringLiteral("RadioButton3"), QStringLiteral("کل اسناد")},
+                                                  {QStringLiteral("RadioButton4"), QStringLiteral("وصول شده ها")},
+                                                  {QStringLiteral("RadioButton5"), QStringLiteral("وصول نشده ها")}},
+                                                 2, Qt::Vertical);
     GroupCleared = cleared.box;
     clearedOptions = cleared.buttons;
 
@@ -96,9 +95,10 @@ TFormListPaygiriAsnad::TFormListPaygiriAsnad(QWidget *parent)
 
     DBGrid2 = Kit::ListGrid(this, QStringLiteral("DBGrid2"));
     m_model = new QStandardItemModel(0, 9, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("شماره تفصیل"), QStringLiteral("شماره چک"), QStringLiteral("تاریخ صدور"),
-                                        QStringLiteral("سند صدور"), QStringLiteral("شرح"), QStringLiteral("مبلغ"),
-                                        QStringLiteral("سررسید"), QStringLiteral("سند وصول"), QStringLiteral("تاریخ وصول")});
+    m_model->setHorizontalHeaderLabels({QStringLiteral("شماره تفصیل"), QStringLiteral("شماره چک"),
+                                        QStringLiteral("تاریخ صدور"), QStringLiteral("سند صدور"), QStringLiteral("شرح"),
+                                        QStringLiteral("مبلغ"), QStringLiteral("سررسید"), QStringLiteral("سند وصول"),
+                                        QStringLiteral("تاریخ وصول")});
     DBGrid2->setModel(m_model);
     const int widths[] = {150, 100, 85, 70, 200, 120, 85, 70, 85};
     for (int c = 0; c < 9; ++c)
@@ -147,10 +147,7 @@ TFormListPaygiriAsnad::TFormListPaygiriAsnad(QWidget *parent)
     Kit::EscapeCloses(this, {Edit6, Edit2, Edit3, Edit4, Edit5, Edit1, BitBtn1, Button1, DBGrid2});
 }
 
-void TFormListPaygiriAsnad::setAvalinBar()
-{
-    m_firstActivation = true;
-}
+void TFormListPaygiriAsnad::setAvalinBar() { m_firstActivation = true; }
 
 void TFormListPaygiriAsnad::activated()
 {
@@ -200,24 +197,23 @@ void TFormListPaygiriAsnad::prepare()
     f.issueTo = Edit3->text();
     f.dueFrom = Edit4->text();
     f.dueTo = Edit5->text();
-    const int c = clearedOptions.indexOf(
-        [&]() -> QAbstractButton * {
-            for (QAbstractButton *b : clearedOptions)
-                if (b->isChecked())
-                    return b;
-            return clearedOptions.last();
-        }());
+    const int c = clearedOptions.indexOf([&]() -> QAbstractButton * {
+        for (QAbstractButton *b : clearedOptions)
+            if (b->isChecked())
+                return b;
+        return clearedOptions.last();
+    }());
     f.cleared = c == 0 ? DocumentTracking::Cleared::All
-                : c == 1 ? DocumentTracking::Cleared::Cleared
-                         : DocumentTracking::Cleared::Open;
+        : c == 1       ? DocumentTracking::Cleared::Cleared
+                       : DocumentTracking::Cleared::Open;
     f.sortKeys = m_sort;
     runAction([&] {
         m_rows = DocumentTracking::list(bank()->connection(), Session().fiscalYear,
                                         DocumentTracking::kindOfHint(Label1->property("hint").toString()), f);
     });
     for (const auto &r : m_rows)
-        m_model->appendRow({cell(r.sharhtafsil), cell(r.mostNo), cell(r.date), cell(QString::number(r.sanadNo)), cell(r.name),
-                            cell(GroupDigits(QString::number(r.price / 10000)), true), cell(r.sarresid),
+        m_model->appendRow({cell(r.sharhtafsil), cell(r.mostNo), cell(r.date), cell(QString::number(r.sanadNo)),
+                            cell(r.name), cell(GroupDigits(QString::number(r.price / 10000)), true), cell(r.sarresid),
                             cell(r.clearingVoucher.isNull() ? QString() : r.clearingVoucher.toString()),
                             cell(r.clearingDate)});
     for (int row = 0; row < m_model->rowCount(); ++row)

@@ -23,23 +23,23 @@ class TFormListPaygiriAsnad : public KitWindow {
 public:
     explicit TFormListPaygiriAsnad(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;      // title; its hint "Pardakhtani" or "Daryaftani"
-    QLineEdit *Edit6 = nullptr;    // subsidiary account
-    QLabel *Label8 = nullptr;      // its name
-    QLineEdit *Edit2 = nullptr;    // issue dates
+    QLabel *Label1 = nullptr;   // title; its hint "Pardakhtani" or "Daryaftani"
+    QLineEdit *Edit6 = nullptr; // subsidiary account
+    QLabel *Label8 = nullptr;   // its name
+    QLineEdit *Edit2 = nullptr; // issue dates
     QLineEdit *Edit3 = nullptr;
-    QLineEdit *Edit4 = nullptr;    // due dates
+    QLineEdit *Edit4 = nullptr; // due dates
     QLineEdit *Edit5 = nullptr;
-    QAbstractButton *RadioAll = nullptr;      // "کل اسناد" of the accounts box
-    QAbstractButton *RadioOnly = nullptr;     // "تنها اسناد مربوط به"
-    QLineEdit *Edit1 = nullptr;    // detail account
-    QLabel *Label3 = nullptr;      // its name
+    QAbstractButton *RadioAll = nullptr;  // "کل اسناد" of the accounts box
+    QAbstractButton *RadioOnly = nullptr; // "تنها اسناد مربوط به"
+    QLineEdit *Edit1 = nullptr;           // detail account
+    QLabel *Label3 = nullptr;             // its name
     QGroupBox *GroupCleared = nullptr;
-    QList<QAbstractButton *> clearedOptions;  // all, cleared, not cleared
-    QList<QCheckBox *> sortBoxes;             // the seven keys
-    QList<QLabel *> sortLabels;               // their positions
+    QList<QAbstractButton *> clearedOptions; // all, cleared, not cleared
+    QList<QCheckBox *> sortBoxes;            // the seven keys
+    QList<QLabel *> sortLabels;              // their positions
     QPushButton *BitBtn1 = nullptr;
-    QPushButton *Button1 = nullptr;           // Excel
+    QPushButton *Button1 = nullptr; // Excel
     QTableView *DBGrid2 = nullptr;
     DetailCodeField *moeinField = nullptr;  // Edit6 with Label8 and its grid
     DetailCodeField *detailField = nullptr; // Edit1 with Label3 and its grid

@@ -66,9 +66,9 @@ TForm_paygiri::TForm_paygiri(QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
     m_model = new QStandardItemModel(0, ColumnCount, this);
-    m_model->setHorizontalHeaderLabels({QStringLiteral("شماره همراه"), QStringLiteral("انتخاب"), QStringLiteral("کد تفصيل"),
-                                        QStringLiteral("شرح"), QStringLiteral("بد"), QStringLiteral("بس"),
-                                        QStringLiteral("مانده"), QStringLiteral("آخرين گردش  بد"),
+    m_model->setHorizontalHeaderLabels({QStringLiteral("شماره همراه"), QStringLiteral("انتخاب"),
+                                        QStringLiteral("کد تفصيل"), QStringLiteral("شرح"), QStringLiteral("بد"),
+                                        QStringLiteral("بس"), QStringLiteral("مانده"), QStringLiteral("آخرين گردش  بد"),
                                         QStringLiteral("آخرین گردش بس")});
     DBGrid1->setModel(m_model);
     const int widths[ColumnCount] = {110, 45, 70, 180, 110, 110, 110, 95, 95};
@@ -131,7 +131,8 @@ TForm_paygiri::TForm_paygiri(QWidget *parent)
             return;
         const QString chosen = item->text().trimmed();
         runAction([&] {
-            FollowUp::setChosen(bank()->connection(), Session().userCode, m_rows[item->row()].tafsily, !chosen.isEmpty());
+            FollowUp::setChosen(bank()->connection(), Session().userCode, m_rows[item->row()].tafsily,
+                                !chosen.isEmpty());
         });
         m_rows[item->row()].entekhab = chosen.isEmpty() ? QStringLiteral(" ") : QStringLiteral("*");
     });
@@ -139,10 +140,7 @@ TForm_paygiri::TForm_paygiri(QWidget *parent)
     Kit::EscapeCloses(this, {sEdit1, sEdit2, ComboBox2, ComboBox3, sEdit3, Edit1, sBitBtn1, Edit2, Button2, Button1});
 }
 
-void TForm_paygiri::activated()
-{
-    sEdit1->setFocus();
-}
+void TForm_paygiri::activated() { sEdit1->setFocus(); }
 
 void TForm_paygiri::prepare()
 {
@@ -155,9 +153,9 @@ void TForm_paygiri::prepare()
     FollowUp::Criteria c;
     c.moeins = sEdit1->text();
     c.limit = sEdit2->text();
-    c.side = ComboBox2->currentIndex() == 0   ? FollowUp::Side::Debit
-             : ComboBox2->currentIndex() == 1 ? FollowUp::Side::Credit
-                                              : FollowUp::Side::Any;
+    c.side = ComboBox2->currentIndex() == 0 ? FollowUp::Side::Debit
+        : ComboBox2->currentIndex() == 1    ? FollowUp::Side::Credit
+                                            : FollowUp::Side::Any;
     c.beforeDate = sEdit3->text();
     c.nameWords = Edit1->text();
     const bool done = runAction([&] {

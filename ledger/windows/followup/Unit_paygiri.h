@@ -17,15 +17,15 @@ class TForm_paygiri : public KitWindow {
 public:
     explicit TForm_paygiri(QWidget *parent = nullptr);
 
-    QLineEdit *sEdit1 = nullptr;   // subsidiary codes
-    QLineEdit *sEdit2 = nullptr;   // limit
+    QLineEdit *sEdit1 = nullptr; // subsidiary codes
+    QLineEdit *sEdit2 = nullptr; // limit
     QComboBox *ComboBox2 = nullptr;
     QComboBox *ComboBox3 = nullptr;
-    QLineEdit *sEdit3 = nullptr;   // date
-    QLineEdit *Edit1 = nullptr;    // part of the name
+    QLineEdit *sEdit3 = nullptr; // date
+    QLineEdit *Edit1 = nullptr;  // part of the name
     QPushButton *sBitBtn1 = nullptr;
     QTableView *DBGrid1 = nullptr;
-    QLineEdit *Edit2 = nullptr;    // replacement code
+    QLineEdit *Edit2 = nullptr; // replacement code
     QPushButton *Button2 = nullptr;
     QPushButton *Button1 = nullptr;
 

@@ -24,13 +24,18 @@ void RegisterAccountInquiryForms()
 {
     FormRegistry::registerForm(QStringLiteral("Form_hesab_kol"), [] { return new TForm_hesab_kol; });
     FormRegistry::registerForm(QStringLiteral("Form_hesab_moein"), [] { return new TForm_hesab_moein; });
-    FormRegistry::registerForm(QStringLiteral("Form_hesab_tafsily_for_moein"), [] { return new TForm_hesab_tafsily_for_moein; });
-    FormRegistry::registerForm(QStringLiteral("form_hesab_tafsil2y_for_moein"), [] { return new Tform_hesab_tafsil2y_for_moein; });
-    FormRegistry::registerForm(QStringLiteral("form_hesab_tafsil3y_for_moein"), [] { return new Tform_hesab_tafsil3y_for_moein; });
-    FormRegistry::registerForm(QStringLiteral("Form_mas_doc_for_moein_tafsily"), [] { return new TForm_mas_doc_for_moein_tafsily; });
+    FormRegistry::registerForm(QStringLiteral("Form_hesab_tafsily_for_moein"),
+                               [] { return new TForm_hesab_tafsily_for_moein; });
+    FormRegistry::registerForm(QStringLiteral("form_hesab_tafsil2y_for_moein"),
+                               [] { return new Tform_hesab_tafsil2y_for_moein; });
+    FormRegistry::registerForm(QStringLiteral("form_hesab_tafsil3y_for_moein"),
+                               [] { return new Tform_hesab_tafsil3y_for_moein; });
+    FormRegistry::registerForm(QStringLiteral("Form_mas_doc_for_moein_tafsily"),
+                               [] { return new TForm_mas_doc_for_moein_tafsily; });
 }
 
-void ShowAccountLines(const QString &moein, const QString &tafsily1, const QString &tafsily2, const QString &tafsily3, bool modal)
+void ShowAccountLines(const QString &moein, const QString &tafsily1, const QString &tafsily2, const QString &tafsily3,
+                      bool modal)
 {
     auto *form = FormRegistry::get<TForm_mas_doc_for_moein_tafsily>(QStringLiteral("Form_mas_doc_for_moein_tafsily"));
     if (!form)
@@ -56,12 +61,6 @@ void ShowAccountLines(const QString &moein, const QString &tafsily1, const QStri
     form->activateWindow();
 }
 
-void SetPrintAccountCard(PrintAccountCardFn print)
-{
-    printHandler() = std::move(print);
-}
+void SetPrintAccountCard(PrintAccountCardFn print) { printHandler() = std::move(print); }
 
-PrintAccountCardFn PrintAccountCardHandler()
-{
-    return printHandler();
-}
+PrintAccountCardFn PrintAccountCardHandler() { return printHandler(); }

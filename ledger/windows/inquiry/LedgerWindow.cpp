@@ -19,7 +19,8 @@
 #include <QPushButton>
 
 std::pair<LedgerGrid *, QPushButton *> LedgerWindow::addDrillList(QBoxLayout *layout, const QString &excelCaption,
-                                                                   std::function<void()> drill, std::function<void()> excel)
+                                                                  std::function<void()> drill,
+                                                                  std::function<void()> excel)
 {
     auto *grid = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     layout->addWidget(grid);
@@ -46,7 +47,8 @@ LedgerGrid::LedgerGrid(const QString &name, QWidget *parent) : QTableView(parent
     });
 }
 
-void LedgerGrid::bind(DataSet *dataSet, const QList<Column> &columns, const QString &amountFields, const QString &stretch)
+void LedgerGrid::bind(DataSet *dataSet, const QList<Column> &columns, const QString &amountFields,
+                      const QString &stretch)
 {
     m_dataSet = dataSet;
     // A proxy over the data set that keeps its columns may stand between.
@@ -134,15 +136,9 @@ void LedgerGrid::keyPressEvent(QKeyEvent *event)
 
 namespace LedgerUi {
 
-void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
-{
-    Kit::OnKey(widget, std::move(handler));
-}
+void OnKeyPress(QWidget *widget, std::function<bool(QKeyEvent *)> handler) { Kit::OnKey(widget, std::move(handler)); }
 
-bool IsEnter(const QKeyEvent *event)
-{
-    return Kit::IsEnter(event);
-}
+bool IsEnter(const QKeyEvent *event) { return Kit::IsEnter(event); }
 
 QLabel *Caption(const QString &text, QWidget *parent)
 {
@@ -151,14 +147,8 @@ QLabel *Caption(const QString &text, QWidget *parent)
     return l;
 }
 
-QString Grouped(qint64 raw)
-{
-    return GroupDigits(QString::number(Money::fromRaw(raw).roundedHalfEven().wholeRials()));
-}
+QString Grouped(qint64 raw) { return GroupDigits(QString::number(Money::fromRaw(raw).roundedHalfEven().wholeRials())); }
 
-QString Quantity(double value)
-{
-    return QString::number(value, 'g', 15);
-}
+QString Quantity(double value) { return QString::number(value, 'g', 15); }
 
 } // namespace LedgerUi

@@ -21,7 +21,8 @@ using namespace InquiryTexts;
 TForm_hesab_kol::TForm_hesab_kol(QWidget *parent) : LedgerWindow(QStringLiteral("Form_hesab_kol"), CaptionKol, parent)
 {
     auto *layout = new QVBoxLayout(this);
-    std::tie(DBGrid1, Button1) = addDrillList(layout, OpSendToExcel, [this] { openSubsidiaries(); }, [this] { Button1Click(); });
+    std::tie(DBGrid1, Button1) = addDrillList(
+        layout, OpSendToExcel, [this] { openSubsidiaries(); }, [this] { Button1Click(); });
     resize(900, 560);
 }
 
@@ -66,8 +67,9 @@ void TForm_hesab_kol::openSubsidiaries()
     next->Edit1->setText(code);
     next->Edit2->setText(kol.value(row, QStringLiteral("kol")).toString().trimmed());
     next->Label4->setText(QStringLiteral("1"));
-    next->setHead(Db::toInt64(kol.value(row, QStringLiteral("bed"))), Db::toInt64(kol.value(row, QStringLiteral("bes"))),
-                  Db::toInt64(kol.value(row, QStringLiteral("man_bed"))), Db::toInt64(kol.value(row, QStringLiteral("man_bes"))));
+    next->setHead(
+        Db::toInt64(kol.value(row, QStringLiteral("bed"))), Db::toInt64(kol.value(row, QStringLiteral("bes"))),
+        Db::toInt64(kol.value(row, QStringLiteral("man_bed"))), Db::toInt64(kol.value(row, QStringLiteral("man_bes"))));
     next->execModal();
     DBGrid1->setFocus();
 }
@@ -78,4 +80,3 @@ void TForm_hesab_kol::Button1Click()
         return;
     exportGrid(DBGrid1, DateHeading + GetToday());
 }
-

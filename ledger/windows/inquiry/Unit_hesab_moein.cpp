@@ -50,16 +50,19 @@ void SetCell(QTableWidget *t, int column, const QString &text, bool amount = fal
 
 } // namespace
 
-TForm_hesab_moein::TForm_hesab_moein(QWidget *parent) : LedgerWindow(QStringLiteral("Form_hesab_moein"), CaptionMoein, parent)
+TForm_hesab_moein::TForm_hesab_moein(QWidget *parent)
+    : LedgerWindow(QStringLiteral("Form_hesab_moein"), CaptionMoein, parent)
 {
     auto *layout = new QVBoxLayout(this);
     mahiat = Kit::Hidden<QLabel>(this, QStringLiteral("mahiat"));
     Edit1 = Kit::Hidden<QLineEdit>(this, QStringLiteral("Edit1"));
     Edit2 = Kit::Hidden<QLineEdit>(this, QStringLiteral("Edit2"));
     Label4 = Kit::Hidden<QLabel>(this, QStringLiteral("Label4"));
-    DBGrid2 = HeadGrid(QStringLiteral("DBGrid2"), {ColCode, ColAccountName, ColDebit, ColCredit, ColDebitBalance, ColCreditBalance}, this);
+    DBGrid2 = HeadGrid(QStringLiteral("DBGrid2"),
+                       {ColCode, ColAccountName, ColDebit, ColCredit, ColDebitBalance, ColCreditBalance}, this);
     layout->addWidget(DBGrid2);
-    std::tie(DBGrid1, Button1) = addDrillList(layout, OpSendToExcel, [this] { openDetail(); }, [this] { Button1Click(); });
+    std::tie(DBGrid1, Button1) = addDrillList(
+        layout, OpSendToExcel, [this] { openDetail(); }, [this] { Button1Click(); });
     resize(1000, 600);
 }
 
@@ -121,21 +124,25 @@ void TForm_hesab_moein::openDetail()
         return;
     const QString code = list.value(row, QStringLiteral("code")).toString().trimmed();
     const int levels = AccountInquiry::detailLevels(bank()->connection(), GetFiscalYear(), code);
-    if (auto *lines = FormRegistry::get<TForm_mas_doc_for_moein_tafsily>(QStringLiteral("Form_mas_doc_for_moein_tafsily"))) {
+    if (auto *lines =
+            FormRegistry::get<TForm_mas_doc_for_moein_tafsily>(QStringLiteral("Form_mas_doc_for_moein_tafsily"))) {
         lines->setOptionalColumns(!list.value(row, QStringLiteral("sarresid")).toString().trimmed().isEmpty(),
                                   Db::toBool(list.value(row, QStringLiteral("engheza"))), m_quantities);
     }
     if (levels == 0) {
         ShowAccountLines(code, {}, {}, {}, true);
-    } else if (auto *level1 = FormRegistry::get<TForm_hesab_tafsily_for_moein>(QStringLiteral("Form_hesab_tafsily_for_moein"))) {
+    } else if (auto *level1 =
+                   FormRegistry::get<TForm_hesab_tafsily_for_moein>(QStringLiteral("Form_hesab_tafsily_for_moein"))) {
         level1->Edit1->setText(code);
         level1->Edit2->setText(list.value(row, QStringLiteral("moein")).toString().trimmed());
         level1->mahiat->setText(mahiat->text());
         level1->lx->setText(QString::number(levels));
         level1->Label4->setText(QStringLiteral("1"));
         level1->setQuantitiesShown(m_quantities);
-        level1->setHead({Db::toInt64(list.value(row, QStringLiteral("bed"))), Db::toInt64(list.value(row, QStringLiteral("bes"))),
-                         Db::toInt64(list.value(row, QStringLiteral("man_bed"))), Db::toInt64(list.value(row, QStringLiteral("man_bes"))),
+        level1->setHead({Db::toInt64(list.value(row, QStringLiteral("bed"))),
+                         Db::toInt64(list.value(row, QStringLiteral("bes"))),
+                         Db::toInt64(list.value(row, QStringLiteral("man_bed"))),
+                         Db::toInt64(list.value(row, QStringLiteral("man_bes"))),
                          list.value(row, QStringLiteral("qty_bedehkar")).toDouble(),
                          list.value(row, QStringLiteral("qty_bestankar")).toDouble()});
         level1->execModal();
@@ -143,10 +150,7 @@ void TForm_hesab_moein::openDetail()
     DBGrid1->setFocus();
 }
 
-void TForm_hesab_moein::Button1Click()
-{
-    exportGrid(DBGrid1, DateHeading + GetToday());
-}
+void TForm_hesab_moein::Button1Click() { exportGrid(DBGrid1, DateHeading + GetToday()); }
 
 void TForm_hesab_moein::closeEvent(QCloseEvent *event)
 {

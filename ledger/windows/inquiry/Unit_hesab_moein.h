@@ -17,14 +17,14 @@ public:
     explicit TForm_hesab_moein(QWidget *parent = nullptr);
 
     // Parameters set by the general level.
-    QLabel *mahiat = nullptr;  // the general account's nature as text
+    QLabel *mahiat = nullptr;   // the general account's nature as text
     QLineEdit *Edit1 = nullptr; // general code, two characters
     QLineEdit *Edit2 = nullptr; // its name
     QLabel *Label4 = nullptr;   // reload flag
 
     QTableWidget *DBGrid2 = nullptr; // the general account, one row
     LedgerGrid *DBGrid1 = nullptr;
-    QPushButton *Button1 = nullptr;  // to Excel
+    QPushButton *Button1 = nullptr; // to Excel
     DataSet list{QStringLiteral("moein_for_kol")};
 
     void setHead(qint64 bed, qint64 bes, qint64 manBed, qint64 manBes);

@@ -91,8 +91,9 @@ void TForm_hesab_moein_for_tafsily::load()
     runAction([&] {
         m_rows = DetailInquiry::moeinsOfDetail(bank()->connection(), Session().fiscalYear, code);
         for (const auto &r : m_rows)
-            m_model->appendRow({new QStandardItem(r.moein), new QStandardItem(r.name), amount(r.debit), amount(r.credit),
-                                amount(r.balanceDebit), amount(r.balanceCredit), new QStandardItem(r.natureCaption)});
+            m_model->appendRow({new QStandardItem(r.moein), new QStandardItem(r.name), amount(r.debit),
+                                amount(r.credit), amount(r.balanceDebit), amount(r.balanceCredit),
+                                new QStandardItem(r.natureCaption)});
     });
     if (!m_rows.isEmpty())
         DBGrid1->selectRow(0);

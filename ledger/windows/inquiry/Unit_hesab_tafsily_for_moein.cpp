@@ -41,7 +41,8 @@ QLabel *Value(QWidget *parent)
 } // namespace
 
 DetailLevelWindow::DetailLevelWindow(int level, const QString &instanceName, const QString &caption, QWidget *parent)
-    : LedgerWindow(instanceName, caption, parent), m_level(level)
+    : LedgerWindow(instanceName, caption, parent),
+      m_level(level)
 {
     auto *layout = new QVBoxLayout(this);
     QLineEdit **boxes[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
@@ -61,8 +62,8 @@ DetailLevelWindow::DetailLevelWindow(int level, const QString &instanceName, con
         m_headGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         m_headGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_headGrid->setFocusPolicy(Qt::NoFocus);
-        m_headGrid->setFixedHeight(m_headGrid->horizontalHeader()->sizeHint().height()
-                                   + m_headGrid->verticalHeader()->defaultSectionSize() + 6);
+        m_headGrid->setFixedHeight(m_headGrid->horizontalHeader()->sizeHint().height() +
+                                   m_headGrid->verticalHeader()->defaultSectionSize() + 6);
         layout->addWidget(m_headGrid);
     } else {
         // The path above and the totals of its row.
@@ -90,20 +91,22 @@ DetailLevelWindow::DetailLevelWindow(int level, const QString &instanceName, con
         g->addWidget(m_headQty, 2, 0, 1, 6);
         layout->addWidget(m_headPanel);
     }
-    std::tie(DBGrid1, Button1) = addDrillList(layout, OpSendToExcel, [this] { openNext(); }, [this] { Button1Click(); });
+    std::tie(DBGrid1, Button1) = addDrillList(
+        layout, OpSendToExcel, [this] { openNext(); }, [this] { Button1Click(); });
     resize(1000, 600);
 
     if (level == 1)
-        Kit::FunctionKeys(this, {{Qt::Key_F1,
-                                  [] {
-                                      if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
-                                          search->show();
-                                          search->raise();
-                                          search->activateWindow(); // its keys (Escape too) go to it at once
-                                      }
-                                  }},
-                                 {Qt::Key_F2, [this] { askAndSearch(false); }},
-                                 {Qt::Key_F3, [this] { askAndSearch(true); }}});
+        Kit::FunctionKeys(this,
+                          {{Qt::Key_F1,
+                            [] {
+                                if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
+                                    search->show();
+                                    search->raise();
+                                    search->activateWindow(); // its keys (Escape too) go to it at once
+                                }
+                            }},
+                           {Qt::Key_F2, [this] { askAndSearch(false); }},
+                           {Qt::Key_F3, [this] { askAndSearch(true); }}});
 }
 
 void DetailLevelWindow::setHead(const LevelHead &h)
@@ -128,8 +131,8 @@ void DetailLevelWindow::setHead(const LevelHead &h)
         return;
     }
     if (auto *path = m_headPanel->findChild<QLabel *>(QStringLiteral("path"))) {
-        QString text = Edit1->text() + QStringLiteral("  ") + Edit2->text() + QStringLiteral("  /  ") + Edit3->text()
-                       + QStringLiteral("  ") + Edit4->text();
+        QString text = Edit1->text() + QStringLiteral("  ") + Edit2->text() + QStringLiteral("  /  ") + Edit3->text() +
+            QStringLiteral("  ") + Edit4->text();
         if (m_level == 3)
             text += QStringLiteral("  /  ") + Edit5->text() + QStringLiteral("  ") + Edit6->text();
         path->setText(text);
@@ -167,16 +170,21 @@ void DetailLevelWindow::load()
     if (Label4->text() != QLatin1String("1") || !bank() || !bank()->isConnected())
         return;
     Label4->setText(QStringLiteral("2"));
-    const QVariant nature = mahiat->text().trimmed().isEmpty() ? QVariant() : QVariant(mahiat->text().trimmed().toInt());
+    const QVariant nature =
+        mahiat->text().trimmed().isEmpty() ? QVariant() : QVariant(mahiat->text().trimmed().toInt());
     AccountInquiry::openDetailLevel(list, bank()->connection(), GetFiscalYear(), m_level, Edit1->text().trimmed(),
                                     Edit3->text().trimmed(), Edit5->text().trimmed(), nature);
-    QList<LedgerGrid::Column> columns{{QStringLiteral("code"), ColCode}, {QStringLiteral("name"), ColAccountName},
-                                      {QStringLiteral("bed"), ColDebit}, {QStringLiteral("bes"), ColCredit}};
+    QList<LedgerGrid::Column> columns{{QStringLiteral("code"), ColCode},
+                                      {QStringLiteral("name"), ColAccountName},
+                                      {QStringLiteral("bed"), ColDebit},
+                                      {QStringLiteral("bes"), ColCredit}};
     if (m_level == 1)
-        columns << LedgerGrid::Column{QStringLiteral("man_bed"), ColDebitBalance} << LedgerGrid::Column{QStringLiteral("man_bes"), ColCreditBalance};
+        columns << LedgerGrid::Column{QStringLiteral("man_bed"), ColDebitBalance}
+                << LedgerGrid::Column{QStringLiteral("man_bes"), ColCreditBalance};
     else
         columns << LedgerGrid::Column{QStringLiteral("mand"), ColBalance};
-    columns << LedgerGrid::Column{QStringLiteral("qtybd"), ColQtyIn} << LedgerGrid::Column{QStringLiteral("qty_bes"), ColQtyOut}
+    columns << LedgerGrid::Column{QStringLiteral("qtybd"), ColQtyIn}
+            << LedgerGrid::Column{QStringLiteral("qty_bes"), ColQtyOut}
             << LedgerGrid::Column{QStringLiteral("qtyman"), ColBalance};
     DBGrid1->bind(&list, columns, QStringLiteral("bed,bes,mand,man_bed,man_bes,"), QStringLiteral("name"));
     setQuantitiesShown(m_quantities);
@@ -226,8 +234,9 @@ void DetailLevelWindow::openNext()
     next->lx->setText(lx->text());
     next->Label4->setText(QStringLiteral("1"));
     next->setQuantitiesShown(m_quantities);
-    next->setHead({Db::toInt64(list.value(row, QStringLiteral("bed"))), Db::toInt64(list.value(row, QStringLiteral("bes"))), 0, 0,
-                   list.value(row, QStringLiteral("qtybd")).toDouble(), list.value(row, QStringLiteral("qty_bes")).toDouble()});
+    next->setHead(
+        {Db::toInt64(list.value(row, QStringLiteral("bed"))), Db::toInt64(list.value(row, QStringLiteral("bes"))), 0, 0,
+         list.value(row, QStringLiteral("qtybd")).toDouble(), list.value(row, QStringLiteral("qty_bes")).toDouble()});
     next->execModal();
     DBGrid1->setFocus();
 }
@@ -256,7 +265,8 @@ void DetailLevelWindow::search(bool byName, const QString &text)
 void DetailLevelWindow::askAndSearch(bool byName)
 {
     QString text;
-    if (MessageService::instance().askText(byName ? ColAccountName : SearchCode, byName ? ColAccountName : SearchCode, text, false))
+    if (MessageService::instance().askText(byName ? ColAccountName : SearchCode, byName ? ColAccountName : SearchCode,
+                                           text, false))
         search(byName, text);
 }
 
@@ -265,12 +275,12 @@ void DetailLevelWindow::closeEvent(QCloseEvent *event)
     LedgerWindow::closeEvent(event);
     if (m_level == 1) {
         list.close();
-    } else if (auto *moein = qobject_cast<TForm_hesab_moein *>(FormRegistry::existing(QStringLiteral("Form_hesab_moein")))) {
+    } else if (auto *moein =
+                   qobject_cast<TForm_hesab_moein *>(FormRegistry::existing(QStringLiteral("Form_hesab_moein")))) {
         moein->Label4->setText(QStringLiteral("0"));
     }
 }
 
 TForm_hesab_tafsily_for_moein::TForm_hesab_tafsily_for_moein(QWidget *parent)
     : DetailLevelWindow(1, QStringLiteral("Form_hesab_tafsily_for_moein"), CaptionTafsily, parent)
-{
-}
+{}

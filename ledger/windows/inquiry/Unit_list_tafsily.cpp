@@ -66,7 +66,9 @@ TForm_list_tafsily::TForm_list_tafsily(QWidget *parent)
     Kit::EscapeCloses(this, {ComboBox2, DBGrid1});
     Kit::OnKey(Edit1, [this](QKeyEvent *e) {
         switch (e->key()) {
-        case Qt::Key_Escape: ComboBox2->setFocus(); return true;
+        case Qt::Key_Escape:
+            ComboBox2->setFocus();
+            return true;
         case Qt::Key_F3:
             if (connected())
                 runAction([this] {
@@ -81,7 +83,8 @@ TForm_list_tafsily::TForm_list_tafsily(QWidget *parent)
                     Panel4->grid()->setFocus();
                 });
             return true;
-        default: break;
+        default:
+            break;
         }
         if (!Kit::IsEnter(e))
             return false;
@@ -92,10 +95,16 @@ TForm_list_tafsily::TForm_list_tafsily(QWidget *parent)
     Kit::ListKeys(DBGrid1, {Edit1}, [this] { Edit1->setText(DBGrid1->field(QStringLiteral("code")).toString()); });
     Kit::OnKey(DBGrid1, [this](QKeyEvent *e) {
         switch (e->key()) {
-        case Qt::Key_Insert: return true;
-        case Qt::Key_Home: DBGrid1->first(); return true;
-        case Qt::Key_End: DBGrid1->last(); return true;
-        default: break;
+        case Qt::Key_Insert:
+            return true;
+        case Qt::Key_Home:
+            DBGrid1->first();
+            return true;
+        case Qt::Key_End:
+            DBGrid1->last();
+            return true;
+        default:
+            break;
         }
         if (Kit::IsEnter(e)) {
             openCurrent();
@@ -203,8 +212,8 @@ void TForm_list_tafsily::enterCode()
     if (IsLatinDigits(typed)) {
         if (m_searchPending)
             return;
-        const QString name = DetailInquiry::detailName(bank()->connection(), Session().fiscalYear, groupCode(),
-                                                       typed.toLongLong());
+        const QString name =
+            DetailInquiry::detailName(bank()->connection(), Session().fiscalYear, groupCode(), typed.toLongLong());
         if (name.isNull())
             return;
         Label3->setText(name);

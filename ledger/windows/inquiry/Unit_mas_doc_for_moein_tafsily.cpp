@@ -57,10 +57,7 @@ QLineEdit *PathBox(const QString &name, QWidget *parent)
 
 LineCellsModel::LineCellsModel(QObject *parent) : QIdentityProxyModel(parent) {}
 
-bool LineCellsModel::isEditable(const QString &field) const
-{
-    return EditableFields.contains(field.toLower());
-}
+bool LineCellsModel::isEditable(const QString &field) const { return EditableFields.contains(field.toLower()); }
 
 Qt::ItemFlags LineCellsModel::flags(const QModelIndex &index) const
 {
@@ -108,7 +105,8 @@ TForm_mas_doc_for_moein_tafsily::TForm_mas_doc_for_moein_tafsily(QWidget *parent
     Label4 = Kit::Hidden<QLabel>(this, QStringLiteral("Label4"));
 
     DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
     m_cells = new LineCellsModel(this);
     m_cells->setSourceModel(&lines);
     layout->addWidget(DBGrid1, 1);
@@ -190,7 +188,8 @@ void TForm_mas_doc_for_moein_tafsily::load()
     const QString moein = Edit1->text().trimmed();
     // The subsidiary account's own nature and quantity label.
     {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT mahiat, qty_bed FROM moein WHERE r_year = ? AND code = ?"), {GetFiscalYear(), moein});
+        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT mahiat, qty_bed FROM moein WHERE r_year = ? AND code = ?"),
+                               {GetFiscalYear(), moein});
         m_nature = QVariant();
         m_quantityLabel = false;
         if (q.next()) {
@@ -222,11 +221,12 @@ void TForm_mas_doc_for_moein_tafsily::load()
     DBGrid1->moveTo(0);
     if (DBGrid1->selectionModel() != m_watched) {
         m_watched = DBGrid1->selectionModel();
-        connect(m_watched, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &now, const QModelIndex &before) {
-            if (before.isValid() && before.row() != now.row())
-                saveRow(before.row());
-            m_row = now.row();
-        });
+        connect(m_watched, &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex &now, const QModelIndex &before) {
+                    if (before.isValid() && before.row() != now.row())
+                        saveRow(before.row());
+                    m_row = now.row();
+                });
     }
     showTotals();
 }
@@ -305,8 +305,10 @@ void TForm_mas_doc_for_moein_tafsily::closeEvent(QCloseEvent *event)
         saveRow(m_row);
     LedgerWindow::closeEvent(event);
     lines.close();
-    if (auto *details = qobject_cast<TForm_hesab_tafsily_for_moein *>(FormRegistry::existing(QStringLiteral("Form_hesab_tafsily_for_moein"))))
+    if (auto *details = qobject_cast<TForm_hesab_tafsily_for_moein *>(
+            FormRegistry::existing(QStringLiteral("Form_hesab_tafsily_for_moein"))))
         details->Label4->setText(QStringLiteral("0"));
-    if (auto *moeins = qobject_cast<TForm_hesab_moein_for_tafsily *>(FormRegistry::existing(QStringLiteral("Form_hesab_moein_for_tafsily"))))
+    if (auto *moeins = qobject_cast<TForm_hesab_moein_for_tafsily *>(
+            FormRegistry::existing(QStringLiteral("Form_hesab_moein_for_tafsily"))))
         moeins->Label4->setText(QStringLiteral("0"));
 }

@@ -61,8 +61,9 @@ bool ImportFromDifrentDatabase(const QString &folder, QWidget *accessOwner)
     if (!bank() || !bank()->isConnected() || !accessOwner)
         return false;
     bool mayRun = false;
-    if (!runAction([&] { mayRun = CheckAccess(accessOwner, Transfer::Text::Operation, Transfer::Text::OperationCaption); })
-        || !mayRun)
+    if (!runAction(
+            [&] { mayRun = CheckAccess(accessOwner, Transfer::Text::Operation, Transfer::Text::OperationCaption); }) ||
+        !mayRun)
         return false;
     if (!AskYesNo(Transfer::Text::Question))
         return false;

@@ -36,7 +36,8 @@ Tform_list_asnad_koli::Tform_list_asnad_koli(QWidget *parent) : QWidget(parent)
     auto *filters = new QHBoxLayout;
     const QStringList captions{VoucherText::ListAll,       VoucherText::ListIssued, VoucherText::ListTemporary,
                                VoucherText::ListConfirmed, VoucherText::ListFinal,  VoucherText::ListUnbalanced};
-    QRadioButton **buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4, &RadioButton5, &RadioButton6};
+    QRadioButton **buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3,
+                                &RadioButton4, &RadioButton5, &RadioButton6};
     for (int i = 0; i < 6; ++i) {
         auto *b = new QRadioButton(captions[i], this);
         b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));

@@ -19,8 +19,8 @@ class Tform_list_asnad_koli : public QWidget {
 public:
     explicit Tform_list_asnad_koli(QWidget *parent = nullptr);
 
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr,
-                 *RadioButton4 = nullptr, *RadioButton5 = nullptr, *RadioButton6 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr, *RadioButton4 = nullptr,
+                 *RadioButton5 = nullptr, *RadioButton6 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QTableView *DBGrid1 = nullptr;
     QPushButton *Button1 = nullptr; // Excel

@@ -38,7 +38,6 @@
 
 using namespace Vouchers;
 
-
 // ---- construction ----------------------------------------------------------
 
 TForm_new_sanad::TForm_new_sanad(QWidget *parent)
@@ -55,7 +54,6 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1d3c78; padding: 2px;"));
     root->addWidget(Label1);
-
 
     // head
     auto *head = new QFrame(this);
@@ -138,28 +136,35 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     // The number field, the mode and the commands; Home, End, Up and Down
     // in the number field move between the issued vouchers of the year.
     m_head = new Kit::DocumentHead(
-        this, {.number = Edit1,
-               .db = [this] { return db(); },
-               .target = [this] { return DocumentBrowse::Target{"list_asnad", "sanad_no", year(), {{"flag", FlagIssued}}}; },
-               .policy = {.lastWhenNoneBeyond = true},
-               .noneFound = Kit::DocumentHead::NoneFound::Ignore,
-               .show = [this] { showIssued(typedNumber()); },
-               .shown = [this] { return typedNumber() > 0 ? std::optional<qint64>(typedNumber()) : std::nullopt; },
-               .browsing = [this] { return mode() == Mode::Idle; },
-               .keys =
-                   [this](QKeyEvent *k) {
-                       bool eaten = true;
-                       return !runAction([&] { eaten = keyInNumber(k); }) || eaten;
-                   },
-               .modeLabel = Label21,
-               .modeTexts = {.create = VoucherText::ModeNew, .edit = VoucherText::ModeEdit, .search = VoucherText::ModeSearch},
-               .actions = {{QStringLiteral("Button1"), VoucherText::Button1Caption, Qt::Key_Insert, [this] { Button1Click(); }},
-                           {QStringLiteral("Button7"), VoucherText::Button7Caption, Qt::Key_F2, [this] { Button7Click(); }},
-                           {QStringLiteral("Button3"), VoucherText::Button3Caption, Qt::Key_F3, [this] { Button3Click(); }},
-                           {QStringLiteral("Button4"), VoucherText::Button4Caption, Qt::Key_F4, [this] { Button4Click(); }},
-                           {QStringLiteral("Button2"), VoucherText::Button2Caption, 0, [this] { Button2Click(); }},
-                           {QStringLiteral("Button6"), VoucherText::Button6Caption, Qt::Key_F10, [this] { Button6Click(); }},
-                           {QStringLiteral("Button5"), VoucherText::Button5Caption, 0, [this] { close(); }}}});
+        this,
+        {.number = Edit1,
+         .db = [this] { return db(); },
+         .target =
+             [this] {
+                 return DocumentBrowse::Target{"list_asnad", "sanad_no", year(), {{"flag", FlagIssued}}};
+             },
+         .policy = {.lastWhenNoneBeyond = true},
+         .noneFound = Kit::DocumentHead::NoneFound::Ignore,
+         .show = [this] { showIssued(typedNumber()); },
+         .shown = [this] { return typedNumber() > 0 ? std::optional<qint64>(typedNumber()) : std::nullopt; },
+         .browsing = [this] { return mode() == Mode::Idle; },
+         .keys =
+             [this](QKeyEvent *k) {
+                 bool eaten = true;
+                 return !runAction([&] { eaten = keyInNumber(k); }) || eaten;
+             },
+         .modeLabel = Label21,
+         .modeTexts = {.create = VoucherText::ModeNew,
+                       .edit = VoucherText::ModeEdit,
+                       .search = VoucherText::ModeSearch},
+         .actions = {{QStringLiteral("Button1"), VoucherText::Button1Caption, Qt::Key_Insert,
+                      [this] { Button1Click(); }},
+                     {QStringLiteral("Button7"), VoucherText::Button7Caption, Qt::Key_F2, [this] { Button7Click(); }},
+                     {QStringLiteral("Button3"), VoucherText::Button3Caption, Qt::Key_F3, [this] { Button3Click(); }},
+                     {QStringLiteral("Button4"), VoucherText::Button4Caption, Qt::Key_F4, [this] { Button4Click(); }},
+                     {QStringLiteral("Button2"), VoucherText::Button2Caption, 0, [this] { Button2Click(); }},
+                     {QStringLiteral("Button6"), VoucherText::Button6Caption, Qt::Key_F10, [this] { Button6Click(); }},
+                     {QStringLiteral("Button5"), VoucherText::Button5Caption, 0, [this] { close(); }}}});
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : m_head->actions().buttons()) {
         b->setMinimumHeight(30);
@@ -248,20 +253,24 @@ void TForm_new_sanad::setStatus(const QString &text) { StatusBar1->showMessage(t
 TForm_new_sanad::Mode TForm_new_sanad::mode() const
 {
     switch (m_head->mode()) {
-    case Kit::DocumentHead::Mode::New: return Mode::New;
-    case Kit::DocumentHead::Mode::Edit: return Mode::Edit;
-    case Kit::DocumentHead::Mode::Search: return Mode::Search;
-    case Kit::DocumentHead::Mode::None: break;
+    case Kit::DocumentHead::Mode::New:
+        return Mode::New;
+    case Kit::DocumentHead::Mode::Edit:
+        return Mode::Edit;
+    case Kit::DocumentHead::Mode::Search:
+        return Mode::Search;
+    case Kit::DocumentHead::Mode::None:
+        break;
     }
     return Mode::Idle;
 }
 
 void TForm_new_sanad::setMode(Mode mode)
 {
-    m_head->setMode(mode == Mode::New      ? Kit::DocumentHead::Mode::New
-                    : mode == Mode::Edit   ? Kit::DocumentHead::Mode::Edit
-                    : mode == Mode::Search ? Kit::DocumentHead::Mode::Search
-                                           : Kit::DocumentHead::Mode::None);
+    m_head->setMode(mode == Mode::New          ? Kit::DocumentHead::Mode::New
+                        : mode == Mode::Edit   ? Kit::DocumentHead::Mode::Edit
+                        : mode == Mode::Search ? Kit::DocumentHead::Mode::Search
+                                               : Kit::DocumentHead::Mode::None);
 }
 
 void TForm_new_sanad::showButtons(bool shown)
@@ -316,10 +325,7 @@ void TForm_new_sanad::fillTypes()
     FillComboFromDataSet(&bank()->t_type_sanad, QStringLiteral("sharh"), ComboBox2, true);
 }
 
-void TForm_new_sanad::openHead(int number)
-{
-    VoucherEntry::openIssuedHead(t_list_asnad, db(), year(), number);
-}
+void TForm_new_sanad::openHead(int number) { VoucherEntry::openIssuedHead(t_list_asnad, db(), year(), number); }
 
 bool TForm_new_sanad::showIssued(int number)
 {
@@ -335,7 +341,8 @@ bool TForm_new_sanad::showIssued(int number)
 void TForm_new_sanad::openLines(const QString &orderBy)
 {
     const int keep = CurrentGridRow(DBGrid1);
-    VoucherEntry::openLines(t_mas_doc, db(), year(), typedNumber(), orderBy.isEmpty() ? QStringLiteral("radif") : orderBy);
+    VoucherEntry::openLines(t_mas_doc, db(), year(), typedNumber(),
+                            orderBy.isEmpty() ? QStringLiteral("radif") : orderBy);
     SelectGridRow(DBGrid1, qMin(keep < 0 ? 0 : keep, t_mas_doc.rowCount() - 1));
     updateLineInfo();
 }
@@ -512,8 +519,9 @@ void TForm_new_sanad::Button2Click()
         if (!AskYesNo(VoucherText::AskDeleteVoucher))
             return;
         const QString folder = m_programFolder.isEmpty() ? StartDirectory() : m_programFolder;
-        VoucherEntry(e).deleteVoucher(number, DeletedVoucherFolder(folder.isEmpty() ? QDir::currentPath() : folder,
-                                                                   Session().fiscalYearTitle, year()));
+        VoucherEntry(e).deleteVoucher(
+            number,
+            DeletedVoucherFolder(folder.isEmpty() ? QDir::currentPath() : folder, Session().fiscalYearTitle, year()));
     });
     const auto last = entry().lastIssued();
     if (last)
@@ -531,7 +539,8 @@ void TForm_new_sanad::numberEntered()
     const int number = typedNumber();
     switch (mode()) {
     case Mode::Edit:
-        if (number != shownNumber() && jabejaei_sanad(db(), year(), number, shownNumber(), Edit2->text().trimmed()).taken()) {
+        if (number != shownNumber() &&
+            jabejaei_sanad(db(), year(), number, shownNumber(), Edit2->text().trimmed()).taken()) {
             ShowMessage(VoucherText::DuplicateNumber);
             Edit1->setFocus();
             return;
@@ -749,8 +758,8 @@ bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
             return true;
         }
         // The head's moves and commands; nothing is typed here outside a mode.
-        static const QList<int> headKeys{Qt::Key_Insert, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F10,
-                                         Qt::Key_Tab,    Qt::Key_Backtab};
+        static const QList<int> headKeys{Qt::Key_Insert, Qt::Key_F2,  Qt::Key_F3,     Qt::Key_F4,
+                                         Qt::Key_F10,    Qt::Key_Tab, Qt::Key_Backtab};
         return !Kit::DocumentHead::moveOfKey(key) && !headKeys.contains(key);
     }
     if (enter) {

@@ -40,44 +40,44 @@ public:
     ~TForm_new_sanad() override;
 
     // ---- head ---------------------------------------------------------------
-    QLabel *Label1 = nullptr;        // title
-    QLineEdit *Edit1 = nullptr;      // voucher number
-    QComboBox *ComboBox2 = nullptr;  // voucher type
-    QLineEdit *Edit19 = nullptr;     // head description
-    QLineEdit *Edit2 = nullptr;      // voucher date
-    QLabel *Label21 = nullptr;       // mode
-    QLineEdit *Edit7 = nullptr;      // difference
-    QLabel *Label15 = nullptr;       // "اختلاف"
-    QLabel *Label14 = nullptr;       // total debit
-    QLabel *Label17 = nullptr;       // total credit
-    QLabel *Label11 = nullptr;       // line count
-    QPushButton *Button1 = nullptr;  // new
-    QPushButton *Button2 = nullptr;  // delete
-    QPushButton *Button3 = nullptr;  // search
-    QPushButton *Button4 = nullptr;  // register
-    QPushButton *Button5 = nullptr;  // close
-    QPushButton *Button6 = nullptr;  // print
-    QPushButton *Button7 = nullptr;  // edit
+    QLabel *Label1 = nullptr;       // title
+    QLineEdit *Edit1 = nullptr;     // voucher number
+    QComboBox *ComboBox2 = nullptr; // voucher type
+    QLineEdit *Edit19 = nullptr;    // head description
+    QLineEdit *Edit2 = nullptr;     // voucher date
+    QLabel *Label21 = nullptr;      // mode
+    QLineEdit *Edit7 = nullptr;     // difference
+    QLabel *Label15 = nullptr;      // "اختلاف"
+    QLabel *Label14 = nullptr;      // total debit
+    QLabel *Label17 = nullptr;      // total credit
+    QLabel *Label11 = nullptr;      // line count
+    QPushButton *Button1 = nullptr; // new
+    QPushButton *Button2 = nullptr; // delete
+    QPushButton *Button3 = nullptr; // search
+    QPushButton *Button4 = nullptr; // register
+    QPushButton *Button5 = nullptr; // close
+    QPushButton *Button6 = nullptr; // print
+    QPushButton *Button7 = nullptr; // edit
 
     // ---- line area ---------------------------------------------------------
     QWidget *Panel2 = nullptr;
-    QLineEdit *Edit4 = nullptr;      // subsidiary
-    QLineEdit *Edit3 = nullptr;      // detail level 1
-    QLineEdit *Edit15 = nullptr;     // detail level 2
-    QLineEdit *Edit16 = nullptr;     // detail level 3
+    QLineEdit *Edit4 = nullptr;                                       // subsidiary
+    QLineEdit *Edit3 = nullptr;                                       // detail level 1
+    QLineEdit *Edit15 = nullptr;                                      // detail level 2
+    QLineEdit *Edit16 = nullptr;                                      // detail level 3
     QLabel *Label3 = nullptr, *Label24 = nullptr, *Label25 = nullptr; // their captions
-    QLineEdit *Edit5 = nullptr;      // description
-    QLineEdit *Edit6 = nullptr;      // amount
-    QComboBox *ComboBox1 = nullptr;  // debit / credit
-    QLineEdit *Edit10 = nullptr;     // documents-sheet number
+    QLineEdit *Edit5 = nullptr;                                       // description
+    QLineEdit *Edit6 = nullptr;                                       // amount
+    QComboBox *ComboBox1 = nullptr;                                   // debit / credit
+    QLineEdit *Edit10 = nullptr;                                      // documents-sheet number
     QLabel *Label40 = nullptr;
-    QLineEdit *Edit8 = nullptr;      // reference
+    QLineEdit *Edit8 = nullptr; // reference
     QLabel *Label7 = nullptr, *Label8 = nullptr;
-    QLineEdit *Edit11 = nullptr;     // due date
+    QLineEdit *Edit11 = nullptr; // due date
     QLabel *Label12 = nullptr;
-    QLineEdit *Edit17 = nullptr;     // quantity
+    QLineEdit *Edit17 = nullptr; // quantity
     QLabel *Label35 = nullptr;
-    QLineEdit *Edit18 = nullptr;     // expiry
+    QLineEdit *Edit18 = nullptr; // expiry
     QLabel *Label36 = nullptr;
     QLabel *Label9 = nullptr;        // running balance
     QPushButton *BitBtn1 = nullptr;  // save line
@@ -89,21 +89,21 @@ public:
     QStatusBar *StatusBar1 = nullptr;
 
     // ---- pop-up panels -----------------------------------------------------
-    Kit::PopupPanel *Panel5 = nullptr;       // subsidiary picker
+    Kit::PopupPanel *Panel5 = nullptr; // subsidiary picker
     QTableView *DBGrid2 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    Kit::PopupPanel *Panel6 = nullptr;       // detail accounts of the level
+    Kit::PopupPanel *Panel6 = nullptr; // detail accounts of the level
     QTableView *DBGrid3 = nullptr;
-    Kit::PopupPanel *Panel4 = nullptr;       // look-up list of the code fields
+    Kit::PopupPanel *Panel4 = nullptr; // look-up list of the code fields
     QTableView *DBGrid4 = nullptr;
-    Kit::PopupPanel *Panel7 = nullptr;       // line to edit
+    Kit::PopupPanel *Panel7 = nullptr; // line to edit
     QLineEdit *radif_ = nullptr;
-    Kit::PopupPanel *Panel12 = nullptr;      // open items
+    Kit::PopupPanel *Panel12 = nullptr; // open items
     QTableView *DBGrid5 = nullptr;
-    Kit::PopupPanel *Panel11 = nullptr;      // subsidiaries of a detail
+    Kit::PopupPanel *Panel11 = nullptr; // subsidiaries of a detail
     QTableView *DBGrid6 = nullptr;
-    Kit::PopupPanel *Panel10 = nullptr;      // correcting-voucher link
+    Kit::PopupPanel *Panel10 = nullptr; // correcting-voucher link
     QLineEdit *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr;
     QLabel *Label45 = nullptr;
 
@@ -137,16 +137,16 @@ public:
     void takePickedDetail(const QString &field, const QString &code);
 
     // ---- commands ----------------------------------------------------------
-    void Button1Click(); // new
-    void Button2Click(); // delete a line or the voucher
-    void Button3Click(); // search
-    void Button4Click(); // register
-    void Button6Click(); // print
-    void Button7Click(); // edit
-    void BitBtn1Click(); // save line (the line stage)
-    void numberEntered();  // Enter in Edit1
-    void headSaved();      // Enter in Edit2
-    void swapSides();      // the lines grid's "تغییر ماهیت"
+    void Button1Click();  // new
+    void Button2Click();  // delete a line or the voucher
+    void Button3Click();  // search
+    void Button4Click();  // register
+    void Button6Click();  // print
+    void Button7Click();  // edit
+    void BitBtn1Click();  // save line (the line stage)
+    void numberEntered(); // Enter in Edit1
+    void headSaved();     // Enter in Edit2
+    void swapSides();     // the lines grid's "تغییر ماهیت"
 
     enum class Mode { Idle, Search, Edit, New };
     Mode mode() const;
@@ -193,8 +193,8 @@ private:
     bool m_firstShowing = true;
     std::optional<int> m_heldNumber; // the voucher whose edit lock this window took
     QString m_orderBy = QStringLiteral("radif");
-    QString m_year;           // the year of a voucher handed over by ShowVoucher
-    int m_pendingNumber = 0;  // shown at the next showing
+    QString m_year;          // the year of a voucher handed over by ShowVoucher
+    int m_pendingNumber = 0; // shown at the next showing
     QString m_programFolder;
     Kit::DocumentHead *m_head = nullptr;
 };

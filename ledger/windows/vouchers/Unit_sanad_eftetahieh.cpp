@@ -33,9 +33,10 @@ TForm_sanad_eftetahieh::TForm_sanad_eftetahieh(QWidget *parent)
     : KitWindow(QStringLiteral("Form_sanad_eftetahieh"), OpeningText::Caption, parent)
 {
     const Kit::FieldRows rows =
-        Kit::MakeFieldRows(this, {{QStringLiteral("شرح"), QStringLiteral("Edit1"), FieldKind::Text, 100},
-                                  {QStringLiteral("شماره سند افتتاحيه"), QStringLiteral("Edit3"), FieldKind::Number, 9},
-                                  {QStringLiteral("تاريخ سند افتتاحيه"), QStringLiteral("Edit4"), FieldKind::Date, 10}});
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("شرح"), QStringLiteral("Edit1"), FieldKind::Text, 100},
+                            {QStringLiteral("شماره سند افتتاحيه"), QStringLiteral("Edit3"), FieldKind::Number, 9},
+                            {QStringLiteral("تاريخ سند افتتاحيه"), QStringLiteral("Edit4"), FieldKind::Date, 10}});
     Edit1 = rows[0];
     Edit3 = rows[1];
     Edit4 = rows[2];
@@ -61,14 +62,12 @@ TForm_sanad_eftetahieh::TForm_sanad_eftetahieh(QWidget *parent)
     resize(760, 520);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_sanad_eftetahieh::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm_sanad_eftetahieh::Button1Click);
-    Kit::DeclareKeys(this, {.enterOrder = {Edit1, Edit3, Edit4, BitBtn1},
-                            .escapeCloses = {Edit1, Edit3, Edit4, BitBtn1, Button1, DBGrid1}});
+    Kit::DeclareKeys(this,
+                     {.enterOrder = {Edit1, Edit3, Edit4, BitBtn1},
+                      .escapeCloses = {Edit1, Edit3, Edit4, BitBtn1, Button1, DBGrid1}});
 }
 
-void TForm_sanad_eftetahieh::activated()
-{
-    load();
-}
+void TForm_sanad_eftetahieh::activated() { load(); }
 
 void TForm_sanad_eftetahieh::load()
 {
@@ -96,7 +95,4 @@ void TForm_sanad_eftetahieh::BitBtn1Click()
     });
 }
 
-void TForm_sanad_eftetahieh::Button1Click()
-{
-    exportGrid(DBGrid1, QStringLiteral(" تاريخ :") + Session().todayDate);
-}
+void TForm_sanad_eftetahieh::Button1Click() { exportGrid(DBGrid1, QStringLiteral(" تاريخ :") + Session().todayDate); }

@@ -13,12 +13,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TForm_talfig::TForm_talfig(QWidget *parent) : KitWindow(QStringLiteral("Form_talfig"), QStringLiteral("تلفيق اسناد"), parent)
+TForm_talfig::TForm_talfig(QWidget *parent)
+    : KitWindow(QStringLiteral("Form_talfig"), QStringLiteral("تلفيق اسناد"), parent)
 {
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this, {{QStringLiteral("از سند"), QStringLiteral("Edit1"), FieldKind::Number, 9},
-                                                          {QStringLiteral("تا سند"), QStringLiteral("Edit2"), FieldKind::Number, 9},
-                                                          {QStringLiteral("به شماره سند"), QStringLiteral("Edit3"), FieldKind::Number, 9},
-                                                          {QStringLiteral("تاريخ"), QStringLiteral("Edit4"), FieldKind::Date, 10}});
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{QStringLiteral("از سند"), QStringLiteral("Edit1"), FieldKind::Number, 9},
+                            {QStringLiteral("تا سند"), QStringLiteral("Edit2"), FieldKind::Number, 9},
+                            {QStringLiteral("به شماره سند"), QStringLiteral("Edit3"), FieldKind::Number, 9},
+                            {QStringLiteral("تاريخ"), QStringLiteral("Edit4"), FieldKind::Date, 10}});
     Edit1 = rows[0];
     Edit2 = rows[1];
     Edit3 = rows[2];
@@ -31,7 +34,9 @@ TForm_talfig::TForm_talfig(QWidget *parent) : KitWindow(QStringLiteral("Form_tal
     main->addStretch(1);
     resize(360, 220);
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_talfig::BitBtn1Click);
-    Kit::DeclareKeys(this, {.enterOrder = {Edit1, Edit2, Edit3, Edit4, BitBtn1}, .escapeCloses = {Edit1, Edit2, Edit3, Edit4, BitBtn1}});
+    Kit::DeclareKeys(
+        this,
+        {.enterOrder = {Edit1, Edit2, Edit3, Edit4, BitBtn1}, .escapeCloses = {Edit1, Edit2, Edit3, Edit4, BitBtn1}});
 }
 
 void TForm_talfig::BitBtn1Click()
@@ -42,8 +47,8 @@ void TForm_talfig::BitBtn1Click()
         const SessionContext &s = Session();
         const Vouchers::MergeContext c{bank()->connection(), s.fiscalYear, s.userCode, s.fiscalYearStart,
                                        Settings::current().text(QStringLiteral("month_end"))};
-        const Vouchers::MergeResult r = Vouchers::mergeVouchers(
-            c, {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text()});
+        const Vouchers::MergeResult r =
+            Vouchers::mergeVouchers(c, {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text()});
         for (const QString &m : r.messages)
             ShowMessage(m);
     });

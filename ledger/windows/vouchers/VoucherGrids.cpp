@@ -63,32 +63,31 @@ namespace {
 // Columns of the lines grid, in the order they are shown.
 const QList<QPair<QString, QString>> &LineColumns()
 {
-    static const QList<QPair<QString, QString>> c{
-        {QStringLiteral("radif"), VoucherText::LineTitle},
-        {QStringLiteral("moein"), VoucherText::MoeinNumberTitle},
-        {QStringLiteral("tafsily"), VoucherText::Detail1Label},
-        {QStringLiteral("name"), VoucherText::DescriptionLabel},
-        {QStringLiteral("bedehkar"), VoucherText::Debit},
-        {QStringLiteral("bestankar"), VoucherText::Credit},
-        {QStringLiteral("sarresid"), VoucherText::DueTitle},
-        {QStringLiteral("tafsily2"), VoucherText::Detail2Label},
-        {QStringLiteral("tafsily3"), VoucherText::Detail3Label},
-        {QStringLiteral("qty_bed"), VoucherText::QtyInTitle},
-        {QStringLiteral("qty_bes"), VoucherText::QtyOutTitle},
-        {QStringLiteral("note"), VoucherText::DocumentsSheetTitle},
-        {QStringLiteral("atf1"), VoucherText::LinkTitle},
-        {QStringLiteral("engheza"), VoucherText::ExpiryLabel},
-        {QStringLiteral("sharhMoein"), VoucherText::MoeinLabel},
-        {QStringLiteral("tafsily_name"), VoucherText::Detail1NameTitle}};
+    static const QList<QPair<QString, QString>> c{{QStringLiteral("radif"), VoucherText::LineTitle},
+                                                  {QStringLiteral("moein"), VoucherText::MoeinNumberTitle},
+                                                  {QStringLiteral("tafsily"), VoucherText::Detail1Label},
+                                                  {QStringLiteral("name"), VoucherText::DescriptionLabel},
+                                                  {QStringLiteral("bedehkar"), VoucherText::Debit},
+                                                  {QStringLiteral("bestankar"), VoucherText::Credit},
+                                                  {QStringLiteral("sarresid"), VoucherText::DueTitle},
+                                                  {QStringLiteral("tafsily2"), VoucherText::Detail2Label},
+                                                  {QStringLiteral("tafsily3"), VoucherText::Detail3Label},
+                                                  {QStringLiteral("qty_bed"), VoucherText::QtyInTitle},
+                                                  {QStringLiteral("qty_bes"), VoucherText::QtyOutTitle},
+                                                  {QStringLiteral("note"), VoucherText::DocumentsSheetTitle},
+                                                  {QStringLiteral("atf1"), VoucherText::LinkTitle},
+                                                  {QStringLiteral("engheza"), VoucherText::ExpiryLabel},
+                                                  {QStringLiteral("sharhMoein"), VoucherText::MoeinLabel},
+                                                  {QStringLiteral("tafsily_name"), VoucherText::Detail1NameTitle}};
     return c;
 }
 
 // Columns of the lines grid that can be changed in place.
 bool isEditableLineColumn(const QString &field)
 {
-    static const QStringList editable{QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("name"),
-                                      QStringLiteral("note"), QStringLiteral("sharhmoein"),
-                                      QStringLiteral("tafsily_name")};
+    static const QStringList editable{QStringLiteral("moein"),      QStringLiteral("tafsily"),
+                                      QStringLiteral("name"),       QStringLiteral("note"),
+                                      QStringLiteral("sharhmoein"), QStringLiteral("tafsily_name")};
     return editable.contains(field.toLower());
 }
 
@@ -97,9 +96,9 @@ class LinesDelegate : public AmountColumnsDelegate {
 public:
     using Commit = std::function<void(int row, const QString &field, const QString &value)>;
     LinesDelegate(QObject *parent, Commit commit)
-        : AmountColumnsDelegate(QStringLiteral("bedehkar,bestankar,"), false, parent), m_commit(std::move(commit))
-    {
-    }
+        : AmountColumnsDelegate(QStringLiteral("bedehkar,bestankar,"), false, parent),
+          m_commit(std::move(commit))
+    {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const QString field = GridColumnField(index.model(), index.column());
@@ -136,14 +135,13 @@ public:
         if (auto *c = qobject_cast<QComboBox *>(editor)) {
             value = c->currentData().toString();
             target = field.compare(QLatin1String("sharhMoein"), Qt::CaseInsensitive) == 0 ? QStringLiteral("moein")
-                                                                                           : QStringLiteral("tafsily");
+                                                                                          : QStringLiteral("tafsily");
         } else if (auto *e = qobject_cast<QLineEdit *>(editor)) {
             value = e->text();
         }
         if (value != index.data(Qt::EditRole).toString())
-            QTimer::singleShot(0, editor->parent(), [commit = m_commit, row = index.row(), target, value] {
-                commit(row, target, value);
-            });
+            QTimer::singleShot(0, editor->parent(),
+                               [commit = m_commit, row = index.row(), target, value] { commit(row, target, value); });
     }
 
 private:
@@ -171,12 +169,14 @@ QTableView *MakeVoucherLinesGrid(QWidget *parent, DataSet &lines,
     QObject::connect(&lines, &QAbstractItemModel::modelReset, grid, [grid, &lines] {
         ShowGridFields(grid, lines, LineColumns());
         static const QHash<QString, int> widths{
-            {QStringLiteral("radif"), 45},      {QStringLiteral("moein"), 90},     {QStringLiteral("tafsily"), 95},
-            {QStringLiteral("name"), 260},      {QStringLiteral("bedehkar"), 115}, {QStringLiteral("bestankar"), 115},
-            {QStringLiteral("sarresid"), 80},   {QStringLiteral("tafsily2"), 95},  {QStringLiteral("tafsily3"), 95},
-            {QStringLiteral("qty_bed"), 70},    {QStringLiteral("qty_bes"), 70},   {QStringLiteral("note"), 90},
-            {QStringLiteral("atf1"), 80},       {QStringLiteral("engheza"), 80},   {QStringLiteral("sharhmoein"), 150},
-            {QStringLiteral("tafsily_name"), 150}};
+            {QStringLiteral("radif"), 45},       {QStringLiteral("moein"), 90},
+            {QStringLiteral("tafsily"), 95},     {QStringLiteral("name"), 260},
+            {QStringLiteral("bedehkar"), 115},   {QStringLiteral("bestankar"), 115},
+            {QStringLiteral("sarresid"), 80},    {QStringLiteral("tafsily2"), 95},
+            {QStringLiteral("tafsily3"), 95},    {QStringLiteral("qty_bed"), 70},
+            {QStringLiteral("qty_bes"), 70},     {QStringLiteral("note"), 90},
+            {QStringLiteral("atf1"), 80},        {QStringLiteral("engheza"), 80},
+            {QStringLiteral("sharhmoein"), 150}, {QStringLiteral("tafsily_name"), 150}};
         for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
             const int c = lines.fieldIndex(it.key());
             if (c >= 0)

@@ -80,7 +80,10 @@ void VoucherLineStage::buildPanels()
     w.Panel6 = new Kit::PopupPanel(&w, QStringLiteral("Panel6"));
     w.DBGrid3 = w.Panel6->addGrid(QStringLiteral("DBGrid3"), &w.acountent);
     connect(w.Panel6, &Kit::PopupPanel::chosen, this, [this](int row) {
-        QLineEdit *target = w.Edit3->hasFocus() ? w.Edit3 : w.Edit15->hasFocus() ? w.Edit15 : w.Edit16->hasFocus() ? w.Edit16 : m_detailShown.data();
+        QLineEdit *target = w.Edit3->hasFocus() ? w.Edit3
+            : w.Edit15->hasFocus()              ? w.Edit15
+            : w.Edit16->hasFocus()              ? w.Edit16
+                                                : m_detailShown.data();
         if (target)
             target->setText(w.acountent.value(row, QStringLiteral("code")).toString());
     });
@@ -130,11 +133,12 @@ void VoucherLineStage::buildPanels()
         w.Panel10->box()->addLayout(l);
         w.Label45 = Kit::Label(w.Panel10, QStringLiteral("Label45"));
         l->addWidget(w.Label45, 0, 0, 1, 4);
-        const Kit::FieldRows link = Kit::MakeFieldRows(w.Panel10,
-                                                       {{VoucherText::VoucherNumberLabel, QStringLiteral("Edit12"), FieldKind::Number},
-                                                        {VoucherText::VoucherLineLabel, QStringLiteral("Edit13"), FieldKind::Number},
-                                                        {VoucherText::VoucherDateLabel, QStringLiteral("Edit14"), FieldKind::Date}},
-                                                       1, l, 1);
+        const Kit::FieldRows link =
+            Kit::MakeFieldRows(w.Panel10,
+                               {{VoucherText::VoucherNumberLabel, QStringLiteral("Edit12"), FieldKind::Number},
+                                {VoucherText::VoucherLineLabel, QStringLiteral("Edit13"), FieldKind::Number},
+                                {VoucherText::VoucherDateLabel, QStringLiteral("Edit14"), FieldKind::Date}},
+                               1, l, 1);
         w.Edit12 = link[0];
         w.Edit13 = link[1];
         w.Edit14 = link[2];
@@ -161,10 +165,11 @@ void VoucherLineStage::buildPanels()
         const int row = CurrentGridRow(w.DBGrid1);
         if (row < 0)
             return;
-        w.Label45->setText(QStringLiteral("%1: %2   %3: %4   %5: %6")
-                             .arg(VoucherText::LineTitle, w.t_mas_doc.value(row, QStringLiteral("radif")).toString(),
-                                  VoucherText::Detail1Label, w.t_mas_doc.value(row, QStringLiteral("tafsily")).toString(),
-                                  VoucherText::MoeinLabel, w.t_mas_doc.value(row, QStringLiteral("moein")).toString()));
+        w.Label45->setText(
+            QStringLiteral("%1: %2   %3: %4   %5: %6")
+                .arg(VoucherText::LineTitle, w.t_mas_doc.value(row, QStringLiteral("radif")).toString(),
+                     VoucherText::Detail1Label, w.t_mas_doc.value(row, QStringLiteral("tafsily")).toString(),
+                     VoucherText::MoeinLabel, w.t_mas_doc.value(row, QStringLiteral("moein")).toString()));
         w.Edit12->setText(w.t_mas_doc.value(row, QStringLiteral("sanad_eslah")).toString());
         w.Edit13->setText(w.t_mas_doc.value(row, QStringLiteral("radif_eslah")).toString());
         w.Edit14->setText(w.t_mas_doc.value(row, QStringLiteral("date_eslah")).toString());
@@ -174,7 +179,9 @@ void VoucherLineStage::buildPanels()
     connect(w.Image1, &QToolButton::clicked, this, [this] {
         if (w.Edit4->text().trimmed().isEmpty())
             return;
-        auto shown = [](QLineEdit *e) { return e->isHidden() || e->text() == NoDetail ? QString() : e->text().trimmed(); };
+        auto shown = [](QLineEdit *e) {
+            return e->isHidden() || e->text() == NoDetail ? QString() : e->text().trimmed();
+        };
         ShowAccountLines(shown(w.Edit4), shown(w.Edit3), shown(w.Edit15), shown(w.Edit16));
     });
     connect(w.Image2, &QToolButton::clicked, this, &VoucherLineStage::showMoeinsOfDetail);
@@ -200,8 +207,9 @@ void VoucherLineStage::buildPanels()
 void VoucherLineStage::showSubsidiaries()
 {
     w.DBGrid2->setModel(&bank()->t_moein);
-    ShowGridFields(w.DBGrid2, bank()->t_moein,
-                  {{QStringLiteral("code"), VoucherText::CodeTitle}, {QStringLiteral("moein"), VoucherText::DescriptionLabel}});
+    ShowGridFields(
+        w.DBGrid2, bank()->t_moein,
+        {{QStringLiteral("code"), VoucherText::CodeTitle}, {QStringLiteral("moein"), VoucherText::DescriptionLabel}});
 }
 
 void VoucherLineStage::loadTree()
@@ -232,7 +240,9 @@ void VoucherLineStage::saveCorrection()
     if (row < 0)
         return;
     const int line = w.t_mas_doc.value(row, QStringLiteral("radif")).toInt();
-    if (runAction([&] { w.entry().setCorrection(w.typedNumber(), line, w.Edit12->text(), w.Edit13->text(), w.Edit14->text()); })) {
+    if (runAction([&] {
+            w.entry().setCorrection(w.typedNumber(), line, w.Edit12->text(), w.Edit13->text(), w.Edit14->text());
+        })) {
         w.Panel10->hide();
         w.openLines(w.m_orderBy);
     }
@@ -257,15 +267,15 @@ void VoucherLineStage::referenceEntered()
     m_matchingSide = nature;
     w.Panel12->setProperty("side", nature == Side::Credit ? QStringLiteral("bestankar") : QStringLiteral("bedehkar"));
     ShowGridFields(w.DBGrid5, w.check,
-                  {{QStringLiteral("most_no"), VoucherText::ReferenceTitle},
-                   {QStringLiteral("bedehkar"), VoucherText::Debit},
-                   {QStringLiteral("bestankar"), VoucherText::Credit},
-                   {QStringLiteral("r_date"), VoucherText::DateTitle},
-                   {QStringLiteral("sarresid"), VoucherText::DueTitle},
-                   {QStringLiteral("engheza"), VoucherText::ExpiryTitle}});
+                   {{QStringLiteral("most_no"), VoucherText::ReferenceTitle},
+                    {QStringLiteral("bedehkar"), VoucherText::Debit},
+                    {QStringLiteral("bestankar"), VoucherText::Credit},
+                    {QStringLiteral("r_date"), VoucherText::DateTitle},
+                    {QStringLiteral("sarresid"), VoucherText::DueTitle},
+                    {QStringLiteral("engheza"), VoucherText::ExpiryTitle}});
     const QPoint at = w.Edit8->mapTo(&w, QPoint(0, w.Edit8->height()));
     w.Panel12->move(qBound(0, at.x() + w.Edit8->width() - w.Panel12->width(), qMax(0, w.width() - w.Panel12->width())),
-                  qMin(at.y() + 2, w.height() - w.Panel12->height()));
+                    qMin(at.y() + 2, w.height() - w.Panel12->height()));
     w.Panel12->show();
     w.Panel12->raise();
     const int row = w.check.find(QStringLiteral("most_no"), w.Edit8->text().trimmed());
@@ -308,7 +318,8 @@ void VoucherLineStage::showMoeinsOfDetail()
     if (!any)
         return;
     ShowGridFields(w.DBGrid6, w.moein_for_tafsil,
-                  {{QStringLiteral("moein"), VoucherText::MoeinCodeTitle}, {QStringLiteral("name"), VoucherText::AccountNameTitle}});
+                   {{QStringLiteral("moein"), VoucherText::MoeinCodeTitle},
+                    {QStringLiteral("name"), VoucherText::AccountNameTitle}});
     w.Panel11->showCentred();
     w.DBGrid6->setFocus();
 }

@@ -116,15 +116,14 @@ void VoucherLineStage::buildLineArea(QBoxLayout *root)
     pl->addWidget(w.Edit6, 1, 10, 1, 2);
     pl->addWidget(w.ComboBox1, 1, 12);
     auto *optional = new QHBoxLayout;
-    for (QWidget *w : std::initializer_list<QWidget *>{w.Label40, w.Edit10, w.Label7, w.Label8, w.Edit8, w.Label12, w.Edit11, w.Label35,
-                                                       w.Edit17, w.Label36, w.Edit18})
+    for (QWidget *w : std::initializer_list<QWidget *>{w.Label40, w.Edit10, w.Label7, w.Label8, w.Edit8, w.Label12,
+                                                       w.Edit11, w.Label35, w.Edit17, w.Label36, w.Edit18})
         optional->addWidget(w);
     optional->addStretch(1);
     optional->addWidget(w.Button8);
     optional->addWidget(w.BitBtn1);
     pl->addLayout(optional, 2, 0, 1, 13);
     root->addWidget(w.Panel2);
-
 }
 
 void VoucherLineStage::setDetailSources()
@@ -142,8 +141,9 @@ void VoucherLineStage::clearLineFields()
 {
     for (QLineEdit *e : {w.Edit3, w.Edit4, w.Edit5, w.Edit6, w.Edit11, w.Edit15, w.Edit16, w.Edit8, w.Edit17, w.Edit18})
         e->clear();
-    for (QWidget *w : std::initializer_list<QWidget *>{w.Edit3, w.Label3, w.Edit15, w.Label24, w.Edit16, w.Label25, w.Edit8, w.Label7, w.Label8,
-                                                       w.Edit10, w.Label40, w.Edit11, w.Label12, w.Edit17, w.Label35, w.Edit18, w.Label36})
+    for (QWidget *w : std::initializer_list<QWidget *>{w.Edit3, w.Label3, w.Edit15, w.Label24, w.Edit16, w.Label25,
+                                                       w.Edit8, w.Label7, w.Label8, w.Edit10, w.Label40, w.Edit11,
+                                                       w.Label12, w.Edit17, w.Label35, w.Edit18, w.Label36})
         w->hide();
     w.Label9->clear();
     m_subsidiary.reset();
@@ -227,7 +227,8 @@ void VoucherLineStage::moein_control()
                 w.Edit3->clear();
             w.Edit3->setFocus();
         } else {
-            for (QWidget *w : std::initializer_list<QWidget *>{w.Edit3, w.Label3, w.Edit15, w.Label24, w.Edit16, w.Label25})
+            for (QWidget *w :
+                 std::initializer_list<QWidget *>{w.Edit3, w.Label3, w.Edit15, w.Label24, w.Edit16, w.Label25})
                 w->hide();
             w.Edit3->setText(NoDetail);
             w.Edit5->setFocus();
@@ -270,8 +271,9 @@ void VoucherLineStage::openDetails(int level)
         w.entry().openLevelAccounts(w.acountent, *m_subsidiary, level);
     else
         w.acountent.close();
-    ShowGridFields(w.DBGrid3, w.acountent,
-                  {{QStringLiteral("code"), VoucherText::CodeTitle}, {QStringLiteral("name"), VoucherText::DescriptionLabel}});
+    ShowGridFields(
+        w.DBGrid3, w.acountent,
+        {{QStringLiteral("code"), VoucherText::CodeTitle}, {QStringLiteral("name"), VoucherText::DescriptionLabel}});
 }
 
 void VoucherLineStage::detailEntered(int level)
@@ -612,7 +614,8 @@ bool VoucherLineStage::keyInLineField(QObject *watched, QKeyEvent *k)
             QKeyEvent enterKey(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
             return keyInLineField(w.Edit8, &enterKey);
         }
-        if (w.Panel12->isVisible() && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End)) {
+        if (w.Panel12->isVisible() &&
+            (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End)) {
             int row = CurrentGridRow(w.DBGrid5);
             if (key == Qt::Key_Up)
                 row = qMax(0, row - 1);
@@ -697,7 +700,8 @@ bool VoucherLineStage::keyInLineField(QObject *watched, QKeyEvent *k)
             return true;
         }
         if (enter && watched == w.DBGrid2 && bank()) {
-            chooseSubsidiary(bank()->t_moein.value(CurrentGridRow(w.DBGrid2), QStringLiteral("code")).toString().trimmed());
+            chooseSubsidiary(
+                bank()->t_moein.value(CurrentGridRow(w.DBGrid2), QStringLiteral("code")).toString().trimmed());
             return true;
         }
         return false;
@@ -756,4 +760,3 @@ void VoucherLineStage::focusOut(QObject *watched)
         QTimer::singleShot(0, w.BitBtn1, [this] { w.BitBtn1->setDefault(true); });
     }
 }
-

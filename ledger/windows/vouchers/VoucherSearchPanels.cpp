@@ -67,9 +67,9 @@ QStandardItem *cell(const QVariant &v)
 
 void FindVoucher(QWidget *owner)
 {
-    Kit::PopupPanel *p = panel(owner, QStringLiteral("Panel13"), QStringLiteral("جستجوي سند"), QStringLiteral("DBGrid1"),
-                               {QStringLiteral("سند قطعي"), QStringLiteral("سند موقت"), QStringLiteral("تاريخ"),
-                                QStringLiteral("وضعيت")});
+    Kit::PopupPanel *p = panel(
+        owner, QStringLiteral("Panel13"), QStringLiteral("جستجوي سند"), QStringLiteral("DBGrid1"),
+        {QStringLiteral("سند قطعي"), QStringLiteral("سند موقت"), QStringLiteral("تاريخ"), QStringLiteral("وضعيت")});
     if (!p->property("wired").toBool()) {
         p->setProperty("wired", true);
         QObject::connect(p, &Kit::PopupPanel::chosen, p, [p](int row) {
@@ -119,13 +119,15 @@ void ConfirmAllTemporaryVouchers()
 
 void ShowDeletedVouchers(QWidget *owner)
 {
-    Kit::PopupPanel *p = panel(owner, QStringLiteral("Panel14"), QStringLiteral("لیست اسناد حذف شده"), QStringLiteral("DBGrid2"),
-                               {QStringLiteral("کاربر"), QStringLiteral("تاریخ و زمان حذف"), QStringLiteral("شماره سند"),
-                                QStringLiteral("تاریخ سند")});
+    Kit::PopupPanel *p =
+        panel(owner, QStringLiteral("Panel14"), QStringLiteral("لیست اسناد حذف شده"), QStringLiteral("DBGrid2"),
+              {QStringLiteral("کاربر"), QStringLiteral("تاریخ و زمان حذف"), QStringLiteral("شماره سند"),
+               QStringLiteral("تاریخ سند")});
     if (!p->property("wired").toBool()) {
         p->setProperty("wired", true);
-        p->box()->addWidget(Kit::Label(p, QStringLiteral("Label14"),
-                                       QStringLiteral("برای بازگشت سند روی آن دابل کلیک کرده با کلید Enter را بفشارید")));
+        p->box()->addWidget(
+            Kit::Label(p, QStringLiteral("Label14"),
+                       QStringLiteral("برای بازگشت سند روی آن دابل کلیک کرده با کلید Enter را بفشارید")));
         QObject::connect(p, &Kit::PopupPanel::chosen, p, [p](int row) {
             QStandardItemModel *m = modelOf(p);
             if (row < 0 || row >= m->rowCount())

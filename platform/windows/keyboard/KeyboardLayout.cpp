@@ -116,8 +116,8 @@ bool isTextField(QWidget *w)
         return false;
     if (auto *combo = qobject_cast<QComboBox *>(w))
         return combo->isEditable();
-    return qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
-           || qobject_cast<QAbstractSpinBox *>(w);
+    return qobject_cast<QLineEdit *>(w) || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+        qobject_cast<QAbstractSpinBox *>(w);
 }
 
 // The widget that carries the Latin mark: the field or its combo box.

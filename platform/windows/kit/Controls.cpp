@@ -116,7 +116,8 @@ OptionGroup group(QWidget *parent, const QString &name, const QString &title, co
 {
     OptionGroup g;
     g.box = Named(new QGroupBox(parent), name, title);
-    auto *row = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, g.box);
+    auto *row =
+        new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, g.box);
     for (const Option &o : options) {
         auto *b = Named(new B(g.box), o.name, o.caption);
         row->addWidget(b);
@@ -178,10 +179,7 @@ void OnKey(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
     widget->installEventFilter(new KeyHook(widget, std::move(handler)));
 }
 
-bool IsEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
+bool IsEnter(const QKeyEvent *event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
 void EnterOrder(const QList<QWidget *> &order)
 {
@@ -285,11 +283,20 @@ void ListKeys(QAbstractItemView *list, const QList<QWidget *> &controls, std::fu
             const int row = ListRow(list);
             int to = 0;
             switch (e->key()) {
-            case Qt::Key_Home: to = 0; break;
-            case Qt::Key_End: to = rows - 1; break;
-            case Qt::Key_Up: to = qMax(0, row - 1); break;
-            case Qt::Key_Down: to = qMin(rows - 1, row + 1); break;
-            default: return false;
+            case Qt::Key_Home:
+                to = 0;
+                break;
+            case Qt::Key_End:
+                to = rows - 1;
+                break;
+            case Qt::Key_Up:
+                to = qMax(0, row - 1);
+                break;
+            case Qt::Key_Down:
+                to = qMin(rows - 1, row + 1);
+                break;
+            default:
+                return false;
             }
             MoveListTo(list, to);
             if (moved)

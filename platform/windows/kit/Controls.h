@@ -53,8 +53,7 @@ QRadioButton *Radio(QWidget *parent, const QString &name, const QString &caption
 QCheckBox *Check(QWidget *parent, const QString &name, const QString &caption, const QString &description = {});
 /// A hidden control named `name`: the boxes windows pass values through
 /// under their names (a code, a nature, a step).
-template <class W>
-W *Hidden(QWidget *parent, const QString &name);
+template <class W> W *Hidden(QWidget *parent, const QString &name);
 
 /// A row of buttons: `first` from the start of the row, a stretch, then
 /// `last`.
@@ -145,15 +144,13 @@ void FunctionKeys(QWidget *window, const QList<FunctionKey> &keys);
 
 // ---- template ----------------------------------------------------------------
 
-template <class W>
-W *Named(W *control, const QString &name, const QString &caption, const QString &description)
+template <class W> W *Named(W *control, const QString &name, const QString &caption, const QString &description)
 {
     Name(control, name, caption, description);
     return control;
 }
 
-template <class W>
-W *Hidden(QWidget *parent, const QString &name)
+template <class W> W *Hidden(QWidget *parent, const QString &name)
 {
     W *control = Named(new W(parent), name);
     control->hide();

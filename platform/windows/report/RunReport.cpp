@@ -27,19 +27,21 @@ public:
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-void showError(const UserError &e)
-{
-    MessageService::instance().show(e.kind(), e.message(), {});
-}
+void showError(const UserError &e) { MessageService::instance().show(e.kind(), e.message(), {}); }
 
 QString extensionOf(ReportOutput::Kind kind)
 {
     switch (kind) {
-    case ReportOutput::Kind::Pdf: return QStringLiteral("pdf");
-    case ReportOutput::Kind::Html: return QStringLiteral("html");
-    case ReportOutput::Kind::Rtf: return QStringLiteral("rtf");
-    case ReportOutput::Kind::Text: return QStringLiteral("txt");
-    default: return {};
+    case ReportOutput::Kind::Pdf:
+        return QStringLiteral("pdf");
+    case ReportOutput::Kind::Html:
+        return QStringLiteral("html");
+    case ReportOutput::Kind::Rtf:
+        return QStringLiteral("rtf");
+    case ReportOutput::Kind::Text:
+        return QStringLiteral("txt");
+    default:
+        return {};
     }
 }
 
@@ -81,14 +83,24 @@ bool SendReport(const ReportDocument &document, const ReportOutput &output, QWid
     if (output.kind == ReportOutput::Kind::Printer)
         return PrintReport(document, parent);
     if (output.path.trimmed().isEmpty())
-        throw UserError(QStringLiteral("نام فایلی که گزارش در آن نوشته شود داده نشده است."), MessageService::Kind::Error);
+        throw UserError(QStringLiteral("نام فایلی که گزارش در آن نوشته شود داده نشده است."),
+                        MessageService::Kind::Error);
     BusyCursor busy;
     switch (output.kind) {
-    case ReportOutput::Kind::Pdf: document.writePdf(output.path); break;
-    case ReportOutput::Kind::Html: document.writeHtml(output.path); break;
-    case ReportOutput::Kind::Rtf: document.writeRtf(output.path); break;
-    case ReportOutput::Kind::Text: document.writeText(output.path); break;
-    default: break;
+    case ReportOutput::Kind::Pdf:
+        document.writePdf(output.path);
+        break;
+    case ReportOutput::Kind::Html:
+        document.writeHtml(output.path);
+        break;
+    case ReportOutput::Kind::Rtf:
+        document.writeRtf(output.path);
+        break;
+    case ReportOutput::Kind::Text:
+        document.writeText(output.path);
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -114,7 +126,9 @@ bool RunReport(const QString &templateName, const QVariantMap &values, const Rep
 }
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
-    : QDialog(parent), m_document(std::move(document)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QDialog(parent),
+      m_document(std::move(document)),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setLayoutDirection(Qt::RightToLeft);
@@ -129,7 +143,8 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
 
     m_view = new QPrintPreviewWidget(m_printer.get(), this);
     m_view->setLayoutDirection(Qt::LeftToRight); // the pages themselves are drawn right to left
-    connect(m_view, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { m_document.paint(*printer); });
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter *printer) { m_document.paint(*printer); });
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &ReportPreview::updatePageLabel);
 
     auto *bar = new QToolBar(this);
@@ -153,7 +168,10 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     add("actionSaveRtf", QStringLiteral("ذخیره RTF"), [this] { askAndSave(ReportOutput::Kind::Rtf); });
     add("actionSaveText", QStringLiteral("ذخیره متن"), [this] { askAndSave(ReportOutput::Kind::Text); });
     bar->addSeparator();
-    add("actionFirstPage", QStringLiteral("صفحه اول"), [this] { m_view->setCurrentPage(1); updatePageLabel(); });
+    add("actionFirstPage", QStringLiteral("صفحه اول"), [this] {
+        m_view->setCurrentPage(1);
+        updatePageLabel();
+    });
     add("actionPreviousPage", QStringLiteral("صفحه قبل"), [this] {
         m_view->setCurrentPage(m_view->currentPage() - 1);
         updatePageLabel();
@@ -212,10 +230,18 @@ void ReportPreview::askAndSave(ReportOutput::Kind kind)
     const QString ext = extensionOf(kind);
     QString filter;
     switch (kind) {
-    case ReportOutput::Kind::Pdf: filter = QStringLiteral("PDF (*.pdf)"); break;
-    case ReportOutput::Kind::Html: filter = QStringLiteral("HTML (*.html *.htm)"); break;
-    case ReportOutput::Kind::Rtf: filter = QStringLiteral("RTF (*.rtf)"); break;
-    default: filter = QStringLiteral("متن (*.txt)"); break;
+    case ReportOutput::Kind::Pdf:
+        filter = QStringLiteral("PDF (*.pdf)");
+        break;
+    case ReportOutput::Kind::Html:
+        filter = QStringLiteral("HTML (*.html *.htm)");
+        break;
+    case ReportOutput::Kind::Rtf:
+        filter = QStringLiteral("RTF (*.rtf)");
+        break;
+    default:
+        filter = QStringLiteral("متن (*.txt)");
+        break;
     }
     QString name = m_document.title;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));

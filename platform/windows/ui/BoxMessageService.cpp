@@ -21,10 +21,18 @@ void BoxMessageService::show(Kind kind, const QString &text, const QString &titl
     box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
     box.setText(text);
     switch (kind) {
-    case Kind::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Kind::Error: box.setIcon(QMessageBox::Critical); break;
-    case Kind::Question: box.setIcon(QMessageBox::Question); break;
-    default: box.setIcon(QMessageBox::Information); break;
+    case Kind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Kind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Kind::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    default:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     QPushButton *ok = box.addButton(QStringLiteral("تایید"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

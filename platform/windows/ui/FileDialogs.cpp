@@ -82,9 +82,6 @@ QString existingDirectory(QWidget *parent, const QString &caption, const QString
     return run(dialog);
 }
 
-const QAbstractFileIconProvider *iconProvider()
-{
-    return &provider();
-}
+const QAbstractFileIconProvider *iconProvider() { return &provider(); }
 
 } // namespace FileDialogs

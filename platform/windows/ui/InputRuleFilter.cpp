@@ -38,10 +38,7 @@ bool takesText(const QWidget *w)
     return combo && combo->isEditable();
 }
 
-bool isPlainKey(const QKeyEvent *key)
-{
-    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
+bool isPlainKey(const QKeyEvent *key) { return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
 
 // Windows that Escape closes: dialogs and tool windows, not the main
 // window and not pop-ups, which close themselves.
@@ -53,8 +50,10 @@ bool closesOnEscape(const QWidget *w)
     case Qt::Window:
     case Qt::Dialog:
     case Qt::Sheet:
-    case Qt::Tool: return true;
-    default: return false;
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -111,10 +110,7 @@ void Install(QCoreApplication *app)
 
 FieldKindValidator::FieldKindValidator(FieldKind kind, QObject *parent) : QValidator(parent), m_kind(kind) {}
 
-void FieldKindValidator::fixup(QString &input) const
-{
-    input = InputRules::LatinDigits(input);
-}
+void FieldKindValidator::fixup(QString &input) const { input = InputRules::LatinDigits(input); }
 
 QValidator::State FieldKindValidator::validate(QString &input, int &pos) const
 {
@@ -138,9 +134,11 @@ QValidator::State FieldKindValidator::validate(QString &input, int &pos) const
         if (c >= u'0' && c <= u'9')
             continue;
         switch (m_kind) {
-        case FieldKind::Text: break;
+        case FieldKind::Text:
+            break;
         case FieldKind::Code:
-        case FieldKind::Number: return Invalid;
+        case FieldKind::Number:
+            return Invalid;
         case FieldKind::Date:
             // "yyyy/mm/dd": two separators at most, never side by side (the
             // date aids type them for the user)
@@ -183,7 +181,8 @@ bool InputRuleFilter::eventFilter(QObject *watched, QEvent *event)
 
     if (type == QEvent::InputMethod) {
         auto *im = static_cast<QInputMethodEvent *>(event);
-        if (!InputRules::HasOtherDigits(im->commitString()) || !takesText(receiver) || InputRules::KeepsTypedDigits(receiver))
+        if (!InputRules::HasOtherDigits(im->commitString()) || !takesText(receiver) ||
+            InputRules::KeepsTypedDigits(receiver))
             return false;
         QInputMethodEvent latin(im->preeditString(), im->attributes());
         latin.setCommitString(InputRules::LatinDigits(im->commitString()), im->replacementStart(),

@@ -44,11 +44,12 @@ TForm_riz_sorat_mali::TForm_riz_sorat_mali(QWidget *parent)
     auto *fields = new QGridLayout;
     ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"));
     fields->addWidget(ComboBox1, 0, 0, 1, 2);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this,
-                                                   {{Radif, QStringLiteral("Edit1"), FieldKind::Number, 6},
-                                                    {Sharh, QStringLiteral("Edit2"), FieldKind::Text, 100},
-                                                    {Formula, QStringLiteral("Edit4"), FieldKind::Text, FinancialStatements::MaxFormulaLength}},
-                                                   1, fields, 1);
+    const Kit::FieldRows rows =
+        Kit::MakeFieldRows(this,
+                           {{Radif, QStringLiteral("Edit1"), FieldKind::Number, 6},
+                            {Sharh, QStringLiteral("Edit2"), FieldKind::Text, 100},
+                            {Formula, QStringLiteral("Edit4"), FieldKind::Text, FinancialStatements::MaxFormulaLength}},
+                           1, fields, 1);
     Edit1 = rows[0];
     Edit2 = rows[1];
     Edit4 = rows[2];
@@ -89,7 +90,9 @@ TForm_riz_sorat_mali::TForm_riz_sorat_mali(QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn1Click(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { BitBtn2Click(); }); });
     // Enter: statement, row number, description, formula, "ثبت رديف".
-    Kit::DeclareKeys(this, {.enterOrder = {ComboBox1, Edit1, Edit2, Edit4, BitBtn1}, .escapeCloses = {ComboBox1, Edit1, Edit2, Edit4}});
+    Kit::DeclareKeys(
+        this,
+        {.enterOrder = {ComboBox1, Edit1, Edit2, Edit4, BitBtn1}, .escapeCloses = {ComboBox1, Edit1, Edit2, Edit4}});
     resize(720, 480);
 }
 
@@ -108,10 +111,7 @@ std::optional<int> TForm_riz_sorat_mali::statement() const
     return FinancialStatements::statementCode(connection(), ComboBox1->currentText());
 }
 
-void TForm_riz_sorat_mali::activated()
-{
-    Timer1->start();
-}
+void TForm_riz_sorat_mali::activated() { Timer1->start(); }
 
 void TForm_riz_sorat_mali::Timer1Timer()
 {

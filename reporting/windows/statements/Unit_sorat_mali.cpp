@@ -45,7 +45,8 @@ struct Frozen {
 
 } // namespace
 
-TForm_sorat_mali::TForm_sorat_mali(QWidget *parent) : ReportWindow(QStringLiteral("Form_sorat_mali"), CaptionStatement, parent)
+TForm_sorat_mali::TForm_sorat_mali(QWidget *parent)
+    : ReportWindow(QStringLiteral("Form_sorat_mali"), CaptionStatement, parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *head = new QHBoxLayout;
@@ -243,7 +244,8 @@ void TForm_sorat_mali::Button2Click()
         FS::writePrintForm(db, user());
         printed.open(db, QStringLiteral("SELECT * FROM sorat_mali WHERE perssonal = ? ORDER BY radif"), {user()});
     }
-    runReport(FS::templateName(Label1->property("Hint").toString() == QLatin1String("2")), {{QStringLiteral("CompanyName"), Label1->text()}},
+    runReport(FS::templateName(Label1->property("Hint").toString() == QLatin1String("2")),
+              {{QStringLiteral("CompanyName"), Label1->text()}},
               {{QStringLiteral("p_soorat_mali"), &printed}, {QStringLiteral("p_entegal"), &entegal}});
     mohasebeh();
 }
