@@ -111,7 +111,7 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rowCount)
         return {};
-    const QVariant v = value(index.row(), index.column());
+    QVariant v = value(index.row(), index.column());
     if (role == Qt::DisplayRole) {
         // An empty stored cell shows empty: a null number is not drawn as
         // "0", nor an amount kept as empty text.

@@ -111,7 +111,7 @@ void resync(const QSqlDatabase &db, const QString &year, const QString &sender, 
         db, QStringLiteral("SELECT olaviat FROM j1 WHERE r_year = ? AND markaz_hazineh = ?"), {y, sender});
     if (row.isEmpty())
         return;
-    const QVariant priority = row.at(0);
+    const QVariant &priority = row.at(0);
     QList<Centre> receivers;
     if (!priority.isNull()) {
         QSqlQuery q = Db::exec(db,

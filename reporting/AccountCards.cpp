@@ -86,7 +86,7 @@ try {
     into.reset(fields, derived);
     into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("mandeh")});
     // The year of every line is the card's year.
-    const QVariant yearValue = year.toInt();
+    QVariant yearValue = year.toInt();
     into.setDerived(QStringLiteral("r_year"), [yearValue](const ReportRows &, int) { return yearValue; });
     const Range range = accountRange(kind, from, to);
 

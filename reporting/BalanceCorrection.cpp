@@ -98,7 +98,7 @@ try {
     const QString pastCredit = Db::sumMoney(QStringLiteral("CASE WHEN %1 THEN bestankar END").arg(past));
     // Adds a path's sums to its node, and the node when it is new.
     auto addPath = [&](const QString &parent, const QString &code, qint64 d, qint64 k) {
-        const QString child = parent + AccountCodes::detailText(code);
+        QString child = parent + AccountCodes::detailText(code);
         Node &n = paths[child];
         if (n.child.isEmpty()) {
             n.child = child;

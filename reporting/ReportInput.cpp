@@ -68,7 +68,7 @@ QString code(const QString &typed, int maxDigits, const QString &fieldCaption)
 
 QString path(const QString &typed, const QString &fieldCaption)
 {
-    const QString c = codeDigits(typed);
+    QString c = codeDigits(typed);
     if (c.isEmpty())
         refuse(QStringLiteral("«%1» را وارد نمایید.").arg(fieldCaption));
     if (!allDigits(c) || c.size() != 9)

@@ -188,7 +188,7 @@ QVariant ReportRows::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return value(index.row(), index.column());
     case Qt::DisplayRole: {
-        const QVariant v = value(index.row(), index.column());
+        QVariant v = value(index.row(), index.column());
         if (isMoneyField(index.column()))
             return v.isNull() ? QVariant() : QVariant(Money::fromDb(v).toGroupedString());
         return v;

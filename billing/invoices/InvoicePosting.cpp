@@ -125,14 +125,14 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
 {
     // The other costs as typed: an empty detail or an account of the year,
     // an empty amount or one that reads.
-    QVariant otherDetailValue(QMetaType(QMetaType::LongLong));
+    QVariant otherDetailValue{QMetaType(QMetaType::LongLong)};
     if (!Figures::isBlank(other.detail)) {
         const auto code = Figures::tryWhole(other.detail, QString(), Figures::Sign::NonNegative, nullptr);
         if (!code || !Invoices::detailName(db, year, QString::number(*code)))
             throw UserError(InvoiceText::BadOtherDetail);
         otherDetailValue = *code;
     }
-    QVariant otherAmountValue(QMetaType(QMetaType::LongLong));
+    QVariant otherAmountValue{QMetaType(QMetaType::LongLong)};
     Money otherAmount;
     if (!Figures::isBlank(other.amount)) {
         // A figure beyond what an amount holds is refused as such, by name.

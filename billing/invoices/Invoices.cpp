@@ -303,7 +303,7 @@ NewBuyer createBuyer(const QSqlDatabase &db, const QString &year, const HeadInpu
     const QStringList groups = personGroups();
     if (groups.isEmpty())
         throw UserError(InvoiceText::BuyerNotPerson);
-    const QString group = groups.first();
+    const QString &group = groups.first();
     const QString fullName = in.firstName + QLatin1Char(' ') + in.lastName;
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("accountent:%1:%2").arg(year, group));
@@ -574,7 +574,7 @@ void editLine(const QSqlDatabase &db, const QString &year, int number, int radif
     const qsizetype at = EditableColumns.indexOf(column);
     if (at < 0)
         return;
-    const QString name = EditableColumns.at(at); // from the fixed list only
+    const QString &name = EditableColumns.at(at); // from the fixed list only
     QVariant value;
     if (name == QLatin1String("tedad")) {
         const auto q = lineQuantity(typed);

@@ -303,7 +303,7 @@ QVariant SummaryModel::data(const QModelIndex &index, int role) const
         return r.party;
     if (c == 1)
         return r.name;
-    const QVariant v = r.values.value(c - 2);
+    QVariant v = r.values.value(c - 2);
     if (role == Qt::EditRole || v.isNull())
         return v;
     return grouped(v.toDouble());

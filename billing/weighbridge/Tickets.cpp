@@ -451,7 +451,7 @@ std::optional<qint64> TicketEditor::savePerson(const QString &typed, const QStri
     const QStringList groups = Settings::current().textList(groupSetting);
     if (groups.isEmpty())
         throw UserError(DetailFirst);
-    const QString group = groups.first();
+    const QString &group = groups.first();
     const auto from =
         typedCode(Db::scalar(m_db, QStringLiteral("SELECT ftafno FROM tafgroup WHERE code = ?"), {group}).toString());
     const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));

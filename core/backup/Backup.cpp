@@ -164,7 +164,7 @@ void sqliteCheck(const QString &file)
 
 QString tool(const char *name)
 {
-    const QString packaged = QStringLiteral("/usr/lib/postgresql/15/bin/") + QLatin1String(name);
+    QString packaged = QStringLiteral("/usr/lib/postgresql/15/bin/") + QLatin1String(name);
     if (QFileInfo(packaged).isExecutable())
         return packaged;
     const QString found = QStandardPaths::findExecutable(QLatin1String(name));

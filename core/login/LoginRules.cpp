@@ -93,7 +93,7 @@ QString checkFirstUser(const FirstUser &in, const FirstRunNeeds &needs)
         if (in.yearTitle.trimmed().size() > 50)
             return QStringLiteral("شرح سال مالي نبايد بيش از 50 حرف باشد");
         for (const QString &d : {in.yearStart, in.yearEnd}) {
-            const QString message = DateValidationMessage(d.trimmed());
+            QString message = DateValidationMessage(d.trimmed());
             if (!message.isEmpty())
                 return message;
         }

@@ -57,7 +57,7 @@ QString label(const SettingControl &entry) { return entry.labelText().trimmed();
 // A code or a list of codes in Latin digits; empty stays empty.
 QString checkedCodes(const SettingControl &entry, const QString &typed, bool list)
 {
-    const QString text = InputRules::LatinDigits(typed.trimmed());
+    QString text = InputRules::LatinDigits(typed.trimmed());
     if (text.isEmpty())
         return text;
     QStringList parts = list ? text.split(QLatin1Char(',')) : QStringList{text};

@@ -13,9 +13,9 @@ QHash<QString, QPointer<QWidget>> &created()
 }
 } // namespace
 
-void FormRegistry::registerForm(const QString &name, Factory factory)
+void FormRegistry::registerForm(const QString &name, const Factory &factory)
 {
-    factories().insert(name.toLower(), std::move(factory));
+    factories().insert(name.toLower(), factory);
 }
 
 bool FormRegistry::has(const QString &name) { return factories().contains(name.toLower()); }

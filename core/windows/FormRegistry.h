@@ -16,7 +16,7 @@ class FormRegistry {
 public:
     using Factory = std::function<QWidget *()>;
 
-    static void registerForm(const QString &name, Factory factory);
+    static void registerForm(const QString &name, const Factory &factory);
     static bool has(const QString &name);
     /// The window, created on first use; null when no subsystem offers it.
     static QWidget *form(const QString &name);

@@ -18,7 +18,7 @@ QString priceColumn(int position)
 {
     if (position == 0)
         return QStringLiteral("price");
-    const QString column = CostMonths::column(QStringLiteral("fi"), position);
+    QString column = CostMonths::column(QStringLiteral("fi"), position);
     if (column.isEmpty())
         throw std::out_of_range("price position");
     return column;

@@ -50,7 +50,7 @@ QHash<qint64, double> consumption(const QSqlDatabase &db, const QString &year, c
 
 QString column(int position)
 {
-    const QString c = CostMonths::column(QStringLiteral("m"), position);
+    QString c = CostMonths::column(QStringLiteral("m"), position);
     if (c.isEmpty())
         throw std::out_of_range("consumption position");
     return c;

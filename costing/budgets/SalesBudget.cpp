@@ -16,7 +16,7 @@ namespace {
 
 QString monthly(const QString &family, int position)
 {
-    const QString c = CostMonths::column(family, position);
+    QString c = CostMonths::column(family, position);
     if (c.isEmpty())
         throw std::out_of_range("sales position");
     return c;

@@ -75,7 +75,7 @@ std::optional<qint64> readCode(const QString &typed)
 
 QString headProblem(const QString &date, const QString &productName, const QString &partyName, const QString &qtyText)
 {
-    const QString dateProblem = DateValidationMessage(InputRules::LatinDigits(date.trimmed()));
+    QString dateProblem = DateValidationMessage(InputRules::LatinDigits(date.trimmed()));
     if (!dateProblem.isEmpty())
         return dateProblem;
     if (productName.isEmpty())

@@ -34,7 +34,7 @@ QString initString(const QString &text)
 {
     bool inSection = false;
     for (const QString &raw : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
-        const QString line = raw.trimmed();
+        QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {

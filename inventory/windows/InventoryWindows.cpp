@@ -12,7 +12,7 @@ namespace InventoryWindows {
 
 QSqlDatabase db() { return bank() ? bank()->connection() : QSqlDatabase(); }
 
-void onFiscalYearChanged(QWidget *window, std::function<void()> reload)
+void onFiscalYearChanged(QWidget *window, const std::function<void()> &reload)
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *main = qobject_cast<TForm_main *>(w))

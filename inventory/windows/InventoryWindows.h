@@ -18,7 +18,7 @@ namespace InventoryWindows {
 /// The shared connection.
 QSqlDatabase db();
 /// Calls `reload` whenever the main window switches the fiscal year.
-void onFiscalYearChanged(QWidget *window, std::function<void()> reload);
+void onFiscalYearChanged(QWidget *window, const std::function<void()> &reload);
 /// The rows of the five account fields, named `firstName` + 0 .. 4 (Edit3 ..
 /// Edit7 when the first is 3), in column order.
 QList<Kit::Field> accountRows(int firstEdit);

@@ -524,7 +524,7 @@ void TForm_inout_setting::loadTemplate()
                                   QStringLiteral("bes2")};
     for (int i = 0; i < 4; ++i) {
         const size_t l = static_cast<size_t>(i);
-        const QString s = suffixes.at(i);
+        const QString &s = suffixes.at(i);
         lineAccounts[l]->setText(text(QStringLiteral("moein") + s));
         lineFormulas[l]->setText(text(QStringLiteral("formol") + s));
         const QString level1 = text(QStringLiteral("taf1") + s), level2 = text(QStringLiteral("taf2") + s);

@@ -227,7 +227,7 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
             groups->open(warehouse(), windowTitle());
         return true;
     });
-    Kit::OnKey(ComboBox3, [this](QKeyEvent *k) {
+    Kit::OnKey(ComboBox3, [](QKeyEvent *k) {
         if (k->key() != Qt::Key_Insert)
             return false;
         if (QWidget *units = FormRegistry::form(QStringLiteral("Form_vahed_shomaresh"))) {

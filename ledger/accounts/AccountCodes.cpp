@@ -35,7 +35,7 @@ QString subsidiaryCode(const QString &generalCode, const QString &ownCode)
 
 QString detailText(const QString &code)
 {
-    const QString t = code.trimmed();
+    QString t = code.trimmed();
     // A stored number keeps its value; leading zeros are rewritten to five.
     if (isDigits(t))
         return PadWithZeros(QString::number(t.toLongLong()), 5);

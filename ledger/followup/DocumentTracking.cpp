@@ -27,7 +27,7 @@ QString moeinCode(const QString &typed)
 
 QString dateBound(const QString &typed, const QString &caption)
 {
-    const QString d = InputRules::LatinDigits(typed).trimmed();
+    QString d = InputRules::LatinDigits(typed).trimmed();
     if (d.isEmpty())
         return {};
     if (const QString m = DateValidationMessage(d); !m.isEmpty())

@@ -259,7 +259,7 @@ public:
     QString text(const QVariant &v) const { return textValue(v); }
     QString required(const QVariant &v, const QString &field) const
     {
-        const QString t = textValue(v).trimmed();
+        QString t = textValue(v).trimmed();
         if (t.isEmpty())
             refuseLine(Figures::MessageBlank.arg(field));
         return t;

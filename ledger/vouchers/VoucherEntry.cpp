@@ -502,14 +502,15 @@ VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHa
     if (!amountText.isEmpty()) {
         QString unread;
         const auto parsed = Figures::tryAmount(amountText, AmountField, Figures::Sign::Any, &unread);
-        if (!parsed && unread == Figures::MessageTooLarge.arg(AmountField))
-            failures << AmountTooLarge; // more than the money type holds
+        // more than a line takes, or more than the money type holds
+        const bool tooLarge = parsed ? parsed->roundedHalfEven() > Money::fromRials(MaxLineRials)
+                                     : unread == Figures::MessageTooLarge.arg(AmountField);
+        if (tooLarge)
+            failures << AmountTooLarge;
         else if (!parsed)
             failures << unread; // not a figure, or more decimals than an amount keeps
         else if (*parsed <= Money())
             failures << VoucherText::AmountNotPositive;
-        else if (parsed->roundedHalfEven() > Money::fromRials(MaxLineRials))
-            failures << AmountTooLarge;
         else
             c.amount = *parsed;
     } else if (failures.isEmpty()) {
@@ -853,7 +854,7 @@ QString VoucherEntry::deleteVoucher(int number, const QString &copyFolder)
     const Head head = lockedHeadForWrite(number, true);
     // The copy is taken inside the transaction, so it holds exactly what is
     // deleted; a copy that cannot be written stops the deletion.
-    const QString path = DeletedVoucherFile(copyFolder, number);
+    QString path = DeletedVoucherFile(copyFolder, number);
     WriteDeletedVoucherCopy(path, ReadVoucherForCopy(m_ctx.db, m_ctx.year, number));
     const QDateTime timeOfDay(QDate(1899, 12, 30), QTime::currentTime());
     Db::exec(m_ctx.db,

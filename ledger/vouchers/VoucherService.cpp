@@ -405,7 +405,7 @@ QVector<int> VoucherService::appendLines(const QString &year, int number, const 
             throw UserError(VoucherText::VoucherNotFound);
         h = *found;
     }
-    const QVector<int> radifs = insertLines(h, number, lines);
+    QVector<int> radifs = insertLines(h, number, lines);
     addPathsToTree(year, pathsOf(lines));
     tx.commit();
     return radifs;

@@ -914,8 +914,14 @@ BulkWriter::BulkWriter(const QSqlDatabase &db, const QString &table, const QStri
 BulkWriter::~BulkWriter()
 {
     if (m_copyOpen)
-        if (PGconn *conn = pgHandle(m_db))
-            endCopy(m_db, conn, m_copy, "abandoned");
+        if (PGconn *conn = pgHandle(m_db)) {
+            try {
+                endCopy(m_db, conn, m_copy, "abandoned");
+            } catch (...) {
+                // already on the way out of a failure: the transaction it
+                // belonged to is rolled back, and a destructor throws nothing
+            }
+        }
     sqlite3_finalize(m_stmt);
 }
 

@@ -24,7 +24,7 @@ QString CalculatorProgram()
     static const char *const candidates[] = {"gnome-calculator", "kcalc",        "mate-calc", "galculator",
                                              "qalculate-gtk",    "qalculate-qt", "xcalc"};
     for (const char *name : candidates) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
         if (!path.isEmpty())
             return path;
     }

@@ -222,7 +222,7 @@ bool Parser::boolean(const char *name, bool fallback)
 
 QString Parser::required(const char *name)
 {
-    const QString v = attr(name);
+    QString v = attr(name);
     if (v.isEmpty())
         fail(QStringLiteral("عنصر «%1» ویژگی «%2» را لازم دارد.").arg(m_reader.name().toString(), QLatin1String(name)));
     return v;
@@ -577,11 +577,8 @@ TextTemplate parseText(const QString &text, const QString &templateName, int lin
     QString literal;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c == QLatin1Char('{') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('{')) {
-            literal += c;
-            ++i;
-        } else if (c == QLatin1Char('}') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('}')) {
-            literal += c;
+        if ((c == QLatin1Char('{') || c == QLatin1Char('}')) && i + 1 < text.size() && text.at(i + 1) == c) {
+            literal += c; // "{{" and "}}" stand for a brace
             ++i;
         } else if (c == QLatin1Char('{')) {
             const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);

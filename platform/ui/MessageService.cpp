@@ -137,7 +137,7 @@ void LogEngineText(const QString &text, const QString &statement)
 
 QString DbErrorMessage(const DbError &error)
 {
-    const QString text = error.text();
+    QString text = error.text();
     if (!error.isEngineText())
         return text;
     // SQLite's and PostgreSQL's own wording of the failures a user can meet.

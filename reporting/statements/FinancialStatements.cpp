@@ -146,7 +146,7 @@ QList<Term> terms(const QString &formula)
 
 QString checkFormula(int statement, const QString &formula)
 {
-    const QString f = InputRules::LatinDigits(formula.trimmed());
+    QString f = InputRules::LatinDigits(formula.trimmed());
     if (f.size() > MaxFormulaLength)
         throw FieldError(
             StatementTexts::FormulaTooLong.arg(StatementTexts::Formula).arg(MaxFormulaLength).arg(f.size()), QString());

@@ -91,7 +91,7 @@ Kit::FieldRows ReportWindow::fieldRows(const QList<FieldOf> &fields, int columns
     QList<Kit::Field> table;
     for (const FieldOf &f : fields)
         table.append(f.field);
-    const Kit::FieldRows rows = Kit::MakeFieldRows(this, table, columns, into, firstRow);
+    Kit::FieldRows rows = Kit::MakeFieldRows(this, table, columns, into, firstRow);
     for (int i = 0; i < fields.size(); ++i) {
         *fields[i].edit = rows[i];
         rows.captions[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -70,10 +70,7 @@ bool run(const QString &name, const MenuCommandContext &context)
     return true;
 }
 
-void registerFamily(const QString &family, GeneratedCommandFn run)
-{
-    families().insert(family.toUpper(), std::move(run));
-}
+void registerFamily(const QString &family, const GeneratedCommandFn &run) { families().insert(family.toUpper(), run); }
 
 void unregisterFamily(const QString &family) { families().remove(family.toUpper()); }
 

@@ -69,7 +69,7 @@ using GeneratedCommandFn = std::function<void(const GeneratedCommand &)>;
 std::optional<GeneratedCommand> ParseGeneratedName(const QString &name);
 
 namespace MenuCommands {
-void registerFamily(const QString &family, GeneratedCommandFn run);
+void registerFamily(const QString &family, const GeneratedCommandFn &run);
 void unregisterFamily(const QString &family);
 bool hasFamily(const QString &family);
 } // namespace MenuCommands

@@ -49,7 +49,7 @@ public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex &index, int role) const override
     {
-        const QVariant v = QIdentityProxyModel::data(index, role);
+        QVariant v = QIdentityProxyModel::data(index, role);
         if (role != Qt::DisplayRole || v.isNull())
             return v;
         const QString field = GridColumnField(this, index.column()).toLower();

@@ -360,9 +360,8 @@ void TForm_operator::buildOperationsPanel()
             const int row = i % perColumn;
             box->setGeometry(panel->width() - ColumnStep * (column + 1), RowStep * (row + 1), BoxWidth, BoxHeight);
             const QString code = op.rightCode;
-            connect(box, &QCheckBox::toggled, this, [this, user, code](bool state) {
-                runAction([&] { UserRules::setRight(db(), user, code, state); });
-            });
+            connect(box, &QCheckBox::toggled, this,
+                    [user, code](bool state) { runAction([&] { UserRules::setRight(db(), user, code, state); }); });
             ++i;
         }
     });

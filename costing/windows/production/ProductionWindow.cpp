@@ -10,7 +10,8 @@ bool ProductionWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
         activated();
-        return QWidget::event(event);
+        // past the kit window's own handling, which would run activated() again
+        return QWidget::event(event); // NOLINT(bugprone-parent-virtual-call)
     }
     return KitWindow::event(event);
 }

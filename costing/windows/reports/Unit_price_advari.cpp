@@ -57,7 +57,7 @@ TForm_price_advari::TForm_price_advari(QWidget *parent)
     Kit::DeclareKeys(this, {.enterOrder = {ComboBox2, Edit1, BitBtn1}, .escapeCloses = {ComboBox2, Edit1, BitBtn1}});
 }
 
-void TForm_price_advari::registerMode(const QString &mode, ModeRun run) { modes().insert(mode, std::move(run)); }
+void TForm_price_advari::registerMode(const QString &mode, const ModeRun &run) { modes().insert(mode, run); }
 
 bool TForm_price_advari::hasMode(const QString &mode) { return modes().contains(mode); }
 

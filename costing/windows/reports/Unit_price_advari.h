@@ -27,7 +27,7 @@ public:
 
     /// What a mode does with the checked period; set by the cost commands.
     using ModeRun = std::function<void(TForm_price_advari &window, const CostPeriod::Period &period)>;
-    static void registerMode(const QString &mode, ModeRun run);
+    static void registerMode(const QString &mode, const ModeRun &run);
     static bool hasMode(const QString &mode);
 
     /// Refills the month list with the year's months, the first chosen.

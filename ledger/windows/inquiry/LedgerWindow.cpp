@@ -19,8 +19,8 @@
 #include <QPushButton>
 
 std::pair<LedgerGrid *, QPushButton *> LedgerWindow::addDrillList(QBoxLayout *layout, const QString &excelCaption,
-                                                                  std::function<void()> drill,
-                                                                  std::function<void()> excel)
+                                                                  const std::function<void()> &drill,
+                                                                  const std::function<void()> &excel)
 {
     auto *grid = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     layout->addWidget(grid);

@@ -35,7 +35,8 @@ protected:
     /// it a row with the Excel button Button1 running `excel` (each as one
     /// action); Escape closes the window.
     std::pair<LedgerGrid *, QPushButton *> addDrillList(QBoxLayout *layout, const QString &excelCaption,
-                                                        std::function<void()> drill, std::function<void()> excel);
+                                                        const std::function<void()> &drill,
+                                                        const std::function<void()> &excel);
 };
 
 /// A read-only grid over a data set: the fields named, in that order, under

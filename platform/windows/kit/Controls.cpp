@@ -203,7 +203,7 @@ void EscapeCloses(QWidget *window, const QList<QWidget *> &controls)
     OnEscape(controls, [window] { window->close(); });
 }
 
-void OnEscape(const QList<QWidget *> &controls, std::function<void()> action)
+void OnEscape(const QList<QWidget *> &controls, const std::function<void()> &action)
 {
     for (QWidget *c : controls)
         OnKey(c, [action](QKeyEvent *e) {
@@ -214,7 +214,7 @@ void OnEscape(const QList<QWidget *> &controls, std::function<void()> action)
         });
 }
 
-void OnEnter(const QList<QWidget *> &controls, std::function<void()> action)
+void OnEnter(const QList<QWidget *> &controls, const std::function<void()> &action)
 {
     for (QWidget *c : controls)
         OnKey(c, [action](QKeyEvent *e) {
@@ -275,7 +275,7 @@ QWidget *ListNavigator(QAbstractItemView *list, const QString &name, QWidget *pa
     return box;
 }
 
-void ListKeys(QAbstractItemView *list, const QList<QWidget *> &controls, std::function<void()> moved)
+void ListKeys(QAbstractItemView *list, const QList<QWidget *> &controls, const std::function<void()> &moved)
 {
     for (QWidget *c : controls)
         OnKey(c, [list, moved](QKeyEvent *e) {

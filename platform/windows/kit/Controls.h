@@ -104,13 +104,13 @@ void EnterOrder(const QList<QWidget *> &order);
 void EscapeCloses(QWidget *window, const QList<QWidget *> &controls);
 /// Escape in each control calls `action` (a window that returns to its
 /// first field instead of closing).
-void OnEscape(const QList<QWidget *> &controls, std::function<void()> action);
+void OnEscape(const QList<QWidget *> &controls, const std::function<void()> &action);
 /// Enter (Return or keypad Enter) in each control calls `action`.
-void OnEnter(const QList<QWidget *> &controls, std::function<void()> action);
+void OnEnter(const QList<QWidget *> &controls, const std::function<void()> &action);
 /// Home, End, Up and Down in each control move the current row of `list`
 /// to the first, last, previous and next row (never past the ends); then
 /// `moved` is called.
-void ListKeys(QAbstractItemView *list, const QList<QWidget *> &controls, std::function<void()> moved = {});
+void ListKeys(QAbstractItemView *list, const QList<QWidget *> &controls, const std::function<void()> &moved = {});
 /// Moves the list's current row (selecting it); rows outside are ignored.
 void MoveListTo(QAbstractItemView *list, int row);
 /// The list's current row, -1 when there is none.
