@@ -1,10 +1,9 @@
 #include "Unit_operation.h"
 
 #include "EditableDataSet.h"
-#include "HandOver.h"
 #include "InventoryWindows.h"
+#include "OperationPrint.h"
 #include "Money.h"
-#include "ReportRows.h"
 #include "Session.h"
 #include "Settings.h"
 #include "StockHeadPanel.h"
@@ -19,7 +18,6 @@
 #include "windows/helpers/GridHelpers.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/DocumentHead.h"
-#include "windows/report/RunReport.h"
 #include "rights/AccessRights.h"
 
 #include <QAbstractButton>
@@ -648,36 +646,7 @@ void TForm_operation::BitBtn9Click()
 {
     if (!allowed(BitBtn9))
         return;
-    const QSqlDatabase db = InventoryWindows::db();
-    StockLines::PrintInput p;
-    p.warehouseName = ComboBox1->currentText();
-    p.typeCaption = Label1->text();
-    p.number = Edit1->text();
-    p.date = Edit17->text();
-    p.counterpartyShown = !Edit2->isHidden();
-    p.counterparty = Edit2->text();
-    for (size_t i = 0; i < 6; ++i) {
-        p.noteShown[i] = !notes[i]->isHidden();
-        p.noteCaptions[i] = noteLabels[i]->text();
-        p.notes[i] = notes[i]->text();
-    }
-    p.lineNoteCaption = Label26->text();
-    p.sum = Edit10->text();
-    p.saleType = ComboBox2->currentText();
-    const qint64 user = GetUserCode().toLongLong();
-    HandOver::write(db, user, StockLines::printHandOver(p));
-    ReportRows entegal(QStringLiteral("p_entegal"));
-    HandOver::read(db, user, entegal);
-    const QVariantMap values = {
-        {QStringLiteral("CompanyName"), Session().companyRecord.value(QStringLiteral("name")).toString()},
-        {QStringLiteral("Kharidar"), notes[0]->text()},
-        {QStringLiteral("Ecode"), notes[1]->text()},
-        {QStringLiteral("Address"), notes[2]->text()},
-        {QStringLiteral("Tel"), notes[3]->text()},
-        {QStringLiteral("TypeSale"), ComboBox2->currentText()}};
-    RunReport(StockLines::printTemplate(m_type), values,
-              {{QStringLiteral("p_t_inout"), t_inout}, {QStringLiteral("p_entegal"), &entegal}},
-              ReportOutput::preview(), this);
+    PrintStockDocument(this);
 }
 
 // The receipt and payment windows open as the main window's toolbar buttons
