@@ -432,10 +432,6 @@ qreal layoutCell(QTextLayout &layout, const Cell &cell, qreal room, const QPaint
     return layoutLines(layout, cell, room);
 }
 
-} // namespace
-
-namespace {
-
 /// The glyph of `text` in `font`, or 0 when the font has none.
 quint32 glyphOf(const QRawFont &font, const QString &text)
 {

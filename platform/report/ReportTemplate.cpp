@@ -628,13 +628,24 @@ Template Template::load(const QString &fileName)
 
 Template Template::parse(const QByteArray &xml, const QString &name) { return Parser(xml, name).run(); }
 
-QString formatInteger(qint64 value)
+namespace {
+
+/// The digits of `value` grouped by ",".
+QString groupedDigits(quint64 value)
 {
-    const bool neg = value < 0;
-    const quint64 abs = neg ? quint64(0) - quint64(value) : quint64(value);
-    QString digits = QString::number(abs);
+    QString digits = QString::number(value);
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
         digits.insert(i, QLatin1Char(','));
+    return digits;
+}
+
+} // namespace
+
+QString formatInteger(qint64 value)
+{
+    // in unsigned arithmetic so that the extremes stay exact
+    const bool neg = value < 0;
+    const QString digits = groupedDigits(neg ? quint64(0) - quint64(value) : quint64(value));
     return neg ? QLatin1Char('-') + digits : digits;
 }
 
@@ -644,9 +655,7 @@ QString formatMoney(qint64 raw)
     // stored; in unsigned arithmetic so that the extremes stay exact
     const bool neg = raw < 0;
     const quint64 abs = neg ? quint64(0) - quint64(raw) : quint64(raw);
-    QString digits = QString::number(abs / 10000);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
+    QString digits = groupedDigits(abs / 10000);
     if (const quint64 rest = abs % 10000; rest != 0) {
         QString fraction = QStringLiteral("%1").arg(rest, 4, 10, QLatin1Char('0'));
         while (fraction.endsWith(QLatin1Char('0')))
