@@ -2,6 +2,7 @@
 // cost price as the window shows and prints it, the break-even chart, and
 // the budget-against-actual view with its deviation print.
 
+#include "ModuleWindowsTest.h"
 #include "Session.h"
 #include "SourcePath.h"
 #include "Unit_bank_hesabdari.h"
@@ -33,18 +34,14 @@ using namespace CostPriceText;
 
 namespace {
 
-class AllocationWindows : public AllocationTest {
+class AllocationWindows : public ModuleWindowsTest<AllocationTest> {
 protected:
     void SetUp() override
     {
-        AllocationTest::SetUp();
-        saved = Session();
-        Session().fiscalYear = Year;
+        ModuleWindowsTest::SetUp();
         Session().userCode = QStringLiteral("7");
         Session().todayDate = QStringLiteral("1403/08/15");
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(module));
+        attachDataModules();
         RegisterAllocationForms();
         cwd = QDir::currentPath();
         const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
@@ -81,11 +78,7 @@ protected:
     void TearDown() override
     {
         QDir::setCurrent(cwd);
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session() = saved;
-        AllocationTest::TearDown();
+        ModuleWindowsTest::TearDown();
     }
     static void activate(QWidget *w)
     {
@@ -96,8 +89,6 @@ protected:
     {
         return g->item(row, column) ? g->item(row, column)->text() : QString();
     }
-    Tbank *module = nullptr;
-    SessionContext saved;
     QString cwd;
     QTemporaryDir folder;
 };

@@ -1,3 +1,4 @@
+#include "ModuleWindowsTest.h"
 #include "Money.h"
 #include "Session.h"
 #include "Settings.h"
@@ -26,19 +27,15 @@ using namespace BudgetText;
 
 namespace {
 
-class BudgetWindowsTest : public BudgetTest {
+class BudgetWindowsTest : public ModuleWindowsTest<BudgetTest> {
 protected:
     void SetUp() override
     {
-        BudgetTest::SetUp();
-        saved = Session();
-        Session().fiscalYear = Year;
+        ModuleWindowsTest::SetUp();
         Session().userCode = QStringLiteral("12345");
         Session().userGrade = 0;
         RegisterBudgetForms();
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(module));
+        attachDataModules();
         Settings::setCurrentValue(QStringLiteral("markaze_hazineh"), Group);
         unit(1, QStringLiteral("عدد"));
         centre(101, QStringLiteral("توليد"), 3);
@@ -47,14 +44,6 @@ protected:
             QStringLiteral(
                 "INSERT INTO moein (r_year, code, moein, type_moein, type_hazineh) VALUES (?, '8101', 'دستمزد', 3, 1)"),
             {Year});
-    }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session() = saved;
-        BudgetTest::TearDown();
     }
     /// The user may not do the window's first operation (code 11).
     void refuseFirstOperation(const QString &formCode)
@@ -68,8 +57,6 @@ protected:
         return grid->item(row, column) && (grid->item(row, column)->flags() & Qt::ItemIsEditable);
     }
     template <class W> W *window(const char *name) { return FormRegistry::get<W>(QLatin1String(name)); }
-    Tbank *module = nullptr;
-    SessionContext saved;
 };
 
 TEST_F(BudgetWindowsTest, EveryWindowAndCommandIsOffered)

@@ -1,3 +1,4 @@
+#include "ModuleWindowsTest.h"
 #include "production_fixture.h"
 #include "SourcePath.h"
 
@@ -24,22 +25,18 @@ namespace {
 
 namespace PS = ProductionSheets;
 
-class ProductionWindowsTest : public ProductionTest {
+class ProductionWindowsTest : public ModuleWindowsTest<ProductionTest> {
 protected:
     void SetUp() override
     {
-        ProductionTest::SetUp();
-        saved = Session();
-        Session().fiscalYear = Year;
+        ModuleWindowsTest::SetUp();
         Session().userCode = QStringLiteral("7");
         Session().todayDate = QStringLiteral("1403/08/15");
         savedSettings = Settings::current();
         Settings::setCurrentValue(QStringLiteral("mahsooltafsilygroup"), 5);
         Settings::setCurrentValue(QStringLiteral("hagighi"), QStringLiteral("3"));
         Settings::setCurrentValue(QStringLiteral("mavadtafsilygroup"), 6);
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, nullptr);
+        attachDataModules(false);
         RegisterProductionForms();
         account(105, QStringLiteral("نان"), Year, QStringLiteral("5"));
         account(201, QStringLiteral("مشتری یک"), Year, QStringLiteral("3"));
@@ -47,16 +44,10 @@ protected:
     }
     void TearDown() override
     {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
+        ModuleWindowsTest::TearDown();
         Settings::setCurrent(savedSettings);
-        Session() = saved;
-        ProductionTest::TearDown();
     }
-    SessionContext saved;
     Settings savedSettings;
-    Tbank *module = nullptr;
 };
 
 TEST_F(ProductionWindowsTest, AClerkEntersASheetWithARatePerThousandAndCannotEditAMissingOne)

@@ -1,6 +1,7 @@
 // The line-entry aids in the stock-document window: the offered price after
 // the item is left, the live amount with "%" entry, and the grand total.
 
+#include "ModuleWindowsTest.h"
 #include "Session.h"
 #include "Unit_bank_anbardari.h"
 #include "Unit_bank_hesabdari.h"
@@ -21,22 +22,14 @@
 
 namespace {
 
-class LineEntryWindowTest : public StockTest {
+class LineEntryWindowTest : public ModuleWindowsTest<StockTest> {
 protected:
     void SetUp() override
     {
-        StockTest::SetUp();
-        saved = Session();
-        Session().fiscalYear = Year;
-        Session().fiscalYearStart = QStringLiteral("1403/01/01");
-        Session().fiscalYearEnd = QStringLiteral("1403/12/30");
-        Session().todayDate = QStringLiteral("1403/02/10");
-        Session().userCode = QStringLiteral("12345");
-        Session().userGrade = 0;
+        ModuleWindowsTest::SetUp();
+        openYear(QStringLiteral("1403/02/10"));
         RegisterInventoryForms();
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(module));
+        attachDataModules();
         standardTypes();
         Db::exec(db,
                  QStringLiteral(
@@ -48,16 +41,6 @@ protected:
         add({.type = 12, .qty = 1, .fi = 100});
         add({.type = 12, .sanad = 2, .qty = 1, .fi = 120});
     }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session() = saved;
-        StockTest::TearDown();
-    }
-    SessionContext saved;
-    Tbank *module = nullptr;
 };
 
 TEST_F(LineEntryWindowTest, PriceOfferedAmountLiveAndPercentEntry)

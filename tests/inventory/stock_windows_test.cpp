@@ -2,6 +2,7 @@
 // its figures open the card, the card's mode sets its value columns, the
 // stock-card summary opens its card and the report templates lay out.
 
+#include "ModuleWindowsTest.h"
 #include "Session.h"
 #include "SourcePath.h"
 #include "Unit_bank_anbardari.h"
@@ -32,22 +33,14 @@
 
 namespace {
 
-class StockWindowsTest : public StockTest {
+class StockWindowsTest : public ModuleWindowsTest<StockTest> {
 protected:
     void SetUp() override
     {
-        StockTest::SetUp();
-        saved = Session();
-        Session().fiscalYear = Year;
-        Session().fiscalYearStart = QStringLiteral("1403/01/01");
-        Session().fiscalYearEnd = QStringLiteral("1403/12/30");
-        Session().todayDate = QStringLiteral("1403/06/01");
-        Session().userCode = QStringLiteral("12345");
-        Session().userGrade = 0;
+        ModuleWindowsTest::SetUp();
+        openYear(QStringLiteral("1403/06/01"));
         RegisterInventoryForms();
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(module));
+        attachDataModules();
         standardTypes();
         group(1, 21);
         item(1, 2100001, QStringLiteral("پيچ"));
@@ -55,16 +48,6 @@ protected:
         add({.type = 11, .date = QStringLiteral("1403/02/01"), .qty = 5, .fi = 100, .kol = 500, .g = 500});
         add({.type = 31, .date = QStringLiteral("1403/03/01"), .qty = 2, .fi = 300, .kol = 600, .g = 200});
     }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session() = saved;
-        StockTest::TearDown();
-    }
-    Tbank *module = nullptr;
-    SessionContext saved;
 };
 
 TEST_F(StockWindowsTest, ListRecomputesAndItsFiguresOpenTheCardOfTheirType)

@@ -3,6 +3,7 @@
 // the list of rows without account opened after a run, and the undo
 // window's latest run and its confirmation.
 
+#include "ModuleWindowsTest.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "valuation_fixture.h"
@@ -25,40 +26,23 @@
 
 namespace {
 
-class ValuationWindowsTest : public StockDocumentTest {
+class ValuationWindowsTest : public ModuleWindowsTest<StockDocumentTest> {
 protected:
     void SetUp() override
     {
-        StockDocumentTest::SetUp();
-        saved = Session();
-        Session().fiscalYear = Year;
+        ModuleWindowsTest::SetUp();
+        openYear(QStringLiteral("1403/01/31"));
         Session().userCode = User;
-        Session().userGrade = 0;
-        Session().todayDate = QStringLiteral("1403/01/31");
         Session().currentDirectory = folder.path();
         Session().fiscalYearTitle = QStringLiteral("1403");
-        Session().fiscalYearStart = QStringLiteral("1403/01/01");
-        Session().fiscalYearEnd = QStringLiteral("1403/12/30");
         RegisterInventoryForms();
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(module));
+        attachDataModules();
         stockItem(1000001, 501, 2, 10);
         document(31, 1, QStringLiteral("1403/01/02"), 2);
         stockLine(31, 1, 1, 1000001, 1, 0, 0);
         Db::exec(db, QStringLiteral("UPDATE inout SET moeinbes = 1301")); // no debit account
     }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session() = saved;
-        StockDocumentTest::TearDown();
-    }
     QTemporaryDir folder;
-    Tbank *module = nullptr;
-    SessionContext saved;
 };
 
 TEST_F(ValuationWindowsTest, ACleanCheckOffersTheRunAndAnotherDateTakesTheOfferBack)

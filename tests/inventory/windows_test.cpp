@@ -1,3 +1,4 @@
+#include "ModuleWindowsTest.h"
 #include "CostTexts.h"
 #include "InventoryTexts.h"
 #include "Money.h"
@@ -32,19 +33,15 @@
 
 namespace {
 
-class InventoryWindowsTest : public InventoryTest {
+class InventoryWindowsTest : public ModuleWindowsTest<InventoryTest> {
 protected:
     void SetUp() override
     {
-        InventoryTest::SetUp();
-        saved = Session();
-        Session().fiscalYear = Year;
+        ModuleWindowsTest::SetUp();
         Session().userCode = QStringLiteral("12345");
         Session().userGrade = 0;
         RegisterInventoryForms();
-        module = new Tbank;
-        module->useConnection(db);
-        setDataModules(module, new Tbank_sanati(module));
+        attachDataModules();
         warehouse(1, QStringLiteral("مرکزي"));
         warehouse(2, QStringLiteral("فرعي"));
         unit(1, QStringLiteral("عدد"));
@@ -52,17 +49,7 @@ protected:
         group(1, 21, QStringLiteral("پيچ"));
         group(1, 22, QStringLiteral("مهره"));
     }
-    void TearDown() override
-    {
-        FormRegistry::reset();
-        setDataModules(nullptr, nullptr);
-        delete module;
-        Session() = saved;
-        InventoryTest::TearDown();
-    }
     template <class T> static T *window(const char *name) { return FormRegistry::get<T>(QString::fromLatin1(name)); }
-    Tbank *module = nullptr;
-    SessionContext saved;
 };
 
 TEST_F(InventoryWindowsTest, ItemWindowSavesWhatItShowsAndOpensItsMastersWithInsert)
