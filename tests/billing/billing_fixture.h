@@ -15,6 +15,11 @@ protected:
     void SetUp() override
     {
         AnsweringTest::SetUp();
+        setDetailGroups();
+    }
+    /// The detail groups the billing tests' rows belong to, in the settings.
+    static void setDetailGroups()
+    {
         Settings s = Settings::current();
         s.setValue(QStringLiteral("hagighi"), QStringLiteral("2"));
         s.setValue(QStringLiteral("personal"), QStringLiteral("3"));
@@ -23,19 +28,6 @@ protected:
         Settings::setCurrent(s);
     }
 
-    template <class F> static QString refusal(F &&action)
-    {
-        try {
-            action();
-        } catch (const UserError &e) {
-            return e.message();
-        }
-        return {};
-    }
-    int count(const QString &sql, const QVariantList &binds = {}) const
-    {
-        return static_cast<int>(Db::toInt64(Db::scalar(db, sql, binds)));
-    }
     void subsidiary(const QString &code, const QString &name = QStringLiteral("معین"), const QString &year = Year)
     {
         Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, ?, ?)"), {year, code, name});

@@ -13,20 +13,7 @@ class BudgetTest : public AnsweringTest {
 protected:
     static inline const QString Group = QStringLiteral("4");
 
-    template <class F> static QString refusal(F &&action)
-    {
-        try {
-            action();
-        } catch (const UserError &e) {
-            return e.message();
-        }
-        return {};
-    }
     QVariant value(const QString &sql, const QVariantList &binds = {}) const { return Db::scalar(db, sql, binds); }
-    int count(const QString &sql, const QVariantList &binds = {}) const
-    {
-        return static_cast<int>(Db::toInt64(Db::scalar(db, sql, binds)));
-    }
     void unit(int code, const QString &name)
     {
         Db::exec(db, QStringLiteral("INSERT INTO vahed (code, name) VALUES (?, ?)"), {code, name});

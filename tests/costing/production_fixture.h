@@ -13,19 +13,6 @@ class ProductionTest : public AnsweringTest {
 protected:
     static constexpr int Y = 1403;
 
-    template <class F> static QString refusal(F &&action)
-    {
-        try {
-            action();
-        } catch (const UserError &e) {
-            return e.message();
-        }
-        return {};
-    }
-    int count(const QString &sql, const QVariantList &binds = {}) const
-    {
-        return static_cast<int>(Db::toInt64(Db::scalar(db, sql, binds)));
-    }
     void account(qint64 code, const QString &name, const QString &year = Year,
                  const QString &group = QStringLiteral("3"))
     {

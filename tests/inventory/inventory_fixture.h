@@ -10,20 +10,6 @@
 
 class InventoryTest : public AnsweringTest {
 protected:
-    /// The message of the UserError an action throws, empty when it throws none.
-    template <class F> static QString refusal(F &&action)
-    {
-        try {
-            action();
-        } catch (const UserError &e) {
-            return e.message();
-        }
-        return {};
-    }
-    int count(const QString &sql, const QVariantList &binds = {}) const
-    {
-        return static_cast<int>(Db::toInt64(Db::scalar(db, sql, binds)));
-    }
     void warehouse(int code, const QString &name = QStringLiteral("انبار"))
     {
         Db::exec(db, QStringLiteral("INSERT INTO anbar (code, name) VALUES (?, ?)"), {code, name});
