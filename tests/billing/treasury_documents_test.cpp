@@ -3,6 +3,7 @@
 // freezes a document, the save and posting kept or dropped together, and
 // two workstations saving at once.
 
+#include "Workstations.h"
 #include "BillingTexts.h"
 #include "DataSet.h"
 #include "Figures.h"
@@ -13,7 +14,6 @@
 #include "treasury_fixture.h"
 
 #include <QMutex>
-#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -514,40 +514,22 @@ TEST_F(TreasuryDocuments, TwoWorkstationsSavingAtOnceNeverShareASerial)
     documents(Kind::Receipt).bankNames();
     documents(Kind::Receipt).previousBalance(QStringLiteral("10"));
     documents(Kind::Receipt).staffName(QStringLiteral("20"));
-    QMutex openLock;
+    QMutex failuresLock;
     QStringList failures;
-    QList<QThread *> threads;
-    for (int t = 0; t < 2; ++t) {
-        threads << QThread::create([&, t] {
-            const QString name = connectionName + QStringLiteral("_ws%1").arg(t);
-            QSqlDatabase own;
-            {
-                QMutexLocker l(&openLock);
-                own = TestDb::openSecond(connectionName, name);
+    OnWorkstationsAtOnce(connectionName, QStringLiteral("_ws"), 2, [&](QSqlDatabase &own, int t) {
+        try {
+            for (int i = 0; i < PerWorkstation; ++i) {
+                const Kind kind = i % 2 ? Kind::Payment : Kind::Receipt;
+                Entry e = entry(kind);
+                e.cheque = QString::number(100 + t);
+                e.chequeBankName = QStringLiteral("بانک ملی");
+                Documents(own, kind, Year, User).save(Mode::New, e, YearStart, YearEnd, true);
             }
-            try {
-                for (int i = 0; i < PerWorkstation; ++i) {
-                    const Kind kind = i % 2 ? Kind::Payment : Kind::Receipt;
-                    Entry e = entry(kind);
-                    e.cheque = QString::number(100 + t);
-                    e.chequeBankName = QStringLiteral("بانک ملی");
-                    Documents(own, kind, Year, User).save(Mode::New, e, YearStart, YearEnd, true);
-                }
-            } catch (const std::exception &e) {
-                QMutexLocker l(&openLock);
-                failures << QString::fromUtf8(e.what());
-            }
-            own = QSqlDatabase();
-            QMutexLocker l(&openLock);
-            Db::close(name);
-        });
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
+        } catch (const std::exception &e) {
+            QMutexLocker l(&failuresLock);
+            failures << QString::fromUtf8(e.what());
+        }
+    });
     EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
     for (const char *table : {"daryaft", "Pardakht"}) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT sn) FROM ") + QLatin1String(table)), PerWorkstation);

@@ -1,9 +1,9 @@
+#include "Workstations.h"
 #include "production_fixture.h"
 
 #include "production/ProductionSheets.h"
 
 #include <QMutex>
-#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -155,40 +155,21 @@ TEST(ProductionSheetChecks, HeadAndLineChecksGiveTheirFirstFailure)
 TEST_F(ProductionSheetsTest, TwoWorkstationsCreatingSheetsAtOnceNeverShareANumber)
 {
     constexpr int PerThread = 15;
-    QMutex openLock;
     QMutex drawnLock;
     QList<qint64> drawn;
-    QList<QThread *> threads;
-    for (int t = 0; t < 2; ++t) {
-        threads << QThread::create([&, t] {
-            const QString name = connectionName + QStringLiteral("_s%1").arg(t);
-            QSqlDatabase own;
-            {
-                QMutexLocker l(&openLock);
-                own = TestDb::openSecond(connectionName, name);
-            }
-            for (int i = 0; i < PerThread; ++i) {
-                PS::Head h;
-                h.product = 1;
-                h.party = 2;
-                h.date = QStringLiteral("1403/01/01");
-                h.qty = Quantity::fromWhole(1);
-                const qint64 n = PS::create(own, Y, h);
-                PS::addLine(own, Y, n, 3, QStringLiteral("آرد"), Quantity::fromDouble(1));
-                QMutexLocker l(&drawnLock);
-                drawn << n;
-            }
-            own = QSqlDatabase();
-            QMutexLocker l(&openLock);
-            Db::close(name);
-        });
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
+    OnWorkstationsAtOnce(connectionName, QStringLiteral("_s"), 2, [&](QSqlDatabase &own, int) {
+        for (int i = 0; i < PerThread; ++i) {
+            PS::Head h;
+            h.product = 1;
+            h.party = 2;
+            h.date = QStringLiteral("1403/01/01");
+            h.qty = Quantity::fromWhole(1);
+            const qint64 n = PS::create(own, Y, h);
+            PS::addLine(own, Y, n, 3, QStringLiteral("آرد"), Quantity::fromDouble(1));
+            QMutexLocker l(&drawnLock);
+            drawn << n;
+        }
+    });
     ASSERT_EQ(drawn.size(), 2 * PerThread);
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end());

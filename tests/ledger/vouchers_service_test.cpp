@@ -2,12 +2,12 @@
 // line numbers, ids, renumbering, the day's voucher of the sub-ledgers,
 // source tags, sums and the account tree cache.
 
+#include "Workstations.h"
 #include "vouchers_fixture.h"
 
 #include "vouchers/VoucherProcedures.h"
 
 #include <QMutex>
-#include <QThread>
 
 using namespace Vouchers;
 
@@ -341,40 +341,19 @@ TEST_F(VoucherServiceTest, VouchersDrawnInOneTransactionKeepTheirOwnLines)
 TEST_F(VoucherServiceTest, WorkstationsDrawingAtOnceGetDistinctNumbers)
 {
     constexpr int PerThread = 15;
-    QMutex openLock;
     QList<int> drawn;
     QMutex drawnLock;
-    QList<QThread *> threads;
-    for (int t = 0; t < 3; ++t) {
-        threads << QThread::create([&, t] {
-            const QString name = connectionName + QStringLiteral("_w%1").arg(t);
-            QSqlDatabase own;
-            {
-                QMutexLocker l(&openLock);
-                own = TestDb::openSecond(connectionName, name);
-            }
-            {
-                VoucherService s(own, QString::number(t));
-                for (int i = 0; i < PerThread; ++i) {
-                    Head h;
-                    h.year = Year;
-                    h.date = QStringLiteral("1402/02/02");
-                    const int n = s.appendHeadNumbered(h);
-                    QMutexLocker l(&drawnLock);
-                    drawn << n;
-                }
-            }
-            own = QSqlDatabase();
-            QMutexLocker l(&openLock);
-            Db::close(name);
-        });
-    }
-    for (QThread *t : threads)
-        t->start();
-    for (QThread *t : threads) {
-        t->wait();
-        delete t;
-    }
+    OnWorkstationsAtOnce(connectionName, QStringLiteral("_w"), 3, [&](QSqlDatabase &own, int t) {
+        VoucherService s(own, QString::number(t));
+        for (int i = 0; i < PerThread; ++i) {
+            Head h;
+            h.year = Year;
+            h.date = QStringLiteral("1402/02/02");
+            const int n = s.appendHeadNumbered(h);
+            QMutexLocker l(&drawnLock);
+            drawn << n;
+        }
+    });
     ASSERT_EQ(drawn.size(), 3 * PerThread);
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end());

@@ -3,6 +3,7 @@
 // agreement with sum_bed_bes_for_moein_tafsily, and two users' runs on the
 // shared rows.
 
+#include "Workstations.h"
 #include "other_workstation.h"
 #include "../ledger/inquiry_fixture.h"
 #include "DetailTrialBalance.h"
@@ -11,10 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QThread>
-#include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace DetailTrialBalance;
 
@@ -293,30 +291,13 @@ TEST_F(DetailTrialBalanceTest, TwoUsersRunsTakeTurnsAndEachShowsItsOwnFigures)
     // B starts four columns over the same paths on another connection.
     const Case &six = cases().at(2);
     const Case &four = cases().at(0);
-    std::atomic<bool> aFinished{false};
-    std::atomic<bool> bFinishedBeforeA{false};
-    std::thread b;
     Datasets outB;
-    QString bError;
     Datasets outA;
-    const QString name = connectionName;
-    compute(db, request(six), outA, {}, [&] {
-        b = std::thread([&] {
-            try {
-                QSqlDatabase second = TestDb::openSecond(name, QStringLiteral("second_user"));
-                compute(second, request(four), outB);
-                bFinishedBeforeA = !aFinished;
-            } catch (const DbError &e) {
-                bError = e.text();
-            }
-            TestDb::destroy(QStringLiteral("second_user"));
-        });
-        QThread::msleep(400);
-        aFinished = true;
-    });
+    SecondUser b(connectionName, [&](QSqlDatabase &second) { compute(second, request(four), outB); });
+    compute(db, request(six), outA, {}, b.startsHere());
     b.join();
-    EXPECT_TRUE(bError.isEmpty()) << bError.toStdString();
-    EXPECT_FALSE(bFinishedBeforeA);
+    EXPECT_TRUE(b.error.isEmpty()) << b.error.toStdString();
+    EXPECT_FALSE(b.finishedBeforeFirst);
     expectRows(outA, six);
     expectRows(outB, four);
 }

@@ -3,15 +3,14 @@
 // it, the pages to print, the settings, a failed preparation, and two users'
 // preparations on the shared tables.
 
+#include "Workstations.h"
 #include "BooksTexts.h"
 #include "LegalBooks.h"
 #include "books_fixture.h"
 #include "TestDatabase.h"
 
-#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace LegalBooks;
 
@@ -404,33 +403,18 @@ TEST_F(LegalBooksTest, AFailedPreparationLeavesTheBooksAsTheyWere)
 
 TEST_F(LegalBooksTest, TwoUsersPreparationsTakeTurnsAndEachPrintsItsOwnRun)
 {
-    std::atomic<bool> aFinished{false};
-    std::atomic<bool> bFinishedBeforeA{false};
     std::atomic<bool> bWaited{false};
-    std::thread b;
     Print outA, outB;
-    QString bError;
-    const QString name = connectionName;
     const Request ra = request(Granularity::Lines, 6, 26);
     const Request rb = request(Granularity::General, 40, 26);
-    calculateRozname(db, ra, {}, {}, &outA, [&] {
-        b = std::thread([&] {
-            try {
-                QSqlDatabase second = TestDb::openSecond(name, QStringLiteral("second_user"));
-                calculateRozname(
-                    second, rb, {}, [&] { bWaited = true; }, &outB);
-                bFinishedBeforeA = !aFinished;
-            } catch (const DbError &e) {
-                bError = e.text();
-            }
-            TestDb::destroy(QStringLiteral("second_user"));
-        });
-        QThread::msleep(400);
-        aFinished = true;
+    SecondUser b(connectionName, [&](QSqlDatabase &second) {
+        calculateRozname(
+            second, rb, {}, [&] { bWaited = true; }, &outB);
     });
+    calculateRozname(db, ra, {}, {}, &outA, b.startsHere());
     b.join();
-    EXPECT_TRUE(bError.isEmpty()) << bError.toStdString();
-    EXPECT_FALSE(bFinishedBeforeA);
+    EXPECT_TRUE(b.error.isEmpty()) << b.error.toStdString();
+    EXPECT_FALSE(b.finishedBeforeFirst);
     EXPECT_TRUE(bWaited);
     // A printed six pages of its own book, B one page of its summary.
     EXPECT_EQ(outA.pages.rowCount(), 6);

@@ -3,14 +3,13 @@
 // numbering list, the voucher-line print order, the page counts, and two
 // users' runs on the shared table.
 
+#include "Workstations.h"
 #include "books_fixture.h"
 #include "TestDatabase.h"
 #include "TurnoverSummary.h"
 
-#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace TurnoverSummary;
 
@@ -220,31 +219,16 @@ TEST_F(TurnoverSummaryTest, TwoUsersRunsTakeTurnsAndEachSeesItsOwnRows)
 {
     const Case &year = cases().at(0);
     const Case &period = cases().at(1);
-    std::atomic<bool> aFinished{false};
-    std::atomic<bool> bFinishedBeforeA{false};
     std::atomic<bool> bWaited{false};
-    std::thread b;
     Result outA, outB;
-    QString bError;
-    const QString name = connectionName;
-    compute(db, SmallYear::Year, QString::fromUtf8(year.from), QString::fromUtf8(year.to), outA, {}, [&] {
-        b = std::thread([&] {
-            try {
-                QSqlDatabase second = TestDb::openSecond(name, QStringLiteral("second_user"));
-                compute(second, SmallYear::Year, QString::fromUtf8(period.from), QString::fromUtf8(period.to), outB,
-                        [&] { bWaited = true; });
-                bFinishedBeforeA = !aFinished;
-            } catch (const DbError &e) {
-                bError = e.text();
-            }
-            TestDb::destroy(QStringLiteral("second_user"));
-        });
-        QThread::msleep(400);
-        aFinished = true;
+    SecondUser b(connectionName, [&](QSqlDatabase &second) {
+        compute(second, SmallYear::Year, QString::fromUtf8(period.from), QString::fromUtf8(period.to), outB,
+                [&] { bWaited = true; });
     });
+    compute(db, SmallYear::Year, QString::fromUtf8(year.from), QString::fromUtf8(year.to), outA, {}, b.startsHere());
     b.join();
-    EXPECT_TRUE(bError.isEmpty()) << bError.toStdString();
-    EXPECT_FALSE(bFinishedBeforeA);
+    EXPECT_TRUE(b.error.isEmpty()) << b.error.toStdString();
+    EXPECT_FALSE(b.finishedBeforeFirst);
     EXPECT_TRUE(bWaited);
     expectSummary(outA, year);
     expectSummary(outB, period);
