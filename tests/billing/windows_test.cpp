@@ -30,12 +30,7 @@ class BillingWindowsTest : public LedgerWindowsTest<BillingTest> {
 protected:
     void registerForms() override
     {
-        Settings s = Settings::current();
-        s.setValue(QStringLiteral("hagighi"), QStringLiteral("2"));
-        s.setValue(QStringLiteral("personal"), QStringLiteral("3"));
-        s.setValue(QStringLiteral("markaze_hazineh"), QStringLiteral("4"));
-        s.setValue(QStringLiteral("Amvaltafgroup"), QStringLiteral("5"));
-        Settings::setCurrent(s);
+        setDetailGroups();
         RegisterBillingForms();
     }
     static void activate(QWidget *w)

@@ -3,6 +3,7 @@
 // procedures.
 
 #include "accounts_fixture.h"
+#include "tree_nodes.h"
 
 #include "DataSet.h"
 #include "accounts/AccountCodes.h"
@@ -18,15 +19,7 @@
 
 class AccountTreeTest : public AccountsTest {
 protected:
-    QStringList nodes() const
-    {
-        QStringList out;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
-        while (q.next())
-            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
-                    q.value(2).toString();
-        return out;
-    }
+    QStringList nodes() const { return TreeNodes(db); }
 };
 
 TEST(AccountCodesTest, StoredForms)

@@ -15,21 +15,11 @@ protected:
               qint64 debit, qint64 credit, const QString &ref = {}, const QString &t2 = NoDetail)
     {
         VoucherService s(db, User);
-        if (!s.exists(Year, number)) {
-            Head h;
-            h.year = Year;
-            h.number = number;
-            h.flag = flag;
-            h.date = date;
-            s.appendHead(h);
-        }
-        Line l;
+        if (!s.exists(Year, number))
+            s.appendHead(newHead(number, flag, date));
+        Line l = amountLine(moein, t1, debit, credit);
         l.date = date;
-        l.moein = moein;
-        l.tafsily = t1;
         l.tafsily2 = t2;
-        l.debit = Money::fromRials(debit);
-        l.credit = Money::fromRials(credit);
         if (!ref.isEmpty())
             l.mostNo = ref;
         s.appendLine(Year, number, l);

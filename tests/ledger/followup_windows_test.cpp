@@ -23,19 +23,10 @@ protected:
               const QString &ref = {})
     {
         VoucherService s(db, User);
-        Head h;
-        h.year = Year;
-        h.number = number;
-        h.flag = FlagTemporary;
-        h.date = QStringLiteral("1402/02/02");
-        Line l;
-        l.moein = moein;
-        l.tafsily = tafsily;
-        l.debit = Money::fromRials(debit);
-        l.credit = Money::fromRials(credit);
+        Line l = amountLine(moein, tafsily, debit, credit);
         if (!ref.isEmpty())
             l.mostNo = ref;
-        s.appendVoucher(h, {l});
+        s.appendVoucher(newHead(number, FlagTemporary), {l});
     }
 };
 

@@ -14,20 +14,10 @@ protected:
               qint64 credit)
     {
         VoucherService s(db, User);
-        if (!s.exists(Year, number)) {
-            Head h;
-            h.year = Year;
-            h.number = number;
-            h.flag = flag;
-            h.date = QStringLiteral("1402/02/02");
-            s.appendHead(h);
-        }
-        Line l;
-        l.moein = moein;
-        l.tafsily = t1;
+        if (!s.exists(Year, number))
+            s.appendHead(newHead(number, flag));
+        Line l = amountLine(moein, t1, debit, credit);
         l.tafsily2 = t2;
-        l.debit = Money::fromRials(debit);
-        l.credit = Money::fromRials(credit);
         s.appendLine(Year, number, l);
     }
 };

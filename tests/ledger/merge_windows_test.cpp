@@ -24,11 +24,7 @@ protected:
     void registerForms() override { RegisterVoucherMergeForms(); }
     void voucher(int number, const QString &flag, const QString &moein, const QString &tafsily, qint64 debit)
     {
-        Head h;
-        h.year = Year;
-        h.number = number;
-        h.flag = flag;
-        h.date = QStringLiteral("1402/02/02");
+        const Head h = newHead(number, flag);
         Line a;
         a.moein = moein;
         a.tafsily = tafsily;

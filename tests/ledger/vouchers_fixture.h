@@ -106,6 +106,27 @@ protected:
         return in;
     }
 
+    /// The head of voucher `number` of the year.
+    static Vouchers::Head newHead(int number, const QString &flag, const QString &date = QStringLiteral("1402/02/02"))
+    {
+        Vouchers::Head h;
+        h.year = Year;
+        h.number = number;
+        h.flag = flag;
+        h.date = date;
+        return h;
+    }
+    /// A line of `moein` and its first detail account with both amounts.
+    static Vouchers::Line amountLine(const QString &moein, const QString &tafsily, qint64 debit, qint64 credit)
+    {
+        Vouchers::Line l;
+        l.moein = moein;
+        l.tafsily = tafsily;
+        l.debit = Money::fromRials(debit);
+        l.credit = Money::fromRials(credit);
+        return l;
+    }
+
     int count(const QString &sql, const QVariantList &binds = {}) const { return Db::scalar(db, sql, binds).toInt(); }
 
     /// "radif:moein:debit:credit" of a voucher's lines in line order.

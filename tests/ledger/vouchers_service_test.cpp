@@ -3,6 +3,7 @@
 // source tags, sums and the account tree cache.
 
 #include "Workstations.h"
+#include "tree_nodes.h"
 #include "vouchers_fixture.h"
 
 #include "vouchers/VoucherProcedures.h"
@@ -35,16 +36,7 @@ Head head(int number, const QString &date = QStringLiteral("1402/02/01"), const 
 
 class VoucherServiceTest : public VoucherTest {
 protected:
-    /// The tree cache's nodes as "child|parent|name", in order.
-    QStringList nodes()
-    {
-        QStringList out;
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT child, parent, name FROM TreeHesabyear ORDER BY child"));
-        while (q.next())
-            out << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() + QLatin1Char('|') +
-                    q.value(2).toString();
-        return out;
-    }
+    QStringList nodes() { return TreeNodes(db); }
 };
 
 TEST_F(VoucherServiceTest, NumbersStartAtTwoAndFollowTheLargest)
