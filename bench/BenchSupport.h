@@ -6,12 +6,15 @@
 #include "db/DataLink.h"
 #include "db/Database.h"
 #include "db/Migrator.h"
+#include "ui/MessageService.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -138,6 +141,73 @@ inline int runCases(const std::vector<Case> &cases, int runs)
             ++over;
     }
     return over;
+}
+
+/// A benchmark program: its application object, the common arguments read
+/// over the program's own defaults `o`, then `body`, whose value the program
+/// returns. A wrong argument prints `usage` and returns 2; a database error,
+/// a refusal or another error is printed and returns 1.
+inline int run(int &argc, char **argv, const char *usage, Options o, const std::function<int(Options &)> &body)
+{
+    QCoreApplication app(argc, argv);
+    if (!parseArguments(app.arguments(), o, usage))
+        return 2;
+    try {
+        return body(o);
+    } catch (const DbError &e) {
+        std::printf("database error: %s\n", qPrintable(e.text()));
+    } catch (const UserError &e) {
+        std::printf("refused: %s\n", qPrintable(e.message()));
+    } catch (const std::exception &e) {
+        std::printf("error: %s\n", e.what());
+    }
+    return 1;
+}
+
+/// Opens the PostgreSQL database `pgName` (made first) or the SQLite file
+/// and prints which, as the program's first line.
+inline QSqlDatabase openAndSay(const Options &o, const QString &pgName)
+{
+    QSqlDatabase db = open(o, pgName, true);
+    std::printf("database: %s\n", qPrintable(where(o, pgName)));
+    return db;
+}
+
+/// Opens the year of 1,000,000 lines that bench_reports generates and
+/// prints where it is; false, having said so, when the year is missing.
+inline bool openGeneratedYear(const Options &o, QSqlDatabase &db)
+{
+    db = open(o);
+    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() < 1000000) {
+        std::printf("the generated year is missing: run bench_reports on this database first\n");
+        return false;
+    }
+    std::printf("database: %s\n", qPrintable(where(o)));
+    return true;
+}
+
+/// The median seconds of `runs` runs.
+inline double medianOf(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(timed(work));
+    return median(times);
+}
+
+/// Prints a line at once.
+inline void say(const QString &text)
+{
+    std::printf("%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+/// The date of a day of the year's 336 (12 months of 28 days), 0 .. 335.
+inline QString dayOfYear(int day)
+{
+    return QStringLiteral("1403/%1/%2")
+        .arg(day / 28 + 1, 2, 10, QLatin1Char('0'))
+        .arg(day % 28 + 1, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace Bench

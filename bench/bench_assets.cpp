@@ -82,56 +82,46 @@ void generate(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    o.file = QStringLiteral("/tmp/lodrin_bench_assets.db");
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_assets [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    const QString pgName = QStringLiteral("lodrin_bench_assets");
-    try {
-        QSqlDatabase db = Bench::open(o, pgName, true);
-        std::printf("database: %s\n", qPrintable(Bench::where(o, pgName)));
-        generate(db);
-        std::printf("generated %d asset cards and %d units\n", Cards, Units);
-        int over = 0;
-        auto report = [&over](const char *what, double seconds, double bound) {
-            std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f\n", what, seconds, bound, seconds / bound);
-            if (seconds > bound)
-                ++over;
-        };
-        std::vector<double> times;
-        for (int i = 0; i < o.runs; ++i)
-            times.push_back(Bench::timed([&] { Depreciation::run(db, Year, QStringLiteral("1403/06/01")); }));
-        report("depreciation run over 20,000 cards", Bench::median(times), 1.0);
+    return Bench::run(
+        argc, argv, "usage: bench_assets [--sqlite FILE | --postgres] [--runs N]",
+        {.file = QStringLiteral("/tmp/lodrin_bench_assets.db")}, [](Bench::Options &o) {
+            QSqlDatabase db = Bench::openAndSay(o, QStringLiteral("lodrin_bench_assets"));
+            generate(db);
+            std::printf("generated %d asset cards and %d units\n", Cards, Units);
+            int over = 0;
+            auto report = [&over](const char *what, double seconds, double bound) {
+                std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f\n", what, seconds, bound, seconds / bound);
+                if (seconds > bound)
+                    ++over;
+            };
+            std::vector<double> times;
+            for (int i = 0; i < o.runs; ++i)
+                times.push_back(Bench::timed([&] { Depreciation::run(db, Year, QStringLiteral("1403/06/01")); }));
+            report("depreciation run over 20,000 cards", Bench::median(times), 1.0);
 
-        times.clear();
-        AssetList::Criteria c;
-        c.costCentre = QStringLiteral("7");
-        c.fromCost = QStringLiteral("1,200,000");
-        c.stateName = QStringLiteral("در حال بهره برداري");
-        DataSet list;
-        for (int i = 0; i < o.runs; ++i)
-            times.push_back(Bench::timed([&] { AssetList::open(list, db, Year, c, AssetList::Order::Name); }));
-        report("asset list with three criteria", Bench::median(times), 0.2);
+            times.clear();
+            AssetList::Criteria c;
+            c.costCentre = QStringLiteral("7");
+            c.fromCost = QStringLiteral("1,200,000");
+            c.stateName = QStringLiteral("در حال بهره برداري");
+            DataSet list;
+            for (int i = 0; i < o.runs; ++i)
+                times.push_back(Bench::timed([&] { AssetList::open(list, db, Year, c, AssetList::Order::Name); }));
+            report("asset list with three criteria", Bench::median(times), 0.2);
 
-        times.clear();
-        ComplexVoucher::Request r;
-        r.mode = ComplexVoucher::Mode::Charge;
-        r.accounts = {QStringLiteral("1101"), QStringLiteral("1102"), QStringLiteral("6101"), QStringLiteral("6102")};
-        r.description = QStringLiteral("شارژ");
-        r.date = QStringLiteral("1403/02/01");
-        for (int i = 0; i < o.runs; ++i)
-            times.push_back(Bench::timed([&] {
-                ComplexVoucher::issue(db, Year, QStringLiteral("bench"), QStringLiteral("1403/01/01"),
-                                      QStringLiteral("1403/12/29"), r);
-            }));
-        report("charge voucher of 2,000 units", Bench::median(times), 0.5);
-        return over == 0 ? 0 : 1;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    } catch (const UserError &e) {
-        std::printf("refused: %s\n", qPrintable(e.message()));
-        return 1;
-    }
+            times.clear();
+            ComplexVoucher::Request r;
+            r.mode = ComplexVoucher::Mode::Charge;
+            r.accounts = {QStringLiteral("1101"), QStringLiteral("1102"), QStringLiteral("6101"),
+                          QStringLiteral("6102")};
+            r.description = QStringLiteral("شارژ");
+            r.date = QStringLiteral("1403/02/01");
+            for (int i = 0; i < o.runs; ++i)
+                times.push_back(Bench::timed([&] {
+                    ComplexVoucher::issue(db, Year, QStringLiteral("bench"), QStringLiteral("1403/01/01"),
+                                          QStringLiteral("1403/12/29"), r);
+                }));
+            report("charge voucher of 2,000 units", Bench::median(times), 0.5);
+            return over == 0 ? 0 : 1;
+        });
 }

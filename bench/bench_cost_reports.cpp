@@ -14,44 +14,38 @@
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_cost_reports [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    try {
-        QSqlDatabase db = CostingYear::open(o);
-        const QString year = CostingYear::YearText;
-        constexpr int Producing = 3;
-        const QString centre = CostingYear::producer(5);
-        QTemporaryDir dir;
-        ReportRows table;
-        CostReport::BuildActualCostTable(table, db, year, Producing, 1, 12);
-        const auto generals = CostReport::generalAccountNames(db, year);
-        int file = 0;
-        const std::vector<Bench::Case> cases = {
-            {"actual cost report, 70 centres x 100 accounts, 12 months", 1.0,
-             [&] {
-                 ReportRows rows;
-                 CostReport::BuildActualCostTable(rows, db, year, Producing, 1, 12);
-                 return rows.rowCount();
-             }},
-            {"its workbook with the subtotal rows", 1.0,
-             [&] {
-                 CostReport::writeWorkbook(dir.filePath(QStringLiteral("cost%1.xlsx").arg(++file)), table,
-                                           {QStringLiteral("شرکت"), QString(), QStringLiteral("هزينه واقعي"),
-                                            QStringLiteral("1403/12/29"), year},
-                                           generals);
-                 return table.rowCount();
-             }},
-            {"one centre's budget comparison, 3 months", 0.2,
-             [&] { return int(BudgetComparison::compute(db, year, centre, 10, 3).lines.size()); }},
-            {"one centre's budget comparison, 12 months", 0.2,
-             [&] { return int(BudgetComparison::compute(db, year, centre, 1, 12).lines.size()); }},
-        };
-        const int over = Bench::runCases(cases, o.runs);
-        return over == 0 ? 0 : 1;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    }
+    return Bench::run(
+        argc, argv, "usage: bench_cost_reports [--sqlite FILE | --postgres] [--runs N]", {}, [](Bench::Options &o) {
+            QSqlDatabase db = CostingYear::open(o);
+            const QString year = CostingYear::YearText;
+            constexpr int Producing = 3;
+            const QString centre = CostingYear::producer(5);
+            QTemporaryDir dir;
+            ReportRows table;
+            CostReport::BuildActualCostTable(table, db, year, Producing, 1, 12);
+            const auto generals = CostReport::generalAccountNames(db, year);
+            int file = 0;
+            const std::vector<Bench::Case> cases = {
+                {"actual cost report, 70 centres x 100 accounts, 12 months", 1.0,
+                 [&] {
+                     ReportRows rows;
+                     CostReport::BuildActualCostTable(rows, db, year, Producing, 1, 12);
+                     return rows.rowCount();
+                 }},
+                {"its workbook with the subtotal rows", 1.0,
+                 [&] {
+                     CostReport::writeWorkbook(dir.filePath(QStringLiteral("cost%1.xlsx").arg(++file)), table,
+                                               {QStringLiteral("شرکت"), QString(), QStringLiteral("هزينه واقعي"),
+                                                QStringLiteral("1403/12/29"), year},
+                                               generals);
+                     return table.rowCount();
+                 }},
+                {"one centre's budget comparison, 3 months", 0.2,
+                 [&] { return int(BudgetComparison::compute(db, year, centre, 10, 3).lines.size()); }},
+                {"one centre's budget comparison, 12 months", 0.2,
+                 [&] { return int(BudgetComparison::compute(db, year, centre, 1, 12).lines.size()); }},
+            };
+            const int over = Bench::runCases(cases, o.runs);
+            return over == 0 ? 0 : 1;
+        });
 }

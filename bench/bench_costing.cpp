@@ -14,55 +14,50 @@
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_costing [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    try {
-        QSqlDatabase db = CostingYear::open(o);
-        const QString year = CostingYear::YearText;
-        DataSet table, actualTable, products, materials, kinds, compareProducts, compareMaterials;
-        Allocation::Views views;
-        views.table = &table;
-        views.products = &products;
-        views.materials = &materials;
-        views.kinds = &kinds;
-        const std::vector<Bench::Case> cases = {
-            {"year-budget run with its table and inputs", 0.5,
-             [&] {
-                 return static_cast<int>(
-                     Allocation::AllocateOverheadForYearBudget(db, year, Allocation::YearCommand::CostPrice, views)
-                         .rows.size());
-             }},
-            {"12-month period run with its table and inputs", o.postgres ? 1.0 : 1.5,
-             [&] {
-                 return static_cast<int>(
-                     Allocation::AllocateOverheadForPeriod(db, year, {1, 1}, 12, views).rows.size());
-             }},
-            {"two-sided run, 12 months", 2.5,
-             [&] {
-                 Allocation::Views two = views;
-                 two.actualTable = &actualTable;
-                 two.comparisonProducts = &compareProducts;
-                 two.comparisonMaterials = &compareMaterials;
-                 const Allocation::Outcome out = Allocation::AllocateOverheadBudgetAndActual(db, year, {1, 1}, 12, two);
-                 return static_cast<int>(out.rows.size() + out.actual.size());
-             }},
-            {"a cost price, 30 lines, 3 months", 0.05,
-             [&] {
-                 const CostPrice::Result r = CostPrice::ComputeProductCostPrice(
-                     db, year, {4, 4, 3}, CostingYear::CostedProduct, CostingYear::producer(0), products, table);
-                 return static_cast<int>(r.lines.size());
-             },
-             // it reads the inputs of the period run of its months
-             [&] {
-                 Allocation::AllocateOverheadForPeriod(db, year, {4, 4}, 3, views);
-             }},
-        };
-        const int over = Bench::runCases(cases, o.runs);
-        return over == 0 ? 0 : 1;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    }
+    return Bench::run(
+        argc, argv, "usage: bench_costing [--sqlite FILE | --postgres] [--runs N]", {}, [](Bench::Options &o) {
+            QSqlDatabase db = CostingYear::open(o);
+            const QString year = CostingYear::YearText;
+            DataSet table, actualTable, products, materials, kinds, compareProducts, compareMaterials;
+            Allocation::Views views;
+            views.table = &table;
+            views.products = &products;
+            views.materials = &materials;
+            views.kinds = &kinds;
+            const std::vector<Bench::Case> cases = {
+                {"year-budget run with its table and inputs", 0.5,
+                 [&] {
+                     return static_cast<int>(
+                         Allocation::AllocateOverheadForYearBudget(db, year, Allocation::YearCommand::CostPrice, views)
+                             .rows.size());
+                 }},
+                {"12-month period run with its table and inputs", o.postgres ? 1.0 : 1.5,
+                 [&] {
+                     return static_cast<int>(
+                         Allocation::AllocateOverheadForPeriod(db, year, {1, 1}, 12, views).rows.size());
+                 }},
+                {"two-sided run, 12 months", 2.5,
+                 [&] {
+                     Allocation::Views two = views;
+                     two.actualTable = &actualTable;
+                     two.comparisonProducts = &compareProducts;
+                     two.comparisonMaterials = &compareMaterials;
+                     const Allocation::Outcome out =
+                         Allocation::AllocateOverheadBudgetAndActual(db, year, {1, 1}, 12, two);
+                     return static_cast<int>(out.rows.size() + out.actual.size());
+                 }},
+                {"a cost price, 30 lines, 3 months", 0.05,
+                 [&] {
+                     const CostPrice::Result r = CostPrice::ComputeProductCostPrice(
+                         db, year, {4, 4, 3}, CostingYear::CostedProduct, CostingYear::producer(0), products, table);
+                     return static_cast<int>(r.lines.size());
+                 },
+                 // it reads the inputs of the period run of its months
+                 [&] {
+                     Allocation::AllocateOverheadForPeriod(db, year, {4, 4}, 3, views);
+                 }},
+            };
+            const int over = Bench::runCases(cases, o.runs);
+            return over == 0 ? 0 : 1;
+        });
 }

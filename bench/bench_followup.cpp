@@ -95,63 +95,55 @@ void fillSource(const QSqlDatabase &source)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_followup [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    bool over = false;
-    try {
-        QSqlDatabase db = Bench::open(o);
-        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() < 1000000) {
-            std::printf("the generated year is missing: run bench_reports on this database first\n");
-            return 1;
-        }
-        std::printf("database: %s\n", qPrintable(Bench::where(o)));
+    return Bench::run(
+        argc, argv, "usage: bench_followup [--sqlite FILE | --postgres] [--runs N]", {}, [](Bench::Options &o) {
+            bool over = false;
+            QSqlDatabase db;
+            if (!Bench::openGeneratedYear(o, db))
+                return 1;
 
-        // Every subsidiary account that carries detail accounts: the list
-        // reaches all 20,000 of them.
-        QStringList moeins;
-        {
-            QSqlQuery q = Db::exec(
-                db, QStringLiteral("SELECT DISTINCT moein FROM tafsily_for_moein WHERE r_year = 1403 ORDER BY moein"));
-            while (q.next())
-                moeins << q.value(0).toString();
-        }
-        FollowUp::Criteria c{moeins.join(QLatin1Char(',')), QStringLiteral("0"), FollowUp::Side::Any, {}, {}};
-        std::vector<double> times;
-        int listed = 0;
-        for (int r = 0; r < o.runs; ++r)
-            times.push_back(Bench::timed([&] {
-                listed = int(FollowUp::prepare(db, Year, QStringLiteral("1"), c, QStringLiteral("1403/12/29")).size());
-            }));
-        const double prepare = Bench::median(times);
-        report("follow-up: prepare over every detail account", prepare, 1.0,
-               QStringLiteral("%1 subsidiaries, %2 persons listed").arg(moeins.size()).arg(listed));
-        over = over || prepare > 1.0;
+            // Every subsidiary account that carries detail accounts: the list
+            // reaches all 20,000 of them.
+            QStringList moeins;
+            {
+                QSqlQuery q = Db::exec(
+                    db,
+                    QStringLiteral("SELECT DISTINCT moein FROM tafsily_for_moein WHERE r_year = 1403 ORDER BY moein"));
+                while (q.next())
+                    moeins << q.value(0).toString();
+            }
+            FollowUp::Criteria c{moeins.join(QLatin1Char(',')), QStringLiteral("0"), FollowUp::Side::Any, {}, {}};
+            std::vector<double> times;
+            int listed = 0;
+            for (int r = 0; r < o.runs; ++r)
+                times.push_back(Bench::timed([&] {
+                    listed =
+                        int(FollowUp::prepare(db, Year, QStringLiteral("1"), c, QStringLiteral("1403/12/29")).size());
+                }));
+            const double prepare = Bench::median(times);
+            report("follow-up: prepare over every detail account", prepare, 1.0,
+                   QStringLiteral("%1 subsidiaries, %2 persons listed").arg(moeins.size()).arg(listed));
+            over = over || prepare > 1.0;
 
-        QSqlDatabase source = openSource(o);
-        fillSource(source);
-        const int largest =
-            Db::scalar(db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = '1403'")).toInt();
-        Transfer::Result result;
-        const double transfer = Bench::timed([&] { result = Transfer::run(db, source, Year, QStringLiteral("1")); });
-        report("transfer: 1,000 marked vouchers of ten lines", transfer, 20.0,
-               QStringLiteral("%1 vouchers, %2 log lines").arg(result.vouchers).arg(result.log.size()));
-        over = over || transfer > 20.0;
-        {
-            TransactionGuard tx(db);
-            Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = '1403' AND sanad_no > ?"), {largest});
-            Db::exec(db, QStringLiteral("DELETE FROM list_asnad WHERE r_year = '1403' AND sanad_no > ?"), {largest});
-            tx.commit();
-        }
-        source = QSqlDatabase();
-        Db::close(QStringLiteral("source"));
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    } catch (const std::exception &e) {
-        std::printf("error: %s\n", e.what());
-        return 1;
-    }
-    return over ? 1 : 0;
+            QSqlDatabase source = openSource(o);
+            fillSource(source);
+            const int largest =
+                Db::scalar(db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad WHERE r_year = '1403'")).toInt();
+            Transfer::Result result;
+            const double transfer =
+                Bench::timed([&] { result = Transfer::run(db, source, Year, QStringLiteral("1")); });
+            report("transfer: 1,000 marked vouchers of ten lines", transfer, 20.0,
+                   QStringLiteral("%1 vouchers, %2 log lines").arg(result.vouchers).arg(result.log.size()));
+            over = over || transfer > 20.0;
+            {
+                TransactionGuard tx(db);
+                Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = '1403' AND sanad_no > ?"), {largest});
+                Db::exec(db, QStringLiteral("DELETE FROM list_asnad WHERE r_year = '1403' AND sanad_no > ?"),
+                         {largest});
+                tx.commit();
+            }
+            source = QSqlDatabase();
+            Db::close(QStringLiteral("source"));
+            return over ? 1 : 0;
+        });
 }

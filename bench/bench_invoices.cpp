@@ -149,66 +149,54 @@ int dayInvoice(const QSqlDatabase &db, int k)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    o.runs = 5;
-    o.file = QStringLiteral("/tmp/lodrin_bench_invoices.db");
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_invoices [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    const QString pgName = QStringLiteral("lodrin_bench_invoices");
-    try {
-        QSqlDatabase db = Bench::open(o, pgName, true);
-        std::printf("database: %s\n", qPrintable(Bench::where(o, pgName)));
-        generate(db);
-        std::printf("generated %d invoices with %d lines, a day's voucher of %d lines\n", Invoices,
-                    Invoices * LinesPerInvoice, DayLines);
-        int over = 0;
-        auto report = [&over](const char *what, double seconds, double bound) {
-            std::printf("%-58s %8.4f s  bound %.3f s  ratio %.2f\n", what, seconds, bound, seconds / bound);
-            if (seconds > bound)
-                ++over;
-        };
-        const double postBound = o.postgres ? 0.030 : 0.015;
-        std::vector<double> first, again;
-        for (int i = 0; i < o.runs; ++i) {
-            const int n = dayInvoice(db, i + 1);
-            first.push_back(Bench::timed([&] { InvoicePosting::post(db, Year, QStringLiteral("10001"), n, {}); }));
-            again.push_back(Bench::timed([&] { InvoicePosting::post(db, Year, QStringLiteral("10001"), n, {}); }));
-        }
-        report("20-line invoice posted into a day's voucher of 5,000 lines", Bench::median(first), postBound);
-        report("the same invoice posted again", Bench::median(again), postBound);
+    return Bench::run(
+        argc, argv, "usage: bench_invoices [--sqlite FILE | --postgres] [--runs N]",
+        {.runs = 5, .file = QStringLiteral("/tmp/lodrin_bench_invoices.db")}, [](Bench::Options &o) {
+            QSqlDatabase db = Bench::openAndSay(o, QStringLiteral("lodrin_bench_invoices"));
+            generate(db);
+            std::printf("generated %d invoices with %d lines, a day's voucher of %d lines\n", Invoices,
+                        Invoices * LinesPerInvoice, DayLines);
+            int over = 0;
+            auto report = [&over](const char *what, double seconds, double bound) {
+                std::printf("%-58s %8.4f s  bound %.3f s  ratio %.2f\n", what, seconds, bound, seconds / bound);
+                if (seconds > bound)
+                    ++over;
+            };
+            const double postBound = o.postgres ? 0.030 : 0.015;
+            std::vector<double> first, again;
+            for (int i = 0; i < o.runs; ++i) {
+                const int n = dayInvoice(db, i + 1);
+                first.push_back(Bench::timed([&] { InvoicePosting::post(db, Year, QStringLiteral("10001"), n, {}); }));
+                again.push_back(Bench::timed([&] { InvoicePosting::post(db, Year, QStringLiteral("10001"), n, {}); }));
+            }
+            report("20-line invoice posted into a day's voucher of 5,000 lines", Bench::median(first), postBound);
+            report("the same invoice posted again", Bench::median(again), postBound);
 
-        std::vector<double> times;
-        InvoiceNotes::Columns notes;
-        notes[0] = {QStringLiteral("بارنامه"), QStringLiteral("N")};
-        int rows = 0;
-        double cpu = 0;
-        for (int i = 0; i < o.runs; ++i) {
-            ReportRows set;
-            const std::clock_t c0 = std::clock();
-            times.push_back(Bench::timed([&] { SalesReport::run(set, db, Year, SalesReport::Request(), notes); }));
-            cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
-            rows = set.rowCount();
-        }
-        std::printf("(%d rows; processor time of the last run %.3f s)\n", rows, cpu);
-        report("combined report, every filter empty, buyer columns on", Bench::median(times), 1.0);
-        times.clear();
-        SalesReport::Request r;
-        r.date = {QStringLiteral("1403/03/01"), QStringLiteral("1403/03/10")};
-        r.buyer = {QStringLiteral("10100"), QStringLiteral("10300")};
-        for (int i = 0; i < o.runs; ++i) {
-            ReportRows set;
-            times.push_back(Bench::timed([&] { SalesReport::run(set, db, Year, r, notes); }));
-            rows = set.rowCount();
-        }
-        std::printf("(%d rows)\n", rows);
-        report("combined report with a date range and a buyer range", Bench::median(times), 0.2);
-        return over == 0 ? 0 : 1;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    } catch (const UserError &e) {
-        std::printf("refused: %s\n", qPrintable(e.message()));
-        return 1;
-    }
+            std::vector<double> times;
+            InvoiceNotes::Columns notes;
+            notes[0] = {QStringLiteral("بارنامه"), QStringLiteral("N")};
+            int rows = 0;
+            double cpu = 0;
+            for (int i = 0; i < o.runs; ++i) {
+                ReportRows set;
+                const std::clock_t c0 = std::clock();
+                times.push_back(Bench::timed([&] { SalesReport::run(set, db, Year, SalesReport::Request(), notes); }));
+                cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+                rows = set.rowCount();
+            }
+            std::printf("(%d rows; processor time of the last run %.3f s)\n", rows, cpu);
+            report("combined report, every filter empty, buyer columns on", Bench::median(times), 1.0);
+            times.clear();
+            SalesReport::Request r;
+            r.date = {QStringLiteral("1403/03/01"), QStringLiteral("1403/03/10")};
+            r.buyer = {QStringLiteral("10100"), QStringLiteral("10300")};
+            for (int i = 0; i < o.runs; ++i) {
+                ReportRows set;
+                times.push_back(Bench::timed([&] { SalesReport::run(set, db, Year, r, notes); }));
+                rows = set.rowCount();
+            }
+            std::printf("(%d rows)\n", rows);
+            report("combined report with a date range and a buyer range", Bench::median(times), 0.2);
+            return over == 0 ? 0 : 1;
+        });
 }

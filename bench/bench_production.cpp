@@ -93,46 +93,39 @@ int count(const QSqlDatabase &db, const ProductionReports::Query &q)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_production [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    try {
-        QSqlDatabase db = Bench::open(o, QStringLiteral("lodrin_bench_production"), true);
-        std::printf("database: %s\n", qPrintable(Bench::where(o, QStringLiteral("lodrin_bench_production"))));
-        generate(db);
-        namespace PR = ProductionReports;
-        const PR::Filter all;
-        // The busiest party and material pair of the control.
-        const qint64 p = party(0);
-        const QVariant m =
-            Db::scalar(db,
-                       QStringLiteral("SELECT codemadeh FROM mavadMasrafi WHERE tafsil = ? GROUP BY codemadeh "
-                                      "ORDER BY COUNT(*) DESC, codemadeh"),
-                       {p});
-        const std::vector<Bench::Case> cases = {
-            {"sheets report, 20,000 sheets, with its total", 0.5,
-             [&] {
-                 PR::total(db, PR::sheetsTotal(Year, all));
-                 return count(db, PR::sheets(Year, all, PR::SheetOrder::Date));
-             }},
-            {"materials in a period (the year)", 0.5, [&] { return count(db, PR::materialsInPeriod(Year, all)); }},
-            {"products in a period (the year)", 0.5, [&] { return count(db, PR::productsInPeriod(Year, all)); }},
-            {"all 200,000 material lines, with their total", 2.0,
-             [&] {
-                 PR::total(db, PR::linesTotal(Year, all));
-                 return count(db, PR::lines(Year, all, PR::LineOrder::Date));
-             }},
-            {"one party's consignment control", 0.3,
-             [&] {
-                 ConsignedMaterials::prepareControl(db, 1, p, Db::toInt64(m));
-                 return count(db, ConsignedMaterials::controlQuery(1));
-             }},
-        };
-        const int over = Bench::runCases(cases, o.runs);
-        return over == 0 ? 0 : 1;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    }
+    return Bench::run(
+        argc, argv, "usage: bench_production [--sqlite FILE | --postgres] [--runs N]", {}, [](Bench::Options &o) {
+            QSqlDatabase db = Bench::openAndSay(o, QStringLiteral("lodrin_bench_production"));
+            generate(db);
+            namespace PR = ProductionReports;
+            const PR::Filter all;
+            // The busiest party and material pair of the control.
+            const qint64 p = party(0);
+            const QVariant m =
+                Db::scalar(db,
+                           QStringLiteral("SELECT codemadeh FROM mavadMasrafi WHERE tafsil = ? GROUP BY codemadeh "
+                                          "ORDER BY COUNT(*) DESC, codemadeh"),
+                           {p});
+            const std::vector<Bench::Case> cases = {
+                {"sheets report, 20,000 sheets, with its total", 0.5,
+                 [&] {
+                     PR::total(db, PR::sheetsTotal(Year, all));
+                     return count(db, PR::sheets(Year, all, PR::SheetOrder::Date));
+                 }},
+                {"materials in a period (the year)", 0.5, [&] { return count(db, PR::materialsInPeriod(Year, all)); }},
+                {"products in a period (the year)", 0.5, [&] { return count(db, PR::productsInPeriod(Year, all)); }},
+                {"all 200,000 material lines, with their total", 2.0,
+                 [&] {
+                     PR::total(db, PR::linesTotal(Year, all));
+                     return count(db, PR::lines(Year, all, PR::LineOrder::Date));
+                 }},
+                {"one party's consignment control", 0.3,
+                 [&] {
+                     ConsignedMaterials::prepareControl(db, 1, p, Db::toInt64(m));
+                     return count(db, ConsignedMaterials::controlQuery(1));
+                 }},
+            };
+            const int over = Bench::runCases(cases, o.runs);
+            return over == 0 ? 0 : 1;
+        });
 }

@@ -66,118 +66,107 @@ void addPairedLines(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_search [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    const int runs = o.runs;
-    int over = 0;
-    try {
-        QSqlDatabase db = Bench::open(o);
-        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() < 1000000) {
-            std::printf("the generated year is missing: run bench_reports on this database first\n");
-            return 1;
-        }
-        std::printf("database: %s\n", qPrintable(Bench::where(o)));
+    return Bench::run(
+        argc, argv, "usage: bench_search [--sqlite FILE | --postgres] [--runs N]", {}, [](Bench::Options &o) {
+            const int runs = o.runs;
+            int over = 0;
+            QSqlDatabase db;
+            if (!Bench::openGeneratedYear(o, db))
+                return 1;
 
-        // A day-count report of five lines by voucher date, and the year's months.
-        {
-            TransactionGuard tx(db);
-            if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM month WHERE r_year = 1403")).toInt() == 0)
-                for (int m = 1; m <= 12; ++m)
-                    Db::exec(db,
-                             QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1403, ?, ?, ?)"),
-                             {m, QStringLiteral("ماه %1").arg(m), m});
-            tx.commit();
-        }
-        DayCount::deleteDefinition(db, 900);
-        DayCount::saveDefinition(db, QStringLiteral("900"), QStringLiteral("روزشمار آزمون"), 1);
-        for (int i = 1; i <= 5; ++i)
-            DayCount::saveLine(db, 900, QString::number(i), QStringLiteral("سطر %1").arg(i), QString::number(1000 + i),
-                               3);
-
-        struct Figure {
-            const char *name;
-            double bound;
-            std::function<QString()> run;
-            std::function<void()> before = {}; // untimed, before each run
-        };
-        const AccountAnalysis::Filter busy{
-            QStringLiteral("1001"), {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
-        const AccountAnalysis::Filter paired{
-            PairedAccount, {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
-        bool pairedLinesAdded = false;
-        const QList<Figure> figures = {
-            {"search: subsidiary range 1010-1019", 0.3,
-             [&] {
-                 VoucherSearch::Criteria c;
-                 c.from[VoucherSearch::Moein] = QStringLiteral("1010");
-                 c.to[VoucherSearch::Moein] = QStringLiteral("1019");
-                 DataSet rows;
-                 VoucherSearch::open(rows, db, Year, VoucherSearch::build(db, Year, c));
-                 return QStringLiteral("%1 lines").arg(rows.rowCount());
-             }},
-            {"analysis: list of account 1001", 0.5,
-             [&] {
-                 DataSet q;
-                 AccountAnalysis::list(q, db, Year, busy);
-                 return QStringLiteral("%1 lines").arg(q.rowCount());
-             }},
-            {"analysis: automatic pairing of account 1001", 2.0,
-             [&] {
-                 DataSet q;
-                 return QStringLiteral("%1 pairs").arg(AccountAnalysis::autoPair(q, db, Year, busy));
-             }},
-            // For information: the bound above is the generated account's
-            // (whose lines never offset); here every line is written.
-            {"analysis: automatic pairing, 25,000 pairs", 0.0,
-             [&] {
-                 DataSet q;
-                 return QStringLiteral("%1 pairs").arg(AccountAnalysis::autoPair(q, db, Year, paired));
-             },
-             // the lines added before the first run; each run pairs lines that carry no pair yet
-             [&] {
-                 if (!std::exchange(pairedLinesAdded, true))
-                     addPairedLines(db);
-                 Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ? AND moein = ?"),
-                          {Year, PairedAccount});
-             }},
-            {"day-count: five lines, horizontal", 1.0,
-             [&] {
-                 const DayCount::Grid g = DayCount::compute(db, {1, 1, Year, 900, 1403, true});
-                 return QStringLiteral("%1 rows").arg(g.rows.size());
-             }},
-            {"day-count: five lines, vertical", 1.0,
-             [&] {
-                 const DayCount::Grid g = DayCount::compute(db, {1, 1, Year, 900, 1403, false});
-                 return QStringLiteral("%1 rows").arg(g.rows.size());
-             }},
-        };
-        for (const Figure &f : figures) {
-            std::vector<double> times;
-            QString note;
-            for (int r = 0; r < runs; ++r) {
-                if (f.before)
-                    f.before();
-                times.push_back(Bench::timed([&] { note = f.run(); }));
+            // A day-count report of five lines by voucher date, and the year's months.
+            {
+                TransactionGuard tx(db);
+                if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM month WHERE r_year = 1403")).toInt() == 0)
+                    for (int m = 1; m <= 12; ++m)
+                        Db::exec(
+                            db,
+                            QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1403, ?, ?, ?)"),
+                            {m, QStringLiteral("ماه %1").arg(m), m});
+                tx.commit();
             }
-            const double m = Bench::median(times);
-            if (f.bound > 0)
-                std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound,
-                            qPrintable(note));
-            else
-                std::printf("%-48s %7.3f s  (for information; %s)\n", f.name, m, qPrintable(note));
-            std::fflush(stdout);
-            if (f.bound > 0 && m > f.bound)
-                ++over;
-        }
-        removePairedLines(db);
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    } catch (const std::exception &e) {
-        std::printf("error: %s\n", e.what());
-        return 1;
-    }
-    return over == 0 ? 0 : 1;
+            DayCount::deleteDefinition(db, 900);
+            DayCount::saveDefinition(db, QStringLiteral("900"), QStringLiteral("روزشمار آزمون"), 1);
+            for (int i = 1; i <= 5; ++i)
+                DayCount::saveLine(db, 900, QString::number(i), QStringLiteral("سطر %1").arg(i),
+                                   QString::number(1000 + i), 3);
+
+            struct Figure {
+                const char *name;
+                double bound;
+                std::function<QString()> run;
+                std::function<void()> before = {}; // untimed, before each run
+            };
+            const AccountAnalysis::Filter busy{
+                QStringLiteral("1001"), {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+            const AccountAnalysis::Filter paired{
+                PairedAccount, {}, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29")};
+            bool pairedLinesAdded = false;
+            const QList<Figure> figures = {
+                {"search: subsidiary range 1010-1019", 0.3,
+                 [&] {
+                     VoucherSearch::Criteria c;
+                     c.from[VoucherSearch::Moein] = QStringLiteral("1010");
+                     c.to[VoucherSearch::Moein] = QStringLiteral("1019");
+                     DataSet rows;
+                     VoucherSearch::open(rows, db, Year, VoucherSearch::build(db, Year, c));
+                     return QStringLiteral("%1 lines").arg(rows.rowCount());
+                 }},
+                {"analysis: list of account 1001", 0.5,
+                 [&] {
+                     DataSet q;
+                     AccountAnalysis::list(q, db, Year, busy);
+                     return QStringLiteral("%1 lines").arg(q.rowCount());
+                 }},
+                {"analysis: automatic pairing of account 1001", 2.0,
+                 [&] {
+                     DataSet q;
+                     return QStringLiteral("%1 pairs").arg(AccountAnalysis::autoPair(q, db, Year, busy));
+                 }},
+                // For information: the bound above is the generated account's
+                // (whose lines never offset); here every line is written.
+                {"analysis: automatic pairing, 25,000 pairs", 0.0,
+                 [&] {
+                     DataSet q;
+                     return QStringLiteral("%1 pairs").arg(AccountAnalysis::autoPair(q, db, Year, paired));
+                 },
+                 // the lines added before the first run; each run pairs lines that carry no pair yet
+                 [&] {
+                     if (!std::exchange(pairedLinesAdded, true))
+                         addPairedLines(db);
+                     Db::exec(db, QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ? AND moein = ?"),
+                              {Year, PairedAccount});
+                 }},
+                {"day-count: five lines, horizontal", 1.0,
+                 [&] {
+                     const DayCount::Grid g = DayCount::compute(db, {1, 1, Year, 900, 1403, true});
+                     return QStringLiteral("%1 rows").arg(g.rows.size());
+                 }},
+                {"day-count: five lines, vertical", 1.0,
+                 [&] {
+                     const DayCount::Grid g = DayCount::compute(db, {1, 1, Year, 900, 1403, false});
+                     return QStringLiteral("%1 rows").arg(g.rows.size());
+                 }},
+            };
+            for (const Figure &f : figures) {
+                std::vector<double> times;
+                QString note;
+                for (int r = 0; r < runs; ++r) {
+                    if (f.before)
+                        f.before();
+                    times.push_back(Bench::timed([&] { note = f.run(); }));
+                }
+                const double m = Bench::median(times);
+                if (f.bound > 0)
+                    std::printf("%-48s %7.3f s  bound %5.2f s  ratio %4.2f  (%s)\n", f.name, m, f.bound, m / f.bound,
+                                qPrintable(note));
+                else
+                    std::printf("%-48s %7.3f s  (for information; %s)\n", f.name, m, qPrintable(note));
+                std::fflush(stdout);
+                if (f.bound > 0 && m > f.bound)
+                    ++over;
+            }
+            removePairedLines(db);
+            return over == 0 ? 0 : 1;
+        });
 }

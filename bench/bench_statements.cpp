@@ -78,34 +78,28 @@ void defineStatement(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_statements [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    const int runs = o.runs;
-    try {
-        QSqlDatabase db = Bench::open(o);
-        std::printf("database: %s\n", qPrintable(Bench::where(o)));
-        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() == 0) {
-            std::printf("no generated year: run bench_reports on this database first\n");
-            return 1;
-        }
-        copyLastYear(db);
-        defineStatement(db);
-        const FinancialStatements::Request request{StatementCode, QStringLiteral("1403"), QStringLiteral("1402"),
-                                                   QStringLiteral("bench")};
-        std::vector<double> times;
-        qsizetype lines = 0;
-        for (int i = 0; i < runs; ++i)
-            times.push_back(Bench::timed([&] { lines = FinancialStatements::compute(db, request).size(); }));
-        const double m = Bench::median(times);
-        const double bound = 1.0;
-        std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f  (%lld lines)\n",
-                    "statement of 40 rows, this year and last year", m, bound, m / bound,
-                    static_cast<long long>(lines));
-        return m <= bound ? 0 : 1;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    }
+    return Bench::run(
+        argc, argv, "usage: bench_statements [--sqlite FILE | --postgres] [--runs N]", {}, [](Bench::Options &o) {
+            const int runs = o.runs;
+            QSqlDatabase db = Bench::open(o);
+            std::printf("database: %s\n", qPrintable(Bench::where(o)));
+            if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt() == 0) {
+                std::printf("no generated year: run bench_reports on this database first\n");
+                return 1;
+            }
+            copyLastYear(db);
+            defineStatement(db);
+            const FinancialStatements::Request request{StatementCode, QStringLiteral("1403"), QStringLiteral("1402"),
+                                                       QStringLiteral("bench")};
+            std::vector<double> times;
+            qsizetype lines = 0;
+            for (int i = 0; i < runs; ++i)
+                times.push_back(Bench::timed([&] { lines = FinancialStatements::compute(db, request).size(); }));
+            const double m = Bench::median(times);
+            const double bound = 1.0;
+            std::printf("%-52s %7.3f s  bound %.1f s  ratio %.2f  (%lld lines)\n",
+                        "statement of 40 rows, this year and last year", m, bound, m / bound,
+                        static_cast<long long>(lines));
+            return m <= bound ? 0 : 1;
+        });
 }

@@ -23,11 +23,7 @@ namespace {
 const QString Year = QStringLiteral("1403");
 constexpr qint64 Item = 1000001;
 
-void say(const QString &text)
-{
-    std::printf("%s\n", text.toUtf8().constData());
-    std::fflush(stdout);
-}
+using Bench::say;
 
 QString date(int i)
 {
@@ -85,44 +81,42 @@ void generate(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    o.runs = 50;
-    if (!Bench::parseArguments(app.arguments(), o, "bench_stock_lines [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    const QString pgName = QStringLiteral("lodrin_bench_stock");
-    if (!o.postgres)
-        QFile::remove(o.file);
-    QSqlDatabase db = Bench::open(o, pgName, true);
-    say(QStringLiteral("bench_stock_lines on %1").arg(Bench::where(o, pgName)));
-    say(QStringLiteral("  generating 22,000 stock lines (2,000 of the measured item)..."));
-    generate(db);
-    const StockDocuments::TypeConfig issue = StockDocuments::loadType(db, 1, 31);
-    const int document = StockDocuments::lastNumber(db, Year, 1, 31);
-    std::vector<double> ms;
-    for (int i = 0; i < o.runs; ++i) {
-        StockLines::LineInput in;
-        in.key = {Year, 1, 31, document};
-        in.date = QStringLiteral("1403/07/01");
-        in.itemCode = QString::number(Item);
-        in.quantity = QStringLiteral("1");
-        in.price = QStringLiteral("1,000");
-        in.user = QStringLiteral("1");
-        StockLines::Saved saved;
-        ms.push_back(Bench::timed([&] { saved = StockLines::saveLine(db, issue, in, true); }) * 1000);
-        if (saved.outcome != StockLines::Outcome::Saved) {
-            say(QStringLiteral("  the line was not saved"));
-            return 1;
-        }
-    }
-    const double bound = o.postgres ? 20 : 10;
-    const double median = Bench::median(ms);
-    say(QStringLiteral(
-            "  issue line saved with its negative-stock control: %1 ms median, %2 ms slowest of %3 (bound %4 ms, ratio %5)")
-            .arg(median, 0, 'f', 2)
-            .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 2)
-            .arg(o.runs)
-            .arg(bound, 0, 'f', 0)
-            .arg(median / bound, 0, 'f', 2));
-    return median > bound ? 1 : 0;
+    return Bench::run(
+        argc, argv, "bench_stock_lines [--sqlite FILE | --postgres] [--runs N]", {.runs = 50}, [](Bench::Options &o) {
+            const QString pgName = QStringLiteral("lodrin_bench_stock");
+            if (!o.postgres)
+                QFile::remove(o.file);
+            QSqlDatabase db = Bench::open(o, pgName, true);
+            say(QStringLiteral("bench_stock_lines on %1").arg(Bench::where(o, pgName)));
+            say(QStringLiteral("  generating 22,000 stock lines (2,000 of the measured item)..."));
+            generate(db);
+            const StockDocuments::TypeConfig issue = StockDocuments::loadType(db, 1, 31);
+            const int document = StockDocuments::lastNumber(db, Year, 1, 31);
+            std::vector<double> ms;
+            for (int i = 0; i < o.runs; ++i) {
+                StockLines::LineInput in;
+                in.key = {Year, 1, 31, document};
+                in.date = QStringLiteral("1403/07/01");
+                in.itemCode = QString::number(Item);
+                in.quantity = QStringLiteral("1");
+                in.price = QStringLiteral("1,000");
+                in.user = QStringLiteral("1");
+                StockLines::Saved saved;
+                ms.push_back(Bench::timed([&] { saved = StockLines::saveLine(db, issue, in, true); }) * 1000);
+                if (saved.outcome != StockLines::Outcome::Saved) {
+                    say(QStringLiteral("  the line was not saved"));
+                    return 1;
+                }
+            }
+            const double bound = o.postgres ? 20 : 10;
+            const double median = Bench::median(ms);
+            say(QStringLiteral(
+                    "  issue line saved with its negative-stock control: %1 ms median, %2 ms slowest of %3 (bound %4 ms, ratio %5)")
+                    .arg(median, 0, 'f', 2)
+                    .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 2)
+                    .arg(o.runs)
+                    .arg(bound, 0, 'f', 0)
+                    .arg(median / bound, 0, 'f', 2));
+            return median > bound ? 1 : 0;
+        });
 }

@@ -98,80 +98,69 @@ void generate(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    o.file = QStringLiteral("/tmp/lodrin_bench_stock_reports.db");
-    const QString pgName = QStringLiteral("lodrin_bench_stock_reports");
-    if (!Bench::parseArguments(app.arguments(), o,
-                               "usage: bench_stock_reports [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    try {
-        QSqlDatabase db = Bench::open(o, pgName, true);
-        std::printf("database: %s\n", qPrintable(Bench::where(o, pgName)));
-        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = '1403'")).toInt() <
-            Lines + AddedLines) {
-            std::printf("generating the year...\n");
-            std::fflush(stdout);
-            generate(db);
-            // As an office's server has them: the statistics of the year,
-            // not left to when the server's background analysis comes by.
-            if (Db::isPostgres(db))
-                Db::exec(db, QStringLiteral("VACUUM ANALYZE"));
-        }
-        struct Figure {
-            const char *name;
-            double bound;
-            std::function<void()> run;
-        };
-        ReportRows rows;
-        const Figure figures[] = {
-            {"stock-list recompute of 2,001 items", 1.0, [&] { StockList::recompute(db, Year, 1); }},
-            {"card of the added item (5,000 lines, balances stored)", 0.3,
-             [&] {
-                 StockCard::open(
-                     rows, db, {Year, 1, AddedItem, QString(), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
-             }},
-            {"stock-card summary of all items", 1.0,
-             [&] {
-                 CardSummary::build(rows, db,
-                                    {Year, 1, QStringLiteral("1"), QStringLiteral("99999999"),
-                                     QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"),
-                                     QStringLiteral("1403/01/01"), false});
-             }},
-            {"line report of the year sorted by item and date", 1.0,
-             [&] {
-                 CombinedReport::LineRequest r;
-                 r.year = Year;
-                 r.warehouse = 1;
-                 r.types = {11, 12, 31, 32};
-                 r.keys = {CombinedReport::Key::Code, CombinedReport::Key::Date};
-                 r.subtotals = true;
-                 CombinedReport::openLines(rows, db, r);
-             }},
-            {"summary with 50 detail-account columns", 2.0,
-             [&] {
-                 MovementSummary::byDetailAccount(rows, db, {Year, 1, {11, 12, 31, 32}, {}, {}});
-             }},
-        };
-        int over = 0;
-        for (const Figure &f : figures) {
-            std::vector<double> times;
-            for (int r = 0; r < o.runs; ++r)
-                times.push_back(Bench::timed(f.run));
-            const double t = Bench::median(times);
-            const double ratio = t / f.bound;
-            if (ratio > 1.0)
-                ++over;
-            std::printf("%-58s %8.3f s  bound %5.2f s  ratio %5.2f%s\n", f.name, t, f.bound, ratio,
-                        ratio > 1.0 ? "  OVER" : "");
-            std::fflush(stdout);
-        }
-        return over > 0 ? 1 : 0;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    } catch (const UserError &e) {
-        std::printf("refused: %s\n", qPrintable(e.message()));
-        return 1;
-    }
+    return Bench::run(
+        argc, argv, "usage: bench_stock_reports [--sqlite FILE | --postgres] [--runs N]",
+        {.file = QStringLiteral("/tmp/lodrin_bench_stock_reports.db")}, [](Bench::Options &o) {
+            QSqlDatabase db = Bench::openAndSay(o, QStringLiteral("lodrin_bench_stock_reports"));
+            if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM inout WHERE r_year = '1403'")).toInt() <
+                Lines + AddedLines) {
+                std::printf("generating the year...\n");
+                std::fflush(stdout);
+                generate(db);
+                // As an office's server has them: the statistics of the year,
+                // not left to when the server's background analysis comes by.
+                if (Db::isPostgres(db))
+                    Db::exec(db, QStringLiteral("VACUUM ANALYZE"));
+            }
+            struct Figure {
+                const char *name;
+                double bound;
+                std::function<void()> run;
+            };
+            ReportRows rows;
+            const Figure figures[] = {
+                {"stock-list recompute of 2,001 items", 1.0, [&] { StockList::recompute(db, Year, 1); }},
+                {"card of the added item (5,000 lines, balances stored)", 0.3,
+                 [&] {
+                     StockCard::open(
+                         rows, db,
+                         {Year, 1, AddedItem, QString(), StockCard::Mode::parse(QStringLiteral("Br00")), {}, {}});
+                 }},
+                {"stock-card summary of all items", 1.0,
+                 [&] {
+                     CardSummary::build(rows, db,
+                                        {Year, 1, QStringLiteral("1"), QStringLiteral("99999999"),
+                                         QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"),
+                                         QStringLiteral("1403/01/01"), false});
+                 }},
+                {"line report of the year sorted by item and date", 1.0,
+                 [&] {
+                     CombinedReport::LineRequest r;
+                     r.year = Year;
+                     r.warehouse = 1;
+                     r.types = {11, 12, 31, 32};
+                     r.keys = {CombinedReport::Key::Code, CombinedReport::Key::Date};
+                     r.subtotals = true;
+                     CombinedReport::openLines(rows, db, r);
+                 }},
+                {"summary with 50 detail-account columns", 2.0,
+                 [&] {
+                     MovementSummary::byDetailAccount(rows, db, {Year, 1, {11, 12, 31, 32}, {}, {}});
+                 }},
+            };
+            int over = 0;
+            for (const Figure &f : figures) {
+                std::vector<double> times;
+                for (int r = 0; r < o.runs; ++r)
+                    times.push_back(Bench::timed(f.run));
+                const double t = Bench::median(times);
+                const double ratio = t / f.bound;
+                if (ratio > 1.0)
+                    ++over;
+                std::printf("%-58s %8.3f s  bound %5.2f s  ratio %5.2f%s\n", f.name, t, f.bound, ratio,
+                            ratio > 1.0 ? "  OVER" : "");
+                std::fflush(stdout);
+            }
+            return over > 0 ? 1 : 0;
+        });
 }

@@ -33,18 +33,7 @@ constexpr int TreasuryLines = 200'000;
 constexpr int Banks = 200;
 constexpr int LinesPerVoucher = 100;
 
-void say(const QString &text)
-{
-    std::printf("%s\n", text.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-QString dateOf(int day) // 0 .. 335
-{
-    return QStringLiteral("1403/%1/%2")
-        .arg(day / 28 + 1, 2, 10, QLatin1Char('0'))
-        .arg(day % 28 + 1, 2, 10, QLatin1Char('0'));
-}
+using Bench::say;
 
 QString detail(int code) { return QStringLiteral("%1").arg(code, 5, 10, QLatin1Char('0')); }
 
@@ -128,7 +117,7 @@ void generate(const QSqlDatabase &db)
                               QStringLiteral("r_date"), QStringLiteral("type_sanad")});
         heads.add({Year, 2, QStringLiteral("2"), Day, 1});
         for (int v = 1; v < vouchers; ++v)
-            heads.add({Year, 2 + v, QStringLiteral("1"), dateOf(v * 336 / vouchers), 0});
+            heads.add({Year, 2 + v, QStringLiteral("1"), Bench::dayOfYear(v * 336 / vouchers), 0});
         heads.finish();
     }
     Db::BulkWriter lines(db, QStringLiteral("mas_doc"),
@@ -144,7 +133,7 @@ void generate(const QSqlDatabase &db)
         const bool day = i < DayLines;
         const int voucher = day ? 2 : 3 + (i - DayLines) / LinesPerVoucher;
         const int radif = day ? i + 1 : (i - DayLines) % LinesPerVoucher + 1;
-        const QString date = day ? Day : dateOf((voucher - 2) * 336 / vouchers);
+        const QString date = day ? Day : Bench::dayOfYear((voucher - 2) * 336 / vouchers);
         const bool debit = radif % 2;
         const qint64 amount = 1000 + random.bounded(1'000'000);
         QString moein, tafsily;
@@ -157,7 +146,7 @@ void generate(const QSqlDatabase &db)
                 // Due items: half of them cleared by a later line of the same reference.
                 reference = QStringLiteral("C%1").arg(k / 8);
                 if (debit)
-                    due = dateOf(random.bounded(336));
+                    due = Bench::dayOfYear(random.bounded(336));
             }
         } else {
             moein = QStringLiteral("%1").arg(3000 + random.bounded(2000));
@@ -180,111 +169,112 @@ void generate(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "bench_treasury [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    if (!o.fileGiven)
-        o.file = QStringLiteral("/tmp/lodrin_bench_treasury.db");
-    o.runs = qMax(o.runs, 20);
-    QSqlDatabase db = Bench::open(o, QStringLiteral("lodrin_bench_treasury"), true);
-    say(QStringLiteral("bench_treasury on %1").arg(Bench::where(o, QStringLiteral("lodrin_bench_treasury"))));
-    settings();
-    if (!generated(db)) {
-        say(QStringLiteral("generating the year ..."));
-        say(QStringLiteral("generated in %1 s").arg(Bench::timed([&] { generate(db); }), 0, 'f', 1));
-    }
-    Db::exec(db, QStringLiteral("DELETE FROM daryaft"));
-    Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE atf1 LIKE 'Daryaft%'"));
-    // PostgreSQL as its autovacuum leaves a settled year: statistics and the
-    // visibility map that lets the report read its covering index alone.
-    if (Db::isPostgres(db))
-        Db::exec(db, QStringLiteral("VACUUM ANALYZE"));
+    return Bench::run(
+        argc, argv, "bench_treasury [--sqlite FILE | --postgres] [--runs N]",
+        {.file = QStringLiteral("/tmp/lodrin_bench_treasury.db")}, [](Bench::Options &o) {
+            o.runs = qMax(o.runs, 20);
+            QSqlDatabase db = Bench::open(o, QStringLiteral("lodrin_bench_treasury"), true);
+            say(QStringLiteral("bench_treasury on %1").arg(Bench::where(o, QStringLiteral("lodrin_bench_treasury"))));
+            settings();
+            if (!generated(db)) {
+                say(QStringLiteral("generating the year ..."));
+                say(QStringLiteral("generated in %1 s").arg(Bench::timed([&] { generate(db); }), 0, 'f', 1));
+            }
+            Db::exec(db, QStringLiteral("DELETE FROM daryaft"));
+            Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE atf1 LIKE 'Daryaft%'"));
+            // PostgreSQL as its autovacuum leaves a settled year: statistics and the
+            // visibility map that lets the report read its covering index alone.
+            if (Db::isPostgres(db))
+                Db::exec(db, QStringLiteral("VACUUM ANALYZE"));
 
-    int over = 0;
-    int wrong = 0;
-    auto report = [&](const QString &what, const std::vector<double> &times, double bound) {
-        const double m = Bench::median(times);
-        const double worst = *std::max_element(times.begin(), times.end());
-        const double ratio = m / bound;
-        if (ratio > 1)
-            ++over;
-        say(QStringLiteral("%1: median %2 ms, slowest %3 ms over %4 runs (bound %5 ms, ratio %6)")
-                .arg(what)
-                .arg(m * 1000, 0, 'f', 2)
-                .arg(worst * 1000, 0, 'f', 2)
-                .arg(times.size())
-                .arg(bound * 1000, 0, 'f', 0)
-                .arg(ratio, 0, 'f', 2));
-    };
+            int over = 0;
+            int wrong = 0;
+            auto report = [&](const QString &what, const std::vector<double> &times, double bound) {
+                const double m = Bench::median(times);
+                const double worst = *std::max_element(times.begin(), times.end());
+                const double ratio = m / bound;
+                if (ratio > 1)
+                    ++over;
+                say(QStringLiteral("%1: median %2 ms, slowest %3 ms over %4 runs (bound %5 ms, ratio %6)")
+                        .arg(what)
+                        .arg(m * 1000, 0, 'f', 2)
+                        .arg(worst * 1000, 0, 'f', 2)
+                        .arg(times.size())
+                        .arg(bound * 1000, 0, 'f', 0)
+                        .arg(ratio, 0, 'f', 2));
+            };
 
-    Treasury::Documents receipts(db, Treasury::Kind::Receipt, Year, User);
-    Treasury::Entry e;
-    e.serial = QStringLiteral("1");
-    e.date = Day;
-    e.party = QStringLiteral("10");
-    e.purpose = QStringLiteral("فروش");
-    e.subsidiary = QStringLiteral("1104");
-    e.subsidiaryName = QStringLiteral("مشتريان");
-    e.cash = QStringLiteral("1,000,000");
-    e.staff = QStringLiteral("20");
-    e.bank = QStringLiteral("2,000,000");
-    e.bankName = QStringLiteral("بانک 7");
-    e.bankReference = QStringLiteral("F-1");
-    e.cheque = QStringLiteral("3,000,000");
-    e.chequeNumber = QStringLiteral("778899");
-    e.dueDate = QStringLiteral("1403/08/01");
-    const bool yes = true; // the questions answered before the timed saves
-    auto check = [&](qint64 serial) {
-        const QString tag = QStringLiteral("Daryaft%1").arg(serial);
-        QSqlQuery q =
-            Db::exec(db,
-                     QStringLiteral("SELECT COUNT(*), SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
-                                    "AND atf1 = ?"),
-                     {Year, tag});
-        q.next();
-        if (q.value(0).toInt() != 4 || Db::toInt64(q.value(1)) != Db::toInt64(q.value(2))) {
-            ++wrong;
-            say(QStringLiteral("wrong: %1 has %2 lines").arg(tag).arg(q.value(0).toInt()));
-        }
-    };
-    std::vector<double> saves, reposts;
-    qint64 last = 0;
-    for (int r = 0; r < o.runs; ++r) {
-        Treasury::Saved saved;
-        saves.push_back(Bench::timed([&] {
-            saved =
-                receipts.save(Treasury::Mode::New, e, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), yes);
-        }));
-        check(saved.serial);
-        last = saved.serial;
-    }
-    Treasury::Entry shown = e;
-    shown.serial = QString::number(last);
-    for (int r = 0; r < o.runs; ++r) {
-        reposts.push_back(Bench::timed([&] {
-            receipts.save(Treasury::Mode::None, shown, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), yes);
-        }));
-        check(last);
-    }
-    const double postBound = o.postgres ? 0.010 : 0.005;
-    report(QStringLiteral("four-line receipt saved and posted into a 5,000-line day's voucher"), saves, postBound);
-    report(QStringLiteral("the same receipt posted again"), reposts, postBound);
+            Treasury::Documents receipts(db, Treasury::Kind::Receipt, Year, User);
+            Treasury::Entry e;
+            e.serial = QStringLiteral("1");
+            e.date = Day;
+            e.party = QStringLiteral("10");
+            e.purpose = QStringLiteral("فروش");
+            e.subsidiary = QStringLiteral("1104");
+            e.subsidiaryName = QStringLiteral("مشتريان");
+            e.cash = QStringLiteral("1,000,000");
+            e.staff = QStringLiteral("20");
+            e.bank = QStringLiteral("2,000,000");
+            e.bankName = QStringLiteral("بانک 7");
+            e.bankReference = QStringLiteral("F-1");
+            e.cheque = QStringLiteral("3,000,000");
+            e.chequeNumber = QStringLiteral("778899");
+            e.dueDate = QStringLiteral("1403/08/01");
+            const bool yes = true; // the questions answered before the timed saves
+            auto check = [&](qint64 serial) {
+                const QString tag = QStringLiteral("Daryaft%1").arg(serial);
+                QSqlQuery q = Db::exec(
+                    db,
+                    QStringLiteral("SELECT COUNT(*), SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
+                                   "AND atf1 = ?"),
+                    {Year, tag});
+                q.next();
+                if (q.value(0).toInt() != 4 || Db::toInt64(q.value(1)) != Db::toInt64(q.value(2))) {
+                    ++wrong;
+                    say(QStringLiteral("wrong: %1 has %2 lines").arg(tag).arg(q.value(0).toInt()));
+                }
+            };
+            std::vector<double> saves, reposts;
+            qint64 last = 0;
+            for (int r = 0; r < o.runs; ++r) {
+                Treasury::Saved saved;
+                saves.push_back(Bench::timed([&] {
+                    saved = receipts.save(Treasury::Mode::New, e, QStringLiteral("1403/01/01"),
+                                          QStringLiteral("1403/12/30"), yes);
+                }));
+                check(saved.serial);
+                last = saved.serial;
+            }
+            Treasury::Entry shown = e;
+            shown.serial = QString::number(last);
+            for (int r = 0; r < o.runs; ++r) {
+                reposts.push_back(Bench::timed([&] {
+                    receipts.save(Treasury::Mode::None, shown, QStringLiteral("1403/01/01"),
+                                  QStringLiteral("1403/12/30"), yes);
+                }));
+                check(last);
+            }
+            const double postBound = o.postgres ? 0.010 : 0.005;
+            report(QStringLiteral("four-line receipt saved and posted into a 5,000-line day's voucher"), saves,
+                   postBound);
+            report(QStringLiteral("the same receipt posted again"), reposts, postBound);
 
-    std::vector<double> liquidity;
-    int rows = 0;
-    for (int r = 0; r < qMin(o.runs, 5); ++r)
-        liquidity.push_back(Bench::timed([&] {
-            rows = Liquidity::report(db, Year, QStringLiteral("1403/04/01"), QStringLiteral("1403/09/30"),
-                                     Liquidity::Accounts::fromSettings(), false)
-                       .size();
-        }));
-    if (rows != Banks) {
-        ++wrong;
-        say(QStringLiteral("wrong: the report has %1 rows").arg(rows));
-    }
-    report(QStringLiteral("liquidity report over 200 bank accounts and 200,000 treasury lines"), liquidity, 0.3);
-    db = QSqlDatabase();
-    Db::close(QStringLiteral("bench"));
-    return over || wrong ? 1 : 0;
+            std::vector<double> liquidity;
+            int rows = 0;
+            for (int r = 0; r < qMin(o.runs, 5); ++r)
+                liquidity.push_back(Bench::timed([&] {
+                    rows = Liquidity::report(db, Year, QStringLiteral("1403/04/01"), QStringLiteral("1403/09/30"),
+                                             Liquidity::Accounts::fromSettings(), false)
+                               .size();
+                }));
+            if (rows != Banks) {
+                ++wrong;
+                say(QStringLiteral("wrong: the report has %1 rows").arg(rows));
+            }
+            report(QStringLiteral("liquidity report over 200 bank accounts and 200,000 treasury lines"), liquidity,
+                   0.3);
+            db = QSqlDatabase();
+            Db::close(QStringLiteral("bench"));
+            return over || wrong ? 1 : 0;
+        });
 }

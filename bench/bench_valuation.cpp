@@ -11,6 +11,7 @@
 // The year is generated afresh on each start.
 
 #include "BenchSupport.h"
+#include "DayVoucher.h"
 
 #include "valuation/StockConfirmation.h"
 #include "valuation/Valuation.h"
@@ -30,18 +31,7 @@ constexpr int Documents = 20000; // half receipts, half issues
 constexpr int LinesPerDocument = 10;
 constexpr int VoucherNumber = 900000;
 
-void say(const QString &text)
-{
-    std::printf("%s\n", text.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-QString dateOf(int day) // 0 .. 335
-{
-    return QStringLiteral("1403/%1/%2")
-        .arg(day / 28 + 1, 2, 10, QLatin1Char('0'))
-        .arg(day % 28 + 1, 2, 10, QLatin1Char('0'));
-}
+using Bench::say;
 
 void generate(const QSqlDatabase &db)
 {
@@ -96,7 +86,7 @@ void generate(const QSqlDatabase &db)
         const bool receipt = d % 2 == 0;
         const int type = receipt ? 11 : 31;
         const int number = d / 2 + 1;
-        const QString date = dateOf(d * 336 / Documents);
+        const QString date = Bench::dayOfYear(d * 336 / Documents);
         heads.add({Year, 1, type, number, date, 2});
         for (int r = 1; r <= LinesPerDocument; ++r) {
             const qint64 item = 1000001LL + (lineNo++ / 2) % Items;
@@ -112,23 +102,8 @@ void generate(const QSqlDatabase &db)
     heads.finish();
     lines.finish();
     // A day's voucher of 5,000 lines and a 100-line document of warehouse 2.
-    Vouchers::VoucherService vs(db, User);
-    Vouchers::Head h;
-    h.year = Year;
-    h.flag = Vouchers::FlagTemporary;
-    h.date = QStringLiteral("1403/06/01");
-    h.type = Vouchers::TypeSubLedger;
-    QVector<Vouchers::Line> day;
-    for (int i = 0; i < 5000; ++i) {
-        Vouchers::Line l;
-        l.moein = i % 2 ? QStringLiteral("2101") : QStringLiteral("1301");
-        (i % 2 ? l.credit : l.debit) = Money::fromRials(1000 + i / 2);
-        l.sourceTag = QStringLiteral("Inout11");
-        l.mostNo = QString::number(100000 + i / 2);
-        l.note = QStringLiteral("2");
-        day.append(l);
-    }
-    vs.appendVoucher(h, day);
+    Bench::appendDayVoucher(db, User, Year, QStringLiteral("1403/06/01"), QStringLiteral("1301"),
+                            QStringLiteral("2101"), QStringLiteral("2"));
     Db::exec(
         db,
         QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, tafsil) VALUES ('1403', 2, 1000001, 'کالا', 5)"));
@@ -160,94 +135,94 @@ Money issueValue(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    o.file = QStringLiteral("/tmp/lodrin_bench_valuation.db");
-    if (!Bench::parseArguments(app.arguments(), o, "bench_valuation [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    QSqlDatabase db = Bench::open(o, QStringLiteral("lodrin_bench_valuation"), true);
-    say(QStringLiteral("bench_valuation on ") + Bench::where(o, QStringLiteral("lodrin_bench_valuation")));
-    const double genTime = Bench::timed([&] { generate(db); });
-    say(QStringLiteral("generated %1 items, %2 documents, %3 lines in %4 s")
-            .arg(Items)
-            .arg(Documents)
-            .arg(Documents * LinesPerDocument)
-            .arg(genTime, 0, 'f', 1));
-    // The engine's bare grouped sum over the year's lines: what one reading
-    // of them costs on this machine now, to judge the figures against load.
-    auto bare = [&] {
-        return Bench::timed([&] {
-            QSqlQuery q =
-                Db::exec(db,
-                         QStringLiteral("SELECT code, SUM(tedad), SUM(mablagh_kol) FROM inout WHERE r_year = ? "
-                                        "AND anbar = 1 GROUP BY code"),
-                         {Year});
-            while (q.next()) {
+    return Bench::run(
+        argc, argv, "bench_valuation [--sqlite FILE | --postgres] [--runs N]",
+        {.file = QStringLiteral("/tmp/lodrin_bench_valuation.db")}, [](Bench::Options &o) {
+            QSqlDatabase db = Bench::open(o, QStringLiteral("lodrin_bench_valuation"), true);
+            say(QStringLiteral("bench_valuation on ") + Bench::where(o, QStringLiteral("lodrin_bench_valuation")));
+            const double genTime = Bench::timed([&] { generate(db); });
+            say(QStringLiteral("generated %1 items, %2 documents, %3 lines in %4 s")
+                    .arg(Items)
+                    .arg(Documents)
+                    .arg(Documents * LinesPerDocument)
+                    .arg(genTime, 0, 'f', 1));
+            // The engine's bare grouped sum over the year's lines: what one reading
+            // of them costs on this machine now, to judge the figures against load.
+            auto bare = [&] {
+                return Bench::timed([&] {
+                    QSqlQuery q =
+                        Db::exec(db,
+                                 QStringLiteral("SELECT code, SUM(tedad), SUM(mablagh_kol) FROM inout WHERE r_year = ? "
+                                                "AND anbar = 1 GROUP BY code"),
+                                 {Year});
+                    while (q.next()) {
+                    }
+                });
+            };
+            say(QStringLiteral("bare grouped sum of the year's lines: %1 s").arg(bare(), 0, 'f', 3));
+            int over = 0;
+            auto report = [&](const QString &what, double seconds, double bound) {
+                const double ratio = seconds / bound;
+                if (ratio > 1)
+                    ++over;
+                say(QStringLiteral("%1: %2 s (bound %3 s, ratio %4)")
+                        .arg(what)
+                        .arg(seconds, 0, 'f', 3)
+                        .arg(bound)
+                        .arg(ratio, 0, 'f', 2));
+            };
+            const double runBound = o.postgres ? 6.0 : 3.0;
+            QTemporaryDir copies;
+            std::vector<double> preparations, checks, runs, undos;
+            for (int i = 0; i < o.runs; ++i) {
+                Valuation::Run run(db, User, Year, 1);
+                // Each run is undone, so each check starts with the first preparation.
+                preparations.push_back(Bench::timed([&] { run.firstPreparation(); }));
+                checks.push_back(Bench::timed([&] { run.check(QStringLiteral("1403/12/29")); }));
+                if (!run.ready()) {
+                    say(QStringLiteral("the check found what blocks the run"));
+                    return 1;
+                }
+                Valuation::RunResult result;
+                runs.push_back(Bench::timed([&] {
+                    result =
+                        run.run(VoucherNumber, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان"));
+                }));
+                if (!result.done) {
+                    say(QStringLiteral("the run did not finish: %1 wrong issues").arg(result.wrongIssues.size()));
+                    return 1;
+                }
+                const Vouchers::Totals t = Vouchers::VoucherService(db, User).totals(Year, VoucherNumber);
+                const Money value = issueValue(db);
+                if (t.debit != t.credit || t.debit != value) {
+                    say(QStringLiteral("voucher %1 / %2 against the issues' value %3")
+                            .arg(t.debit.toPlainString(), t.credit.toPlainString(), value.toPlainString()));
+                    return 1;
+                }
+                if (i == 0)
+                    say(QStringLiteral("voucher: %1 lines, %2 rials each side, equal to the issues' value")
+                            .arg(t.lines)
+                            .arg(t.debit.toGroupedString()));
+                Valuation::Undo undo(db, User, Year, 1);
+                undos.push_back(Bench::timed([&] {
+                    undo.undo(VoucherNumber, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
+                }));
             }
-        });
-    };
-    say(QStringLiteral("bare grouped sum of the year's lines: %1 s").arg(bare(), 0, 'f', 3));
-    int over = 0;
-    auto report = [&](const QString &what, double seconds, double bound) {
-        const double ratio = seconds / bound;
-        if (ratio > 1)
-            ++over;
-        say(QStringLiteral("%1: %2 s (bound %3 s, ratio %4)")
-                .arg(what)
-                .arg(seconds, 0, 'f', 3)
-                .arg(bound)
-                .arg(ratio, 0, 'f', 2));
-    };
-    const double runBound = o.postgres ? 6.0 : 3.0;
-    QTemporaryDir copies;
-    std::vector<double> preparations, checks, runs, undos;
-    for (int i = 0; i < o.runs; ++i) {
-        Valuation::Run run(db, User, Year, 1);
-        // Each run is undone, so each check starts with the first preparation.
-        preparations.push_back(Bench::timed([&] { run.firstPreparation(); }));
-        checks.push_back(Bench::timed([&] { run.check(QStringLiteral("1403/12/29")); }));
-        if (!run.ready()) {
-            say(QStringLiteral("the check found what blocks the run"));
-            return 1;
-        }
-        Valuation::RunResult result;
-        runs.push_back(Bench::timed([&] {
-            result = run.run(VoucherNumber, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان"));
-        }));
-        if (!result.done) {
-            say(QStringLiteral("the run did not finish: %1 wrong issues").arg(result.wrongIssues.size()));
-            return 1;
-        }
-        const Vouchers::Totals t = Vouchers::VoucherService(db, User).totals(Year, VoucherNumber);
-        const Money value = issueValue(db);
-        if (t.debit != t.credit || t.debit != value) {
-            say(QStringLiteral("voucher %1 / %2 against the issues' value %3")
-                    .arg(t.debit.toPlainString(), t.credit.toPlainString(), value.toPlainString()));
-            return 1;
-        }
-        if (i == 0)
-            say(QStringLiteral("voucher: %1 lines, %2 rials each side, equal to the issues' value")
-                    .arg(t.lines)
-                    .arg(t.debit.toGroupedString()));
-        Valuation::Undo undo(db, User, Year, 1);
-        undos.push_back(Bench::timed([&] {
-            undo.undo(VoucherNumber, copies.path(), QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"));
-        }));
-    }
-    say(QStringLiteral("first preparation (once a year, before the first check): %1 s")
-            .arg(Bench::median(preparations), 0, 'f', 3));
-    report(QStringLiteral("check of 200,000 lines"), Bench::median(checks), 1.0);
-    report(QStringLiteral("run with its voucher"), Bench::median(runs), runBound);
-    report(QStringLiteral("undo of the run"), Bench::median(undos), runBound);
+            say(QStringLiteral("first preparation (once a year, before the first check): %1 s")
+                    .arg(Bench::median(preparations), 0, 'f', 3));
+            report(QStringLiteral("check of 200,000 lines"), Bench::median(checks), 1.0);
+            report(QStringLiteral("run with its voucher"), Bench::median(runs), runBound);
+            report(QStringLiteral("undo of the run"), Bench::median(undos), runBound);
 
-    std::vector<double> confirms;
-    StockConfirmation::Confirmation c(db, User);
-    for (int i = 0; i < o.runs; ++i) {
-        confirms.push_back(Bench::timed([&] { c.confirm({Year, 2, 11, 1}, {}); }));
-        c.recall({Year, 2, 11, 1});
-    }
-    report(QStringLiteral("100-line document into a day's voucher of 5,000 lines"), Bench::median(confirms),
-           o.postgres ? 0.1 : 0.05);
-    say(QStringLiteral("bare grouped sum of the year's lines, again: %1 s").arg(bare(), 0, 'f', 3));
-    return over ? 1 : 0;
+            std::vector<double> confirms;
+            StockConfirmation::Confirmation c(db, User);
+            for (int i = 0; i < o.runs; ++i) {
+                confirms.push_back(Bench::timed([&] { c.confirm({Year, 2, 11, 1}, {}); }));
+                c.recall({Year, 2, 11, 1});
+            }
+            report(QStringLiteral("100-line document into a day's voucher of 5,000 lines"), Bench::median(confirms),
+                   o.postgres ? 0.1 : 0.05);
+            say(QStringLiteral("bare grouped sum of the year's lines, again: %1 s").arg(bare(), 0, 'f', 3));
+            return over ? 1 : 0;
+        });
 }

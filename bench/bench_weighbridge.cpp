@@ -13,6 +13,7 @@
 // The tickets are generated again at each start.
 
 #include "BenchSupport.h"
+#include "DayVoucher.h"
 #include "DataSet.h"
 #include "Settings.h"
 #include "ui/MessageService.h"
@@ -129,22 +130,7 @@ void generate(const QSqlDatabase &db)
         w.finish();
     }
     // A day's voucher of 5,000 lines.
-    Vouchers::VoucherService vs(db, User);
-    Vouchers::Head h;
-    h.year = Year;
-    h.flag = Vouchers::FlagTemporary;
-    h.date = Day;
-    h.type = Vouchers::TypeSubLedger;
-    QVector<Vouchers::Line> day;
-    for (int i = 0; i < 5000; ++i) {
-        Vouchers::Line l;
-        l.moein = i % 2 ? QStringLiteral("6101") : QStringLiteral("1201");
-        (i % 2 ? l.credit : l.debit) = Money::fromRials(1000 + i / 2);
-        l.sourceTag = QStringLiteral("Inout11");
-        l.mostNo = QString::number(100000 + i / 2);
-        day.append(l);
-    }
-    vs.appendVoucher(h, day);
+    Bench::appendDayVoucher(db, User, Year, Day, QStringLiteral("1201"), QStringLiteral("6101"));
     // The ticket to post: a sale of the year on that day.
     Db::exec(db, QStringLiteral("UPDATE baskool SET r_date = ?, typeinout = 0 WHERE r_year = 1403 AND Sn = 1"), {Day});
     tx.commit();
@@ -155,76 +141,67 @@ void generate(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Bench::Options o;
-    o.file = QStringLiteral("/tmp/lodrin_bench_weighbridge.db");
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_weighbridge [--sqlite FILE | --postgres] [--runs N]"))
-        return 2;
-    const QString pgName = QStringLiteral("lodrin_bench_weighbridge");
-    try {
-        QSqlDatabase db = Bench::open(o, pgName, true);
-        std::printf("database: %s\n", qPrintable(Bench::where(o, pgName)));
-        settings();
-        generate(db);
-        std::printf("generated %d tickets over three years, %d parties, %d products, a day's voucher of 5,000 lines\n",
-                    Tickets, Parties, Products);
-        int over = 0;
-        auto report = [&over](const char *what, double seconds, double bound) {
-            std::printf("%-52s %8.4f s  bound %.3f s  ratio %.2f\n", what, seconds, bound, seconds / bound);
-            if (seconds > bound)
-                ++over;
-        };
+    return Bench::run(
+        argc, argv, "usage: bench_weighbridge [--sqlite FILE | --postgres] [--runs N]",
+        {.file = QStringLiteral("/tmp/lodrin_bench_weighbridge.db")}, [](Bench::Options &o) {
+            QSqlDatabase db = Bench::openAndSay(o, QStringLiteral("lodrin_bench_weighbridge"));
+            settings();
+            generate(db);
+            std::printf(
+                "generated %d tickets over three years, %d parties, %d products, a day's voucher of 5,000 lines\n",
+                Tickets, Parties, Products);
+            int over = 0;
+            auto report = [&over](const char *what, double seconds, double bound) {
+                std::printf("%-52s %8.4f s  bound %.3f s  ratio %.2f\n", what, seconds, bound, seconds / bound);
+                if (seconds > bound)
+                    ++over;
+            };
 
-        Weighbridge::TicketEditor editor(db, Year, User);
-        if (!editor.load(1))
-            throw UserError(QStringLiteral("no ticket 1"));
-        Weighbridge::PostFields f;
-        f.type = Weighbridge::Sale;
-        f.unitPrice = QStringLiteral("50");
-        f.emptyWeight = QStringLiteral("8,000");
-        f.fullWeight = QStringLiteral("9,005");
-        f.productCode = QStringLiteral("7001");
-        f.productName = QStringLiteral("محصول 1");
-        f.percent = QStringLiteral("9");
-        f.price = QStringLiteral("50,250");
-        f.received = QStringLiteral("20,000");
-        f.discount = QStringLiteral("250");
-        f.net = QStringLiteral("1,005");
-        f.driverCode = QStringLiteral("6000");
-        f.customerCode = QStringLiteral("2001");
-        std::vector<double> times;
-        const int postRuns = std::max(20, o.runs);
-        for (int i = 0; i < postRuns; ++i)
-            times.push_back(Bench::timed([&] { editor.post(f, Day); }));
-        const int lines =
-            Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403' AND sanad_no = ?"),
-                       {editor.value(QStringLiteral("sanadmali")).toInt()})
-                .toInt();
-        std::printf("the day's voucher holds %d lines after %d postings of the sale\n", lines, postRuns);
-        report("a sale posted into a day's voucher of 5,000 lines", Bench::median(times), o.postgres ? 0.010 : 0.005);
+            Weighbridge::TicketEditor editor(db, Year, User);
+            if (!editor.load(1))
+                throw UserError(QStringLiteral("no ticket 1"));
+            Weighbridge::PostFields f;
+            f.type = Weighbridge::Sale;
+            f.unitPrice = QStringLiteral("50");
+            f.emptyWeight = QStringLiteral("8,000");
+            f.fullWeight = QStringLiteral("9,005");
+            f.productCode = QStringLiteral("7001");
+            f.productName = QStringLiteral("محصول 1");
+            f.percent = QStringLiteral("9");
+            f.price = QStringLiteral("50,250");
+            f.received = QStringLiteral("20,000");
+            f.discount = QStringLiteral("250");
+            f.net = QStringLiteral("1,005");
+            f.driverCode = QStringLiteral("6000");
+            f.customerCode = QStringLiteral("2001");
+            std::vector<double> times;
+            const int postRuns = std::max(20, o.runs);
+            for (int i = 0; i < postRuns; ++i)
+                times.push_back(Bench::timed([&] { editor.post(f, Day); }));
+            const int lines =
+                Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403' AND sanad_no = ?"),
+                           {editor.value(QStringLiteral("sanadmali")).toInt()})
+                    .toInt();
+            std::printf("the day's voucher holds %d lines after %d postings of the sale\n", lines, postRuns);
+            report("a sale posted into a day's voucher of 5,000 lines", Bench::median(times),
+                   o.postgres ? 0.010 : 0.005);
 
-        times.clear();
-        DataSet list;
-        for (int i = 0; i < o.runs; ++i)
-            times.push_back(Bench::timed([&] { Weighbridge::openList(list, db, Year, {}); }));
-        std::printf("the list holds %d tickets\n", list.rowCount());
-        report("the list of all tickets", Bench::median(times), 1.0);
+            times.clear();
+            DataSet list;
+            for (int i = 0; i < o.runs; ++i)
+                times.push_back(Bench::timed([&] { Weighbridge::openList(list, db, Year, {}); }));
+            std::printf("the list holds %d tickets\n", list.rowCount());
+            report("the list of all tickets", Bench::median(times), 1.0);
 
-        times.clear();
-        Weighbridge::SummaryFilter s;
-        s.amount = true;
-        Weighbridge::Summary summary;
-        for (int i = 0; i < o.runs; ++i)
-            times.push_back(Bench::timed([&] { summary = Weighbridge::summary(db, Year, s); }));
-        std::printf("the summary has %lld parties and %lld columns\n", static_cast<long long>(summary.rows.size()),
-                    static_cast<long long>(summary.titles.size()));
-        report("the per-party summary with both measures", Bench::median(times), 0.5);
-        return over == 0 ? 0 : 1;
-    } catch (const DbError &e) {
-        std::printf("database error: %s\n", qPrintable(e.text()));
-        return 1;
-    } catch (const UserError &e) {
-        std::printf("refused: %s\n", qPrintable(e.message()));
-        return 1;
-    }
+            times.clear();
+            Weighbridge::SummaryFilter s;
+            s.amount = true;
+            Weighbridge::Summary summary;
+            for (int i = 0; i < o.runs; ++i)
+                times.push_back(Bench::timed([&] { summary = Weighbridge::summary(db, Year, s); }));
+            std::printf("the summary has %lld parties and %lld columns\n", static_cast<long long>(summary.rows.size()),
+                        static_cast<long long>(summary.titles.size()));
+            report("the per-party summary with both measures", Bench::median(times), 0.5);
+            return over == 0 ? 0 : 1;
+        });
 }
