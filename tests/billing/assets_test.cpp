@@ -55,6 +55,21 @@ protected:
                               {number}))
             .wholeRials();
     }
+    /// A change to a sound card and the message that refuses it.
+    struct Refused {
+        std::function<void(AssetCards::Input &)> change;
+        QString message;
+    };
+    /// Each change is refused with its message, and no card is written.
+    template <std::size_t N> void expectRefused(const Refused (&cases)[N])
+    {
+        for (const Refused &c : cases) {
+            AssetCards::Input in = input();
+            c.change(in);
+            EXPECT_EQ(refusal([&] { AssetCards::save(db, Year, in); }), c.message) << c.message.toStdString();
+        }
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval")), 0);
+    }
 };
 
 TEST_F(Assets, DepreciationArithmeticIsExact)
@@ -150,10 +165,7 @@ TEST_F(Assets, RunWritesTheFlaggedCardsOrRefusesWholly)
 
 TEST_F(Assets, CardChecksInTheirOrder)
 {
-    struct Case {
-        std::function<void(AssetCards::Input &)> change;
-        QString message;
-    } cases[] = {
+    const Refused cases[] = {
         {[](auto &in) { in.tag.clear(); }, Incomplete},
         {[](auto &in) { in.unitName = QStringLiteral("عدد "); }, PickUnit},
         {[](auto &in) { in.stateName.clear(); }, PickState},
@@ -175,12 +187,7 @@ TEST_F(Assets, CardChecksInTheirOrder)
         {[](auto &in) { in.price = QStringLiteral("12x"); },
          Figures::MessageUnreadable.arg(QStringLiteral("قیمت تمام شده"), Isolate(QStringLiteral("12x")))},
     };
-    for (const Case &c : cases) {
-        AssetCards::Input in = input();
-        c.change(in);
-        EXPECT_EQ(refusal([&] { AssetCards::save(db, Year, in); }), c.message) << c.message.toStdString();
-    }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval")), 0);
+    expectRefused(cases);
 
     // Empty accounts and details are accepted; the account is found under
     // its four-character code.
@@ -202,10 +209,7 @@ TEST_F(Assets, CardFiguresAndDatesAreReadExactlyOrRefusedByNameWithNothingWritte
 {
     using namespace Figures;
     const QString nines = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹");
-    struct Case {
-        std::function<void(AssetCards::Input &)> change;
-        QString message;
-    } cases[] = {
+    const Refused cases[] = {
         {[](auto &in) { in.price = QStringLiteral("-1,000,000"); },
          MessageNegative.arg(QStringLiteral("قیمت تمام شده"))},
         {[&](auto &in) { in.opening = nines; }, MessageTooLarge.arg(QStringLiteral("استهلاک انباشته اول دوره"))},
@@ -216,12 +220,7 @@ TEST_F(Assets, CardFiguresAndDatesAreReadExactlyOrRefusedByNameWithNothingWritte
         {[](auto &in) { in.removedVoucherDate = QStringLiteral("۱۴۰۵/۱۳/۴۰"); },
          MessageDate.arg(QStringLiteral("تاریخ سند حذف"), DateMessageMonth)},
     };
-    for (const Case &c : cases) {
-        AssetCards::Input in = input();
-        c.change(in);
-        EXPECT_EQ(refusal([&] { AssetCards::save(db, Year, in); }), c.message) << c.message.toStdString();
-    }
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM amval")), 0);
+    expectRefused(cases);
 
     AssetCards::Input in = input();
     in.price = QStringLiteral("۱٬۰۰۰٬۰۰۰٫۵");

@@ -87,23 +87,24 @@ protected:
     /// The states of the voucher's lines, e.g. "22" for two temporary lines.
     QString lineFlags(int number) const
     {
-        QSqlQuery q =
-            Db::exec(db, QStringLiteral("SELECT flag FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                     {Year, number});
-        QString s;
-        while (q.next())
-            s += q.value(0).toString().trimmed();
-        return s;
+        return perLine(number, "flag", [](const QVariant &v) { return v.toString().trimmed(); });
     }
     /// The transfer marks of the voucher's lines: "-" null, else the digit.
     QString marks(int number) const
     {
-        QSqlQuery q =
-            Db::exec(db, QStringLiteral("SELECT T220 FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                     {Year, number});
+        return perLine(number, "T220",
+                       [](const QVariant &v) { return v.isNull() ? QStringLiteral("-") : v.toString(); });
+    }
+    /// A column of the voucher's lines in line order, each value as `shown`.
+    template <class Shown> QString perLine(int number, const char *column, Shown shown) const
+    {
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT ") + QLatin1String(column) +
+                                   QStringLiteral(" FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                               {Year, number});
         QString s;
         while (q.next())
-            s += q.value(0).isNull() ? QStringLiteral("-") : q.value(0).toString();
+            s += shown(q.value(0));
         return s;
     }
     bool lockSet(const QSqlDatabase &on) const
