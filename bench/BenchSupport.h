@@ -186,6 +186,9 @@ inline bool openGeneratedYear(const Options &o, QSqlDatabase &db)
     return true;
 }
 
+/// The columns of a bulk write, named as in SQL: "r_year, sanad_no, radif".
+inline QStringList columns(const char *names) { return QString::fromLatin1(names).split(QStringLiteral(", ")); }
+
 /// The median seconds of `runs` runs.
 inline double medianOf(int runs, const std::function<void()> &work)
 {

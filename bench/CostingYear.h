@@ -64,9 +64,7 @@ inline void generate(const QSqlDatabase &db)
     {
         // accounts: half wage (type 1), half overhead (type 2) for each centre
         // type, and 20 other accounts
-        Db::BulkWriter w(db, QStringLiteral("moein"),
-                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("moein"),
-                          QStringLiteral("type_moein"), QStringLiteral("type_hazineh")});
+        Db::BulkWriter w(db, QStringLiteral("moein"), Bench::columns("r_year, code, moein, type_moein, type_hazineh"));
         for (int type : {2, 3})
             for (int k = 0; k < accountsOfType(type); ++k)
                 w.add({YearText, account(type, k), QStringLiteral("هزينه %1").arg(k), type,
@@ -74,22 +72,18 @@ inline void generate(const QSqlDatabase &db)
         for (int k = 0; k < 20; ++k)
             w.add({YearText, QString::number(1100 + k), QStringLiteral("حساب"), QVariant(), QVariant()});
         w.finish();
-        Db::BulkWriter g(db, QStringLiteral("kol"),
-                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("kol")});
+        Db::BulkWriter g(db, QStringLiteral("kol"), Bench::columns("r_year, code, kol"));
         for (int general : {11, 82, 83, 84, 85})
             g.add({YearText, QString::number(general), QStringLiteral("کل %1").arg(general)});
         g.finish();
     }
     {
-        Db::BulkWriter a(
-            db, QStringLiteral("accountent"),
-            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter a(db, QStringLiteral("accountent"), Bench::columns("code, r_year, name, tafgroup"));
         for (int i = 0; i < Centres; ++i)
             a.add({10000 + i, YearText, QStringLiteral("مرکز %1").arg(i), QStringLiteral("4")});
         a.finish();
         Db::BulkWriter c(db, QStringLiteral("j1"),
-                         {QStringLiteral("r_year"), QStringLiteral("markaz_hazineh"), QStringLiteral("type_tashim"),
-                          QStringLiteral("olaviat"), QStringLiteral("type_moein")});
+                         Bench::columns("r_year, markaz_hazineh, type_tashim, olaviat, type_moein"));
         for (int i = 0; i < Centres; ++i)
             c.add({Year, centre(i), i < Senders ? 1 + i % 6 : 0, i + 1, typeOfCentre(i)});
         c.finish();
@@ -107,9 +101,7 @@ inline void generate(const QSqlDatabase &db)
                 q.add(row);
             }
         q.finish();
-        Db::BulkWriter b(db, QStringLiteral("bodjeh_tolid"),
-                         {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("markaz_hazineh"),
-                          QStringLiteral("mosavab")});
+        Db::BulkWriter b(db, QStringLiteral("bodjeh_tolid"), Bench::columns("r_year, code, markaz_hazineh, mosavab"));
         for (int i = 0; i < Centres; ++i) {
             const int type = typeOfCentre(i);
             for (int k = 0; k < accountsOfType(type); k += 3)
@@ -119,11 +111,8 @@ inline void generate(const QSqlDatabase &db)
     }
     {
         Db::BulkWriter w(db, QStringLiteral("mas_doc"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                          QStringLiteral("r_date"), QStringLiteral("tafsily"), QStringLiteral("moein"),
-                          QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("flag"),
-                          QStringLiteral("type_sanad"), QStringLiteral("sanad_eslah"), QStringLiteral("date_eslah"),
-                          QStringLiteral("id")});
+                         Bench::columns("r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, flag, "
+                                        "type_sanad, sanad_eslah, date_eslah, id"));
         const int otherEvery = Lines / CentreLines; // a third of the lines on centres
         int onCentre = 0;
         for (int i = 0; i < Lines; ++i) {
@@ -194,9 +183,7 @@ inline void generate(const QSqlDatabase &db)
             }
         c.finish();
         Db::BulkWriter f(db, QStringLiteral("mavad_masrafi"),
-                         {QStringLiteral("r_year"), QStringLiteral("code_mahsool"), QStringLiteral("line_no"),
-                          QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"),
-                          QStringLiteral("meghdar"), QStringLiteral("pert")});
+                         Bench::columns("r_year, code_mahsool, line_no, type_kala, code, name, meghdar, pert"));
         for (int p = 0; p < Products; ++p) {
             const int lines = p == 0 ? 30 : 5;
             for (int l = 0; l < lines; ++l)

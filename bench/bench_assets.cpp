@@ -51,11 +51,9 @@ void generate(const QSqlDatabase &db)
                  {Year, QString::fromLatin1(code), QStringLiteral("معین")});
     {
         Db::BulkWriter w(db, QStringLiteral("amval"),
-                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("kalaCode"),
-                          QStringLiteral("pelak"), QStringLiteral("name"), QStringLiteral("Vazeiat"),
-                          QStringLiteral("EstehlakType"), QStringLiteral("Nerkh"), QStringLiteral("Price"),
-                          QStringLiteral("EstehlakAnbashtehAvalDoreh"), QStringLiteral("DateBahrehBardari"),
-                          QStringLiteral("MarkazHazineh"), QStringLiteral("EstehlahTayeDoreh")});
+                         Bench::columns("r_year, Rno, kalaCode, pelak, name, Vazeiat, EstehlakType, Nerkh, Price, "
+                                        "EstehlakAnbashtehAvalDoreh, DateBahrehBardari, MarkazHazineh, "
+                                        "EstehlahTayeDoreh"));
         for (int i = 1; i <= Cards; ++i)
             w.add({1403, i, QString::number(10000 + i % 500), QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
                    QStringLiteral("دارایی %1").arg(i), i % 10 == 0 ? 3 : 1, i % 2, 2.5 + i % 7,
@@ -65,9 +63,7 @@ void generate(const QSqlDatabase &db)
     }
     {
         Db::BulkWriter w(db, QStringLiteral("Dunkaro"),
-                         {QStringLiteral("r_year"), QStringLiteral("tabagheh"), QStringLiteral("vahed"),
-                          QStringLiteral("tafsilMalek"), QStringLiteral("tafsilMostajer"), QStringLiteral("Ejareh"),
-                          QStringLiteral("sharg")});
+                         Bench::columns("r_year, tabagheh, vahed, tafsilMalek, tafsilMostajer, Ejareh, sharg"));
         const QVariant none(QMetaType(QMetaType::Int));
         for (int i = 0; i < Units; ++i)
             w.add({1403, i / 20, QString::number(i % 20), i % 3 == 0 ? QVariant(100 + i) : none,

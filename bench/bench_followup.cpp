@@ -67,14 +67,10 @@ void fillSource(const QSqlDatabase &source)
 {
     TransactionGuard tx(source);
     Db::BulkWriter heads(source, QStringLiteral("list_asnad"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("flag"),
-                          QStringLiteral("r_date"), QStringLiteral("type_sanad")});
+                         Bench::columns("r_year, sanad_no, flag, r_date, type_sanad"));
     Db::BulkWriter lines(source, QStringLiteral("mas_doc"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                          QStringLiteral("r_date"), QStringLiteral("moein"), QStringLiteral("tafsily"),
-                          QStringLiteral("tafsily2"), QStringLiteral("tafsily3"), QStringLiteral("name"),
-                          QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("flag"),
-                          QStringLiteral("type_sanad"), QStringLiteral("T220"), QStringLiteral("id")});
+                         Bench::columns("r_year, sanad_no, radif, r_date, moein, tafsily, tafsily2, tafsily3, name, "
+                                        "bedehkar, bestankar, flag, type_sanad, T220, id"));
     qint64 id = 0;
     for (int v = 1; v <= SourceVouchers; ++v) {
         heads.add({Year, v, QStringLiteral("2"), QStringLiteral("1403/05/01"), 0});

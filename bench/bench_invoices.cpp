@@ -67,30 +67,22 @@ void generate(const QSqlDatabase &db)
     Settings::setCurrent(s);
     TransactionGuard tx(db);
     {
-        Db::BulkWriter w(
-            db, QStringLiteral("accountent"),
-            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter w(db, QStringLiteral("accountent"), Bench::columns("code, r_year, name, tafgroup"));
         for (int i = 1; i <= Buyers; ++i)
             w.add({10000 + i, Year, QStringLiteral("خریدار %1").arg(i), QStringLiteral("2")});
         w.finish();
     }
     {
         Db::BulkWriter h(db, QStringLiteral("listfactor"),
-                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("R_date"),
-                          QStringLiteral("tafsil"), QStringLiteral("name"), QStringLiteral("lastname"),
-                          QStringLiteral("typeForosh"), QStringLiteral("flag")});
+                         Bench::columns("r_year, Rno, R_date, tafsil, name, lastname, typeForosh, flag"));
         for (int i = 1; i <= Invoices; ++i)
             h.add({1403, i, dateOf(i), 10001 + i % Buyers, QStringLiteral("نام"), QStringLiteral("خانوادگی"), 1, 1});
         h.finish();
     }
     {
         Db::BulkWriter l(db, QStringLiteral("factor"),
-                         {QStringLiteral("r_year"), QStringLiteral("Rno"), QStringLiteral("radif"),
-                          QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"),
-                          QStringLiteral("tedad"), QStringLiteral("fi"), QStringLiteral("price"),
-                          QStringLiteral("takfif"), QStringLiteral("Tax"), QStringLiteral("TotalPrice"),
-                          QStringLiteral("tafsil"), QStringLiteral("unit"), QStringLiteral("anbar"),
-                          QStringLiteral("tafsilkala"), QStringLiteral("note1")});
+                         Bench::columns("r_year, Rno, radif, r_date, code, sharh, tedad, fi, price, takfif, Tax, "
+                                        "TotalPrice, tafsil, unit, anbar, tafsilkala, note1"));
         for (int i = 1; i <= Invoices; ++i)
             for (int r = 1; r <= LinesPerInvoice; ++r) {
                 const Money fi = Money::fromRials(1000 + r);

@@ -39,9 +39,7 @@ void generate(const QSqlDatabase &db)
         Db::exec(db, QStringLiteral("DELETE FROM ") + QLatin1String(table));
     Db::exec(db, QStringLiteral("DELETE FROM accountent WHERE code >= 10000 AND code < 40000"));
     {
-        Db::BulkWriter w(
-            db, QStringLiteral("accountent"),
-            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter w(db, QStringLiteral("accountent"), Bench::columns("code, r_year, name, tafgroup"));
         for (int i = 0; i < Products; ++i)
             w.add({product(i), QStringLiteral("1403"), QStringLiteral("محصول %1").arg(i), QStringLiteral("5")});
         for (int i = 0; i < Parties; ++i)
@@ -52,13 +50,9 @@ void generate(const QSqlDatabase &db)
         w.finish();
     }
     Db::BulkWriter heads(db, QStringLiteral("mahsoolatTolidi"),
-                         {QStringLiteral("Rno"), QStringLiteral("r_year"), QStringLiteral("code"),
-                          QStringLiteral("mahsool"), QStringLiteral("tafsil"), QStringLiteral("r_date"),
-                          QStringLiteral("qty"), QStringLiteral("note")});
+                         Bench::columns("Rno, r_year, code, mahsool, tafsil, r_date, qty, note"));
     Db::BulkWriter lines(db, QStringLiteral("mavadMasrafi"),
-                         {QStringLiteral("Rno"), QStringLiteral("radif"), QStringLiteral("r_year"),
-                          QStringLiteral("code"), QStringLiteral("codemadeh"), QStringLiteral("sharh"),
-                          QStringLiteral("qty"), QStringLiteral("tafsil"), QStringLiteral("r_date")});
+                         Bench::columns("Rno, radif, r_year, code, codemadeh, sharh, qty, tafsil, r_date"));
     for (int s = 1; s <= Sheets; ++s) {
         heads.add({s, Year, product(s), QStringLiteral("محصول"), party(s), dateOf(s), 100.0 + s % 50, QString()});
         for (int r = 1; r <= LinesPerSheet; ++r)
@@ -68,9 +62,7 @@ void generate(const QSqlDatabase &db)
     heads.finish();
     lines.finish();
     Db::BulkWriter deliveries(db, QStringLiteral("MavadAvaliehAmani"),
-                              {QStringLiteral("r_year"), QStringLiteral("r_date"), QStringLiteral("codeMadehAvalieh"),
-                               QStringLiteral("tafsil"), QStringLiteral("baskool"), QStringLiteral("meghdar"),
-                               QStringLiteral("oft"), QStringLiteral("note")});
+                              Bench::columns("r_year, r_date, codeMadehAvalieh, tafsil, baskool, meghdar, oft, note"));
     for (int i = 0; i < 20000; ++i)
         deliveries.add({i % 3 ? Year : Year - 1, dateOf(i), material(i), party(i * 11), QString::number(i), 500.0, 0.0,
                         QString()});

@@ -44,11 +44,8 @@ void addPairedLines(const QSqlDatabase &db)
     TransactionGuard tx(db);
     removePairedLines(db);
     Db::BulkWriter w(db, QStringLiteral("mas_doc"),
-                     {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                      QStringLiteral("r_date"), QStringLiteral("tafsily"), QStringLiteral("moein"),
-                      QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
-                      QStringLiteral("most_no"), QStringLiteral("flag"), QStringLiteral("type_sanad"),
-                      QStringLiteral("id")});
+                     Bench::columns("r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
+                                    "most_no, flag, type_sanad, id"));
     for (int k = 0; k < Pairs; ++k) {
         const int voucher = 1 + k * 4;
         const qint64 amount = qint64(1000 + k % 9000) * 10000;

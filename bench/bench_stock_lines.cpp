@@ -43,20 +43,15 @@ void generate(const QSqlDatabase &db)
         QStringLiteral("INSERT INTO inout_setting (anbar, code, name, coefficient, type, type_price, tafsily) VALUES "
                        "(1, 11, 'رسيد', 1, 0, 0, ?), (1, 31, 'حواله', -1, 0, 0, ?)"),
         {false, false});
-    Db::BulkWriter items(db, QStringLiteral("kala"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
-                          QStringLiteral("name"), QStringLiteral("fqty"), QStringLiteral("eqty")});
+    Db::BulkWriter items(db, QStringLiteral("kala"), Bench::columns("r_year, anbar, code, name, fqty, eqty"));
     for (int i = 0; i < 11; ++i)
         items.add({Year, 1, Item + i, QStringLiteral("کالا %1").arg(i), 1000000.0, 1000000.0});
     items.finish();
     Db::BulkWriter heads(db, QStringLiteral("list_inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
-                          QStringLiteral("sanad_no"), QStringLiteral("r_date"), QStringLiteral("flag")});
-    Db::BulkWriter lines(db, QStringLiteral("inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
-                          QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                          QStringLiteral("code"), QStringLiteral("tedad"), QStringLiteral("fi"),
-                          QStringLiteral("mablagh_kol"), QStringLiteral("flag")});
+                         Bench::columns("r_year, anbar, type, sanad_no, r_date, flag"));
+    Db::BulkWriter lines(
+        db, QStringLiteral("inout"),
+        Bench::columns("r_year, anbar, type, sanad_no, radif, r_date, code, tedad, fi, mablagh_kol, flag"));
     // 2,200 documents of ten lines: each holds one line of each of the 11
     // items but the first document's own, so the measured item has 2,000.
     int number[2] = {0, 0};

@@ -51,18 +51,14 @@ void generate(const QSqlDatabase &db)
             QStringLiteral("INSERT INTO inout_setting (anbar, code, name, type, coefficient) VALUES (1, ?, ?, ?, ?)"),
             {t, QStringLiteral("حالت %1").arg(t), t % 10 == 1 ? 0 : 1, t < 30 ? 1 : -1});
     {
-        Db::BulkWriter accounts(
-            db, QStringLiteral("accountent"),
-            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter accounts(db, QStringLiteral("accountent"), Bench::columns("code, r_year, name, tafgroup"));
         for (int a = 1; a <= 50; ++a)
             accounts.add({1000 + a, Year, QStringLiteral("طرف حساب %1").arg(a), QStringLiteral("2")});
         accounts.finish();
     }
     {
         Db::BulkWriter items(db, QStringLiteral("kala"),
-                             {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
-                              QStringLiteral("name"), QStringLiteral("vahed"), QStringLiteral("fqty"),
-                              QStringLiteral("famt")});
+                             Bench::columns("r_year, anbar, code, name, vahed, fqty, famt"));
         for (int i = 0; i < Items; ++i)
             items.add({Year, 1, QVariant::fromValue<qlonglong>(2100000 + i + (i / 1000) * 1000000),
                        QStringLiteral("کالا %1").arg(i), 1, 100.0, Money::fromRials(10000).toDb()});
@@ -71,11 +67,8 @@ void generate(const QSqlDatabase &db)
         items.finish();
     }
     Db::BulkWriter lines(db, QStringLiteral("inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
-                          QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                          QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("tedad"),
-                          QStringLiteral("tafsil"), QStringLiteral("fi"), QStringLiteral("mablagh_kol"),
-                          QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("flag")});
+                         Bench::columns("r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, tafsil, fi, "
+                                        "mablagh_kol, fig, mablaghG, flag"));
     auto add = [&](int n, qint64 code) {
         const int type = Types[n % 4];
         const Money fi = Money::fromRials(100 + n % 50);

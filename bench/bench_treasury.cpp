@@ -101,9 +101,7 @@ void generate(const QSqlDatabase &db)
              QStringLiteral("INSERT INTO tafsily_for_moein (r_year, moein, sath, tafsily) VALUES (?, '1104', 1, 2)"),
              {Year.toInt()});
     {
-        Db::BulkWriter details(
-            db, QStringLiteral("accountent"),
-            {QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter details(db, QStringLiteral("accountent"), Bench::columns("r_year, code, name, tafgroup"));
         for (int b = 0; b < Banks; ++b)
             details.add({Year, 1001 + b, QStringLiteral("بانک %1").arg(b), QStringLiteral("6")});
         details.add({Year, 10, QStringLiteral("مشتري"), QStringLiteral("2")});
@@ -113,19 +111,15 @@ void generate(const QSqlDatabase &db)
     const int vouchers = 1 + (Lines - DayLines) / LinesPerVoucher;
     {
         Db::BulkWriter heads(db, QStringLiteral("list_asnad"),
-                             {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("flag"),
-                              QStringLiteral("r_date"), QStringLiteral("type_sanad")});
+                             Bench::columns("r_year, sanad_no, flag, r_date, type_sanad"));
         heads.add({Year, 2, QStringLiteral("2"), Day, 1});
         for (int v = 1; v < vouchers; ++v)
             heads.add({Year, 2 + v, QStringLiteral("1"), Bench::dayOfYear(v * 336 / vouchers), 0});
         heads.finish();
     }
     Db::BulkWriter lines(db, QStringLiteral("mas_doc"),
-                         {QStringLiteral("r_year"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                          QStringLiteral("r_date"), QStringLiteral("tafsily"), QStringLiteral("moein"),
-                          QStringLiteral("name"), QStringLiteral("bedehkar"), QStringLiteral("bestankar"),
-                          QStringLiteral("most_no"), QStringLiteral("flag"), QStringLiteral("type_sanad"),
-                          QStringLiteral("sarresid"), QStringLiteral("atf1"), QStringLiteral("id")});
+                         Bench::columns("r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
+                                        "most_no, flag, type_sanad, sarresid, atf1, id"));
     const char *treasury[] = {"1110", "1120", "2120", "1130"};
     qint64 id = 0;
     const QVariant none(QMetaType(QMetaType::QString));

@@ -64,23 +64,17 @@ void generate(const QSqlDatabase &db)
     Db::exec(db, QStringLiteral("INSERT INTO kala_group (r_year, anbar, code, name) VALUES (1403, 1, 10, 'گروه')"));
     {
         Db::BulkWriter items(db, QStringLiteral("kala"),
-                             {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("code"),
-                              QStringLiteral("name"), QStringLiteral("tafsil"), QStringLiteral("fqty"),
-                              QStringLiteral("famt")});
+                             Bench::columns("r_year, anbar, code, name, tafsil, fqty, famt"));
         for (int i = 0; i < Items; ++i)
             items.add({Year, 1, 1000001LL + i, QStringLiteral("کالا %1").arg(i), 100 + i % 1000, 10000.0,
                        Money::fromRials(10000LL * (997 + i % 7)).toDb()});
         items.finish();
     }
     Db::BulkWriter heads(db, QStringLiteral("list_inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
-                          QStringLiteral("sanad_no"), QStringLiteral("r_date"), QStringLiteral("flag")});
+                         Bench::columns("r_year, anbar, type, sanad_no, r_date, flag"));
     Db::BulkWriter lines(db, QStringLiteral("inout"),
-                         {QStringLiteral("r_year"), QStringLiteral("anbar"), QStringLiteral("type"),
-                          QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("r_date"),
-                          QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("tedad"),
-                          QStringLiteral("fi"), QStringLiteral("mablagh_kol"), QStringLiteral("mablaghG"),
-                          QStringLiteral("moein"), QStringLiteral("moeinbes"), QStringLiteral("flag")});
+                         Bench::columns("r_year, anbar, type, sanad_no, radif, r_date, code, sharh, tedad, fi, "
+                                        "mablagh_kol, mablaghG, moein, moeinbes, flag"));
     int lineNo = 0;
     for (int d = 0; d < Documents; ++d) {
         const bool receipt = d % 2 == 0;

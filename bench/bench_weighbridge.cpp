@@ -57,9 +57,7 @@ void generate(const QSqlDatabase &db)
         Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES (?, ?, ?)"),
                  {Year, QString::fromLatin1(code), QStringLiteral("معین")});
     {
-        Db::BulkWriter w(
-            db, QStringLiteral("accountent"),
-            {QStringLiteral("code"), QStringLiteral("r_year"), QStringLiteral("name"), QStringLiteral("tafgroup")});
+        Db::BulkWriter w(db, QStringLiteral("accountent"), Bench::columns("code, r_year, name, tafgroup"));
         for (const QString &year : {QStringLiteral("1401"), QStringLiteral("1402"), Year}) {
             for (int p = 0; p < Parties; ++p)
                 w.add({2000 + p, year, QStringLiteral("طرف حساب %1").arg(p), QStringLiteral("2")});
@@ -71,29 +69,9 @@ void generate(const QSqlDatabase &db)
     }
     {
         Db::BulkWriter w(db, QStringLiteral("baskool"),
-                         {QStringLiteral("r_year"),
-                          QStringLiteral("Sn"),
-                          QStringLiteral("typeinout"),
-                          QStringLiteral("r_date"),
-                          QStringLiteral("flag"),
-                          QStringLiteral("drivercode"),
-                          QStringLiteral("drivername"),
-                          QStringLiteral("driverlastName"),
-                          QStringLiteral("carNo"),
-                          QStringLiteral("wk"),
-                          QStringLiteral("WP"),
-                          QStringLiteral("w"),
-                          QStringLiteral("kalaCode"),
-                          QStringLiteral("kala"),
-                          QStringLiteral("fi"),
-                          QStringLiteral("price"),
-                          QStringLiteral("taxpercent"),
-                          QStringLiteral("TotalPrice"),
-                          QStringLiteral("coustomerCode"),
-                          QStringLiteral("coustomerName"),
-                          QStringLiteral("userP"),
-                          QStringLiteral("priceDaryafti"),
-                          QStringLiteral("tafsil")});
+                         Bench::columns("r_year, Sn, typeinout, r_date, flag, drivercode, drivername, driverlastName, "
+                                        "carNo, wk, WP, w, kalaCode, kala, fi, price, taxpercent, TotalPrice, "
+                                        "coustomerCode, coustomerName, userP, priceDaryafti, tafsil"));
         for (int i = 0; i < Tickets; ++i) {
             const int year = 1401 + i % 3;
             const int party = 2000 + i % Parties;
