@@ -19,6 +19,7 @@
 // 51 none given (null), 99 none (1, no lines). Year 1403 runs from
 // 1403/01/01 to 1403/12/29; lines of 1404 must never count.
 
+#include "TestDatabase.h"
 #include "db/Database.h"
 
 #include <QSqlDatabase>
@@ -132,3 +133,14 @@ inline void fill(const QSqlDatabase &db)
 }
 
 } // namespace SmallYear
+
+/// A test on a fresh database holding the small year as `Fill` writes it:
+/// SmallYear::fill, or a year built on it.
+template <void (*Fill)(const QSqlDatabase &) = SmallYear::fill> class YearTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        Fill(db);
+    }
+};

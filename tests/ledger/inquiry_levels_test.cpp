@@ -16,13 +16,8 @@ using SmallYear::rials;
 
 namespace {
 
-class InquiryTest : public DbTest {
+class InquiryTest : public YearTest<> {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        SmallYear::fill(db);
-    }
     qint64 money(const DataSet &set, int row, const char *field)
     {
         return Db::toInt64(set.value(row, QString::fromLatin1(field)));

@@ -13,13 +13,8 @@ using SmallYear::rials;
 
 namespace {
 
-class AccountCardsTest : public DbTest {
+class AccountCardsTest : public YearTest<> {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        SmallYear::fill(db);
-    }
     ReportRows rows;
 };
 

@@ -14,12 +14,11 @@ using namespace BalanceCorrection;
 
 namespace {
 
-class BalanceCorrectionTest : public DbTest {
+class BalanceCorrectionTest : public YearTest<BooksYear::fill> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        BooksYear::fill(db);
+        YearTest::SetUp();
         // Spoilt: one line's type, every stored sum, and the tree.
         Db::exec(
             db,

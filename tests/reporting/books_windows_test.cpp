@@ -36,12 +36,11 @@ namespace {
 
 RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
 
-class BooksWindowsTest : public DbTest {
+class BooksWindowsTest : public YearTest<BooksYear::fill> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        BooksYear::fill(db);
+        YearTest::SetUp();
         m_bank = new Tbank;
         m_bank->useConnection(db);
         setDataModules(m_bank, nullptr);

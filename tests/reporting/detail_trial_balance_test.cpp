@@ -187,14 +187,7 @@ void expectRows(const Datasets &out, const Case &c)
     }
 }
 
-class DetailTrialBalanceTest : public DbTest {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        SmallYear::fill(db);
-    }
-};
+class DetailTrialBalanceTest : public YearTest<> {};
 
 } // namespace
 

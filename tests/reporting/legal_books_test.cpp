@@ -185,13 +185,8 @@ QStringList checkJournal(const QVector<StoredRow> &rows, int pj, Granularity g, 
     return pages;
 }
 
-class LegalBooksTest : public DbTest {
+class LegalBooksTest : public YearTest<BooksYear::fill> {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        BooksYear::fill(db);
-    }
     Request request(Granularity g, int pj, int pk, const QString &from = SmallYear::Start,
                     const QString &to = SmallYear::End)
     {

@@ -276,14 +276,8 @@ const std::vector<Case> &cases()
     return c;
 }
 
-class TrialBalanceTest : public DbTest {
+class TrialBalanceTest : public YearTest<> {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        SmallYear::fill(db);
-    }
-
     Request request(const Case &c, qint64 user = 7)
     {
         Input in;

@@ -67,14 +67,7 @@ const std::vector<Case> &cases()
     return c;
 }
 
-class TurnoverSummaryTest : public DbTest {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        BooksYear::fill(db);
-    }
-};
+class TurnoverSummaryTest : public YearTest<BooksYear::fill> {};
 
 void expectSummary(const Result &r, const Case &c)
 {

@@ -17,12 +17,11 @@ using namespace VoucherSearch;
 
 namespace {
 
-class VoucherSearchTest : public DbTest {
+class VoucherSearchTest : public YearTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        SmallYear::fill(db);
+        YearTest::SetUp();
         // A detail code that a typed 12 must find.
         SmallYear::addHead(db, SmallYear::Year, 10, QStringLiteral("1403/08/01"), 2, 0);
         SmallYear::addLine(db, SmallYear::Year, 10, 1, QStringLiteral("1403/08/01"), 2, 0, QStringLiteral("1102"),
