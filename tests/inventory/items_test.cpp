@@ -4,6 +4,8 @@
 #include "Items.h"
 #include "inventory_fixture.h"
 
+#include <functional>
+
 namespace {
 
 using namespace InventoryText;
@@ -72,57 +74,37 @@ TEST_F(ItemsTest, SerialIsTheNumericLargestPlusOne)
 
 TEST_F(ItemsTest, SaveChecksInOrder)
 {
-    Items::Input noGroup = input(QStringLiteral("1"), QStringLiteral("x"));
-    noGroup.group = QVariant();
-    Items::Input otherYearGroup = input(QStringLiteral("1"), QStringLiteral("x"));
-    otherYearGroup.group = 22;
-    Items::Input noUnit = input(QStringLiteral("1"), QStringLiteral("x"));
-    noUnit.unit = QVariant();
-    Items::Input prefix = input(QStringLiteral("1"), QStringLiteral("x"));
-    prefix.groupCodeEdit = QStringLiteral("22");
-    Items::Input quantity = input(QStringLiteral("1"), QStringLiteral("x"));
-    quantity.openingQuantity = QStringLiteral("چهار");
-    Items::Input minimum = input(QStringLiteral("1"), QStringLiteral("x"));
-    minimum.minimum = QStringLiteral("1-2x");
-    Items::Input reorder = input(QStringLiteral("1"), QStringLiteral("x"));
-    reorder.reorderLevel = QStringLiteral("?");
-    Items::Input amount = input(QStringLiteral("1"), QStringLiteral("x"));
-    amount.openingAmount = QStringLiteral("12a");
-    Items::Input account = input(QStringLiteral("1"), QStringLiteral("x"));
-    account.accounts[4] = QStringLiteral("1.5");
-    Items::Input noLocation = input(QStringLiteral("1"), QStringLiteral("x"));
-    noLocation.location.clear();
-    Items::Input longCode = input(QStringLiteral("1234567890123"), QStringLiteral("x"));
-    // Figures that read but make no sense or do not fit: the reading's
-    // message naming the field.
-    Items::Input negativeQuantity = input(QStringLiteral("1"), QStringLiteral("x"));
-    negativeQuantity.openingQuantity = QStringLiteral("-۵");
-    Items::Input hugeAmount = input(QStringLiteral("1"), QStringLiteral("x"));
-    hugeAmount.openingAmount = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹");
-    Items::Input fineQuantity = input(QStringLiteral("1"), QStringLiteral("x"));
-    fineQuantity.openingQuantity = QStringLiteral("0.00001");
-
+    // Each case changes a sound item of serial 1 named "x".
     const struct {
-        Items::Input in;
+        std::function<void(Items::Input &)> change;
         QString message;
     } cases[] = {
-        {noGroup, ItemGroupWrong},
-        {otherYearGroup, ItemGroupWrong},
-        {noLocation, ItemIncomplete},
-        {noUnit, ItemUnit},
-        {prefix, ItemPrefix + QStringLiteral("\n\n") + ItemPrefixEqual + QStringLiteral("21") + ItemPrefixTail},
-        {quantity, ItemOpeningQty},
-        {minimum, ItemMin},
-        {reorder, ItemReorder},
-        {amount, ItemOpeningAmount},
-        {account, AccountNotInteger(MasterValues::accountCaption(4))},
-        {longCode, ItemCodeNotNumber},
-        {negativeQuantity, Figures::MessageNegative.arg(ItemOpeningQtyCaption)},
-        {hugeAmount, Figures::MessageTooLarge.arg(ItemOpeningAmountCaption)},
-        {fineQuantity, Figures::MessageDecimals.arg(ItemOpeningQtyCaption).arg(4)},
+        {[](auto &in) { in.group = QVariant(); }, ItemGroupWrong},
+        {[](auto &in) { in.group = 22; }, ItemGroupWrong},
+        {[](auto &in) { in.location.clear(); }, ItemIncomplete},
+        {[](auto &in) { in.unit = QVariant(); }, ItemUnit},
+        {[](auto &in) { in.groupCodeEdit = QStringLiteral("22"); },
+         ItemPrefix + QStringLiteral("\n\n") + ItemPrefixEqual + QStringLiteral("21") + ItemPrefixTail},
+        {[](auto &in) { in.openingQuantity = QStringLiteral("چهار"); }, ItemOpeningQty},
+        {[](auto &in) { in.minimum = QStringLiteral("1-2x"); }, ItemMin},
+        {[](auto &in) { in.reorderLevel = QStringLiteral("?"); }, ItemReorder},
+        {[](auto &in) { in.openingAmount = QStringLiteral("12a"); }, ItemOpeningAmount},
+        {[](auto &in) { in.accounts[4] = QStringLiteral("1.5"); }, AccountNotInteger(MasterValues::accountCaption(4))},
+        {[](auto &in) { in.serial = QStringLiteral("1234567890123"); }, ItemCodeNotNumber},
+        // Figures that read but make no sense or do not fit: the reading's
+        // message naming the field.
+        {[](auto &in) { in.openingQuantity = QStringLiteral("-۵"); },
+         Figures::MessageNegative.arg(ItemOpeningQtyCaption)},
+        {[](auto &in) { in.openingAmount = QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"); },
+         Figures::MessageTooLarge.arg(ItemOpeningAmountCaption)},
+        {[](auto &in) { in.openingQuantity = QStringLiteral("0.00001"); },
+         Figures::MessageDecimals.arg(ItemOpeningQtyCaption).arg(4)},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(refusal([&] { Items::save(db, c.in, true); }), c.message) << c.message.toStdString();
+    for (const auto &c : cases) {
+        Items::Input in = input(QStringLiteral("1"), QStringLiteral("x"));
+        c.change(in);
+        EXPECT_EQ(refusal([&] { Items::save(db, in, true); }), c.message) << c.message.toStdString();
+    }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM kala")), 0);
 }
 
