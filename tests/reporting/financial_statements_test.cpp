@@ -19,12 +19,11 @@ namespace {
 
 const QString User = QStringLiteral("7");
 
-class FinancialStatementsTest : public DbTest {
+class FinancialStatementsTest : public YearTest<> {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        SmallYear::fill(db);
+        YearTest::SetUp();
         // The year before: 1101 D100 | 4101 C100, and an issued line that
         // never counts.
         Db::exec(
