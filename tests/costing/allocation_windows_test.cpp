@@ -44,9 +44,7 @@ protected:
         attachDataModules();
         RegisterAllocationForms();
         cwd = QDir::currentPath();
-        const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
-        for (const QString &f : shipped.entryList({QStringLiteral("price_mahsool*.rav")}))
-            QFile::copy(shipped.filePath(f), folder.filePath(f));
+        CopyShippedReports(QStringLiteral("price_mahsool*.rav"), folder.path());
         QDir::setCurrent(folder.path());
 
         // power (1) serves the production centre 3; product 100: 100 units of

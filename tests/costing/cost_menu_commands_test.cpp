@@ -292,7 +292,7 @@ TEST_F(CostMenuTest, TheBudgetComparisonShowsEachCentreAndPrintsToPdf)
 
     QTemporaryDir folder;
     const QString cwd = QDir::currentPath();
-    const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    const QDir shipped = ShippedReports();
     ASSERT_TRUE(QFile::copy(shipped.filePath(QStringLiteral("mogayeseh_bodjeh.rav")),
                             folder.filePath(QStringLiteral("mogayeseh_bodjeh.rav"))));
     QDir::setCurrent(folder.path());

@@ -100,7 +100,7 @@ TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)
     PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), Quantity::fromDouble(10));
     QTemporaryDir folder;
     const QString cwd = QDir::currentPath();
-    const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
+    const QDir shipped = ShippedReports();
     for (const QString &f : {QStringLiteral("mavadAmar.rav"), QStringLiteral("TolidatAmar.rav")})
         ASSERT_TRUE(QFile::copy(shipped.filePath(f), folder.filePath(f)));
     QDir::setCurrent(folder.path());

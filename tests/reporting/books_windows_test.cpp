@@ -60,9 +60,7 @@ protected:
         FormRegistry::reset();
         RegisterReportingForms();
         m_cwd = QDir::currentPath();
-        const QDir shipped(QFileInfo(TestSourceFile(__FILE__)).dir().absoluteFilePath(QStringLiteral("../../reports")));
-        for (const QString &f : shipped.entryList({QStringLiteral("*.rav")}))
-            QFile::copy(shipped.filePath(f), m_folder.filePath(f));
+        CopyShippedReports(QStringLiteral("*.rav"), m_folder.path());
         QDir::setCurrent(m_folder.path());
         messages().clear();
     }
