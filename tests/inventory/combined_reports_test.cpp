@@ -19,42 +19,24 @@ protected:
     {
         StockTest::SetUp();
         standardTypes();
-        add({.type = 11,
-             .sanad = 1,
-             .date = QStringLiteral("1403/01/02"),
-             .code = 2100002,
-             .qty = 2,
-             .fi = 100,
-             .kol = 200,
-             .g = 200,
-             .tafsil = QStringLiteral("9")});
-        add({.type = 11,
-             .sanad = 1,
-             .date = QStringLiteral("1403/01/02"),
-             .code = 2100001,
-             .qty = 1,
-             .fi = 150,
-             .kol = 150,
-             .g = 150,
-             .tafsil = QStringLiteral("9")});
-        add({.type = 31,
-             .sanad = 1,
-             .date = QStringLiteral("1403/01/03"),
-             .code = 2100001,
-             .qty = 1,
-             .fi = 300,
-             .kol = 300,
-             .g = 150,
-             .tafsil = QStringLiteral("10")});
-        add({.type = 32,
-             .sanad = 4,
-             .date = QStringLiteral("1403/02/01"),
-             .code = 2100002,
-             .qty = 1,
-             .fi = 90,
-             .kol = 90,
-             .g = 100,
-             .tafsil = QStringLiteral("100")});
+        // type, document, date, item, quantity, price, amount, valued amount, detail
+        line(11, 1, "1403/01/02", 2100002, 2, 100, 200, 200, "9");
+        line(11, 1, "1403/01/02", 2100001, 1, 150, 150, 150, "9");
+        line(31, 1, "1403/01/03", 2100001, 1, 300, 300, 150, "10");
+        line(32, 4, "1403/02/01", 2100002, 1, 90, 90, 100, "100");
+    }
+    void line(int type, int sanad, const char *date, qint64 code, double qty, qint64 fi, qint64 kol, qint64 g,
+              const char *tafsil)
+    {
+        add({.type = type,
+             .sanad = sanad,
+             .date = QString::fromLatin1(date),
+             .code = code,
+             .qty = qty,
+             .fi = fi,
+             .kol = kol,
+             .g = g,
+             .tafsil = QString::fromLatin1(tafsil)});
     }
     CombinedReport::LineRequest lines(QList<int> types = {11, 31, 32})
     {
@@ -64,6 +46,23 @@ protected:
         r.types = types;
         return r;
     }
+    CombinedReport::ItemRequest items() const
+    {
+        CombinedReport::ItemRequest r;
+        r.year = Year;
+        r.warehouse = 1;
+        return r;
+    }
+    /// The lines' workbook with a subtotal at each change of the first key.
+    QString subtotalWorkbook(const ReportRows &rows)
+    {
+        const QString path = dir.filePath(QStringLiteral("s.xlsx"));
+        CombinedReport::writeSubtotalWorkbook(path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
+                                              {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"),
+                                               Year, QStringLiteral("1403/05/05")});
+        return path;
+    }
+    QTemporaryDir dir;
 };
 
 TEST(SortRanks, TickingRanksInOrderAndUntickingMovesHigherRanksDown)
@@ -148,13 +147,9 @@ TEST_F(CombinedReportTest, SubtotalsGroupByTheFirstKeyAndNeedOne)
     CombinedReport::openLines(rows, db, r);
     EXPECT_EQ(cell(rows, 0, QStringLiteral("c1")).toString(), QStringLiteral("0"));
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("s.xlsx"));
     r.keys = {Key::Date};
     CombinedReport::openLines(rows, db, r);
-    CombinedReport::writeSubtotalWorkbook(
-        path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
-        {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year, QStringLiteral("1403/05/05")});
+    const QString path = subtotalWorkbook(rows);
     const XlsxReadback book = readXlsx(path);
     if (!book.available)
         GTEST_SKIP() << "unzip is missing";
@@ -194,11 +189,7 @@ TEST_F(CombinedReportTest, TheSubtotalWorkbookHoldsTheStoredAmountsAndItsSumsAdd
     CombinedReport::openLines(rows, db, r);
     ASSERT_EQ(rows.rowCount(), 4);
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("s.xlsx"));
-    CombinedReport::writeSubtotalWorkbook(
-        path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
-        {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year, QStringLiteral("1403/05/05")});
+    const QString path = subtotalWorkbook(rows);
     const XlsxReadback book = readXlsx(path);
     if (!book.available)
         GTEST_SKIP() << "unzip is missing";
@@ -278,17 +269,13 @@ TEST_F(CombinedReportTest, ItemReportFiltersNamesWithoutSpacesGroupsAndRanges)
     item(1, 3500001, QStringLiteral("پيچ سر"));
     opening(2100002, 5, 1000);
     ReportRows rows;
-    CombinedReport::ItemRequest r;
-    r.year = Year;
-    r.warehouse = 1;
+    CombinedReport::ItemRequest r = items();
     r.name = QStringLiteral("پيچ گوش تي");
     CombinedReport::openItems(rows, db, r);
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(cell(rows, 0, QStringLiteral("code")).toLongLong(), 2100001);
 
-    r = {};
-    r.year = Year;
-    r.warehouse = 1;
+    r = items();
     r.group = {QStringLiteral("30"), QStringLiteral("99")};
     CombinedReport::openItems(rows, db, r);
     ASSERT_EQ(rows.rowCount(), 1);
@@ -301,9 +288,7 @@ TEST_F(CombinedReportTest, ItemReportFiltersNamesWithoutSpacesGroupsAndRanges)
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(cell(rows, 0, QStringLiteral("code")).toLongLong(), 2100002);
 
-    r = {};
-    r.year = Year;
-    r.warehouse = 1;
+    r = items();
     r.order = QStringLiteral("location");
     CombinedReport::openItems(rows, db, r);
     EXPECT_EQ(rows.rowCount(), 3);
