@@ -13,10 +13,11 @@
 -- on each line as before.
 -- - PostgreSQL computes the column from the state (a stored generated
 --   column): it is never written by the program.
--- - SQLite cannot add such a column to a table: the line writers give it
---   with each line, and two triggers set it wherever a write left it
---   different from the state (a state changed, a line written without it).
---   They change nothing when it is right, so a confirmation costs no more.
+-- - SQLite cannot add such a column to a table: the line writer gives it
+--   with each line, and a trigger sets it wherever a change of the state
+--   left it different (it changes nothing when it is right, so a
+--   confirmation costs no more). A trigger on each line written would cost
+--   as much as writing the line again, even where it did nothing.
 --
 -- Quoted columns: none.
 
@@ -25,12 +26,6 @@
 
 {SQLITE} ALTER TABLE mas_doc ADD COLUMN state_group SMALLINT;
 {SQLITE} UPDATE mas_doc SET state_group = CASE WHEN flag = '4' THEN 2 WHEN flag IN ('2', '3') THEN 1 ELSE 0 END;
-{SQLITE} CREATE TRIGGER mas_doc_state_group_written AFTER INSERT ON mas_doc
-    WHEN NEW.state_group IS NOT (CASE WHEN NEW.flag = '4' THEN 2 WHEN NEW.flag IN ('2', '3') THEN 1 ELSE 0 END)
-BEGIN
-    UPDATE mas_doc SET state_group = (CASE WHEN flag = '4' THEN 2 WHEN flag IN ('2', '3') THEN 1 ELSE 0 END)
-        WHERE rowid = NEW.rowid;
-END;
 {SQLITE} CREATE TRIGGER mas_doc_state_group_changed AFTER UPDATE OF flag, state_group ON mas_doc
     WHEN NEW.state_group IS NOT (CASE WHEN NEW.flag = '4' THEN 2 WHEN NEW.flag IN ('2', '3') THEN 1 ELSE 0 END)
 BEGIN

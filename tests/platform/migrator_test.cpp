@@ -17,12 +17,13 @@ TEST(Migrator, SplitsStatementsOutsideQuotesAndComments)
 
 TEST(Migrator, KeepsATriggerBodyInOneStatement)
 {
-    const QStringList s =
-        Migrator::splitStatements("CREATE TABLE a (x INTEGER, y INTEGER);\n"
-                                  "{SQLITE} CREATE TRIGGER a_y AFTER INSERT ON a BEGIN UPDATE a SET y = 1; SELECT 1; END;\n"
-                                  "INSERT INTO a (x) VALUES (1);");
+    const QStringList s = Migrator::splitStatements(
+        "CREATE TABLE a (x INTEGER, y INTEGER);\n"
+        "{SQLITE} CREATE TRIGGER a_y AFTER INSERT ON a BEGIN UPDATE a SET y = 1; SELECT 1; END;\n"
+        "INSERT INTO a (x) VALUES (1);");
     ASSERT_EQ(s.size(), 3);
-    EXPECT_EQ(s[1], QStringLiteral("{SQLITE} CREATE TRIGGER a_y AFTER INSERT ON a BEGIN UPDATE a SET y = 1; SELECT 1; END"));
+    EXPECT_EQ(s[1],
+              QStringLiteral("{SQLITE} CREATE TRIGGER a_y AFTER INSERT ON a BEGIN UPDATE a SET y = 1; SELECT 1; END"));
 }
 
 class MigratorDb : public DbTest {};
