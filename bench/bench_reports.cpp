@@ -168,12 +168,16 @@ void generate(const QSqlDatabase &db)
     BulkInsert heads(
         db, QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad, sharh) VALUES "), 6,
         500);
+    // SQLite keeps each line's state group beside its state, as the line
+    // writer gives it; PostgreSQL computes it.
+    const bool withGroup = !Db::isPostgres(db);
     BulkInsert lines(
         db,
         QStringLiteral(
             "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
-            "most_no, flag, type_sanad, tafsily2, tafsily3, qty_bed, qty_bes, id) VALUES "),
-        17, 500);
+            "most_no, flag, type_sanad, tafsily2, tafsily3, qty_bed, qty_bes, id%1) VALUES ")
+            .arg(withGroup ? QStringLiteral(", state_group") : QString()),
+        withGroup ? 18 : 17, 500);
     const int subsidiaries = GeneralAccounts * SubsidiariesPerGeneral;
     qint64 id = 0;
     for (int v = 1; v <= Vouchers; ++v) {
@@ -204,13 +208,26 @@ void generate(const QSqlDatabase &db)
             if (!debit)
                 left -= amount;
             const bool qty = s % 50 == 3;
-            lines.add({Year, v, r + 1, date, tafsily, subsidiaryCode(s),
-                       QStringLiteral("شرح رديف %1 سند %2").arg(r + 1).arg(v),
-                       QVariant::fromValue<qlonglong>(debit ? amount : 0),
-                       QVariant::fromValue<qlonglong>(debit ? 0 : amount), QStringLiteral("R%1").arg(below(1000000)),
-                       QString::number(flag), type, QStringLiteral("00000"), QStringLiteral("00000"),
-                       qty && debit ? QVariant(double(1 + below(100))) : QVariant(0.0),
-                       qty && !debit ? QVariant(double(1 + below(100))) : QVariant(0.0), ++id});
+            QVariantList row{Year,
+                             v,
+                             r + 1,
+                             date,
+                             tafsily,
+                             subsidiaryCode(s),
+                             QStringLiteral("شرح رديف %1 سند %2").arg(r + 1).arg(v),
+                             QVariant::fromValue<qlonglong>(debit ? amount : 0),
+                             QVariant::fromValue<qlonglong>(debit ? 0 : amount),
+                             QStringLiteral("R%1").arg(below(1000000)),
+                             QString::number(flag),
+                             type,
+                             QStringLiteral("00000"),
+                             QStringLiteral("00000"),
+                             qty && debit ? QVariant(double(1 + below(100))) : QVariant(0.0),
+                             qty && !debit ? QVariant(double(1 + below(100))) : QVariant(0.0),
+                             ++id};
+            if (withGroup)
+                row << (flag == 4 ? 2 : flag >= 2 ? 1 : 0);
+            lines.add(row);
         }
         if (v % 10000 == 0 || v == Vouchers) {
             std::printf("  %d vouchers\n", v);

@@ -119,16 +119,22 @@ void generate(const QSqlDatabase &db)
         db,
         QStringLiteral(
             "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, "
-            "most_no, flag, type_sanad, personal_sabt, tafsily2, tafsily3, checked, id) ") +
+            "most_no, flag, type_sanad, personal_sabt, tafsily2, tafsily3, checked, id") +
+            (Db::isPostgres(db) ? QStringLiteral(") ") : QStringLiteral(", state_group) ")) +
             numbers.arg(VoucherCount) +
             QStringLiteral(
                 ", kk(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM kk WHERE k < 10) "
                 "SELECT '1402', x, k, h.r_date, CASE WHEN %1 % 2 = 1 THEN %2 ELSE '00000' END, "
                 "CASE WHEN k <= 5 THEN '11' ELSE '21' END || %3, 'line', "
                 "CASE WHEN k <= 5 THEN k * 10000000 ELSE 0 END, CASE WHEN k > 5 THEN (k - 5) * 10000000 ELSE 0 END, "
-                "'0', h.flag, 0, '1', '00000', '00000', FALSE, (x - 1) * 10 + k "
+                "'0', h.flag, 0, '1', '00000', '00000', FALSE, (x - 1) * 10 + k%4 "
                 "FROM n CROSS JOIN kk JOIN list_asnad h ON h.r_year = '1402' AND h.sanad_no = x")
-                .arg(sub, pad(QStringLiteral("1 + (x + k) % 5000"), 5), pad(sub, 2)));
+                .arg(sub, pad(QStringLiteral("1 + (x + k) % 5000"), 5), pad(sub, 2),
+                     // SQLite keeps each line's state group beside its state
+                     // (the line writer gives it); PostgreSQL computes it.
+                     Db::isPostgres(db) ? QString()
+                                        : QStringLiteral(", CASE WHEN h.flag = '4' THEN 2 WHEN h.flag IN ('2', '3') "
+                                                         "THEN 1 ELSE 0 END")));
     tx.commit();
     Db::exec(db, QStringLiteral("ANALYZE"));
     say(QStringLiteral("  done in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));

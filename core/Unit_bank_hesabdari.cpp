@@ -205,7 +205,7 @@ void Tbank::calculateKol(DataSet &kol)
         QSqlQuery s =
             Db::exec(m_db,
                      QStringLiteral("SELECT substr(moein,1,2), %1, %2 FROM mas_doc "
-                                    "WHERE r_year = ? AND flag > '1' GROUP BY substr(moein,1,2)")
+                                    "WHERE r_year = ? AND state_group > 0 GROUP BY substr(moein,1,2)")
                          .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
                      {year});
         while (s.next())

@@ -98,7 +98,7 @@ try {
                                                  : QStringLiteral("tafsily");
         QSqlQuery q = Db::exec(db,
                                QStringLiteral("SELECT %1, %2, %3, SUM(qty_bed), SUM(qty_bes) FROM mas_doc "
-                                              "WHERE r_year = ? AND flag IN ('2','3','4') AND r_date < ?%4 GROUP BY %1")
+                                              "WHERE r_year = ? AND state_group > 0 AND r_date < ?%4 GROUP BY %1")
                                    .arg(group, Db::sumMoney(QStringLiteral("bedehkar")),
                                         Db::sumMoney(QStringLiteral("bestankar")), range.sql),
                                QVariantList{year, date1} + range.binds);
@@ -122,7 +122,7 @@ try {
         db,
         QStringLiteral(
             "SELECT sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
-            "qty_bed, qty_bes FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date >= ? AND r_date <= ?%1 "
+            "qty_bed, qty_bes FROM mas_doc WHERE r_year = ? AND state_group > 0 AND r_date >= ? AND r_date <= ?%1 "
             "ORDER BY %2")
             .arg(range.sql, orderBy(kind, index)),
         QVariantList{year, date1, date2} + range.binds);
@@ -376,7 +376,7 @@ void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &yea
     QSqlQuery q = Db::exec(
         db,
         QStringLiteral(
-            "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ? "
+            "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND state_group > 0 AND moein >= ? "
             "AND moein <= ? AND r_date >= ? AND r_date <= ? ORDER BY moein, tafsily"),
         {year, PadWithZeros(moein1.trimmed(), 4), PadWithZeros(moein2.trimmed(), 4), date1, date2});
     into.appendQuery(q);
@@ -397,7 +397,7 @@ void tafsily_moein_(ReportRows &into, const QSqlDatabase &db, const QString &yea
     QSqlQuery q = Db::exec(
         db,
         QStringLiteral(
-            "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND tafsily >= ? "
+            "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND state_group > 0 AND tafsily >= ? "
             "AND tafsily <= ? AND r_date >= ? AND r_date <= ? ORDER BY tafsily, moein"),
         {year, PadWithZeros(tafsil1.trimmed(), 5), PadWithZeros(tafsil2.trimmed(), 5), date1, date2});
     into.appendQuery(q);
@@ -423,7 +423,7 @@ try {
     {
         QSqlQuery q = Db::exec(
             db,
-            QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND r_date <= ? "
+            QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND state_group > 0 AND r_date <= ? "
                            "AND moein >= ? AND moein <= ? GROUP BY moein")
                 .arg(Db::sumMoney(QStringLiteral("COALESCE(bedehkar,0) - COALESCE(bestankar,0)"))),
             {year, date2, moein1, moein2});

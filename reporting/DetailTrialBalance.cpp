@@ -34,14 +34,14 @@ Pairs pairs(const QSqlDatabase &db, const Request &r)
     // set most lines aside, come first and the state last (a quarter less
     // time for the eight columns).
     const QString dates = QStringLiteral("%1 >= ? AND %1 <= ?").arg(LedgerSql::plain(db, QStringLiteral("r_date")));
-    const QString issued = QStringLiteral(" AND ") + LedgerSql::pastIssued(db);
+    const QString issued = QStringLiteral(" AND ") + LedgerSql::pastIssued();
     const QString o = r.withOpening ? QString() : noOpening(db);
     const QString before = yesterday(r.fromDate);
     Pairs p;
     switch (r.layout) {
     case Layout::Four:
         // The period is the statement's own condition (see compute).
-        p.p1 = {LedgerSql::pastIssued(db) + o, {}};
+        p.p1 = {LedgerSql::pastIssued() + o, {}};
         break;
     case Layout::Six:
         p.p1 = {dates + o + issued, {r.yearStart, before}};
@@ -205,7 +205,7 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
 void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
 {
     const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
-    QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued(db) + QStringLiteral(" THEN CASE ");
+    QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued() + QStringLiteral(" THEN CASE ");
     if (r.layout == Layout::Eight)
         slot += QStringLiteral("WHEN type_sanad = 98 THEN 3 ");
     else if (!r.withOpening)

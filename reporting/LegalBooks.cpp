@@ -104,7 +104,7 @@ QList<Head> readHeads(const QSqlDatabase &db, const Request &r)
     Db::Reader q(db,
                  QStringLiteral("SELECT sanad_no, r_date, flag, sharh FROM list_asnad WHERE r_year = ? AND %1 "
                                 "AND r_date <= ? ORDER BY sanad_no")
-                     .arg(LedgerSql::pastIssued()),
+                     .arg(LedgerSql::headsPastIssued()),
                  {r.year, r.toDate});
     while (q.next())
         heads.append({q.toInt(0), q.toString(1), q.toString(2), q.toString(3)});

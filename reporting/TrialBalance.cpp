@@ -127,11 +127,11 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         // vouchers' counts are taken off the year's.
         select += QStringLiteral(", %1 FROM mas_doc WHERE r_year = ? AND %2 AND %3")
                       .arg(r.excluded.isEmpty() ? QStringLiteral("1") : QStringLiteral("COUNT(*)"),
-                           LedgerSql::pastIssued(db), upTo);
+                           LedgerSql::pastIssued(), upTo);
         binds << r.year << r.toDate;
     } else {
         select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2")
-                      .arg(upTo, LedgerSql::pastIssued(db));
+                      .arg(upTo, LedgerSql::pastIssued());
         binds << r.toDate << r.year;
     }
     if (range) {

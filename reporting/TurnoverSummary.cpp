@@ -54,7 +54,7 @@ Counts kataha_for_daftar(const QSqlDatabase &db, const QString &year, const QStr
         QStringLiteral("SELECT h.n, h.f, h.l, s.b, s.c FROM "
                        "(SELECT SUM(CASE WHEN COALESCE(flag,'') <> '4' THEN 1 ELSE 0 END) AS n, "
                        "MIN(sanad_no) AS f, MAX(sanad_no) AS l FROM list_asnad WHERE r_year = ?%1) h, "
-                       "(SELECT %3 AS b, %4 AS c FROM mas_doc WHERE r_year = ?%2 AND flag = '4') s")
+                       "(SELECT %3 AS b, %4 AS c FROM mas_doc WHERE r_year = ?%2 AND state_group = 2) s")
             .arg(heads, lines, Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
         binds);
     Counts c;

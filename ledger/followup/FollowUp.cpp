@@ -101,11 +101,11 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
         binds << m;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT tafsily, %1, %2, "
-                                          "MAX(CASE WHEN flag > '1' AND bedehkar > 0 THEN r_date END), "
-                                          "MAX(CASE WHEN flag > '1' AND bestankar > 0 THEN r_date END) "
+                                          "MAX(CASE WHEN state_group > 0 AND bedehkar > 0 THEN r_date END), "
+                                          "MAX(CASE WHEN state_group > 0 AND bestankar > 0 THEN r_date END) "
                                           "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
-                               .arg(Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bedehkar ELSE 0 END")),
-                                    Db::sumMoney(QStringLiteral("CASE WHEN flag > '1' THEN bestankar ELSE 0 END")),
+                               .arg(Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bedehkar ELSE 0 END")),
+                                    Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bestankar ELSE 0 END")),
                                     placeholders(int(moeins.size()))),
                            binds);
     struct Candidate {

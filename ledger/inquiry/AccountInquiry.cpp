@@ -53,7 +53,7 @@ try {
     QHash<int, Sums> out;
     QSqlQuery q = Db::exec(
         db,
-        QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') GROUP BY moein")
+        QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND state_group > 0 GROUP BY moein")
             .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
         {year});
     while (q.next()) {
@@ -75,7 +75,7 @@ try {
     // A range on moein: every code that begins with the general code.
     const int k = codeNumber(kol2);
     QString sql =
-        QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND flag IN ('2','3','4') AND moein >= ?")
+        QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND state_group > 0 AND moein >= ?")
             .arg(sumsSelect());
     QVariantList binds{year, kol2};
     if (k >= 0 && k < 99) {
@@ -157,7 +157,7 @@ try {
         sql += QStringLiteral(" AND tafsily2 = ?");
         binds << tafsily2;
     }
-    sql += QStringLiteral(" AND flag IN ('2','3','4') GROUP BY %1 ORDER BY %1").arg(column);
+    sql += QStringLiteral(" AND state_group > 0 GROUP BY %1 ORDER BY %1").arg(column);
 
     QStringList calc{QStringLiteral("name"),  QStringLiteral("bed"),   QStringLiteral("bes"),
                      QStringLiteral("mand"),  QStringLiteral("qtybd"), QStringLiteral("qty_bes"),

@@ -13,7 +13,7 @@ QVector<MoeinRow> moeinsOfDetail(const QSqlDatabase &db, const QString &year, qi
     const QString sql = QStringLiteral("SELECT g.moein, m.moein, m.mahiat, g.bed, g.bes FROM (SELECT moein, ") +
         Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" AS bed, ") +
         Db::sumMoney(QStringLiteral("bestankar")) +
-        QStringLiteral(" AS bes FROM mas_doc WHERE r_year = ? AND tafsily = ? AND flag IN ('2', '3', '4') "
+        QStringLiteral(" AS bes FROM mas_doc WHERE r_year = ? AND tafsily = ? AND state_group > 0 "
                        "GROUP BY moein) g LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein ORDER BY g.moein");
     QVector<MoeinRow> rows;
     QSqlQuery q = Db::exec(db, sql, {year, AccountCodes::detailText(detailCode), year});

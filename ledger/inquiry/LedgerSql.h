@@ -8,18 +8,18 @@
 
 namespace LedgerSql {
 
-/// Lines that have left the issued state (temporary, confirmed, final);
-/// statements that cannot take the function write the same text.
-inline QString pastIssued() { return QStringLiteral("flag IN ('2','3','4')"); }
+/// Voucher heads that have left the issued state (temporary, confirmed,
+/// final).
+inline QString headsPastIssued() { return QStringLiteral("flag IN ('2','3','4')"); }
 
-/// pastIssued() for a statement that tests every line of a year. SQLite
-/// looks each line's state up in a table it builds for a list of values; a
-/// range of the one-character states is two comparisons (over a year of a
-/// million lines, a fifth of a trial balance's reading).
-inline QString pastIssued(const QSqlDatabase &db)
-{
-    return Db::isPostgres(db) ? pastIssued() : QStringLiteral("flag BETWEEN '2' AND '4'");
-}
+/// Lines that have left the issued state. A line's state_group is the part
+/// of its state the reports read (0 issued, 1 temporary or confirmed,
+/// 2 final); the line table's covering indexes hold it, not the state, so a
+/// confirmation rewrites none of their entries.
+inline QString pastIssued() { return QStringLiteral("state_group > 0"); }
+
+/// Lines of final vouchers.
+inline QString finalLines() { return QStringLiteral("state_group = 2"); }
 
 /// A text column of digits and "/" (dates, codes) compared character by
 /// character. PostgreSQL otherwise compares through the database's locale,

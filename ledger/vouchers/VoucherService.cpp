@@ -115,6 +115,13 @@ const QString HeadColumns = QStringLiteral(
 
 } // namespace
 
+int stateGroup(const QString &flag)
+{
+    if (flag == FlagFinal)
+        return 2;
+    return flag == FlagTemporary || flag == FlagConfirmed ? 1 : 0;
+}
+
 QString stateName(const QString &flag)
 {
     const QString f = flag.trimmed();
@@ -299,16 +306,27 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
         }
     }
 
-    QStringList values(LineColumns.size());
-    values.last() = QStringLiteral("COALESCE(?, %1)").arg(Db::nowExpr(m_db));
-    Db::BulkWriter rows(m_db, QStringLiteral("mas_doc"), LineColumns, values);
+    // SQLite keeps each line's state group in a column of its own, given
+    // here (PostgreSQL computes it); a line written without it would be
+    // written twice, by the trigger that sets it.
+    const bool withGroup = !Db::isPostgres(m_db);
+    QStringList columns = LineColumns;
+    if (withGroup)
+        columns << QStringLiteral("state_group");
+    QStringList values(columns.size());
+    values[LineColumns.size() - 1] = QStringLiteral("COALESCE(?, %1)").arg(Db::nowExpr(m_db));
+    Db::BulkWriter rows(m_db, QStringLiteral("mas_doc"), columns, values);
+    static const qsizetype flagColumn = LineColumns.indexOf(QStringLiteral("flag"));
     for (const Line &l : lines) {
         int r = l.radif;
         if (r <= 0)
             r = ++radif;
         else
             radif = std::max(radif, r);
-        rows.add(lineValues(h, number, r, ++id, l));
+        QVariantList row = lineValues(h, number, r, ++id, l);
+        if (withGroup)
+            row << stateGroup(row.at(flagColumn).toString());
+        rows.add(row);
         radifs << r;
     }
     rows.finish();

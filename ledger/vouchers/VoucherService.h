@@ -37,6 +37,9 @@ inline const QString FlagIssued = QStringLiteral("1");
 inline const QString FlagTemporary = QStringLiteral("2");
 inline const QString FlagConfirmed = QStringLiteral("3");
 inline const QString FlagFinal = QStringLiteral("4");
+/// The part of a line's state the reports read (column state_group): 0
+/// issued or none, 1 temporary or confirmed, 2 final.
+int stateGroup(const QString &flag);
 /// The state's name as the windows show it ("صدور", "موقت", "تاييد", "قطعي").
 QString stateName(const QString &flag);
 

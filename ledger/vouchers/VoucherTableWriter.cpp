@@ -150,22 +150,19 @@ void alignLineStates(const QSqlDatabase &db, const QString &year)
                                 "mas_doc.sanad_no = s.sanad_no AND mas_doc.radif = s.radif"),
                  {year});
     else
-        // SQLite changes a line's entries in the indexes that hold its state
-        // in the order the lines are reached. An UPDATE reaches them in the
-        // order of the voucher number, all over those indexes; an upsert of
-        // the lines' own keys (each finds its line, so none is inserted)
-        // takes them in the order given, that of the subsidiary and detail
-        // accounts, the leading columns of most of those indexes. The heads
-        // come first (CROSS JOIN keeps SQLite to that order) and each one's
-        // lines are reached by the table's key, named here: without
-        // statistics SQLite takes the widest index, which holds every column
-        // read, and walks the whole year in it for each head.
+        // The heads come first (CROSS JOIN keeps SQLite to that order) and
+        // each one's lines are reached by the table's key, named here:
+        // without statistics SQLite takes the widest index, which holds every
+        // column read, and walks the whole year in it for each head. An
+        // upsert of the lines' own keys (each finds its line, so none is
+        // inserted) changes them in that order, the order of the table; no
+        // index holds a line's state.
         Db::exec(db,
                  QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, flag) SELECT d.r_year, d.sanad_no, "
                                 "d.radif, h.flag FROM list_asnad h CROSS JOIN mas_doc d INDEXED BY "
                                 "sqlite_autoindex_mas_doc_1 ON d.r_year = h.r_year AND "
                                 "d.sanad_no = h.sanad_no WHERE h.r_year = ? AND COALESCE(h.flag, '') <> "
-                                "COALESCE(d.flag, '') ORDER BY d.moein, d.tafsily "
+                                "COALESCE(d.flag, '') "
                                 "ON CONFLICT (r_year, sanad_no, radif) DO UPDATE SET flag = excluded.flag"),
                  {year});
 }

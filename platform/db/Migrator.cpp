@@ -58,6 +58,16 @@ QStringList splitStatements(const QString &script)
             continue;
         }
         if (c == QLatin1Char(';')) {
+            // A trigger's body holds statements of its own: it ends at the
+            // ";" after its END.
+            static const QRegularExpression trigger(QStringLiteral("^(\\{\\w+\\}\\s*)?CREATE\\s+TRIGGER\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression end(QStringLiteral("\\bEND$"), QRegularExpression::CaseInsensitiveOption);
+            const QString sofar = cur.trimmed();
+            if (trigger.match(sofar).hasMatch() && !end.match(sofar).hasMatch()) {
+                cur += c;
+                continue;
+            }
             if (!cur.trimmed().isEmpty())
                 out << cur.trimmed();
             cur.clear();
@@ -117,11 +127,16 @@ int apply(const QSqlDatabase &db, const QList<Migration> &migrations)
             continue;
         for (QString statement : splitStatements(adapt(m.sql, dialect))) {
             // "{PG}" marks a statement that only PostgreSQL needs (a column
-            // widened: SQLite keeps text of any length in any column).
+            // widened: SQLite keeps text of any length in any column),
+            // "{SQLITE}" one that only SQLite needs.
             if (statement.startsWith(QLatin1String("{PG}"))) {
                 if (dialect != SqlDialect::PostgreSQL)
                     continue;
                 statement = statement.mid(4).trimmed();
+            } else if (statement.startsWith(QLatin1String("{SQLITE}"))) {
+                if (dialect == SqlDialect::PostgreSQL)
+                    continue;
+                statement = statement.mid(8).trimmed();
             }
             try {
                 Db::exec(db, statement);

@@ -39,6 +39,7 @@ protected:
                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
                  {QStringLiteral("1403"), sanad, radif, QString::fromLatin1(moein), Money::fromRials(bed).toDb(),
                   Money::fromRials(bes).toDb(), QString::fromLatin1(flag)});
+        TestDb::settleLineGroups(db);
     }
     Tbank module;
 };

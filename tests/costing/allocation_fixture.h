@@ -82,6 +82,7 @@ public:
                  {Year, m_line, date, code(c), moein, rials > 0 ? raw(rials) : 0, rials < 0 ? raw(-rials) : 0, type,
                   correctionDate.isEmpty() ? QVariant() : QVariant(m_line + 1000),
                   correctionDate.isEmpty() ? QVariant() : QVariant(correctionDate), m_line});
+        TestDb::settleLineGroups(db);
     }
     /// The year's rows of j3 (or j33) as "receiver<sender=amount" texts, amounts plain.
     QStringList rows(const QString &table = QStringLiteral("j3")) const

@@ -51,5 +51,6 @@ protected:
                                 "bedehkar, bestankar, flag, name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {year, sanad, radif, moeinCode, t1, t2, t3, Money::fromRials(debit).toDb(),
                   Money::fromRials(credit).toDb(), flag, QStringLiteral("شرح")});
+        TestDb::settleLineGroups(db);
     }
 };

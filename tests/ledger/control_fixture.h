@@ -71,6 +71,7 @@ protected:
                      {Year, number, radif, date, QString::fromLatin1(l.moein), QString::fromLatin1(l.tafsily),
                       QStringLiteral("رديف %1").arg(radif), Money::fromRials(l.debit).toDb(),
                       Money::fromRials(l.credit).toDb(), flag, qint64(number) * 1000 + radif});
+            TestDb::settleLineGroups(db);
         }
     }
 

@@ -100,8 +100,8 @@ TEST_F(DetailInquiryTest, TheLinesKeepOneIndexByDetailAccount)
 {
     // The cost centres' own costs are read through the same index, widened.
     EXPECT_EQ(indexesByDetail(db),
-              QStringList{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, flag, r_date, bedehkar, bestankar, "
-                                         "type_sanad, sanad_eslah, date_eslah")});
+              QStringList{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, state_group, r_date, bedehkar, "
+                                         "bestankar, type_sanad, sanad_eslah, date_eslah")});
     const QStringList one{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, flag, r_date, bedehkar, bestankar")};
     Db::exec(db, QStringLiteral("DROP INDEX mas_doc_detail"));
     Db::exec(

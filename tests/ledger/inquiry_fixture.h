@@ -46,6 +46,7 @@ inline void addLine(const QSqlDatabase &db, const QString &year, int sanad, int 
              {year, sanad, radif, date, tafsily, moein, QStringLiteral("شرح %1-%2").arg(sanad).arg(radif), rials(bed),
               rials(bes), most.isEmpty() ? QStringLiteral("R%1").arg(100 - sanad) : most, QString::number(flag), type,
               tafsily2, QStringLiteral("00000"), qtyBed, qtyBes, ++id});
+    TestDb::settleLineGroups(db);
 }
 
 inline void addHead(const QSqlDatabase &db, const QString &year, int sanad, const QString &date, int flag, int type)

@@ -42,6 +42,7 @@ protected:
                      "bedehkar, bestankar, flag, type_sanad, most_no, T220, id) "
                      "VALUES ('1403', ?, ?, '1403/02/01', ?, ?, '00000', '00000', 'شرح', ?, ?, '3', 0, 'R1', ?, ?)"),
                  {sanad, radif, moein, tafsily, debit * 10000, credit * 10000, mark, sanad * 100 + radif});
+        TestDb::settleLineGroups(on);
     }
     static void head(const QSqlDatabase &on, int sanad)
     {

@@ -97,3 +97,86 @@ TEST(VoucherWriters, OnlyTheWritersWriteVoucherTables)
     // The scan reached the writers and recognised their statements.
     EXPECT_GT(writerStatements, 30);
 }
+
+// ---- the state group of each line --------------------------------------------
+
+#include "TestDatabase.h"
+#include "vouchers/VoucherService.h"
+#include "vouchers/VoucherTableWriter.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+class LineStateGroup : public DbTest {
+protected:
+    const QString Year = QStringLiteral("1402");
+
+    int voucher(const QString &flag)
+    {
+        Vouchers::Head h;
+        h.year = Year;
+        h.flag = flag;
+        h.date = QStringLiteral("1402/02/01");
+        Vouchers::Line debit, credit;
+        debit.moein = credit.moein = QStringLiteral("1101");
+        debit.tafsily = credit.tafsily = QStringLiteral("00000");
+        debit.debit = credit.credit = Money::fromRials(100);
+        return Vouchers::VoucherService(db, QStringLiteral("7")).appendVoucher(h, {debit, credit});
+    }
+    // Each voucher's lines as "number:group" (one entry when its lines agree),
+    // and the lines whose group is not their state's.
+    QStringList groups()
+    {
+        QStringList out;
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT sanad_no, MIN(state_group), MAX(state_group) FROM mas_doc "
+                                              "GROUP BY sanad_no ORDER BY sanad_no"));
+        while (q.next())
+            out << QStringLiteral("%1:%2")
+                       .arg(q.value(0).toInt())
+                       .arg(q.value(1) == q.value(2) ? q.value(1).toString() : QStringLiteral("mixed"));
+        return out;
+    }
+    int astray()
+    {
+        const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
+        return Db::scalar(db,
+                          QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE state_group %1 (CASE WHEN "
+                                         "flag = '4' THEN 2 WHEN flag IN ('2', '3') THEN 1 ELSE 0 END)")
+                              .arg(differs))
+            .toInt();
+    }
+};
+
+} // namespace
+
+// The reports read a line's state group (0 issued, 1 temporary or
+// confirmed, 2 final) instead of its state: it follows the state through
+// every writer, on SQLite by the line writer and a trigger, on PostgreSQL as
+// a computed column.
+TEST_F(LineStateGroup, FollowsTheStateThroughTheWriters)
+{
+    const int issued = voucher(Vouchers::FlagIssued), temporary = voucher(Vouchers::FlagTemporary),
+              final = voucher(Vouchers::FlagFinal);
+    EXPECT_EQ(groups(),
+              (QStringList{QStringLiteral("%1:0").arg(issued), QStringLiteral("%1:1").arg(temporary),
+                           QStringLiteral("%1:2").arg(final)}));
+
+    TransactionGuard tx(db);
+    VoucherTables::makeTemporary(db, Year, issued, issued);
+    EXPECT_EQ(groups().first(), QStringLiteral("%1:1").arg(issued));
+    VoucherTables::confirmHead(db, Year, issued);
+    VoucherTables::confirmLines(db, Year, issued);
+    EXPECT_EQ(groups().first(), QStringLiteral("%1:1").arg(issued));
+    VoucherTables::makeIssued(db, Year, issued);
+    EXPECT_EQ(groups().first(), QStringLiteral("%1:0").arg(issued));
+    // A line that strayed from its head is put back by the realignment.
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '4' WHERE sanad_no = ?"), {temporary});
+    VoucherTables::alignLineStates(db, Year);
+    EXPECT_EQ(groups().at(1), QStringLiteral("%1:2").arg(temporary));
+    VoucherTables::setLineColumn(db, Year, final, 1, QStringLiteral("flag"), Vouchers::FlagIssued);
+    EXPECT_EQ(groups().at(2), QStringLiteral("%1:mixed").arg(final));
+    EXPECT_EQ(astray(), 0);
+    tx.commit();
+}

@@ -15,6 +15,17 @@ TEST(Migrator, SplitsStatementsOutsideQuotesAndComments)
     EXPECT_EQ(s[2], QStringLiteral("INSERT INTO a VALUES ('it''s')"));
 }
 
+TEST(Migrator, KeepsATriggerBodyInOneStatement)
+{
+    const QStringList s = Migrator::splitStatements(
+        "CREATE TABLE a (x INTEGER, y INTEGER);\n"
+        "{SQLITE} CREATE TRIGGER a_y AFTER INSERT ON a BEGIN UPDATE a SET y = 1; SELECT 1; END;\n"
+        "INSERT INTO a (x) VALUES (1);");
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[1],
+              QStringLiteral("{SQLITE} CREATE TRIGGER a_y AFTER INSERT ON a BEGIN UPDATE a SET y = 1; SELECT 1; END"));
+}
+
 class MigratorDb : public DbTest {};
 
 TEST_F(MigratorDb, ShippedSchemaIsAppliedOnceAndRecorded)
@@ -47,6 +58,16 @@ TEST_F(MigratorDb, StatementsMarkedForPostgresRunThereAlone)
                         "INSERT INTO zz_w VALUES ('twenty characters xx')")}};
     Migrator::apply(db, extra);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT a FROM zz_w")).toString(), QStringLiteral("twenty characters xx"));
+}
+
+TEST_F(MigratorDb, StatementsMarkedForSqliteRunThereAlone)
+{
+    const QList<Migrator::Migration> extra = {
+        {9004, QStringLiteral("marked"),
+         QStringLiteral("CREATE TABLE zz_s (a INTEGER);\n{SQLITE} INSERT INTO zz_s VALUES (1);\n"
+                        "{PG} INSERT INTO zz_s VALUES (2)")}};
+    Migrator::apply(db, extra);
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT a FROM zz_s")).toInt(), Db::isPostgres(db) ? 2 : 1);
 }
 
 TEST_F(MigratorDb, TransactionGuardRollsBackUnlessCommitted)

@@ -147,6 +147,7 @@ TEST_F(BalanceCorrectionTest, AFailedRunLeavesLinesSumsAndTreeAsTheyWere)
                      "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, bedehkar, bestankar, flag, "
                      "type_sanad, id) VALUES ('1403', 11, ?, '1403/09/01', '1103', '00000', ?, 0, '2', 0, ?)"),
                  {radif, qint64(1) << 62, 1000 + radif});
+    TestDb::settleLineGroups(db);
     EXPECT_THROW(run(db, SmallYear::Year), UserError);
     EXPECT_EQ(
         Db::scalar(

@@ -59,6 +59,7 @@ protected:
                      "bestankar, sarresid, flag, id) VALUES (?,?,1,?,?,'00000','00000','x',?,?,?,'2',?)"),
                  {QString::fromUtf8(year), no, QString::fromUtf8(year) + QStringLiteral("/01/01"),
                   QString::fromUtf8(moein), rials(bed), rials(bes), QString::fromUtf8(due), no});
+        TestDb::settleLineGroups(db);
     }
 
     qint64 at(const Grid &g, int row, int column) { return g.rows.at(row).at(column).toLongLong(); }
