@@ -33,11 +33,15 @@ void copyLastYear(const QSqlDatabase &db)
     Db::exec(db,
              QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
                             "VALUES (1402, 1, 'سال مالي 1402', '1402/01/01', '1402/12/29')"));
+    // SQLite keeps each line's state group beside its state (PostgreSQL
+    // computes it): it is copied with the state.
+    const QString group = Db::isPostgres(db) ? QString() : QStringLiteral(", state_group");
     Db::exec(db,
              QStringLiteral(
                  "INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, tafsily, moein, bedehkar, bestankar, flag, "
-                 "type_sanad, id) SELECT '1402', sanad_no, radif, '1402' || substr(r_date, 5), tafsily, moein, "
-                 "bedehkar, bestankar, flag, type_sanad, id + 100000000 FROM mas_doc WHERE r_year = '1403'"));
+                 "type_sanad, id%1) SELECT '1402', sanad_no, radif, '1402' || substr(r_date, 5), tafsily, moein, "
+                 "bedehkar, bestankar, flag, type_sanad, id + 100000000%1 FROM mas_doc WHERE r_year = '1403'")
+                 .arg(group));
     guard.commit();
     Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE mas_doc") : QStringLiteral("ANALYZE"));
 }
