@@ -22,14 +22,13 @@
 
 namespace PR = ProductionReports;
 using Role = ProductionReportWindow::Role;
+using PR::CaptionFrom;
+using PR::CaptionMaterial;
+using PR::CaptionParty;
+using PR::CaptionProduct;
+using PR::CaptionTo;
 
 namespace {
-
-const QString CaptionFrom = QStringLiteral("از تاریخ");
-const QString CaptionTo = QStringLiteral("لغایت");
-const QString CaptionProduct = QStringLiteral("محصول");
-const QString CaptionParty = QStringLiteral("تفصیل");
-const QString CaptionMaterial = QStringLiteral("ماده اولیه");
 
 QList<ProductionReportWindow::FilterField> standardFilters(bool product, bool material)
 {
