@@ -1,12 +1,19 @@
 #include "InventoryWindows.h"
 
+#include "DataSet.h"
+#include "InventoryTexts.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/Unit_main_hesabdari.h"
+#include "windows/kit/PopupPanel.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
 
 namespace InventoryWindows {
 
@@ -26,6 +33,46 @@ QList<Kit::Field> accountRows(int firstEdit)
         rows.append(
             {MasterValues::accountCaption(i), QStringLiteral("Edit%1").arg(firstEdit + i), FieldKind::Number, 9});
     return rows;
+}
+
+std::pair<QPushButton *, QPushButton *> addSaveAndDelete(QWidget *parent, QBoxLayout *layout)
+{
+    auto *save = Kit::Button(parent, QStringLiteral("BitBtn1"), InventoryText::Save);
+    auto *remove = Kit::Button(parent, QStringLiteral("BitBtn2"), InventoryText::Delete);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(remove);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    return {save, remove};
+}
+
+AccountsAndList addAccountsAndList(QWidget *window, QVBoxLayout *layout, DataSet &rows, const QString &nameTitle)
+{
+    AccountsAndList lower;
+    Kit::FieldRows accountFields = Kit::MakeFieldRows(window, accountRows(3), 2);
+    lower.accounts = accountFields.fields;
+    layout->addLayout(accountFields.grid);
+    std::tie(lower.save, lower.remove) = addSaveAndDelete(window, layout);
+    lower.list = Kit::ListGrid(window, QStringLiteral("DBGrid1"));
+    layout->addWidget(lower.list, 1);
+    rows.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
+    rows.setTitle(QStringLiteral("name"), nameTitle);
+    for (int i = 0; i < 5; ++i)
+        rows.setTitle(MasterValues::AccountColumns.at(i), MasterValues::accountCaption(i));
+    return lower;
+}
+
+Kit::Keys masterKeys(QLineEdit *code, QLineEdit *name, const AccountsAndList &lower)
+{
+    QList<QWidget *> order = {code, name};
+    for (QLineEdit *e : lower.accounts)
+        order << e;
+    order << lower.save;
+    Kit::Keys keys;
+    keys.enterOrder = order;
+    keys.escapeCloses = QList<QWidget *>{code, name};
+    return keys;
 }
 
 MasterValues::AccountTexts accountTexts(const QList<QLineEdit *> &fields)

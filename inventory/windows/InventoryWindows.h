@@ -3,14 +3,20 @@
 // switch, and the five account fields of warehouses, groups and items.
 
 #include "MasterValues.h"
+#include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <functional>
 
+class DataSet;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTableView;
+class QVBoxLayout;
 class QWidget;
 
 namespace InventoryWindows {
@@ -22,6 +28,22 @@ void onFiscalYearChanged(QWidget *window, const std::function<void()> &reload);
 /// The rows of the five account fields, named `firstName` + 0 .. 4 (Edit3 ..
 /// Edit7 when the first is 3), in column order.
 QList<Kit::Field> accountRows(int firstEdit);
+/// The save and delete buttons (BitBtn1, BitBtn2) in a row of their own.
+std::pair<QPushButton *, QPushButton *> addSaveAndDelete(QWidget *parent, QBoxLayout *layout);
+/// The lower half of the warehouse and group windows: the five account
+/// fields (Edit3 .. Edit7), the save and delete buttons (BitBtn1, BitBtn2)
+/// and the list (DBGrid1) of `rows`, titled with the code, `nameTitle` and
+/// the accounts.
+struct AccountsAndList {
+    QList<QLineEdit *> accounts;
+    QPushButton *save = nullptr;
+    QPushButton *remove = nullptr;
+    QTableView *list = nullptr;
+};
+AccountsAndList addAccountsAndList(QWidget *window, QVBoxLayout *layout, DataSet &rows, const QString &nameTitle);
+/// Their keys: Enter goes code, name, the accounts, save; Escape closes
+/// from the code and the name.
+Kit::Keys masterKeys(QLineEdit *code, QLineEdit *name, const AccountsAndList &lower);
 /// The texts of the five account fields.
 MasterValues::AccountTexts accountTexts(const QList<QLineEdit *> &fields);
 /// Shows stored accounts (null as blank) in the five fields.

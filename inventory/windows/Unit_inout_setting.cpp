@@ -145,13 +145,7 @@ QWidget *TForm_inout_setting::makeTypeTab()
     Edit18 = noteFields[14];
     layout->addLayout(noteFields.grid);
 
-    BitBtn1 = Kit::Button(page, QStringLiteral("BitBtn1"), Save);
-    BitBtn2 = Kit::Button(page, QStringLiteral("BitBtn2"), Delete);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    std::tie(BitBtn1, BitBtn2) = InventoryWindows::addSaveAndDelete(page, layout);
     DBGrid1 = Kit::Named(new QTableWidget(page), QStringLiteral("DBGrid1"));
     DBGrid1->setColumnCount(static_cast<int>(gridColumns().size()));
     DBGrid1->setHorizontalHeaderLabels(GridTitles);

@@ -110,13 +110,7 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
     accounts = accountFields.fields.mid(0, 5);
     Edit15 = accountFields.fields.at(5);
     pageLayout->addLayout(accountFields.grid);
-    BitBtn1 = Kit::Button(page, QStringLiteral("BitBtn1"), Save);
-    BitBtn2 = Kit::Button(page, QStringLiteral("BitBtn2"), Delete);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    pageLayout->addLayout(buttons);
+    std::tie(BitBtn1, BitBtn2) = InventoryWindows::addSaveAndDelete(page, pageLayout);
     DBGrid1 = Kit::ListGrid(page, QStringLiteral("DBGrid1"));
     pageLayout->addWidget(DBGrid1, 1);
 
