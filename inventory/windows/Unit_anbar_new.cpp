@@ -25,10 +25,8 @@ using namespace InventoryText;
 TForm_anbar_new::TForm_anbar_new(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_anbar_new"), WarehouseCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *title = Kit::Label(this, QStringLiteral("Label1"), WarehouseCaption);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    QLabel *title = nullptr;
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &title, WarehouseCaption, QStringLiteral("Label1"));
 
     Kit::FieldRows rows =
         Kit::MakeFieldRows(this,

@@ -89,10 +89,7 @@ DataSet &products() { return bank_sanati()->time_jazb; }
 
 TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("Form_price_kala"), TitleBudget, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), TitleBudget);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, TitleBudget, QStringLiteral("Label1"));
     month = Kit::Hidden<QLabel>(this, QStringLiteral("month"));
     month->setText(QStringLiteral("0"));
     Label28 = Kit::Hidden<QLabel>(this, QStringLiteral("Label28"));

@@ -54,10 +54,7 @@ enum FigureRow { ROutput, RTime, RAbsorbable, RMaterial, RRateW, RRateD, RRateS,
 TForm_price_vagei_va_bodjeh::TForm_price_vagei_va_bodjeh(QWidget *parent)
     : KitWindow(QStringLiteral("Form_price_vagei_va_bodjeh"), MenuCompare, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), MenuCompare);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, MenuCompare, QStringLiteral("Label1"));
     month = Kit::Hidden<QLabel>(this, QStringLiteral("month"));
     Label28 = Kit::Hidden<QLabel>(this, QStringLiteral("Label28"));
     tedad = Kit::Hidden<QLabel>(this, QStringLiteral("tedad"));
