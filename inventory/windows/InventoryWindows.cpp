@@ -35,6 +35,14 @@ QList<Kit::Field> accountRows(int firstEdit)
     return rows;
 }
 
+QVBoxLayout *addWarehouseHead(QWidget *window, const QString &caption, QLabel **title, QLabel **warehouse,
+                              const QString &warehouseName)
+{
+    QVBoxLayout *layout = Kit::HeadedLayout(window, title, caption, QStringLiteral("Label1"));
+    *warehouse = Kit::Hidden<QLabel>(window, warehouseName);
+    return layout;
+}
+
 std::pair<QPushButton *, QPushButton *> addSaveAndDelete(QWidget *parent, QBoxLayout *layout)
 {
     auto *save = Kit::Button(parent, QStringLiteral("BitBtn1"), InventoryText::Save);
@@ -91,11 +99,14 @@ void showAccounts(const QList<QLineEdit *> &fields, const QVariantList &values)
 
 QString fieldText(const QVariant &value) { return value.isValid() && !value.isNull() ? value.toString() : QString(); }
 
-void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse, const QString &caption)
+void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse, const QString &caption,
+                      const std::function<void()> &prepare)
 {
     warehouseLabel->setText(QString::number(warehouse));
     window->setWindowTitle(caption);
     heading->setText(caption);
+    if (prepare)
+        prepare();
     window->show();
     window->raise();
     window->activateWindow();

@@ -28,6 +28,11 @@ void onFiscalYearChanged(QWidget *window, const std::function<void()> &reload);
 /// The rows of the five account fields, named `firstName` + 0 .. 4 (Edit3 ..
 /// Edit7 when the first is 3), in column order.
 QList<Kit::Field> accountRows(int firstEdit);
+/// The top of a window of one warehouse: its vertical layout, returned,
+/// with the centred title (Label1, into `title`) and the hidden label that
+/// keeps the warehouse's code (named `warehouseName`, into `warehouse`).
+QVBoxLayout *addWarehouseHead(QWidget *window, const QString &caption, QLabel **title, QLabel **warehouse,
+                              const QString &warehouseName);
 /// The save and delete buttons (BitBtn1, BitBtn2) in a row of their own.
 std::pair<QPushButton *, QPushButton *> addSaveAndDelete(QWidget *parent, QBoxLayout *layout);
 /// The lower half of the warehouse and group windows: the five account
@@ -52,7 +57,8 @@ void showAccounts(const QList<QLineEdit *> &fields, const QVariantList &values);
 QString fieldText(const QVariant &value);
 /// Brings up a per-warehouse window opened from its menu item: the
 /// warehouse code into its hidden label, the item's caption as its title
-/// and heading.
-void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse, const QString &caption);
+/// and heading; then `prepare`, when given, before the window is shown.
+void showForWarehouse(QWidget *window, QLabel *warehouseLabel, QLabel *heading, int warehouse, const QString &caption,
+                      const std::function<void()> &prepare = {});
 
 } // namespace InventoryWindows

@@ -46,12 +46,8 @@ QComboBox *combo(QWidget *parent, const QString &name, const QString &caption)
 
 TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_kala"), ItemsCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), ItemsCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label19 = Kit::Label(this, QStringLiteral("Label19"));
-    Label19->hide();
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, ItemsCaption, &Label1, &Label19, QStringLiteral("Label19"));
     PageControl1 = Kit::Named(new QTabWidget(this), QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
 
@@ -248,16 +244,12 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
 
 void TForm_kala::open(int warehouse, const QString &caption)
 {
-    Label19->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    PageControl1->setCurrentIndex(0);
-    // The warehouse's name is part of the caption the window registers with.
-    runAction([this] { reload(); });
-    formCode();
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label19, Label1, warehouse, caption, [this] {
+        PageControl1->setCurrentIndex(0);
+        // The warehouse's name is part of the caption the window registers with.
+        runAction([this] { reload(); });
+        formCode();
+    });
     Edit2->setFocus();
 }
 

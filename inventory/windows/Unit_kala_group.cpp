@@ -27,12 +27,8 @@ using namespace InventoryText;
 TForm_kala_group::TForm_kala_group(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_kala_group"), GroupsCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), GroupsCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label4 = Kit::Label(this, QStringLiteral("Label4"));
-    Label4->hide();
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, GroupsCaption, &Label1, &Label4, QStringLiteral("Label4"));
     ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), QStringLiteral("انبار"));
     ComboBox1->setEnabled(false);
     auto *top = new QHBoxLayout;
@@ -73,14 +69,10 @@ TForm_kala_group::TForm_kala_group(QWidget *parent)
 
 void TForm_kala_group::open(int warehouse, const QString &caption)
 {
-    Label4->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    formCode();
-    runAction([this] { reload(); });
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label4, Label1, warehouse, caption, [this] {
+        formCode();
+        runAction([this] { reload(); });
+    });
 }
 
 int TForm_kala_group::warehouse() const { return Label4->text().toInt(); }
