@@ -20,7 +20,7 @@ using namespace CostPriceText;
 
 namespace CostPriceWidgets {
 
-QHBoxLayout *makeChoice(QWidget *window, ChoiceRow &row)
+QHBoxLayout *makeChoice(QWidget *window, const ChoiceRow &row)
 {
     row.code = Kit::Named(new QComboBox(window), QStringLiteral("ComboBox1"), ColCode);
     row.code->setEditable(true);

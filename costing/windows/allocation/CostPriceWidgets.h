@@ -21,16 +21,18 @@ class QWidget;
 
 namespace CostPriceWidgets {
 
+/// The window's members that hold the choice's controls.
 struct ChoiceRow {
-    QComboBox *code = nullptr;       // ComboBox1
-    QComboBox *name = nullptr;       // ComboBox2
-    QComboBox *centre = nullptr;     // ComboBox3
-    QComboBox *centreName = nullptr; // ComboBox4
-    QLabel *unit = nullptr;          // sharh_vahed
+    QComboBox *&code;       // ComboBox1
+    QComboBox *&name;       // ComboBox2
+    QComboBox *&centre;     // ComboBox3
+    QComboBox *&centreName; // ComboBox4
+    QLabel *&unit;          // sharh_vahed
 };
 
-/// The choice's controls on `window` (the product code editable), laid out.
-QHBoxLayout *makeChoice(QWidget *window, ChoiceRow &row);
+/// The choice's controls on `window` (the product code editable) into the
+/// row's members, laid out.
+QHBoxLayout *makeChoice(QWidget *window, const ChoiceRow &row);
 /// Choosing a name in `names` chooses the code at the same place.
 void followNames(QComboBox *names, QComboBox *codes);
 /// The products of `products` into the code and name lists, each code once.

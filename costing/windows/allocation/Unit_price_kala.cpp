@@ -101,11 +101,6 @@ TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("
     code_form->setText(QStringLiteral("1022"));
 
     layout->addLayout(CostPriceWidgets::makeChoice(this, m_choice));
-    ComboBox1 = m_choice.code;
-    ComboBox2 = m_choice.name;
-    ComboBox3 = m_choice.centre;
-    ComboBox4 = m_choice.centreName;
-    sharh_vahed = m_choice.unit;
     ComboBox3->setEditable(true);
 
     auto *split = new QSplitter(Qt::Horizontal, this);

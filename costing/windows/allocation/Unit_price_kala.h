@@ -84,7 +84,7 @@ protected:
     QString registrationVariant() const override;
 
 private:
-    CostPriceWidgets::ChoiceRow m_choice;
+    CostPriceWidgets::ChoiceRow m_choice{ComboBox1, ComboBox2, ComboBox3, ComboBox4, sharh_vahed};
     CostPrice::Period period() const;
     void fillProducts();
     void fillCentres();

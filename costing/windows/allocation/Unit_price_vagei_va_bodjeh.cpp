@@ -60,11 +60,6 @@ TForm_price_vagei_va_bodjeh::TForm_price_vagei_va_bodjeh(QWidget *parent)
     tedad = Kit::Hidden<QLabel>(this, QStringLiteral("tedad"));
 
     layout->addLayout(CostPriceWidgets::makeChoice(this, m_choice));
-    ComboBox1 = m_choice.code;
-    ComboBox2 = m_choice.name;
-    ComboBox3 = m_choice.centre;
-    ComboBox4 = m_choice.centreName;
-    sharh_vahed = m_choice.unit;
 
     // cost panel: budget beside actual
     Panel2 = Kit::Named(new QWidget(this), QStringLiteral("Panel2"));

@@ -71,7 +71,7 @@ protected:
     void activated() override;
 
 private:
-    CostPriceWidgets::ChoiceRow m_choice;
+    CostPriceWidgets::ChoiceRow m_choice{ComboBox1, ComboBox2, ComboBox3, ComboBox4, sharh_vahed};
     CostPrice::Period period() const;
     void fillProducts();
     void productChosen();
