@@ -31,6 +31,7 @@ protected:
     /// A detail-code field over the groups of a settings column.
     DetailCodeField *codeField(QLineEdit *edit, QLabel *nameLabel, const QString &settingColumn);
     /// The lines' grid (DBGrid1) added to `layout`, and under it the total
-    /// of the materials used, whose figure label (Label15) goes to `total`.
+    /// of the materials used, whose figure label (Label15) goes to `total`
+    /// (the sheets, the consigned materials and the reports of them).
     LedgerGrid *addLinesGrid(QVBoxLayout *layout, QLabel *&total);
 };
