@@ -18,15 +18,12 @@ using namespace BudgetText;
 
 TForm_material_use::Kind TForm_material_use::budgetReport()
 {
-    return {.name = QStringLiteral("Form_report_masrafi_mavad_bodjeh"),
-            .caption = BudgetReportCaption,
-            .exportCaption = ExportExcel,
-            .titles = {{QStringLiteral("code"), Code},
-                       {QStringLiteral("name"), Description},
-                       {QStringLiteral("price"), Price},
-                       {QStringLiteral("meghdar"), Quantity},
-                       {QStringLiteral("mablagh"), Amount}},
-            .read = MaterialConsumption::openBudgetReport};
+    return {
+        .name = QStringLiteral("Form_report_masrafi_mavad_bodjeh"),
+        .caption = BudgetReportCaption,
+        .exportCaption = ExportExcel,
+        .titles = {{"code", Code}, {"name", Description}, {"price", Price}, {"meghdar", Quantity}, {"mablagh", Amount}},
+        .read = MaterialConsumption::openBudgetReport};
 }
 
 TForm_material_use::Kind TForm_material_use::inProducts()
@@ -34,15 +31,15 @@ TForm_material_use::Kind TForm_material_use::inProducts()
     return {.name = QStringLiteral("Form_mavad_masrafi_dar_mahsool"),
             .caption = InProductsCaption,
             .exportCaption = Export,
-            .titles = {{QStringLiteral("code"), RawCode},
-                       {QStringLiteral("name"), RawName},
-                       {QStringLiteral("code_mahsool"), ProductCode},
-                       {QStringLiteral("tolid"), OutputAmount},
-                       {QStringLiteral("meghdar"), StandardUse},
-                       {QStringLiteral("pert"), StandardWaste},
-                       {QStringLiteral("masraf_estandard"), TotalStandardUse},
-                       {QStringLiteral("pert_estandard"), TotalStandardWaste},
-                       {QStringLiteral("tot"), GrandTotalUse}},
+            .titles = {{"code", RawCode},
+                       {"name", RawName},
+                       {"code_mahsool", ProductCode},
+                       {"tolid", OutputAmount},
+                       {"meghdar", StandardUse},
+                       {"pert", StandardWaste},
+                       {"masraf_estandard", TotalStandardUse},
+                       {"pert_estandard", TotalStandardWaste},
+                       {"tot", GrandTotalUse}},
             .read = MaterialConsumption::openInProducts,
             .fitColumns = true,
             .width = 900};
@@ -54,7 +51,7 @@ TForm_material_use::TForm_material_use(Kind kind, QWidget *parent)
 {
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), m_kind.exportCaption);
     for (const auto &[field, title] : m_kind.titles)
-        q.setTitle(field, title);
+        q.setTitle(QLatin1String(field), title);
     auto *layout = new QVBoxLayout(this);
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&q);

@@ -25,7 +25,7 @@ public:
         QString name;
         QString caption;
         QString exportCaption;
-        QList<std::pair<QString, QString>> titles;
+        QList<std::pair<const char *, QString>> titles;
         std::function<void(DataSet &, const QSqlDatabase &, const QString &)> read;
         bool fitColumns = false;
         int width = 700;
