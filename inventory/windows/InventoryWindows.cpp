@@ -55,9 +55,9 @@ std::pair<QPushButton *, QPushButton *> addSaveAndDelete(QWidget *parent, QBoxLa
     return {save, remove};
 }
 
-AccountsAndList addAccountsAndList(QWidget *window, QVBoxLayout *layout, DataSet &rows, const QString &nameTitle)
+void addAccountsAndList(QWidget *window, QVBoxLayout *layout, DataSet &rows, const QString &nameTitle,
+                        const AccountsAndList &lower)
 {
-    AccountsAndList lower;
     Kit::FieldRows accountFields = Kit::MakeFieldRows(window, accountRows(3), 2);
     lower.accounts = accountFields.fields;
     layout->addLayout(accountFields.grid);
@@ -68,7 +68,6 @@ AccountsAndList addAccountsAndList(QWidget *window, QVBoxLayout *layout, DataSet
     rows.setTitle(QStringLiteral("name"), nameTitle);
     for (int i = 0; i < 5; ++i)
         rows.setTitle(MasterValues::AccountColumns.at(i), MasterValues::accountCaption(i));
-    return lower;
 }
 
 Kit::Keys masterKeys(QLineEdit *code, QLineEdit *name, const AccountsAndList &lower)

@@ -35,17 +35,20 @@ QVBoxLayout *addWarehouseHead(QWidget *window, const QString &caption, QLabel **
                               const QString &warehouseName);
 /// The save and delete buttons (BitBtn1, BitBtn2) in a row of their own.
 std::pair<QPushButton *, QPushButton *> addSaveAndDelete(QWidget *parent, QBoxLayout *layout);
-/// The lower half of the warehouse and group windows: the five account
-/// fields (Edit3 .. Edit7), the save and delete buttons (BitBtn1, BitBtn2)
-/// and the list (DBGrid1) of `rows`, titled with the code, `nameTitle` and
-/// the accounts.
+/// The window's members that hold the lower half of the warehouse and group
+/// windows.
 struct AccountsAndList {
-    QList<QLineEdit *> accounts;
-    QPushButton *save = nullptr;
-    QPushButton *remove = nullptr;
-    QTableView *list = nullptr;
+    QList<QLineEdit *> &accounts;
+    QPushButton *&save;
+    QPushButton *&remove;
+    QTableView *&list;
 };
-AccountsAndList addAccountsAndList(QWidget *window, QVBoxLayout *layout, DataSet &rows, const QString &nameTitle);
+/// That lower half into the members of `into`: the five account fields
+/// (Edit3 .. Edit7), the save and delete buttons (BitBtn1, BitBtn2) and the
+/// list (DBGrid1) of `rows`, titled with the code, `nameTitle` and the
+/// accounts.
+void addAccountsAndList(QWidget *window, QVBoxLayout *layout, DataSet &rows, const QString &nameTitle,
+                        const AccountsAndList &into);
 /// Their keys: Enter goes code, name, the accounts, save; Escape closes
 /// from the code and the name.
 Kit::Keys masterKeys(QLineEdit *code, QLineEdit *name, const AccountsAndList &lower);

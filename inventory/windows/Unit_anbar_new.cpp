@@ -56,12 +56,8 @@ TForm_anbar_new::TForm_anbar_new(QWidget *parent)
     choices->addLayout(kindBox);
     layout->addLayout(choices);
 
-    const InventoryWindows::AccountsAndList lower =
-        InventoryWindows::addAccountsAndList(this, layout, m_list, QStringLiteral("نام انبار"));
-    accounts = lower.accounts;
-    BitBtn1 = lower.save;
-    BitBtn2 = lower.remove;
-    DBGrid1 = lower.list;
+    const InventoryWindows::AccountsAndList lower{accounts, BitBtn1, BitBtn2, DBGrid1};
+    InventoryWindows::addAccountsAndList(this, layout, m_list, QStringLiteral("نام انبار"), lower);
     setList(DBGrid1, &m_list);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_anbar_new::BitBtn1Click);

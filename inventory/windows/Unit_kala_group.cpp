@@ -42,12 +42,8 @@ TForm_kala_group::TForm_kala_group(QWidget *parent)
     Edit1 = rows[0];
     Edit2 = rows[1];
     layout->addLayout(rows.grid);
-    const InventoryWindows::AccountsAndList lower =
-        InventoryWindows::addAccountsAndList(this, layout, m_groups, QStringLiteral("شرح"));
-    accounts = lower.accounts;
-    BitBtn1 = lower.save;
-    BitBtn2 = lower.remove;
-    DBGrid1 = lower.list;
+    const InventoryWindows::AccountsAndList lower{accounts, BitBtn1, BitBtn2, DBGrid1};
+    InventoryWindows::addAccountsAndList(this, layout, m_groups, QStringLiteral("شرح"), lower);
     setList(DBGrid1, &m_groups);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_kala_group::BitBtn1Click);
