@@ -11,6 +11,20 @@
 
 namespace CostCentres {
 
+QHash<qint64, QString> namesByCode(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    QHash<qint64, QString> names;
+    QSqlQuery q = Db::exec(db, sql, binds);
+    while (q.next())
+        names.insert(Db::toInt64(q.value(0)), q.value(1).toString());
+    return names;
+}
+
+QHash<qint64, QString> centreNames(const QSqlDatabase &db, const QString &year)
+{
+    return namesByCode(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+}
+
 QString centreCode(qint64 detailCode) { return PadWithZeros(QString::number(detailCode), 5); }
 
 QString quantityColumn(int mode)

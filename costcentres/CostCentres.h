@@ -9,6 +9,7 @@
 
 #include "Money.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -16,6 +17,11 @@
 #include <QVariant>
 
 namespace CostCentres {
+
+/// Names by code from a statement that selects a code and a name.
+QHash<qint64, QString> namesByCode(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// The names of the year's detail accounts of centres (accountent) by code.
+QHash<qint64, QString> centreNames(const QSqlDatabase &db, const QString &year);
 
 /// The five-digit text of a centre's detail-account code (123 -> "00123").
 QString centreCode(qint64 detailCode);

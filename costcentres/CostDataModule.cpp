@@ -11,15 +11,6 @@ namespace CostDataModule {
 
 namespace {
 
-QHash<qint64, QString> namesOf(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
-{
-    QHash<qint64, QString> names;
-    QSqlQuery q = Db::exec(db, sql, binds);
-    while (q.next())
-        names.insert(Db::toInt64(q.value(0)), q.value(1).toString());
-    return names;
-}
-
 QString nameOf(const QHash<qint64, QString> &names, const QVariant &code)
 {
     if (!code.isValid() || code.isNull() || code.toString().trimmed().isEmpty())
@@ -33,10 +24,7 @@ QString yearOf(const DataSet &ds)
     return ds.rowCount() > 0 ? ds.value(0, QStringLiteral("r_year")).toString() : QString();
 }
 
-QHash<qint64, QString> centreNames(const DataSet &ds)
-{
-    return namesOf(ds.database(), QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {yearOf(ds)});
-}
+QHash<qint64, QString> centreNames(const DataSet &ds) { return CostCentres::centreNames(ds.database(), yearOf(ds)); }
 
 } // namespace
 
@@ -48,8 +36,9 @@ void setUp(Tbank_sanati &module)
             if (ds.rowCount() == 0)
                 return;
             const QSqlDatabase db = ds.database();
-            const auto bases = namesOf(db, QStringLiteral("SELECT code, name FROM mabnaye_tashim"), {});
-            const auto types = namesOf(db, QStringLiteral("SELECT code, name FROM type_moein"), {});
+            const auto bases =
+                CostCentres::namesByCode(db, QStringLiteral("SELECT code, name FROM mabnaye_tashim"), {});
+            const auto types = CostCentres::namesByCode(db, QStringLiteral("SELECT code, name FROM type_moein"), {});
             const auto centres = centreNames(ds);
             for (int row = 0; row < ds.rowCount(); ++row) {
                 ds.setValue(row, QStringLiteral("makaz_tashim"),
@@ -71,16 +60,21 @@ void setUp(Tbank_sanati &module)
     module.j4.setMoneyFields({QStringLiteral("meghdar")});
 }
 
-void install()
+void addSetUp(bool &installed, void (*setUp)(Tbank_sanati &))
 {
-    static bool installed = false;
     if (installed)
         return;
     installed = true;
-    addDataModuleHook([](QObject *) {
+    addDataModuleHook([setUp](QObject *) {
         if (Tbank_sanati *m = bank_sanati())
             setUp(*m);
     });
+}
+
+void install()
+{
+    static bool installed = false;
+    addSetUp(installed, setUp);
 }
 
 void openCentres(Tbank_sanati &module, const QSqlDatabase &db, const QString &year)

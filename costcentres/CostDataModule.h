@@ -18,6 +18,9 @@ namespace CostDataModule {
 void setUp(Tbank_sanati &module);
 /// Adds the start-up hook that sets up bank_sanati when it is made.
 void install();
+/// Adds a start-up hook that runs `setUp` on bank_sanati when it is made,
+/// unless `installed` says it was added already (then sets it).
+void addSetUp(bool &installed, void (*setUp)(Tbank_sanati &));
 
 /// "select * from j1 where r_year=" year " order by olaviat".
 void openCentres(Tbank_sanati &module, const QSqlDatabase &db, const QString &year);

@@ -27,10 +27,7 @@ enum { Priority, Code, Name, Amount };
 TForm_sabt_magadir_tashim_sarbar::TForm_sabt_magadir_tashim_sarbar(QWidget *parent)
     : KitWindow(QStringLiteral("Form_sabt_magadir_tashim_sarbar"), YearTitle.trimmed(), parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), YearTitle);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, YearTitle, QStringLiteral("Label1"));
     Label6 = Kit::Label(this, QStringLiteral("Label6"), QStringLiteral("0"));
     Label6->hide();
     code_form = Kit::Label(this, QStringLiteral("code_form"), QStringLiteral("1019"));

@@ -22,10 +22,7 @@ using namespace CostText;
 TForm_tashim_sarbar::TForm_tashim_sarbar(QWidget *parent)
     : KitWindow(QStringLiteral("Form_tashim_sarbar"), TableCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), TableCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, TableCaption, QStringLiteral("Label1"));
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     // Read-only: every key pressed in the grid is discarded but Escape,
     // which closes the window.

@@ -481,6 +481,21 @@ std::function<void(int)> reporter(const Progress &progress, int total)
     return [progress, total](int done) { progress(done, total); };
 }
 
+/// The actual side of a period's run, inside its guard: the senders, the
+/// step-down of the months' figures (rows and month sums to `decimals`)
+/// into j3, and the table view.
+void actualStepDown(Outcome &out, const QSqlDatabase &db, const QString &year, const QList<CostMonths::Month> &months,
+                    int decimals, const Views &views, const Progress &progress)
+{
+    out.senders = sendersOf(db, year);
+    const Figures figures = actualFigures(db, year, months);
+    out.rows = stepDown(out.senders, quantitiesOf(db, year), figures, {Side::Actual, months, decimals},
+                        reporter(progress, static_cast<int>(out.senders.size())));
+    replaceRows(db, QStringLiteral("j3"), year, out.rows);
+    if (views.table)
+        openTable(*views.table, db, year, QStringLiteral("j3"), Layout::Period, out.senders, figures, true);
+}
+
 } // namespace
 
 // ---- the runs ------------------------------------------------------------------
@@ -491,13 +506,7 @@ Outcome AllocateOverheadForPeriod(const QSqlDatabase &db, const QString &year, C
     const QList<CostMonths::Month> months = monthsOf(first, count);
     RunGuard guard(db, year);
     Outcome out;
-    out.senders = sendersOf(db, year);
-    const Figures figures = actualFigures(db, year, months);
-    out.rows = stepDown(out.senders, quantitiesOf(db, year), figures, {Side::Actual, months, 0},
-                        reporter(progress, static_cast<int>(out.senders.size())));
-    replaceRows(db, QStringLiteral("j3"), year, out.rows);
-    if (views.table)
-        openTable(*views.table, db, year, QStringLiteral("j3"), Layout::Period, out.senders, figures, true);
+    actualStepDown(out, db, year, months, 0, views, progress);
     if (views.products)
         openPeriodProducts(*views.products, db, year, months);
     if (views.materials) {
@@ -569,13 +578,7 @@ Outcome AllocateOverheadForMonth(const QSqlDatabase &db, const QString &year, Co
         throw std::out_of_range("month position");
     RunGuard guard(db, year);
     Outcome out;
-    out.senders = sendersOf(db, year);
-    const Figures figures = actualFigures(db, year, months);
-    out.rows = stepDown(out.senders, quantitiesOf(db, year), figures, {Side::Actual, months, 2},
-                        reporter(progress, static_cast<int>(out.senders.size())));
-    replaceRows(db, QStringLiteral("j3"), year, out.rows);
-    if (views.table)
-        openTable(*views.table, db, year, QStringLiteral("j3"), Layout::Period, out.senders, figures, true);
+    actualStepDown(out, db, year, months, 2, views, progress);
     if (views.products)
         openMonthProducts(*views.products, db, year, month);
     if (views.materials)

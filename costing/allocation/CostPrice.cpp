@@ -96,6 +96,22 @@ struct RawLine {
     double meghdar = 0, pert = 0;
 };
 
+/// A shown line (of the cost price or of the comparison) with what its
+/// formulation line gives it.
+template <class Shown> Shown shownLine(const RawLine &l)
+{
+    Shown line;
+    line.lineNo = l.lineNo;
+    line.kind = l.kind;
+    line.code = l.code;
+    line.name = l.name;
+    line.unit = l.unit;
+    line.fi = l.fi;
+    line.meghdar = l.meghdar;
+    line.pert = l.pert;
+    return line;
+}
+
 QList<RawLine> linesOf(const QSqlDatabase &db, const QString &year, const QString &product)
 {
     QList<RawLine> out;
@@ -284,15 +300,7 @@ Result ComputeProductCostPrice(const QSqlDatabase &db, const QString &year, cons
     const qint64 wholeOutput = static_cast<qint64>(std::nearbyint(r.output));
     Money running;
     for (const RawLine &l : raw) {
-        Line line;
-        line.lineNo = l.lineNo;
-        line.kind = l.kind;
-        line.code = l.code;
-        line.name = l.name;
-        line.unit = l.unit;
-        line.fi = l.fi;
-        line.meghdar = l.meghdar;
-        line.pert = l.pert;
+        Line line = shownLine<Line>(l);
         double x = 0, y = 0;
         if (!period.isBudget() && used.contains(l.code)) {
             const QVariantList m = used.value(l.code);
@@ -571,16 +579,8 @@ Comparison ComputeBudgetAndActualCostPrice(const QSqlDatabase &db, const QString
     Money budgetMaterial;
     long double actualMaterial = 0;
     for (const RawLine &l : linesOf(db, year, product)) {
-        ComparisonLine line;
-        line.lineNo = l.lineNo;
-        line.kind = l.kind;
-        line.code = l.code;
-        line.name = l.name;
-        line.unit = l.unit;
-        line.fi = l.fi;
+        ComparisonLine line = shownLine<ComparisonLine>(l);
         line.fi_vagei = l.fiVagei;
-        line.meghdar = l.meghdar;
-        line.pert = l.pert;
         double x = 0, y = 1;
         if (used.contains(l.code)) {
             const QVariantList m = used.value(l.code);

@@ -1,5 +1,7 @@
 #include "BudgetDataModule.h"
 
+#include "CostCentres.h"
+#include "CostDataModule.h"
 #include "DataSet.h"
 #include "Lookups.h"
 #include "ProductionBudget.h"
@@ -13,14 +15,7 @@ namespace BudgetDataModule {
 
 namespace {
 
-QHash<qint64, QString> names(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {})
-{
-    QHash<qint64, QString> out;
-    QSqlQuery q = Db::exec(db, sql, binds);
-    while (q.next())
-        out.insert(Db::toInt64(q.value(0)), q.value(1).toString());
-    return out;
-}
+using CostCentres::namesByCode;
 
 QString byNumber(const QHash<qint64, QString> &table, const QVariant &code)
 {
@@ -52,7 +47,7 @@ void setUp(Tbank_sanati &module)
     module.bodjeh_mavad.setCalculatedFields({QStringLiteral("sharh_vahed")}, [](DataSet &ds) {
         if (ds.rowCount() == 0)
             return;
-        const auto units = names(ds.database(), QStringLiteral("SELECT code, name FROM vahed"));
+        const auto units = namesByCode(ds.database(), QStringLiteral("SELECT code, name FROM vahed"));
         for (int row = 0; row < ds.rowCount(); ++row)
             ds.setValue(row, QStringLiteral("sharh_vahed"), byNumber(units, ds.value(row, QStringLiteral("vahed"))));
     });
@@ -65,10 +60,9 @@ void setUp(Tbank_sanati &module)
             if (ds.rowCount() == 0)
                 return;
             const QString year = ds.value(0, QStringLiteral("r_year")).toString();
-            const auto materials =
-                names(ds.database(), QStringLiteral("SELECT code, name FROM bodjeh_mavad WHERE r_year = ?"), {year});
-            const auto centres =
-                names(ds.database(), QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
+            const auto materials = namesByCode(
+                ds.database(), QStringLiteral("SELECT code, name FROM bodjeh_mavad WHERE r_year = ?"), {year});
+            const auto centres = CostCentres::centreNames(ds.database(), year);
             for (int row = 0; row < ds.rowCount(); ++row) {
                 ds.setValue(row, QStringLiteral("sharh_madeh"),
                             byNumber(materials, ds.value(row, QStringLiteral("code"))));
@@ -81,13 +75,7 @@ void setUp(Tbank_sanati &module)
 void install()
 {
     static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
-    addDataModuleHook([](QObject *) {
-        if (Tbank_sanati *m = bank_sanati())
-            setUp(*m);
-    });
+    CostDataModule::addSetUp(installed, setUp);
 }
 
 void openApproved(Tbank_sanati &module, const QSqlDatabase &db, const QString &year)

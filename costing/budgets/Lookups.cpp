@@ -31,12 +31,7 @@ std::optional<QString> centreByName(const QSqlDatabase &db, const QString &year,
 
 QList<Centre> centres(const QSqlDatabase &db, const QString &year, int type)
 {
-    QHash<qint64, QString> names;
-    {
-        QSqlQuery q = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
-        while (q.next())
-            names.insert(Db::toInt64(q.value(0)), q.value(1).toString());
-    }
+    const QHash<qint64, QString> names = CostCentres::centreNames(db, year);
     QList<Centre> out;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT markaz_hazineh, type_moein FROM j1 WHERE r_year = ? "

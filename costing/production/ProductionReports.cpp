@@ -13,12 +13,6 @@ const QString NoNameProducts = QStringLiteral(" *** خطا *** ");
 
 namespace {
 
-const QString CaptionFrom = QStringLiteral("از تاریخ");
-const QString CaptionTo = QStringLiteral("لغایت");
-const QString CaptionProduct = QStringLiteral("محصول");
-const QString CaptionParty = QStringLiteral("تفصیل");
-const QString CaptionMaterial = QStringLiteral("ماده اولیه");
-
 qint64 codeOf(const QString &typed, const QString &caption)
 {
     return ReportInput::code(typed, 9, caption).toLongLong();

@@ -16,6 +16,13 @@ namespace ProductionReports {
 extern const QString NoName;         // "***خطا***"
 extern const QString NoNameProducts; // " *** خطا *** " (products in a period)
 
+/// The captions of the filter fields, naming a field whose value is refused.
+inline const QString CaptionFrom = QStringLiteral("از تاریخ");
+inline const QString CaptionTo = QStringLiteral("لغایت");
+inline const QString CaptionProduct = QStringLiteral("محصول");
+inline const QString CaptionParty = QStringLiteral("تفصیل");
+inline const QString CaptionMaterial = QStringLiteral("ماده اولیه");
+
 /// The typed filters; an empty field sets no condition.
 struct Filter {
     QString from;

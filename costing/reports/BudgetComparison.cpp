@@ -1,5 +1,6 @@
 #include "BudgetComparison.h"
 
+#include "CostCentres.h"
 #include "CostDeviation.h"
 #include "CostReportTexts.h"
 #include "ReportRows.h"
@@ -23,10 +24,7 @@ Money orZero(const std::optional<Money> &m) { return m.value_or(Money()); }
 
 QList<Centre> centres(const QSqlDatabase &db, const QString &year)
 {
-    QHash<qint64, QString> names;
-    QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
-    while (n.next())
-        names.insert(Db::toInt64(n.value(0)), n.value(1).toString());
+    const QHash<qint64, QString> names = CostCentres::centreNames(db, year);
     QList<Centre> list;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT markaz_hazineh, type_moein FROM j1 WHERE r_year = ? "

@@ -1,5 +1,6 @@
 #include "CostReport.h"
 
+#include "CostCentres.h"
 #include "CostReportTexts.h"
 #include "Money.h"
 #include "ReportRows.h"
@@ -23,10 +24,7 @@ struct Centre {
 
 QList<Centre> centresOfType(const QSqlDatabase &db, const QString &year, int type)
 {
-    QHash<qint64, QString> names;
-    QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
-    while (n.next())
-        names.insert(Db::toInt64(n.value(0)), n.value(1).toString());
+    const QHash<qint64, QString> names = CostCentres::centreNames(db, year);
     QList<Centre> centres;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT markaz_hazineh FROM j1 WHERE r_year = ? AND type_moein = ? "

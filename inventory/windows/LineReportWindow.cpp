@@ -12,10 +12,12 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 using CombinedReport::Key;
 
@@ -47,6 +49,31 @@ void LineReportWindow::addRange(QGridLayout *grid, int row, const QString &capti
     grid->addWidget(Kit::Label(this, {}, QStringLiteral("تا")), row, 3);
     grid->addWidget(to, row, 4);
     filters << from << to;
+}
+
+void LineReportWindow::layOutBody(QVBoxLayout *layout, const QStringList &captions,
+                                  const std::function<QList<QLineEdit *>(QGridLayout *)> &extra)
+{
+    auto *middle = new QHBoxLayout;
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < captions.size(); ++i)
+        addRange(grid, i, captions.at(i));
+    QList<QWidget *> order;
+    for (QLineEdit *e : filters)
+        order << e;
+    if (extra)
+        for (QLineEdit *e : extra(grid))
+            order << e;
+    order << BitBtn1;
+    middle->addLayout(grid, 1);
+    middle->addWidget(sortGroup());
+    layout->addLayout(middle);
+    layout->addWidget(CheckBox1);
+    layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
+    layout->addWidget(DBGrid1);
+    layout->addStretch(1);
+    Kit::EnterOrder(order);
+    Kit::EscapeCloses(this, order);
 }
 
 QGroupBox *LineReportWindow::sortGroup()

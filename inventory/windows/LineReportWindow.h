@@ -10,11 +10,13 @@
 #include "windows/report/RunReport.h"
 
 #include <QMap>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class LineReportWindow : public StockWindow {
     Q_OBJECT
@@ -48,6 +50,13 @@ protected:
     void addRange(class QGridLayout *grid, int row, const QString &caption);
     CombinedReport::LineRequest baseRequest() const;
     QGroupBox *sortGroup();
+    /// Lays out the body under the head: the ranges of `captions` in a grid
+    /// (to which `extra` adds its own rows, returning their fields), the sort
+    /// keys beside it, the subtotal switch, the buttons and the export grid.
+    /// Enter goes through the ranges, the extra fields and the print button;
+    /// Escape closes from any of them.
+    void layOutBody(QVBoxLayout *layout, const QStringList &captions,
+                    const std::function<QList<QLineEdit *>(QGridLayout *)> &extra = {});
     QString keyCaption(CombinedReport::Key key) const;
 
 private:

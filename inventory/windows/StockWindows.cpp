@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QVBoxLayout>
 
 StockWindow::StockWindow(const QString &instanceName, const QString &caption, QWidget *parent)
     : KitWindow(instanceName, caption, parent)
@@ -104,4 +105,15 @@ QList<int> StockWindow::ticked(const QList<QCheckBox *> &checks)
         if (c->isChecked())
             out << c->property("typeCode").toInt();
     return out;
+}
+
+std::pair<QGroupBox *, QGroupBox *> StockWindow::addTypeGroups(QVBoxLayout *layout)
+{
+    auto *receipts = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this),
+                                QStringLiteral("GroupBox1"));
+    auto *issues = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this),
+                              QStringLiteral("GroupBox2"));
+    layout->addWidget(receipts);
+    layout->addWidget(issues);
+    return {receipts, issues};
 }

@@ -14,6 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QTableView;
+class QVBoxLayout;
 
 class StockWindow : public KitWindow {
     Q_OBJECT
@@ -42,6 +43,9 @@ protected:
     /// warehouse ("chgr1_" or "chgr2_" and the code), `perRow` to a row.
     QList<QCheckBox *> typeChecks(QGroupBox *box, const QString &prefix, const QString &condition, int perRow);
     static QList<int> ticked(const QList<QCheckBox *> &checks);
+    /// The group boxes of the receipt and the issue types to include
+    /// (GroupBox1, GroupBox2), added to `layout`.
+    std::pair<QGroupBox *, QGroupBox *> addTypeGroups(QVBoxLayout *layout);
 
 private:
     int m_warehouse = 0;

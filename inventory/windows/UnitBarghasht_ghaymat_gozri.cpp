@@ -27,12 +27,8 @@ using namespace ValuationText;
 TFormBarghasht_ghaymat_gozri::TFormBarghasht_ghaymat_gozri(QWidget *parent)
     : KitWindow(QStringLiteral("FormBarghasht_ghaymat_gozri"), UndoCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), UndoCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label7 = Kit::Label(this, QStringLiteral("Label7"));
-    Label7->hide();
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, UndoCaption, &Label1, &Label7, QStringLiteral("Label7"));
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&m_runs);
     m_runs.setTitle(QStringLiteral("sanad_g"), QStringLiteral("شماره سند مالي"));
@@ -63,14 +59,10 @@ TFormBarghasht_ghaymat_gozri::TFormBarghasht_ghaymat_gozri(QWidget *parent)
 
 void TFormBarghasht_ghaymat_gozri::open(int warehouse, const QString &caption)
 {
-    Label7->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    m_runs.close();
-    Edit1->setText(QStringLiteral("0"));
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label7, Label1, warehouse, caption, [this] {
+        m_runs.close();
+        Edit1->setText(QStringLiteral("0"));
+    });
 }
 
 int TFormBarghasht_ghaymat_gozri::warehouse() const { return Label7->text().toInt(); }

@@ -24,12 +24,7 @@ MovementSummaryWindow::MovementSummaryWindow(const QString &instanceName, const 
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this),
-                           QStringLiteral("GroupBox1"));
-    GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this),
-                           QStringLiteral("GroupBox2"));
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
+    std::tie(GroupBox1, GroupBox2) = addTypeGroups(layout);
     auto *row = new QHBoxLayout;
     if (!byMonth) {
         const Kit::FieldRows dates =

@@ -25,10 +25,8 @@ using namespace InventoryText;
 TForm_anbar_new::TForm_anbar_new(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_anbar_new"), WarehouseCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    auto *title = Kit::Label(this, QStringLiteral("Label1"), WarehouseCaption);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    QLabel *title = nullptr;
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &title, WarehouseCaption, QStringLiteral("Label1"));
 
     Kit::FieldRows rows =
         Kit::MakeFieldRows(this,
@@ -58,36 +56,14 @@ TForm_anbar_new::TForm_anbar_new(QWidget *parent)
     choices->addLayout(kindBox);
     layout->addLayout(choices);
 
-    Kit::FieldRows accountRows = Kit::MakeFieldRows(this, InventoryWindows::accountRows(3), 2);
-    accounts = accountRows.fields;
-    layout->addLayout(accountRows.grid);
-
-    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), Save);
-    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), Delete);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-
-    DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
-    layout->addWidget(DBGrid1, 1);
+    const InventoryWindows::AccountsAndList lower{accounts, BitBtn1, BitBtn2, DBGrid1};
+    InventoryWindows::addAccountsAndList(this, layout, m_list, QStringLiteral("نام انبار"), lower);
     setList(DBGrid1, &m_list);
-    m_list.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
-    m_list.setTitle(QStringLiteral("name"), QStringLiteral("نام انبار"));
-    for (int i = 0; i < 5; ++i)
-        m_list.setTitle(MasterValues::AccountColumns.at(i), MasterValues::accountCaption(i));
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_anbar_new::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_anbar_new::BitBtn2Click);
     connect(Edit1, &QLineEdit::editingFinished, this, &TForm_anbar_new::Edit1Exit);
-    QList<QWidget *> order = {Edit1, Edit2};
-    for (QLineEdit *e : accounts)
-        order << e;
-    order << BitBtn1;
-    Kit::Keys keys;
-    keys.enterOrder = order;
-    keys.escapeCloses = QList<QWidget *>{Edit1, Edit2};
+    Kit::Keys keys = InventoryWindows::masterKeys(Edit1, Edit2, lower);
     Kit::DeclareKeys(this, keys);
     resize(760, 560);
 }

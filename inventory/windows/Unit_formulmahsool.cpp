@@ -27,11 +27,8 @@ using namespace DocumentText;
 TForm_formulmahsool::TForm_formulmahsool(QWidget *parent)
     : KitWindow(QStringLiteral("Form_formulmahsool"), FormulasCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), FormulasCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label8 = Kit::Hidden<QLabel>(this, QStringLiteral("Label8"));
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, FormulasCaption, &Label1, &Label8, QStringLiteral("Label8"));
     auto *grid = new QGridLayout;
     const Kit::FieldRows product = Kit::MakeFieldRows(
         this, {{QStringLiteral("کد محصول"), QStringLiteral("Edit1"), FieldKind::Number, 14}}, 1, grid, 0);

@@ -42,12 +42,8 @@ QProgressBar *gauge() { return Form_main() ? Form_main()->sGauge1() : nullptr; }
 TForm_ghaymat_gozri::TForm_ghaymat_gozri(QWidget *parent)
     : KitWindow(QStringLiteral("Form_ghaymat_gozri"), FormCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), FormCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label7 = Kit::Label(this, QStringLiteral("Label7"));
-    Label7->hide();
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, FormCaption, &Label1, &Label7, QStringLiteral("Label7"));
 
     auto *grid = new QGridLayout;
     DateEdit1 = Kit::Named(new QLineEdit(this), QStringLiteral("DateEdit1"), QStringLiteral("قيمت گذاري لغايت تاريخ"));
@@ -131,17 +127,13 @@ TForm_ghaymat_gozri::TForm_ghaymat_gozri(QWidget *parent)
 
 void TForm_ghaymat_gozri::open(int warehouse, const QString &caption)
 {
-    Label7->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    m_run.reset();
-    if (auto *list = qobject_cast<TForm_list_error *>(FormRegistry::existing(QStringLiteral("Form_list_error"))))
-        list->close();
-    resetCounters();
-    Panel1->hide();
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label7, Label1, warehouse, caption, [this] {
+        m_run.reset();
+        if (auto *list = qobject_cast<TForm_list_error *>(FormRegistry::existing(QStringLiteral("Form_list_error"))))
+            list->close();
+        resetCounters();
+        Panel1->hide();
+    });
 }
 
 int TForm_ghaymat_gozri::warehouse() const { return Label7->text().toInt(); }

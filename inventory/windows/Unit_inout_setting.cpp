@@ -41,12 +41,8 @@ const QStringList GridTitles = {QStringLiteral("کد"),        QStringLiteral("�
 TForm_inout_setting::TForm_inout_setting(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_inout_setting"), TypesCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), TypesCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label13 = Kit::Label(this, QStringLiteral("Label13"));
-    Label13->hide();
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, TypesCaption, &Label1, &Label13, QStringLiteral("Label13"));
     Label15 = Kit::Label(this, QStringLiteral("Label15"), QStringLiteral("1"));
     Label15->hide();
     PageControl1 = Kit::Named(new QTabWidget(this), QStringLiteral("PageControl1"));
@@ -145,13 +141,7 @@ QWidget *TForm_inout_setting::makeTypeTab()
     Edit18 = noteFields[14];
     layout->addLayout(noteFields.grid);
 
-    BitBtn1 = Kit::Button(page, QStringLiteral("BitBtn1"), Save);
-    BitBtn2 = Kit::Button(page, QStringLiteral("BitBtn2"), Delete);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    std::tie(BitBtn1, BitBtn2) = InventoryWindows::addSaveAndDelete(page, layout);
     DBGrid1 = Kit::Named(new QTableWidget(page), QStringLiteral("DBGrid1"));
     DBGrid1->setColumnCount(static_cast<int>(gridColumns().size()));
     DBGrid1->setHorizontalHeaderLabels(GridTitles);
@@ -299,19 +289,15 @@ QWidget *TForm_inout_setting::makeTemplateTab()
 
 void TForm_inout_setting::open(int warehouse, const QString &caption)
 {
-    Label13->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    formCode();
-    runAction([this] {
-        reloadGrid();
-        fillReferenceBox();
-        if (PageControl1->currentIndex() == 1)
-            showTemplateTab();
+    InventoryWindows::showForWarehouse(this, Label13, Label1, warehouse, caption, [this] {
+        formCode();
+        runAction([this] {
+            reloadGrid();
+            fillReferenceBox();
+            if (PageControl1->currentIndex() == 1)
+                showTemplateTab();
+        });
     });
-    show();
-    raise();
-    activateWindow();
 }
 
 int TForm_inout_setting::warehouse() const { return Label13->text().toInt(); }

@@ -46,12 +46,8 @@ QComboBox *combo(QWidget *parent, const QString &name, const QString &caption)
 
 TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_kala"), ItemsCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), ItemsCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label19 = Kit::Label(this, QStringLiteral("Label19"));
-    Label19->hide();
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, ItemsCaption, &Label1, &Label19, QStringLiteral("Label19"));
     PageControl1 = Kit::Named(new QTabWidget(this), QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
 
@@ -110,13 +106,7 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
     accounts = accountFields.fields.mid(0, 5);
     Edit15 = accountFields.fields.at(5);
     pageLayout->addLayout(accountFields.grid);
-    BitBtn1 = Kit::Button(page, QStringLiteral("BitBtn1"), Save);
-    BitBtn2 = Kit::Button(page, QStringLiteral("BitBtn2"), Delete);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    pageLayout->addLayout(buttons);
+    std::tie(BitBtn1, BitBtn2) = InventoryWindows::addSaveAndDelete(page, pageLayout);
     DBGrid1 = Kit::ListGrid(page, QStringLiteral("DBGrid1"));
     pageLayout->addWidget(DBGrid1, 1);
 
@@ -254,16 +244,12 @@ TForm_kala::TForm_kala(QWidget *parent) : MasterDataWindow(QStringLiteral("Form_
 
 void TForm_kala::open(int warehouse, const QString &caption)
 {
-    Label19->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    PageControl1->setCurrentIndex(0);
-    // The warehouse's name is part of the caption the window registers with.
-    runAction([this] { reload(); });
-    formCode();
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label19, Label1, warehouse, caption, [this] {
+        PageControl1->setCurrentIndex(0);
+        // The warehouse's name is part of the caption the window registers with.
+        runAction([this] { reload(); });
+        formCode();
+    });
     Edit2->setFocus();
 }
 

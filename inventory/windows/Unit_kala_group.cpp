@@ -27,12 +27,8 @@ using namespace InventoryText;
 TForm_kala_group::TForm_kala_group(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_kala_group"), GroupsCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), GroupsCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label4 = Kit::Label(this, QStringLiteral("Label4"));
-    Label4->hide();
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, GroupsCaption, &Label1, &Label4, QStringLiteral("Label4"));
     ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), QStringLiteral("انبار"));
     ComboBox1->setEnabled(false);
     auto *top = new QHBoxLayout;
@@ -46,35 +42,15 @@ TForm_kala_group::TForm_kala_group(QWidget *parent)
     Edit1 = rows[0];
     Edit2 = rows[1];
     layout->addLayout(rows.grid);
-    Kit::FieldRows accountRows = Kit::MakeFieldRows(this, InventoryWindows::accountRows(3), 2);
-    accounts = accountRows.fields;
-    layout->addLayout(accountRows.grid);
-    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), Save);
-    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), Delete);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
-    DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
-    layout->addWidget(DBGrid1, 1);
+    const InventoryWindows::AccountsAndList lower{accounts, BitBtn1, BitBtn2, DBGrid1};
+    InventoryWindows::addAccountsAndList(this, layout, m_groups, QStringLiteral("شرح"), lower);
     setList(DBGrid1, &m_groups);
-    m_groups.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
-    m_groups.setTitle(QStringLiteral("name"), QStringLiteral("شرح"));
-    for (int i = 0; i < 5; ++i)
-        m_groups.setTitle(MasterValues::AccountColumns.at(i), MasterValues::accountCaption(i));
 
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_kala_group::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_kala_group::BitBtn2Click);
     connect(Edit1, &QLineEdit::textEdited, this, &TForm_kala_group::Edit1Change);
     connect(Edit1, &QLineEdit::editingFinished, this, &TForm_kala_group::Edit1Exit);
-    QList<QWidget *> order = {Edit1, Edit2};
-    for (QLineEdit *e : accounts)
-        order << e;
-    order << BitBtn1;
-    Kit::Keys keys;
-    keys.enterOrder = order;
-    keys.escapeCloses = QList<QWidget *>{Edit1, Edit2};
+    Kit::Keys keys = InventoryWindows::masterKeys(Edit1, Edit2, lower);
     keys.insertStarts = QList<QWidget *>{Edit1};
     keys.insert = [this] {
         runAction([this] { Edit1->setText(QString::number(ItemGroups::nextCode(InventoryWindows::db()))); });
@@ -89,14 +65,10 @@ TForm_kala_group::TForm_kala_group(QWidget *parent)
 
 void TForm_kala_group::open(int warehouse, const QString &caption)
 {
-    Label4->setText(QString::number(warehouse));
-    setWindowTitle(caption);
-    Label1->setText(caption);
-    formCode();
-    runAction([this] { reload(); });
-    show();
-    raise();
-    activateWindow();
+    InventoryWindows::showForWarehouse(this, Label4, Label1, warehouse, caption, [this] {
+        formCode();
+        runAction([this] { reload(); });
+    });
 }
 
 int TForm_kala_group::warehouse() const { return Label4->text().toInt(); }

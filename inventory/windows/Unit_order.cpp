@@ -32,11 +32,8 @@ using PurchaseRequests::Browse;
 
 TForm_order::TForm_order(QWidget *parent) : KitWindow(QStringLiteral("Form_order"), OrderCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), OrderCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label18 = Kit::Hidden<QLabel>(this, QStringLiteral("Label18"));
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, OrderCaption, &Label1, &Label18, QStringLiteral("Label18"));
     auto *head = new QGridLayout;
     ComboBox2 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox2"), QStringLiteral("انبار"));
     ComboBox2->setEnabled(false);

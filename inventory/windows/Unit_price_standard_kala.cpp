@@ -31,11 +31,8 @@ constexpr int FirstBase = 5;
 TForm_price_standard_kala::TForm_price_standard_kala(QWidget *parent)
     : KitWindow(QStringLiteral("Form_price_standard_kala"), PricesCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), PricesCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
-    Label2 = Kit::Hidden<QLabel>(this, QStringLiteral("Label2"));
+    QVBoxLayout *layout =
+        InventoryWindows::addWarehouseHead(this, PricesCaption, &Label1, &Label2, QStringLiteral("Label2"));
     auto *grid = new QGridLayout;
     ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), QStringLiteral("انبار"));
     ComboBox1->setEnabled(false);

@@ -28,35 +28,21 @@ TForm_report_talphighi_1_inout::TForm_report_talphighi_1_inout(QWidget *parent)
     top->addWidget(ComboBox1);
     top->addStretch(1);
     layout->addLayout(top);
-    auto *middle = new QHBoxLayout;
-    auto *grid = new QGridLayout;
     const QStringList captions{QStringLiteral("کد کالا"),  QStringLiteral("تاريخ"),  QStringLiteral("سند انبار"),
                                QStringLiteral("تفصيل"),    QStringLiteral("معين"),   QStringLiteral("في"),
                                QStringLiteral("سند مالي"), QStringLiteral("ملاحظات")};
-    for (int i = 0; i < captions.size(); ++i)
-        addRange(grid, i, captions.at(i));
-    LabelNote = grid->itemAtPosition(7, 0) ? qobject_cast<QLabel *>(grid->itemAtPosition(7, 0)->widget()) : nullptr;
-    for (int n = 0; n < 6; ++n) {
-        noteLabels[size_t(n)] = Kit::Label(this, QStringLiteral("LabelK%1").arg(n + 1));
-        notes[size_t(n)] = Kit::Edit(this, QStringLiteral("Edit%1").arg(17 + n));
-        grid->addWidget(noteLabels[size_t(n)], 8 + n, 0);
-        grid->addWidget(notes[size_t(n)], 8 + n, 2, 1, 3);
-    }
-    middle->addLayout(grid, 1);
-    middle->addWidget(sortGroup());
-    layout->addLayout(middle);
-    layout->addWidget(CheckBox1);
-    layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
-    layout->addWidget(DBGrid1);
-    layout->addStretch(1);
-    QList<QWidget *> order;
-    for (QLineEdit *e : filters)
-        order << e;
-    for (QLineEdit *e : notes)
-        order << e;
-    order << BitBtn1;
-    Kit::EnterOrder(order);
-    Kit::EscapeCloses(this, order);
+    layOutBody(layout, captions, [this](QGridLayout *grid) {
+        LabelNote = grid->itemAtPosition(7, 0) ? qobject_cast<QLabel *>(grid->itemAtPosition(7, 0)->widget()) : nullptr;
+        QList<QLineEdit *> fields;
+        for (int n = 0; n < 6; ++n) {
+            noteLabels[size_t(n)] = Kit::Label(this, QStringLiteral("LabelK%1").arg(n + 1));
+            notes[size_t(n)] = Kit::Edit(this, QStringLiteral("Edit%1").arg(17 + n));
+            grid->addWidget(noteLabels[size_t(n)], 8 + n, 0);
+            grid->addWidget(notes[size_t(n)], 8 + n, 2, 1, 3);
+            fields << notes[size_t(n)];
+        }
+        return fields;
+    });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm_report_talphighi_1_inout::ComboBox1Change);
     resize(900, 640);
 }

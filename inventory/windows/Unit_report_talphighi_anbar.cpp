@@ -18,32 +18,10 @@ TForm_report_talphighi_anbar::TForm_report_talphighi_anbar(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
-    GroupBox1 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي وارده انتخابي زير باشد"), this),
-                           QStringLiteral("GroupBox1"));
-    GroupBox2 = Kit::Named(new QGroupBox(QStringLiteral("شامل حالتهاي صادره انتخابي زير باشد"), this),
-                           QStringLiteral("GroupBox2"));
-    layout->addWidget(GroupBox1);
-    layout->addWidget(GroupBox2);
-    auto *middle = new QHBoxLayout;
-    auto *grid = new QGridLayout;
-    const QStringList captions{QStringLiteral("کد کالا"), QStringLiteral("تاريخ"), QStringLiteral("سند انبار"),
-                               QStringLiteral("تفصيل"),   QStringLiteral("معين"),  QStringLiteral("في"),
-                               QStringLiteral("سند مالي")};
-    for (int i = 0; i < captions.size(); ++i)
-        addRange(grid, i, captions.at(i));
-    middle->addLayout(grid, 1);
-    middle->addWidget(sortGroup());
-    layout->addLayout(middle);
-    layout->addWidget(CheckBox1);
-    layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, BitBtn3}));
-    layout->addWidget(DBGrid1);
-    layout->addStretch(1);
-    QList<QWidget *> order;
-    for (QLineEdit *e : filters)
-        order << e;
-    order << BitBtn1;
-    Kit::EnterOrder(order);
-    Kit::EscapeCloses(this, order);
+    std::tie(GroupBox1, GroupBox2) = addTypeGroups(layout);
+    layOutBody(layout,
+               {QStringLiteral("کد کالا"), QStringLiteral("تاريخ"), QStringLiteral("سند انبار"),
+                QStringLiteral("تفصيل"), QStringLiteral("معين"), QStringLiteral("في"), QStringLiteral("سند مالي")});
     resize(900, 600);
 }
 

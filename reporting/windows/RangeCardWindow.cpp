@@ -220,3 +220,16 @@ void RangeCardWindow::BitBtn1Click()
     HandOver::read(db, userCode(), entegal);
     run(db, first, last, date1, date2);
 }
+
+void RangeCardWindow::printCard(const QString &templateName, const QString &date1, const QString &date2,
+                                const QString &printName, const QString &pairsName, const QString &listName)
+{
+    const SessionContext &s = Session();
+    runReport(templateName,
+              {{QStringLiteral("FromDate"), date1},
+               {QStringLiteral("ToDate"), date2},
+               {QStringLiteral("Today"), GetToday()},
+               {QStringLiteral("FiscalYear"), s.fiscalYearTitle},
+               {QStringLiteral("CompanyName"), s.companyRecord.value(QStringLiteral("name"))}},
+              {{printName, &print}, {pairsName, &pairs}, {listName, &list}, {QStringLiteral("p_entegal"), &entegal}});
+}

@@ -49,6 +49,11 @@ protected:
     virtual void run(const QSqlDatabase &db, const QString &first, const QString &last, const QString &date1,
                      const QString &date2) = 0;
     Kind kind() const { return m_kind; }
+    /// Prints the card through `templateName`: the dates, today, the year
+    /// and the company as parameters; print, pairs and list under the names
+    /// the template gives them, with the hand-over row.
+    void printCard(const QString &templateName, const QString &date1, const QString &date2, const QString &printName,
+                   const QString &pairsName, const QString &listName);
 
 private:
     QString panelCaption() const;

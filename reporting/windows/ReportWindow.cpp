@@ -4,6 +4,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "ReportInput.h"
+#include "ReportingTexts.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
 
@@ -84,6 +85,14 @@ QGroupBox *ReportWindow::optionColumn(const QString &title, const QList<Choice> 
     if (stretch)
         static_cast<QBoxLayout *>(group.box->layout())->addStretch();
     return group.box;
+}
+
+QGroupBox *ReportWindow::columnChoice(QRadioButton **four, QRadioButton **six, QRadioButton **eight)
+{
+    return optionColumn({},
+                        {{four, QStringLiteral("RadioButton1"), ReportingTexts::FourColumns},
+                         {six, QStringLiteral("RadioButton2"), ReportingTexts::SixColumns},
+                         {eight, QStringLiteral("RadioButton3"), ReportingTexts::EightColumns}});
 }
 
 Kit::FieldRows ReportWindow::fieldRows(const QList<FieldOf> &fields, int columns, QGridLayout *into, int firstRow)

@@ -69,6 +69,9 @@ protected:
     /// A column of radio buttons in a group box (Kit::Radios), the
     /// `byDefault`-th checked, closed by a stretch when `stretch`.
     QGroupBox *optionColumn(const QString &title, const QList<Choice> &choices, int byDefault = 0, bool stretch = true);
+    /// The trial balances' choice of four, six or eight columns
+    /// (RadioButton1 .. RadioButton3), four checked.
+    QGroupBox *columnChoice(QRadioButton **four, QRadioButton **six, QRadioButton **eight);
 
     /// A field of a report window's table and the member that holds it.
     struct FieldOf {

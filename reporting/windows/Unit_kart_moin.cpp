@@ -19,15 +19,8 @@ void TForm_kart_moin::run(const QSqlDatabase &db, const QString &first, const QS
     AccountCards::moein_tafsily_(pairs, db, s.fiscalYear, first, last, date1, date2);
     AccountCards::print_moein(print, db, s.fiscalYear, first, last, date1, date2, index(),
                               AccountCards::startParameter(date1, s.fiscalYearStart));
-    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab_kart_moin_qty.rav")
+    printCard(RadioButton1->isChecked() ? QStringLiteral("print_hesab_kart_moin_qty.rav")
                                         : QStringLiteral("print_hesab_kart_moin_page.rav"),
-              {{QStringLiteral("FromDate"), date1},
-               {QStringLiteral("ToDate"), date2},
-               {QStringLiteral("Today"), GetToday()},
-               {QStringLiteral("FiscalYear"), s.fiscalYearTitle},
-               {QStringLiteral("CompanyName"), s.companyRecord.value(QStringLiteral("name"))}},
-              {{QStringLiteral("pp_kart_moein"), &print},
-               {QStringLiteral("p_moein_tafsily"), &pairs},
-               {QStringLiteral("pp_q_moein"), &list},
-               {QStringLiteral("p_entegal"), &entegal}});
+              date1, date2, QStringLiteral("pp_kart_moein"), QStringLiteral("p_moein_tafsily"),
+              QStringLiteral("pp_q_moein"));
 }

@@ -19,15 +19,8 @@ void TForm_kart_tafzil::run(const QSqlDatabase &db, const QString &first, const 
     AccountCards::tafsily_moein_(pairs, db, s.fiscalYear, first, last, date1, date2);
     AccountCards::print_tafsil(print, db, s.fiscalYear, first, last, date1, date2, index(),
                                AccountCards::startParameter(date1, s.fiscalYearStart));
-    runReport(RadioButton1->isChecked() ? QStringLiteral("print_hesab_kart_tafsily.rav")
+    printCard(RadioButton1->isChecked() ? QStringLiteral("print_hesab_kart_tafsily.rav")
                                         : QStringLiteral("print_hesab_kart_tafsily_page.rav"),
-              {{QStringLiteral("FromDate"), date1},
-               {QStringLiteral("ToDate"), date2},
-               {QStringLiteral("Today"), GetToday()},
-               {QStringLiteral("FiscalYear"), s.fiscalYearTitle},
-               {QStringLiteral("CompanyName"), s.companyRecord.value(QStringLiteral("name"))}},
-              {{QStringLiteral("pp_kart_tafsil"), &print},
-               {QStringLiteral("p_tafsily_moein"), &pairs},
-               {QStringLiteral("pp_q_tafsily"), &list},
-               {QStringLiteral("p_entegal"), &entegal}});
+              date1, date2, QStringLiteral("pp_kart_tafsil"), QStringLiteral("p_tafsily_moein"),
+              QStringLiteral("pp_q_tafsily"));
 }

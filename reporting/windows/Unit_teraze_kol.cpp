@@ -30,10 +30,7 @@ TForm_teraze_kol::TForm_teraze_kol(QWidget *parent)
     Label1->setProperty("Hint", QStringLiteral("1"));
 
     auto *options = new QHBoxLayout;
-    options->addWidget(optionColumn({},
-                                    {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
-                                     {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
-                                     {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
+    options->addWidget(columnChoice(&RadioButton1, &RadioButton2, &RadioButton3));
     options->addWidget(optionColumn({},
                                     {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
                                      {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening},

@@ -27,10 +27,7 @@ TForm_teraze_tafsily::TForm_teraze_tafsily(QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     auto *options = new QHBoxLayout;
-    options->addWidget(optionColumn({},
-                                    {{&RadioButton1, QStringLiteral("RadioButton1"), FourColumns},
-                                     {&RadioButton2, QStringLiteral("RadioButton2"), SixColumns},
-                                     {&RadioButton3, QStringLiteral("RadioButton3"), EightColumns}}));
+    options->addWidget(columnChoice(&RadioButton1, &RadioButton2, &RadioButton3));
     options->addWidget(optionColumn({},
                                     {{&RadioButton5, QStringLiteral("RadioButton5"), WithOpening},
                                      {&RadioButton4, QStringLiteral("RadioButton4"), WithoutOpening}}));

@@ -7,9 +7,11 @@
 #include "Unit_sql_install.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace Setup {
 
@@ -67,6 +69,21 @@ QFont SetupFont()
                       QStringLiteral("DejaVu Sans")});
     font.setPixelSize(15);
     return font;
+}
+
+QVBoxLayout *SetupDialog(QDialog *dialog, const QString &name, const QString &title, const QMargins &margins,
+                         int spacing)
+{
+    dialog->setObjectName(name);
+    dialog->setLayoutDirection(Qt::RightToLeft);
+    dialog->setFont(SetupFont());
+    dialog->setModal(true);
+    if (!title.isEmpty())
+        dialog->setWindowTitle(title);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 QLabel *SetupLabel(QWidget *parent, const QString &name, const QString &text)

@@ -6,9 +6,12 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QFont;
+class QMargins;
 class QPushButton;
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace Setup {
@@ -39,6 +42,11 @@ void SetEndSetupProgram(std::function<void()> end);
 
 // Shared look of the windows.
 QFont SetupFont();
+/// A dialog of the program named `name`: right to left, the shared font,
+/// modal, titled `title` unless it is empty; returns its vertical layout
+/// with the given margins and spacing.
+QVBoxLayout *SetupDialog(QDialog *dialog, const QString &name, const QString &title, const QMargins &margins,
+                         int spacing);
 QLabel *SetupLabel(QWidget *parent, const QString &name, const QString &text);
 QPushButton *SetupButton(QWidget *parent, const QString &name, const QString &text);
 

@@ -47,14 +47,8 @@ void setKind(QLineEdit *field, FieldKind kind)
 
 TForm_Tondrel3_install::TForm_Tondrel3_install(QWidget *parent) : QDialog(parent), m_targets(defaultTargets())
 {
-    setObjectName(QStringLiteral("Form_Tondrel3_install"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(SetupFont());
-    setModal(true);
-    setWindowTitle(QStringLiteral("install_Tondrel"));
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(20, 16, 20, 16);
-    v->setSpacing(8);
+    QVBoxLayout *v = SetupDialog(this, QStringLiteral("Form_Tondrel3_install"), QStringLiteral("install_Tondrel"),
+                                 {20, 16, 20, 16}, 8);
 
     QLabel *where = SetupLabel(this, QStringLiteral("Label1"), QStringLiteral("محل نصب نرم فزار   حسابداري مالي"));
     QFont bold = where->font();

@@ -12,14 +12,8 @@ namespace Setup {
 
 TForm_main::TForm_main(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("Form_main"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(SetupFont());
-    setModal(true);
+    QVBoxLayout *v = SetupDialog(this, QStringLiteral("Form_main"), {}, {28, 22, 28, 20}, 8);
     setStyleSheet(QStringLiteral("#Form_main { border: 2px solid #0b2f5c; background: #f4f7fb; }"));
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(28, 22, 28, 20);
-    v->setSpacing(8);
     QLabel *title = SetupLabel(this, QStringLiteral("Label1"), QStringLiteral("شرکت توليدي نرم افزار تندرل رايانه"));
     QFont big = title->font();
     big.setPixelSize(22);

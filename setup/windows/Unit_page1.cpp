@@ -18,14 +18,8 @@ namespace Setup {
 
 TForm_page1::TForm_page1(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_page1"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(SetupFont());
-    setModal(true);
-    setWindowTitle(QStringLiteral("install_Tondrel"));
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(24, 18, 24, 18);
-    v->setSpacing(6);
+    QVBoxLayout *v =
+        SetupDialog(this, QStringLiteral("Form_page1"), QStringLiteral("install_Tondrel"), {24, 18, 24, 18}, 6);
     v->addWidget(
         SetupLabel(this, QStringLiteral("Label1"), QStringLiteral("بانکهاي اطلاعاتي اين نرم افزار SQL مي باشند .")));
     v->addWidget(SetupLabel(this, QStringLiteral("Label2"),

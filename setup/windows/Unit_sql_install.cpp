@@ -15,14 +15,8 @@ namespace Setup {
 
 TForm_sql_install::TForm_sql_install(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Form_sql_install"));
-    setLayoutDirection(Qt::RightToLeft);
-    setFont(SetupFont());
-    setModal(true);
-    setWindowTitle(QStringLiteral("install_Tondrel"));
-    auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(24, 18, 24, 18);
-    v->setSpacing(6);
+    QVBoxLayout *v =
+        SetupDialog(this, QStringLiteral("Form_sql_install"), QStringLiteral("install_Tondrel"), {24, 18, 24, 18}, 6);
     v->addWidget(SetupLabel(this, QStringLiteral("Label1"),
                             QStringLiteral("پس از اجراي مرحله 1 (نصب سرور بانک اطلاعاتي SQL )")));
     v->addWidget(SetupLabel(this, QStringLiteral("Label2"),

@@ -2,6 +2,7 @@
 
 #include "CostPriceFormat.h"
 #include "CostPriceTexts.h"
+#include "CostPriceWidgets.h"
 #include "DataSet.h"
 #include "HandOver.h"
 #include "ReportRows.h"
@@ -50,13 +51,12 @@ enum LineCol { LKind, LCode, LName, LUnit, LRate, LQuantity, LWaste, LBudgeted, 
 QString grouped(Money m) { return m.toGroupedString(); }
 
 using CostPriceFormat::number;
+using CostPriceWidgets::kindName;
+using CostPriceWidgets::unitName;
 
 QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &titles)
 {
-    auto *g = Kit::Named(new QTableWidget(parent), name);
-    g->setColumnCount(static_cast<int>(titles.size()));
-    g->setHorizontalHeaderLabels(titles);
-    g->verticalHeader()->setVisible(false);
+    QTableWidget *g = CostPriceWidgets::table(parent, name, titles);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     return g;
 }
@@ -83,31 +83,13 @@ QStringList managementCaptions()
             ManHours,    TotalManHours, Share,       SharePerUnit, CostPriceWithShare};
 }
 
-QString kindName(const QString &kind)
-{
-    return kind == QLatin1String("0") ? QStringLiteral("نيمه ساخته")
-        : kind == QLatin1String("1")  ? QStringLiteral("ماده اوليه")
-                                      : kind;
-}
-
-QString unitName(const QVariant &code)
-{
-    if (code.isNull() || !code.isValid())
-        return {};
-    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code.toInt()})
-        .toString();
-}
-
 DataSet &products() { return bank_sanati()->time_jazb; }
 
 } // namespace
 
 TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("Form_price_kala"), TitleBudget, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), TitleBudget);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, TitleBudget, QStringLiteral("Label1"));
     month = Kit::Hidden<QLabel>(this, QStringLiteral("month"));
     month->setText(QStringLiteral("0"));
     Label28 = Kit::Hidden<QLabel>(this, QStringLiteral("Label28"));
@@ -118,24 +100,8 @@ TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("
     code_form = Kit::Hidden<QLabel>(this, QStringLiteral("code_form"));
     code_form->setText(QStringLiteral("1022"));
 
-    auto *top = new QHBoxLayout;
-    ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), ColCode);
-    ComboBox2 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox2"), ColName);
-    ComboBox3 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox3"), CentreCode);
-    ComboBox4 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox4"), CentreName);
-    for (QComboBox *c : {ComboBox1, ComboBox3})
-        c->setEditable(true);
-    sharh_vahed = Kit::Label(this, QStringLiteral("sharh_vahed"));
-    top->addWidget(Kit::Label(this, QStringLiteral("Label2"), ColCode));
-    top->addWidget(ComboBox1);
-    top->addWidget(ComboBox2, 1);
-    top->addWidget(sharh_vahed);
-    top->addSpacing(20);
-    top->addWidget(Kit::Label(this, QStringLiteral("Label3"), CentreCode));
-    top->addWidget(ComboBox3);
-    top->addWidget(Kit::Label(this, QStringLiteral("Label4"), CentreName));
-    top->addWidget(ComboBox4, 1);
-    layout->addLayout(top);
+    layout->addLayout(CostPriceWidgets::makeChoice(this, m_choice));
+    ComboBox3->setEditable(true);
 
     auto *split = new QSplitter(Qt::Horizontal, this);
     PageControl1 = Kit::Named(new QTabWidget(split), QStringLiteral("PageControl1"));
@@ -251,18 +217,12 @@ TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("
         if (!m_loading)
             runAction([this] { productChosen(); });
     });
-    connect(ComboBox2, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < ComboBox1->count())
-            ComboBox1->setCurrentIndex(index);
-    });
+    CostPriceWidgets::followNames(ComboBox2, ComboBox1);
     connect(ComboBox3, &QComboBox::currentTextChanged, this, [this] {
         if (!m_loading)
             runAction([this] { ComputeProductCostPrice(); });
     });
-    connect(ComboBox4, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < ComboBox3->count())
-            ComboBox3->setCurrentIndex(index);
-    });
+    CostPriceWidgets::followNames(ComboBox4, ComboBox3);
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TForm_price_kala::lineEdited);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         QWidget *page = PageControl1->widget(index);
@@ -291,11 +251,7 @@ QString TForm_price_kala::registrationVariant() const { return code_form->text()
 
 CostPrice::Period TForm_price_kala::period() const
 {
-    CostPrice::Period p;
-    p.position = month->text().toInt();
-    p.code = Label28->text().toInt();
-    p.count = std::max(1, tedad->text().toInt());
-    return p;
+    return CostPriceWidgets::PeriodLabels{month, Label28, tedad}.read(0);
 }
 
 QString TForm_price_kala::product() const { return ComboBox1->currentText().trimmed(); }
@@ -305,9 +261,7 @@ QString TForm_price_kala::centre() const { return ComboBox3->currentText().trimm
 void TForm_price_kala::setUp(const CostPrice::Period &p, const QString &title)
 {
     avalin_bar->setText(QStringLiteral("0"));
-    month->setText(QString::number(p.position));
-    Label28->setText(QString::number(p.code));
-    tedad->setText(QString::number(p.count));
+    CostPriceWidgets::PeriodLabels{month, Label28, tedad}.show(p);
     Label1->setText(title);
     // the year's budget shows quantity and waste, a month or range the budgeted quantity and the deviation
     DBGrid1->setColumnHidden(LQuantity, !p.isBudget());
@@ -355,16 +309,7 @@ void TForm_price_kala::fillProducts()
     ComboBox1->clear();
     ComboBox2->clear();
     ComboBox3->clear();
-    const DataSet &ds = products();
-    QStringList seen;
-    for (int r = 0; r < ds.rowCount(); ++r) {
-        const QString code = ds.value(r, QStringLiteral("code")).toString();
-        if (code.isEmpty() || seen.contains(code))
-            continue;
-        seen << code;
-        ComboBox1->addItem(code);
-        ComboBox2->addItem(ds.value(r, QStringLiteral("name")).toString());
-    }
+    CostPriceWidgets::fillProducts(products(), ComboBox1, ComboBox2);
     m_loading = false;
     if (ComboBox1->count() > 0) {
         ComboBox1->setCurrentIndex(0);
@@ -375,33 +320,13 @@ void TForm_price_kala::fillProducts()
 void TForm_price_kala::fillCentres()
 {
     m_loading = true;
-    ComboBox3->clear();
-    ComboBox4->clear();
-    const QSqlDatabase db = bank()->connection();
-    const QString year = GetFiscalYear();
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT markaz_hazineh FROM time_jazb WHERE r_year = ? AND code = ? "
-                                          "ORDER BY markaz_hazineh"),
-                           {year, product()});
-    while (q.next()) {
-        const QString code = q.value(0).toString();
-        ComboBox3->addItem(code);
-        ComboBox4->addItem(Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
-                                      {year, code.toLongLong()})
-                               .toString());
-    }
+    CostPriceWidgets::fillCentres(product(), m_choice);
     m_loading = false;
 }
 
 void TForm_price_kala::productChosen()
 {
-    const DataSet &ds = products();
-    const int row = ds.find(QStringLiteral("code"), product());
-    sharh_vahed->setText(row >= 0 ? unitName(ds.value(row, QStringLiteral("vahed"))) : QString());
-    {
-        const QSignalBlocker block(ComboBox2);
-        ComboBox2->setCurrentIndex(ComboBox1->findText(product()));
-    }
+    CostPriceWidgets::showProduct(products(), product(), m_choice);
     fillCentres();
     ComputeProductCostPrice();
 }
@@ -560,7 +485,6 @@ bool TForm_price_kala::BitBtn1Click()
     bool done = false;
     runAction([&] {
         const CostPrice::Result &r = m_result;
-        const QSqlDatabase db = bank()->connection();
         const bool none = r.noProduction;
         const auto fig = [none](const QString &t) { return none ? CostPrice::noProductionText() : t; };
         QVariantMap v{{QStringLiteral("a"), product()},
@@ -590,9 +514,6 @@ bool TForm_price_kala::BitBtn1Click()
             v.insert(QStringLiteral("b6"), number(r.output));
             v.insert(QStringLiteral("b7"), number(r.productTime));
         }
-        HandOver::write(db, GetUserCode().toLongLong(), v);
-        ReportRows entegal(QStringLiteral("p_entegal"));
-        HandOver::read(db, GetUserCode().toLongLong(), entegal);
         ReportRows lines(QStringLiteral("p_price_mahsool"));
         lines.reset({QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"),
                      QStringLiteral("sharh_vahed"), QStringLiteral("fi"), QStringLiteral("meghdar"),
@@ -600,12 +521,7 @@ bool TForm_price_kala::BitBtn1Click()
                      QStringLiteral("mab"), QStringLiteral("masrafi_qty"), QStringLiteral("masrafi_riali")});
         lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mab"), QStringLiteral("masrafi_riali")});
         for (const CostPrice::Line &l : r.lines) {
-            const int row = lines.appendRow();
-            lines.setValue(row, QStringLiteral("type_kala"), kindName(l.kind));
-            lines.setValue(row, QStringLiteral("code"), l.code);
-            lines.setValue(row, QStringLiteral("name"), l.name);
-            lines.setValue(row, QStringLiteral("sharh_vahed"), unitName(l.unit));
-            lines.setValue(row, QStringLiteral("fi"), l.fi.toDb());
+            const int row = CostPriceWidgets::appendPrintLine(lines, l);
             lines.setValue(row, QStringLiteral("meghdar"), l.meghdar);
             lines.setValue(row, QStringLiteral("pert"), l.pert);
             lines.setValue(row, QStringLiteral("masraf_bodjeh"), l.masraf_bodjeh);
@@ -617,9 +533,7 @@ bool TForm_price_kala::BitBtn1Click()
         const QString name = budget  ? QStringLiteral("price_mahsool_bodjeh.rav")
             : CheckBox1->isChecked() ? QStringLiteral("price_mahsool_vagei_modir.rav")
                                      : QStringLiteral("price_mahsool_vagei.rav");
-        done =
-            RunReport(name, {}, {{QStringLiteral("p_price_mahsool"), &lines}, {QStringLiteral("p_entegal"), &entegal}},
-                      m_output, this);
+        done = CostPriceWidgets::printWithHandOver(v, name, lines, m_output, this);
     });
     return done;
 }

@@ -6,6 +6,7 @@
 // chart; its three prints.
 
 #include "allocation/CostPrice.h"
+#include "CostPriceWidgets.h"
 #include "windows/kit/KitWindow.h"
 #include "windows/report/RunReport.h"
 
@@ -83,6 +84,7 @@ protected:
     QString registrationVariant() const override;
 
 private:
+    CostPriceWidgets::ChoiceRow m_choice{ComboBox1, ComboBox2, ComboBox3, ComboBox4, sharh_vahed};
     CostPrice::Period period() const;
     void fillProducts();
     void fillCentres();

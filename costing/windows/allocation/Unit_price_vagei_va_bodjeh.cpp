@@ -2,6 +2,7 @@
 
 #include "CostPriceFormat.h"
 #include "CostPriceTexts.h"
+#include "CostPriceWidgets.h"
 #include "HandOver.h"
 #include "ReportRows.h"
 #include "Session.h"
@@ -31,13 +32,12 @@ using namespace CostPriceText;
 namespace {
 
 using CostPriceFormat::number;
+using CostPriceWidgets::kindName;
+using CostPriceWidgets::unitName;
 
 QTableWidget *grid(QWidget *parent, const QString &name, const QStringList &titles)
 {
-    auto *g = Kit::Named(new QTableWidget(parent), name);
-    g->setColumnCount(static_cast<int>(titles.size()));
-    g->setHorizontalHeaderLabels(titles);
-    g->verticalHeader()->setVisible(false);
+    QTableWidget *g = CostPriceWidgets::table(parent, name, titles);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return g;
 }
@@ -47,21 +47,6 @@ void put(QTableWidget *g, int row, int column, const QString &text)
     g->setItem(row, column, new QTableWidgetItem(text));
 }
 
-QString kindName(const QString &kind)
-{
-    return kind == QLatin1String("0") ? QStringLiteral("نيمه ساخته")
-        : kind == QLatin1String("1")  ? QStringLiteral("ماده اوليه")
-                                      : kind;
-}
-
-QString unitName(const QVariant &code)
-{
-    if (code.isNull() || !code.isValid())
-        return {};
-    return Db::scalar(bank()->connection(), QStringLiteral("SELECT name FROM vahed WHERE code = ?"), {code.toInt()})
-        .toString();
-}
-
 enum FigureRow { ROutput, RTime, RAbsorbable, RMaterial, RRateW, RRateD, RRateS, RUnitW, RUnitD, RUnitS, RCost };
 
 } // namespace
@@ -69,31 +54,12 @@ enum FigureRow { ROutput, RTime, RAbsorbable, RMaterial, RRateW, RRateD, RRateS,
 TForm_price_vagei_va_bodjeh::TForm_price_vagei_va_bodjeh(QWidget *parent)
     : KitWindow(QStringLiteral("Form_price_vagei_va_bodjeh"), MenuCompare, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), MenuCompare);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, MenuCompare, QStringLiteral("Label1"));
     month = Kit::Hidden<QLabel>(this, QStringLiteral("month"));
     Label28 = Kit::Hidden<QLabel>(this, QStringLiteral("Label28"));
     tedad = Kit::Hidden<QLabel>(this, QStringLiteral("tedad"));
 
-    auto *top = new QHBoxLayout;
-    ComboBox1 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox1"), ColCode);
-    ComboBox1->setEditable(true);
-    ComboBox2 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox2"), ColName);
-    ComboBox3 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox3"), CentreCode);
-    ComboBox4 = Kit::Named(new QComboBox(this), QStringLiteral("ComboBox4"), CentreName);
-    sharh_vahed = Kit::Label(this, QStringLiteral("sharh_vahed"));
-    top->addWidget(Kit::Label(this, QStringLiteral("Label2"), ColCode));
-    top->addWidget(ComboBox1);
-    top->addWidget(ComboBox2, 1);
-    top->addWidget(sharh_vahed);
-    top->addSpacing(20);
-    top->addWidget(Kit::Label(this, QStringLiteral("Label3"), CentreCode));
-    top->addWidget(ComboBox3);
-    top->addWidget(Kit::Label(this, QStringLiteral("Label4"), CentreName));
-    top->addWidget(ComboBox4, 1);
-    layout->addLayout(top);
+    layout->addLayout(CostPriceWidgets::makeChoice(this, m_choice));
 
     // cost panel: budget beside actual
     Panel2 = Kit::Named(new QWidget(this), QStringLiteral("Panel2"));
@@ -164,10 +130,7 @@ TForm_price_vagei_va_bodjeh::TForm_price_vagei_va_bodjeh(QWidget *parent)
         if (!m_loading)
             runAction([this] { productChosen(); });
     });
-    connect(ComboBox2, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < ComboBox1->count())
-            ComboBox1->setCurrentIndex(index);
-    });
+    CostPriceWidgets::followNames(ComboBox2, ComboBox1);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { print(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { print(); });
     Kit::DeclareKeys(this, {.escapeCloses = {ComboBox1, ComboBox2, DBGrid3, DBGrid4}});
@@ -184,18 +147,12 @@ Allocation::Views TForm_price_vagei_va_bodjeh::views()
 
 CostPrice::Period TForm_price_vagei_va_bodjeh::period() const
 {
-    CostPrice::Period p;
-    p.position = std::max(1, month->text().toInt());
-    p.code = Label28->text().toInt();
-    p.count = std::max(1, tedad->text().toInt());
-    return p;
+    return CostPriceWidgets::PeriodLabels{month, Label28, tedad}.read(1);
 }
 
 void TForm_price_vagei_va_bodjeh::setUp(const CostPrice::Period &p, const QString &title, View view)
 {
-    month->setText(QString::number(p.position));
-    Label28->setText(QString::number(p.code));
-    tedad->setText(QString::number(p.count));
+    CostPriceWidgets::PeriodLabels{month, Label28, tedad}.show(p);
     Label1->setText(title);
     const bool comparison = view == View::Comparison;
     for (QWidget *w : {Panel2, Panel4, Panel5, Panel6})
@@ -227,15 +184,7 @@ void TForm_price_vagei_va_bodjeh::fillProducts()
     const QString keep = ComboBox1->currentText();
     ComboBox1->clear();
     ComboBox2->clear();
-    QStringList seen;
-    for (int r = 0; r < time_jazb.rowCount(); ++r) {
-        const QString code = time_jazb.value(r, QStringLiteral("code")).toString();
-        if (code.isEmpty() || seen.contains(code))
-            continue;
-        seen << code;
-        ComboBox1->addItem(code);
-        ComboBox2->addItem(time_jazb.value(r, QStringLiteral("name")).toString());
-    }
+    CostPriceWidgets::fillProducts(time_jazb, ComboBox1, ComboBox2);
     m_loading = false;
     if (ComboBox1->count() == 0)
         return;
@@ -247,26 +196,8 @@ void TForm_price_vagei_va_bodjeh::fillProducts()
 void TForm_price_vagei_va_bodjeh::productChosen()
 {
     const QString product = ComboBox1->currentText().trimmed();
-    const int row = time_jazb.find(QStringLiteral("code"), product);
-    sharh_vahed->setText(row >= 0 ? unitName(time_jazb.value(row, QStringLiteral("vahed"))) : QString());
-    {
-        const QSignalBlocker block(ComboBox2);
-        ComboBox2->setCurrentIndex(ComboBox1->findText(product));
-    }
-    ComboBox3->clear();
-    ComboBox4->clear();
-    const QSqlDatabase db = bank()->connection();
-    QSqlQuery q = Db::exec(
-        db,
-        QStringLiteral("SELECT markaz_hazineh FROM time_jazb WHERE r_year = ? AND code = ? ORDER BY markaz_hazineh"),
-        {GetFiscalYear(), product});
-    while (q.next()) {
-        const QString code = q.value(0).toString();
-        ComboBox3->addItem(code);
-        ComboBox4->addItem(Db::scalar(db, QStringLiteral("SELECT name FROM accountent WHERE r_year = ? AND code = ?"),
-                                      {GetFiscalYear(), code.toLongLong()})
-                               .toString());
-    }
+    CostPriceWidgets::showProduct(time_jazb, product, m_choice);
+    CostPriceWidgets::fillCentres(product, m_choice);
     ComputeBudgetAndActualCostPrice();
 }
 
@@ -342,7 +273,6 @@ bool TForm_price_vagei_va_bodjeh::print()
     bool done = false;
     runAction([&] {
         const CostPrice::Comparison &c = m_result;
-        const QSqlDatabase db = bank()->connection();
         const auto cell = [this](int row, int col) {
             QTableWidgetItem *item = figures->item(row, col);
             return item ? item->text() : QString();
@@ -375,9 +305,6 @@ bool TForm_price_vagei_va_bodjeh::print()
                       {QStringLiteral("z"), cell(RRateW, 1)},
                       {QStringLiteral("aa"), cell(RRateD, 1)},
                       {QStringLiteral("ab"), cell(RRateS, 1)}};
-        HandOver::write(db, GetUserCode().toLongLong(), v);
-        ReportRows entegal(QStringLiteral("p_entegal"));
-        HandOver::read(db, GetUserCode().toLongLong(), entegal);
         ReportRows lines(QStringLiteral("p_price_mahsool_vagei_bodjeh"));
         lines.reset({QStringLiteral("type_kala"), QStringLiteral("code"), QStringLiteral("name"),
                      QStringLiteral("sharh_vahed"), QStringLiteral("fi"), QStringLiteral("meghdar_masrafi_bodjeh"),
@@ -387,12 +314,7 @@ bool TForm_price_vagei_va_bodjeh::print()
         lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mab"), QStringLiteral("fi_vagei"),
                               QStringLiteral("mab_v"), QStringLiteral("enheraf")});
         for (const CostPrice::ComparisonLine &l : c.lines) {
-            const int row = lines.appendRow();
-            lines.setValue(row, QStringLiteral("type_kala"), kindName(l.kind));
-            lines.setValue(row, QStringLiteral("code"), l.code);
-            lines.setValue(row, QStringLiteral("name"), l.name);
-            lines.setValue(row, QStringLiteral("sharh_vahed"), unitName(l.unit));
-            lines.setValue(row, QStringLiteral("fi"), l.fi.toDb());
+            const int row = CostPriceWidgets::appendPrintLine(lines, l);
             lines.setValue(row, QStringLiteral("meghdar_masrafi_bodjeh"), l.meghdar_masrafi_bodjeh);
             lines.setValue(row, QStringLiteral("mab"), l.mab.toDb());
             lines.setValue(row, QStringLiteral("fi_vagei"), l.fi_vagei.toDb());
@@ -404,10 +326,7 @@ bool TForm_price_vagei_va_bodjeh::print()
         }
         const QString name = Panel2->isVisibleTo(this) ? QStringLiteral("price_mahsool_vagei_bodjeh.rav")
                                                        : QStringLiteral("price_mahsool_vagei_bodjeh_enheraf.rav");
-        done = RunReport(
-            name, {},
-            {{QStringLiteral("p_price_mahsool_vagei_bodjeh"), &lines}, {QStringLiteral("p_entegal"), &entegal}},
-            m_output, this);
+        done = CostPriceWidgets::printWithHandOver(v, name, lines, m_output, this);
     });
     return done;
 }

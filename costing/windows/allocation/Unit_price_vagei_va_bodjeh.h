@@ -8,6 +8,7 @@
 #include "DataSet.h"
 #include "allocation/Allocation.h"
 #include "allocation/CostPrice.h"
+#include "CostPriceWidgets.h"
 #include "windows/kit/KitWindow.h"
 #include "windows/report/RunReport.h"
 
@@ -70,6 +71,7 @@ protected:
     void activated() override;
 
 private:
+    CostPriceWidgets::ChoiceRow m_choice{ComboBox1, ComboBox2, ComboBox3, ComboBox4, sharh_vahed};
     CostPrice::Period period() const;
     void fillProducts();
     void productChosen();

@@ -51,10 +51,7 @@ void fill(QTableWidget *grid, const QList<CentreBudgets::Line> &lines, bool read
 
 TForm_bodjeh::TForm_bodjeh(QWidget *parent) : KitWindow(QStringLiteral("Form_bodjeh"), CentreBudgetTitle, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), CentreBudgetTitle);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, CentreBudgetTitle, QStringLiteral("Label1"));
     Label10 = Kit::Hidden<QLabel>(this, QStringLiteral("Label10"));
     Label10->setText(QStringLiteral("0"));
     Label11 = Kit::Hidden<QLabel>(this, QStringLiteral("Label11"));

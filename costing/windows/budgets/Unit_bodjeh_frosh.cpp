@@ -31,10 +31,7 @@ const QList<BudgetGrid::Column> Columns = {{QStringLiteral("code"), Code},
 TForm_bodjeh_frosh::TForm_bodjeh_frosh(QWidget *parent)
     : KitWindow(QStringLiteral("Form_bodjeh_frosh"), SalesCaption, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), SalesCaption);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, SalesCaption, QStringLiteral("Label1"));
     Label2 = Kit::Hidden<QLabel>(this, QStringLiteral("Label2"));
     Label2->setText(QStringLiteral("bodjeh"));
     month_ = Kit::Hidden<QLabel>(this, QStringLiteral("month_"));

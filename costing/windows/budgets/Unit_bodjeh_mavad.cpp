@@ -37,10 +37,7 @@ const QList<BudgetGrid::Column> Columns = {{QStringLiteral("code"), MaterialCode
 TForm_bodjeh_mavad::TForm_bodjeh_mavad(QWidget *parent)
     : MasterDataWindow(QStringLiteral("Form_bodjeh_mavad"), MaterialBudgetTitle, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label1 = Kit::Label(this, QStringLiteral("Label1"), MaterialBudgetTitle);
-    Label1->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label1);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label1, MaterialBudgetTitle, QStringLiteral("Label1"));
     code_form = Kit::Hidden<QLabel>(this, QStringLiteral("code_form"));
     code_form->setText(QStringLiteral("1020"));
     const Kit::FieldRows rows = Kit::MakeFieldRows(this,

@@ -83,10 +83,7 @@ QString unitName(const QVariant &unit)
 TForm_time_gabele_jazb::TForm_time_gabele_jazb(QWidget *parent)
     : KitWindow(QStringLiteral("Form_time_gabele_jazb"), ProductionBudgetTitle.trimmed(), parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    Label2 = Kit::Label(this, QStringLiteral("Label2"), ProductionBudgetTitle);
-    Label2->setAlignment(Qt::AlignCenter);
-    layout->addWidget(Label2);
+    QVBoxLayout *layout = Kit::HeadedLayout(this, &Label2, ProductionBudgetTitle, QStringLiteral("Label2"));
     code_form = Kit::Hidden<QLabel>(this, QStringLiteral("code_form"));
     code_form->setText(QStringLiteral("1016"));
 

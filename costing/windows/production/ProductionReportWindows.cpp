@@ -22,14 +22,13 @@
 
 namespace PR = ProductionReports;
 using Role = ProductionReportWindow::Role;
+using PR::CaptionFrom;
+using PR::CaptionMaterial;
+using PR::CaptionParty;
+using PR::CaptionProduct;
+using PR::CaptionTo;
 
 namespace {
-
-const QString CaptionFrom = QStringLiteral("از تاریخ");
-const QString CaptionTo = QStringLiteral("لغایت");
-const QString CaptionProduct = QStringLiteral("محصول");
-const QString CaptionParty = QStringLiteral("تفصیل");
-const QString CaptionMaterial = QStringLiteral("ماده اولیه");
 
 QList<ProductionReportWindow::FilterField> standardFilters(bool product, bool material)
 {
@@ -106,14 +105,7 @@ ProductionReportWindow::ProductionReportWindow(const Spec &spec, QWidget *parent
         connect(BitBtn3, &QPushButton::clicked, this, [this] { print(); });
     }
     mainLayout->addLayout(Kit::ButtonRow(buttons));
-    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    mainLayout->addWidget(DBGrid1, 1);
-    auto *totalRow = new QHBoxLayout;
-    totalRow->addWidget(Kit::Label(this, QStringLiteral("Label14"), QStringLiteral("جمع کل مواد مصرف شده")));
-    Label15 = Kit::Label(this, QStringLiteral("Label15"));
-    totalRow->addWidget(Label15);
-    totalRow->addStretch(1);
-    mainLayout->addLayout(totalRow);
+    DBGrid1 = addLinesGrid(mainLayout, Label15);
 
     QList<QWidget *> order;
     for (const Bound &b : m_fields)

@@ -10,8 +10,10 @@
 #include <QString>
 
 class DetailCodeField;
+class LedgerGrid;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 class ProductionWindow : public KitWindow {
     Q_OBJECT
@@ -28,4 +30,8 @@ protected:
     static QString dateHeading();
     /// A detail-code field over the groups of a settings column.
     DetailCodeField *codeField(QLineEdit *edit, QLabel *nameLabel, const QString &settingColumn);
+    /// The lines' grid (DBGrid1) added to `layout`, and under it the total
+    /// of the materials used, whose figure label (Label15) goes to `total`
+    /// (the sheets, the consigned materials and the reports of them).
+    LedgerGrid *addLinesGrid(QVBoxLayout *layout, QLabel *&total);
 };

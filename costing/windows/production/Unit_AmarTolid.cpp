@@ -74,14 +74,7 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
     lines->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}), 2, 0, 1, 3);
     layout->addWidget(Panel2);
 
-    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    layout->addWidget(DBGrid1, 1);
-    auto *totalRow = new QHBoxLayout;
-    totalRow->addWidget(Kit::Label(this, QStringLiteral("Label14"), QStringLiteral("جمع کل مواد مصرف شده")));
-    Label15 = Kit::Label(this, QStringLiteral("Label15"));
-    totalRow->addWidget(Label15);
-    totalRow->addStretch(1);
-    layout->addLayout(totalRow);
+    DBGrid1 = addLinesGrid(layout, Label15);
 
     Panel3 = Kit::Named(new QFrame(this), QStringLiteral("Panel3"));
     m_head = new Kit::DocumentHead(

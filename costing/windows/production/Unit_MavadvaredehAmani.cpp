@@ -49,14 +49,7 @@ TFormMavadvaredehAmani::TFormMavadvaredehAmani(QWidget *parent)
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("ثبت"));
     BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), QStringLiteral("حذف"));
     layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2}));
-    DBGrid1 = new LedgerGrid(QStringLiteral("DBGrid1"), this);
-    layout->addWidget(DBGrid1, 1);
-    auto *totalRow = new QHBoxLayout;
-    totalRow->addWidget(Kit::Label(this, QStringLiteral("Label14"), QStringLiteral("جمع کل مواد مصرف شده")));
-    Label15 = Kit::Label(this, QStringLiteral("Label15"));
-    totalRow->addWidget(Label15);
-    totalRow->addStretch(1);
-    layout->addLayout(totalRow);
+    DBGrid1 = addLinesGrid(layout, Label15);
 
     party = codeField(Edit2, Label8, QStringLiteral("hagighi"));
     material = codeField(Edit7, Label10, QStringLiteral("mavadtafsilygroup"));

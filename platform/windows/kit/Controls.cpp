@@ -51,6 +51,15 @@ QLabel *Label(QWidget *parent, const QString &name, const QString &caption)
     return Named(new QLabel(parent), name, caption);
 }
 
+QVBoxLayout *HeadedLayout(QWidget *window, QLabel **heading, const QString &caption, const QString &name)
+{
+    auto *layout = new QVBoxLayout(window);
+    *heading = Label(window, name, caption);
+    (*heading)->setAlignment(Qt::AlignCenter);
+    layout->addWidget(*heading);
+    return layout;
+}
+
 QLabel *Title(QWidget *parent, const QString &name, const QString &text)
 {
     QLabel *title = Label(parent, name, text);

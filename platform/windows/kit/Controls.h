@@ -25,6 +25,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace Kit {
@@ -47,6 +48,9 @@ QLabel *Label(QWidget *parent, const QString &name, const QString &caption = {})
 /// The centred bold title at the top of a window, 1.3 times the window's
 /// font (sized in pixels or in points).
 QLabel *Title(QWidget *parent, const QString &name, const QString &text = {});
+/// The vertical layout of `window`, headed by a centred label named `name`
+/// that shows `caption`; the label goes to `heading`.
+QVBoxLayout *HeadedLayout(QWidget *window, QLabel **heading, const QString &caption, const QString &name);
 /// A line edit; its caption is the accessible name (its label shows it).
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &caption = {}, const QString &description = {});
 QRadioButton *Radio(QWidget *parent, const QString &name, const QString &caption, const QString &description = {});
