@@ -14,7 +14,6 @@
 #include <QDir>
 #include "windows/ui/FileDialogs.h"
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTime>
 
 namespace BackupCommands {
@@ -43,9 +42,8 @@ QString settingDrive()
 // The backup-folder field of the settings window as loaded or since typed.
 QString settingsWindowDrive()
 {
-    if (QWidget *form = FormRegistry::existing(QStringLiteral("Form_setting")))
-        if (auto *edit = form->findChild<QLineEdit *>(QStringLiteral("Edit12")))
-            return edit->text().trimmed();
+    if (auto *form = qobject_cast<TForm_setting *>(FormRegistry::existing(QStringLiteral("Form_setting"))))
+        return form->backupFolder();
     return settingDrive();
 }
 
