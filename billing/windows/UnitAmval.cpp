@@ -12,6 +12,7 @@
 #include "windows/FormRegistry.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/kit/Actions.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 
@@ -148,13 +149,7 @@ TFormAmval::TFormAmval(QWidget *parent) : KitWindow(QStringLiteral("FormAmval"),
          {QStringLiteral("BitBtn6"), QStringLiteral("جدید   Ins"), Qt::Key_Insert, [this] { newCard(); }},
          {QStringLiteral("BitBtn7"), QStringLiteral("جستجو   F3"), Qt::Key_F3, [this] { search(); }},
          {QStringLiteral("BitBtn5"), QStringLiteral("ثبت"), 0, [this] { BitBtn5Click(); }}});
-    BitBtn4 = actions[0];
-    BitBtn1 = actions[1];
-    BitBtn3 = actions[2];
-    BitBtn2 = actions[3];
-    BitBtn6 = actions[4];
-    BitBtn7 = actions[5];
-    BitBtn5 = actions[6];
+    Kit::HandOut(actions.buttons(), {&BitBtn4, &BitBtn1, &BitBtn3, &BitBtn2, &BitBtn6, &BitBtn7, &BitBtn5});
     layout->addLayout(Kit::ButtonRow({BitBtn4, BitBtn1, BitBtn3, BitBtn2, BitBtn6, BitBtn7}, {BitBtn5}));
     layout->addStretch(1);
 

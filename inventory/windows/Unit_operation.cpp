@@ -16,6 +16,7 @@
 #include "ui/MessageService.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/helpers/GridHelpers.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/DocumentHead.h"
 #include "rights/AccessRights.h"
@@ -159,15 +160,9 @@ TForm_operation::TForm_operation(QWidget *parent)
                           {QStringLiteral("BitBtn13"), QStringLiteral("پرداخت"), 0,
                            [this] { openTreasuryWindow(TreasuryToolbar::Window::Payment); }},
                           {QStringLiteral("BitBtn8"), QStringLiteral("بازگشت"), 0, [this] { close(); }}});
-    BitBtn5 = m_commands[0];
-    BitBtn10 = m_commands[1];
-    BitBtn11 = m_commands[2];
+    Kit::HandOut(m_commands.buttons(),
+                 {&BitBtn5, &BitBtn10, &BitBtn11, &BitBtn9, &BitBtn7, &BitBtn12, &BitBtn13, &BitBtn8});
     BitBtn11->hide();
-    BitBtn9 = m_commands[3];
-    BitBtn7 = m_commands[4];
-    BitBtn12 = m_commands[5];
-    BitBtn13 = m_commands[6];
-    BitBtn8 = m_commands[7];
     bottomPanel->setLayout(Kit::ButtonRow(
         {BitBtn4, BitBtn3, BitBtn6, BitBtn5, BitBtn10, BitBtn9, BitBtn7, BitBtn12, BitBtn13}, {BitBtn8}));
 

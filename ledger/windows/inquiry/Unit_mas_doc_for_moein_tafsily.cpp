@@ -11,6 +11,7 @@
 #include "windows/control/Unit_residegi_asnad.h"
 #include "db/Database.h"
 #include "windows/kit/Actions.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/Controls.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
@@ -146,9 +147,7 @@ TForm_mas_doc_for_moein_tafsily::TForm_mas_doc_for_moein_tafsily(QWidget *parent
                                    {{QStringLiteral("BitBtn1"), BtnPrint, 0, [this] { printCard(true); }},
                                     {QStringLiteral("BitBtn2"), BtnAccountCard, 0, [this] { printCard(false); }},
                                     {QStringLiteral("Button1"), OpSendToExcel, 0, [this] { Button1Click(); }}});
-    BitBtn1 = actions[0];
-    BitBtn2 = actions[1];
-    Button1 = actions[2];
+    Kit::HandOut(actions.buttons(), {&BitBtn1, &BitBtn2, &Button1});
     layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, Button1}));
 
     connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openVoucher(); }); });
