@@ -15,6 +15,7 @@
 #include "windows/ui/FileDialogs.h"
 #include <QFileInfo>
 #include <QTime>
+#include <optional>
 
 namespace BackupCommands {
 
@@ -55,6 +56,18 @@ QString orProgramFolder(const QString &folder, const TForm_main &main)
 }
 
 DataLink backupLink(const TForm_main &main) { return DataLink::read(main.serverUdlPath()); }
+
+// The data link of a backup or restore; nullopt, its error shown, when it
+// does not read.
+std::optional<DataLink> shownBackupLink(const TForm_main &main)
+{
+    try {
+        return backupLink(main);
+    } catch (const DataLinkError &e) {
+        ShowError(e.message());
+        return std::nullopt;
+    }
+}
 
 QString today() { return Session().todayDate; }
 
@@ -131,19 +144,15 @@ void N92Click(TForm_main &main)
     if (!QFileInfo(folder).isDir())
         QDir().mkdir(folder);
 
-    DataLink link;
-    try {
-        link = backupLink(main);
-    } catch (const DataLinkError &e) {
-        ShowError(e.message());
+    const std::optional<DataLink> link = shownBackupLink(main);
+    if (!link)
         return;
-    }
     // The state before the restore, tried twice.
     const QString before = Backup::beforeRestoreFile(folderField, databaseName, today(), now);
     QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            Backup::backup(link, before);
+            Backup::backup(*link, before);
             failure.clear();
             break;
         } catch (const Backup::BackupError &e) {
@@ -158,7 +167,7 @@ void N92Click(TForm_main &main)
     if (file.isEmpty())
         return;
     try {
-        Backup::restore(link, file);
+        Backup::restore(*link, file);
     } catch (const Backup::BackupError &e) {
         ShowError(e.text());
         return;
@@ -174,14 +183,10 @@ void ExitBackup(TForm_main &main)
         return;
     const QTime now = QTime::currentTime();
     KeyboardLayout::activateLatin();
-    DataLink link;
-    try {
-        link = backupLink(main);
-    } catch (const DataLinkError &e) {
-        ShowError(e.message());
+    const std::optional<DataLink> link = shownBackupLink(main);
+    if (!link)
         return;
-    }
-    if (Backup::takeExitBackup(link, orProgramFolder(drive, main), main.preferences().database, today(), now) ==
+    if (Backup::takeExitBackup(*link, orProgramFolder(drive, main), main.preferences().database, today(), now) ==
         Backup::ExitBackup::Failed)
         ShowError(Backup::exitBackupFailedMessage());
 }
