@@ -11,6 +11,8 @@
 #include "ui/MessageService.h"
 #include "windows/FormRegistry.h"
 #include "windows/accounts/DetailCodeField.h"
+#include "windows/kit/Actions.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 
@@ -138,13 +140,16 @@ TFormAmval::TFormAmval(QWidget *parent) : KitWindow(QStringLiteral("FormAmval"),
     }
     layout->addLayout(names);
 
-    BitBtn4 = Kit::Button(this, QStringLiteral("BitBtn4"), QStringLiteral("اولین  Home"));
-    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("قبلی  Up"));
-    BitBtn3 = Kit::Button(this, QStringLiteral("BitBtn3"), QStringLiteral("بعدی  Prior"));
-    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), QStringLiteral("آخرین  End"));
-    BitBtn6 = Kit::Button(this, QStringLiteral("BitBtn6"), QStringLiteral("جدید   Ins"));
-    BitBtn7 = Kit::Button(this, QStringLiteral("BitBtn7"), QStringLiteral("جستجو   F3"));
-    BitBtn5 = Kit::Button(this, QStringLiteral("BitBtn5"), QStringLiteral("ثبت"));
+    const Kit::ActionTable actions(
+        this,
+        {{QStringLiteral("BitBtn4"), QStringLiteral("اولین  Home"), Qt::Key_Home, [this] { first(); }},
+         {QStringLiteral("BitBtn1"), QStringLiteral("قبلی  Up"), Qt::Key_Up, [this] { previous(); }},
+         {QStringLiteral("BitBtn3"), QStringLiteral("بعدی  Prior"), Qt::Key_Down, [this] { next(); }},
+         {QStringLiteral("BitBtn2"), QStringLiteral("آخرین  End"), Qt::Key_End, [this] { last(); }},
+         {QStringLiteral("BitBtn6"), QStringLiteral("جدید   Ins"), Qt::Key_Insert, [this] { newCard(); }},
+         {QStringLiteral("BitBtn7"), QStringLiteral("جستجو   F3"), Qt::Key_F3, [this] { search(); }},
+         {QStringLiteral("BitBtn5"), QStringLiteral("ثبت"), 0, [this] { BitBtn5Click(); }}});
+    Kit::HandOut(actions.buttons(), {&BitBtn4, &BitBtn1, &BitBtn3, &BitBtn2, &BitBtn6, &BitBtn7, &BitBtn5});
     layout->addLayout(Kit::ButtonRow({BitBtn4, BitBtn1, BitBtn3, BitBtn2, BitBtn6, BitBtn7}, {BitBtn5}));
     layout->addStretch(1);
 
@@ -165,43 +170,13 @@ TFormAmval::TFormAmval(QWidget *parent) : KitWindow(QStringLiteral("FormAmval"),
         m_lookups << f;
     }
 
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { runAction([this] { first(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { previous(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { runAction([this] { next(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { last(); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this] { runAction([this] { newCard(); }); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { search(); });
-    connect(BitBtn5, &QPushButton::clicked, this, &TFormAmval::BitBtn5Click);
     connect(edit(1), &QLineEdit::editingFinished, this, [this] { runAction([this] { loadNumber(); }); });
     connect(ComboBox2, &QComboBox::currentIndexChanged, this,
             [this](int i) { LabelRate->setText(i == 1 ? RatePercent : RateYears); });
     for (int n : {16, 17, 19})
         connect(edit(n), &QLineEdit::textChanged, this, &TFormAmval::computeEndValues);
     edit(2)->installEventFilter(this);
-    Kit::OnKey(edit(1), [this](QKeyEvent *k) {
-        switch (k->key()) {
-        case Qt::Key_End:
-            runAction([this] { last(); });
-            return true;
-        case Qt::Key_Home:
-            runAction([this] { first(); });
-            return true;
-        case Qt::Key_Up:
-            runAction([this] { previous(); });
-            return true;
-        case Qt::Key_Down:
-            runAction([this] { next(); });
-            return true;
-        case Qt::Key_Insert:
-            runAction([this] { newCard(); });
-            return true;
-        case Qt::Key_F3:
-            search();
-            return true;
-        default:
-            return false;
-        }
-    });
+    actions.keysIn({edit(1)}); // the browsing keys, Insert and F3 in the number field
     Kit::OnKey(ComboBox1, [](QKeyEvent *k) {
         if (k->key() != Qt::Key_Insert)
             return false;

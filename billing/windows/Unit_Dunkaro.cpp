@@ -10,6 +10,7 @@
 #include "windows/accounts/DetailCodeField.h"
 #include "Figures.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
 
@@ -43,14 +44,7 @@ TFormDunkaro::TFormDunkaro(QWidget *parent) : MasterDataWindow(QStringLiteral("F
                             {QStringLiteral("مبلغ اجاره بها"), QStringLiteral("Edit7"), FieldKind::Amount, 0},
                             {QStringLiteral("شارژ"), QStringLiteral("Edit8"), FieldKind::Amount, 0}},
                            2, grid);
-    Edit1 = rows[0];
-    Edit2 = rows[1];
-    Edit3 = rows[2];
-    Edit4 = rows[3];
-    Edit5 = rows[4];
-    Edit6 = rows[5];
-    Edit7 = rows[6];
-    Edit8 = rows[7];
+    Kit::HandOut(rows.fields, {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8});
     Label11 = Kit::Label(this, QStringLiteral("Label11"));
     Label10 = Kit::Label(this, QStringLiteral("Label10"));
     grid->addWidget(Label11, 4, 1);

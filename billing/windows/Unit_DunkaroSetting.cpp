@@ -8,6 +8,7 @@
 #include "ui/MessageService.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/vouchers/Unit_new_sanad.h"
 
@@ -35,13 +36,7 @@ TFormDunkaroSetting::TFormDunkaroSetting(QWidget *parent)
          {QStringLiteral("شرح سند"), QStringLiteral("Edit1"), FieldKind::Text, 100},
          {QStringLiteral("تاریخ سند"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
         1, grid);
-    Edit3 = accounts[0];
-    Edit6 = accounts[1];
-    Edit4 = accounts[2];
-    Edit7 = accounts[3];
-    Edit5 = accounts[4];
-    Edit1 = accounts[5];
-    Edit2 = accounts[6];
+    Kit::HandOut(accounts.fields, {&Edit3, &Edit6, &Edit4, &Edit7, &Edit5, &Edit1, &Edit2});
     Edit5->setToolTip(VoucherNumberHint);
     Label9 = Kit::Label(this, QStringLiteral("Label9"));
     Label8 = Kit::Label(this, QStringLiteral("Label8"));

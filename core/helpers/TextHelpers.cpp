@@ -158,15 +158,7 @@ QString PadWithZeros(const QString &text, int width)
     return QString(width - text.size(), u'0') + text;
 }
 
-bool IsLatinDigits(const QString &text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
+bool IsLatinDigits(const QString &text) { return isAsciiDigits(text); }
 
 QString RemoveSpaces(const QString &text)
 {

@@ -23,6 +23,7 @@
 #include "windows/rights/MenuRights.h"
 #include "ui/MessageService.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -186,6 +187,31 @@ void TForm_main::buildWorkArea()
 QLabel *TForm_main::statusPanel(int i) const { return m_status->panel(i); }
 
 void TForm_main::setStatusPanel(int i, const QString &text) { m_status->setPanel(i, text); }
+
+QProgressBar *TForm_main::sGauge2()
+{
+    if (!m_gauge)
+        return nullptr;
+    auto *second = findChild<QProgressBar *>(QStringLiteral("sGauge2"));
+    if (!second) {
+        second = new QProgressBar(m_gauge->parentWidget());
+        second->setObjectName(QStringLiteral("sGauge2"));
+        second->hide();
+        if (auto *box = qobject_cast<QBoxLayout *>(m_gauge->parentWidget()->layout()))
+            box->insertWidget(box->indexOf(m_gauge) + 1, second);
+    }
+    return second;
+}
+
+bool TForm_main::openTreasuryWindow(Window which)
+{
+    auto *button = findChild<QAbstractButton *>(which == Window::Receipt ? QStringLiteral("sBitBtn13")
+                                                                         : QStringLiteral("sBitBtn14"));
+    if (!button || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
 
 QString TForm_main::serverUdlPath() const { return QDir(m_currentDirectory).filePath(QStringLiteral("server.udl")); }
 

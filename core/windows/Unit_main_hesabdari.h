@@ -7,6 +7,7 @@
 // offers the fiscal-year switch; closing it ends the program.
 
 #include "Preferences.h"
+#include "windows/main/TreasuryToolbar.h"
 #include "login/AccountTreeLoader.h"
 #include "workstation/Workstation.h"
 
@@ -33,7 +34,7 @@ class TForm_password;
 /// 2 once the exit clean-up has run (or the restore was chosen).
 extern int ExitCleanupState;
 
-class TForm_main : public QMainWindow {
+class TForm_main : public QMainWindow, public TreasuryToolbar {
     Q_OBJECT
 public:
     explicit TForm_main(QWidget *parent = nullptr);
@@ -54,6 +55,9 @@ public:
     void setStatusPanel(int i, const QString &text);
 
     QProgressBar *sGauge1() const { return m_gauge; }
+    /// The second gauge, made under the first on first use (null without
+    /// the first).
+    QProgressBar *sGauge2();
     QTabWidget *PageControl1() const { return m_pages; }
 
     /// The folder's data-link file paths.
@@ -133,6 +137,9 @@ public:
     bool toolbarShown() const { return m_toolbarShown; }
     bool transparentBackground() const { return m_transparent; }
     QLabel *Image1() const { return m_image1; }
+
+    /// The toolbar's receipt (sBitBtn13) and payment (sBitBtn14) buttons.
+    bool openTreasuryWindow(Window which) override;
 
     /// The exit backup, run by the closing while the exit clean-up is armed
     /// (after the session row has been deleted). Set by the backup module.

@@ -16,12 +16,11 @@
 #include "ui/MessageService.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/helpers/GridHelpers.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/DocumentHead.h"
 #include "rights/AccessRights.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -157,19 +156,13 @@ TForm_operation::TForm_operation(QWidget *parent)
                           {QStringLiteral("BitBtn9"), QStringLiteral("چاپ"), 0, [this] { BitBtn9Click(); }},
                           {QStringLiteral("BitBtn7"), QStringLiteral("ارسال به اکسل"), 0, [this] { BitBtn7Click(); }},
                           {QStringLiteral("BitBtn12"), QStringLiteral("دریافت"), 0,
-                           [this] { openTreasuryWindow(QStringLiteral("sBitBtn13")); }},
+                           [this] { openTreasuryWindow(TreasuryToolbar::Window::Receipt); }},
                           {QStringLiteral("BitBtn13"), QStringLiteral("پرداخت"), 0,
-                           [this] { openTreasuryWindow(QStringLiteral("sBitBtn14")); }},
+                           [this] { openTreasuryWindow(TreasuryToolbar::Window::Payment); }},
                           {QStringLiteral("BitBtn8"), QStringLiteral("بازگشت"), 0, [this] { close(); }}});
-    BitBtn5 = m_commands[0];
-    BitBtn10 = m_commands[1];
-    BitBtn11 = m_commands[2];
+    Kit::HandOut(m_commands.buttons(),
+                 {&BitBtn5, &BitBtn10, &BitBtn11, &BitBtn9, &BitBtn7, &BitBtn12, &BitBtn13, &BitBtn8});
     BitBtn11->hide();
-    BitBtn9 = m_commands[3];
-    BitBtn7 = m_commands[4];
-    BitBtn12 = m_commands[5];
-    BitBtn13 = m_commands[6];
-    BitBtn8 = m_commands[7];
     bottomPanel->setLayout(Kit::ButtonRow(
         {BitBtn4, BitBtn3, BitBtn6, BitBtn5, BitBtn10, BitBtn9, BitBtn7, BitBtn12, BitBtn13}, {BitBtn8}));
 
@@ -651,18 +644,11 @@ void TForm_operation::BitBtn9Click()
 
 // The receipt and payment windows open as the main window's toolbar buttons
 // of the same names open them: with the rights of their menu items.
-void TForm_operation::openTreasuryWindow(const QString &toolbarButton)
+void TForm_operation::openTreasuryWindow(TreasuryToolbar::Window which)
 {
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top->objectName() != QLatin1String("Form_main"))
-            continue;
-        auto *button = top->findChild<QAbstractButton *>(toolbarButton);
-        if (button && button->isEnabled()) {
-            button->click();
-            return;
-        }
-    }
-    ShowMessage(AccessRefusedMessage());
+    TreasuryToolbar *toolbar = TreasuryToolbar::find();
+    if (!toolbar || !toolbar->openTreasuryWindow(which))
+        ShowMessage(AccessRefusedMessage());
 }
 
 void TForm_operation::BitBtn7Click()

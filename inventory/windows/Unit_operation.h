@@ -20,6 +20,7 @@
 #include "documents/StockDocuments.h"
 #include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
+#include "windows/main/TreasuryToolbar.h"
 
 #include <QList>
 #include <array>
@@ -61,18 +62,18 @@ public:
     void escape();
 
     // operations
-    void BitBtn4Click();                                   // جديد
-    void BitBtn3Click();                                   // ويرايش
-    void BitBtn6Click();                                   // جستجو
-    void BitBtn5Click();                                   // حذف سند
-    void BitBtn10Click();                                  // تاييد و واخواهي
-    void BitBtn9Click();                                   // چاپ
-    void BitBtn7Click();                                   // ارسال به اکسل
-    void openTreasuryWindow(const QString &toolbarButton); // دریافت، پرداخت
-    void storeHead();                                      // Enter in the date field
-    void BitBtn1Click();                                   // ثبت رديف
-    void BitBtn2Click();                                   // حذف رديف
-    void mark(int which);                                  // the four transfer-mark commands, 0 .. 3
+    void BitBtn4Click();                                    // جديد
+    void BitBtn3Click();                                    // ويرايش
+    void BitBtn6Click();                                    // جستجو
+    void BitBtn5Click();                                    // حذف سند
+    void BitBtn10Click();                                   // تاييد و واخواهي
+    void BitBtn9Click();                                    // چاپ
+    void BitBtn7Click();                                    // ارسال به اکسل
+    void openTreasuryWindow(TreasuryToolbar::Window which); // دریافت، پرداخت
+    void storeHead();                                       // Enter in the date field
+    void BitBtn1Click();                                    // ثبت رديف
+    void BitBtn2Click();                                    // حذف رديف
+    void mark(int which);                                   // the four transfer-mark commands, 0 .. 3
     /// Looks the typed item up: name, stock on hand, unit.
     void showItem();
     /// The negative-stock list of the user, shown and focused.

@@ -18,21 +18,16 @@ namespace AccountSearch {
 void search(DataSet &into, const QSqlDatabase &db, const QString &year, Kind kind, const QString &text)
 {
     const QString pattern = QStringLiteral("%") + Db::escapeLike(RemoveSpaces(text)) + QStringLiteral("%");
-    if (kind == Kind::Detail) {
-        into.setTitle(QStringLiteral("code"), ColSearchDetailCode);
-        into.setTitle(QStringLiteral("name"), ColSearchDetailName);
-        OpenQuery(into, db,
-                  QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? "
-                                 "AND replace(name, ' ', '') LIKE ? ESCAPE '\\' ORDER BY name"),
-                  {year, pattern});
-    } else {
-        into.setTitle(QStringLiteral("code"), ColSearchMoeinCode);
-        into.setTitle(QStringLiteral("moein"), ColSearchMoeinName);
-        OpenQuery(into, db,
-                  QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? "
-                                 "AND replace(moein, ' ', '') LIKE ? ESCAPE '\\' ORDER BY moein"),
-                  {year, pattern});
-    }
+    const bool detail = kind == Kind::Detail;
+    const QString table = detail ? QStringLiteral("accountent") : QStringLiteral("moein");
+    const QString column = detail ? QStringLiteral("name") : QStringLiteral("moein");
+    into.setTitle(QStringLiteral("code"), detail ? ColSearchDetailCode : ColSearchMoeinCode);
+    into.setTitle(column, detail ? ColSearchDetailName : ColSearchMoeinName);
+    OpenQuery(into, db,
+              QStringLiteral("SELECT code, %2 FROM %1 WHERE r_year = ? AND replace(%2, ' ', '') LIKE ? ESCAPE '\\' "
+                             "ORDER BY %2")
+                  .arg(table, column),
+              {year, pattern});
 }
 
 void list_asnad_residegi(DataSet &into, const QSqlDatabase &db, const QString &year)

@@ -56,6 +56,24 @@ std::optional<int> wholeNumber(const QString &typed)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+/// A stored line's account path and settlement, read under the head's lock.
+struct StoredLine {
+    QString moein, t1, t2, t3, mostNo;
+    bool checked = false;
+};
+
+StoredLine storedLine(const QSqlDatabase &db, const QString &year, int number, int radif)
+{
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, most_no, checked FROM mas_doc "
+                                          "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
+                           {year, number, radif});
+    if (!q.next())
+        throw UserError(VoucherText::LineNotFound);
+    return {text(q.value(0)).trimmed(), text(q.value(1)), text(q.value(2)),
+            text(q.value(3)),           text(q.value(4)), Db::toBool(q.value(5))};
+}
+
 } // namespace
 
 EntryContext EntryContext::fromSession(const QSqlDatabase &db)
@@ -748,21 +766,11 @@ void VoucherEntry::deleteLine(int number, int radif)
 {
     TransactionGuard tx(m_ctx.db);
     lockedHeadForWrite(number, false);
-    QSqlQuery q = Db::exec(m_ctx.db,
-                           QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3, most_no, checked FROM mas_doc "
-                                          "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                           {m_ctx.year, number, radif});
-    if (!q.next())
-        throw UserError(VoucherText::LineNotFound);
-    const QString moein = text(q.value(0)).trimmed();
-    const QString t1 = text(q.value(1)), t2 = text(q.value(2)), t3 = text(q.value(3));
-    const QString mostNo = text(q.value(4));
-    const bool checked = Db::toBool(q.value(5));
-    q.finish();
-    if (checked)
-        VoucherTables::setReferenceChecked(m_ctx.db, m_ctx.year, moein, t1, mostNo, false);
+    const StoredLine l = storedLine(m_ctx.db, m_ctx.year, number, radif);
+    if (l.checked)
+        VoucherTables::setReferenceChecked(m_ctx.db, m_ctx.year, l.moein, l.t1, l.mostNo, false);
     VoucherTables::deleteLine(m_ctx.db, m_ctx.year, number, radif);
-    m_service.dropUnusedPath(m_ctx.year, moein, t1, t2, t3);
+    m_service.dropUnusedPath(m_ctx.year, l.moein, l.t1, l.t2, l.t3);
     m_service.renumber(m_ctx.year, number);
     tx.commit();
 }
@@ -802,15 +810,7 @@ void VoucherEntry::setLineField(int number, int radif, const QString &field, con
 {
     TransactionGuard tx(m_ctx.db);
     lockedHeadForWrite(number, false);
-    QSqlQuery q = Db::exec(m_ctx.db,
-                           QStringLiteral("SELECT moein, tafsily, tafsily2, tafsily3 FROM mas_doc "
-                                          "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
-                           {m_ctx.year, number, radif});
-    if (!q.next())
-        throw UserError(VoucherText::LineNotFound);
-    const QString moein = text(q.value(0)).trimmed();
-    const QString t1 = text(q.value(1)), t2 = text(q.value(2)), t3 = text(q.value(3));
-    q.finish();
+    const auto [moein, t1, t2, t3, mostNo, checked] = storedLine(m_ctx.db, m_ctx.year, number, radif);
     const QString f = field.toLower();
     auto update = [&](const QString &column, const QVariant &v) {
         VoucherTables::setLineColumn(m_ctx.db, m_ctx.year, number, radif, column, v);

@@ -18,6 +18,16 @@ namespace Vouchers {
 
 namespace {
 
+/// A line's radif: its own when it has one (the running `radif` follows it),
+/// else the next one.
+int lineRadif(int own, int &radif)
+{
+    if (own <= 0)
+        return ++radif;
+    radif = std::max(radif, own);
+    return own;
+}
+
 QVariant textOrNull(const QVariant &v, int width)
 {
     if (v.isNull() || !v.isValid())
@@ -318,11 +328,7 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
     Db::BulkWriter rows(m_db, QStringLiteral("mas_doc"), columns, values);
     static const qsizetype flagColumn = LineColumns.indexOf(QStringLiteral("flag"));
     for (const Line &l : lines) {
-        int r = l.radif;
-        if (r <= 0)
-            r = ++radif;
-        else
-            radif = std::max(radif, r);
+        const int r = lineRadif(l.radif, radif);
         QVariantList row = lineValues(h, number, r, ++id, l);
         if (withGroup)
             row << stateGroup(row.at(flagColumn).toString());
@@ -378,11 +384,7 @@ void VoucherService::stageLines(const Head &h, const QVector<Line> &lines)
     int radif = 0;
     qint64 place = 0;
     for (const Line &l : lines) {
-        int r = l.radif;
-        if (r <= 0)
-            r = ++radif;
-        else
-            radif = std::max(radif, r);
+        const int r = lineRadif(l.radif, radif);
         rows.add(lineValues(h, 0, r, ++place, l));
     }
     rows.finish();
@@ -631,13 +633,17 @@ void VoucherService::renumberLocked(const QString &year, int number)
 
 // ---- sums ------------------------------------------------------------------
 
-Totals VoucherService::totals(const QString &year, int number) const
-try {
-    const QVariantList row =
-        Db::rowCached(m_db,
-                      QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND sanad_no = ?")
-                          .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-                      {year, number});
+namespace {
+/// The SELECT of debit and credit sums and the line count of mas_doc rows.
+QString sumsSelect()
+{
+    return QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ?")
+        .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+}
+
+/// Totals from the row of sumsSelect(); zero for no row.
+Totals totalsOf(const QVariantList &row)
+{
     Totals t;
     if (!row.isEmpty()) {
         t.debit = Money::fromDb(row.at(0));
@@ -645,6 +651,12 @@ try {
         t.lines = row.at(2).toInt();
     }
     return t;
+}
+} // namespace
+
+Totals VoucherService::totals(const QString &year, int number) const
+try {
+    return totalsOf(Db::rowCached(m_db, sumsSelect() + QStringLiteral(" AND sanad_no = ?"), {year, number}));
 } catch (const DbError &e) {
     Db::rethrowSumOverflow(e);
 }
@@ -659,8 +671,7 @@ int VoucherService::lineCount(const QString &year, int number) const
 Totals VoucherService::accountSums(const QString &year, const QString &moein, const QString &tafsily,
                                    const QString &fromFlag) const
 try {
-    QString sql = QStringLiteral("SELECT %1, %2, COUNT(*) FROM mas_doc WHERE r_year = ? AND moein = ?")
-                      .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+    QString sql = sumsSelect() + QStringLiteral(" AND moein = ?");
     QVariantList binds{year, moein};
     if (!tafsily.isEmpty()) {
         sql += QStringLiteral(" AND tafsily = ?");
@@ -669,13 +680,7 @@ try {
     sql += QStringLiteral(" AND flag >= ?");
     binds << fromFlag;
     QSqlQuery q = Db::exec(m_db, sql, binds);
-    Totals t;
-    if (q.next()) {
-        t.debit = Money::fromDb(q.value(0));
-        t.credit = Money::fromDb(q.value(1));
-        t.lines = q.value(2).toInt();
-    }
-    return t;
+    return totalsOf(q.next() ? QVariantList{q.value(0), q.value(1), q.value(2)} : QVariantList());
 } catch (const DbError &e) {
     Db::rethrowSumOverflow(e);
 }

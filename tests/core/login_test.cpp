@@ -13,6 +13,7 @@
 #include "windows/login/LoginMenuBar.h"
 #include "login/LoginTexts.h"
 #include "windows/login/Unit_password_hesabdari.h"
+#include "windows/main/SessionFollower.h"
 #include "windows/rights/MenuRights.h"
 #include "ui/MessageService.h"
 
@@ -570,11 +571,17 @@ TEST_F(LoginTest, TwoWorkstationsLogInAtOnceEachWithItsOwnRow)
 
 namespace {
 
-// Stands in for the invoice and weighbridge windows of billing.
-class BillingStandIn : public QWidget {
+// Stands in for the invoice and weighbridge windows of billing: the tax
+// percent into Edit26 (where there is one), aval(1) at the year switch.
+class BillingStandIn : public QWidget, public SessionFollower {
     Q_OBJECT
 public:
-    Q_INVOKABLE void aval(int state) { firstActivation = state; }
+    void followLogin(Tbank &b) override
+    {
+        if (auto *percent = findChild<QLineEdit *>(QStringLiteral("Edit26")))
+            percent->setText(b.t_setting.value(0, QStringLiteral("tax")).toString());
+    }
+    void followYearSwitch() override { firstActivation = 1; }
     int firstActivation = 0;
 };
 

@@ -36,6 +36,19 @@ namespace {
 
 using namespace DocumentText;
 
+// The main window as the stock document window reaches it: its payment
+// button clicked when open to the user.
+struct FakeMainWindow : QWidget, TreasuryToolbar {
+    QPushButton *payment = new QPushButton(this);
+    bool openTreasuryWindow(Window which) override
+    {
+        if (which != Window::Payment || !payment->isEnabled())
+            return false;
+        payment->click();
+        return true;
+    }
+};
+
 class DocumentWindowsTest : public InventoryTest {
 protected:
     void SetUp() override
@@ -95,10 +108,8 @@ TEST_F(DocumentWindowsTest, AReceiptIsEnteredAnIssueBeyondStockShowsTheListAndTh
     {
         // "پرداخت" opens the payment window as the main window's toolbar
         // button does, and only while that button is open to the user.
-        QWidget main;
-        main.setObjectName(QStringLiteral("Form_main"));
-        auto *payment = new QPushButton(&main);
-        payment->setObjectName(QStringLiteral("sBitBtn14"));
+        FakeMainWindow main;
+        QPushButton *payment = main.payment;
         int opened = 0;
         QObject::connect(payment, &QPushButton::clicked, [&] { ++opened; });
         w->BitBtn13->click();

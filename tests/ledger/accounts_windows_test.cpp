@@ -10,6 +10,7 @@
 #include "accounts/AccountTexts.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/accounts/LedgerAccountForms.h"
+#include "windows/kit/KitWindow.h"
 #include "windows/kit/PopupPanel.h"
 #include "Settings.h"
 #include "DataSet.h"
@@ -39,7 +40,7 @@ protected:
         Session().fiscalYear = Year;
         RegisterLedgerAccountForms();
         FormRegistry::registerForm(QStringLiteral("Formdaryaft"), [] {
-            auto *w = new QWidget;
+            auto *w = new KitWindow(QStringLiteral("Formdaryaft"), QStringLiteral("دریافت"));
             (new QLineEdit(w))->setObjectName(QStringLiteral("Edit4"));
             return w;
         });

@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
+#include "windows/main/SessionFollower.h"
 
 #include <array>
 #include <optional>
@@ -25,7 +26,7 @@ namespace Kit {
 class DocumentHead;
 }
 
-class TFormFactor : public KitWindow {
+class TFormFactor : public KitWindow, public SessionFollower {
     Q_OBJECT
 public:
     explicit TFormFactor(QWidget *parent = nullptr);
@@ -34,6 +35,8 @@ public:
     /// Sets the first-activation flag (1: the next activation reloads the
     /// year's last invoice and its note columns).
     Q_INVOKABLE void aval(int value);
+    /// After a year switch: aval(1).
+    void followYearSwitch() override { aval(1); }
     int firstActivation() const { return m_avalinbar; }
 
     /// Fills the line panel's warehouse box and the sale-type box (the

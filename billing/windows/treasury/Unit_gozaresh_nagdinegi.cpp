@@ -8,6 +8,7 @@
 #include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/PopupPanel.h"
 #include "windows/report/RunReport.h"
 
@@ -44,13 +45,8 @@ TForm_gozaresh_nagdinegi::TForm_gozaresh_nagdinegi(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Kit::Title(this, QStringLiteral("Label1"), CaptionLiquidity));
     auto *top = new QHBoxLayout;
-    const Kit::FieldRows dates =
-        Kit::MakeFieldRows(this,
-                           {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
-                            {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
-                           2);
-    Edit1 = dates[0];
-    Edit2 = dates[1];
+    const Kit::FieldRows dates = Kit::DateRangeRows(this);
+    Kit::HandOut(dates.fields, {&Edit1, &Edit2});
     top->addLayout(dates.grid);
     RadioButton1 = Kit::Radio(this, QStringLiteral("RadioButton1"), QStringLiteral("داراي گردش"));
     RadioButton2 = Kit::Radio(this, QStringLiteral("RadioButton2"), QStringLiteral("کل حسابها"));
@@ -72,13 +68,7 @@ TForm_gozaresh_nagdinegi::TForm_gozaresh_nagdinegi(QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TForm_gozaresh_nagdinegi::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm_gozaresh_nagdinegi::Button1Click);
     connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
-    Kit::EnterOrder({Edit1, Edit2, BitBtn2});
-    Kit::OnKey(Edit2, [this](QKeyEvent *k) {
-        if (k->key() != Qt::Key_Backspace || !Edit2->text().isEmpty())
-            return false;
-        Edit1->setFocus();
-        return true;
-    });
+    Kit::DateRangeKeys(Edit1, Edit2, BitBtn2);
     Edit1->installEventFilter(this);
     Edit2->installEventFilter(this);
     resize(1180, 560);

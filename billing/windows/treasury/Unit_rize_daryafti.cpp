@@ -9,6 +9,7 @@
 #include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
+#include "windows/kit/HandOut.h"
 #include "windows/report/RunReport.h"
 
 #include <QKeyEvent>
@@ -27,13 +28,8 @@ TForm_rize_daryafti::TForm_rize_daryafti(QWidget *parent)
     Label2 = Kit::Hidden<QLabel>(this, QStringLiteral("Label2"));
     Label2->setText(QStringLiteral("1"));
     layout->addWidget(Label1);
-    const Kit::FieldRows dates =
-        Kit::MakeFieldRows(this,
-                           {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
-                            {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
-                           2);
-    Edit1 = dates[0];
-    Edit2 = dates[1];
+    const Kit::FieldRows dates = Kit::DateRangeRows(this);
+    Kit::HandOut(dates.fields, {&Edit1, &Edit2});
     layout->addLayout(dates.grid);
     BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), QStringLiteral("گزارش گيري"));
     BitBtn6 = Kit::Button(this, QStringLiteral("BitBtn6"), QStringLiteral("بازگشت"));
@@ -41,13 +37,7 @@ TForm_rize_daryafti::TForm_rize_daryafti(QWidget *parent)
     layout->addStretch(1);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm_rize_daryafti::BitBtn2Click);
     connect(BitBtn6, &QPushButton::clicked, this, &QWidget::close);
-    Kit::EnterOrder({Edit1, Edit2, BitBtn2});
-    Kit::OnKey(Edit2, [this](QKeyEvent *k) {
-        if (k->key() != Qt::Key_Backspace || !Edit2->text().isEmpty())
-            return false;
-        Edit1->setFocus();
-        return true;
-    });
+    Kit::DateRangeKeys(Edit1, Edit2, BitBtn2);
     setKind(1);
     resize(460, 170);
 }

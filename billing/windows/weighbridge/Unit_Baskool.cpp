@@ -5,6 +5,7 @@
 #include "windows/BillingWindows.h"
 #include "HandOver.h"
 #include "Session.h"
+#include "Unit_bank_hesabdari.h"
 #include "Figures.h"
 #include "Settings.h"
 #include "accounts/DetailLookup.h"
@@ -201,6 +202,13 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
 TFormBaskool::~TFormBaskool() = default;
 
 QLineEdit *TFormBaskool::edit(int n) const { return m_form->edit(n); }
+
+void TFormBaskool::followLogin(Tbank &b)
+{
+    const QVariant tax = b.t_setting.rowCount() > 0 ? b.t_setting.value(0, QStringLiteral("tax")) : QVariant();
+    if (!tax.isNull())
+        edit(26)->setText(tax.toString());
+}
 
 void TFormBaskool::ensureEditor()
 {

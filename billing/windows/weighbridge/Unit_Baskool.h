@@ -9,6 +9,7 @@
 #include "weighbridge/Tickets.h"
 #include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
+#include "windows/main/SessionFollower.h"
 
 #include <memory>
 
@@ -22,7 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TFormBaskool : public KitWindow {
+class TFormBaskool : public KitWindow, public SessionFollower {
     Q_OBJECT
 public:
     explicit TFormBaskool(QWidget *parent = nullptr);
@@ -58,6 +59,8 @@ public:
     Weighbridge::TicketEditor *editor() const { return m_editor.get(); }
     /// The ticket field of a designer name ("Edit10").
     QLineEdit *edit(int n) const;
+    /// The login's tax percent (setting.tax) into Edit26.
+    void followLogin(Tbank &b) override;
 
     QComboBox *ComboBox1 = nullptr; // product names
     QComboBox *ComboBox3 = nullptr; // operation

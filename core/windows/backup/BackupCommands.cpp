@@ -14,8 +14,8 @@
 #include <QDir>
 #include "windows/ui/FileDialogs.h"
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTime>
+#include <optional>
 
 namespace BackupCommands {
 
@@ -43,9 +43,8 @@ QString settingDrive()
 // The backup-folder field of the settings window as loaded or since typed.
 QString settingsWindowDrive()
 {
-    if (QWidget *form = FormRegistry::existing(QStringLiteral("Form_setting")))
-        if (auto *edit = form->findChild<QLineEdit *>(QStringLiteral("Edit12")))
-            return edit->text().trimmed();
+    if (auto *form = qobject_cast<TForm_setting *>(FormRegistry::existing(QStringLiteral("Form_setting"))))
+        return form->backupFolder();
     return settingDrive();
 }
 
@@ -57,6 +56,18 @@ QString orProgramFolder(const QString &folder, const TForm_main &main)
 }
 
 DataLink backupLink(const TForm_main &main) { return DataLink::read(main.serverUdlPath()); }
+
+// The data link of a backup or restore; nullopt, its error shown, when it
+// does not read.
+std::optional<DataLink> shownBackupLink(const TForm_main &main)
+{
+    try {
+        return backupLink(main);
+    } catch (const DataLinkError &e) {
+        ShowError(e.message());
+        return std::nullopt;
+    }
+}
 
 QString today() { return Session().todayDate; }
 
@@ -133,19 +144,15 @@ void N92Click(TForm_main &main)
     if (!QFileInfo(folder).isDir())
         QDir().mkdir(folder);
 
-    DataLink link;
-    try {
-        link = backupLink(main);
-    } catch (const DataLinkError &e) {
-        ShowError(e.message());
+    const std::optional<DataLink> link = shownBackupLink(main);
+    if (!link)
         return;
-    }
     // The state before the restore, tried twice.
     const QString before = Backup::beforeRestoreFile(folderField, databaseName, today(), now);
     QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            Backup::backup(link, before);
+            Backup::backup(*link, before);
             failure.clear();
             break;
         } catch (const Backup::BackupError &e) {
@@ -160,7 +167,7 @@ void N92Click(TForm_main &main)
     if (file.isEmpty())
         return;
     try {
-        Backup::restore(link, file);
+        Backup::restore(*link, file);
     } catch (const Backup::BackupError &e) {
         ShowError(e.text());
         return;
@@ -176,14 +183,10 @@ void ExitBackup(TForm_main &main)
         return;
     const QTime now = QTime::currentTime();
     KeyboardLayout::activateLatin();
-    DataLink link;
-    try {
-        link = backupLink(main);
-    } catch (const DataLinkError &e) {
-        ShowError(e.message());
+    const std::optional<DataLink> link = shownBackupLink(main);
+    if (!link)
         return;
-    }
-    if (Backup::takeExitBackup(link, orProgramFolder(drive, main), main.preferences().database, today(), now) ==
+    if (Backup::takeExitBackup(*link, orProgramFolder(drive, main), main.preferences().database, today(), now) ==
         Backup::ExitBackup::Failed)
         ShowError(Backup::exitBackupFailedMessage());
 }

@@ -4,6 +4,7 @@
 #include "windows/kit/Controls.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,6 +26,25 @@ void SetKind(QLineEdit *edit, FieldKind kind, int width)
         return;
     }
     SetFieldKind(edit, kind, width);
+}
+
+FieldRows DateRangeRows(QWidget *parent)
+{
+    return MakeFieldRows(parent,
+                         {{QStringLiteral("از تاريخ"), QStringLiteral("Edit1"), FieldKind::Date, 10},
+                          {QStringLiteral("تا تاريخ"), QStringLiteral("Edit2"), FieldKind::Date, 10}},
+                         2);
+}
+
+void DateRangeKeys(QLineEdit *from, QLineEdit *to, QWidget *run)
+{
+    EnterOrder({from, to, run});
+    OnKey(to, [from, to](QKeyEvent *k) {
+        if (k->key() != Qt::Key_Backspace || !to->text().isEmpty())
+            return false;
+        from->setFocus();
+        return true;
+    });
 }
 
 FieldRows MakeFieldRows(QWidget *parent, const QList<Field> &rows, int columns, QGridLayout *into, int firstRow)

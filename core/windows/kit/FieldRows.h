@@ -48,6 +48,12 @@ struct FieldRows {
 FieldRows MakeFieldRows(QWidget *parent, const QList<Field> &rows, int columns = 1, QGridLayout *into = nullptr,
                         int firstRow = 0);
 
+/// "از تاريخ" (Edit1) and "تا تاريخ" (Edit2), two Jalali dates on one row.
+FieldRows DateRangeRows(QWidget *parent);
+/// Enter goes from `from` to `to` to `run`; Backspace in an empty `to` goes
+/// back to `from`.
+void DateRangeKeys(QLineEdit *from, QLineEdit *to, QWidget *run);
+
 /// A line edit of a kind: SetFieldKind, with a text's width as its most
 /// characters.
 void SetKind(QLineEdit *edit, FieldKind kind, int width = 0);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLineEdit>
 
 namespace {
 bool connected() { return bank() && bank()->isConnected(); }
@@ -23,6 +24,12 @@ KitWindow::KitWindow(const QString &instanceName, const QString &caption, QWidge
 QString KitWindow::formCode()
 {
     return connected() ? FormCode(this, registrationVariant(), registrationCaption()) : QString();
+}
+
+void KitWindow::takePickedDetail(const QString &field, const QString &code)
+{
+    if (auto *edit = findChild<QLineEdit *>(field))
+        edit->setText(code);
 }
 
 bool KitWindow::allowed(QAbstractButton *button) { return allowed(button->objectName(), button->text()); }

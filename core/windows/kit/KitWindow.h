@@ -28,6 +28,9 @@ public:
     /// company's name and last name, the window's title and `rightHeading`
     /// (a date line); returns the file written, empty when none was.
     QString exportGrid(QTableView *grid, const QString &rightHeading);
+    /// The detail-accounts picker hands back the code picked for `field`
+    /// (the name of one of this window's code fields): the field takes it.
+    virtual void takePickedDetail(const QString &field, const QString &code);
 
 signals:
     void closed();

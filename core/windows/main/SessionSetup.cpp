@@ -3,9 +3,7 @@
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/FormRegistry.h"
-
-#include <QComboBox>
-#include <QLineEdit>
+#include "windows/main/SessionFollower.h"
 
 namespace SessionSetup {
 
@@ -54,34 +52,19 @@ void openYearDatasets(Tbank &b)
 
 void refreshOpenWindowsAfterLogin(Tbank &b)
 {
-    // The subsidiary-accounts window's type combos, when it exists already.
-    if (QWidget *moein = FormRegistry::existing(QStringLiteral("Form_sarfasle_moein"))) {
-        const std::pair<const char *, DataSet *> combos[] = {{"ComboBox1", &b.type_moein},
-                                                             {"ComboBox2", &b.type_hazineh}};
-        for (const auto &[name, data] : combos) {
-            if (auto *combo = moein->findChild<QComboBox *>(QLatin1String(name))) {
-                combo->clear();
-                for (int row = 0; row < data->rowCount(); ++row)
-                    combo->addItem(data->value(row, QStringLiteral("name")).toString());
-                combo->setCurrentIndex(combo->count() - 1);
-            }
-        }
-    }
-    // The weighbridge window's tax percent, when that window exists.
-    if (QWidget *ticket = FormRegistry::existing(QStringLiteral("FormBaskool"))) {
-        const QVariant tax = b.t_setting.rowCount() > 0 ? b.t_setting.value(0, QStringLiteral("tax")) : QVariant();
-        auto *percent = ticket->findChild<QLineEdit *>(QStringLiteral("Edit26"));
-        if (percent && !tax.isNull())
-            percent->setText(tax.toString());
-    }
+    // The subsidiary-accounts window's type lists and the weighbridge
+    // window's tax percent, when those windows exist.
+    for (const QString &name : {QStringLiteral("Form_sarfasle_moein"), QStringLiteral("FormBaskool")})
+        if (auto *window = dynamic_cast<SessionFollower *>(FormRegistry::existing(name)))
+            window->followLogin(b);
 }
 
 void refreshOpenWindowsAfterYearSwitch()
 {
     // The invoice window shows the new year's last invoice at its next
     // activation, when that window exists.
-    if (QWidget *invoice = FormRegistry::existing(QStringLiteral("FormFactor")))
-        QMetaObject::invokeMethod(invoice, "aval", Qt::DirectConnection, Q_ARG(int, 1));
+    if (auto *invoice = dynamic_cast<SessionFollower *>(FormRegistry::existing(QStringLiteral("FormFactor"))))
+        invoice->followYearSwitch();
 }
 
 } // namespace SessionSetup

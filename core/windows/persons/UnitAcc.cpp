@@ -5,6 +5,7 @@
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
 
@@ -32,16 +33,8 @@ TformAcc::TformAcc(QWidget *parent) : KitWindow(QStringLiteral("formAcc"), Perso
          {QStringLiteral("کد ملي/ کد اقتصادي"), QStringLiteral("sEdit9"), FieldKind::Text, 20},
          {QStringLiteral("شماره شناسنامه / شماره ثبت"), QStringLiteral("sEdit10"), FieldKind::Text, 50}},
         2);
-    sEdit1 = rows[0];
-    sEdit2 = rows[1];
-    sEdit3 = rows[2];
-    sEdit4 = rows[3];
-    sEdit5 = rows[4];
-    sEdit6 = rows[5];
-    sEdit7 = rows[6];
-    sEdit8 = rows[7];
-    sEdit9 = rows[8];
-    sEdit10 = rows[9];
+    Kit::HandOut(rows.fields,
+                 {&sEdit1, &sEdit2, &sEdit3, &sEdit4, &sEdit5, &sEdit6, &sEdit7, &sEdit8, &sEdit9, &sEdit10});
     sLabel12 = Kit::Label(this, QStringLiteral("sLabel12"));
     sBitBtn1 = Kit::Button(this, QStringLiteral("sBitBtn1"), QStringLiteral("ثبت "));
 

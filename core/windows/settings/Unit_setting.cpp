@@ -248,6 +248,7 @@ void TForm_setting::flagClicked(const QString &control, bool checked)
 QLineEdit *TForm_setting::edit(const QString &name) const { return findChild<QLineEdit *>(name); }
 QCheckBox *TForm_setting::checkBox(const QString &name) const { return findChild<QCheckBox *>(name); }
 QComboBox *TForm_setting::comboBox(const QString &name) const { return findChild<QComboBox *>(name); }
+QString TForm_setting::backupFolder() const { return edit(QStringLiteral("Edit12"))->text().trimmed(); }
 
 void TForm_setting::loadFromSettings()
 {

@@ -29,6 +29,8 @@ public:
     QLineEdit *edit(const QString &name) const;
     QCheckBox *checkBox(const QString &name) const;
     QComboBox *comboBox(const QString &name) const;
+    /// The backup folder (Edit12) as loaded or since typed, trimmed.
+    QString backupFolder() const;
     QTabWidget *PageControl1() const { return m_pages; }
 
     // The saves of the buttons; each returns true when the row was written.

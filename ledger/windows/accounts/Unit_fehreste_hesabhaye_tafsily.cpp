@@ -1,5 +1,4 @@
 #include "Unit_fehreste_hesabhaye_tafsily.h"
-#include "windows/vouchers/Unit_new_sanad.h"
 
 #include "accounts/AccountCodes.h"
 #include "accounts/AccountTexts.h"
@@ -337,15 +336,8 @@ void TForm_fehreste_hesabhaye_tafsily::writeBack(const QString &code)
     const QString formName = targets.value(r.tag);
     if (formName.isEmpty() || r.target.isEmpty())
         return;
-    QWidget *form = FormRegistry::existing(formName);
-    if (!form)
-        return;
-    if (auto *voucher = qobject_cast<TForm_new_sanad *>(form)) {
-        voucher->takePickedDetail(r.target, code);
-        return;
-    }
-    if (auto *edit = form->findChild<QLineEdit *>(r.target))
-        edit->setText(code);
+    if (auto *form = qobject_cast<KitWindow *>(FormRegistry::existing(formName)))
+        form->takePickedDetail(r.target, code);
 }
 
 void TForm_fehreste_hesabhaye_tafsily::closeEvent(QCloseEvent *event)

@@ -225,6 +225,16 @@ void TForm_sarfasle_moein::FillTypeCombos()
     updateExpenseVisibility();
 }
 
+void TForm_sarfasle_moein::followLogin(Tbank &b)
+{
+    for (auto [combo, data] : {std::pair{ComboBox1, &b.type_moein}, std::pair{ComboBox2, &b.type_hazineh}}) {
+        combo->clear();
+        for (int row = 0; row < data->rowCount(); ++row)
+            combo->addItem(data->value(row, QStringLiteral("name")).toString());
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+}
+
 void TForm_sarfasle_moein::createLevelBoxes()
 {
     if (m_levelsCreated || !bank() || !bank()->isConnected())

@@ -5,6 +5,7 @@
 
 #include "AccountWidgets.h"
 #include "windows/kit/MasterDataWindow.h"
+#include "windows/main/SessionFollower.h"
 #include "DataSet.h"
 #include "accounts/SubsidiaryAccounts.h"
 
@@ -18,7 +19,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-class TForm_sarfasle_moein : public MasterDataWindow {
+class TForm_sarfasle_moein : public MasterDataWindow, public SessionFollower {
     Q_OBJECT
 public:
     explicit TForm_sarfasle_moein(QWidget *parent = nullptr);
@@ -50,6 +51,9 @@ public:
     /// login), each with its last entry chosen. Invokable by name, so that the
     /// login can call it through the window registry.
     Q_INVOKABLE void FillTypeCombos();
+    /// The login's type lists (type_moein, type_hazineh of the data module)
+    /// into the boxes, each with its last entry chosen.
+    void followLogin(Tbank &b) override;
     /// Shows the general account with this code (one or two characters).
     void ShowGeneralAccount(const QString &code);
     /// What leaving the own code box does.

@@ -6,6 +6,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/FieldRows.h"
 
 #include <QHBoxLayout>
@@ -26,10 +27,7 @@ Tform_tafsily_group::Tform_tafsily_group(QWidget *parent)
                                                     {LabelFrom, QStringLiteral("Edit2"), FieldKind::Code, 5},
                                                     {LabelTo, QStringLiteral("Edit4"), FieldKind::Code, 5}},
                                                    2);
-    edit1 = rows[0];
-    Edit3 = rows[1];
-    Edit2 = rows[2];
-    Edit4 = rows[3];
+    Kit::HandOut(rows.fields, {&edit1, &Edit3, &Edit2, &Edit4});
     DigitsOnly(edit1, 1);
     DigitsOnly(Edit2, 5);
     DigitsOnly(Edit4, 5);

@@ -6,6 +6,7 @@
 #include "windows/helpers/GridHelpers.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
+#include "windows/kit/Actions.h"
 #include "windows/kit/Controls.h"
 
 #include <QAbstractButton>
@@ -24,9 +25,8 @@ std::pair<LedgerGrid *, QPushButton *> LedgerWindow::addDrillList(QBoxLayout *la
 {
     auto *grid = new LedgerGrid(QStringLiteral("DBGrid1"), this);
     layout->addWidget(grid);
-    QPushButton *button = Kit::Button(this, QStringLiteral("Button1"), excelCaption);
+    QPushButton *button = Kit::ActionTable(this, {{QStringLiteral("Button1"), excelCaption, 0, excel}})[0];
     layout->addLayout(Kit::ButtonRow({button}));
-    connect(button, &QPushButton::clicked, this, [excel] { runAction(excel); });
     connect(grid, &LedgerGrid::chosen, this, [drill](int) { runAction(drill); });
     Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});
     return {grid, button};

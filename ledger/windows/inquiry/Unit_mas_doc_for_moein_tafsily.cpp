@@ -10,6 +10,8 @@
 #include "Unit_bank_hesabdari.h"
 #include "windows/control/Unit_residegi_asnad.h"
 #include "db/Database.h"
+#include "windows/kit/Actions.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/Controls.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
@@ -141,14 +143,13 @@ TForm_mas_doc_for_moein_tafsily::TForm_mas_doc_for_moein_tafsily(QWidget *parent
     q->setColumnStretch(6, 1);
     layout->addWidget(Panel2);
 
-    BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), BtnPrint);
-    BitBtn2 = Kit::Button(this, QStringLiteral("BitBtn2"), BtnAccountCard);
-    Button1 = Kit::Button(this, QStringLiteral("Button1"), OpSendToExcel);
+    const Kit::ActionTable actions(this,
+                                   {{QStringLiteral("BitBtn1"), BtnPrint, 0, [this] { printCard(true); }},
+                                    {QStringLiteral("BitBtn2"), BtnAccountCard, 0, [this] { printCard(false); }},
+                                    {QStringLiteral("Button1"), OpSendToExcel, 0, [this] { Button1Click(); }}});
+    Kit::HandOut(actions.buttons(), {&BitBtn1, &BitBtn2, &Button1});
     layout->addLayout(Kit::ButtonRow({BitBtn1, BitBtn2, Button1}));
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { runAction([this] { printCard(true); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { runAction([this] { printCard(false); }); });
-    connect(Button1, &QPushButton::clicked, this, [this] { runAction([this] { Button1Click(); }); });
     connect(DBGrid1, &LedgerGrid::chosen, this, [this](int) { runAction([this] { openVoucher(); }); });
     resize(1100, 650);
     Kit::FunctionKeys(this, {{Qt::Key_Escape, [this] { close(); }}});

@@ -10,7 +10,6 @@
 #include "windows/login/Unit_password_hesabdari.h"
 #include "windows/rights/FormAccess.h"
 
-#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -25,18 +24,7 @@ QProgressBar *gauge(int n)
     TForm_main *main = Form_main();
     if (!main)
         return nullptr;
-    QProgressBar *first = main->sGauge1();
-    if (n == 1 || !first)
-        return first;
-    auto *second = main->findChild<QProgressBar *>(QStringLiteral("sGauge2"));
-    if (!second) {
-        second = new QProgressBar(first->parentWidget());
-        second->setObjectName(QStringLiteral("sGauge2"));
-        second->hide();
-        if (auto *box = qobject_cast<QBoxLayout *>(first->parentWidget()->layout()))
-            box->insertWidget(box->indexOf(first) + 1, second);
-    }
-    return second;
+    return n == 1 ? main->sGauge1() : main->sGauge2();
 }
 
 std::function<void(int, int)> show(int n)

@@ -134,7 +134,7 @@ public:
     /// A detail code picked in the detail-accounts picker for the field
     /// named `field`: while a subsidiary is typed, its level-1 accounts are
     /// reloaded (a failure leaves them as they were) and the code written.
-    void takePickedDetail(const QString &field, const QString &code);
+    void takePickedDetail(const QString &field, const QString &code) override;
 
     // ---- commands ----------------------------------------------------------
     void Button1Click();  // new

@@ -6,6 +6,7 @@
 #include "ui/MessageService.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
 
@@ -37,9 +38,7 @@ TForm_sanad_eftetahieh::TForm_sanad_eftetahieh(QWidget *parent)
                            {{QStringLiteral("شرح"), QStringLiteral("Edit1"), FieldKind::Text, 100},
                             {QStringLiteral("شماره سند افتتاحيه"), QStringLiteral("Edit3"), FieldKind::Number, 9},
                             {QStringLiteral("تاريخ سند افتتاحيه"), QStringLiteral("Edit4"), FieldKind::Date, 10}});
-    Edit1 = rows[0];
-    Edit3 = rows[1];
-    Edit4 = rows[2];
+    Kit::HandOut(rows.fields, {&Edit1, &Edit3, &Edit4});
     Edit1->setText(OpeningText::DefaultDescription);
     DateFieldFilter::install(Edit4);
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("ايجاد سند"));

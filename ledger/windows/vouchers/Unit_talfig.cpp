@@ -7,6 +7,7 @@
 #include "vouchers/VoucherMerge.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/HandOut.h"
 #include "windows/kit/FieldRows.h"
 
 #include <QLineEdit>
@@ -22,10 +23,7 @@ TForm_talfig::TForm_talfig(QWidget *parent)
                             {QStringLiteral("تا سند"), QStringLiteral("Edit2"), FieldKind::Number, 9},
                             {QStringLiteral("به شماره سند"), QStringLiteral("Edit3"), FieldKind::Number, 9},
                             {QStringLiteral("تاريخ"), QStringLiteral("Edit4"), FieldKind::Date, 10}});
-    Edit1 = rows[0];
-    Edit2 = rows[1];
-    Edit3 = rows[2];
-    Edit4 = rows[3];
+    Kit::HandOut(rows.fields, {&Edit1, &Edit2, &Edit3, &Edit4});
     DateFieldFilter::install(Edit4);
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), QStringLiteral("تلفيق اسناد"));
     auto *main = new QVBoxLayout(this);
