@@ -7,6 +7,7 @@
 // offers the fiscal-year switch; closing it ends the program.
 
 #include "Preferences.h"
+#include "windows/main/ProgressGauges.h"
 #include "windows/main/TreasuryToolbar.h"
 #include "login/AccountTreeLoader.h"
 #include "workstation/Workstation.h"
@@ -34,7 +35,7 @@ class TForm_password;
 /// 2 once the exit clean-up has run (or the restore was chosen).
 extern int ExitCleanupState;
 
-class TForm_main : public QMainWindow, public TreasuryToolbar {
+class TForm_main : public QMainWindow, public TreasuryToolbar, public ProgressGauges {
     Q_OBJECT
 public:
     explicit TForm_main(QWidget *parent = nullptr);
@@ -58,6 +59,7 @@ public:
     /// The second gauge, made under the first on first use (null without
     /// the first).
     QProgressBar *sGauge2();
+    QProgressBar *progressGauge(int n) override { return n == 1 ? sGauge1() : sGauge2(); }
     QTabWidget *PageControl1() const { return m_pages; }
 
     /// The folder's data-link file paths.

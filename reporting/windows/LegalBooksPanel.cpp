@@ -11,6 +11,7 @@
 #include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
+#include "windows/main/ProgressGauges.h"
 #include "windows/menu/MenuCommands.h"
 #include "windows/rights/MenuRights.h"
 
@@ -103,20 +104,8 @@ void TLegalBooksPanel::N113Click()
 
 QProgressBar *TLegalBooksPanel::gauge(int n) const
 {
-    QWidget *main = parentWidget();
-    auto *first = main->findChild<QProgressBar *>(QStringLiteral("sGauge1"));
-    if (n == 1 || !first)
-        return first;
-    auto *second = main->findChild<QProgressBar *>(QStringLiteral("sGauge2"));
-    if (!second) {
-        // The second gauge sits under the first one.
-        second = new QProgressBar(first->parentWidget());
-        second->setObjectName(QStringLiteral("sGauge2"));
-        second->hide();
-        if (auto *box = qobject_cast<QBoxLayout *>(first->parentWidget()->layout()))
-            box->insertWidget(box->indexOf(first) + 1, second);
-    }
-    return second;
+    ProgressGauges *gauges = ProgressGauges::of(parentWidget());
+    return gauges ? gauges->progressGauge(n) : nullptr;
 }
 
 void TLegalBooksPanel::hideGauges()
@@ -198,7 +187,8 @@ void TLegalBooksPanel::printKol()
 
 void CorrectAccounts(QWidget *mainWindow)
 {
-    QProgressBar *g = mainWindow ? mainWindow->findChild<QProgressBar *>(QStringLiteral("sGauge1")) : nullptr;
+    ProgressGauges *gauges = ProgressGauges::of(mainWindow);
+    QProgressBar *g = gauges ? gauges->progressGauge(1) : nullptr;
     struct Hide {
         QProgressBar *g;
         ~Hide()

@@ -11,6 +11,7 @@
 #include "windows/LegalBooksPanel.h"
 #include "windows/ReportingForms.h"
 #include "windows/Unit_kolase_gozaresh_kol.h"
+#include "windows/main/ProgressGauges.h"
 #include "windows/menu/MenuCommands.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -35,6 +36,14 @@
 namespace {
 
 RecordingMessageService &messages() { return static_cast<RecordingMessageService &>(MessageService::instance()); }
+
+// A main window with its first gauge, handed to the runs as the main window
+// hands them its own.
+class GaugedMain : public QMainWindow, public ProgressGauges {
+public:
+    QProgressBar *first = nullptr;
+    QProgressBar *progressGauge(int n) override { return n == 1 ? first : nullptr; }
+};
 
 class BooksWindowsTest : public YearTest<BooksYear::fill> {
 protected:
@@ -163,10 +172,10 @@ TEST_F(BooksWindowsTest, TurnoverSummaryComputesWarnsPrintsAndExports)
 
 TEST_F(BooksWindowsTest, BooksPanelPreparesPrintsAndEnablesTheLedger)
 {
-    QMainWindow main;
+    GaugedMain main;
     auto *central = new QWidget(&main);
     auto *layout = new QVBoxLayout(central);
-    auto *gauge = new QProgressBar(central);
+    auto *gauge = main.first = new QProgressBar(central);
     gauge->setObjectName(QStringLiteral("sGauge1"));
     layout->addWidget(gauge);
     main.setCentralWidget(central);
