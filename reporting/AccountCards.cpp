@@ -373,12 +373,12 @@ void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &yea
 {
     into.reset(
         {QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("hesab"), QStringLiteral("sharh_tafsily")});
-    QSqlQuery q = Db::exec(
-        db,
-        QStringLiteral(
-            "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND state_group > 0 AND moein >= ? "
-            "AND moein <= ? AND r_date >= ? AND r_date <= ? ORDER BY moein, tafsily"),
-        {year, PadWithZeros(moein1.trimmed(), 4), PadWithZeros(moein2.trimmed(), 4), date1, date2});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral(
+                     "SELECT DISTINCT moein, tafsily FROM mas_doc WHERE r_year = ? AND state_group > 0 AND moein >= ? "
+                     "AND moein <= ? AND r_date >= ? AND r_date <= ? ORDER BY moein, tafsily"),
+                 {year, PadWithZeros(moein1.trimmed(), 4), PadWithZeros(moein2.trimmed(), 4), date1, date2});
     into.appendQuery(q);
     const QHash<int, QString> names = detailNames(db, year, 0, 99999);
     for (int i = 0; i < into.rowCount(); ++i) {

@@ -51,11 +51,11 @@ void setBalance(DataSet &set, int row, qint64 bed, qint64 bes, const QVariant &n
 QHash<int, Sums> generalSums(const QSqlDatabase &db, const QString &year)
 try {
     QHash<int, Sums> out;
-    QSqlQuery q = Db::exec(
-        db,
-        QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND state_group > 0 GROUP BY moein")
-            .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
-        {year});
+    QSqlQuery q =
+        Db::exec(db,
+                 QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND state_group > 0 GROUP BY moein")
+                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar"))),
+                 {year});
     while (q.next()) {
         const int k = codeNumber(q.value(0).toString().left(2));
         if (k < 0)
@@ -74,9 +74,8 @@ try {
     QHash<QString, Sums> out;
     // A range on moein: every code that begins with the general code.
     const int k = codeNumber(kol2);
-    QString sql =
-        QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND state_group > 0 AND moein >= ?")
-            .arg(sumsSelect());
+    QString sql = QStringLiteral("SELECT moein, %1 FROM mas_doc WHERE r_year = ? AND state_group > 0 AND moein >= ?")
+                      .arg(sumsSelect());
     QVariantList binds{year, kol2};
     if (k >= 0 && k < 99) {
         sql += QStringLiteral(" AND moein < ?");
