@@ -674,64 +674,6 @@ void TForm_new_sanad::closeEvent(QCloseEvent *event)
     KitWindow::closeEvent(event);
 }
 
-// ---- line area ---------------------------------------------------------------
-
-void TForm_new_sanad::radif()
-{
-    const int number = typedNumber();
-    if (number <= 0)
-        return;
-    runAction([&] { VoucherService(db(), Session().userCode).renumber(year(), number); });
-}
-
-void TForm_new_sanad::moein_control() { m_lines->moein_control(); }
-
-void TForm_new_sanad::mandehHesab() { m_lines->mandehHesab(); }
-
-void TForm_new_sanad::BitBtn1Click() { m_lines->BitBtn1Click(); }
-
-void TForm_new_sanad::takePickedDetail(const QString &field, const QString &code)
-{
-    if (Edit4->text().isEmpty())
-        return;
-    m_lines->ReloadLevel1DetailAccounts();
-    for (QLineEdit *e : {Edit3, Edit15, Edit16})
-        if (e->objectName() == field)
-            e->setText(code);
-}
-
-void TForm_new_sanad::swapSides()
-{
-    const int row = CurrentGridRow(DBGrid1);
-    if (row < 0)
-        return;
-    const int line = t_mas_doc.value(row, QStringLiteral("radif")).toInt();
-    runAction([&] { entry().swapSides(typedNumber(), line); });
-    namayesh();
-    SelectGridRow(DBGrid1, row);
-}
-
-void TForm_new_sanad::sortLines(const QString &field)
-{
-    if (!VoucherEntry::isSortableColumn(field))
-        return;
-    m_orderBy = field.toLower();
-    runAction([this] { openLines(m_orderBy); });
-}
-
-void TForm_new_sanad::explainNotShown(int number, const QString &notIssued)
-{
-    std::optional<QString> flag;
-    runAction([&] { flag = VoucherService(db(), Session().userCode).flagOf(year(), number); });
-    ShowMessage(flag && *flag != FlagIssued ? notIssued : VoucherText::VoucherNotFound);
-}
-
-void TForm_new_sanad::updateLineInfo()
-{
-    const int row = CurrentGridRow(DBGrid1);
-    LabelLineInfo->setText(row < 0 || row >= t_mas_doc.rowCount() ? QString() : VoucherLineInfo(t_mas_doc, row));
-}
-
 // ---- opening protocol ------------------------------------------------------
 
 void ShowVoucher(const QString &year, int number, VoucherShowMode mode)
