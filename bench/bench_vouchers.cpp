@@ -25,6 +25,7 @@
 #include "db/DataLink.h"
 #include "db/Database.h"
 #include "db/Migrator.h"
+#include "inquiry/LedgerSql.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherProcedures.h"
 #include "vouchers/VoucherEntry.h"
@@ -133,8 +134,7 @@ void generate(const QSqlDatabase &db)
                      // SQLite keeps each line's state group beside its state
                      // (the line writer gives it); PostgreSQL computes it.
                      Db::isPostgres(db) ? QString()
-                                        : QStringLiteral(", CASE WHEN h.flag = '4' THEN 2 WHEN h.flag IN ('2', '3') "
-                                                         "THEN 1 ELSE 0 END")));
+                                        : QStringLiteral(", ") + LedgerSql::stateGroupOf(QStringLiteral("h.flag"))));
     tx.commit();
     Db::exec(db, QStringLiteral("ANALYZE"));
     say(QStringLiteral("  done in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));

@@ -21,6 +21,13 @@ inline QString pastIssued() { return QStringLiteral("state_group > 0"); }
 /// Lines of final vouchers.
 inline QString finalLines() { return QStringLiteral("state_group = 2"); }
 
+/// The state group of the state in `flag` (a column or expression), as the
+/// line writer and the migration that made the column work it out.
+inline QString stateGroupOf(const QString &flag)
+{
+    return QStringLiteral("CASE WHEN %1 = '4' THEN 2 WHEN %1 IN ('2', '3') THEN 1 ELSE 0 END").arg(flag);
+}
+
 /// A text column of digits and "/" (dates, codes) compared character by
 /// character. PostgreSQL otherwise compares through the database's locale,
 /// several times slower over a year of lines; the order of such texts is

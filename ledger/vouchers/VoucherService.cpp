@@ -317,8 +317,8 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
     }
 
     // SQLite keeps each line's state group in a column of its own, given
-    // here (PostgreSQL computes it); a line written without it would be
-    // written twice, by the trigger that sets it.
+    // here (PostgreSQL computes it): a line written without it would be
+    // left out of every report.
     const bool withGroup = !Db::isPostgres(m_db);
     QStringList columns = LineColumns;
     if (withGroup)

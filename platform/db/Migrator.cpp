@@ -68,8 +68,8 @@ QStringList splitStatements(const QString &script)
                 cur += c;
                 continue;
             }
-            if (!cur.trimmed().isEmpty())
-                out << cur.trimmed();
+            if (!sofar.isEmpty())
+                out << sofar;
             cur.clear();
             continue;
         }

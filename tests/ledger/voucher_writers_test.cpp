@@ -101,6 +101,7 @@ TEST(VoucherWriters, OnlyTheWritersWriteVoucherTables)
 // ---- the state group of each line --------------------------------------------
 
 #include "TestDatabase.h"
+#include "inquiry/LedgerSql.h"
 #include "vouchers/VoucherService.h"
 #include "vouchers/VoucherTableWriter.h"
 
@@ -142,9 +143,8 @@ protected:
     {
         const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
         return Db::scalar(db,
-                          QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE state_group %1 (CASE WHEN "
-                                         "flag = '4' THEN 2 WHEN flag IN ('2', '3') THEN 1 ELSE 0 END)")
-                              .arg(differs))
+                          QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE state_group %1 (%2)")
+                              .arg(differs, LedgerSql::stateGroupOf(QStringLiteral("flag"))))
             .toInt();
     }
 };
