@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace Bench {
@@ -73,6 +74,21 @@ inline QSqlDatabase open(const Options &o, const QString &pgName = QStringLitera
     QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
     Migrator::apply(db);
     return db;
+}
+
+// A year just generated or copied, on the disk before it is measured: the
+// server and the machine would otherwise write it back (a gigabyte and more)
+// during the runs.
+inline void writeOut(const QSqlDatabase &db)
+{
+    if (Db::isPostgres(db)) {
+        try {
+            Db::exec(db, QStringLiteral("CHECKPOINT"));
+        } catch (const DbError &) {
+            // only a superuser may; the machine's own write-back follows
+        }
+    }
+    ::sync();
 }
 
 // "PostgreSQL (name)" or "SQLite file", for the program's first line.

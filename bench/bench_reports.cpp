@@ -43,7 +43,6 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -246,16 +245,7 @@ void generate(const QSqlDatabase &db)
     Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
     if (!Db::isPostgres(db))
         Db::exec(db, QStringLiteral("PRAGMA cache_size = -2000")); // back to the default for the reports
-    // The year on the disk before it is measured: the server and the machine
-    // would otherwise write it back (a gigabyte and more) during the runs.
-    if (Db::isPostgres(db)) {
-        try {
-            Db::exec(db, QStringLiteral("CHECKPOINT"));
-        } catch (const DbError &) {
-            // only a superuser may; the machine's own write-back follows
-        }
-    }
-    ::sync();
+    Bench::writeOut(db);
     std::printf("generated in %.1f s\n", t.elapsed() / 1000.0);
 }
 

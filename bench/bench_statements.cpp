@@ -44,6 +44,7 @@ void copyLastYear(const QSqlDatabase &db)
                  .arg(group));
     guard.commit();
     Db::exec(db, Db::isPostgres(db) ? QStringLiteral("VACUUM ANALYZE mas_doc") : QStringLiteral("ANALYZE"));
+    Bench::writeOut(db);
 }
 
 // 30 account rows of three or four terms (100 in all) over general and

@@ -15,11 +15,20 @@ source "$root/scripts/pg-cluster.sh"
 pg_cluster_start
 # A program over its bound (or failing) is counted, and the others still run.
 over=0
-# Each program starts once the files the one before wrote are on the disk:
-# a freshly generated PostgreSQL year is written back for a minute and
-# more, and the next program's figures would measure that.
-bench() {
+# Each program starts on a database the server has settled, as its own
+# maintenance leaves it between one piece of work and the next: the rows the
+# program before changed vacuumed (a bulk confirmation leaves 200,000 lines
+# whose pages the reports' index-only reads must otherwise visit in the
+# table), and what it wrote checkpointed and on the disk (a freshly
+# generated year is written back for a minute and more, and the next
+# program's figures would measure that).
+settle() {
+    vacuumdb --all --quiet
+    psql --quiet --dbname=postgres --command=CHECKPOINT
     sync
+}
+bench() {
+    settle
     "$@" || over=$((over + 1))
 }
 echo "== voucher entry (SQLite and PostgreSQL)"

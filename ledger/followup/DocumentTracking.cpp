@@ -51,11 +51,20 @@ QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const 
     const QString own = receivable ? QStringLiteral("bedehkar") : QStringLiteral("bestankar");
     const QString other = receivable ? QStringLiteral("bestankar") : QStringLiteral("bedehkar");
     // The clearing line: same year, account and reference, the amount on
-    // the other side; the first by date and voucher number.
-    const QString clearing =
+    // the other side; the first by date and voucher number. A reference is
+    // found through the reference index, which holds only the lines that
+    // have one; an empty reference is met by the account's other lines
+    // without one, read in date order (no reference, NULL, meets none).
+    const QString firstBy =
         QStringLiteral("(SELECT tbu.%1 FROM mas_doc tbu WHERE tbu.r_year = d.r_year AND tbu.moein = d.moein "
-                       "AND tbu.most_no = d.most_no AND tbu.%2 = d.%3 "
-                       "ORDER BY tbu.r_date, tbu.sanad_no, tbu.radif LIMIT 1)");
+                       "AND tbu.%2 = d.%3 AND %4 ORDER BY tbu.r_date, tbu.sanad_no, tbu.radif LIMIT 1)");
+    const QString clearing = QStringLiteral("CASE WHEN d.most_no <> '' THEN ") +
+        firstBy.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3"),
+                    QStringLiteral("tbu.most_no = d.most_no AND tbu.most_no <> ''")) +
+        QStringLiteral(" WHEN d.most_no = '' THEN ") +
+        firstBy.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3"),
+                    QStringLiteral("tbu.most_no = ''")) +
+        QStringLiteral(" END");
     QString sql =
         QStringLiteral("SELECT d.tafsily, d.most_no, d.r_date, d.sanad_no, d.name, d.%1 AS price, d.sarresid, "
                        "%2 AS sarresidSanad, %3 AS dateVosol FROM mas_doc d "

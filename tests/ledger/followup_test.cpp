@@ -217,6 +217,20 @@ TEST_F(TrackingTest, AChequeShowsTheFirstClearingLineByDateAndVoucher)
     // Payable side: credit lines of the account, cleared by a debit.
     EXPECT_EQ(show({QStringLiteral("1102"), {}, {}, {}, {}, Cleared::All, {ByVoucher}}, Kind::Payable).size(), 3);
 
+    // Lines without a reference: an empty one is met by the account's other
+    // empty one of the amount, the first by date; no reference (NULL) by none.
+    for (const auto &[number, date, debit, credit, ref] :
+         {std::tuple{10, "1402/03/01", 300, 0, ""}, std::tuple{11, "1402/04/01", 0, 300, ""},
+          std::tuple{12, "1402/03/15", 0, 300, ""}, std::tuple{13, "1402/03/01", 400, 0, "-"},
+          std::tuple{14, "1402/04/01", 0, 400, "-"}}) {
+        post(number, FlagTemporary, QLatin1String(date), QStringLiteral("1103"), QStringLiteral("00099"), debit,
+             credit);
+        Db::exec(db, QStringLiteral("UPDATE mas_doc SET most_no = ? WHERE r_year = ? AND sanad_no = ?"),
+                 {*ref == '-' ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QStringLiteral("")), Year, number});
+    }
+    EXPECT_EQ(show({QStringLiteral("1103"), {}, {}, {}, {}, Cleared::All, {}}),
+              (QStringList{QStringLiteral("00099  300 1402/03/15 12 10"), QStringLiteral("00099  400   13")}));
+
     EXPECT_THROW(list(db, Year, Kind::Receivable, {QStringLiteral("11x"), {}, {}, {}, {}, Cleared::All, {}}),
                  UserError);
     EXPECT_THROW(list(db, Year, Kind::Receivable,
