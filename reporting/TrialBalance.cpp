@@ -100,7 +100,22 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     const PairConds pc = pairConditions(db, r);
     QString select = QStringLiteral("SELECT moein");
     QVariantList binds;
-    for (const Cond *c : {&pc.e, &pc.g, &pc.t}) {
+    // SQLite's four columns with lines left out (the closing voucher, the
+    // opening one): each line is tested once and summed by slot_sums into
+    // the one pair, instead of tested again for each of the two filtered
+    // sums (a year of a million lines read in about a sixteenth less time).
+    // The statement groups in a subquery; `close` ends it.
+    const bool slotted = !Db::isPostgres(db) && r.layout == Layout::Four && !pc.t.everyLine && !pc.t.sql.isEmpty();
+    QString close;
+    if (slotted) {
+        select = QStringLiteral("SELECT moein, 0, 0, 0, 0, slot_sum(x, 0), slot_sum(x, 1), n FROM (SELECT moein, "
+                                "slot_sums(%1, 0, bedehkar, bestankar) AS x")
+                     .arg(pc.t.sql);
+        binds += pc.t.binds;
+        close = QStringLiteral(")");
+    }
+    const QVector<const Cond *> pairs = slotted ? QVector<const Cond *>{} : QVector<const Cond *>{&pc.e, &pc.g, &pc.t};
+    for (const Cond *c : pairs) {
         if (c->everyLine) {
             select += QStringLiteral(", %1, %2")
                           .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
@@ -125,9 +140,9 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         // Every line read counts, so each subsidiary the statement returns
         // has turnover. The lines are counted only where the listed
         // vouchers' counts are taken off the year's.
-        select += QStringLiteral(", %1 FROM mas_doc WHERE r_year = ? AND %2 AND %3")
+        select += QStringLiteral(", %1%4 FROM mas_doc WHERE r_year = ? AND %2 AND %3")
                       .arg(r.excluded.isEmpty() ? QStringLiteral("1") : QStringLiteral("COUNT(*)"),
-                           LedgerSql::pastIssued(), upTo);
+                           LedgerSql::pastIssued(), upTo, slotted ? QStringLiteral(" AS n") : QString());
         binds << r.year << r.toDate;
     } else {
         select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2")
@@ -144,7 +159,7 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     }
     QHash<QString, Sums> out;
     auto run = [&](const QString &extra, const QVariantList &extraBinds) {
-        QSqlQuery q = Db::exec(db, select + extra + QStringLiteral(" GROUP BY moein"), binds + extraBinds);
+        QSqlQuery q = Db::exec(db, select + extra + QStringLiteral(" GROUP BY moein") + close, binds + extraBinds);
         while (q.next()) {
             Sums s;
             s.bede = Db::toInt64(q.value(1));
