@@ -69,6 +69,43 @@ struct Head {
     QString date, flag, sharh;
 };
 
+// The text number of each voucher's description, by voucher number: read
+// for every posting of the ledger, so kept in a list by number where the
+// numbers are dense, as they are, and in a hash otherwise.
+class Descriptions {
+public:
+    void add(int sanadNo, int text)
+    {
+        m_hash.insert(sanadNo, text);
+        m_low = qMin(m_low, sanadNo);
+        m_high = qMax(m_high, sanadNo);
+    }
+    /// Call once every voucher is added.
+    void seal()
+    {
+        if (m_hash.isEmpty() || m_low < 0 || qint64(m_high) > 4 * qint64(m_hash.size()) + 4096)
+            return;
+        m_dense.assign(std::size_t(m_high) + 1, Missing);
+        for (auto it = m_hash.cbegin(); it != m_hash.cend(); ++it)
+            m_dense[std::size_t(it.key())] = it.value();
+    }
+    int value(int sanadNo, int missing = Texts::Null) const
+    {
+        if (!m_dense.empty()) {
+            const int v =
+                sanadNo >= 0 && std::size_t(sanadNo) < m_dense.size() ? m_dense[std::size_t(sanadNo)] : Missing;
+            return v == Missing ? missing : v;
+        }
+        return m_hash.value(sanadNo, missing);
+    }
+
+private:
+    static constexpr int Missing = -1;
+    QHash<int, int> m_hash;
+    std::vector<int> m_dense;
+    int m_low = INT_MAX, m_high = INT_MIN;
+};
+
 // An account line of one voucher before paging (texts by number; kol is
 // the first two characters of moein, name never NULL).
 struct Line {
@@ -269,7 +306,7 @@ struct Books {
     int journalPages = 0, ledgerPages = 0;
 };
 
-void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines, const QHash<int, int> &sharh,
+void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines, const Descriptions &sharh,
                   Texts &texts, Books &b, const Progress &progress)
 {
     using namespace BooksTexts;
@@ -347,7 +384,7 @@ void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines,
     b.journalPages = S >= 1 ? J : 0;
 }
 
-void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, int> &sharh, Texts &texts, Books &b,
+void writeLedger(const QSqlDatabase &db, const Request &r, const Descriptions &sharh, Texts &texts, Books &b,
                  const Progress &progress)
 {
     using namespace BooksTexts;
@@ -365,7 +402,14 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, int>
     codes.sort();
     const int debit = texts(SideDebit), credit = texts(SideCredit), even = texts(QStringLiteral(""));
 
-    b.ledger.reserve(b.journal.size() + qsizetype(codes.size()) * 8 * 4);
+    // Room for every row at once: an account takes a page of PK + 5 rows
+    // (title, three blank rows, carried in, PK - 1 postings or blanks,
+    // carried on) for each PK - 1 of its postings or part of them. A list
+    // that grows past its room copies every row made so far.
+    qsizetype room = 0;
+    for (const QString &code : std::as_const(codes))
+        room += (byAccount.value(texts.find(code)).size() / qMax(1, PK - 1) + 2) * (PK + 5);
+    b.ledger.reserve(room);
     int K = 1;
     Gauge accounts(progress, 1, int(codes.size()));
     int done = 0;
@@ -438,24 +482,51 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const QHash<int, int>
     b.ledgerPages = K - 1;
 }
 
-void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const QList<int> &pages)
+// The texts as the work tables store them: cut to their column's width and
+// encoded once for all the rows that carry them (a few hundred texts for
+// millions of rows).
+class StoredTexts {
+public:
+    explicit StoredTexts(const Texts &texts) : m_texts(texts), m_whole(texts.size()) {}
+    /// The bytes written for text `id` in a column `width` characters wide.
+    const QByteArray &bytes(int id, int width)
+    {
+        const QString &t = m_texts[id];
+        if (t.size() > width) {
+            auto it = m_cut.find((qint64(id) << 8) | width);
+            if (it == m_cut.end())
+                it = m_cut.emplace((qint64(id) << 8) | width, t.left(width).toUtf8()).first;
+            return it->second;
+        }
+        QByteArray &whole = m_whole[std::size_t(id)];
+        if (whole.isNull())
+            whole = t.isEmpty() ? QByteArray("") : t.toUtf8();
+        return whole;
+    }
+    Db::Cell cell(int id, int width) { return id == Texts::Null ? Db::Cell() : Db::Cell::utf8(bytes(id, width)); }
+    /// The value a read of the column gives back: a null text for no text.
+    QVariant value(int id, int width)
+    {
+        if (id == Texts::Null)
+            return QVariant(QMetaType::fromType<QString>());
+        const QByteArray &b = bytes(id, width);
+        auto it = m_values.find((qint64(id) << 8) | width);
+        if (it == m_values.end())
+            it = m_values.emplace((qint64(id) << 8) | width, QVariant(QString::fromUtf8(b))).first;
+        return it->second;
+    }
+
+private:
+    const Texts &m_texts;
+    std::vector<QByteArray> m_whole;
+    std::unordered_map<qint64, QByteArray> m_cut;
+    std::unordered_map<qint64, QVariant> m_values;
+};
+
+void writeRows(const QSqlDatabase &db, const Books &b, StoredTexts &stored, const QList<int> &pages)
 {
     using Db::Cell;
-    // A text cut to its column's width, encoded once for all the rows that
-    // carry it (a few hundred texts for millions of rows).
-    std::vector<QByteArray> whole(texts.size());
-    std::unordered_map<qint64, QByteArray> cut;
-    const auto text = [&](int id, int width) -> Cell {
-        if (id == Texts::Null)
-            return Cell();
-        const QString &t = texts[id];
-        if (t.size() > width)
-            return Cell::utf8(cut.try_emplace((qint64(id) << 8) | width, t.left(width).toUtf8()).first->second);
-        QByteArray &bytes = whole[id];
-        if (bytes.isNull())
-            bytes = t.isEmpty() ? QByteArray("") : t.toUtf8();
-        return Cell::utf8(bytes);
-    };
+    const auto text = [&](int id, int width) { return stored.cell(id, width); };
     const auto integer = [](int v) { return v == NoValue ? Cell() : Cell(v); };
     const auto money = [](bool set, qint64 v) { return set ? Cell(v) : Cell(); };
     for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
@@ -498,8 +569,9 @@ void writeRows(const QSqlDatabase &db, const Books &b, const Texts &texts, const
     w.finish();
 }
 
-// The rows of the pages to print, as stored, and the pages.
-void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
+// The fields of a book's print (`table` roznameh or daftar_kol), set on
+// `out`; returns the stored ones, pagenew following them.
+QStringList startPrint(const QString &table, Print &out)
 {
     const QStringList journal{QStringLiteral("radif"),    QStringLiteral("roz"),       QStringLiteral("mah"),
                               QStringLiteral("sanad_no"), QStringLiteral("vazeiat"),   QStringLiteral("kol"),
@@ -516,6 +588,20 @@ void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
                                                               : QStringLiteral("p_daftar_kol"));
     out.rows.reset(fields + QStringList{QStringLiteral("pagenew")});
     out.rows.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("mandeh")});
+    return fields;
+}
+
+void readPages(const QSqlDatabase &db, Print &out)
+{
+    out.pages.reset({QStringLiteral("page")});
+    QSqlQuery p = Db::exec(db, QStringLiteral("SELECT page FROM pageOfdaftar ORDER BY page"));
+    out.pages.appendQuery(p);
+}
+
+// The rows of the pages to print, as stored, and the pages.
+void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
+{
+    const QStringList fields = startPrint(table, out);
     {
         // Texts are the codes, the state, the names and the side; the rest
         // are numbers.
@@ -535,9 +621,48 @@ void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
                          .arg(fields.join(QStringLiteral(", ")), table));
         out.rows.appendReader(q, places, isText);
     }
-    out.pages.reset({QStringLiteral("page")});
-    QSqlQuery p = Db::exec(db, QStringLiteral("SELECT page FROM pageOfdaftar ORDER BY page"));
-    out.pages.appendQuery(p);
+    readPages(db, out);
+}
+
+// The journal's print from the rows just written, with the values a read of
+// them gives back (readPrint's): a read of the whole journal for the pages
+// of one month cost as much as writing it.
+void journalPrint(const QSqlDatabase &db, const Books &b, StoredTexts &stored, const QList<int> &pages, Print &out)
+{
+    startPrint(QStringLiteral("roznameh"), out);
+    std::vector<bool> printed(std::size_t(qMax(b.journalPages, pages.isEmpty() ? 0 : pages.constLast()) + 1));
+    for (int page : pages)
+        printed[std::size_t(page)] = true;
+    const auto integer = [](int v) {
+        return v == NoValue ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(v));
+    };
+    const auto money = [](bool set, qint64 v) {
+        return set ? QVariant(qlonglong(v)) : QVariant(QMetaType::fromType<qlonglong>());
+    };
+    out.rows.beginAppend();
+    for (const JournalRow &r : b.journal) {
+        if (r.page == NoValue || r.page < 0 || std::size_t(r.page) >= printed.size() || !printed[std::size_t(r.page)])
+            continue;
+        const int row = out.rows.appendRow();
+        const QVariant values[] = {integer(r.radif),
+                                   integer(r.roz),
+                                   integer(r.mah),
+                                   integer(r.sanadNo),
+                                   stored.value(r.vazeiat, 1),
+                                   stored.value(r.kol, 7),
+                                   stored.value(r.moein, 7),
+                                   stored.value(r.tafsily, 7),
+                                   stored.value(r.name, 100),
+                                   money(r.amounts, r.bedehkar),
+                                   money(r.amounts, r.bestankar),
+                                   integer(r.daftarKol),
+                                   integer(r.page),
+                                   integer(r.page)};
+        for (int c = 0; c < int(std::size(values)); ++c)
+            out.rows.setValue(row, c, values[c]);
+    }
+    out.rows.endAppend();
+    readPages(db, out);
 }
 
 } // namespace
@@ -566,13 +691,14 @@ try {
     // The year is read holding no lock.
     const QList<Head> heads = readHeads(db, r);
     Texts texts;
-    QHash<int, int> sharh;
+    Descriptions sharh;
     QSet<int> inPeriod;
     for (const Head &h : heads) {
-        sharh.insert(h.sanadNo, texts(h.sharh.isNull() ? QStringLiteral("") : h.sharh));
+        sharh.add(h.sanadNo, texts(h.sharh.isNull() ? QStringLiteral("") : h.sharh));
         if (h.date >= r.fromDate)
             inPeriod.insert(h.sanadNo);
     }
+    sharh.seal();
     Books b;
     b.journal.reserve(qsizetype(heads.size()) * 12 + 64);
     {
@@ -595,9 +721,10 @@ try {
     out.ledgerPages = b.ledgerPages;
 
     auto guard = WorkTables::begin(db, WorkTables::booksKey(), waiting);
-    writeRows(db, b, texts, out.printPages);
+    StoredTexts stored(texts);
+    writeRows(db, b, stored, out.printPages);
     if (journal)
-        readPrint(db, QStringLiteral("roznameh"), *journal);
+        journalPrint(db, b, stored, out.printPages, *journal);
     if (inside)
         inside();
     guard->commit();

@@ -7,9 +7,10 @@
 // Both books are worked out in memory from two reads of the year (the
 // voucher heads, and the lines or their sums per voucher and account) and
 // each row is written once. The shared work tables roznameh, daftar_kol and
-// pageOfdaftar are emptied, written and read back in one transaction that
-// holds their named lock: two users' preparations take turns and each
-// prints its own run; a failure leaves the books as they were.
+// pageOfdaftar are emptied and written in one transaction that holds their
+// named lock, and the journal's print is taken from the rows written (with
+// the values a read of them gives): two users' preparations take turns and
+// each prints its own run; a failure leaves the books as they were.
 //
 // Order: vouchers by number, lines by row number, accounts by code and each
 // account's postings in journal order; the rows carry their place in `seq`.

@@ -115,12 +115,16 @@ void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const 
             const int cn = ds.fieldIndex(QStringLiteral("coustomerName"));
             const int cl = ds.fieldIndex(QStringLiteral("coustomerlastName"));
             const int up = ds.fieldIndex(QStringLiteral("userP"));
-            for (int row = 0; row < ds.rowCount(); ++row) {
-                ds.setValue(row, QStringLiteral("sss"), operationName(ds.value(row, type)));
-                ds.setValue(row, QStringLiteral("driver"), joinedName(ds.value(row, dn), ds.value(row, dl)));
-                ds.setValue(row, QStringLiteral("coustomer"), joinedName(ds.value(row, cn), ds.value(row, cl)));
-                ds.setValue(row, QStringLiteral("username"), users.value(ds.value(row, up).toString().trimmed()));
-            }
+            // A column at a time by its place: a field found by name for
+            // every row of a hundred thousand tickets cost more than the read.
+            ds.fillColumn(ds.fieldIndex(QStringLiteral("sss")),
+                          [&](int row) { return QVariant(operationName(ds.value(row, type))); });
+            ds.fillColumn(ds.fieldIndex(QStringLiteral("driver")),
+                          [&](int row) { return QVariant(joinedName(ds.value(row, dn), ds.value(row, dl))); });
+            ds.fillColumn(ds.fieldIndex(QStringLiteral("coustomer")),
+                          [&](int row) { return QVariant(joinedName(ds.value(row, cn), ds.value(row, cl))); });
+            ds.fillColumn(ds.fieldIndex(QStringLiteral("username")),
+                          [&](int row) { return QVariant(users.value(ds.value(row, up).toString().trimmed())); });
         });
     into.open(db, sql, binds);
 }

@@ -10,9 +10,11 @@
 #include "vouchers/VoucherTableWriter.h"
 
 #include <QHash>
-#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 namespace FollowUp {
 
@@ -99,36 +101,46 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     QVariantList binds{year};
     for (const QString &m : moeins)
         binds << m;
-    QSqlQuery q = Db::exec(db,
-                           QStringLiteral("SELECT tafsily, %1, %2, "
-                                          "MAX(CASE WHEN state_group > 0 AND bedehkar > 0 THEN r_date END), "
-                                          "MAX(CASE WHEN state_group > 0 AND bestankar > 0 THEN r_date END) "
-                                          "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
-                               .arg(Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bedehkar ELSE 0 END")),
-                                    Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bestankar ELSE 0 END")),
-                                    placeholders(int(moeins.size()))),
-                           binds);
+    // The paths' rows (tens of thousands) are read value by value, and the
+    // candidates kept in the order they come, then put in code order.
     struct Candidate {
         qint64 bed = 0, bes = 0;
         QString datebed, datebes;
     };
-    QMap<QString, Candidate> byCode;
-    while (q.next()) {
-        const QString code = q.value(0).toString();
-        if (!names.contains(code))
-            continue;
-        Candidate &c = byCode[code];
-        c.bed = Db::addSums(c.bed, Db::toInt64(q.value(1)));
-        c.bes = Db::addSums(c.bes, Db::toInt64(q.value(2)));
-        c.datebed = qMax(c.datebed, q.value(3).toString());
-        c.datebes = qMax(c.datebes, q.value(4).toString());
+    QHash<QString, qsizetype> place; // code -> index in byCode
+    std::vector<std::pair<QString, Candidate>> byCode;
+    {
+        Db::Reader q(db,
+                     QStringLiteral("SELECT tafsily, %1, %2, "
+                                    "MAX(CASE WHEN state_group > 0 AND bedehkar > 0 THEN r_date END), "
+                                    "MAX(CASE WHEN state_group > 0 AND bestankar > 0 THEN r_date END) "
+                                    "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
+                         .arg(Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bedehkar ELSE 0 END")),
+                              Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bestankar ELSE 0 END")),
+                              placeholders(int(moeins.size()))),
+                     binds);
+        while (q.next()) {
+            const QString code = q.toString(0);
+            if (!names.contains(code))
+                continue;
+            auto found = place.constFind(code);
+            if (found == place.cend()) {
+                found = place.insert(code, qsizetype(byCode.size()));
+                byCode.emplace_back(code, Candidate{});
+            }
+            Candidate &c = byCode[std::size_t(*found)].second;
+            c.bed = Db::addSums(c.bed, q.toInt64(1));
+            c.bes = Db::addSums(c.bes, q.toInt64(2));
+            c.datebed = qMax(c.datebed, q.toString(3));
+            c.datebes = qMax(c.datebes, q.toString(4));
+        }
     }
+    std::sort(byCode.begin(), byCode.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
     QVector<Row> listed;
     const int total = int(byCode.size());
     int done = 0;
-    for (auto it = byCode.cbegin(); it != byCode.cend(); ++it) {
-        const Candidate &c = it.value();
+    for (const auto &[code, c] : byCode) {
         if (progress && (++done % 256 == 0 || done == total))
             progress(done, total);
         const qint64 man = Db::subtractSums(c.bed, c.bes);
@@ -141,8 +153,8 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
         if (criteria.side == Side::Credit && -man < limit)
             continue;
         Row r;
-        r.tafsily = it.key().toLongLong();
-        r.name = names.value(it.key());
+        r.tafsily = code.toLongLong();
+        r.name = names.value(code);
         r.bed = c.bed;
         r.bes = c.bes;
         r.man = man;
