@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace DetailTrialBalance {
 namespace {
@@ -337,46 +338,7 @@ try {
         {r.year});
     step(3);
 
-    // The report rows, read back inside the transaction.
-    const QStringList fields = rowFields(r.layout);
-    out.rows.setObjectName(rowsName(r.layout));
-    out.rows.reset(fields);
-    out.rows.setMoneyFields(moneyFields());
-    // The codes and the detail account's name are texts, the rest amounts.
-    QStringList columns;
-    QVector<int> places;
-    QVector<bool> texts;
-    for (const QString &f : fields) {
-        if (f.startsWith(QLatin1String("sharh_")) || f == QLatin1String("hesab"))
-            continue;
-        if (f == QLatin1String("moein"))
-            columns << QStringLiteral("substr(t.code,1,4)");
-        else if (f == QLatin1String("tafsily"))
-            columns << QStringLiteral("substr(t.code,5,5)");
-        else
-            columns << QStringLiteral("t.") + f;
-        places << out.rows.fieldIndex(f);
-        texts << (f == QLatin1String("moein") || f == QLatin1String("tafsily") || f == QLatin1String("tafsil"));
-    }
-    // Codes are digits: their order is the same character by character,
-    // which PostgreSQL sorts several times faster than by the locale, and
-    // in memory.
-    const QString order = r.grouping == Grouping::ByAccount
-        ? LedgerSql::plain(db, QStringLiteral("t.code"))
-        : LedgerSql::plain(db, QStringLiteral("substr(t.code,5,5)")) + QStringLiteral(", ") +
-            LedgerSql::plain(db, QStringLiteral("substr(t.code,1,4)"));
-    PostgresSettings sorting(db, {"work_mem = '64MB'"});
-    {
-        Db::Reader q(
-            db,
-            QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
-                .arg(columns.join(QStringLiteral(", ")), RunTable, order),
-            {r.year});
-        out.rows.appendReader(q, places, texts);
-    }
-    step(4);
-
-    // Names of the accounts in the rows; the lists the rows group under.
+    // Names of the accounts in the rows.
     QHash<QString, QString> moeinNames;
     {
         Db::Reader q(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code >= ? AND code <= ?"),
@@ -392,72 +354,122 @@ try {
         while (q.next())
             detailNames.insert(q.toInt(0), q.toString(1).trimmed());
     }
+
+    // The report rows, read back inside the transaction, each made whole
+    // (names, number, the list it groups under) as it is read.
+    const QStringList fields = rowFields(r.layout);
+    out.rows.setObjectName(rowsName(r.layout));
+    out.rows.reset(fields);
+    out.rows.setMoneyFields(moneyFields());
     out.m.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("hesab")});
     out.a.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("hesab")});
+    // The amounts in the order of the fields; the debits of the pairs
+    // precede m_bed.
+    QStringList amounts;
+    QVector<int> amountColumns;
+    for (const QString &f : fields)
+        if (f.startsWith(QLatin1String("bed_")) || f.startsWith(QLatin1String("bes_")) ||
+            f.startsWith(QLatin1String("m_"))) {
+            amounts << QStringLiteral("t.") + f;
+            amountColumns << out.rows.fieldIndex(f);
+        }
+    const int pairColumns = int(amounts.size()) - 2;
     const int cMoein = out.rows.fieldIndex(QStringLiteral("moein"));
     const int cTafsily = out.rows.fieldIndex(QStringLiteral("tafsily"));
+    const int cTafsil = out.rows.fieldIndex(QStringLiteral("tafsil"));
     const int cHesab = out.rows.fieldIndex(QStringLiteral("hesab"));
     const int cSharhMoein = out.rows.fieldIndex(QStringLiteral("sharh_moein"));
     const int cSharhTafsil = out.rows.fieldIndex(QStringLiteral("sharh_tafsil"));
-    struct {
-        QString moein, tafsily;
-        QVariant moeinName, detailName, moeinNumber;
-        int detail = 0;
-    } last;
-    QSet<QString> listed;
-    QList<int> debitColumns, creditColumns;
-    for (const QString &f : fields) {
-        if (f.startsWith(QLatin1String("bed_")))
-            debitColumns << out.rows.fieldIndex(f);
-        else if (f.startsWith(QLatin1String("bes_")))
-            creditColumns << out.rows.fieldIndex(f);
-    }
-    for (int i = 0; i < out.rows.rowCount(); ++i) {
-        // The row's debit and credit over its pairs must fit, as its balance
-        // was taken from them.
-        for (const QList<int> *columns : {&debitColumns, &creditColumns}) {
-            qint64 total = 0;
-            for (int c : *columns)
-                total = Db::addSums(total, Db::toInt64(out.rows.value(i, c)));
-        }
+    // Codes are digits: their order is the same character by character,
+    // which PostgreSQL sorts several times faster than by the locale, and
+    // in memory.
+    const QString order = r.grouping == Grouping::ByAccount
+        ? LedgerSql::plain(db, QStringLiteral("t.code"))
+        : LedgerSql::plain(db, QStringLiteral("substr(t.code,5,5)")) + QStringLiteral(", ") +
+            LedgerSql::plain(db, QStringLiteral("substr(t.code,1,4)"));
+    PostgresSettings sorting(db, {"work_mem = '64MB'"});
+    {
+        Db::Reader q(
+            db,
+            QStringLiteral("SELECT t.code, t.tafsil, %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? "
+                           "ORDER BY %3")
+                .arg(amounts.join(QStringLiteral(", ")), RunTable, order),
+            {r.year});
         // The rows come in order of one of the two codes: a code repeated
-        // from the row before keeps its name and number.
-        const QString moein = out.rows.value(i, cMoein).toString();
-        const QString tafsily = out.rows.value(i, cTafsily).toString();
-        if (i == 0 || moein != last.moein) {
-            last.moein = moein;
-            last.moeinName = moeinNames.value(moein);
-            last.moeinNumber = moein.toInt();
-        }
-        if (i == 0 || tafsily != last.tafsily) {
-            last.tafsily = tafsily;
-            last.detail = tafsily.toInt();
-            last.detailName = detailNames.value(last.detail);
-        }
-        const int detail = last.detail;
-        out.rows.setValue(i, cSharhMoein, last.moeinName);
-        out.rows.setValue(i, cSharhTafsil, last.detailName);
-        if (r.grouping == Grouping::ByAccount) {
-            out.rows.setValue(i, cHesab, last.moeinNumber);
-            if (!listed.contains(moein)) {
-                listed.insert(moein);
-                const int row = out.m.appendRow();
-                out.m.setValue(row, 0, moein);
-                out.m.setValue(row, 1, moeinNames.value(moein));
-                out.m.setValue(row, 2, moein.toInt());
+        // from the row before keeps its texts, name and number.
+        struct Code {
+            QByteArray bytes;
+            QVariant text, name, number;
+        } moein, detail;
+        const QVariant noText(QMetaType::fromType<QString>());
+        QVariant tafsil = noText;
+        QByteArray tafsilBytes;
+        QSet<QByteArray> listed;
+        out.rows.beginAppend();
+        out.m.beginAppend();
+        out.a.beginAppend();
+        while (q.next()) {
+            const QByteArrayView code = q.utf8(0);
+            const QByteArrayView moeinCode = code.first(std::min<qsizetype>(4, code.size()));
+            const QByteArrayView detailCode =
+                code.sliced(moeinCode.size()).first(std::min<qsizetype>(5, code.size() - moeinCode.size()));
+            const bool newMoein = moein.text.isNull() || moeinCode != QByteArrayView(moein.bytes);
+            if (newMoein) {
+                moein.bytes = moeinCode.toByteArray();
+                const QString text = QString::fromUtf8(moeinCode);
+                moein.text = text;
+                moein.name = moeinNames.value(text);
+                moein.number = text.toInt();
             }
-        } else {
-            out.rows.setValue(i, cHesab, detail);
-            if (!listed.contains(tafsily)) {
-                listed.insert(tafsily);
-                const int row = out.a.appendRow();
-                out.a.setValue(row, 0, detail);
-                out.a.setValue(row, 1, detailNames.value(detail));
-                out.a.setValue(row, 2, detail);
+            const bool newDetail = detail.text.isNull() || detailCode != QByteArrayView(detail.bytes);
+            if (newDetail) {
+                detail.bytes = detailCode.toByteArray();
+                const QString text = QString::fromUtf8(detailCode);
+                const int number = text.toInt();
+                detail.text = text;
+                detail.name = detailNames.value(number);
+                detail.number = number;
+            }
+            const int i = out.rows.appendRow();
+            out.rows.setValue(i, cMoein, moein.text);
+            out.rows.setValue(i, cTafsily, detail.text);
+            const QByteArrayView name = q.utf8(1);
+            if (name.isNull()) {
+                tafsil = noText;
+            } else if (tafsil.isNull() || name != QByteArrayView(tafsilBytes)) {
+                tafsilBytes = name.toByteArray();
+                tafsil = QString::fromUtf8(name);
+            }
+            out.rows.setValue(i, cTafsil, tafsil);
+            // The row's debit and credit over its pairs must fit, as its
+            // balance was taken from them.
+            qint64 debit = 0, credit = 0;
+            for (int c = 0; c < amountColumns.size(); ++c) {
+                QVariant v = q.integerValue(c + 2);
+                if (c < pairColumns) {
+                    qint64 &total = c % 2 == 0 ? debit : credit;
+                    total = Db::addSums(total, v.toLongLong());
+                }
+                out.rows.setValue(i, amountColumns.at(c), std::move(v));
+            }
+            out.rows.setValue(i, cSharhMoein, moein.name);
+            out.rows.setValue(i, cSharhTafsil, detail.name);
+            const Code &group = r.grouping == Grouping::ByAccount ? moein : detail;
+            out.rows.setValue(i, cHesab, group.number);
+            if ((r.grouping == Grouping::ByAccount ? newMoein : newDetail) && !listed.contains(group.bytes)) {
+                listed.insert(group.bytes);
+                ReportRows &list = r.grouping == Grouping::ByAccount ? out.m : out.a;
+                const int row = list.appendRow();
+                list.setValue(row, 0, r.grouping == Grouping::ByAccount ? group.text : group.number);
+                list.setValue(row, 1, group.name);
+                list.setValue(row, 2, group.number);
             }
         }
+        out.a.endAppend();
+        out.m.endAppend();
+        out.rows.endAppend();
     }
-    out.rows.notifyChanged();
+    step(4);
     if (inside)
         inside();
     guard.commit();
