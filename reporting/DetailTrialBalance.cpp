@@ -220,14 +220,16 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
     if (Db::isPostgres(db)) {
         // PostgreSQL works the slot out once per line in a subquery it keeps
         // apart (OFFSET 0; merged into the outer statement, the CASE would
-        // be worked out again in each sum) and filters each sum by it.
+        // be worked out again in each sum) and filters each sum by it. The
+        // subquery reads the lines in the order of the paths (see compute).
         QStringList sums;
         for (int pair = 1; pair <= 3; ++pair)
             for (const char *column : {"bedehkar", "bestankar"})
                 sums << Db::sumMoney(QLatin1String(column), QStringLiteral("s = %1").arg(pair));
         select = QStringLiteral(
                      "SELECT moein || tafsily, %1 FROM (SELECT moein, tafsily, bedehkar, bestankar, %2 AS s, %3 AS c "
-                     "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? OFFSET 0) l "
+                     "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? "
+                     "ORDER BY moein, tafsily OFFSET 0) l "
                      "GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE c) > 0")
                      .arg(sums.join(QStringLiteral(", ")), slot, counted, tafsily);
     } else {
@@ -269,9 +271,12 @@ try {
         // temporary table emptied by DELETE would also keep its deleted rows,
         // as no one vacuums it.) The reading's sums and filters are compiled
         // by the server's JIT otherwise: a fifth of a second and more, for a
-        // reading of a second. The paths are summed in memory, not in
-        // batches on disk.
-        PostgresSettings reading(db, {"jit = off", "work_mem = '64MB'"});
+        // reading of a second. The lines are read in the order of the paths
+        // from the line table's index of path sums, which holds every column
+        // the reading needs, and each path is summed as its lines end: the
+        // planner would rather read the table and sum the 56,000 paths of a
+        // year in a hash table, which takes twice the time.
+        PostgresSettings reading(db, {"jit = off", "work_mem = '64MB'", "enable_hashagg = off"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
         Db::execUnprepared(
             db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
