@@ -283,9 +283,10 @@ try {
             binds);
         reading.commit();
     } else {
+        // Kept in the order of the paths, read back in that order.
         Db::exec(db,
                  QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
-                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
+                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT) WITHOUT ROWID")
                      .arg(RunTable));
         Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
         Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select, binds);
@@ -368,17 +369,12 @@ try {
     out.rows.setMoneyFields(moneyFields());
     out.m.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("hesab")});
     out.a.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("hesab")});
-    // The amounts in the order of the fields; the debits of the pairs
-    // precede m_bed.
-    QStringList amounts;
+    // The amounts in the order of the fields, as the work columns now hold
+    // them; the debits of the pairs precede m_bed.
     QVector<int> amountColumns;
-    for (const QString &f : fields)
-        if (f.startsWith(QLatin1String("bed_")) || f.startsWith(QLatin1String("bes_")) ||
-            f.startsWith(QLatin1String("m_"))) {
-            amounts << QStringLiteral("t.") + f;
-            amountColumns << out.rows.fieldIndex(f);
-        }
-    const int pairColumns = int(amounts.size()) - 2;
+    for (const QString &f : workColumns)
+        amountColumns << out.rows.fieldIndex(f);
+    const int pairColumns = int(amountColumns.size()) - 2;
     const int cMoein = out.rows.fieldIndex(QStringLiteral("moein"));
     const int cTafsily = out.rows.fieldIndex(QStringLiteral("tafsily"));
     const int cTafsil = out.rows.fieldIndex(QStringLiteral("tafsil"));
@@ -389,17 +385,24 @@ try {
     // which PostgreSQL sorts several times faster than by the locale, and
     // in memory.
     const QString order = r.grouping == Grouping::ByAccount
-        ? LedgerSql::plain(db, QStringLiteral("t.code"))
-        : LedgerSql::plain(db, QStringLiteral("substr(t.code,5,5)")) + QStringLiteral(", ") +
-            LedgerSql::plain(db, QStringLiteral("substr(t.code,1,4)"));
+        ? LedgerSql::plain(db, QStringLiteral("p.code"))
+        : LedgerSql::plain(db, QStringLiteral("substr(p.code,5,5)")) + QStringLiteral(", ") +
+            LedgerSql::plain(db, QStringLiteral("substr(p.code,1,4)"));
+    // The path's own name in its row of the year, where one was given.
+    QHash<QByteArray, QString> pathNames;
+    {
+        Db::Reader q(db, QStringLiteral("SELECT code, tafsil FROM tafsily WHERE r_year = ? AND tafsil IS NOT NULL"),
+                     {r.year});
+        while (q.next())
+            pathNames.insert(q.utf8(0).toByteArray(), q.toString(1));
+    }
     PostgresSettings sorting(db, {"work_mem = '64MB'"});
     {
-        Db::Reader q(
-            db,
-            QStringLiteral("SELECT t.code, t.tafsil, %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? "
-                           "ORDER BY %3")
-                .arg(amounts.join(QStringLiteral(", ")), RunTable, order),
-            {r.year});
+        // Each path's row of the year holds the run's figures now: they are
+        // read from the run's table, without a join to the year's rows.
+        Db::Reader q(db,
+                     QStringLiteral("SELECT p.code, %1 FROM %2 p ORDER BY %3")
+                         .arg(workValues.join(QStringLiteral(", ")), RunTable, order));
         // The rows come in order of one of the two codes: a code repeated
         // from the row before keeps its texts, name and number.
         struct Code {
@@ -407,8 +410,6 @@ try {
             QVariant text, name, number;
         } moein, detail;
         const QVariant noText(QMetaType::fromType<QString>());
-        QVariant tafsil = noText;
-        QByteArray tafsilBytes;
         QSet<QByteArray> listed;
         out.rows.beginAppend();
         out.m.beginAppend();
@@ -438,19 +439,17 @@ try {
             const int i = out.rows.appendRow();
             out.rows.setValue(i, cMoein, moein.text);
             out.rows.setValue(i, cTafsily, detail.text);
-            const QByteArrayView name = q.utf8(1);
-            if (name.isNull()) {
-                tafsil = noText;
-            } else if (tafsil.isNull() || name != QByteArrayView(tafsilBytes)) {
-                tafsilBytes = name.toByteArray();
-                tafsil = QString::fromUtf8(name);
+            if (pathNames.isEmpty())
+                out.rows.setValue(i, cTafsil, noText);
+            else {
+                const auto name = pathNames.constFind(code.toByteArray());
+                out.rows.setValue(i, cTafsil, name == pathNames.constEnd() ? noText : QVariant(*name));
             }
-            out.rows.setValue(i, cTafsil, tafsil);
             // The row's debit and credit over its pairs must fit, as its
             // balance was taken from them.
             qint64 debit = 0, credit = 0;
             for (int c = 0; c < amountColumns.size(); ++c) {
-                QVariant v = q.integerValue(c + 2);
+                QVariant v = q.integerValue(c + 1);
                 if (c < pairColumns) {
                     qint64 &total = c % 2 == 0 ? debit : credit;
                     total = Db::addSums(total, v.toLongLong());
