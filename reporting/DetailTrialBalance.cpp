@@ -297,15 +297,6 @@ try {
     TransactionGuard guard(db);
     // The rows are shared by the year's users: one run of the year at a time.
     guard.lockNumbering(QStringLiteral("tafsily:%1").arg(r.year));
-    Db::exec(
-        db,
-        QStringLiteral(
-            "INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
-            "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
-            .arg(RunTable),
-        {r.year, r.year});
-    step(2);
-
     // Each path's work columns take the run's figures. A row that holds them
     // already (a run again over the same lines) is not written again.
     QString debit = QStringLiteral("p.b1"), credit = QStringLiteral("p.s1");
@@ -333,15 +324,44 @@ try {
         sets << workColumns.at(i) + QStringLiteral(" = ") + workValues.at(i);
         stored << QStringLiteral("tafsily.") + workColumns.at(i);
     }
-    // Null-safe: a column still empty is written.
-    const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
-    Db::exec(
-        db,
-        QStringLiteral(
-            "UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) %4 (%5)")
-            .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")), differs,
-                 workValues.join(QStringLiteral(", "))),
-        {r.year});
+    // The comparisons are null-safe: a column still empty is written.
+    if (!Db::isPostgres(db)) {
+        // SQLite looks each path's row up once: a missing row is added with
+        // the run's figures, a row that holds other figures takes them.
+        QStringList taken, excluded;
+        for (const QString &c : workColumns) {
+            taken << c + QStringLiteral(" = excluded.") + c;
+            excluded << QStringLiteral("excluded.") + c;
+        }
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag, %1) SELECT CAST(? AS "
+                                "VARCHAR(4)), p.code, 0, 0, FALSE, %2 FROM %3 p WHERE TRUE ON CONFLICT (r_year, code) "
+                                "DO UPDATE SET %4 WHERE (%5) IS NOT (%6)")
+                     .arg(workColumns.join(QStringLiteral(", ")), workValues.join(QStringLiteral(", ")), RunTable,
+                          taken.join(QStringLiteral(", ")), stored.join(QStringLiteral(", ")),
+                          excluded.join(QStringLiteral(", "))),
+                 {r.year});
+        step(2);
+    } else {
+        // PostgreSQL would lock every row that it leaves as it is in such a
+        // statement: the missing rows are added first.
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
+                "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
+                .arg(RunTable),
+            {r.year, r.year});
+        step(2);
+        Db::exec(
+            db,
+            QStringLiteral(
+                "UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) IS "
+                "DISTINCT FROM (%4)")
+                .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")),
+                     workValues.join(QStringLiteral(", "))),
+            {r.year});
+    }
     step(3);
 
     // Names of the accounts in the rows.
