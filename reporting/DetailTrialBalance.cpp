@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace DetailTrialBalance {
 namespace {
@@ -219,14 +220,16 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
     if (Db::isPostgres(db)) {
         // PostgreSQL works the slot out once per line in a subquery it keeps
         // apart (OFFSET 0; merged into the outer statement, the CASE would
-        // be worked out again in each sum) and filters each sum by it.
+        // be worked out again in each sum) and filters each sum by it. The
+        // subquery reads the lines in the order of the paths (see compute).
         QStringList sums;
         for (int pair = 1; pair <= 3; ++pair)
             for (const char *column : {"bedehkar", "bestankar"})
                 sums << Db::sumMoney(QLatin1String(column), QStringLiteral("s = %1").arg(pair));
         select = QStringLiteral(
                      "SELECT moein || tafsily, %1 FROM (SELECT moein, tafsily, bedehkar, bestankar, %2 AS s, %3 AS c "
-                     "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? OFFSET 0) l "
+                     "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? "
+                     "ORDER BY moein, tafsily OFFSET 0) l "
                      "GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE c) > 0")
                      .arg(sums.join(QStringLiteral(", ")), slot, counted, tafsily);
     } else {
@@ -268,18 +271,22 @@ try {
         // temporary table emptied by DELETE would also keep its deleted rows,
         // as no one vacuums it.) The reading's sums and filters are compiled
         // by the server's JIT otherwise: a fifth of a second and more, for a
-        // reading of a second. The paths are summed in memory, not in
-        // batches on disk.
-        PostgresSettings reading(db, {"jit = off", "work_mem = '64MB'"});
+        // reading of a second. The lines are read in the order of the paths
+        // from the line table's index of path sums, which holds every column
+        // the reading needs, and each path is summed as its lines end: the
+        // planner would rather read the table and sum the 56,000 paths of a
+        // year in a hash table, which takes twice the time.
+        PostgresSettings reading(db, {"jit = off", "work_mem = '64MB'", "enable_hashagg = off"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
         Db::execUnprepared(
             db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
             binds);
         reading.commit();
     } else {
+        // Kept in the order of the paths, read back in that order.
         Db::exec(db,
                  QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
-                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT)")
+                                "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT) WITHOUT ROWID")
                      .arg(RunTable));
         Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
         Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select, binds);
@@ -290,15 +297,6 @@ try {
     TransactionGuard guard(db);
     // The rows are shared by the year's users: one run of the year at a time.
     guard.lockNumbering(QStringLiteral("tafsily:%1").arg(r.year));
-    Db::exec(
-        db,
-        QStringLiteral(
-            "INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
-            "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
-            .arg(RunTable),
-        {r.year, r.year});
-    step(2);
-
     // Each path's work columns take the run's figures. A row that holds them
     // already (a run again over the same lines) is not written again.
     QString debit = QStringLiteral("p.b1"), credit = QStringLiteral("p.s1");
@@ -326,57 +324,47 @@ try {
         sets << workColumns.at(i) + QStringLiteral(" = ") + workValues.at(i);
         stored << QStringLiteral("tafsily.") + workColumns.at(i);
     }
-    // Null-safe: a column still empty is written.
-    const QString differs = Db::isPostgres(db) ? QStringLiteral("IS DISTINCT FROM") : QStringLiteral("IS NOT");
-    Db::exec(
-        db,
-        QStringLiteral(
-            "UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) %4 (%5)")
-            .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")), differs,
-                 workValues.join(QStringLiteral(", "))),
-        {r.year});
+    // The comparisons are null-safe: a column still empty is written.
+    if (!Db::isPostgres(db)) {
+        // SQLite looks each path's row up once: a missing row is added with
+        // the run's figures, a row that holds other figures takes them.
+        QStringList taken, excluded;
+        for (const QString &c : workColumns) {
+            taken << c + QStringLiteral(" = excluded.") + c;
+            excluded << QStringLiteral("excluded.") + c;
+        }
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag, %1) SELECT CAST(? AS "
+                                "VARCHAR(4)), p.code, 0, 0, FALSE, %2 FROM %3 p WHERE TRUE ON CONFLICT (r_year, code) "
+                                "DO UPDATE SET %4 WHERE (%5) IS NOT (%6)")
+                     .arg(workColumns.join(QStringLiteral(", ")), workValues.join(QStringLiteral(", ")), RunTable,
+                          taken.join(QStringLiteral(", ")), stored.join(QStringLiteral(", ")),
+                          excluded.join(QStringLiteral(", "))),
+                 {r.year});
+        step(2);
+    } else {
+        // PostgreSQL would lock every row that it leaves as it is in such a
+        // statement: the missing rows are added first.
+        Db::exec(
+            db,
+            QStringLiteral(
+                "INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
+                "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
+                .arg(RunTable),
+            {r.year, r.year});
+        step(2);
+        Db::exec(
+            db,
+            QStringLiteral(
+                "UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) IS "
+                "DISTINCT FROM (%4)")
+                .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")),
+                     workValues.join(QStringLiteral(", "))),
+            {r.year});
+    }
     step(3);
 
-    // The report rows, read back inside the transaction.
-    const QStringList fields = rowFields(r.layout);
-    out.rows.setObjectName(rowsName(r.layout));
-    out.rows.reset(fields);
-    out.rows.setMoneyFields(moneyFields());
-    // The codes and the detail account's name are texts, the rest amounts.
-    QStringList columns;
-    QVector<int> places;
-    QVector<bool> texts;
-    for (const QString &f : fields) {
-        if (f.startsWith(QLatin1String("sharh_")) || f == QLatin1String("hesab"))
-            continue;
-        if (f == QLatin1String("moein"))
-            columns << QStringLiteral("substr(t.code,1,4)");
-        else if (f == QLatin1String("tafsily"))
-            columns << QStringLiteral("substr(t.code,5,5)");
-        else
-            columns << QStringLiteral("t.") + f;
-        places << out.rows.fieldIndex(f);
-        texts << (f == QLatin1String("moein") || f == QLatin1String("tafsily") || f == QLatin1String("tafsil"));
-    }
-    // Codes are digits: their order is the same character by character,
-    // which PostgreSQL sorts several times faster than by the locale, and
-    // in memory.
-    const QString order = r.grouping == Grouping::ByAccount
-        ? LedgerSql::plain(db, QStringLiteral("t.code"))
-        : LedgerSql::plain(db, QStringLiteral("substr(t.code,5,5)")) + QStringLiteral(", ") +
-            LedgerSql::plain(db, QStringLiteral("substr(t.code,1,4)"));
-    PostgresSettings sorting(db, {"work_mem = '64MB'"});
-    {
-        Db::Reader q(
-            db,
-            QStringLiteral("SELECT %1 FROM tafsily t JOIN %2 p ON p.code = t.code WHERE t.r_year = ? ORDER BY %3")
-                .arg(columns.join(QStringLiteral(", ")), RunTable, order),
-            {r.year});
-        out.rows.appendReader(q, places, texts);
-    }
-    step(4);
-
-    // Names of the accounts in the rows; the lists the rows group under.
+    // Names of the accounts in the rows.
     QHash<QString, QString> moeinNames;
     {
         Db::Reader q(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND code >= ? AND code <= ?"),
@@ -392,72 +380,120 @@ try {
         while (q.next())
             detailNames.insert(q.toInt(0), q.toString(1).trimmed());
     }
+
+    // The report rows, read back inside the transaction, each made whole
+    // (names, number, the list it groups under) as it is read.
+    const QStringList fields = rowFields(r.layout);
+    out.rows.setObjectName(rowsName(r.layout));
+    out.rows.reset(fields);
+    out.rows.setMoneyFields(moneyFields());
     out.m.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("hesab")});
     out.a.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("hesab")});
+    // The amounts in the order of the fields, as the work columns now hold
+    // them; the debits of the pairs precede m_bed.
+    QVector<int> amountColumns;
+    for (const QString &f : workColumns)
+        amountColumns << out.rows.fieldIndex(f);
+    const int pairColumns = int(amountColumns.size()) - 2;
     const int cMoein = out.rows.fieldIndex(QStringLiteral("moein"));
     const int cTafsily = out.rows.fieldIndex(QStringLiteral("tafsily"));
+    const int cTafsil = out.rows.fieldIndex(QStringLiteral("tafsil"));
     const int cHesab = out.rows.fieldIndex(QStringLiteral("hesab"));
     const int cSharhMoein = out.rows.fieldIndex(QStringLiteral("sharh_moein"));
     const int cSharhTafsil = out.rows.fieldIndex(QStringLiteral("sharh_tafsil"));
-    struct {
-        QString moein, tafsily;
-        QVariant moeinName, detailName, moeinNumber;
-        int detail = 0;
-    } last;
-    QSet<QString> listed;
-    QList<int> debitColumns, creditColumns;
-    for (const QString &f : fields) {
-        if (f.startsWith(QLatin1String("bed_")))
-            debitColumns << out.rows.fieldIndex(f);
-        else if (f.startsWith(QLatin1String("bes_")))
-            creditColumns << out.rows.fieldIndex(f);
+    // Codes are digits: their order is the same character by character,
+    // which PostgreSQL sorts several times faster than by the locale, and
+    // in memory.
+    const QString order = r.grouping == Grouping::ByAccount
+        ? LedgerSql::plain(db, QStringLiteral("p.code"))
+        : LedgerSql::plain(db, QStringLiteral("substr(p.code,5,5)")) + QStringLiteral(", ") +
+            LedgerSql::plain(db, QStringLiteral("substr(p.code,1,4)"));
+    // The path's own name in its row of the year, where one was given.
+    QHash<QByteArray, QString> pathNames;
+    {
+        Db::Reader q(db, QStringLiteral("SELECT code, tafsil FROM tafsily WHERE r_year = ? AND tafsil IS NOT NULL"),
+                     {r.year});
+        while (q.next())
+            pathNames.insert(q.utf8(0).toByteArray(), q.toString(1));
     }
-    for (int i = 0; i < out.rows.rowCount(); ++i) {
-        // The row's debit and credit over its pairs must fit, as its balance
-        // was taken from them.
-        for (const QList<int> *columns : {&debitColumns, &creditColumns}) {
-            qint64 total = 0;
-            for (int c : *columns)
-                total = Db::addSums(total, Db::toInt64(out.rows.value(i, c)));
-        }
+    PostgresSettings sorting(db, {"work_mem = '64MB'"});
+    {
+        // Each path's row of the year holds the run's figures now: they are
+        // read from the run's table, without a join to the year's rows.
+        Db::Reader q(db,
+                     QStringLiteral("SELECT p.code, %1 FROM %2 p ORDER BY %3")
+                         .arg(workValues.join(QStringLiteral(", ")), RunTable, order));
         // The rows come in order of one of the two codes: a code repeated
-        // from the row before keeps its name and number.
-        const QString moein = out.rows.value(i, cMoein).toString();
-        const QString tafsily = out.rows.value(i, cTafsily).toString();
-        if (i == 0 || moein != last.moein) {
-            last.moein = moein;
-            last.moeinName = moeinNames.value(moein);
-            last.moeinNumber = moein.toInt();
-        }
-        if (i == 0 || tafsily != last.tafsily) {
-            last.tafsily = tafsily;
-            last.detail = tafsily.toInt();
-            last.detailName = detailNames.value(last.detail);
-        }
-        const int detail = last.detail;
-        out.rows.setValue(i, cSharhMoein, last.moeinName);
-        out.rows.setValue(i, cSharhTafsil, last.detailName);
-        if (r.grouping == Grouping::ByAccount) {
-            out.rows.setValue(i, cHesab, last.moeinNumber);
-            if (!listed.contains(moein)) {
-                listed.insert(moein);
-                const int row = out.m.appendRow();
-                out.m.setValue(row, 0, moein);
-                out.m.setValue(row, 1, moeinNames.value(moein));
-                out.m.setValue(row, 2, moein.toInt());
+        // from the row before keeps its texts, name and number.
+        struct Code {
+            QByteArray bytes;
+            QVariant text, name, number;
+        } moein, detail;
+        const QVariant noText(QMetaType::fromType<QString>());
+        QSet<QByteArray> listed;
+        out.rows.beginAppend();
+        out.m.beginAppend();
+        out.a.beginAppend();
+        while (q.next()) {
+            const QByteArrayView code = q.utf8(0);
+            const QByteArrayView moeinCode = code.first(std::min<qsizetype>(4, code.size()));
+            const QByteArrayView detailCode =
+                code.sliced(moeinCode.size()).first(std::min<qsizetype>(5, code.size() - moeinCode.size()));
+            const bool newMoein = moein.text.isNull() || moeinCode != QByteArrayView(moein.bytes);
+            if (newMoein) {
+                moein.bytes = moeinCode.toByteArray();
+                const QString text = QString::fromUtf8(moeinCode);
+                moein.text = text;
+                moein.name = moeinNames.value(text);
+                moein.number = text.toInt();
             }
-        } else {
-            out.rows.setValue(i, cHesab, detail);
-            if (!listed.contains(tafsily)) {
-                listed.insert(tafsily);
-                const int row = out.a.appendRow();
-                out.a.setValue(row, 0, detail);
-                out.a.setValue(row, 1, detailNames.value(detail));
-                out.a.setValue(row, 2, detail);
+            const bool newDetail = detail.text.isNull() || detailCode != QByteArrayView(detail.bytes);
+            if (newDetail) {
+                detail.bytes = detailCode.toByteArray();
+                const QString text = QString::fromUtf8(detailCode);
+                const int number = text.toInt();
+                detail.text = text;
+                detail.name = detailNames.value(number);
+                detail.number = number;
+            }
+            const int i = out.rows.appendRow();
+            out.rows.setValue(i, cMoein, moein.text);
+            out.rows.setValue(i, cTafsily, detail.text);
+            if (pathNames.isEmpty())
+                out.rows.setValue(i, cTafsil, noText);
+            else {
+                const auto name = pathNames.constFind(code.toByteArray());
+                out.rows.setValue(i, cTafsil, name == pathNames.constEnd() ? noText : QVariant(*name));
+            }
+            // The row's debit and credit over its pairs must fit, as its
+            // balance was taken from them.
+            qint64 debit = 0, credit = 0;
+            for (int c = 0; c < amountColumns.size(); ++c) {
+                QVariant v = q.integerValue(c + 1);
+                if (c < pairColumns) {
+                    qint64 &total = c % 2 == 0 ? debit : credit;
+                    total = Db::addSums(total, v.toLongLong());
+                }
+                out.rows.setValue(i, amountColumns.at(c), std::move(v));
+            }
+            out.rows.setValue(i, cSharhMoein, moein.name);
+            out.rows.setValue(i, cSharhTafsil, detail.name);
+            const Code &group = r.grouping == Grouping::ByAccount ? moein : detail;
+            out.rows.setValue(i, cHesab, group.number);
+            if ((r.grouping == Grouping::ByAccount ? newMoein : newDetail) && !listed.contains(group.bytes)) {
+                listed.insert(group.bytes);
+                ReportRows &list = r.grouping == Grouping::ByAccount ? out.m : out.a;
+                const int row = list.appendRow();
+                list.setValue(row, 0, r.grouping == Grouping::ByAccount ? group.text : group.number);
+                list.setValue(row, 1, group.name);
+                list.setValue(row, 2, group.number);
             }
         }
+        out.a.endAppend();
+        out.m.endAppend();
+        out.rows.endAppend();
     }
-    out.rows.notifyChanged();
+    step(4);
     if (inside)
         inside();
     guard.commit();

@@ -278,6 +278,28 @@ TEST_F(DetailTrialBalanceTest, PathsWithoutARowGetOneAndOtherRowsKeepTheirValues
     EXPECT_EQ(Db::toInt64(Db::scalar(db, QStringLiteral("SELECT bed_1 FROM tafsily WHERE code = '110300000'"))), 123);
 }
 
+TEST_F(DetailTrialBalanceTest, APathsStoredNameShowsInItsRowInEitherOrder)
+{
+    // The name kept in a path's row of the year comes with that row only,
+    // whichever code orders the rows.
+    Db::exec(db, QStringLiteral("INSERT INTO tafsily (r_year, code, tafsil) VALUES ('1403', '110210002', 'نام')"));
+    for (int c : {0, 5}) {
+        SCOPED_TRACE(cases().at(c).name);
+        Datasets out;
+        compute(db, request(cases().at(c)), out);
+        int named = 0;
+        for (int i = 0; i < out.rows.rowCount(); ++i) {
+            const QVariant tafsil = out.rows.value(i, QStringLiteral("tafsil"));
+            const bool path = out.rows.value(i, QStringLiteral("moein")).toString() == QLatin1String("1102") &&
+                out.rows.value(i, QStringLiteral("tafsily")).toString() == QLatin1String("10002");
+            EXPECT_EQ(tafsil.toString(), path ? QStringLiteral("نام") : QString()) << i;
+            EXPECT_EQ(tafsil.isNull(), !path) << i;
+            named += path;
+        }
+        EXPECT_EQ(named, 1);
+    }
+}
+
 TEST_F(DetailTrialBalanceTest, TwoUsersRunsTakeTurnsAndEachShowsItsOwnFigures)
 {
     // User A runs six columns; while A is between writing and reading, user
