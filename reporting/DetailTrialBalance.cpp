@@ -404,10 +404,10 @@ try {
     // Codes are digits: their order is the same character by character,
     // which PostgreSQL sorts several times faster than by the locale, and
     // in memory.
-    const QString order = r.grouping == Grouping::ByAccount
-        ? LedgerSql::plain(db, QStringLiteral("p.code"))
-        : LedgerSql::plain(db, QStringLiteral("substr(p.code,5,5)")) + QStringLiteral(", ") +
-            LedgerSql::plain(db, QStringLiteral("substr(p.code,1,4)"));
+    const bool byAccount = r.grouping == Grouping::ByAccount;
+    const QString order = byAccount ? LedgerSql::plain(db, QStringLiteral("p.code"))
+                                    : LedgerSql::plain(db, QStringLiteral("substr(p.code,5,5)")) +
+            QStringLiteral(", ") + LedgerSql::plain(db, QStringLiteral("substr(p.code,1,4)"));
     // The path's own name in its row of the year, where one was given.
     QHash<QByteArray, QString> pathNames;
     {
@@ -478,13 +478,13 @@ try {
             }
             out.rows.setValue(i, cSharhMoein, moein.name);
             out.rows.setValue(i, cSharhTafsil, detail.name);
-            const Code &group = r.grouping == Grouping::ByAccount ? moein : detail;
+            const Code &group = byAccount ? moein : detail;
             out.rows.setValue(i, cHesab, group.number);
-            if ((r.grouping == Grouping::ByAccount ? newMoein : newDetail) && !listed.contains(group.bytes)) {
+            if ((byAccount ? newMoein : newDetail) && !listed.contains(group.bytes)) {
                 listed.insert(group.bytes);
-                ReportRows &list = r.grouping == Grouping::ByAccount ? out.m : out.a;
+                ReportRows &list = byAccount ? out.m : out.a;
                 const int row = list.appendRow();
-                list.setValue(row, 0, r.grouping == Grouping::ByAccount ? group.text : group.number);
+                list.setValue(row, 0, byAccount ? group.text : group.number);
                 list.setValue(row, 1, group.name);
                 list.setValue(row, 2, group.number);
             }

@@ -113,25 +113,25 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
                      .arg(pc.t.sql);
         binds += pc.t.binds;
         close = QStringLiteral(")");
-    }
-    const QVector<const Cond *> pairs = slotted ? QVector<const Cond *>{} : QVector<const Cond *>{&pc.e, &pc.g, &pc.t};
-    for (const Cond *c : pairs) {
-        if (c->everyLine) {
+    } else {
+        for (const Cond *c : {&pc.e, &pc.g, &pc.t}) {
+            if (c->everyLine) {
+                select += QStringLiteral(", %1, %2")
+                              .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
+                continue;
+            }
+            if (c->sql.isEmpty()) {
+                select += QStringLiteral(", 0, 0");
+                continue;
+            }
+            // A sum with a filter, not a sum of a CASE: fewer steps a line on
+            // SQLite.
             select += QStringLiteral(", %1, %2")
-                          .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
-            continue;
+                          .arg(Db::sumMoney(QStringLiteral("bedehkar"), c->sql),
+                               Db::sumMoney(QStringLiteral("bestankar"), c->sql));
+            binds += c->binds;
+            binds += c->binds;
         }
-        if (c->sql.isEmpty()) {
-            select += QStringLiteral(", 0, 0");
-            continue;
-        }
-        // A sum with a filter, not a sum of a CASE: fewer steps a line on
-        // SQLite.
-        select += QStringLiteral(", %1, %2")
-                      .arg(Db::sumMoney(QStringLiteral("bedehkar"), c->sql),
-                           Db::sumMoney(QStringLiteral("bestankar"), c->sql));
-        binds += c->binds;
-        binds += c->binds;
     }
     // Four columns count nothing after the to-date, so the query leaves those
     // lines out instead of testing each in every sum.
@@ -140,9 +140,9 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
         // Every line read counts, so each subsidiary the statement returns
         // has turnover. The lines are counted only where the listed
         // vouchers' counts are taken off the year's.
-        select += QStringLiteral(", %1%4 FROM mas_doc WHERE r_year = ? AND %2 AND %3")
+        select += QStringLiteral(", %1 AS n FROM mas_doc WHERE r_year = ? AND %2 AND %3")
                       .arg(r.excluded.isEmpty() ? QStringLiteral("1") : QStringLiteral("COUNT(*)"),
-                           LedgerSql::pastIssued(), upTo, slotted ? QStringLiteral(" AS n") : QString());
+                           LedgerSql::pastIssued(), upTo);
         binds << r.year << r.toDate;
     } else {
         select += QStringLiteral(", SUM(CASE WHEN %1 THEN 1 ELSE 0 END) FROM mas_doc WHERE r_year = ? AND %2")

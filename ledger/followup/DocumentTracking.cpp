@@ -55,15 +55,14 @@ QVector<Row> list(const QSqlDatabase &db, const QString &year, Kind kind, const 
     // found through the reference index, which holds only the lines that
     // have one; an empty reference is met by the account's other lines
     // without one, read in date order (no reference, NULL, meets none).
-    const QString firstBy =
-        QStringLiteral("(SELECT tbu.%1 FROM mas_doc tbu WHERE tbu.r_year = d.r_year AND tbu.moein = d.moein "
-                       "AND tbu.%2 = d.%3 AND %4 ORDER BY tbu.r_date, tbu.sanad_no, tbu.radif LIMIT 1)");
+    const auto firstBy = [](const QString &reference) {
+        return QStringLiteral("(SELECT tbu.%1 FROM mas_doc tbu WHERE tbu.r_year = d.r_year AND tbu.moein = d.moein "
+                              "AND tbu.%2 = d.%3 AND ") +
+            reference + QStringLiteral(" ORDER BY tbu.r_date, tbu.sanad_no, tbu.radif LIMIT 1)");
+    };
     const QString clearing = QStringLiteral("CASE WHEN d.most_no <> '' THEN ") +
-        firstBy.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3"),
-                    QStringLiteral("tbu.most_no = d.most_no AND tbu.most_no <> ''")) +
-        QStringLiteral(" WHEN d.most_no = '' THEN ") +
-        firstBy.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("%3"),
-                    QStringLiteral("tbu.most_no = ''")) +
+        firstBy(QStringLiteral("tbu.most_no = d.most_no AND tbu.most_no <> ''")) +
+        QStringLiteral(" WHEN d.most_no = '' THEN ") + firstBy(QStringLiteral("tbu.most_no = ''")) +
         QStringLiteral(" END");
     QString sql =
         QStringLiteral("SELECT d.tafsily, d.most_no, d.r_date, d.sanad_no, d.name, d.%1 AS price, d.sarresid, "
