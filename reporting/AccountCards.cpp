@@ -5,6 +5,7 @@
 #include "ReportingTexts.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "inquiry/LedgerSql.h"
 
 #include <QHash>
 #include <QMap>
@@ -122,9 +123,9 @@ try {
         db,
         QStringLiteral(
             "SELECT sanad_no, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, "
-            "qty_bed, qty_bes FROM mas_doc WHERE r_year = ? AND state_group > 0 AND r_date >= ? AND r_date <= ?%1 "
+            "qty_bed, qty_bes FROM mas_doc%3 WHERE r_year = ? AND state_group > 0 AND r_date >= ? AND r_date <= ?%1 "
             "ORDER BY %2")
-            .arg(range.sql, orderBy(kind, index)),
+            .arg(range.sql, orderBy(kind, index), kind == Kind::Tafsil ? LedgerSql::byDetailAccount(db) : QString()),
         QVariantList{year, date1, date2} + range.binds);
 
     const int cSanad = into.fieldIndex(QStringLiteral("sanad_no"));

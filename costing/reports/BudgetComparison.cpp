@@ -5,6 +5,7 @@
 #include "CostReportTexts.h"
 #include "ReportRows.h"
 #include "db/Database.h"
+#include "inquiry/LedgerSql.h"
 
 #include <QHash>
 
@@ -90,8 +91,9 @@ Result compute(const QSqlDatabase &db, const QString &year, const QString &centr
         QStringLiteral("SELECT m.code, m.moein, m.type_hazineh, b.mosavab, a.amount FROM moein m "
                        "LEFT JOIN bodjeh_tolid b ON b.r_year = ? AND b.code = m.code AND b.markaz_hazineh = ? "
                        "LEFT JOIN (SELECT d.moein, ") +
-        Db::sumMoney(QStringLiteral("d.bedehkar - d.bestankar")) +
-        QStringLiteral(" AS amount FROM mas_doc d WHERE d.r_year = ? AND d.tafsily = ? "
+        Db::sumMoney(QStringLiteral("d.bedehkar - d.bestankar")) + QStringLiteral(" AS amount FROM mas_doc d") +
+        LedgerSql::byDetailAccount(db) +
+        QStringLiteral(" WHERE d.r_year = ? AND d.tafsily = ? "
                        "AND d.type_sanad NOT IN (98, 99) AND SUBSTR(d.r_date, 6, 2) IN (") +
         inMonths +
         QStringLiteral(

@@ -3,6 +3,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
+#include "inquiry/LedgerSql.h"
 
 #include <QSqlQuery>
 
@@ -12,8 +13,9 @@ QVector<MoeinRow> moeinsOfDetail(const QSqlDatabase &db, const QString &year, qi
 {
     const QString sql = QStringLiteral("SELECT g.moein, m.moein, m.mahiat, g.bed, g.bes FROM (SELECT moein, ") +
         Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" AS bed, ") +
-        Db::sumMoney(QStringLiteral("bestankar")) +
-        QStringLiteral(" AS bes FROM mas_doc WHERE r_year = ? AND tafsily = ? AND state_group > 0 "
+        Db::sumMoney(QStringLiteral("bestankar")) + QStringLiteral(" AS bes FROM mas_doc") +
+        LedgerSql::byDetailAccount(db) +
+        QStringLiteral(" WHERE r_year = ? AND tafsily = ? AND state_group > 0 "
                        "GROUP BY moein) g LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein ORDER BY g.moein");
     QVector<MoeinRow> rows;
     QSqlQuery q = Db::exec(db, sql, {year, AccountCodes::detailText(detailCode), year});

@@ -46,4 +46,18 @@ inline QString notOfType(const QSqlDatabase &db, int type)
         .arg(type);
 }
 
+/// Steers a statement that finds lines by detail account alone (no
+/// subsidiary account named) to the path-sums index, written after the
+/// table's name. SQLite keeps no index of the lines by detail account (each
+/// voucher line wrote a page of one more index, under the file's one write
+/// lock): the path-sums index (year, subsidiary, detail, ...) finds them
+/// there, skipping from one subsidiary account to the next, a few hundredths
+/// of a second over a year of a million lines. Left to itself, SQLite reads
+/// the whole year in the card's order instead where the statement groups or
+/// sorts by subsidiary account. Nothing on PostgreSQL, which keeps the index.
+inline QString byDetailAccount(const QSqlDatabase &db)
+{
+    return Db::isPostgres(db) ? QString() : QStringLiteral(" INDEXED BY mas_doc_path_sums");
+}
+
 } // namespace LedgerSql

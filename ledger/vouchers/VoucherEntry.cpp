@@ -5,6 +5,7 @@
 #include "core/Figures.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "inquiry/LedgerSql.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
@@ -961,8 +962,9 @@ bool VoucherEntry::openSubsidiariesOfDetails(DataSet &into, const QSqlDatabase &
                                              const QStringList &details)
 {
     static const char *const columns[] = {"tafsily", "tafsily2", "tafsily3"};
-    QString sql = QStringLiteral("SELECT DISTINCT m.moein, mo.moein AS name FROM mas_doc m LEFT JOIN moein mo ON "
-                                 "mo.r_year = m.r_year AND mo.code = m.moein WHERE m.r_year = ?");
+    QString sql = QStringLiteral("SELECT DISTINCT m.moein, mo.moein AS name FROM mas_doc m") +
+        LedgerSql::byDetailAccount(db) +
+        QStringLiteral(" LEFT JOIN moein mo ON mo.r_year = m.r_year AND mo.code = m.moein WHERE m.r_year = ?");
     QVariantList binds{year};
     for (int level = 0; level < 3 && level < details.size(); ++level) {
         const auto code = detailCode(details[level]);

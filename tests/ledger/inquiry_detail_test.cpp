@@ -95,15 +95,18 @@ QStringList indexesByDetail(const QSqlDatabase &db)
 
 // A change of a line's state rewrites every index holding the state: the
 // sums by detail account keep one, on a new database and on one where the
-// inquiry's own index was added before.
+// inquiry's own index was added before. SQLite keeps none: the path-sums
+// index serves its reads by detail account.
 TEST_F(DetailInquiryTest, TheLinesKeepOneIndexByDetailAccount)
 {
     // The cost centres' own costs are read through the same index, widened.
     EXPECT_EQ(indexesByDetail(db),
-              QStringList{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, state_group, r_date, bedehkar, "
-                                         "bestankar, type_sanad, sanad_eslah, date_eslah")});
+              Db::isPostgres(db)
+                  ? QStringList{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, state_group, r_date, "
+                                               "bedehkar, bestankar, type_sanad, sanad_eslah, date_eslah")}
+                  : QStringList{});
     const QStringList one{QStringLiteral("mas_doc_detail: r_year, tafsily, moein, flag, r_date, bedehkar, bestankar")};
-    Db::exec(db, QStringLiteral("DROP INDEX mas_doc_detail"));
+    Db::exec(db, QStringLiteral("DROP INDEX IF EXISTS mas_doc_detail"));
     Db::exec(
         db,
         QStringLiteral("CREATE INDEX mas_doc_tafsily_sums ON mas_doc (r_year, tafsily, moein, flag, r_date, bedehkar, "
