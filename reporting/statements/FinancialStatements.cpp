@@ -56,6 +56,12 @@ struct Pair {
 QMap<QString, Pair> sumsByMoein(const QSqlDatabase &db, const QString &year)
 {
     QMap<QString, Pair> out;
+    // PostgreSQL reads the year in subsidiary order from the path-sums index
+    // in one process, summing each account as its lines end: 0.2 s a year of
+    // a million lines, where hashing each line's account took twice that,
+    // and the same reading shared between worker processes five times (each
+    // waits for the others on every page the server's buffers do not hold).
+    PostgresSettings reading(db, {"max_parallel_workers_per_gather = 0", "enable_hashagg = off"});
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE r_year = ? AND %3 "
                                           "AND COALESCE(type_sanad,0) <> 99 GROUP BY moein")
