@@ -12,6 +12,7 @@
 #include <QVector>
 #include <algorithm>
 #include <climits>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -38,6 +39,16 @@ public:
         m_texts.append(s);
         m_ids.insert(s, id);
         return id;
+    }
+    /// Keeps a text under a number of its own, without looking for it among
+    /// those kept: for texts nearly all different (the vouchers'
+    /// descriptions), never looked for by their text.
+    int add(const QString &s)
+    {
+        if (s.isNull())
+            return Null;
+        m_texts.append(s);
+        return int(m_texts.size()) - 1;
     }
     /// The number of a text already kept, or -1.
     int find(const QString &s) const { return s.isNull() ? Null : m_ids.value(s, -1); }
@@ -302,7 +313,6 @@ private:
 
 struct Books {
     QVector<JournalRow> journal;
-    QVector<LedgerRow> ledger;
     int journalPages = 0, ledgerPages = 0;
 };
 
@@ -384,37 +394,58 @@ void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines,
     b.journalPages = S >= 1 ? J : 0;
 }
 
-void writeLedger(const QSqlDatabase &db, const Request &r, const Descriptions &sharh, Texts &texts, Books &b,
-                 const Progress &progress)
+// What the ledger is posted from, read and sorted before the books' lock
+// is taken: the general accounts with postings, by code, and each one's
+// journal rows in journal order.
+struct LedgerPlan {
+    QHash<QString, BookAccounts::Account> general;
+    QStringList codes;
+    // The journal rows of the account whose code has text number k are
+    // rows[start[k]] up to rows[start[k + 1]].
+    std::vector<int> start, rows;
+};
+
+LedgerPlan planLedger(const QSqlDatabase &db, const Request &r, const Texts &texts, const Books &b)
+{
+    LedgerPlan plan;
+    // Grouped by counting: one pass to count each account's rows, one to
+    // place them (a list per account grows and copies a million numbers).
+    plan.start.assign(texts.size() + 1, 0);
+    for (const JournalRow &row : b.journal)
+        if (row.kol != Texts::Null)
+            ++plan.start[std::size_t(row.kol) + 1];
+    for (std::size_t k = 1; k < plan.start.size(); ++k)
+        plan.start[k] += plan.start[k - 1];
+    plan.rows.resize(std::size_t(plan.start.back()));
+    std::vector<int> next(plan.start.begin(), plan.start.end() - 1);
+    for (int i = 0; i < int(b.journal.size()); ++i)
+        if (const int kol = b.journal.at(i).kol; kol != Texts::Null)
+            plan.rows[std::size_t(next[std::size_t(kol)]++)] = i;
+    plan.general = BookAccounts::byCode2(db, r.year);
+    for (auto it = plan.general.cbegin(); it != plan.general.cend(); ++it) {
+        const int kol = texts.find(it.key());
+        if (kol > 0 && plan.start[std::size_t(kol) + 1] > plan.start[std::size_t(kol)])
+            plan.codes << it.key();
+    }
+    plan.codes.sort();
+    return plan;
+}
+
+// Posts the ledger from the journal, giving each row to `put` as it is
+// made (the rows are written as they come, not kept), and sets each
+// journal row's ledger page.
+template <typename Put>
+void writeLedger(const Request &r, const LedgerPlan &plan, const Descriptions &sharh, Texts &texts, Books &b,
+                 const Progress &progress, Put put)
 {
     using namespace BooksTexts;
     const int PK = r.settings.ledgerPage;
-    // Each account's journal rows in journal order.
-    QHash<int, QVector<int>> byAccount;
-    for (int i = 0; i < b.journal.size(); ++i)
-        if (b.journal.at(i).kol != Texts::Null)
-            byAccount[b.journal.at(i).kol].append(i);
-    const auto general = BookAccounts::byCode2(db, r.year);
-    QStringList codes;
-    for (auto it = general.cbegin(); it != general.cend(); ++it)
-        if (byAccount.contains(texts.find(it.key())))
-            codes << it.key();
-    codes.sort();
     const int debit = texts(SideDebit), credit = texts(SideCredit), even = texts(QStringLiteral(""));
-
-    // Room for every row at once: an account takes a page of PK + 5 rows
-    // (title, three blank rows, carried in, PK - 1 postings or blanks,
-    // carried on) for each PK - 1 of its postings or part of them. A list
-    // that grows past its room copies every row made so far.
-    qsizetype room = 0;
-    for (const QString &code : std::as_const(codes))
-        room += (byAccount.value(texts.find(code)).size() / qMax(1, PK - 1) + 2) * (PK + 5);
-    b.ledger.reserve(room);
     int K = 1;
-    Gauge accounts(progress, 1, int(codes.size()));
+    Gauge accounts(progress, 1, int(plan.codes.size()));
     int done = 0;
-    for (const QString &code : codes) {
-        const BookAccounts::Account &account = general[code];
+    for (const QString &code : plan.codes) {
+        const BookAccounts::Account &account = plan.general[code];
         const int kol = texts.find(code);
         qint64 AD = 0, AC = 0, mandeh = 0;
         int side = even;
@@ -435,20 +466,21 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const Descriptions &s
             return l;
         };
         auto header = [&](const LedgerRow &carryFrom) {
-            b.ledger.append(row(texts(LedgerTitle + account.code + QStringLiteral("        ") + account.name)));
+            put(row(texts(LedgerTitle + account.code + QStringLiteral("        ") + account.name)));
             for (int i = 0; i < 3; ++i)
-                b.ledger.append(row());
-            b.ledger.append(carryFrom);
+                put(row());
+            put(carryFrom);
         };
         header(row(texts(LedgerFirstCarryFrom)));
         int L = 1;
-        const QVector<int> &rows = byAccount[kol];
-        Gauge postings(progress, 2, int(rows.size()));
+        const int *first = plan.rows.data() + plan.start[std::size_t(kol)];
+        const int *last = plan.rows.data() + plan.start[std::size_t(kol) + 1];
+        Gauge postings(progress, 2, int(last - first));
         int posted = 0;
-        for (int j : rows) {
-            JournalRow &jr = b.journal[j];
+        for (const int *j = first; j != last; ++j) {
+            JournalRow &jr = b.journal[*j];
             if (L == PK) {
-                b.ledger.append(withTotals(row(texts(QString::number(K + 1) + LedgerCarryTo))));
+                put(withTotals(row(texts(QString::number(K + 1) + LedgerCarryTo))));
                 ++K;
                 header(withTotals(row(texts(QString::number(K - 1) + LedgerCarryFrom))));
                 L = 1;
@@ -468,14 +500,14 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const Descriptions &s
             p.balance = true;
             p.tashkis = side;
             p.mandeh = mandeh;
-            b.ledger.append(p);
+            put(p);
             jr.daftarKol = K;
             ++L;
             postings.at(++posted);
         }
         for (; L <= PK - 1; ++L)
-            b.ledger.append(row());
-        b.ledger.append(withTotals(row(texts(LedgerCarryTo))));
+            put(row());
+        put(withTotals(row(texts(LedgerCarryTo))));
         ++K;
         accounts.at(++done);
     }
@@ -487,11 +519,14 @@ void writeLedger(const QSqlDatabase &db, const Request &r, const Descriptions &s
 // millions of rows).
 class StoredTexts {
 public:
-    explicit StoredTexts(const Texts &texts) : m_texts(texts), m_whole(texts.size()) {}
-    /// The bytes written for text `id` in a column `width` characters wide.
+    explicit StoredTexts(const Texts &texts) : m_texts(texts) {}
+    /// The bytes written for text `id` in a column `width` characters wide;
+    /// they stay in place while texts are added.
     const QByteArray &bytes(int id, int width)
     {
         const QString &t = m_texts[id];
+        if (std::size_t(id) >= m_whole.size())
+            m_whole.resize(m_texts.size());
         if (t.size() > width) {
             auto it = m_cut.find((qint64(id) << 8) | width);
             if (it == m_cut.end())
@@ -518,12 +553,16 @@ public:
 
 private:
     const Texts &m_texts;
-    std::vector<QByteArray> m_whole;
+    std::deque<QByteArray> m_whole; // grows at its end: a row's cells point into it
     std::unordered_map<qint64, QByteArray> m_cut;
     std::unordered_map<qint64, QVariant> m_values;
 };
 
-void writeRows(const QSqlDatabase &db, const Books &b, StoredTexts &stored, const QList<int> &pages)
+// Empties the work tables and writes both books, the ledger as it is
+// posted (before the journal, whose rows it gives their ledger page), and
+// the pages to print; returns the ledger's rows.
+int writeRows(const QSqlDatabase &db, const Request &r, const LedgerPlan &plan, const Descriptions &sharh, Texts &texts,
+              Books &b, StoredTexts &stored, const QList<int> &pages, const Progress &progress)
 {
     using Db::Cell;
     const auto text = [&](int id, int width) { return stored.cell(id, width); };
@@ -533,6 +572,23 @@ void writeRows(const QSqlDatabase &db, const Books &b, StoredTexts &stored, cons
         Db::exec(db,
                  (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1"))
                      .arg(QLatin1String(table)));
+    int ledgerRows = 0;
+    {
+        Db::BulkWriter w(db, QStringLiteral("daftar_kol"),
+                         {QStringLiteral("seq"), QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"),
+                          QStringLiteral("daftar_roznameh"), QStringLiteral("name"), QStringLiteral("bedehkar"),
+                          QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"),
+                          QStringLiteral("page")});
+        w.keepCopyOpen();
+        int seq = 0;
+        writeLedger(r, plan, sharh, texts, b, progress, [&](const LedgerRow &l) {
+            w.addCells({++seq, text(l.kol, 7), integer(l.roz), integer(l.mah), integer(l.daftarRoznameh),
+                        text(l.name, 100), money(l.amounts, l.bedehkar), money(l.amounts, l.bestankar),
+                        l.balance ? text(l.tashkis, 2) : Cell(), money(l.balance, l.mandeh), integer(l.page)});
+        });
+        w.finish();
+        ledgerRows = seq;
+    }
     {
         Db::BulkWriter w(db, QStringLiteral("roznameh"),
                          {QStringLiteral("seq"), QStringLiteral("radif"), QStringLiteral("roz"), QStringLiteral("mah"),
@@ -549,24 +605,11 @@ void writeRows(const QSqlDatabase &db, const Books &b, StoredTexts &stored, cons
                         integer(r.page)});
         w.finish();
     }
-    {
-        Db::BulkWriter w(db, QStringLiteral("daftar_kol"),
-                         {QStringLiteral("seq"), QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"),
-                          QStringLiteral("daftar_roznameh"), QStringLiteral("name"), QStringLiteral("bedehkar"),
-                          QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"),
-                          QStringLiteral("page")});
-        w.keepCopyOpen();
-        int seq = 0;
-        for (const LedgerRow &r : b.ledger)
-            w.addCells({++seq, text(r.kol, 7), integer(r.roz), integer(r.mah), integer(r.daftarRoznameh),
-                        text(r.name, 100), money(r.amounts, r.bedehkar), money(r.amounts, r.bestankar),
-                        r.balance ? text(r.tashkis, 2) : Cell(), money(r.balance, r.mandeh), integer(r.page)});
-        w.finish();
-    }
     Db::BulkWriter w(db, QStringLiteral("pageOfdaftar"), {QStringLiteral("page")});
     for (int page : pages)
         w.addCells({page});
     w.finish();
+    return ledgerRows;
 }
 
 // The fields of a book's print (`table` roznameh or daftar_kol), set on
@@ -694,7 +737,7 @@ try {
     Descriptions sharh;
     QSet<int> inPeriod;
     for (const Head &h : heads) {
-        sharh.add(h.sanadNo, texts(h.sharh.isNull() ? QStringLiteral("") : h.sharh));
+        sharh.add(h.sanadNo, texts.add(h.sharh.isNull() ? QStringLiteral("") : h.sharh));
         if (h.date >= r.fromDate)
             inPeriod.insert(h.sanadNo);
     }
@@ -705,7 +748,7 @@ try {
         LineReader lines(db, r, texts);
         writeJournal(r, heads, lines, sharh, texts, b, progress);
     }
-    writeLedger(db, r, sharh, texts, b, progress);
+    const LedgerPlan plan = planLedger(db, r, texts, b);
 
     // The journal pages holding a line of a voucher of the period.
     QSet<int> pageSet;
@@ -716,13 +759,12 @@ try {
     out.printPages = pageSet.values();
     std::sort(out.printPages.begin(), out.printPages.end());
     out.journalRows = int(b.journal.size());
-    out.ledgerRows = int(b.ledger.size());
     out.journalPages = b.journalPages;
-    out.ledgerPages = b.ledgerPages;
 
     auto guard = WorkTables::begin(db, WorkTables::booksKey(), waiting);
     StoredTexts stored(texts);
-    writeRows(db, b, stored, out.printPages);
+    out.ledgerRows = writeRows(db, r, plan, sharh, texts, b, stored, out.printPages, progress);
+    out.ledgerPages = b.ledgerPages;
     if (journal)
         journalPrint(db, b, stored, out.printPages, *journal);
     if (inside)

@@ -4,9 +4,10 @@
 // and the general ledger ("دفتر کل") posted from it, one book per general
 // account, again cut into pages.
 //
-// Both books are worked out in memory from two reads of the year (the
-// voucher heads, and the lines or their sums per voucher and account) and
-// each row is written once. The shared work tables roznameh, daftar_kol and
+// The journal is worked out in memory from two reads of the year (the
+// voucher heads, and the lines or their sums per voucher and account); the
+// ledger is posted from it row by row as it is written, and each row is
+// written once. The shared work tables roznameh, daftar_kol and
 // pageOfdaftar are emptied and written in one transaction that holds their
 // named lock, and the journal's print is taken from the rows written (with
 // the values a read of them gives): two users' preparations take turns and
