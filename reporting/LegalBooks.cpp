@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <QVarLengthArray>
-#include <QSet>
 #include <QSqlQuery>
 #include <QVector>
 #include <algorithm>
@@ -316,8 +315,10 @@ struct Books {
     int journalPages = 0, ledgerPages = 0;
 };
 
+// `printPages` receives the pages holding a line of a voucher of the
+// period, in order.
 void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines, const Descriptions &sharh,
-                  Texts &texts, Books &b, const Progress &progress)
+                  Texts &texts, Books &b, QList<int> &printPages, const Progress &progress)
 {
     using namespace BooksTexts;
     const int PJ = r.settings.journalPage;
@@ -348,6 +349,7 @@ void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines,
         const int roz = h.date.right(2).toInt();
         const int mah = h.date.mid(5, 2).toInt();
         const int flag = texts(h.flag);
+        const bool inPeriod = h.date >= r.fromDate;
         for (const Line &l : lines.of(h.sanadNo)) {
             ++S;
             if (S == PJ)
@@ -367,6 +369,8 @@ void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines,
             row.bestankar = l.bestankar;
             row.page = J;
             b.journal.append(row);
+            if (inPeriod && (printPages.isEmpty() || printPages.constLast() != J))
+                printPages.append(J);
             TD = Db::addSums(TD, l.bedehkar);
             TC = Db::addSums(TC, l.bestankar);
             if (S == PJ)
@@ -524,19 +528,21 @@ public:
     /// they stay in place while texts are added.
     const QByteArray &bytes(int id, int width)
     {
-        const QString &t = m_texts[id];
-        if (std::size_t(id) >= m_whole.size())
-            m_whole.resize(m_texts.size());
-        if (t.size() > width) {
-            auto it = m_cut.find((qint64(id) << 8) | width);
-            if (it == m_cut.end())
-                it = m_cut.emplace((qint64(id) << 8) | width, t.left(width).toUtf8()).first;
-            return it->second;
-        }
-        QByteArray &whole = m_whole[std::size_t(id)];
-        if (whole.isNull())
-            whole = t.isEmpty() ? QByteArray("") : t.toUtf8();
-        return whole;
+        // Found again by the column's width and the number: a few columns,
+        // millions of rows.
+        Column *column = nullptr;
+        for (Column &c : m_columns)
+            if (c.width == width)
+                column = &c;
+        if (!column)
+            column = &m_columns.emplace_back(Column{width, {}});
+        if (std::size_t(id) < column->found.size() && column->found[std::size_t(id)])
+            return *column->found[std::size_t(id)];
+        const QByteArray &b = make(id, width);
+        if (std::size_t(id) >= column->found.size())
+            column->found.resize(m_texts.size(), nullptr);
+        column->found[std::size_t(id)] = &b;
+        return b;
     }
     Db::Cell cell(int id, int width) { return id == Texts::Null ? Db::Cell() : Db::Cell::utf8(bytes(id, width)); }
     /// The value a read of the column gives back: a null text for no text.
@@ -552,65 +558,34 @@ public:
     }
 
 private:
+    struct Column {
+        int width;
+        std::vector<const QByteArray *> found; // by text number
+    };
+
+    const QByteArray &make(int id, int width)
+    {
+        const QString &t = m_texts[id];
+        if (t.size() > width) {
+            auto it = m_cut.find((qint64(id) << 8) | width);
+            if (it == m_cut.end())
+                it = m_cut.emplace((qint64(id) << 8) | width, t.left(width).toUtf8()).first;
+            return it->second;
+        }
+        if (std::size_t(id) >= m_whole.size())
+            m_whole.resize(m_texts.size());
+        QByteArray &whole = m_whole[std::size_t(id)];
+        if (whole.isNull())
+            whole = t.isEmpty() ? QByteArray("") : t.toUtf8();
+        return whole;
+    }
+
     const Texts &m_texts;
+    std::vector<Column> m_columns;
     std::deque<QByteArray> m_whole; // grows at its end: a row's cells point into it
     std::unordered_map<qint64, QByteArray> m_cut;
     std::unordered_map<qint64, QVariant> m_values;
 };
-
-// Empties the work tables and writes both books, the ledger as it is
-// posted (before the journal, whose rows it gives their ledger page), and
-// the pages to print; returns the ledger's rows.
-int writeRows(const QSqlDatabase &db, const Request &r, const LedgerPlan &plan, const Descriptions &sharh, Texts &texts,
-              Books &b, StoredTexts &stored, const QList<int> &pages, const Progress &progress)
-{
-    using Db::Cell;
-    const auto text = [&](int id, int width) { return stored.cell(id, width); };
-    const auto integer = [](int v) { return v == NoValue ? Cell() : Cell(v); };
-    const auto money = [](bool set, qint64 v) { return set ? Cell(v) : Cell(); };
-    for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
-        Db::exec(db,
-                 (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1"))
-                     .arg(QLatin1String(table)));
-    int ledgerRows = 0;
-    {
-        Db::BulkWriter w(db, QStringLiteral("daftar_kol"),
-                         {QStringLiteral("seq"), QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"),
-                          QStringLiteral("daftar_roznameh"), QStringLiteral("name"), QStringLiteral("bedehkar"),
-                          QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"),
-                          QStringLiteral("page")});
-        w.keepCopyOpen();
-        int seq = 0;
-        writeLedger(r, plan, sharh, texts, b, progress, [&](const LedgerRow &l) {
-            w.addCells({++seq, text(l.kol, 7), integer(l.roz), integer(l.mah), integer(l.daftarRoznameh),
-                        text(l.name, 100), money(l.amounts, l.bedehkar), money(l.amounts, l.bestankar),
-                        l.balance ? text(l.tashkis, 2) : Cell(), money(l.balance, l.mandeh), integer(l.page)});
-        });
-        w.finish();
-        ledgerRows = seq;
-    }
-    {
-        Db::BulkWriter w(db, QStringLiteral("roznameh"),
-                         {QStringLiteral("seq"), QStringLiteral("radif"), QStringLiteral("roz"), QStringLiteral("mah"),
-                          QStringLiteral("sanad_no"), QStringLiteral("vazeiat"), QStringLiteral("kol"),
-                          QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("name"),
-                          QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("daftar_kol"),
-                          QStringLiteral("page")});
-        w.keepCopyOpen();
-        int seq = 0;
-        for (const JournalRow &r : b.journal)
-            w.addCells({++seq, integer(r.radif), integer(r.roz), integer(r.mah), integer(r.sanadNo), text(r.vazeiat, 1),
-                        text(r.kol, 7), text(r.moein, 7), text(r.tafsily, 7), text(r.name, 100),
-                        money(r.amounts, r.bedehkar), money(r.amounts, r.bestankar), integer(r.daftarKol),
-                        integer(r.page)});
-        w.finish();
-    }
-    Db::BulkWriter w(db, QStringLiteral("pageOfdaftar"), {QStringLiteral("page")});
-    for (int page : pages)
-        w.addCells({page});
-    w.finish();
-    return ledgerRows;
-}
 
 // The fields of a book's print (`table` roznameh or daftar_kol), set on
 // `out`; returns the stored ones, pagenew following them.
@@ -667,45 +642,125 @@ void readPrint(const QSqlDatabase &db, const QString &table, Print &out)
     readPages(db, out);
 }
 
-// The journal's print from the rows just written, with the values a read of
-// them gives back (readPrint's): a read of the whole journal for the pages
-// of one month cost as much as writing it.
-void journalPrint(const QSqlDatabase &db, const Books &b, StoredTexts &stored, const QList<int> &pages, Print &out)
-{
-    startPrint(QStringLiteral("roznameh"), out);
-    std::vector<bool> printed(std::size_t(qMax(b.journalPages, pages.isEmpty() ? 0 : pages.constLast()) + 1));
-    for (int page : pages)
-        printed[std::size_t(page)] = true;
-    const auto integer = [](int v) {
-        return v == NoValue ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(v));
-    };
-    const auto money = [](bool set, qint64 v) {
-        return set ? QVariant(qlonglong(v)) : QVariant(QMetaType::fromType<qlonglong>());
-    };
-    out.rows.beginAppend();
-    for (const JournalRow &r : b.journal) {
-        if (r.page == NoValue || r.page < 0 || std::size_t(r.page) >= printed.size() || !printed[std::size_t(r.page)])
-            continue;
-        const int row = out.rows.appendRow();
+// The journal's print, taken from the rows as they are written, with the
+// values a read of them gives back (readPrint's): a read of the whole
+// journal for the pages of one month cost as much as writing it.
+class JournalPrint {
+public:
+    JournalPrint(Print *out, const Books &b, StoredTexts &stored, const QList<int> &pages)
+        : m_out(out),
+          m_stored(stored)
+    {
+        if (!m_out)
+            return;
+        startPrint(QStringLiteral("roznameh"), *m_out);
+        m_printed.resize(std::size_t(qMax(b.journalPages, pages.isEmpty() ? 0 : pages.constLast())) + 1);
+        for (int page : pages)
+            m_printed[std::size_t(page)] = true;
+        m_out->rows.beginAppend();
+    }
+    /// Takes the row when its page is printed.
+    void add(const JournalRow &r)
+    {
+        if (!m_out || r.page == NoValue || r.page < 0 || std::size_t(r.page) >= m_printed.size() ||
+            !m_printed[std::size_t(r.page)])
+            return;
+        const auto integer = [](int v) {
+            return v == NoValue ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(qlonglong(v));
+        };
+        const auto money = [](bool set, qint64 v) {
+            return set ? QVariant(qlonglong(v)) : QVariant(QMetaType::fromType<qlonglong>());
+        };
+        const int row = m_out->rows.appendRow();
         const QVariant values[] = {integer(r.radif),
                                    integer(r.roz),
                                    integer(r.mah),
                                    integer(r.sanadNo),
-                                   stored.value(r.vazeiat, 1),
-                                   stored.value(r.kol, 7),
-                                   stored.value(r.moein, 7),
-                                   stored.value(r.tafsily, 7),
-                                   stored.value(r.name, 100),
+                                   m_stored.value(r.vazeiat, 1),
+                                   m_stored.value(r.kol, 7),
+                                   m_stored.value(r.moein, 7),
+                                   m_stored.value(r.tafsily, 7),
+                                   m_stored.value(r.name, 100),
                                    money(r.amounts, r.bedehkar),
                                    money(r.amounts, r.bestankar),
                                    integer(r.daftarKol),
                                    integer(r.page),
                                    integer(r.page)};
         for (int c = 0; c < int(std::size(values)); ++c)
-            out.rows.setValue(row, c, values[c]);
+            m_out->rows.setValue(row, c, values[c]);
     }
-    out.rows.endAppend();
-    readPages(db, out);
+    /// After the pages to print are written.
+    void finish(const QSqlDatabase &db)
+    {
+        if (!m_out)
+            return;
+        m_out->rows.endAppend();
+        readPages(db, *m_out);
+    }
+
+private:
+    Print *m_out;
+    StoredTexts &m_stored;
+    std::vector<bool> m_printed;
+};
+
+// Empties the work tables and writes both books, the ledger as it is
+// posted (before the journal, whose rows it gives their ledger page), and
+// the pages to print; returns the ledger's rows.
+int writeRows(const QSqlDatabase &db, const Request &r, const LedgerPlan &plan, const Descriptions &sharh, Texts &texts,
+              Books &b, StoredTexts &stored, const QList<int> &pages, const Progress &progress, Print *journal)
+{
+    using Db::Cell;
+    const auto text = [&](int id, int width) { return stored.cell(id, width); };
+    const auto integer = [](int v) { return v == NoValue ? Cell() : Cell(v); };
+    const auto money = [](bool set, qint64 v) { return set ? Cell(v) : Cell(); };
+    for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
+        Db::exec(db,
+                 (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1"))
+                     .arg(QLatin1String(table)));
+    int ledgerRows = 0;
+    {
+        Db::BulkWriter w(db, QStringLiteral("daftar_kol"),
+                         {QStringLiteral("seq"), QStringLiteral("kol"), QStringLiteral("roz"), QStringLiteral("mah"),
+                          QStringLiteral("daftar_roznameh"), QStringLiteral("name"), QStringLiteral("bedehkar"),
+                          QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"),
+                          QStringLiteral("page")});
+        w.keepCopyOpen();
+        int seq = 0;
+        writeLedger(r, plan, sharh, texts, b, progress, [&](const LedgerRow &l) {
+            w.addCells({++seq, text(l.kol, 7), integer(l.roz), integer(l.mah), integer(l.daftarRoznameh),
+                        text(l.name, 100), money(l.amounts, l.bedehkar), money(l.amounts, l.bestankar),
+                        l.balance ? text(l.tashkis, 2) : Cell(), money(l.balance, l.mandeh), integer(l.page)});
+        });
+        w.finish();
+        ledgerRows = seq;
+    }
+    JournalPrint print(journal, b, stored, pages);
+    {
+        Db::BulkWriter w(db, QStringLiteral("roznameh"),
+                         {QStringLiteral("seq"), QStringLiteral("radif"), QStringLiteral("roz"), QStringLiteral("mah"),
+                          QStringLiteral("sanad_no"), QStringLiteral("vazeiat"), QStringLiteral("kol"),
+                          QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("name"),
+                          QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("daftar_kol"),
+                          QStringLiteral("page")});
+        w.keepCopyOpen();
+        int seq = 0;
+        for (const JournalRow &r : b.journal) {
+            w.addCells({++seq, integer(r.radif), integer(r.roz), integer(r.mah), integer(r.sanadNo), text(r.vazeiat, 1),
+                        text(r.kol, 7), text(r.moein, 7), text(r.tafsily, 7), text(r.name, 100),
+                        money(r.amounts, r.bedehkar), money(r.amounts, r.bestankar), integer(r.daftarKol),
+                        integer(r.page)});
+            // Made while the server stores the rows sent before.
+            print.add(r);
+        }
+        w.finish();
+    }
+    Db::BulkWriter w(db, QStringLiteral("pageOfdaftar"), {QStringLiteral("page")});
+    for (int page : pages)
+        w.addCells({page});
+    w.finish();
+    print.finish(db);
+    return ledgerRows;
 }
 
 } // namespace
@@ -735,38 +790,25 @@ try {
     const QList<Head> heads = readHeads(db, r);
     Texts texts;
     Descriptions sharh;
-    QSet<int> inPeriod;
-    for (const Head &h : heads) {
+    for (const Head &h : heads)
         sharh.add(h.sanadNo, texts.add(h.sharh.isNull() ? QStringLiteral("") : h.sharh));
-        if (h.date >= r.fromDate)
-            inPeriod.insert(h.sanadNo);
-    }
     sharh.seal();
     Books b;
     b.journal.reserve(qsizetype(heads.size()) * 12 + 64);
+    Outcome out;
     {
         LineReader lines(db, r, texts);
-        writeJournal(r, heads, lines, sharh, texts, b, progress);
+        writeJournal(r, heads, lines, sharh, texts, b, out.printPages, progress);
     }
     const LedgerPlan plan = planLedger(db, r, texts, b);
 
-    // The journal pages holding a line of a voucher of the period.
-    QSet<int> pageSet;
-    for (const JournalRow &row : b.journal)
-        if (row.sanadNo != NoValue && inPeriod.contains(row.sanadNo))
-            pageSet.insert(row.page);
-    Outcome out;
-    out.printPages = pageSet.values();
-    std::sort(out.printPages.begin(), out.printPages.end());
     out.journalRows = int(b.journal.size());
     out.journalPages = b.journalPages;
 
     auto guard = WorkTables::begin(db, WorkTables::booksKey(), waiting);
     StoredTexts stored(texts);
-    out.ledgerRows = writeRows(db, r, plan, sharh, texts, b, stored, out.printPages, progress);
+    out.ledgerRows = writeRows(db, r, plan, sharh, texts, b, stored, out.printPages, progress, journal);
     out.ledgerPages = b.ledgerPages;
-    if (journal)
-        journalPrint(db, b, stored, out.printPages, *journal);
     if (inside)
         inside();
     guard->commit();
