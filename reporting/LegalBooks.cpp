@@ -74,9 +74,11 @@ struct LedgerRow {
     qint64 bedehkar = 0, bestankar = 0, mandeh = 0;
 };
 
+// A voucher of the journal: its date's day and month, its state's text and
+// whether it is of the period printed.
 struct Head {
-    int sanadNo = 0;
-    QString date, flag, sharh;
+    int sanadNo = 0, roz = 0, mah = 0, flag = 0;
+    bool inPeriod = false;
 };
 
 // The text number of each voucher's description, by voucher number: read
@@ -145,7 +147,8 @@ private:
     int m_gauge, m_total, m_step;
 };
 
-QList<Head> readHeads(const QSqlDatabase &db, const Request &r)
+// The vouchers of the journal, by number; their descriptions go to `sharh`.
+QList<Head> readHeads(const QSqlDatabase &db, const Request &r, Texts &texts, Descriptions &sharh)
 {
     QList<Head> heads;
     Db::Reader q(db,
@@ -153,8 +156,14 @@ QList<Head> readHeads(const QSqlDatabase &db, const Request &r)
                                 "AND r_date <= ? ORDER BY sanad_no")
                      .arg(LedgerSql::headsPastIssued()),
                  {r.year, r.toDate});
-    while (q.next())
-        heads.append({q.toInt(0), q.toString(1), q.toString(2), q.toString(3)});
+    while (q.next()) {
+        const QString date = q.toString(1), description = q.toString(3);
+        const Head h{q.toInt(0), date.right(2).toInt(), date.mid(5, 2).toInt(), texts(q.toString(2)),
+                     date >= r.fromDate};
+        heads.append(h);
+        sharh.add(h.sanadNo, texts.add(description.isNull() ? QStringLiteral("") : description));
+    }
+    sharh.seal();
     return heads;
 }
 
@@ -346,20 +355,16 @@ void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines,
     for (const Head &h : heads) {
         if (S == 0)
             carry(JournalOpening, J);
-        const int roz = h.date.right(2).toInt();
-        const int mah = h.date.mid(5, 2).toInt();
-        const int flag = texts(h.flag);
-        const bool inPeriod = h.date >= r.fromDate;
         for (const Line &l : lines.of(h.sanadNo)) {
             ++S;
             if (S == PJ)
                 pageChange();
             JournalRow row;
             row.radif = detailed ? h.sanadNo : S;
-            row.roz = roz;
-            row.mah = mah;
+            row.roz = h.roz;
+            row.mah = h.mah;
             row.sanadNo = h.sanadNo;
-            row.vazeiat = flag;
+            row.vazeiat = h.flag;
             row.kol = l.kol;
             row.moein = l.moein;
             row.tafsily = detailed ? l.tafsily : one;
@@ -369,7 +374,7 @@ void writeJournal(const Request &r, const QList<Head> &heads, LineReader &lines,
             row.bestankar = l.bestankar;
             row.page = J;
             b.journal.append(row);
-            if (inPeriod && (printPages.isEmpty() || printPages.constLast() != J))
+            if (h.inPeriod && (printPages.isEmpty() || printPages.constLast() != J))
                 printPages.append(J);
             TD = Db::addSums(TD, l.bedehkar);
             TC = Db::addSums(TC, l.bestankar);
@@ -787,12 +792,9 @@ Outcome calculateRozname(const QSqlDatabase &db, const Request &r, const Progres
                          const WorkTables::Waiting &waiting, Print *journal, const std::function<void()> &inside)
 try {
     // The year is read holding no lock.
-    const QList<Head> heads = readHeads(db, r);
     Texts texts;
     Descriptions sharh;
-    for (const Head &h : heads)
-        sharh.add(h.sanadNo, texts.add(h.sharh.isNull() ? QStringLiteral("") : h.sharh));
-    sharh.seal();
+    const QList<Head> heads = readHeads(db, r, texts, sharh);
     Books b;
     b.journal.reserve(qsizetype(heads.size()) * 12 + 64);
     Outcome out;
