@@ -81,15 +81,17 @@ private:
 int confirmAllTemporary(const QSqlDatabase &db, const QString &year)
 {
     const LargePageCache cache(db);
-    // On PostgreSQL a line whose state changes gets a new entry in every index
-    // of the line table. Taken in the order of the subsidiary and detail
-    // accounts, most of those indexes are written page after page instead of
-    // all over (the server's default cache holds a fraction of them): the
-    // lines are found and sorted first and then reached one after the other
-    // by their key (a line another user changes meanwhile is still found by
-    // it).
+    // A confirmation changes only the lines' state, which no index of the
+    // line table holds: on PostgreSQL nearly every line gets its new version
+    // on its own page with no new index entry (the pages keep room for it;
+    // 198,776 of 200,000 lines of 20,000 vouchers). The year's lines are read
+    // once in the order of the table and matched with their heads through a
+    // hash of the year's heads, each changed where it was read; sorting the
+    // lines by account and reaching each again by its key kept new index
+    // entries together and cost more than the whole read (the same
+    // confirmation about 1.4 s instead of 3.1-4.8).
     PostgresSettings settings(db,
-                              {"enable_hashjoin = off", "enable_mergejoin = off", "work_mem = '64MB'", "jit = off"});
+                              {"enable_nestloop = off", "enable_mergejoin = off", "work_mem = '64MB'", "jit = off"});
     TransactionGuard tx(db);
     const int heads = VoucherTables::confirmTemporaryHeads(db, year);
     VoucherTables::alignLineStates(db, year);

@@ -138,16 +138,14 @@ int confirmTemporaryHeads(const QSqlDatabase &db, const QString &year)
 
 void alignLineStates(const QSqlDatabase &db, const QString &year)
 {
-    // Only lines that have a head and differ from it: the heads are walked
-    // and each one's lines reached through the line table's key (a look-up
-    // of the head per line walked the year through its widest index).
+    // Only lines that have a head and differ from it. On PostgreSQL the
+    // year's lines are read in the order of the table, each matched with its
+    // head in memory and changed where it was read.
     if (Db::isPostgres(db))
         Db::exec(db,
-                 QStringLiteral("UPDATE mas_doc SET flag = s.flag FROM (SELECT d.r_year, d.sanad_no, d.radif, h.flag "
-                                "FROM list_asnad h JOIN mas_doc d ON d.r_year = h.r_year AND d.sanad_no = h.sanad_no "
-                                "WHERE h.r_year = ? AND COALESCE(h.flag, '') <> COALESCE(d.flag, '') "
-                                "ORDER BY d.moein, d.tafsily OFFSET 0) s WHERE mas_doc.r_year = s.r_year AND "
-                                "mas_doc.sanad_no = s.sanad_no AND mas_doc.radif = s.radif"),
+                 QStringLiteral("UPDATE mas_doc d SET flag = h.flag FROM list_asnad h WHERE h.r_year = ? AND "
+                                "d.r_year = h.r_year AND d.sanad_no = h.sanad_no AND "
+                                "COALESCE(h.flag, '') <> COALESCE(d.flag, '')"),
                  {year});
     else
         // The heads come first (CROSS JOIN keeps SQLite to that order) and
