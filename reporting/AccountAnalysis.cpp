@@ -10,9 +10,11 @@
 #include "ui/MessageService.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -88,17 +90,41 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
                "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
                where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
            QVariantList{year} + binds);
-    // Detail names from one read of the year's detail accounts.
-    QHash<qlonglong, QString> names;
-    QSqlQuery n = Db::exec(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ?"), {year});
-    while (n.next())
-        names.insert(n.value(0).toLongLong(), n.value(1).toString());
     const int cDetail = q.fieldIndex(QStringLiteral("tafsily")),
               cDetailName = q.fieldIndex(QStringLiteral("sharhtafsily")),
               cVoucherText = q.fieldIndex(QStringLiteral("sharhsanad"));
-    q.fillColumn(cDetailName, [&](int row) {
+    // Detail names of the codes the lines name, read in groups (an account's
+    // lines name a few dozen of the year's thousands of detail accounts).
+    const auto number = [](const QString &code) {
+        return AccountCodes::isDigits(code) && code.size() <= 18 ? code.toLongLong() : -1;
+    };
+    QSet<QString> seen;
+    QVariantList codes;
+    for (int row = 0; row < q.rowCount(); ++row) {
         const QString code = q.value(row, cDetail).toString();
-        return QVariant(AccountCodes::isDigits(code) && code.size() <= 18 ? names.value(code.toLongLong()) : QString());
+        if (seen.contains(code))
+            continue;
+        seen.insert(code);
+        // A code beyond the column's range names no detail account.
+        const qlonglong n = number(code);
+        if (n >= 0 && n <= std::numeric_limits<qint32>::max())
+            codes << n;
+    }
+    QHash<qlonglong, QString> names;
+    constexpr int Group = 500;
+    for (qsizetype at = 0; at < codes.size(); at += Group) {
+        const QVariantList group = codes.mid(at, Group);
+        QStringList marks(group.size(), QStringLiteral("?"));
+        QSqlQuery n = Db::exec(db,
+                               QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (%1)")
+                                   .arg(marks.join(QLatin1Char(','))),
+                               QVariantList{year} + group);
+        while (n.next())
+            names.insert(n.value(0).toLongLong(), n.value(1).toString());
+    }
+    q.fillColumn(cDetailName, [&](int row) {
+        const qlonglong n = number(q.value(row, cDetail).toString());
+        return QVariant(n >= 0 ? names.value(n) : QString());
     });
     q.fillColumn(cVoucherText, [&](int row) {
         const QVariant text = q.value(row, cVoucherText);
@@ -126,9 +152,14 @@ void openCleared(DataSet &q, const QSqlDatabase &db, const QString &year, const 
 
 void list(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
 {
+    // An account's lines come from an index the server's cache rarely holds
+    // whole: read by one process they came several times faster than by
+    // parallel workers on the same pages.
+    PostgresSettings reading(db, {"max_parallel_workers_per_gather = 0"});
     TransactionGuard tx(db);
     openCleared(q, db, year, f);
     tx.commit();
+    reading.commit();
 }
 
 int autoPair(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f)
