@@ -114,10 +114,9 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     constexpr int Group = 500;
     for (qsizetype at = 0; at < codes.size(); at += Group) {
         const QVariantList group = codes.mid(at, Group);
-        QStringList marks(group.size(), QStringLiteral("?"));
         QSqlQuery n = Db::exec(db,
                                QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND code IN (%1)")
-                                   .arg(marks.join(QLatin1Char(','))),
+                                   .arg(Db::placeholders(group.size())),
                                QVariantList{year} + group);
         while (n.next())
             names.insert(n.value(0).toLongLong(), n.value(1).toString());
