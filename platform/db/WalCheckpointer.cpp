@@ -108,6 +108,23 @@ Worker &worker()
 
 int afterCommit(void *, sqlite3 *db, const char *schema, int pages)
 {
+    // The pages this commit wrote to the log (counted since the last commit).
+    int written = 0;
+    int highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1);
+    // The log starts again from its beginning only when a save begins with
+    // everything in it copied. Saves that follow each other without a pause
+    // never find it so, and the log grows without end: each page then goes
+    // to a part of the file never written before, which costs the file
+    // system several times an overwrite, under the write lock. Once the log
+    // held `CatchUpPages` before this commit, the copy is finished here,
+    // after the commit and its lock, so that the next save starts the log
+    // again. One large commit alone is still copied on the thread.
+    if (pages - written >= CatchUpPages && running) {
+        worker().drain();
+        sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
     if (pages >= Pages && running) {
         const char *file = sqlite3_db_filename(db, schema);
         if (file && *file)

@@ -10,9 +10,13 @@ namespace Db {
 /// copy. `attach` replaces the connection's own copying after commits; once
 /// the log holds `Pages` pages, each commit asks the thread to copy what it
 /// can without waiting for readers or writers (as SQLite's own copying does).
+/// When saves follow each other so closely that the log held `CatchUpPages`
+/// pages before a commit, that commit's connection waits for the thread and
+/// copies the rest itself, after its commit, so that the log starts again.
 namespace WalCheckpointer {
 
 constexpr int Pages = 1000;
+constexpr int CatchUpPages = 4000;
 
 void attach(sqlite3 *connection);
 
