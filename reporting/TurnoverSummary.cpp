@@ -11,7 +11,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace TurnoverSummary {
 namespace {
@@ -70,12 +72,18 @@ Counts kataha_for_daftar(const QSqlDatabase &db, const QString &year, const QStr
 
 namespace {
 
+struct Turnover {
+    qint64 debit = 0, credit = 0;
+};
+
 // The numbering list, with the counts of kataha_for_daftar taken from its
 // rows on the way when asked for. The state, the maker's name and the page
 // are worked out from the row when read: a year's list keeps only its
-// stored values.
+// stored values. On SQLite, `turnoverOut` (when given) receives the
+// turnover of kolaseh_gardesh_kol over the vouchers listed, summed from the
+// same reading of the lines.
 void fillList(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2, ReportRows &out,
-              Counts *counts)
+              Counts *counts, QMap<QString, Turnover> *turnoverOut = nullptr)
 {
     out.reset({QStringLiteral("sanad_no"), QStringLiteral("sanad1"), QStringLiteral("personal_sabt"),
                QStringLiteral("flag"), QStringLiteral("r_date"), QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2"),
@@ -102,14 +110,17 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     QVariantList headBinds{year};
     const QString range = dateBounds(db, QStringLiteral("h."), date1, date2, headBinds);
     out.beginAppend();
-    // One row of the list: a head (number, former number, maker, state,
-    // date) with its lines' sums.
-    auto add = [&](const Db::Reader &head, qint64 debit, qint64 credit, qint64 lines) {
+    // A row of the list: a head (number, former number, maker, state,
+    // date), then its lines' sums.
+    auto addHead = [&](const Db::Reader &head) {
         const int row = out.appendRow();
         out.setValue(row, 0, head.toInt64(0));
         out.setValue(row, 1, head.integerValue(1));
         for (int c = 2; c < 5; ++c)
             out.setValue(row, c, head.textValue(c));
+        return row;
+    };
+    auto setSums = [&](int row, qint64 debit, qint64 credit, qint64 lines) {
         out.setValue(row, 5, debit);
         out.setValue(row, 6, credit);
         out.setValue(row, 7, lines);
@@ -126,10 +137,6 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
             counts->first = out.value(row, 0);
         counts->last = out.value(row, 0);
     };
-    const QString sums =
-        QStringLiteral("SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc WHERE r_year = ? "
-                       "GROUP BY sanad_no")
-            .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")));
     // PostgreSQL compiles a statement over the year's lines to machine code
     // by its cost; for these plain sums the compiling took longer than it
     // saved (0.9 s against 0.6 s for a year of a million lines). It is
@@ -141,31 +148,104 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
             db,
             QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
                            "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
-                           "LEFT JOIN (%1) s ON s.sanad_no = h.sanad_no WHERE h.r_year = ?%2 ORDER BY h.sanad_no")
-                .arg(sums, range),
+                           "LEFT JOIN (SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc "
+                           "WHERE r_year = ? GROUP BY sanad_no) s ON s.sanad_no = h.sanad_no "
+                           "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
+                .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
             QVariantList{year} + headBinds);
         while (q.next())
-            add(q, q.toInt64(5), q.toInt64(6), q.toInt64(7));
+            setSums(addHead(q), q.toInt64(5), q.toInt64(6), q.toInt64(7));
     } else {
-        // SQLite would keep the sums per voucher aside and index them for
-        // the join (a fifth of the reading): the heads and the sums both
-        // come in the order of the number and are matched here.
+        // SQLite has no index by voucher that holds the amounts: summing per
+        // voucher in SQL read each line from the table by the primary key
+        // (two thirds of the whole). The year's lines are read once from the
+        // covering index by account instead, and summed here per voucher
+        // and, for the turnover, per subsidiary account. Whether a line
+        // counts in the turnover (past the issued state, within the dates)
+        // is worked out by the statement.
         Db::Reader heads(
             db,
             QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date FROM list_asnad h "
                            "WHERE h.r_year = ?%1 ORDER BY h.sanad_no")
                 .arg(range),
             headBinds);
-        Db::Reader lines(db, sums + QStringLiteral(" ORDER BY sanad_no"), {year});
+        QVariantList lineBinds;
+        const QString counted = LedgerSql::pastIssued() + dateBounds(db, QString(), date1, date2, lineBinds, true);
+        lineBinds << year;
+        Db::Reader lines(db,
+                         QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar, %1 FROM mas_doc WHERE r_year = ?")
+                             .arg(counted),
+                         lineBinds);
+        // Both statements are open before either is read: the heads and the
+        // lines are read from the same state of the database.
         bool more = lines.next();
-        while (heads.next()) {
-            const qint64 number = heads.toInt64(0);
-            while (more && lines.toInt64(0) < number)
-                more = lines.next();
-            if (more && lines.toInt64(0) == number)
-                add(heads, lines.toInt64(1), lines.toInt64(2), lines.toInt64(3));
-            else
-                add(heads, 0, 0, 0);
+        while (heads.next())
+            addHead(heads);
+        const int listed = out.rowCount();
+        // The turnover counts the vouchers from the first listed to the last
+        // (none when the list is empty: from 0 to 0).
+        const qint64 low = listed > 0 ? out.value(0, 0).toLongLong() : 0;
+        const qint64 high = listed > 0 ? out.value(listed - 1, 0).toLongLong() : 0;
+        // Only the vouchers listed are summed: their numbers, in order, find
+        // a line's row (by its place when the numbers run without large
+        // gaps, by a search otherwise).
+        struct Sums {
+            qint64 debit = 0, credit = 0, lines = 0;
+        };
+        std::vector<Sums> perVoucher(static_cast<size_t>(listed));
+        std::vector<qint64> numbers(static_cast<size_t>(listed));
+        for (int row = 0; row < listed; ++row)
+            numbers[size_t(row)] = out.value(row, 0).toLongLong();
+        std::vector<int> rowOf;
+        if (listed > 0 && high - low < 2 * qint64(listed) + 1024) {
+            rowOf.assign(size_t(high - low + 1), -1);
+            for (int row = 0; row < listed; ++row)
+                rowOf[size_t(numbers[size_t(row)] - low)] = row;
+        }
+        const auto rowOfNumber = [&](qint64 number) {
+            if (number < low || number > high)
+                return -1;
+            if (!rowOf.empty())
+                return rowOf[size_t(number - low)];
+            const auto it = std::lower_bound(numbers.cbegin(), numbers.cend(), number);
+            return it != numbers.cend() && *it == number ? int(it - numbers.cbegin()) : -1;
+        };
+        QHash<QByteArray, Turnover> perAccount;
+        QByteArray account;
+        Turnover *current = nullptr; // the sums of `account`; lines come by account
+        for (; more; more = lines.next()) {
+            const qint64 number = lines.toInt64(0);
+            const qint64 debit = lines.toInt64(2);
+            const qint64 credit = lines.toInt64(3);
+            if (number < low || number > high)
+                continue;
+            if (const int row = rowOfNumber(number); row >= 0) {
+                Sums &v = perVoucher[size_t(row)];
+                v.debit = Db::addSums(v.debit, debit);
+                v.credit = Db::addSums(v.credit, credit);
+                ++v.lines;
+            }
+            if (!turnoverOut || lines.toInt64(4) == 0)
+                continue;
+            const QByteArrayView code = lines.utf8(1);
+            if (!current || code != account) {
+                account = code.toByteArray();
+                current = &perAccount[account];
+            }
+            current->debit = Db::addSums(current->debit, debit);
+            current->credit = Db::addSums(current->credit, credit);
+        }
+        for (int row = 0; row < listed; ++row) {
+            const Sums &v = perVoucher[size_t(row)];
+            setSums(row, v.debit, v.credit, v.lines);
+        }
+        if (turnoverOut) {
+            turnoverOut->clear();
+            for (auto it = perAccount.cbegin(); it != perAccount.cend(); ++it) {
+                Turnover &t = (*turnoverOut)[QString::fromUtf8(it.key()).trimmed().left(2)];
+                t.debit = Db::addSums(t.debit, it->debit);
+                t.credit = Db::addSums(t.credit, it->credit);
+            }
         }
     }
     out.endAppend();
@@ -181,10 +261,6 @@ void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QS
 }
 
 namespace {
-
-struct Turnover {
-    qint64 debit = 0, credit = 0;
-};
 
 // Debit and credit per two-character general code, summed per subsidiary
 // account in the order of the covering index (no sort of the lines).
@@ -258,14 +334,17 @@ try {
     // The counts of kataha_for_daftar, taken from the numbering list's rows
     // (the same vouchers, summed per voucher) instead of a second reading.
     out.counts = Counts();
-    fillList(db, year, date1, date2, out.list, &out.counts);
+    // On SQLite the turnover comes from the list's reading of the lines.
+    const bool oneReading = !Db::isPostgres(db);
+    QMap<QString, Turnover> listedTurnover;
+    fillList(db, year, date1, date2, out.list, &out.counts, oneReading ? &listedTurnover : nullptr);
     out.fromVoucher =
         out.counts.first.isNull() || !out.counts.first.isValid() ? QStringLiteral("0") : out.counts.first.toString();
     out.toVoucher =
         out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
     // Both runs of kolaseh_gardesh_kol ("B" and "S") from one reading.
     const auto accounts = BookAccounts::byCode2(db, year);
-    const auto sums = turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
+    const auto sums = oneReading ? listedTurnover : turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
     const QList<Row> debits = rowsOf(sums, accounts, true);
     const QList<Row> credits = rowsOf(sums, accounts, false);
     out.debitTotal = 0;

@@ -134,6 +134,20 @@ TEST_F(TurnoverSummaryTest, TheVoucherRangeLimitsTheSummary)
     EXPECT_EQ(kolaseh_gardesh_kol(db, SmallYear::Year, {}, {}, QVariant(), QVariant(), QStringLiteral("B")).size(), 4);
 }
 
+TEST_F(TurnoverSummaryTest, ALineInThePeriodOfAVoucherNumberedAfterTheListStaysOut)
+{
+    // Dated after the period by its head, but with a final line inside it.
+    const QString y = SmallYear::Year;
+    SmallYear::addHead(db, y, 11, QStringLiteral("1403/10/01"), 4, 0);
+    SmallYear::addLine(db, y, 11, 1, QStringLiteral("1403/05/05"), 4, 0, QStringLiteral("1101"),
+                       QStringLiteral("00000"), 900, 0);
+    const Case &period = cases()[1];
+    Result r;
+    compute(db, y, QString::fromUtf8(period.from), QString::fromUtf8(period.to), r);
+    EXPECT_EQ(r.toVoucher, QString::fromLatin1(period.last));
+    expectSummary(r, period);
+}
+
 TEST_F(TurnoverSummaryTest, NumberingListAndVoucherLinePrint)
 {
     Result r;
@@ -191,6 +205,27 @@ TEST_F(TurnoverSummaryTest, AHeadWithoutLinesListsZerosAndLinesWithoutAHeadAreLe
         EXPECT_EQ(list.value(e.row, QStringLiteral("COLUMN3")).toInt(), e.lines);
         EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN1"))), SmallYear::rials(e.debit));
         EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN2"))), SmallYear::rials(e.credit));
+    }
+}
+
+TEST_F(TurnoverSummaryTest, AVoucherNumberedFarAfterTheOthersIsSummedAsWell)
+{
+    const QString y = SmallYear::Year, date = QStringLiteral("1403/10/01");
+    SmallYear::addHead(db, y, 50000, date, 4, 0);
+    SmallYear::addLine(db, y, 50000, 1, date, 4, 0, QStringLiteral("1101"), QStringLiteral("00000"), 700, 0);
+    SmallYear::addLine(db, y, 50000, 2, date, 4, 0, QStringLiteral("2101"), QStringLiteral("00000"), 0, 700);
+    ReportRows list;
+    list_asnad_for_daftar(db, y, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), list);
+    ASSERT_EQ(list.rowCount(), 11);
+    const struct {
+        int row, sanad, lines;
+        qint64 debit;
+    } expected[] = {{9, 10, 3, 100}, {10, 50000, 2, 700}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.sanad);
+        EXPECT_EQ(list.value(e.row, QStringLiteral("sanad_no")).toInt(), e.sanad);
+        EXPECT_EQ(list.value(e.row, QStringLiteral("COLUMN3")).toInt(), e.lines);
+        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN1"))), SmallYear::rials(e.debit));
     }
 }
 
