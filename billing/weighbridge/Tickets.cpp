@@ -681,10 +681,11 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
             const SqlInList in = Settings::makeInList(QVariantList(groups.begin(), groups.end()));
             QVariantList binds{unitPrice.toDb(), m_year, *typedCode(*product)};
             binds << in.binds;
-            Db::exec(m_db,
-                     QStringLiteral("UPDATE accountent SET price = ? WHERE r_year = ? AND code = ? AND tafgroup IN (") +
-                         in.placeholders + QLatin1Char(')'),
-                     binds);
+            Db::execCached(
+                m_db,
+                QStringLiteral("UPDATE accountent SET price = ? WHERE r_year = ? AND code = ? AND tafgroup IN (") +
+                    in.placeholders + QLatin1Char(')'),
+                binds);
         }
         Db::execCached(m_db, QStringLiteral("UPDATE baskool SET kalaCode = ?, kala = ? WHERE r_year = ? AND Sn = ?"),
                        {*typedCode(*product), f.productName.left(200), m_year.toInt(), serial});

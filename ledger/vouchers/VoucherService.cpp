@@ -239,8 +239,8 @@ std::optional<Head> VoucherService::head(const QString &year, int number) const
 
 bool VoucherService::exists(const QString &year, int number) const
 {
-    return Db::scalar(m_db, QStringLiteral("SELECT 1 FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
-                      {year, number})
+    return Db::scalarCached(m_db, QStringLiteral("SELECT 1 FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                            {year, number})
         .isValid();
 }
 
@@ -540,7 +540,7 @@ int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter 
         binds << *f.note;
     }
     TransactionGuard tx(m_db);
-    const int n = Db::execCount(m_db, sql, binds);
+    const int n = Db::execCached(m_db, sql, binds); // one of eight texts
     tx.commit();
     return n;
 }

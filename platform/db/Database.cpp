@@ -1444,7 +1444,7 @@ TransactionGuard::~TransactionGuard()
 void TransactionGuard::lockNumbering(const QString &key)
 {
     if (Db::isPostgres(m_db))
-        Db::exec(m_db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {key});
+        Db::execCached(m_db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {key});
 }
 
 QString Db::notStoredMessage()
