@@ -209,6 +209,11 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
     QHash<QString, int> byDetail;
     for (int i = 0; i < rows.size(); ++i)
         byDetail.insert(AccountCodes::detailText(rows.at(i).code), i);
+    // The join with the cleared references loses the index's order, and
+    // PostgreSQL, with its working memory of 4 MB, sorted the joined lines on
+    // the disk to group them; with more it sums them in memory per account
+    // (0.33 s instead of 0.53 s on a loaded machine, 200,000 lines).
+    PostgresSettings settings(db, {"work_mem = '32MB'"});
     QSqlQuery q = Db::exec(db, sql, binds);
     while (q.next()) {
         const auto found = byDetail.constFind(q.value(0).toString().trimmed());
@@ -226,6 +231,8 @@ QVector<Row> report(const QSqlDatabase &db, const QString &year, const QString &
         add(r.payable, 5);
         add(r.inCollection, 6);
     }
+    q.finish();
+    settings.commit();
     if (turnoverOnly)
         rows.erase(std::remove_if(rows.begin(), rows.end(), [](const Row &r) { return !r.hasTurnover(); }), rows.end());
     return rows;
