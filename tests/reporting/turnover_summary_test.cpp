@@ -87,6 +87,23 @@ void expectSummary(const Result &r, const Case &c)
     EXPECT_EQ(r.creditTotal, credit);
 }
 
+// Rows of the numbering list: the voucher, its line count and its sums.
+struct ListRow {
+    int row, sanad, lines;
+    qint64 debit, credit;
+};
+
+void expectListRows(const ReportRows &list, std::initializer_list<ListRow> rows)
+{
+    for (const ListRow &e : rows) {
+        SCOPED_TRACE(e.sanad);
+        EXPECT_EQ(list.value(e.row, QStringLiteral("sanad_no")).toInt(), e.sanad);
+        EXPECT_EQ(list.value(e.row, QStringLiteral("COLUMN3")).toInt(), e.lines);
+        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN1"))), SmallYear::rials(e.debit));
+        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN2"))), SmallYear::rials(e.credit));
+    }
+}
+
 } // namespace
 
 TEST_F(TurnoverSummaryTest, CountsRangeAndRowsMatchHandSums)
@@ -195,17 +212,7 @@ TEST_F(TurnoverSummaryTest, AHeadWithoutLinesListsZerosAndLinesWithoutAHeadAreLe
     ReportRows list;
     list_asnad_for_daftar(db, y, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), list);
     ASSERT_EQ(list.rowCount(), 12);
-    const struct {
-        int row, sanad, lines;
-        qint64 debit, credit;
-    } expected[] = {{9, 10, 3, 100, 100}, {10, 11, 0, 0, 0}, {11, 13, 1, 0, 30}};
-    for (const auto &e : expected) {
-        SCOPED_TRACE(e.sanad);
-        EXPECT_EQ(list.value(e.row, QStringLiteral("sanad_no")).toInt(), e.sanad);
-        EXPECT_EQ(list.value(e.row, QStringLiteral("COLUMN3")).toInt(), e.lines);
-        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN1"))), SmallYear::rials(e.debit));
-        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN2"))), SmallYear::rials(e.credit));
-    }
+    expectListRows(list, {{9, 10, 3, 100, 100}, {10, 11, 0, 0, 0}, {11, 13, 1, 0, 30}});
 }
 
 TEST_F(TurnoverSummaryTest, AVoucherNumberedFarAfterTheOthersIsSummedAsWell)
@@ -217,16 +224,7 @@ TEST_F(TurnoverSummaryTest, AVoucherNumberedFarAfterTheOthersIsSummedAsWell)
     ReportRows list;
     list_asnad_for_daftar(db, y, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), list);
     ASSERT_EQ(list.rowCount(), 11);
-    const struct {
-        int row, sanad, lines;
-        qint64 debit;
-    } expected[] = {{9, 10, 3, 100}, {10, 50000, 2, 700}};
-    for (const auto &e : expected) {
-        SCOPED_TRACE(e.sanad);
-        EXPECT_EQ(list.value(e.row, QStringLiteral("sanad_no")).toInt(), e.sanad);
-        EXPECT_EQ(list.value(e.row, QStringLiteral("COLUMN3")).toInt(), e.lines);
-        EXPECT_EQ(Db::toInt64(list.value(e.row, QStringLiteral("COLUMN1"))), SmallYear::rials(e.debit));
-    }
+    expectListRows(list, {{9, 10, 3, 100, 100}, {10, 50000, 2, 700, 700}});
 }
 
 TEST_F(TurnoverSummaryTest, PagesCountThirtyFiveRows)
