@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace TurnoverSummary {
@@ -202,9 +203,8 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
             for (int row = 0; row < listed; ++row)
                 rowOf[size_t(numbers[size_t(row)] - low)] = row;
         }
+        // For a number from `low` to `high`.
         const auto rowOfNumber = [&](qint64 number) {
-            if (number < low || number > high)
-                return -1;
             if (!rowOf.empty())
                 return rowOf[size_t(number - low)];
             const auto it = std::lower_bound(numbers.cbegin(), numbers.cend(), number);
@@ -344,7 +344,8 @@ try {
         out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
     // Both runs of kolaseh_gardesh_kol ("B" and "S") from one reading.
     const auto accounts = BookAccounts::byCode2(db, year);
-    const auto sums = oneReading ? listedTurnover : turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
+    const auto sums =
+        oneReading ? std::move(listedTurnover) : turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
     const QList<Row> debits = rowsOf(sums, accounts, true);
     const QList<Row> credits = rowsOf(sums, accounts, false);
     out.debitTotal = 0;
