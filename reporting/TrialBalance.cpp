@@ -4,6 +4,7 @@
 #include "ReportInput.h"
 #include "ReportingTexts.h"
 #include "db/Database.h"
+#include "db/SideBySide.h"
 #include "inquiry/LedgerSql.h"
 #include "ui/MessageService.h"
 
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <vector>
 
 namespace TrialBalance {
 namespace {
@@ -91,6 +93,78 @@ PairConds pairConditions(const QSqlDatabase &db, const Request &r)
     return c;
 }
 
+// A row of the sums statement: the code, then the six amounts and the
+// count of lines; `value(i)` reads column i as a whole number.
+template <class Value> Sums sumsOf(const Value &value)
+{
+    Sums s;
+    s.bede = value(1);
+    s.bese = value(2);
+    s.bedg = value(3);
+    s.besg = value(4);
+    s.bedt = value(5);
+    s.best = value(6);
+    s.turnover = value(7);
+    return s;
+}
+
+// The year's lines from which its sums are read in pieces.
+constexpr qint64 PiecesFrom = 250000;
+
+// The sums of sumsByMoein() for the whole year on SQLite, read in pieces at once: the
+// subsidiary codes cut into runs of about as many accounts of the year's
+// chart each. The pieces leave out only lines with no subsidiary code,
+// which no row of the balance shows. False where the pieces could not be
+// read (the caller reads in one statement).
+bool sumsInPieces(const QSqlDatabase &db, const QString &year, const QString &select, const QVariantList &binds,
+                  const QString &close, QHash<QString, Sums> &out)
+{
+    const int n = Db::sideBySidePieces();
+    if (Db::isPostgres(db) || n < 2 || Db::plannedRowsPerKey(db, QStringLiteral("mas_doc_path_sums")) < PiecesFrom)
+        return false;
+    QList<QByteArray> codes;
+    {
+        Db::Reader r(db, QStringLiteral("SELECT code FROM moein WHERE r_year = ? ORDER BY code"), {year});
+        while (r.next())
+            codes << r.utf8(0).toByteArray();
+    }
+    // The cuts strictly rising in the engine's own order of texts (its bytes).
+    QStringList cuts;
+    QByteArray last;
+    for (int i = 1; i < n; ++i) {
+        const QByteArray code = codes.value(codes.size() * i / n);
+        if (!code.isEmpty() && code > last) {
+            cuts << QString::fromUtf8(code);
+            last = code;
+        }
+    }
+    if (cuts.isEmpty())
+        return false;
+    QList<Db::Piece> pieces;
+    for (qsizetype i = 0; i <= cuts.size(); ++i) {
+        Db::Piece p{select, binds};
+        if (i > 0) {
+            p.sql += QStringLiteral(" AND moein >= ?");
+            p.binds << cuts.at(i - 1);
+        }
+        if (i < cuts.size()) {
+            p.sql += QStringLiteral(" AND moein < ?");
+            p.binds << cuts.at(i);
+        }
+        p.sql += QStringLiteral(" GROUP BY moein") + close;
+        pieces << p;
+    }
+    std::vector<QHash<QString, Sums>> found(pieces.size());
+    if (!Db::readSideBySide(db, pieces, [&](int piece, const Db::Reader &row) {
+            found[piece][row.toString(0).trimmed()] += sumsOf([&](int i) { return row.toInt64(i); });
+        }))
+        return false;
+    for (const QHash<QString, Sums> &piece : found)
+        for (auto it = piece.cbegin(); it != piece.cend(); ++it)
+            out[it.key()] += it.value();
+    return true;
+}
+
 // Sums per subsidiary code over the lines past the issued state: of the
 // whole year, or of the listed vouchers only. `range` limits the subsidiary
 // codes to a general-account range (a range on moein, which the index
@@ -160,20 +234,12 @@ QHash<QString, Sums> sumsByMoein(const QSqlDatabase &db, const Request &r, const
     QHash<QString, Sums> out;
     auto run = [&](const QString &extra, const QVariantList &extraBinds) {
         QSqlQuery q = Db::exec(db, select + extra + QStringLiteral(" GROUP BY moein") + close, binds + extraBinds);
-        while (q.next()) {
-            Sums s;
-            s.bede = Db::toInt64(q.value(1));
-            s.bese = Db::toInt64(q.value(2));
-            s.bedg = Db::toInt64(q.value(3));
-            s.besg = Db::toInt64(q.value(4));
-            s.bedt = Db::toInt64(q.value(5));
-            s.best = Db::toInt64(q.value(6));
-            s.turnover = Db::toInt64(q.value(7));
-            out[q.value(0).toString().trimmed()] += s;
-        }
+        while (q.next())
+            out[q.value(0).toString().trimmed()] += sumsOf([&](int i) { return Db::toInt64(q.value(i)); });
     };
     if (vouchers.isEmpty()) {
-        run({}, {});
+        if (!sumsInPieces(db, r.year, select, binds, close, out))
+            run({}, {});
         return out;
     }
     // The listed vouchers, a few hundred numbers a statement.

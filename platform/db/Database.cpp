@@ -1135,17 +1135,7 @@ Reader::Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &b
 {
     ensureOpen(db, sql);
     if (sqlite3 *h = sqliteHandle(db)) {
-        const QByteArray text = sql.toUtf8();
-        int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr);
-        // Texts are bound in place: the reader keeps the values.
-        for (int i = 0; rc == SQLITE_OK && i < m_binds.size(); ++i)
-            rc = bindSqliteValue(m_stmt, i + 1, m_binds.at(i));
-        if (rc != SQLITE_OK) {
-            const QString error = QString::fromUtf8(sqlite3_errmsg(h));
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw DbError(error, sql);
-        }
+        prepareSqlite(h);
         return;
     }
     m_pg = pgConnection(db, sql);
@@ -1162,6 +1152,26 @@ Reader::Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &b
                            nullptr, nullptr, 0) ||
         !PQsetSingleRowMode(m_pg))
         failPostgres(QString::fromUtf8(PQerrorMessage(m_pg)));
+}
+
+Reader::Reader(sqlite3 *connection, const QString &sql, const QVariantList &binds) : m_sql(sql), m_binds(binds)
+{
+    prepareSqlite(connection);
+}
+
+void Reader::prepareSqlite(sqlite3 *h)
+{
+    const QByteArray text = m_sql.toUtf8();
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &m_stmt, nullptr);
+    // Texts are bound in place: the reader keeps the values.
+    for (int i = 0; rc == SQLITE_OK && i < m_binds.size(); ++i)
+        rc = bindSqliteValue(m_stmt, i + 1, m_binds.at(i));
+    if (rc != SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DbError(error, m_sql);
+    }
 }
 
 Reader::~Reader()

@@ -265,6 +265,9 @@ public:
     /// Runs the statement (positional `?` values, bound). Throws DbError,
     /// DbConnectionLost when the connection is lost.
     Reader(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+    /// The same on a SQLite connection of the program's own, opened apart
+    /// from the named connections (a piece of readSideBySide()).
+    Reader(sqlite3 *connection, const QString &sql, const QVariantList &binds = {});
     ~Reader();
     Reader(const Reader &) = delete;
     Reader &operator=(const Reader &) = delete;
@@ -287,6 +290,7 @@ public:
     QVariant integerValue(int column) const;
 
 private:
+    void prepareSqlite(sqlite3 *connection);
     void endPostgres();
     [[noreturn]] void failPostgres(const QString &error);
 

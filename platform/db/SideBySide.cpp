@@ -1,0 +1,136 @@
+#include "db/SideBySide.h"
+
+#include "db/Database.h"
+#include "db/SlotSums.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Db {
+namespace {
+
+// How long the pieces wait for another connection's write to end before
+// the caller reads on its own connection instead.
+constexpr int LockWaitMs = 200;
+
+struct Closer {
+    void operator()(sqlite3 *h) const { sqlite3_close_v2(h); }
+};
+using Connection = std::unique_ptr<sqlite3, Closer>;
+
+Connection openBeside(const char *file)
+{
+    sqlite3 *h = nullptr;
+    // Each connection is used by one thread at a time: no locking of its own.
+    const int rc = sqlite3_open_v2(file, &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Connection c(h);
+    if (rc != SQLITE_OK)
+        return {};
+    sqlite3_busy_timeout(h, LockWaitMs);
+    return c;
+}
+
+bool run(sqlite3 *h, const char *sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Takes the file's write lock on `h`, trying again after short sleeps of
+// random length (as the program's writers do) for LockWaitMs at most.
+bool takeWriteLock(sqlite3 *h)
+{
+    sqlite3_busy_timeout(h, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (!run(h, "BEGIN IMMEDIATE")) {
+        if (sqlite3_errcode(h) != SQLITE_BUSY || waited.elapsed() >= LockWaitMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(100, 1000)));
+    }
+    return true;
+}
+
+std::atomic<int> piecesSet{0};
+
+} // namespace
+
+int sideBySidePieces()
+{
+    const int set = piecesSet;
+    return set > 0 ? set : std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
+void setSideBySidePieces(int pieces) { piecesSet = pieces; }
+
+qint64 plannedRowsPerKey(const QSqlDatabase &db, const QString &index)
+{
+    if (!sqliteHandle(db) || !tableExists(db, QStringLiteral("sqlite_stat1")))
+        return 0;
+    // "rows, rows per first column, rows per first two columns, ..."
+    const QStringList stat = scalar(db, QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {index})
+                                 .toString()
+                                 .split(QLatin1Char(' '));
+    return stat.size() > 1 ? stat.at(1).toLongLong() : 0;
+}
+
+bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
+                    const std::function<void(int piece, const Reader &row)> &take)
+{
+    sqlite3 *own = sqliteHandle(db);
+    if (!own || pieces.size() < 2 || !sqlite3_get_autocommit(own))
+        return false;
+    const char *file = sqlite3_db_filename(own, "main");
+    if (!file || !*file)
+        return false;
+
+    // While one connection holds the write lock nobody commits, so every
+    // piece's reading, begun meanwhile, sees the same state of the file.
+    Connection lock = openBeside(file);
+    if (!lock || !takeWriteLock(lock.get()))
+        return false;
+    std::vector<Connection> readers;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        Connection c = openBeside(file);
+        if (!c)
+            return false; // the lock and the readings end with their connections
+        addSlotSums(c.get());
+        if (!run(c.get(), "BEGIN; SELECT COUNT(*) FROM sqlite_master"))
+            return false;
+        readers.push_back(std::move(c));
+    }
+    run(lock.get(), "ROLLBACK");
+    lock.reset();
+
+    std::vector<std::exception_ptr> failed(readers.size());
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(readers.size());
+        for (std::size_t i = 0; i < readers.size(); ++i)
+            threads.emplace_back([&, i] {
+                try {
+                    const Piece &piece = pieces.at(qsizetype(i));
+                    Reader r(readers[i].get(), piece.sql, piece.binds);
+                    while (r.next())
+                        take(int(i), r);
+                } catch (...) {
+                    failed[i] = std::current_exception();
+                }
+            });
+    }
+    for (Connection &c : readers)
+        run(c.get(), "COMMIT");
+    for (const std::exception_ptr &e : failed)
+        if (e)
+            std::rethrow_exception(e);
+    return true;
+}
+
+} // namespace Db

@@ -1,0 +1,53 @@
+#pragma once
+// Readings of a large year on SQLite split into pieces read at once, each on
+// a connection and a thread of its own. SQLite runs a statement on one
+// processor; PostgreSQL spreads such a reading over workers itself.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace Db {
+
+class Reader;
+
+/// The number of pieces a year's reading is cut into on this machine: half
+/// its processors, at most four; 1 (nothing gained) on one or two.
+int sideBySidePieces();
+/// For the tests: the number sideBySidePieces() gives, whatever the
+/// machine; 0 gives the machine's own again.
+void setSideBySidePieces(int pieces);
+
+/// SQLite: the planner's estimate of the rows `index` holds for one value
+/// of its first column (a year's lines, for the line table's indexes), from
+/// the statistics refreshPlannerStatistics() gathers; 0 where there are
+/// none. The pieces' connections read the file afresh, without the pages
+/// the caller's connection keeps: a smaller reading is quicker on its own.
+qint64 plannedRowsPerKey(const QSqlDatabase &db, const QString &index);
+
+/// One piece of a reading: its statement and the values bound to it.
+struct Piece {
+    QString sql;
+    QVariantList binds;
+};
+
+/// SQLite: runs the pieces' statements all at once, each on a connection of
+/// its own to the same file, in a thread of its own. Every piece reads the
+/// same committed state of the file: no other connection can commit while
+/// the pieces begin reading. `take` receives each row of a piece in that
+/// piece's thread, with the piece's index; what it writes must be that
+/// piece's own.
+///
+/// Returns false, having read nothing, where the pieces cannot be read so:
+/// PostgreSQL, fewer than two pieces, a database in memory, a connection
+/// inside a transaction (the other connections would not see what it wrote)
+/// or another connection writing for longer than a moment. The caller then
+/// reads on its own connection. Throws DbError as Reader does; an exception
+/// thrown in a piece reaches the caller after every piece has stopped.
+bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
+                    const std::function<void(int piece, const Reader &row)> &take);
+
+} // namespace Db
