@@ -3,7 +3,9 @@
 #include "JalaliDate.h"
 #include "ReportInput.h"
 #include "ReportingTexts.h"
+#include "YearPieces.h"
 #include "db/Database.h"
+#include "db/SideBySide.h"
 #include "helpers/TextHelpers.h"
 #include "inquiry/LedgerSql.h"
 
@@ -11,6 +13,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace DetailTrialBalance {
 namespace {
@@ -163,7 +167,8 @@ CodeBounds initialBounds(const QSqlDatabase &db, const QString &year)
 
 // The statement that reads the year into the run table: each column pair
 // a sum with its own filter.
-void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
+void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds,
+               const YearPieces::Within &within)
 {
     const Pairs p = pairs(db, r);
     select = QStringLiteral("SELECT moein || tafsily");
@@ -186,9 +191,9 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
     // every path read has one.
     const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
     const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
-    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %1 >= ? AND %1 <= ? ")
-                  .arg(tafsily);
-    binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
+    select += QStringLiteral(" FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ?%2 AND %1 >= ? AND %1 <= ? ")
+                  .arg(tafsily, within.sql);
+    binds << r.year << r.fromMoein << r.toMoein << within.binds << r.fromDetail << r.toDetail;
     if (r.layout == Layout::Four)
         select += QStringLiteral("AND %1 >= ? AND %1 <= ? GROUP BY moein, tafsily").arg(date);
     else
@@ -203,7 +208,8 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
 // and the count (the pairs do not overlap:
 // the opening voucher apart, the first pair ends the day before the
 // period).
-void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
+void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds,
+             const YearPieces::Within &within)
 {
     const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
     QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued() + QStringLiteral(" THEN CASE ");
@@ -238,10 +244,44 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
                 "SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
                 "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
                 "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
-                "moein <= ? AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
-                .arg(slot, counted, tafsily);
+                "moein <= ?%4 AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
+                .arg(slot, counted, tafsily, within.sql);
     }
-    binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
+    binds << r.year << r.fromMoein << r.toMoein << within.binds << r.fromDetail << r.toDetail;
+}
+
+// SQLite: a large year's paths read in pieces at once (see YearPieces) into
+// the run table, in the order of the paths. `reading` gives the statement
+// of a piece. False where the year is read in one statement.
+bool readInPieces(const QSqlDatabase &db, const Request &r,
+                  const std::function<Db::Piece(const YearPieces::Within &)> &reading)
+{
+    const QStringList cuts = YearPieces::subsidiaryCuts(db, r.year);
+    if (cuts.isEmpty())
+        return false;
+    QList<Db::Piece> pieces;
+    for (qsizetype i = 0; i <= cuts.size(); ++i)
+        pieces << reading(YearPieces::piece(cuts, i));
+    struct Path {
+        QByteArray code;
+        std::array<qint64, 6> sums;
+    };
+    std::vector<std::vector<Path>> found(pieces.size());
+    if (!Db::readSideBySide(db, pieces, [&](int piece, const Db::Reader &row) {
+            Path p{row.utf8(0).toByteArray(), {}};
+            for (int i = 0; i < 6; ++i)
+                p.sums[i] = row.toInt64(i + 1);
+            found[piece].push_back(std::move(p));
+        }))
+        return false;
+    Db::BulkWriter w(db, RunTable,
+                     {QStringLiteral("code"), QStringLiteral("b1"), QStringLiteral("s1"), QStringLiteral("b2"),
+                      QStringLiteral("s2"), QStringLiteral("be"), QStringLiteral("se")});
+    for (const std::vector<Path> &piece : found)
+        for (const Path &p : piece)
+            w.add({QString::fromUtf8(p.code), p.sums[0], p.sums[1], p.sums[2], p.sums[3], p.sums[4], p.sums[5]});
+    w.finish();
+    return true;
 }
 
 // A sum past the money type's range refuses the run: PostgreSQL raises it
@@ -259,12 +299,15 @@ try {
     // The paths of the run with their amounts, in a table of this
     // connection only: the year is read into it holding no lock on the
     // database, so that vouchers are saved meanwhile.
-    QString select;
-    QVariantList binds;
-    if (r.layout != Layout::Four)
-        bySlots(db, r, select, binds);
-    else
-        byFilters(db, r, select, binds);
+    const auto reading = [&](const YearPieces::Within &within) {
+        Db::Piece p;
+        if (r.layout != Layout::Four)
+            bySlots(db, r, p.sql, p.binds, within);
+        else
+            byFilters(db, r, p.sql, p.binds, within);
+        return p;
+    };
+    const auto [select, binds] = reading({});
     if (Db::isPostgres(db)) {
         // Made anew from the reading by each run: PostgreSQL reads the year
         // with several processes for a new table, never for an INSERT. (A
@@ -289,7 +332,9 @@ try {
                                 "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT) WITHOUT ROWID")
                      .arg(RunTable));
         Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
-        Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select, binds);
+        if (!readInPieces(db, r, reading))
+            Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select,
+                     binds);
     }
     step(1);
 

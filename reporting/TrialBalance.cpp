@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "ReportInput.h"
 #include "ReportingTexts.h"
+#include "YearPieces.h"
 #include "db/Database.h"
 #include "db/SideBySide.h"
 #include "inquiry/LedgerSql.h"
@@ -108,51 +109,20 @@ template <class Value> Sums sumsOf(const Value &value)
     return s;
 }
 
-// The year's lines from which its sums are read in pieces.
-constexpr qint64 PiecesFrom = 250000;
-
-// The sums of sumsByMoein() for the whole year on SQLite, read in pieces at once: the
-// subsidiary codes cut into runs of about as many accounts of the year's
-// chart each. The pieces leave out only lines with no subsidiary code,
-// which no row of the balance shows. False where the pieces could not be
-// read (the caller reads in one statement).
+// The sums of sumsByMoein() for the whole year on SQLite, read in pieces at
+// once (see YearPieces). The pieces leave out only lines with no
+// subsidiary code, which no row of the balance shows. False where the year
+// is read in one statement.
 bool sumsInPieces(const QSqlDatabase &db, const QString &year, const QString &select, const QVariantList &binds,
                   const QString &close, QHash<QString, Sums> &out)
 {
-    const int n = Db::sideBySidePieces();
-    if (Db::isPostgres(db) || n < 2 || Db::plannedRowsPerKey(db, QStringLiteral("mas_doc_path_sums")) < PiecesFrom)
-        return false;
-    QList<QByteArray> codes;
-    {
-        Db::Reader r(db, QStringLiteral("SELECT code FROM moein WHERE r_year = ? ORDER BY code"), {year});
-        while (r.next())
-            codes << r.utf8(0).toByteArray();
-    }
-    // The cuts strictly rising in the engine's own order of texts (its bytes).
-    QStringList cuts;
-    QByteArray last;
-    for (int i = 1; i < n; ++i) {
-        const QByteArray code = codes.value(codes.size() * i / n);
-        if (!code.isEmpty() && code > last) {
-            cuts << QString::fromUtf8(code);
-            last = code;
-        }
-    }
+    const QStringList cuts = YearPieces::subsidiaryCuts(db, year);
     if (cuts.isEmpty())
         return false;
     QList<Db::Piece> pieces;
     for (qsizetype i = 0; i <= cuts.size(); ++i) {
-        Db::Piece p{select, binds};
-        if (i > 0) {
-            p.sql += QStringLiteral(" AND moein >= ?");
-            p.binds << cuts.at(i - 1);
-        }
-        if (i < cuts.size()) {
-            p.sql += QStringLiteral(" AND moein < ?");
-            p.binds << cuts.at(i);
-        }
-        p.sql += QStringLiteral(" GROUP BY moein") + close;
-        pieces << p;
+        const YearPieces::Within w = YearPieces::piece(cuts, i);
+        pieces << Db::Piece{select + w.sql + QStringLiteral(" GROUP BY moein") + close, binds + w.binds};
     }
     std::vector<QHash<QString, Sums>> found(pieces.size());
     if (!Db::readSideBySide(db, pieces, [&](int piece, const Db::Reader &row) {

@@ -7,7 +7,7 @@
 #include "DataSet.h"
 #include "TestDatabase.h"
 #include "TrialBalance.h"
-#include "db/SideBySide.h"
+#include "read_in_pieces.h"
 #include "ui/MessageService.h"
 
 #include <QSqlQuery>
@@ -340,16 +340,7 @@ TEST_F(TrialBalanceTest, ALargeYearReadInPiecesGivesTheSameFigures)
 {
     if (TestDb::usingPostgres())
         GTEST_SKIP() << "SQLite reads in pieces; the server spreads a reading itself";
-    // The planner's figures of a year of a million lines, and three pieces
-    // whatever the machine: the small year's few subsidiary accounts are
-    // cut at accounts that have lines.
-    Db::exec(db, QStringLiteral("ANALYZE mas_doc"));
-    Db::exec(db, QStringLiteral("UPDATE sqlite_stat1 SET stat = '2000000 1000000' WHERE idx = 'mas_doc_path_sums'"));
-    ASSERT_EQ(Db::plannedRowsPerKey(db, QStringLiteral("mas_doc_path_sums")), 1000000);
-    struct Pieces {
-        Pieces() { Db::setSideBySidePieces(3); }
-        ~Pieces() { Db::setSideBySidePieces(0); }
-    } pieces;
+    const ReadInPieces pieces(db);
     for (const Case &c : cases()) {
         SCOPED_TRACE(c.name);
         mohasebeh(db, request(c));

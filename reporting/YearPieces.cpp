@@ -1,0 +1,55 @@
+#include "YearPieces.h"
+
+#include "db/Database.h"
+#include "db/SideBySide.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace YearPieces {
+namespace {
+
+// The year's lines from which they are read in pieces.
+constexpr qint64 PiecesFrom = 250000;
+
+} // namespace
+
+QStringList subsidiaryCuts(const QSqlDatabase &db, const QString &year)
+{
+    const int n = Db::sideBySidePieces();
+    if (Db::isPostgres(db) || n < 2 || Db::plannedRowsPerKey(db, QStringLiteral("mas_doc_path_sums")) < PiecesFrom)
+        return {};
+    QList<QByteArray> codes;
+    {
+        Db::Reader r(db, QStringLiteral("SELECT code FROM moein WHERE r_year = ? ORDER BY code"), {year});
+        while (r.next())
+            codes << r.utf8(0).toByteArray();
+    }
+    // The cuts strictly rising in the engine's own order of texts (its bytes).
+    QStringList cuts;
+    QByteArray last;
+    for (int i = 1; i < n; ++i) {
+        const QByteArray code = codes.value(codes.size() * i / n);
+        if (!code.isEmpty() && code > last) {
+            cuts << QString::fromUtf8(code);
+            last = code;
+        }
+    }
+    return cuts;
+}
+
+Within piece(const QStringList &cuts, qsizetype i)
+{
+    Within w;
+    if (i > 0) {
+        w.sql += QStringLiteral(" AND moein >= ?");
+        w.binds << cuts.at(i - 1);
+    }
+    if (i < cuts.size()) {
+        w.sql += QStringLiteral(" AND moein < ?");
+        w.binds << cuts.at(i);
+    }
+    return w;
+}
+
+} // namespace YearPieces

@@ -1,0 +1,30 @@
+#pragma once
+// A large year's lines read in pieces at once on SQLite (see
+// Db::readSideBySide): the pieces cut by subsidiary account.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace YearPieces {
+
+/// The subsidiary codes at which the year's lines are cut into pieces of
+/// about as many accounts of the year's chart each: the first piece takes
+/// the codes before the first cut, each next piece those from its cut to
+/// the next. Empty (read in one statement) on PostgreSQL, on a machine of
+/// one or two processors, and for a year of fewer lines than repay the
+/// pieces' connections, which read the file afresh without the pages the
+/// caller's connection keeps.
+QStringList subsidiaryCuts(const QSqlDatabase &db, const QString &year);
+
+/// The condition on moein that keeps piece `i` (0 to cuts.size()) and its
+/// values: " AND moein >= ? AND moein < ?", or the one end the first and
+/// the last piece have.
+struct Within {
+    QString sql;
+    QVariantList binds;
+};
+Within piece(const QStringList &cuts, qsizetype i);
+
+} // namespace YearPieces
