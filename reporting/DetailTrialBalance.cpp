@@ -20,6 +20,8 @@ namespace DetailTrialBalance {
 namespace {
 
 const QString RunTable = QStringLiteral("teraze_tafsily_run");
+// The pieces PostgreSQL reads a year in, side by side.
+constexpr int PostgresPieces = 4;
 
 QString noOpening(const QSqlDatabase &db) { return QStringLiteral(" AND ") + LedgerSql::notOfType(db, 98); }
 
@@ -166,7 +168,8 @@ CodeBounds initialBounds(const QSqlDatabase &db, const QString &year)
 }
 
 // The statement that reads the year into the run table: each column pair
-// a sum with its own filter.
+// a sum with its own filter (SQLite's four columns, and every layout on
+// PostgreSQL). `within` narrows it to a piece of the year.
 void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds,
                const YearPieces::Within &within)
 {
@@ -177,8 +180,7 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
             select += QStringLiteral(", 0, 0");
             continue;
         }
-        // A sum with a filter, not a sum of a CASE: SQLite reads the year
-        // for the eight columns in about a seventh less time.
+        // A sum with a filter, not a sum of a CASE.
         select += QStringLiteral(", %1, %2")
                       .arg(Db::sumMoney(QStringLiteral("bedehkar"), pair->sql),
                            Db::sumMoney(QStringLiteral("bestankar"), pair->sql));
@@ -202,10 +204,9 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
     binds << r.fromDate << r.toDate;
 }
 
-// The same for six and eight columns: each line is put in its column pair
-// by one CASE and summed by slot_sums (SQLite) or by sums filtered by the
-// pair (PostgreSQL), instead of being tested once for each of the six sums
-// and the count (the pairs do not overlap:
+// The same for six and eight columns on SQLite: each line is put in its
+// column pair by one CASE and summed by slot_sums, instead of being tested
+// once for each of the six sums and the count (the pairs do not overlap:
 // the opening voucher apart, the first pair ends the day before the
 // period).
 void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds,
@@ -223,30 +224,12 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
     const QString counted = QStringLiteral("%1 >= ? AND %1 <= ?").arg(date);
     binds << r.fromDate << r.toDate;
     const QString tafsily = LedgerSql::plain(db, QStringLiteral("tafsily"));
-    if (Db::isPostgres(db)) {
-        // PostgreSQL works the slot out once per line in a subquery it keeps
-        // apart (OFFSET 0; merged into the outer statement, the CASE would
-        // be worked out again in each sum) and filters each sum by it. The
-        // subquery reads the lines in the order of the paths (see compute).
-        QStringList sums;
-        for (int pair = 1; pair <= 3; ++pair)
-            for (const char *column : {"bedehkar", "bestankar"})
-                sums << Db::sumMoney(QLatin1String(column), QStringLiteral("s = %1").arg(pair));
-        select = QStringLiteral(
-                     "SELECT moein || tafsily, %1 FROM (SELECT moein, tafsily, bedehkar, bestankar, %2 AS s, %3 AS c "
-                     "FROM mas_doc WHERE r_year = ? AND moein >= ? AND moein <= ? AND %4 >= ? AND %4 <= ? "
-                     "ORDER BY moein, tafsily OFFSET 0) l "
-                     "GROUP BY moein, tafsily HAVING COUNT(*) FILTER (WHERE c) > 0")
-                     .arg(sums.join(QStringLiteral(", ")), slot, counted, tafsily);
-    } else {
-        select =
-            QStringLiteral(
-                "SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
-                "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
-                "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
-                "moein <= ?%4 AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
-                .arg(slot, counted, tafsily, within.sql);
-    }
+    select = QStringLiteral(
+                 "SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
+                 "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
+                 "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
+                 "moein <= ?%4 AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
+                 .arg(slot, counted, tafsily, within.sql);
     binds << r.year << r.fromMoein << r.toMoein << within.binds << r.fromDetail << r.toDetail;
 }
 
@@ -299,15 +282,6 @@ try {
     // The paths of the run with their amounts, in a table of this
     // connection only: the year is read into it holding no lock on the
     // database, so that vouchers are saved meanwhile.
-    const auto reading = [&](const YearPieces::Within &within) {
-        Db::Piece p;
-        if (r.layout != Layout::Four)
-            bySlots(db, r, p.sql, p.binds, within);
-        else
-            byFilters(db, r, p.sql, p.binds, within);
-        return p;
-    };
-    const auto [select, binds] = reading({});
     if (Db::isPostgres(db)) {
         // Made anew from the reading by each run: PostgreSQL reads the year
         // with several processes for a new table, never for an INSERT. (A
@@ -319,20 +293,44 @@ try {
         // the reading needs, and each path is summed as its lines end: the
         // planner would rather read the table and sum the 56,000 paths of a
         // year in a hash table, which takes twice the time.
-        PostgresSettings reading(db, {"jit = off", "work_mem = '64MB'", "enable_hashagg = off"});
+        //
+        // That reading goes on one process: the year is read as pieces cut
+        // by subsidiary account, joined by UNION ALL, which the server reads
+        // side by side, a piece a process. Each piece sums with a filter per
+        // column pair: a slot worked out once per line needs a subquery kept
+        // apart, which the server reads on one process only.
+        const QStringList cuts = YearPieces::chartCuts(db, r.year, PostgresPieces);
+        Db::Piece read;
+        for (qsizetype i = 0; i <= cuts.size(); ++i) {
+            Db::Piece p;
+            byFilters(db, r, p.sql, p.binds, YearPieces::piece(cuts, i));
+            read.sql += (i > 0 ? QStringLiteral(" UNION ALL (") : QStringLiteral("(")) + p.sql + QLatin1Char(')');
+            read.binds += p.binds;
+        }
+        PostgresSettings reading(
+            db, {"jit = off", "work_mem = '64MB'", "enable_hashagg = off", "max_parallel_workers_per_gather = 4"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
         Db::execUnprepared(
-            db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + select,
-            binds);
+            db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + read.sql,
+            read.binds);
         reading.commit();
     } else {
+        const auto statement = [&](const YearPieces::Within &within) {
+            Db::Piece p;
+            if (r.layout != Layout::Four)
+                bySlots(db, r, p.sql, p.binds, within);
+            else
+                byFilters(db, r, p.sql, p.binds, within);
+            return p;
+        };
+        const auto [select, binds] = statement({});
         // Kept in the order of the paths, read back in that order.
         Db::exec(db,
                  QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
                                 "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT) WITHOUT ROWID")
                      .arg(RunTable));
         Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
-        if (!readInPieces(db, r, reading))
+        if (!readInPieces(db, r, statement))
             Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select,
                      binds);
     }

@@ -19,18 +19,25 @@ QStringList subsidiaryCuts(const QSqlDatabase &db, const QString &year)
     const int n = Db::sideBySidePieces();
     if (Db::isPostgres(db) || n < 2 || Db::plannedRowsPerKey(db, QStringLiteral("mas_doc_path_sums")) < PiecesFrom)
         return {};
+    return chartCuts(db, year, n);
+}
+
+QStringList chartCuts(const QSqlDatabase &db, const QString &year, int n)
+{
     QList<QByteArray> codes;
     {
         Db::Reader r(db, QStringLiteral("SELECT code FROM moein WHERE r_year = ? ORDER BY code"), {year});
         while (r.next())
             codes << r.utf8(0).toByteArray();
     }
-    // The cuts strictly rising in the engine's own order of texts (its bytes).
+    // In the order the engine compares the codes of the lines in (the
+    // chart's codes are the year's own, each once): each cut after the one
+    // before it.
     QStringList cuts;
     QByteArray last;
     for (int i = 1; i < n; ++i) {
         const QByteArray code = codes.value(codes.size() * i / n);
-        if (!code.isEmpty() && code > last) {
+        if (!code.isEmpty() && code != last) {
             cuts << QString::fromUtf8(code);
             last = code;
         }

@@ -18,6 +18,11 @@ namespace YearPieces {
 /// caller's connection keeps.
 QStringList subsidiaryCuts(const QSqlDatabase &db, const QString &year);
 
+/// The subsidiary codes that cut the year's chart into `n` runs of about
+/// as many accounts each, strictly rising in the engines' order of texts;
+/// fewer where the chart has fewer codes.
+QStringList chartCuts(const QSqlDatabase &db, const QString &year, int n);
+
 /// The condition on moein that keeps piece `i` (0 to cuts.size()) and its
 /// values: " AND moein >= ? AND moein < ?", or the one end the first and
 /// the last piece have.
