@@ -72,13 +72,30 @@ void setSideBySidePieces(int pieces) { piecesSet = pieces; }
 
 qint64 plannedRowsPerKey(const QSqlDatabase &db, const QString &index)
 {
-    if (!sqliteHandle(db) || !tableExists(db, QStringLiteral("sqlite_stat1")))
+    if (!sqliteHandle(db))
         return 0;
-    // "rows, rows per first column, rows per first two columns, ..."
-    const QStringList stat = scalar(db, QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {index})
-                                 .toString()
-                                 .split(QLatin1Char(' '));
-    return stat.size() > 1 ? stat.at(1).toLongLong() : 0;
+    if (tableExists(db, QStringLiteral("sqlite_stat1"))) {
+        // "rows, rows per first column, rows per first two columns, ..."
+        const QStringList stat = scalar(db, QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = ?"), {index})
+                                     .toString()
+                                     .split(QLatin1Char(' '));
+        if (stat.size() > 1)
+            return stat.at(1).toLongLong();
+    }
+    // No statistics (yet): the rows of the index's table, by its largest
+    // row number, read from the end of the table at once.
+    const QString table =
+        scalar(db, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE type = 'index' AND name = ?"), {index})
+            .toString();
+    if (table.isEmpty())
+        return 0;
+    try {
+        const QString quoted =
+            QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        return scalar(db, QStringLiteral("SELECT MAX(rowid) FROM ") + quoted).toLongLong();
+    } catch (const DbError &) {
+        return 0; // a table without row numbers
+    }
 }
 
 bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,

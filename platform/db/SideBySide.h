@@ -23,9 +23,10 @@ void setSideBySidePieces(int pieces);
 
 /// SQLite: the planner's estimate of the rows `index` holds for one value
 /// of its first column (a year's lines, for the line table's indexes), from
-/// the statistics refreshPlannerStatistics() gathers; 0 where there are
-/// none. The pieces' connections read the file afresh, without the pages
-/// the caller's connection keeps: a smaller reading is quicker on its own.
+/// the statistics refreshPlannerStatistics() gathers; without them, the
+/// rows of the whole table. The pieces' connections read the file afresh,
+/// without the pages the caller's connection keeps: a smaller reading is
+/// quicker on its own.
 qint64 plannedRowsPerKey(const QSqlDatabase &db, const QString &index);
 
 /// One piece of a reading: its statement and the values bound to it.

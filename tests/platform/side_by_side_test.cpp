@@ -149,3 +149,12 @@ TEST_F(SideBySideTest, EveryPieceReadsTheSameStateWhileOthersCommit)
     EXPECT_GT(readings, 0);
     EXPECT_GT(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1000) << "nothing was committed";
 }
+
+TEST_F(SideBySideTest, AYearsRowsAreThePlannersFiguresOrWithoutThemTheTables)
+{
+    Db::exec(db, QStringLiteral("CREATE INDEX t_g ON t (g, v)"));
+    EXPECT_EQ(Db::plannedRowsPerKey(db, QStringLiteral("t_g")), 1000) << "without statistics: the table's rows";
+    Db::exec(db, QStringLiteral("ANALYZE"));
+    EXPECT_EQ(Db::plannedRowsPerKey(db, QStringLiteral("t_g")), 10) << "the rows per value of g";
+    EXPECT_EQ(Db::plannedRowsPerKey(db, QStringLiteral("no_such_index")), 0);
+}
