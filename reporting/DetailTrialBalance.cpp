@@ -3,7 +3,7 @@
 #include "JalaliDate.h"
 #include "ReportInput.h"
 #include "ReportingTexts.h"
-#include "YearPieces.h"
+#include "inquiry/YearPieces.h"
 #include "db/Database.h"
 #include "db/SideBySide.h"
 #include "helpers/TextHelpers.h"
@@ -20,8 +20,6 @@ namespace DetailTrialBalance {
 namespace {
 
 const QString RunTable = QStringLiteral("teraze_tafsily_run");
-// The pieces PostgreSQL reads a year in, side by side.
-constexpr int PostgresPieces = 4;
 
 QString noOpening(const QSqlDatabase &db) { return QStringLiteral(" AND ") + LedgerSql::notOfType(db, 98); }
 
@@ -299,7 +297,7 @@ try {
         // side by side, a piece a process. Each piece sums with a filter per
         // column pair: a slot worked out once per line needs a subquery kept
         // apart, which the server reads on one process only.
-        const QStringList cuts = YearPieces::chartCuts(db, r.year, PostgresPieces);
+        const QStringList cuts = YearPieces::chartCuts(db, r.year, YearPieces::PostgresPieces);
         Db::Piece read;
         for (qsizetype i = 0; i <= cuts.size(); ++i) {
             Db::Piece p;

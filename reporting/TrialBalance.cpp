@@ -3,7 +3,7 @@
 #include "DataSet.h"
 #include "ReportInput.h"
 #include "ReportingTexts.h"
-#include "YearPieces.h"
+#include "inquiry/YearPieces.h"
 #include "db/Database.h"
 #include "db/SideBySide.h"
 #include "inquiry/LedgerSql.h"

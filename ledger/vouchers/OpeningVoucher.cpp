@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "inquiry/YearPieces.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherMerge.h"
 #include "vouchers/VoucherService.h"
@@ -19,24 +20,41 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
     // summed per account path first and the paths of general accounts not
     // carried over are left out afterwards (the condition on every line had
     // PostgreSQL sort the year's lines and SQLite test each line's code).
+    // PostgreSQL sums the year in pieces by subsidiary account joined by
+    // UNION ALL, side by side, a piece a process: the year's sum below the
+    // joins is otherwise read by one process (0.9 s against 0.5 s for a
+    // year of 1,000,000 lines).
+    const QString paths = QStringLiteral("SELECT moein, tafsily, ") + Db::sumMoney(QStringLiteral("bedehkar")) +
+        QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar")) +
+        QStringLiteral(" AS bal FROM mas_doc WHERE r_year = ?%1 GROUP BY moein, tafsily");
+    const QStringList cuts =
+        Db::isPostgres(db) ? YearPieces::chartCuts(db, year, YearPieces::PostgresPieces) : QStringList();
+    QString pieces;
+    QVariantList binds;
+    for (qsizetype i = 0; i <= cuts.size(); ++i) {
+        const YearPieces::Within w = YearPieces::piece(cuts, i);
+        pieces += cuts.isEmpty()
+            ? paths.arg(w.sql)
+            : (i > 0 ? QStringLiteral(" UNION ALL (") : QStringLiteral("(")) + paths.arg(w.sql) + QLatin1Char(')');
+        binds << year << w.binds;
+    }
     const QString sql =
-        QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (SELECT moein, tafsily, ") +
-        Db::sumMoney(QStringLiteral("bedehkar")) + QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar")) +
-        QStringLiteral(
-            " AS bal FROM mas_doc WHERE r_year = ? GROUP BY moein, tafsily) g "
-            "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "
-            "LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(g.tafsily AS INTEGER) "
-            "WHERE SUBSTR(g.moein, 1, 2) IN (SELECT CASE WHEN LENGTH(code) = 1 THEN '0' || code ELSE code END "
-            "FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
-            "ORDER BY g.moein, g.tafsily");
+        QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (%1) g "
+                       "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "
+                       "LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(g.tafsily AS INTEGER) "
+                       "WHERE SUBSTR(g.moein, 1, 2) IN (SELECT CASE WHEN LENGTH(code) = 1 THEN '0' || code ELSE code "
+                       "END FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
+                       "ORDER BY g.moein, g.tafsily")
+            .arg(pieces);
     // PostgreSQL sums the year's paths (tens of thousands) in memory instead
     // of in batches on disk: the working memory is raised for this reading.
     // It also takes the general accounts' filter to keep a few hundred paths
     // and looks up each kept path's names one by one; tens of thousands are
     // kept, and two hash joins cost a quarter of those look-ups.
-    PostgresSettings settings(db, {"work_mem = '64MB'", "enable_nestloop = off"});
+    PostgresSettings settings(db,
+                              {"work_mem = '64MB'", "enable_nestloop = off", "max_parallel_workers_per_gather = 4"});
     QVector<OpeningRow> rows;
-    QSqlQuery q = Db::exec(db, sql, {year, year, year, year});
+    QSqlQuery q = Db::exec(db, sql, binds + QVariantList{year, year, year});
     int position = 0;
     while (q.next()) {
         ++position;

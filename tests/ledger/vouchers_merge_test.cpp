@@ -219,6 +219,37 @@ TEST_F(VoucherMergeTest, OpeningVoucherCarriesPermanentBalancesIntoTheNextYear)
                            QStringLiteral("3 1102 1500 0 نقل از سال مالي قبل 0 98 1")}));
 }
 
+TEST_F(VoucherMergeTest, OpeningRowsHoldEveryPathOfTheChartsFirstAndLastAccounts)
+{
+    // Every general account carried over; lines on the chart's first and
+    // last subsidiary accounts and between them, so that on PostgreSQL,
+    // which sums the year in pieces of the chart, each piece has lines.
+    Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 2"));
+    const QString first =
+        Db::scalar(db, QStringLiteral("SELECT MIN(code) FROM moein WHERE r_year = ?"), {Year}).toString();
+    const QString last =
+        Db::scalar(db, QStringLiteral("SELECT MAX(code) FROM moein WHERE r_year = ?"), {Year}).toString();
+    threeIssued();
+    voucher(
+        20, FlagFinal, QStringLiteral("1402/04/01"),
+        {first + QStringLiteral(":00012:+40"), last + QStringLiteral(":00013:-25"), QStringLiteral("1102:00012:-15")});
+    QStringList expected;
+    QSqlQuery q = Db::exec(db,
+                           QStringLiteral("SELECT moein, tafsily, SUM(bedehkar) - SUM(bestankar) FROM mas_doc WHERE "
+                                          "r_year = ? GROUP BY moein, tafsily HAVING SUM(bedehkar) <> SUM(bestankar) "
+                                          "ORDER BY moein, tafsily"),
+                           {Year});
+    while (q.next())
+        expected << QStringLiteral("%1/%2 %3")
+                        .arg(q.value(0).toString(), q.value(1).toString(), Money::fromDb(q.value(2)).toPlainString());
+    QStringList got;
+    for (const OpeningRow &r : openingRows(db, Year))
+        got << QStringLiteral("%1/%2 %3").arg(r.moein, r.tafsily, (r.debit - r.credit).toPlainString());
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(got.first().startsWith(first)) << qPrintable(got.join(QLatin1Char('|')));
+    EXPECT_TRUE(got.last().startsWith(last)) << qPrintable(got.join(QLatin1Char('|')));
+}
+
 TEST_F(VoucherMergeTest, OpeningVoucherIsRefusedWhenAnotherWorkstationChangedTheBalancesShown)
 {
     Db::exec(db,

@@ -1,4 +1,4 @@
-#include "YearPieces.h"
+#include "inquiry/YearPieces.h"
 
 #include "db/Database.h"
 #include "db/SideBySide.h"

@@ -1,6 +1,7 @@
 #pragma once
-// A large year's lines read in pieces at once on SQLite (see
-// Db::readSideBySide): the pieces cut by subsidiary account.
+// A large year's lines read in pieces at once: on SQLite on connections of
+// their own (see Db::readSideBySide), on PostgreSQL as statements joined by
+// UNION ALL. The pieces are cut by subsidiary account.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -8,6 +9,11 @@
 #include <QVariantList>
 
 namespace YearPieces {
+
+/// The pieces PostgreSQL reads a year in side by side, one a process, as
+/// statements joined by UNION ALL (it reads a grouped sum of the year
+/// ordered or joined further on one process otherwise).
+constexpr int PostgresPieces = 4;
 
 /// The subsidiary codes at which the year's lines are cut into pieces of
 /// about as many accounts of the year's chart each: the first piece takes
