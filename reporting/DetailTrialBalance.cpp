@@ -5,7 +5,6 @@
 #include "ReportingTexts.h"
 #include "inquiry/YearPieces.h"
 #include "db/Database.h"
-#include "db/SideBySide.h"
 #include "helpers/TextHelpers.h"
 #include "inquiry/LedgerSql.h"
 
@@ -13,8 +12,6 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
-#include <array>
-#include <vector>
 
 namespace DetailTrialBalance {
 namespace {
@@ -207,8 +204,7 @@ void byFilters(const QSqlDatabase &db, const Request &r, QString &select, QVaria
 // once for each of the six sums and the count (the pairs do not overlap:
 // the opening voucher apart, the first pair ends the day before the
 // period).
-void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds,
-             const YearPieces::Within &within)
+void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariantList &binds)
 {
     const QString date = LedgerSql::plain(db, QStringLiteral("r_date"));
     QString slot = QStringLiteral("CASE WHEN ") + LedgerSql::pastIssued() + QStringLiteral(" THEN CASE ");
@@ -226,43 +222,9 @@ void bySlots(const QSqlDatabase &db, const Request &r, QString &select, QVariant
                  "SELECT code, slot_sum(x, 0), slot_sum(x, 1), "
                  "slot_sum(x, 2), slot_sum(x, 3), slot_sum(x, 4), slot_sum(x, 5) FROM (SELECT moein || tafsily AS "
                  "code, slot_sums(%1, %2, bedehkar, bestankar) AS x FROM mas_doc WHERE r_year = ? AND moein >= ? AND "
-                 "moein <= ?%4 AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
-                 .arg(slot, counted, tafsily, within.sql);
-    binds << r.year << r.fromMoein << r.toMoein << within.binds << r.fromDetail << r.toDetail;
-}
-
-// SQLite: a large year's paths read in pieces at once (see YearPieces) into
-// the run table, in the order of the paths. `reading` gives the statement
-// of a piece. False where the year is read in one statement.
-bool readInPieces(const QSqlDatabase &db, const Request &r,
-                  const std::function<Db::Piece(const YearPieces::Within &)> &reading)
-{
-    const QStringList cuts = YearPieces::subsidiaryCuts(db, r.year);
-    if (cuts.isEmpty())
-        return false;
-    QList<Db::Piece> pieces;
-    for (qsizetype i = 0; i <= cuts.size(); ++i)
-        pieces << reading(YearPieces::piece(cuts, i));
-    struct Path {
-        QByteArray code;
-        std::array<qint64, 6> sums;
-    };
-    std::vector<std::vector<Path>> found(pieces.size());
-    if (!Db::readSideBySide(db, pieces, [&](int piece, const Db::Reader &row) {
-            Path p{row.utf8(0).toByteArray(), {}};
-            for (int i = 0; i < 6; ++i)
-                p.sums[i] = row.toInt64(i + 1);
-            found[piece].push_back(std::move(p));
-        }))
-        return false;
-    Db::BulkWriter w(db, RunTable,
-                     {QStringLiteral("code"), QStringLiteral("b1"), QStringLiteral("s1"), QStringLiteral("b2"),
-                      QStringLiteral("s2"), QStringLiteral("be"), QStringLiteral("se")});
-    for (const std::vector<Path> &piece : found)
-        for (const Path &p : piece)
-            w.add({QString::fromUtf8(p.code), p.sums[0], p.sums[1], p.sums[2], p.sums[3], p.sums[4], p.sums[5]});
-    w.finish();
-    return true;
+                 "moein <= ? AND %3 >= ? AND %3 <= ? GROUP BY moein, tafsily) WHERE slot_sum(x, 6) > 0")
+                 .arg(slot, counted, tafsily);
+    binds << r.year << r.fromMoein << r.toMoein << r.fromDetail << r.toDetail;
 }
 
 // A sum past the money type's range refuses the run: PostgreSQL raises it
@@ -298,39 +260,34 @@ try {
         // column pair: a slot worked out once per line needs a subquery kept
         // apart, which the server reads on one process only.
         const QStringList cuts = YearPieces::chartCuts(db, r.year, YearPieces::PostgresPieces);
-        Db::Piece read;
+        QString read;
+        QVariantList readBinds;
         for (qsizetype i = 0; i <= cuts.size(); ++i) {
-            Db::Piece p;
-            byFilters(db, r, p.sql, p.binds, YearPieces::piece(cuts, i));
-            read.sql += (i > 0 ? QStringLiteral(" UNION ALL (") : QStringLiteral("(")) + p.sql + QLatin1Char(')');
-            read.binds += p.binds;
+            QString piece;
+            byFilters(db, r, piece, readBinds, YearPieces::piece(cuts, i));
+            read += (i > 0 ? QStringLiteral(" UNION ALL (") : QStringLiteral("(")) + piece + QLatin1Char(')');
         }
         PostgresSettings reading(
             db, {"jit = off", "work_mem = '64MB'", "enable_hashagg = off", "max_parallel_workers_per_gather = 4"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));
         Db::execUnprepared(
-            db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + read.sql,
-            read.binds);
+            db, QStringLiteral("CREATE TEMP TABLE %1 (code, b1, s1, b2, s2, be, se) AS ").arg(RunTable) + read,
+            readBinds);
         reading.commit();
     } else {
-        const auto statement = [&](const YearPieces::Within &within) {
-            Db::Piece p;
-            if (r.layout != Layout::Four)
-                bySlots(db, r, p.sql, p.binds, within);
-            else
-                byFilters(db, r, p.sql, p.binds, within);
-            return p;
-        };
-        const auto [select, binds] = statement({});
+        QString select;
+        QVariantList binds;
+        if (r.layout != Layout::Four)
+            bySlots(db, r, select, binds);
+        else
+            byFilters(db, r, select, binds, {});
         // Kept in the order of the paths, read back in that order.
         Db::exec(db,
                  QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (code VARCHAR(9) NOT NULL PRIMARY KEY, "
                                 "b1 BIGINT, s1 BIGINT, b2 BIGINT, s2 BIGINT, be BIGINT, se BIGINT) WITHOUT ROWID")
                      .arg(RunTable));
         Db::exec(db, QStringLiteral("DELETE FROM %1").arg(RunTable));
-        if (!readInPieces(db, r, statement))
-            Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select,
-                     binds);
+        Db::exec(db, QStringLiteral("INSERT INTO %1 (code, b1, s1, b2, s2, be, se) ").arg(RunTable) + select, binds);
     }
     step(1);
 

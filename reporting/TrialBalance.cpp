@@ -394,12 +394,11 @@ try {
         // of a start the planner sends a year of 100,000 lines to a worker
         // for a saving smaller than the start itself (a run of 150 ms against
         // 70 ms read by one process; at 1,000,000 lines the parallel plan
-        // is still chosen), and a large year is read by up to four workers
-        // beside the connection's own server process instead of the usual two
-        // (a sixth to a fifth less time at 1,000,000 lines). The settings
-        // hold for this transaction only, which writes nothing and takes no
-        // lock that a voucher save waits for.
-        PostgresSettings reading(db, {"parallel_setup_cost = 10000", "max_parallel_workers_per_gather = 4"});
+        // is still chosen). The price holds for this transaction only, which
+        // writes nothing and takes no lock that a voucher save waits for.
+        // (Four workers instead of two read a quiet server's year in a sixth
+        // less time, but no faster with four other processes busy beside it.)
+        PostgresSettings reading(db, {"parallel_setup_cost = 10000"});
         byMoein = sumsByMoein(db, r, {}, range);
         if (!r.excluded.isEmpty()) {
             const QHash<QString, Sums> off = sumsByMoein(db, r, r.excluded, range);

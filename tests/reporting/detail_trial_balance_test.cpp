@@ -8,7 +8,6 @@
 #include "../ledger/inquiry_fixture.h"
 #include "DetailTrialBalance.h"
 #include "TestDatabase.h"
-#include "read_in_pieces.h"
 #include "ui/MessageService.h"
 
 #include <QElapsedTimer>
@@ -199,19 +198,6 @@ TEST_F(DetailTrialBalanceTest, EveryLayoutAndGroupingMatchesTheHandComputedFigur
         Datasets out;
         compute(db, request(c), out);
         EXPECT_EQ(out.rows.name(), rowsName(c.layout));
-        expectRows(out, c);
-    }
-}
-
-TEST_F(DetailTrialBalanceTest, ALargeYearReadInPiecesGivesTheSameFigures)
-{
-    if (TestDb::usingPostgres())
-        GTEST_SKIP() << "SQLite reads in pieces; the server spreads a reading itself";
-    const ReadInPieces pieces(db);
-    for (const Case &c : cases()) {
-        SCOPED_TRACE(c.name);
-        Datasets out;
-        compute(db, request(c), out);
         expectRows(out, c);
     }
 }
