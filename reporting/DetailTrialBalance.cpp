@@ -3,10 +3,10 @@
 #include "JalaliDate.h"
 #include "ReportInput.h"
 #include "ReportingTexts.h"
-#include "inquiry/YearPieces.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "inquiry/LedgerSql.h"
+#include "inquiry/YearPieces.h"
 
 #include <QHash>
 #include <QSet>
@@ -260,13 +260,13 @@ try {
         // column pair: a slot worked out once per line needs a subquery kept
         // apart, which the server reads on one process only.
         const QStringList cuts = YearPieces::chartCuts(db, r.year, YearPieces::PostgresPieces);
-        QString read;
         QVariantList readBinds;
-        for (qsizetype i = 0; i <= cuts.size(); ++i) {
-            QString piece;
-            byFilters(db, r, piece, readBinds, YearPieces::piece(cuts, i));
-            read += (i > 0 ? QStringLiteral(" UNION ALL (") : QStringLiteral("(")) + piece + QLatin1Char(')');
-        }
+        const QString read =
+            YearPieces::unionAll(cuts, readBinds, [&](const YearPieces::Within &w, QVariantList &values) {
+                QString piece;
+                byFilters(db, r, piece, values, w);
+                return piece;
+            });
         PostgresSettings reading(
             db, {"jit = off", "work_mem = '64MB'", "enable_hashagg = off", "max_parallel_workers_per_gather = 4"});
         Db::exec(db, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1").arg(RunTable));

@@ -3,10 +3,10 @@
 #include "DataSet.h"
 #include "ReportInput.h"
 #include "ReportingTexts.h"
-#include "inquiry/YearPieces.h"
 #include "db/Database.h"
 #include "db/SideBySide.h"
 #include "inquiry/LedgerSql.h"
+#include "inquiry/YearPieces.h"
 #include "ui/MessageService.h"
 
 #include <QHash>

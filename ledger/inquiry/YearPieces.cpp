@@ -59,4 +59,16 @@ Within piece(const QStringList &cuts, qsizetype i)
     return w;
 }
 
+QString unionAll(const QStringList &cuts, QVariantList &binds,
+                 const std::function<QString(const Within &, QVariantList &)> &piece)
+{
+    if (cuts.isEmpty())
+        return piece({}, binds);
+    QString sql;
+    for (qsizetype i = 0; i <= cuts.size(); ++i)
+        sql += (i > 0 ? QStringLiteral(" UNION ALL (") : QStringLiteral("(")) +
+            piece(YearPieces::piece(cuts, i), binds) + QLatin1Char(')');
+    return sql;
+}
+
 } // namespace YearPieces

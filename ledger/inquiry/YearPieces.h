@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace YearPieces {
 
 /// The pieces PostgreSQL reads a year in side by side, one a process, as
@@ -37,5 +39,11 @@ struct Within {
     QVariantList binds;
 };
 Within piece(const QStringList &cuts, qsizetype i);
+
+/// The statement `piece` gives for each piece of the cuts (it adds the
+/// piece's values to the list it is given), joined by UNION ALL, with all
+/// the values in `binds`; the one statement as it stands without cuts.
+QString unionAll(const QStringList &cuts, QVariantList &binds,
+                 const std::function<QString(const Within &, QVariantList &)> &piece);
 
 } // namespace YearPieces

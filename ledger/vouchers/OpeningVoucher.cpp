@@ -29,15 +29,11 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
         QStringLiteral(" AS bal FROM mas_doc WHERE r_year = ?%1 GROUP BY moein, tafsily");
     const QStringList cuts =
         Db::isPostgres(db) ? YearPieces::chartCuts(db, year, YearPieces::PostgresPieces) : QStringList();
-    QString pieces;
     QVariantList binds;
-    for (qsizetype i = 0; i <= cuts.size(); ++i) {
-        const YearPieces::Within w = YearPieces::piece(cuts, i);
-        pieces += cuts.isEmpty()
-            ? paths.arg(w.sql)
-            : (i > 0 ? QStringLiteral(" UNION ALL (") : QStringLiteral("(")) + paths.arg(w.sql) + QLatin1Char(')');
-        binds << year << w.binds;
-    }
+    const QString pieces = YearPieces::unionAll(cuts, binds, [&](const YearPieces::Within &w, QVariantList &values) {
+        values << year << w.binds;
+        return paths.arg(w.sql);
+    });
     const QString sql =
         QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (%1) g "
                        "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "

@@ -484,9 +484,7 @@ QStringList refreshPlannerStatistics(const QSqlDatabase &db, qint64 minRows)
             tables << q.value(0).toString();
     }
     for (const QString &table : tables) {
-        // A name of the schema itself, quoted as an identifier.
-        const QString quoted =
-            QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        const QString quoted = quotedName(table);
         const qint64 rows = scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + quoted).toLongLong();
         if (rows < minRows)
             continue;
@@ -1298,6 +1296,11 @@ QVariant Reader::integerValue(int column) const
 QString nowExpr(const QSqlDatabase &db)
 {
     return isPostgres(db) ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("datetime('now','localtime')");
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 QString escapeLike(const QString &text)

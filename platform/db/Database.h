@@ -308,6 +308,9 @@ private:
 QString nowExpr(const QSqlDatabase &db);
 /// Escapes % _ and \ for a LIKE pattern; use with `LIKE ? ESCAPE '\'`.
 QString escapeLike(const QString &text);
+/// A name of the schema (a table the engine itself listed) quoted as an
+/// identifier, its double quotes doubled.
+QString quotedName(const QString &name);
 /// Sum of a money column as a 64-bit integer (0 when no rows); with a
 /// `filter`, of the rows that meet it only (SUM ... FILTER (WHERE ...)).
 QString sumMoney(const QString &expr, const QString &filter = {});

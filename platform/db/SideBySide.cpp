@@ -90,9 +90,7 @@ qint64 plannedRowsPerKey(const QSqlDatabase &db, const QString &index)
     if (table.isEmpty())
         return 0;
     try {
-        const QString quoted =
-            QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-        return scalar(db, QStringLiteral("SELECT MAX(rowid) FROM ") + quoted).toLongLong();
+        return scalar(db, QStringLiteral("SELECT MAX(rowid) FROM ") + quotedName(table)).toLongLong();
     } catch (const DbError &) {
         return 0; // a table without row numbers
     }
