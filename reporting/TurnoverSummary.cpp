@@ -4,7 +4,9 @@
 #include "BookAccounts.h"
 #include "Money.h"
 #include "db/Database.h"
+#include "db/SideBySide.h"
 #include "inquiry/LedgerSql.h"
+#include "inquiry/YearPieces.h"
 
 #include <QHash>
 #include <QMap>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,6 +78,61 @@ namespace {
 
 struct Turnover {
     qint64 debit = 0, credit = 0;
+};
+
+// The sums of the year's lines, or of a piece of them, as read: per
+// voucher and, of the lines the turnover counts, per subsidiary account.
+// Columns: number, subsidiary code, debit, credit, counted in the turnover.
+struct LineSums {
+    struct Voucher {
+        qint64 debit = 0, credit = 0, lines = 0;
+        bool tooLarge = false; // refused only when the voucher is listed
+        void add(const Voucher &v)
+        {
+            tooLarge = tooLarge || v.tooLarge || __builtin_add_overflow(debit, v.debit, &debit) ||
+                __builtin_add_overflow(credit, v.credit, &credit);
+            lines += v.lines;
+        }
+    };
+    // Vouchers numbered from 0 up to this many by their place, others by
+    // their number.
+    static constexpr qint64 NearNumbers = qint64(1) << 20;
+    std::vector<Voucher> near;
+    QHash<qint64, Voucher> far;
+    QHash<QByteArray, Turnover> perAccount;
+    QByteArray account;
+    Turnover *current = nullptr; // the sums of `account`; lines come by account
+
+    void add(const Db::Reader &line, bool turnover)
+    {
+        const qint64 number = line.toInt64(0);
+        const qint64 debit = line.toInt64(2);
+        const qint64 credit = line.toInt64(3);
+        Voucher *v = nullptr;
+        if (number >= 0 && number < NearNumbers) {
+            if (size_t(number) >= near.size())
+                near.resize(size_t(number) + 1);
+            v = &near[size_t(number)];
+        } else {
+            v = &far[number];
+        }
+        v->add({debit, credit, 1, false});
+        if (!turnover || line.toInt64(4) == 0)
+            return;
+        const QByteArrayView code = line.utf8(1);
+        if (!current || code != account) {
+            account = code.toByteArray();
+            current = &perAccount[account];
+        }
+        current->debit = Db::addSums(current->debit, debit);
+        current->credit = Db::addSums(current->credit, credit);
+    }
+    Voucher of(qint64 number) const
+    {
+        if (number >= 0 && number < NearNumbers)
+            return size_t(number) < near.size() ? near[size_t(number)] : Voucher();
+        return far.value(number);
+    }
 };
 
 // The numbering list, with the counts of kataha_for_daftar taken from its
@@ -159,93 +217,82 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     } else {
         // SQLite has no index by voucher that holds the amounts: summing per
         // voucher in SQL read each line from the table by the primary key
-        // (two thirds of the whole). The year's lines are read once from the
+        // (two thirds of the whole). The year's lines are read from the
         // covering index by account instead, and summed here per voucher
-        // and, for the turnover, per subsidiary account. Whether a line
-        // counts in the turnover (past the issued state, within the dates)
-        // is worked out by the statement.
-        Db::Reader heads(
-            db,
-            QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date FROM list_asnad h "
-                           "WHERE h.r_year = ?%1 ORDER BY h.sanad_no")
-                .arg(range),
-            headBinds);
+        // and, for the turnover, per subsidiary account. The turnover counts
+        // the vouchers from the first listed to the last (from 0 to 0 when
+        // none is listed): the statement works both out once, from the
+        // heads it reads, and leaves out the lines of other vouchers.
+        // Whether a line counts in the turnover (past the issued state,
+        // within the dates) is worked out by the statement too.
         QVariantList lineBinds;
         const QString counted = LedgerSql::pastIssued() + dateBounds(db, QString(), date1, date2, lineBinds, true);
         lineBinds << year;
-        Db::Reader lines(db,
-                         QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar, %1 FROM mas_doc WHERE r_year = ?")
-                             .arg(counted),
-                         lineBinds);
-        // Both statements are open before either is read: the heads and the
-        // lines are read from the same state of the database.
-        bool more = lines.next();
-        while (heads.next())
-            addHead(heads);
-        const int listed = out.rowCount();
-        // The turnover counts the vouchers from the first listed to the last
-        // (none when the list is empty: from 0 to 0).
-        const qint64 low = listed > 0 ? out.value(0, 0).toLongLong() : 0;
-        const qint64 high = listed > 0 ? out.value(listed - 1, 0).toLongLong() : 0;
-        // Only the vouchers listed are summed: their numbers, in order, find
-        // a line's row (by its place when the numbers run without large
-        // gaps, by a search otherwise).
-        struct Sums {
-            qint64 debit = 0, credit = 0, lines = 0;
+        const QString bound =
+            QStringLiteral("(SELECT COALESCE(%2(h.sanad_no), 0) FROM list_asnad h WHERE h.r_year = ?%1)").arg(range);
+        for (int i = 0; i < 2; ++i)
+            lineBinds += headBinds;
+        const QString linesSql =
+            QStringLiteral("SELECT sanad_no, moein, bedehkar, bestankar, %1 FROM mas_doc WHERE r_year = ? AND "
+                           "+sanad_no >= %2 AND +sanad_no <= %3")
+                .arg(counted, bound.arg(QStringLiteral("MIN")), bound.arg(QStringLiteral("MAX")));
+        const QString headsSql = QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date "
+                                                "FROM list_asnad h WHERE h.r_year = ?%1 ORDER BY h.sanad_no")
+                                     .arg(range);
+        // A large year's lines are read in pieces by account at once, on
+        // connections of their own, while the heads are read here from the
+        // same state; a smaller one on this connection, with the heads.
+        std::optional<Db::Reader> heads;
+        bool moreHeads = false;
+        const auto readHeads = [&] {
+            for (; moreHeads; moreHeads = heads->next())
+                addHead(*heads);
         };
-        std::vector<Sums> perVoucher(static_cast<size_t>(listed));
-        std::vector<qint64> numbers(static_cast<size_t>(listed));
-        for (int row = 0; row < listed; ++row)
-            numbers[size_t(row)] = out.value(row, 0).toLongLong();
-        std::vector<int> rowOf;
-        if (listed > 0 && high - low < 2 * qint64(listed) + 1024) {
-            rowOf.assign(size_t(high - low + 1), -1);
-            for (int row = 0; row < listed; ++row)
-                rowOf[size_t(numbers[size_t(row)] - low)] = row;
+        const QStringList cuts = YearPieces::subsidiaryCuts(db, year);
+        QList<Db::Piece> pieces;
+        for (qsizetype i = 0; !cuts.isEmpty() && i <= cuts.size(); ++i) {
+            const YearPieces::Within w = YearPieces::piece(cuts, i);
+            pieces << Db::Piece{linesSql + w.sql, lineBinds + w.binds};
         }
-        // For a number from `low` to `high`.
-        const auto rowOfNumber = [&](qint64 number) {
-            if (!rowOf.empty())
-                return rowOf[size_t(number - low)];
-            const auto it = std::lower_bound(numbers.cbegin(), numbers.cend(), number);
-            return it != numbers.cend() && *it == number ? int(it - numbers.cbegin()) : -1;
-        };
-        QHash<QByteArray, Turnover> perAccount;
-        QByteArray account;
-        Turnover *current = nullptr; // the sums of `account`; lines come by account
-        for (; more; more = lines.next()) {
-            const qint64 number = lines.toInt64(0);
-            const qint64 debit = lines.toInt64(2);
-            const qint64 credit = lines.toInt64(3);
-            if (number < low || number > high)
-                continue;
-            if (const int row = rowOfNumber(number); row >= 0) {
-                Sums &v = perVoucher[size_t(row)];
-                v.debit = Db::addSums(v.debit, debit);
-                v.credit = Db::addSums(v.credit, credit);
-                ++v.lines;
-            }
-            if (!turnoverOut || lines.toInt64(4) == 0)
-                continue;
-            const QByteArrayView code = lines.utf8(1);
-            if (!current || code != account) {
-                account = code.toByteArray();
-                current = &perAccount[account];
-            }
-            current->debit = Db::addSums(current->debit, debit);
-            current->credit = Db::addSums(current->credit, credit);
+        std::vector<LineSums> found(size_t(std::max<qsizetype>(pieces.size(), 1)));
+        const bool inPieces =
+            !pieces.isEmpty() &&
+            Db::readSideBySide(
+                db, pieces,
+                [&](int piece, const Db::Reader &line) { found[size_t(piece)].add(line, turnoverOut != nullptr); },
+                {[&] {
+                     heads.emplace(db, headsSql, headBinds);
+                     moreHeads = heads->next();
+                 },
+                 readHeads});
+        if (!inPieces) {
+            // Both statements are open before either is read: the heads
+            // and the lines are read from the same state of the database.
+            Db::Reader lines(db, linesSql, lineBinds);
+            bool more = lines.next();
+            heads.emplace(db, headsSql, headBinds);
+            moreHeads = heads->next();
+            readHeads();
+            for (; more; more = lines.next())
+                found.front().add(lines, turnoverOut != nullptr);
         }
-        for (int row = 0; row < listed; ++row) {
-            const Sums &v = perVoucher[size_t(row)];
+        for (int row = 0; row < out.rowCount(); ++row) {
+            const qint64 number = out.value(row, 0).toLongLong();
+            LineSums::Voucher v;
+            for (const LineSums &piece : found)
+                v.add(piece.of(number));
+            if (v.tooLarge)
+                Db::refuseSumTooLarge();
             setSums(row, v.debit, v.credit, v.lines);
         }
         if (turnoverOut) {
             turnoverOut->clear();
-            for (auto it = perAccount.cbegin(); it != perAccount.cend(); ++it) {
-                Turnover &t = (*turnoverOut)[QString::fromUtf8(it.key()).trimmed().left(2)];
-                t.debit = Db::addSums(t.debit, it->debit);
-                t.credit = Db::addSums(t.credit, it->credit);
-            }
+            for (const LineSums &piece : found)
+                for (auto it = piece.perAccount.cbegin(); it != piece.perAccount.cend(); ++it) {
+                    Turnover &t = (*turnoverOut)[QString::fromUtf8(it.key()).trimmed().left(2)];
+                    t.debit = Db::addSums(t.debit, it->debit);
+                    t.credit = Db::addSums(t.credit, it->credit);
+                }
         }
     }
     out.endAppend();

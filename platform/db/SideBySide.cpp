@@ -97,7 +97,7 @@ qint64 plannedRowsPerKey(const QSqlDatabase &db, const QString &index)
 }
 
 bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
-                    const std::function<void(int piece, const Reader &row)> &take)
+                    const std::function<void(int piece, const Reader &row)> &take, const Alongside &alongside)
 {
     sqlite3 *own = sqliteHandle(db);
     if (!own || pieces.size() < 2 || !sqlite3_get_autocommit(own))
@@ -121,6 +121,8 @@ bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
             return false;
         readers.push_back(std::move(c));
     }
+    if (alongside.begin)
+        alongside.begin();
     run(lock.get(), "ROLLBACK");
     lock.reset();
 
@@ -139,6 +141,10 @@ bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
                     failed[i] = std::current_exception();
                 }
             });
+        // Should it throw, the threads are joined first (the pieces read to
+        // their end).
+        if (alongside.meanwhile)
+            alongside.meanwhile();
     }
     for (Connection &c : readers)
         run(c.get(), "COMMIT");

@@ -42,13 +42,22 @@ struct Piece {
 /// piece's thread, with the piece's index; what it writes must be that
 /// piece's own.
 ///
+/// `alongside` works on the caller's own connection, in the caller's
+/// thread: `begin` while no other connection can commit and the pieces'
+/// readings have begun (a statement the caller steps there reads the same
+/// state as the pieces), then `meanwhile` while the pieces are read.
+///
 /// Returns false, having read nothing, where the pieces cannot be read so:
 /// PostgreSQL, fewer than two pieces, a database in memory, a connection
 /// inside a transaction (the other connections would not see what it wrote)
 /// or another connection writing for longer than a moment. The caller then
 /// reads on its own connection. Throws DbError as Reader does; an exception
 /// thrown in a piece reaches the caller after every piece has stopped.
+struct Alongside {
+    std::function<void()> begin;
+    std::function<void()> meanwhile;
+};
 bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
-                    const std::function<void(int piece, const Reader &row)> &take);
+                    const std::function<void(int piece, const Reader &row)> &take, const Alongside &alongside = {});
 
 } // namespace Db

@@ -13,7 +13,9 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -138,10 +140,21 @@ TEST_F(SideBySideTest, EveryPieceReadsTheSameStateWhileOthersCommit)
     int readings = 0;
     for (int i = 0; i < 50; ++i) {
         std::array<qint64, 3> counts{};
-        if (!Db::readSideBySide(db, pieces, [&](int piece, const Db::Reader &r) { counts[piece] = r.toInt64(0); }))
+        // The caller's own statement, begun beside the pieces.
+        std::optional<Db::Reader> own;
+        bool meanwhile = false;
+        if (!Db::readSideBySide(
+                db, pieces, [&](int piece, const Db::Reader &r) { counts[piece] = r.toInt64(0); },
+                {[&] {
+                     own.emplace(db, count.arg(QStringLiteral("g = 99")));
+                     own->next();
+                 },
+                 [&] { meanwhile = true; }}))
             continue;
         ++readings;
         ASSERT_EQ(counts[0], counts[2]) << "the pieces read different states of the file";
+        ASSERT_EQ(own->toInt64(0), counts[2]) << "the caller's statement read another state";
+        ASSERT_TRUE(meanwhile);
         ASSERT_EQ(counts[1], 980);
     }
     stop = true;

@@ -7,6 +7,7 @@
 #include "books_fixture.h"
 #include "TestDatabase.h"
 #include "TurnoverSummary.h"
+#include "read_in_pieces.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -225,6 +226,47 @@ TEST_F(TurnoverSummaryTest, AVoucherNumberedFarAfterTheOthersIsSummedAsWell)
     list_asnad_for_daftar(db, y, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), list);
     ASSERT_EQ(list.rowCount(), 11);
     expectListRows(list, {{9, 10, 3, 100, 100}, {10, 50000, 2, 700, 700}});
+}
+
+TEST_F(TurnoverSummaryTest, ALargeYearReadInPiecesGivesTheSameFigures)
+{
+    if (TestDb::usingPostgres())
+        GTEST_SKIP() << "SQLite reads in pieces; the server spreads a reading itself";
+    // A voucher numbered past those kept by their place, its lines in the
+    // first and the last piece.
+    const QString y = SmallYear::Year, date = QStringLiteral("1403/10/01");
+    SmallYear::addHead(db, y, 3000000, date, 4, 0);
+    SmallYear::addLine(db, y, 3000000, 1, date, 4, 0, QStringLiteral("1101"), QStringLiteral("00000"), 700, 0);
+    SmallYear::addLine(db, y, 3000000, 2, date, 4, 0, QStringLiteral("5101"), QStringLiteral("00000"), 0, 700);
+    const auto values = [](const ReportRows &rows) {
+        QVariantList all;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            for (int c = 0; c < rows.columnCount(); ++c)
+                all << rows.value(r, c);
+        return all;
+    };
+    std::vector<std::pair<QVariantList, QVariantList>> whole;
+    for (const Case &c : cases()) {
+        Result r;
+        compute(db, y, QString::fromUtf8(c.from), QString::fromUtf8(c.to), r);
+        whole.emplace_back(values(r.list), values(r.summary));
+    }
+    const ReadInPieces pieces(db);
+    for (size_t i = 0; i < cases().size(); ++i) {
+        const Case &c = cases()[i];
+        SCOPED_TRACE(c.name);
+        Result r;
+        compute(db, y, QString::fromUtf8(c.from), QString::fromUtf8(c.to), r);
+        EXPECT_EQ(values(r.list), whole[i].first);
+        EXPECT_EQ(values(r.summary), whole[i].second);
+        EXPECT_EQ(r.counts.notFinal, c.notFinal);
+        if (i > 0) // the whole year has the voucher too
+            expectSummary(r, c);
+    }
+    ReportRows list;
+    list_asnad_for_daftar(db, y, QStringLiteral("1403/01/01"), QStringLiteral("1403/12/29"), list);
+    ASSERT_EQ(list.rowCount(), 11);
+    expectListRows(list, {{9, 10, 3, 100, 100}, {10, 3000000, 2, 700, 700}});
 }
 
 TEST_F(TurnoverSummaryTest, PagesCountThirtyFiveRows)
