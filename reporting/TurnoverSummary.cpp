@@ -135,12 +135,59 @@ struct LineSums {
     }
 };
 
+// Debit and credit per two-character general code, summed per subsidiary
+// account in the order of the covering index (no sort of the lines): the
+// statement, and its rows added up.
+Db::Piece turnoverStatement(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2,
+                            const QVariant &sanad1, const QVariant &sanad2)
+{
+    QVariantList binds{year};
+    // The dates and the voucher bounds are filters: the unary plus keeps
+    // SQLite reading the covering index by account in its order, instead of
+    // a range of vouchers or a skip over every account by date (which its
+    // statistics preferred, at twice the cost, and sorted the sums after).
+    // PostgreSQL plans by its statistics of the column, which a plus would
+    // hide: it then expected a few thousand lines and sorted them on disk.
+    QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued() +
+        dateBounds(db, QString(), date1, date2, binds, true);
+    const QString number = Db::isPostgres(db) ? QStringLiteral("sanad_no") : QStringLiteral("+sanad_no");
+    if (given(sanad1)) {
+        where += QStringLiteral(" AND %1 >= ?").arg(number);
+        binds << sanad1.toString().trimmed().toLongLong();
+    }
+    if (given(sanad2)) {
+        where += QStringLiteral(" AND %1 <= ?").arg(number);
+        binds << sanad2.toString().trimmed().toLongLong();
+    }
+    return {QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE %3 GROUP BY moein")
+                .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), where),
+            binds};
+}
+
+void addTurnover(QMap<QString, Turnover> &out, const Db::Reader &row)
+{
+    Turnover &t = out[row.toString(0).trimmed().left(2)];
+    t.debit = Db::addSums(t.debit, row.toInt64(1));
+    t.credit = Db::addSums(t.credit, row.toInt64(2));
+}
+
+QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, const QString &date1,
+                                 const QString &date2, const QVariant &sanad1, const QVariant &sanad2)
+{
+    const Db::Piece statement = turnoverStatement(db, year, date1, date2, sanad1, sanad2);
+    QMap<QString, Turnover> out;
+    Db::Reader q(db, statement.sql, statement.binds);
+    while (q.next())
+        addTurnover(out, q);
+    return out;
+}
+
 // The numbering list, with the counts of kataha_for_daftar taken from its
 // rows on the way when asked for. The state, the maker's name and the page
 // are worked out from the row when read: a year's list keeps only its
-// stored values. On SQLite, `turnoverOut` (when given) receives the
-// turnover of kolaseh_gardesh_kol over the vouchers listed, summed from the
-// same reading of the lines.
+// stored values. `turnoverOut` (when given) receives the turnover of
+// kolaseh_gardesh_kol over the vouchers listed, read from the same state of
+// the database (on SQLite summed from the same reading of the lines).
 void fillList(const QSqlDatabase &db, const QString &year, const QString &date1, const QString &date2, ReportRows &out,
               Counts *counts, QMap<QString, Turnover> *turnoverOut = nullptr)
 {
@@ -202,18 +249,47 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     // turned off for this reading only.
     PostgresSettings settings(db, {"jit = off"});
     if (Db::isPostgres(db)) {
+        // The list and the turnover are read from one state of the
+        // database; the turnover on a connection of its own while the list
+        // is read, where it can (one after the other, the two readings of
+        // the year's lines took twice as long).
+        settings.readOneState();
+        // The turnover counts the vouchers from the first listed to the last
+        // (none when the list is empty: from 0 to 0).
+        qint64 low = 0, high = 0;
+        {
+            QSqlQuery q =
+                Db::exec(db,
+                         QStringLiteral("SELECT (SELECT MIN(h.sanad_no) FROM list_asnad h WHERE h.r_year = "
+                                        "?%1), (SELECT MAX(h.sanad_no) FROM list_asnad h WHERE h.r_year = ?%1)")
+                             .arg(range),
+                         headBinds + headBinds);
+            if (q.next())
+                low = Db::toInt64(q.value(0)), high = Db::toInt64(q.value(1));
+        }
         // The lines are summed per voucher first, over the primary key's order.
-        Db::Reader q(
-            db,
-            QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
-                           "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
-                           "LEFT JOIN (SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc "
-                           "WHERE r_year = ? GROUP BY sanad_no) s ON s.sanad_no = h.sanad_no "
-                           "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
-                .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
-            QVariantList{year} + headBinds);
-        while (q.next())
-            setSums(addHead(q), q.toInt64(5), q.toInt64(6), q.toInt64(7));
+        const auto readList = [&] {
+            Db::Reader q(
+                db,
+                QStringLiteral("SELECT h.sanad_no, h.sanad1, h.personal_sabt, h.flag, h.r_date, "
+                               "COALESCE(s.b, 0), COALESCE(s.c, 0), COALESCE(s.n, 0) FROM list_asnad h "
+                               "LEFT JOIN (SELECT sanad_no, %1 AS b, %2 AS c, COUNT(*) AS n FROM mas_doc "
+                               "WHERE r_year = ? GROUP BY sanad_no) s ON s.sanad_no = h.sanad_no "
+                               "WHERE h.r_year = ?%3 ORDER BY h.sanad_no")
+                    .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), range),
+                QVariantList{year} + headBinds);
+            while (q.next())
+                setSums(addHead(q), q.toInt64(5), q.toInt64(6), q.toInt64(7));
+        };
+        if (!turnoverOut) {
+            readList();
+        } else {
+            turnoverOut->clear();
+            if (!Db::readBeside(
+                    db, turnoverStatement(db, year, date1, date2, low, high), {"jit = off"},
+                    [&](const Db::Reader &row) { addTurnover(*turnoverOut, row); }, readList))
+                *turnoverOut = turnover(db, year, date1, date2, low, high);
+        }
     } else {
         // SQLite has no index by voucher that holds the amounts: summing per
         // voucher in SQL read each line from the table by the primary key
@@ -255,8 +331,7 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
             pieces << Db::Piece{linesSql + w.sql, lineBinds + w.binds};
         }
         std::vector<LineSums> found(size_t(std::max<qsizetype>(pieces.size(), 1)));
-        const bool inPieces =
-            !pieces.isEmpty() &&
+        const bool inPieces = !pieces.isEmpty() &&
             Db::readSideBySide(
                 db, pieces,
                 [&](int piece, const Db::Reader &line) { found[size_t(piece)].add(line, turnoverOut != nullptr); },
@@ -309,44 +384,6 @@ void list_asnad_for_daftar(const QSqlDatabase &db, const QString &year, const QS
 
 namespace {
 
-// Debit and credit per two-character general code, summed per subsidiary
-// account in the order of the covering index (no sort of the lines).
-QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, const QString &date1,
-                                 const QString &date2, const QVariant &sanad1, const QVariant &sanad2)
-{
-    QVariantList binds{year};
-    // The dates and the voucher bounds are filters: the unary plus keeps
-    // SQLite reading the covering index by account in its order, instead of
-    // a range of vouchers or a skip over every account by date (which its
-    // statistics preferred, at twice the cost, and sorted the sums after).
-    // PostgreSQL plans by its statistics of the column, which a plus would
-    // hide: it then expected a few thousand lines and sorted them on disk.
-    QString where = QStringLiteral("r_year = ? AND ") + LedgerSql::pastIssued() +
-        dateBounds(db, QString(), date1, date2, binds, true);
-    const QString number = Db::isPostgres(db) ? QStringLiteral("sanad_no") : QStringLiteral("+sanad_no");
-    if (given(sanad1)) {
-        where += QStringLiteral(" AND %1 >= ?").arg(number);
-        binds << sanad1.toString().trimmed().toLongLong();
-    }
-    if (given(sanad2)) {
-        where += QStringLiteral(" AND %1 <= ?").arg(number);
-        binds << sanad2.toString().trimmed().toLongLong();
-    }
-    QSqlQuery q =
-        Db::exec(db,
-                 QStringLiteral("SELECT moein, %1, %2 FROM mas_doc WHERE %3 GROUP BY moein")
-                     .arg(Db::sumMoney(QStringLiteral("bedehkar")), Db::sumMoney(QStringLiteral("bestankar")), where),
-                 binds);
-    QMap<QString, Turnover> out;
-    while (q.next()) {
-        Turnover &t = out[q.value(0).toString().trimmed().left(2)];
-        t.debit = Db::addSums(t.debit, Db::toInt64(q.value(1)));
-        t.credit = Db::addSums(t.credit, Db::toInt64(q.value(2)));
-    }
-    BookAccounts::checkRows(q);
-    return out;
-}
-
 QList<Row> rowsOf(const QMap<QString, Turnover> &sums, const QHash<QString, BookAccounts::Account> &accounts,
                   bool debit)
 {
@@ -381,18 +418,15 @@ try {
     // The counts of kataha_for_daftar, taken from the numbering list's rows
     // (the same vouchers, summed per voucher) instead of a second reading.
     out.counts = Counts();
-    // On SQLite the turnover comes from the list's reading of the lines.
-    const bool oneReading = !Db::isPostgres(db);
-    QMap<QString, Turnover> listedTurnover;
-    fillList(db, year, date1, date2, out.list, &out.counts, oneReading ? &listedTurnover : nullptr);
+    // The turnover is read with the list, from the same state.
+    QMap<QString, Turnover> sums;
+    fillList(db, year, date1, date2, out.list, &out.counts, &sums);
     out.fromVoucher =
         out.counts.first.isNull() || !out.counts.first.isValid() ? QStringLiteral("0") : out.counts.first.toString();
     out.toVoucher =
         out.counts.last.isNull() || !out.counts.last.isValid() ? QStringLiteral("0") : out.counts.last.toString();
     // Both runs of kolaseh_gardesh_kol ("B" and "S") from one reading.
     const auto accounts = BookAccounts::byCode2(db, year);
-    const auto sums =
-        oneReading ? std::move(listedTurnover) : turnover(db, year, date1, date2, out.fromVoucher, out.toVoucher);
     const QList<Row> debits = rowsOf(sums, accounts, true);
     const QList<Row> credits = rowsOf(sums, accounts, false);
     out.debitTotal = 0;

@@ -278,6 +278,37 @@ DbConnectionLost::DbConnectionLost(const QString &reopenError, const QString &st
 
 namespace Db {
 
+namespace {
+
+// Opens a PostgreSQL connection whose server, user and options are set, and
+// sets its session up; the connection is removed again when either fails.
+QSqlDatabase openPostgres(QSqlDatabase &db)
+{
+    const QString connectionName = db.connectionName();
+    if (!db.open()) {
+        const QString text = errorText(db.lastError());
+        const QString database = db.databaseName(), host = db.hostName();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw DbError(QStringLiteral("ارتباط با بانک اطلاعاتی %1 روی %2 برقرار نشد: %3")
+                          .arg(Isolate(database), Isolate(host), Isolate(text)));
+    }
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
+    }
+    try {
+        setUpSession(db);
+    } catch (const DbError &) {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+    return db;
+}
+
+} // namespace
+
 QSqlDatabase open(const DataLink &link, const QString &connectionName, const QString &password)
 {
     dropStatements(connectionName);
@@ -339,26 +370,17 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
                              .arg(link.connectTimeout)
                              .arg(link.keepaliveIdle));
     db.driver()->setProperty(StatementTimeoutProperty, link.statementTimeout);
-    if (!db.open()) {
-        const QString text = errorText(db.lastError());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw DbError(QStringLiteral("ارتباط با بانک اطلاعاتی %1 روی %2 برقرار نشد: %3")
-                          .arg(Isolate(link.database), Isolate(link.dataSource), Isolate(text)));
-    }
-    {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_encoding TO 'UTF8'"));
-    }
-    try {
-        setUpSession(db);
-    } catch (const DbError &) {
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(connectionName);
-        throw;
-    }
-    return db;
+    return openPostgres(db);
 }
+
+QSqlDatabase openLike(const QString &of, int statementTimeout, const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(of, connectionName);
+    db.driver()->setProperty(StatementTimeoutProperty, statementTimeout);
+    return openPostgres(db);
+}
+
+int statementTimeout(const QSqlDatabase &db) { return db.driver()->property(StatementTimeoutProperty).toInt(); }
 
 void close(const QString &connectionName)
 {
@@ -1527,9 +1549,16 @@ PostgresSettings::PostgresSettings(const QSqlDatabase &db, std::initializer_list
 {
     if (!Db::isPostgres(db))
         return;
+    m_db = db;
     m_tx.emplace(db);
     for (const char *setting : settings)
         Db::exec(db, QStringLiteral("SET LOCAL ") + QLatin1String(setting));
+}
+
+void PostgresSettings::readOneState()
+{
+    if (m_tx && m_tx->isOuter())
+        Db::exec(m_db, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
 }
 
 void PostgresSettings::commit()

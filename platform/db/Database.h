@@ -76,6 +76,12 @@ namespace Db {
 QSqlDatabase open(const DataLink &link, const QString &connectionName, const QString &password = {});
 /// Closes and removes a named connection.
 void close(const QString &connectionName);
+/// PostgreSQL: a further connection to the server, database and user of the
+/// open connection `of`, set up as open() sets up its own, under the name
+/// `connectionName`; for the thread that calls this only. Throws DbError.
+QSqlDatabase openLike(const QString &of, int statementTimeout, const QString &connectionName);
+/// The statement timeout, in seconds, the connection was opened with.
+int statementTimeout(const QSqlDatabase &db);
 /// True while a connection is open, or lost and to be reopened by its next
 /// statement; false for one that was never opened or was closed.
 bool isConnected(const QSqlDatabase &db);
@@ -373,8 +379,14 @@ private:
 class PostgresSettings {
 public:
     PostgresSettings(const QSqlDatabase &db, std::initializer_list<const char *> settings);
+    /// The statements that follow, until commit(), all read the state of
+    /// the database the first of them sees (repeatable read), where the
+    /// transaction is the settings' own; in the caller's transaction they
+    /// read as it does.
+    void readOneState();
     void commit();
 
 private:
+    QSqlDatabase m_db;
     std::optional<TransactionGuard> m_tx;
 };

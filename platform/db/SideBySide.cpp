@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -152,6 +154,64 @@ bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
         if (e)
             std::rethrow_exception(e);
     return true;
+}
+
+bool readBeside(const QSqlDatabase &db, const Piece &piece, std::initializer_list<const char *> settings,
+                const std::function<void(const Reader &row)> &take, const std::function<void()> &meanwhile)
+{
+    QString snapshot;
+    if (isPostgres(db)) {
+        QSqlQuery q = exec(db,
+                           QStringLiteral("SELECT current_setting('transaction_isolation'), "
+                                          "CASE WHEN now() <> statement_timestamp() THEN pg_export_snapshot() END"));
+        // now() is the transaction's start, statement_timestamp() this
+        // statement's: equal outside a transaction (and in one just begun,
+        // which the caller has not read in yet).
+        if (q.next() && q.value(0).toString() != QLatin1String("read committed") &&
+            q.value(0).toString() != QLatin1String("read uncommitted"))
+            snapshot = q.value(1).toString();
+    }
+    // The server's name of a snapshot: hexadecimal numbers and hyphens.
+    static const QRegularExpression SnapshotName(QStringLiteral("^[0-9A-Fa-f]+(-[0-9A-Fa-f]+)+$"));
+    if (!SnapshotName.match(snapshot).hasMatch()) {
+        meanwhile();
+        return false;
+    }
+    static std::atomic<int> opened{0};
+    const QString name = QStringLiteral("beside-%1").arg(++opened);
+    const QString of = db.connectionName();
+    const int timeout = statementTimeout(db);
+    const QList<const char *> pieceSettings(settings);
+    bool read = false;
+    std::exception_ptr failed;
+    {
+        std::jthread beside([&] {
+            try {
+                QSqlDatabase other = openLike(of, timeout, name);
+                try {
+                    TransactionGuard tx(other);
+                    exec(other, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+                    exec(other, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
+                    for (const char *setting : pieceSettings)
+                        exec(other, QStringLiteral("SET LOCAL ") + QLatin1String(setting));
+                    Reader r(other, piece.sql, piece.binds);
+                    while (r.next())
+                        take(r);
+                    tx.commit();
+                    read = true;
+                } catch (...) {
+                    failed = std::current_exception();
+                }
+            } catch (const DbError &) {
+                // Refused: the caller reads the piece itself.
+            }
+            close(name);
+        });
+        meanwhile();
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+    return read;
 }
 
 } // namespace Db

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 
 namespace Db {
 
@@ -59,5 +60,21 @@ struct Alongside {
 };
 bool readSideBySide(const QSqlDatabase &db, const QList<Piece> &pieces,
                     const std::function<void(int piece, const Reader &row)> &take, const Alongside &alongside = {});
+
+/// PostgreSQL: reads `piece` on a further connection, in a thread of its
+/// own, from the state of the database the caller's transaction reads (its
+/// snapshot, exported to the other connection), while the caller goes on
+/// with `meanwhile` on its own connection. `settings` ("name = value",
+/// fixed texts as for PostgresSettings) hold for the piece's reading only;
+/// `take` receives its rows in that thread.
+///
+/// `meanwhile` is run in any case. Returns false, having read nothing of the
+/// piece, where it cannot be read so (SQLite; a caller outside a transaction
+/// at repeatable read, whose statements each read a state of their own; a
+/// further connection the server refuses): the caller then reads it itself.
+/// Throws DbError as Reader does; an error of the piece reaches the caller
+/// once `meanwhile` has ended.
+bool readBeside(const QSqlDatabase &db, const Piece &piece, std::initializer_list<const char *> settings,
+                const std::function<void(const Reader &row)> &take, const std::function<void()> &meanwhile);
 
 } // namespace Db

@@ -143,13 +143,12 @@ TEST_F(SideBySideTest, EveryPieceReadsTheSameStateWhileOthersCommit)
         // The caller's own statement, begun beside the pieces.
         std::optional<Db::Reader> own;
         bool meanwhile = false;
-        if (!Db::readSideBySide(
-                db, pieces, [&](int piece, const Db::Reader &r) { counts[piece] = r.toInt64(0); },
-                {[&] {
-                     own.emplace(db, count.arg(QStringLiteral("g = 99")));
-                     own->next();
-                 },
-                 [&] { meanwhile = true; }}))
+        if (!Db::readSideBySide(db, pieces, [&](int piece, const Db::Reader &r) { counts[piece] = r.toInt64(0); },
+                                {[&] {
+                                     own.emplace(db, count.arg(QStringLiteral("g = 99")));
+                                     own->next();
+                                 },
+                                 [&] { meanwhile = true; }}))
             continue;
         ++readings;
         ASSERT_EQ(counts[0], counts[2]) << "the pieces read different states of the file";
@@ -170,4 +169,94 @@ TEST_F(SideBySideTest, AYearsRowsAreThePlannersFiguresOrWithoutThemTheTables)
     Db::exec(db, QStringLiteral("ANALYZE"));
     EXPECT_EQ(Db::plannedRowsPerKey(db, QStringLiteral("t_g")), 10) << "the rows per value of g";
     EXPECT_EQ(Db::plannedRowsPerKey(db, QStringLiteral("no_such_index")), 0);
+}
+
+namespace {
+
+// PostgreSQL: a statement read on a further connection from the caller's
+// snapshot while the caller reads on its own.
+class ReadBesideTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (!TestDb::usingPostgres())
+            GTEST_SKIP() << "PostgreSQL only";
+        DbTest::SetUp();
+        Db::exec(db, QStringLiteral("CREATE TABLE t (n INTEGER PRIMARY KEY)"));
+        Db::exec(db, QStringLiteral("INSERT INTO t SELECT generate_series(1, 100)"));
+    }
+    // Another workstation adds five rows.
+    void addRows()
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("read_beside_other"));
+        Db::exec(other, QStringLiteral("INSERT INTO t SELECT generate_series(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+                 {next, next + 4});
+        next += 5;
+        other = QSqlDatabase();
+        Db::close(QStringLiteral("read_beside_other"));
+    }
+    qint64 count() { return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM t")).toLongLong(); }
+
+    int next = 101;
+    const Db::Piece counted{QStringLiteral("SELECT COUNT(*), pg_backend_pid(), current_setting('jit') FROM t"), {}};
+};
+
+} // namespace
+
+TEST_F(ReadBesideTest, ThePieceReadsTheCallersStateOnAnotherConnection)
+{
+    PostgresSettings settings(db, {"jit = on"});
+    settings.readOneState();
+    ASSERT_EQ(count(), 100);
+    addRows(); // committed after the caller's first reading
+    qint64 beside = -1, mine = -1;
+    int besidePid = 0;
+    QString jit;
+    ASSERT_TRUE(Db::readBeside(
+        db, counted, {"jit = off"},
+        [&](const Db::Reader &r) {
+            beside = r.toInt64(0);
+            besidePid = r.toInt(1);
+            jit = r.toString(2);
+        },
+        [&] { mine = count(); }));
+    EXPECT_EQ(beside, 100);
+    EXPECT_EQ(mine, 100);
+    EXPECT_NE(besidePid, Db::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toInt());
+    EXPECT_EQ(jit, QStringLiteral("off")) << "the piece's settings";
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT current_setting('jit')")).toString(), QStringLiteral("on"));
+    settings.commit();
+    EXPECT_EQ(count(), 105);
+}
+
+TEST_F(ReadBesideTest, WhereEachStatementReadsAStateOfItsOwnTheCallerReadsThePiece)
+{
+    const auto tried = [&](const char *what) {
+        SCOPED_TRACE(what);
+        bool took = false, meanwhile = false;
+        EXPECT_FALSE(Db::readBeside(
+            db, counted, {}, [&](const Db::Reader &) { took = true; }, [&] { meanwhile = true; }));
+        EXPECT_FALSE(took);
+        EXPECT_TRUE(meanwhile);
+    };
+    tried("outside a transaction");
+    {
+        TransactionGuard tx(db);
+        ASSERT_EQ(count(), 100);
+        tried("read committed");
+    }
+}
+
+TEST_F(ReadBesideTest, AFailedPieceFailsTheReadingOnceTheCallerIsDone)
+{
+    PostgresSettings settings(db, {});
+    settings.readOneState();
+    ASSERT_EQ(count(), 100);
+    bool meanwhile = false;
+    EXPECT_THROW(Db::readBeside(
+                     db, {QStringLiteral("SELECT no_such_column FROM t"), {}}, {}, [](const Db::Reader &) {},
+                     [&] { meanwhile = true; }),
+                 DbError);
+    EXPECT_TRUE(meanwhile);
+    EXPECT_EQ(count(), 100) << "the caller's transaction goes on";
 }
