@@ -119,11 +119,8 @@ bool sumsInPieces(const QSqlDatabase &db, const QString &year, const QString &se
     const QStringList cuts = YearPieces::subsidiaryCuts(db, year);
     if (cuts.isEmpty())
         return false;
-    QList<Db::Piece> pieces;
-    for (qsizetype i = 0; i <= cuts.size(); ++i) {
-        const YearPieces::Within w = YearPieces::piece(cuts, i);
-        pieces << Db::Piece{select + w.sql + QStringLiteral(" GROUP BY moein") + close, binds + w.binds};
-    }
+    const QList<Db::Piece> pieces =
+        YearPieces::statements(cuts, select, binds, QStringLiteral(" GROUP BY moein") + close);
     std::vector<QHash<QString, Sums>> found(pieces.size());
     if (!Db::readSideBySide(db, pieces, [&](int piece, const Db::Reader &row) {
             found[piece][row.toString(0).trimmed()] += sumsOf([&](int i) { return row.toInt64(i); });

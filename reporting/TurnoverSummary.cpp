@@ -164,11 +164,18 @@ Db::Piece turnoverStatement(const QSqlDatabase &db, const QString &year, const Q
             binds};
 }
 
+// Adds a subsidiary account's sums to its general account's, by the first
+// two characters of its code.
+void addTurnover(QMap<QString, Turnover> &out, const QString &subsidiary, qint64 debit, qint64 credit)
+{
+    Turnover &t = out[subsidiary.trimmed().left(2)];
+    t.debit = Db::addSums(t.debit, debit);
+    t.credit = Db::addSums(t.credit, credit);
+}
+
 void addTurnover(QMap<QString, Turnover> &out, const Db::Reader &row)
 {
-    Turnover &t = out[row.toString(0).trimmed().left(2)];
-    t.debit = Db::addSums(t.debit, row.toInt64(1));
-    t.credit = Db::addSums(t.credit, row.toInt64(2));
+    addTurnover(out, row.toString(0), row.toInt64(1), row.toInt64(2));
 }
 
 QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, const QString &date1,
@@ -248,6 +255,9 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
     // saved (0.9 s against 0.6 s for a year of a million lines). It is
     // turned off for this reading only.
     PostgresSettings settings(db, {"jit = off"});
+    // The first (MIN) or the last (MAX) voucher listed; 0 when none is.
+    const QString bound =
+        QStringLiteral("(SELECT COALESCE(%2(h.sanad_no), 0) FROM list_asnad h WHERE h.r_year = ?%1)").arg(range);
     if (Db::isPostgres(db)) {
         // The list and the turnover are read from one state of the
         // database; the turnover on a connection of its own while the list
@@ -258,12 +268,10 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
         // (none when the list is empty: from 0 to 0).
         qint64 low = 0, high = 0;
         {
-            QSqlQuery q =
-                Db::exec(db,
-                         QStringLiteral("SELECT (SELECT MIN(h.sanad_no) FROM list_asnad h WHERE h.r_year = "
-                                        "?%1), (SELECT MAX(h.sanad_no) FROM list_asnad h WHERE h.r_year = ?%1)")
-                             .arg(range),
-                         headBinds + headBinds);
+            QSqlQuery q = Db::exec(
+                db,
+                QStringLiteral("SELECT %1, %2").arg(bound.arg(QStringLiteral("MIN")), bound.arg(QStringLiteral("MAX"))),
+                headBinds + headBinds);
             if (q.next())
                 low = Db::toInt64(q.value(0)), high = Db::toInt64(q.value(1));
         }
@@ -304,8 +312,6 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
         QVariantList lineBinds;
         const QString counted = LedgerSql::pastIssued() + dateBounds(db, QString(), date1, date2, lineBinds, true);
         lineBinds << year;
-        const QString bound =
-            QStringLiteral("(SELECT COALESCE(%2(h.sanad_no), 0) FROM list_asnad h WHERE h.r_year = ?%1)").arg(range);
         for (int i = 0; i < 2; ++i)
             lineBinds += headBinds;
         const QString linesSql =
@@ -324,12 +330,8 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
             for (; moreHeads; moreHeads = heads->next())
                 addHead(*heads);
         };
-        const QStringList cuts = YearPieces::subsidiaryCuts(db, year);
-        QList<Db::Piece> pieces;
-        for (qsizetype i = 0; !cuts.isEmpty() && i <= cuts.size(); ++i) {
-            const YearPieces::Within w = YearPieces::piece(cuts, i);
-            pieces << Db::Piece{linesSql + w.sql, lineBinds + w.binds};
-        }
+        const QList<Db::Piece> pieces =
+            YearPieces::statements(YearPieces::subsidiaryCuts(db, year), linesSql, lineBinds);
         std::vector<LineSums> found(size_t(std::max<qsizetype>(pieces.size(), 1)));
         const bool inPieces = !pieces.isEmpty() &&
             Db::readSideBySide(
@@ -363,11 +365,8 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
         if (turnoverOut) {
             turnoverOut->clear();
             for (const LineSums &piece : found)
-                for (auto it = piece.perAccount.cbegin(); it != piece.perAccount.cend(); ++it) {
-                    Turnover &t = (*turnoverOut)[QString::fromUtf8(it.key()).trimmed().left(2)];
-                    t.debit = Db::addSums(t.debit, it->debit);
-                    t.credit = Db::addSums(t.credit, it->credit);
-                }
+                for (auto it = piece.perAccount.cbegin(); it != piece.perAccount.cend(); ++it)
+                    addTurnover(*turnoverOut, QString::fromUtf8(it.key()), it->debit, it->credit);
         }
     }
     out.endAppend();

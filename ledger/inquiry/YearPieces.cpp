@@ -59,6 +59,16 @@ Within piece(const QStringList &cuts, qsizetype i)
     return w;
 }
 
+QList<Db::Piece> statements(const QStringList &cuts, const QString &sql, const QVariantList &binds, const QString &tail)
+{
+    QList<Db::Piece> pieces;
+    for (qsizetype i = 0; !cuts.isEmpty() && i <= cuts.size(); ++i) {
+        const Within w = piece(cuts, i);
+        pieces << Db::Piece{sql + w.sql + tail, binds + w.binds};
+    }
+    return pieces;
+}
+
 QString unionAll(const QStringList &cuts, QVariantList &binds,
                  const std::function<QString(const Within &, QVariantList &)> &piece)
 {

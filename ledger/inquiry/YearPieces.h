@@ -5,10 +5,15 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
+
+namespace Db {
+struct Piece;
+}
 
 namespace YearPieces {
 
@@ -39,6 +44,12 @@ struct Within {
     QVariantList binds;
 };
 Within piece(const QStringList &cuts, qsizetype i);
+
+/// SQLite: one statement per piece of the cuts, for Db::readSideBySide:
+/// `sql` (which ends in a WHERE clause) with the piece's condition and then
+/// `tail`, its values after `binds`. Empty without cuts.
+QList<Db::Piece> statements(const QStringList &cuts, const QString &sql, const QVariantList &binds,
+                            const QString &tail = {});
 
 /// The statement `piece` gives for each piece of the cuts (it adds the
 /// piece's values to the list it is given), joined by UNION ALL, with all

@@ -181,7 +181,6 @@ bool readBeside(const QSqlDatabase &db, const Piece &piece, std::initializer_lis
     const QString name = QStringLiteral("beside-%1").arg(++opened);
     const QString of = db.connectionName();
     const int timeout = statementTimeout(db);
-    const QList<const char *> pieceSettings(settings);
     bool read = false;
     std::exception_ptr failed;
     {
@@ -189,15 +188,14 @@ bool readBeside(const QSqlDatabase &db, const Piece &piece, std::initializer_lis
             try {
                 QSqlDatabase other = openLike(of, timeout, name);
                 try {
-                    TransactionGuard tx(other);
-                    exec(other, QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+                    PostgresSettings reading(other, settings);
+                    reading.readOneState();
+                    exec(other, QStringLiteral("SET TRANSACTION READ ONLY"));
                     exec(other, QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
-                    for (const char *setting : pieceSettings)
-                        exec(other, QStringLiteral("SET LOCAL ") + QLatin1String(setting));
                     Reader r(other, piece.sql, piece.binds);
                     while (r.next())
                         take(r);
-                    tx.commit();
+                    reading.commit();
                     read = true;
                 } catch (...) {
                     failed = std::current_exception();
