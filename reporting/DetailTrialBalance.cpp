@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace DetailTrialBalance {
 namespace {
@@ -399,13 +401,6 @@ try {
     const int cHesab = out.rows.fieldIndex(QStringLiteral("hesab"));
     const int cSharhMoein = out.rows.fieldIndex(QStringLiteral("sharh_moein"));
     const int cSharhTafsil = out.rows.fieldIndex(QStringLiteral("sharh_tafsil"));
-    // Codes are digits: their order is the same character by character,
-    // which PostgreSQL sorts several times faster than by the locale, and
-    // in memory.
-    const bool byAccount = r.grouping == Grouping::ByAccount;
-    const QString order = byAccount ? LedgerSql::plain(db, QStringLiteral("p.code"))
-                                    : LedgerSql::plain(db, QStringLiteral("substr(p.code,5,5)")) +
-            QStringLiteral(", ") + LedgerSql::plain(db, QStringLiteral("substr(p.code,1,4)"));
     // The path's own name in its row of the year, where one was given.
     QHash<QByteArray, QString> pathNames;
     {
@@ -414,13 +409,48 @@ try {
         while (q.next())
             pathNames.insert(q.utf8(0).toByteArray(), q.toString(1));
     }
-    PostgresSettings sorting(db, {"work_mem = '64MB'"});
+    // Each path's row of the year holds the run's figures now: they are
+    // read from the run's table, without a join to the year's rows, and
+    // put in order here. Codes are digits: their order is the same byte by
+    // byte, which a sort in memory gives in a few milliseconds where the
+    // server's sort of the rows it sends took several times as long.
+    struct Path {
+        QByteArray code;
+        std::array<qint64, 6> pairs;
+    };
+    std::vector<Path> paths;
     {
-        // Each path's row of the year holds the run's figures now: they are
-        // read from the run's table, without a join to the year's rows.
-        Db::Reader q(db,
-                     QStringLiteral("SELECT p.code, %1 FROM %2 p ORDER BY %3")
-                         .arg(workValues.join(QStringLiteral(", ")), RunTable, order));
+        QStringList pairFields;
+        for (int c = 0; c < pairColumns; ++c)
+            pairFields << workValues.at(c);
+        Db::Reader q(
+            db, QStringLiteral("SELECT p.code, %1 FROM %2 p").arg(pairFields.join(QStringLiteral(", ")), RunTable));
+        while (q.next()) {
+            Path path{q.utf8(0).toByteArray(), {}};
+            for (int c = 0; c < pairColumns; ++c)
+                path.pairs[size_t(c)] = q.toInt64(c + 1);
+            paths.push_back(std::move(path));
+        }
+    }
+    const auto moeinOf = [](const QByteArray &code) {
+        return QByteArrayView(code).first(std::min<qsizetype>(4, code.size()));
+    };
+    const auto detailOf = [](const QByteArray &code) {
+        return QByteArrayView(code)
+            .sliced(std::min<qsizetype>(4, code.size()))
+            .first(std::min<qsizetype>(5, std::max<qsizetype>(0, code.size() - 4)));
+    };
+    const bool byAccount = r.grouping == Grouping::ByAccount;
+    if (byAccount)
+        std::sort(paths.begin(), paths.end(), [](const Path &x, const Path &y) { return x.code < y.code; });
+    else
+        std::sort(paths.begin(), paths.end(), [&](const Path &x, const Path &y) {
+            const QByteArrayView dx = detailOf(x.code), dy = detailOf(y.code);
+            if (dx != dy)
+                return dx < dy;
+            return moeinOf(x.code) < moeinOf(y.code);
+        });
+    {
         // The rows come in order of one of the two codes: a code repeated
         // from the row before keeps its texts, name and number.
         struct Code {
@@ -432,11 +462,10 @@ try {
         out.rows.beginAppend();
         out.m.beginAppend();
         out.a.beginAppend();
-        while (q.next()) {
-            const QByteArrayView code = q.utf8(0);
-            const QByteArrayView moeinCode = code.first(std::min<qsizetype>(4, code.size()));
-            const QByteArrayView detailCode =
-                code.sliced(moeinCode.size()).first(std::min<qsizetype>(5, code.size() - moeinCode.size()));
+        out.rows.reserveRows(qsizetype(paths.size()));
+        for (const Path &path : paths) {
+            const QByteArrayView moeinCode = moeinOf(path.code);
+            const QByteArrayView detailCode = detailOf(path.code);
             const bool newMoein = moein.text.isNull() || moeinCode != QByteArrayView(moein.bytes);
             if (newMoein) {
                 moein.bytes = moeinCode.toByteArray();
@@ -460,20 +489,22 @@ try {
             if (pathNames.isEmpty())
                 out.rows.setValue(i, cTafsil, noText);
             else {
-                const auto name = pathNames.constFind(code.toByteArray());
+                const auto name = pathNames.constFind(path.code);
                 out.rows.setValue(i, cTafsil, name == pathNames.constEnd() ? noText : QVariant(*name));
             }
-            // The row's debit and credit over its pairs must fit, as its
-            // balance was taken from them.
+            // The balance as the work columns were given it above; the
+            // row's debit and credit over its pairs must fit.
             qint64 debit = 0, credit = 0;
-            for (int c = 0; c < amountColumns.size(); ++c) {
-                QVariant v = q.integerValue(c + 1);
-                if (c < pairColumns) {
-                    qint64 &total = c % 2 == 0 ? debit : credit;
-                    total = Db::addSums(total, v.toLongLong());
-                }
-                out.rows.setValue(i, amountColumns.at(c), std::move(v));
+            for (int c = 0; c < pairColumns; ++c) {
+                const qint64 v = path.pairs[size_t(c)];
+                qint64 &total = c % 2 == 0 ? debit : credit;
+                total = Db::addSums(total, v);
+                out.rows.setValue(i, amountColumns.at(c), QVariant(qlonglong(v)));
             }
+            out.rows.setValue(i, amountColumns.at(pairColumns),
+                              QVariant(qlonglong(credit >= debit ? 0 : Db::subtractSums(debit, credit))));
+            out.rows.setValue(i, amountColumns.at(pairColumns + 1),
+                              QVariant(qlonglong(credit >= debit ? Db::subtractSums(credit, debit) : 0)));
             out.rows.setValue(i, cSharhMoein, moein.name);
             out.rows.setValue(i, cSharhTafsil, detail.name);
             const Code &group = byAccount ? moein : detail;

@@ -48,6 +48,8 @@ public:
     void appendReader(Db::Reader &reader, const QVector<int> &fields, const QVector<bool> &texts);
     /// Appends an empty row and returns its number.
     int appendRow();
+    /// Room for `rows` rows in all, taken at once.
+    void reserveRows(qsizetype rows) { m_cells.reserve(rows * m_width); }
     /// Many rows at once: views are told once, at the end.
     void beginAppend();
     void endAppend();
