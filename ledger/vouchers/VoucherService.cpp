@@ -295,6 +295,18 @@ int VoucherService::dayVoucher(const QString &year, const QString &date, const Q
 
 // ---- lines -----------------------------------------------------------------
 
+std::pair<int, qint64> VoucherService::largestRadifAndId(const QString &year, int number) const
+{
+    const QVariantList largest =
+        Db::rowCached(m_db,
+                      QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
+                                     "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
+                      {year, number});
+    if (largest.isEmpty())
+        return {0, 0};
+    return {largest.at(0).toInt(), Db::toInt64(largest.at(1))};
+}
+
 QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines,
                                          std::optional<qint64> largestId)
 {
@@ -305,15 +317,7 @@ QVector<int> VoucherService::insertLines(const Head &h, int number, const QVecto
     qint64 id = largestId.value_or(0);
     if (!largestId) {
         takeLocks(m_db, {voucherKey(h.year, number), QStringLiteral("mas_doc.id")});
-        const QVariantList largest =
-            Db::rowCached(m_db,
-                          QStringLiteral("SELECT (SELECT COALESCE(MAX(radif), 0) FROM mas_doc WHERE r_year = ? AND "
-                                         "sanad_no = ?), (SELECT COALESCE(MAX(id), 0) FROM mas_doc)"),
-                          {h.year, number});
-        if (!largest.isEmpty()) {
-            radif = largest.at(0).toInt();
-            id = Db::toInt64(largest.at(1));
-        }
+        std::tie(radif, id) = largestRadifAndId(h.year, number);
     }
 
     // SQLite keeps each line's state group in a column of its own, given
@@ -410,6 +414,20 @@ void VoucherService::copyStagedLines(int number, qint64 largestId)
                    {number, QVariant::fromValue<qlonglong>(largestId)});
 }
 
+void VoucherService::copyLines(const Head &h, const QVector<Line> &lines)
+{
+    stageLines(h, lines);
+    takeLocks(m_db, {voucherKey(h.year, h.number), QStringLiteral("mas_doc.id")});
+    const auto [radif, id] = largestRadifAndId(h.year, h.number);
+    // The staged lines are numbered from the first row: lines already
+    // under the number (none, for a head just written) are numbered after.
+    if (radif != 0) {
+        insertLines(h, h.number, lines);
+        return;
+    }
+    copyStagedLines(h.number, id);
+}
+
 QVector<int> VoucherService::appendLines(const QString &year, int number, const QVector<Line> &lines)
 {
     TransactionGuard tx(m_db);
@@ -441,7 +459,14 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
     if (h.number > 0) {
         TransactionGuard tx(m_db);
         appendHead(h);
-        insertLines(h, h.number, lines);
+        // On PostgreSQL a voucher longer than one statement of values (an
+        // opening voucher of tens of thousands of lines) goes by COPY into
+        // the connection's own copy of the line table and over in one
+        // statement, instead of a statement every 25 lines.
+        if (Db::isPostgres(m_db) && lines.size() > Db::BulkWriter::batchRows(int(LineColumns.size())))
+            copyLines(h, lines);
+        else
+            insertLines(h, h.number, lines);
         addPathsToTree(h.year, pathsOf(lines));
         tx.commit();
         return h.number;
@@ -779,15 +804,40 @@ void VoucherService::writeTreeNodes(const QString &year, const QVector<TreeNode>
     // The writer joins the caller's transaction, or runs in its own. A node
     // added or renamed meanwhile by another user is settled by the conflict
     // clause.
+    const QString name = QStringLiteral("(SELECT name FROM accountent WHERE r_year = ? AND code = %1)");
+    const QString settled = QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name "
+                                           "WHERE TreeHesabyear.name <> excluded.name "
+                                           "OR (TreeHesabyear.name IS NULL) <> (excluded.name IS NULL)");
+    const int yearNumber = year.toInt();
+    // On PostgreSQL the nodes of a long posting (the opening voucher of a
+    // year: one for each path) go by COPY into the connection's own table
+    // and over in one statement, instead of a statement every 25 nodes.
+    if (Db::isPostgres(m_db) && nodes.size() > Db::BulkWriter::batchRows(5)) {
+        TransactionGuard tx(m_db);
+        Db::exec(m_db,
+                 QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tree_staged (child VARCHAR(50), parent "
+                                "VARCHAR(50), code INTEGER) ON COMMIT DELETE ROWS"));
+        Db::exec(m_db, QStringLiteral("DELETE FROM tree_staged"));
+        {
+            Db::BulkWriter staged(m_db, QStringLiteral("tree_staged"),
+                                  {QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("code")});
+            for (const TreeNode &node : nodes)
+                staged.add({node.child, node.parent, node.code});
+            staged.finish();
+        }
+        Db::exec(m_db,
+                 QStringLiteral("INSERT INTO TreeHesabyear (r_year, child, parent, name) SELECT CAST(? AS INTEGER), "
+                                "s.child, s.parent, %1 FROM tree_staged s ")
+                         .arg(name.arg(QStringLiteral("s.code"))) +
+                     settled,
+                 {yearNumber, year});
+        tx.commit();
+        return;
+    }
     Db::BulkWriter rows(
         m_db, QStringLiteral("TreeHesabyear"),
         {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"), QStringLiteral("name")},
-        {QString(), QString(), QString(),
-         QStringLiteral("(SELECT name FROM accountent WHERE r_year = ? AND code = ?)")},
-        QStringLiteral("ON CONFLICT (r_year, child) DO UPDATE SET name = excluded.name "
-                       "WHERE TreeHesabyear.name <> excluded.name "
-                       "OR (TreeHesabyear.name IS NULL) <> (excluded.name IS NULL)"));
-    const int yearNumber = year.toInt();
+        {QString(), QString(), QString(), name.arg(QLatin1Char('?'))}, settled);
     for (const TreeNode &node : nodes)
         rows.add({yearNumber, node.child, node.parent, year, node.code});
     rows.finish();

@@ -29,6 +29,7 @@
 #include <QVariant>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 namespace Vouchers {
 
@@ -232,6 +233,12 @@ private:
     /// Copies the staged lines into the voucher `number`, each id the largest
     /// plus its place.
     void copyStagedLines(int number, qint64 largestId);
+    /// The largest row number of the voucher and the largest line id, read
+    /// under the voucher's and the ids' locks (0 where there is none).
+    std::pair<int, qint64> largestRadifAndId(const QString &year, int number) const;
+    /// The lines of a new voucher of a number already given, staged and
+    /// copied over (PostgreSQL); as insertLines where the voucher has lines.
+    void copyLines(const Head &head, const QVector<Line> &lines);
     /// Inserts lines; with `largestId` the caller holds the locks and knows
     /// the largest id (a new voucher has no lines to number after).
     QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines,

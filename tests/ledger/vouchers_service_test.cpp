@@ -231,31 +231,41 @@ TEST_F(VoucherServiceTest, PathsAlreadyInTheTreeTakeTheAccountsNameOfNow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "none");
-        Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear"));
         Db::exec(db, QStringLiteral("DELETE FROM accountent WHERE code = 12"));
         if (c.account)
             Db::exec(
                 db, QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (12, '1402', ?, '1')"),
                 {text(c.account)});
-        Db::exec(db,
-                 QStringLiteral(
-                     "INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (1402, '110200012', '1102', ?)"),
-                 {text(c.stored)});
-        s.appendVoucher(
-            head(0), {line(QStringLiteral("1102"), 0, 9, QStringLiteral("00012")), line(QStringLiteral("1101"), 9, 0)});
-        const QVariant name =
-            Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '110200012'"));
-        EXPECT_EQ(name.isNull(), c.shown == nullptr);
-        if (c.shown) {
-            EXPECT_EQ(name.toString(), QString::fromUtf8(c.shown));
+        // Alone, and among more new paths than one statement of nodes
+        // binds (PostgreSQL then writes the nodes by COPY and one statement).
+        for (const int others : {0, 30}) {
+            SCOPED_TRACE(others);
+            Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear"));
+            Db::exec(
+                db,
+                QStringLiteral(
+                    "INSERT INTO TreeHesabyear (r_year, child, parent, name) VALUES (1402, '110200012', '1102', ?)"),
+                {text(c.stored)});
+            QVector<Line> lines{line(QStringLiteral("1102"), 0, 9 + others, QStringLiteral("00012")),
+                                line(QStringLiteral("1101"), 9, 0)};
+            for (int i = 0; i < others; ++i)
+                lines << line(QStringLiteral("1102"), 1, 0, QString::number(30000 + i));
+            s.appendVoucher(head(0), lines);
+            const QVariant name =
+                Db::scalar(db, QStringLiteral("SELECT name FROM TreeHesabyear WHERE child = '110200012'"));
+            EXPECT_EQ(name.isNull(), c.shown == nullptr);
+            if (c.shown) {
+                EXPECT_EQ(name.toString(), QString::fromUtf8(c.shown));
+            }
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1 + others);
         }
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
     }
 }
 
-// A voucher longer than one statement of rows: every line as given, in
-// order, with its own number and id; a line refused midway leaves nothing of
-// the voucher.
+// A voucher longer than one statement of rows, drawn a number or given one
+// (on PostgreSQL both go by the connection's own copy of the line table):
+// every line as given, in order, with its own number and id following the
+// ids before; a line refused midway leaves nothing of the voucher.
 TEST_F(VoucherServiceTest, LongVoucherIsStoredLineForLineOrNotAtAll)
 {
     VoucherService s(db, User);
@@ -270,36 +280,48 @@ TEST_F(VoucherServiceTest, LongVoucherIsStoredLineForLineOrNotAtAll)
             l.mostNo = i % 3 == 1 ? QStringLiteral("") : QString::number(i);
         lines << l;
     }
-    const int number = s.appendVoucher(head(0), lines);
-    QSqlQuery q =
-        Db::exec(db,
-                 QStringLiteral("SELECT radif, id, moein, tafsily, bedehkar, bestankar, name, most_no FROM mas_doc "
-                                "WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
-                 {Year, number});
-    int i = 0;
-    while (q.next()) {
-        const Line &l = lines.at(i++);
-        SCOPED_TRACE(i);
-        EXPECT_EQ(q.value(0).toInt(), i);
-        EXPECT_EQ(Db::toInt64(q.value(1)), i);
-        EXPECT_EQ(q.value(2).toString().trimmed(), l.moein);
-        EXPECT_EQ(q.value(3).toString(), l.tafsily);
-        EXPECT_EQ(Money::fromDb(q.value(4)), l.debit);
-        EXPECT_EQ(Money::fromDb(q.value(5)), l.credit);
-        EXPECT_EQ(q.value(6).toString(), l.name);
-        EXPECT_EQ(q.value(7).isNull(), l.mostNo.isNull());
-        EXPECT_EQ(q.value(7).toString(), l.mostNo.toString());
+    int vouchers = 0;
+    for (const int given : {0, 40}) {
+        SCOPED_TRACE(given);
+        const int number = s.appendVoucher(head(given), lines);
+        ++vouchers;
+        if (given) {
+            EXPECT_EQ(number, given);
+        }
+        QSqlQuery q =
+            Db::exec(db,
+                     QStringLiteral("SELECT radif, id, moein, tafsily, bedehkar, bestankar, name, most_no, date_sabt "
+                                    "FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif"),
+                     {Year, number});
+        int i = 0;
+        while (q.next()) {
+            const Line &l = lines.at(i++);
+            SCOPED_TRACE(i);
+            EXPECT_EQ(q.value(0).toInt(), i);
+            EXPECT_EQ(Db::toInt64(q.value(1)), (vouchers - 1) * Count + i);
+            EXPECT_EQ(q.value(2).toString().trimmed(), l.moein);
+            EXPECT_EQ(q.value(3).toString(), l.tafsily);
+            EXPECT_EQ(Money::fromDb(q.value(4)), l.debit);
+            EXPECT_EQ(Money::fromDb(q.value(5)), l.credit);
+            EXPECT_EQ(q.value(6).toString(), l.name);
+            EXPECT_EQ(q.value(7).isNull(), l.mostNo.isNull());
+            EXPECT_EQ(q.value(7).toString(), l.mostNo.toString());
+            EXPECT_FALSE(q.value(8).isNull());
+        }
+        EXPECT_EQ(i, Count);
     }
-    EXPECT_EQ(i, Count);
 
     // The 41st line asks for the first line's number.
     const int before = count(QStringLiteral("SELECT COUNT(*) FROM mas_doc"));
     lines[40].radif = 1;
     lines[45].tafsily = QStringLiteral("00013");
-    EXPECT_THROW(s.appendVoucher(head(0), lines), DbError);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), before);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
+    for (const int given : {0, 41}) {
+        SCOPED_TRACE(given);
+        EXPECT_THROW(s.appendVoucher(head(given), lines), DbError);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), before);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), vouchers);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear")), 1);
+    }
 }
 
 // Two vouchers drawn numbers in one transaction each store only their own
