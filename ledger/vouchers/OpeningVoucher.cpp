@@ -50,27 +50,30 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
     PostgresSettings settings(db,
                               {"work_mem = '64MB'", "enable_nestloop = off", "max_parallel_workers_per_gather = 4"});
     QVector<OpeningRow> rows;
-    QSqlQuery q = Db::exec(db, sql, binds + QVariantList{year, year, year});
-    int position = 0;
-    while (q.next()) {
-        ++position;
-        const qint64 balance = Db::toInt64(q.value(2));
-        if (balance == 0)
-            continue;
-        OpeningRow r;
-        r.position = position;
-        r.moein = q.value(0).toString();
-        r.tafsily = q.value(1).toString();
-        r.name = q.value(3).toString();
-        if (!q.value(4).isNull())
-            r.name += QLatin1Char(' ') + q.value(4).toString();
-        if (balance > 0)
-            r.debit = Money::fromRaw(balance);
-        else
-            r.credit = Money::fromRaw(-balance);
-        rows << r;
+    {
+        // Tens of thousands of paths: read through the engine's own rows,
+        // not a value object per cell.
+        Db::Reader q(db, sql, binds + QVariantList{year, year, year});
+        int position = 0;
+        while (q.next()) {
+            ++position;
+            const qint64 balance = q.toInt64(2);
+            if (balance == 0)
+                continue;
+            OpeningRow r;
+            r.position = position;
+            r.moein = q.toString(0);
+            r.tafsily = q.toString(1);
+            r.name = q.toString(3);
+            if (!q.isNull(4))
+                r.name += QLatin1Char(' ') + q.toString(4);
+            if (balance > 0)
+                r.debit = Money::fromRaw(balance);
+            else
+                r.credit = Money::fromRaw(-balance);
+            rows << r;
+        }
     }
-    q.finish();
     settings.commit();
     return rows;
 }
