@@ -10,8 +10,14 @@
 #include <QSqlQuery>
 #include <QVector>
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <condition_variable>
 #include <deque>
+#include <exception>
+#include <optional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -709,6 +715,105 @@ private:
     std::vector<bool> m_printed;
 };
 
+// The ledger's rows, posted on a thread of their own while this one writes
+// the rows posted before: posting a million rows (their sums and texts)
+// costs about half as much as writing them. The rows come as their cells,
+// made by the poster (the texts' bytes stay in place until the books are
+// written); the gauges' steps come with the rows they follow and are shown
+// by this thread, which owns the windows.
+class LedgerFeed {
+public:
+    using Row = std::array<Db::Cell, 11>;
+    struct Step {
+        int gauge, done, total;
+    };
+    struct Chunk {
+        std::vector<Row> rows;
+        std::vector<Step> steps;
+    };
+
+    /// Starts posting; `post` receives where to put each row and the gauge
+    /// to record the steps in.
+    template <typename Post> explicit LedgerFeed(Post post)
+    {
+        m_thread = std::thread([this, post] {
+            try {
+                Chunk chunk;
+                chunk.rows.reserve(ChunkRows);
+                const Progress record = [&chunk](int gauge, int done, int total) {
+                    chunk.steps.push_back(Step{gauge, done, total});
+                };
+                post(record, [&](const Row &row) {
+                    chunk.rows.push_back(row);
+                    if (chunk.rows.size() == ChunkRows) {
+                        hand(std::move(chunk));
+                        chunk = Chunk();
+                        chunk.rows.reserve(ChunkRows);
+                    }
+                });
+                hand(std::move(chunk));
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_error = std::current_exception();
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+            m_changed.notify_all();
+        });
+    }
+    // Left before the end (the writing failed): the poster stops at its next
+    // chunk.
+    ~LedgerFeed()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_abandoned = true;
+            m_changed.notify_all();
+        }
+        m_thread.join();
+    }
+    LedgerFeed(const LedgerFeed &) = delete;
+    LedgerFeed &operator=(const LedgerFeed &) = delete;
+
+    /// The next chunk of rows; false when every row has been taken. Throws
+    /// what the posting threw, once the rows posted before it are taken.
+    bool next(Chunk &out)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty() || m_finished; });
+        if (m_ready.empty()) {
+            if (m_error)
+                std::rethrow_exception(m_error);
+            return false;
+        }
+        out = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_changed.notify_all();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t ChunkRows = 4096, ChunksAhead = 4;
+    struct Abandoned {};
+
+    void hand(Chunk &&chunk)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_ready.size() < ChunksAhead || m_abandoned; });
+        if (m_abandoned)
+            throw Abandoned();
+        m_ready.push_back(std::move(chunk));
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Chunk> m_ready;
+    std::exception_ptr m_error;
+    bool m_finished = false, m_abandoned = false;
+    std::thread m_thread;
+};
+
 // Empties the work tables and writes both books, the ledger as it is
 // posted (before the journal, whose rows it gives their ledger page), and
 // the pages to print; returns the ledger's rows.
@@ -719,6 +824,16 @@ int writeRows(const QSqlDatabase &db, const Request &r, const LedgerPlan &plan, 
     const auto text = [&](int id, int width) { return stored.cell(id, width); };
     const auto integer = [](int v) { return v == NoValue ? Cell() : Cell(v); };
     const auto money = [](bool set, qint64 v) { return set ? Cell(v) : Cell(); };
+    // The ledger is posted from here on, while the old rows are emptied and
+    // the rows posted are written.
+    std::optional<LedgerFeed> feed;
+    feed.emplace([&](const Progress &record, const auto &put) {
+        writeLedger(r, plan, sharh, texts, b, progress ? record : Progress(), [&](const LedgerRow &l) {
+            put(LedgerFeed::Row{Cell(), text(l.kol, 7), integer(l.roz), integer(l.mah), integer(l.daftarRoznameh),
+                                text(l.name, 100), money(l.amounts, l.bedehkar), money(l.amounts, l.bestankar),
+                                l.balance ? text(l.tashkis, 2) : Cell(), money(l.balance, l.mandeh), integer(l.page)});
+        });
+    });
     for (const char *table : {"roznameh", "daftar_kol", "pageOfdaftar"})
         Db::exec(db,
                  (Db::isPostgres(db) ? QStringLiteral("TRUNCATE TABLE %1") : QStringLiteral("DELETE FROM %1"))
@@ -732,11 +847,16 @@ int writeRows(const QSqlDatabase &db, const Request &r, const LedgerPlan &plan, 
                           QStringLiteral("page")});
         w.keepCopyOpen();
         int seq = 0;
-        writeLedger(r, plan, sharh, texts, b, progress, [&](const LedgerRow &l) {
-            w.addCells({++seq, text(l.kol, 7), integer(l.roz), integer(l.mah), integer(l.daftarRoznameh),
-                        text(l.name, 100), money(l.amounts, l.bedehkar), money(l.amounts, l.bestankar),
-                        l.balance ? text(l.tashkis, 2) : Cell(), money(l.balance, l.mandeh), integer(l.page)});
-        });
+        LedgerFeed::Chunk chunk;
+        while (feed->next(chunk)) {
+            for (LedgerFeed::Row &row : chunk.rows) {
+                row[0] = Cell(++seq);
+                w.addCells(row.data(), qsizetype(row.size()));
+            }
+            for (const LedgerFeed::Step &s : chunk.steps)
+                progress(s.gauge, s.done, s.total);
+        }
+        feed.reset(); // the poster is done: the journal's rows have their ledger pages
         w.finish();
         ledgerRows = seq;
     }

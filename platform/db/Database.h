@@ -215,6 +215,8 @@ public:
     /// w.addCells({n, text, Cell()}): on SQLite and by COPY each value goes
     /// as it is, with no QVariant made or read.
     void addCells(std::initializer_list<Cell> row) { addCells(row.begin(), qsizetype(row.size())); }
+    /// The same for `size` cells kept elsewhere.
+    void addCells(const Cell *row, qsizetype size);
     /// The caller runs no other statement on this connection until
     /// finish(): on PostgreSQL the COPY of the rows then stays open from the
     /// first batch to finish(), and the server stores each batch while the
@@ -229,7 +231,6 @@ public:
 
 private:
     void add(const QVariant *row, qsizetype size);
-    void addCells(const Cell *row, qsizetype size);
     void checkRowSize(qsizetype size) const;
     void flush();
     void endOpenCopy();

@@ -10,6 +10,8 @@
 #include "TestDatabase.h"
 
 #include <atomic>
+#include <stdexcept>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace LegalBooks;
@@ -428,4 +430,69 @@ TEST_F(LegalBooksTest, DescriptionsAreStoredAsWritten)
     calculateRozname(db, request(Granularity::Lines, 26, 26));
     EXPECT_EQ(journal(db).at(3).name, odd);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM daftar_kol WHERE name = ?"), {odd}).toInt(), 2);
+}
+
+// A ledger of thousands of rows is posted on a thread of its own while the
+// rows posted before are written: every row is stored, in order, each
+// account's balance runs to its sum, and the gauges move on the caller's
+// thread only. A preparation stopped part-way through the ledger leaves the
+// books as they were.
+TEST_F(LegalBooksTest, ALongLedgerIsStoredWholeAndInOrderOrNotAtAll)
+{
+    const QString y = SmallYear::Year, date = QStringLiteral("1403/09/01"), none = QStringLiteral("00000");
+    {
+        TransactionGuard tx(db);
+        for (int n = 11; n <= 1010; ++n) {
+            SmallYear::addHead(db, y, n, date, 4, 0);
+            SmallYear::addLine(db, y, n, 1, date, 4, 0, QStringLiteral("1101"), none, n, 0);
+            SmallYear::addLine(db, y, n, 2, date, 4, 0, QStringLiteral("4101"), none, 0, n);
+        }
+        tx.commit();
+    }
+    const std::thread::id caller = std::this_thread::get_id();
+    bool otherThread = false;
+    int accountsDone = 0, accountsTotal = -1;
+    const Outcome o = calculateRozname(db, request(Granularity::Lines, 26, 4), [&](int gauge, int done, int total) {
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+        if (gauge == 1) {
+            accountsDone = done;
+            accountsTotal = total;
+        }
+    });
+    EXPECT_FALSE(otherThread);
+    EXPECT_EQ(accountsDone, accountsTotal); // the last steps are the ledger's accounts
+    const QVariantList seq = Db::rowCached(db, QStringLiteral("SELECT MIN(seq), MAX(seq), COUNT(*) FROM daftar_kol"));
+    ASSERT_EQ(seq.size(), 3);
+    EXPECT_EQ(seq[0].toInt(), 1);
+    EXPECT_EQ(seq[1].toInt(), o.ledgerRows);
+    EXPECT_EQ(seq[2].toInt(), o.ledgerRows);
+    QHash<QString, qint64> balance;
+    int postings = 0;
+    for (const StoredRow &r : ledger(db))
+        if (!r.roz.isNull()) {
+            ++postings;
+            qint64 &b = balance[r.kol];
+            b += r.debit - r.credit;
+            ASSERT_EQ(r.mandeh, b < 0 ? -b : b) << qPrintable(r.kol);
+        }
+    EXPECT_EQ(postings, 20 + 2 * 1000);
+    EXPECT_GT(o.ledgerRows, 4096); // more than one batch of rows handed over
+    // Each account's last balance is the sum of its lines in the journal.
+    QHash<QString, qint64> journalSums;
+    for (const StoredRow &r : journal(db))
+        if (!r.kol.isEmpty())
+            journalSums[r.kol] += r.debit - r.credit;
+    EXPECT_EQ(balance, journalSums);
+
+    const QVector<StoredRow> journalBefore = journal(db);
+    const int ledgerBefore = o.ledgerRows;
+    int steps = 0;
+    EXPECT_THROW(calculateRozname(db, request(Granularity::General, 26, 5),
+                                  [&](int gauge, int, int) {
+                                      if (gauge == 2 && ++steps == 50)
+                                          throw std::runtime_error("stopped");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(journal(db).size(), journalBefore.size());
+    EXPECT_EQ(ledger(db).size(), ledgerBefore);
 }
