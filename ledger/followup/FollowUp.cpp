@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
+#include "inquiry/YearPieces.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherService.h"
@@ -98,9 +99,26 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     // Every candidate with its sums and last movements above the issued
     // state: grouped by account path in the order of the covering index (no
     // sort of the lines), the paths of one detail account then added up.
-    QVariantList binds{year};
-    for (const QString &m : moeins)
-        binds << m;
+    // PostgreSQL reads the subsidiary accounts in pieces of about as many
+    // accounts each, joined by UNION ALL, side by side, a piece a process
+    // (one process read the paths of 1,400 accounts over a year of 1,000,000
+    // lines in 0.4 to 0.7 s, four in 0.3 s).
+    const qsizetype pieces = Db::isPostgres(db) ? std::min<qsizetype>(YearPieces::PostgresPieces, moeins.size()) : 1;
+    QStringList statements;
+    QVariantList binds;
+    for (qsizetype i = 0; i < pieces; ++i) {
+        const qsizetype from = moeins.size() * i / pieces, to = moeins.size() * (i + 1) / pieces;
+        binds << year;
+        for (qsizetype k = from; k < to; ++k)
+            binds << moeins.at(k);
+        statements << QStringLiteral("SELECT tafsily, %1, %2, "
+                                     "MAX(CASE WHEN state_group > 0 AND bedehkar > 0 THEN r_date END), "
+                                     "MAX(CASE WHEN state_group > 0 AND bestankar > 0 THEN r_date END) "
+                                     "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
+                          .arg(Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bedehkar ELSE 0 END")),
+                               Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bestankar ELSE 0 END")),
+                               placeholders(int(to - from)));
+    }
     // The paths' rows (tens of thousands) are read value by value, and the
     // candidates kept in the order they come, then put in code order.
     struct Candidate {
@@ -110,15 +128,8 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
     QHash<QString, qsizetype> place; // code -> index in byCode
     std::vector<std::pair<QString, Candidate>> byCode;
     {
-        Db::Reader q(db,
-                     QStringLiteral("SELECT tafsily, %1, %2, "
-                                    "MAX(CASE WHEN state_group > 0 AND bedehkar > 0 THEN r_date END), "
-                                    "MAX(CASE WHEN state_group > 0 AND bestankar > 0 THEN r_date END) "
-                                    "FROM mas_doc WHERE r_year = ? AND moein IN (%3) GROUP BY moein, tafsily")
-                         .arg(Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bedehkar ELSE 0 END")),
-                              Db::sumMoney(QStringLiteral("CASE WHEN state_group > 0 THEN bestankar ELSE 0 END")),
-                              placeholders(int(moeins.size()))),
-                     binds);
+        PostgresSettings settings(db, {"jit = off", "work_mem = '64MB'", "max_parallel_workers_per_gather = 4"});
+        Db::Reader q(db, statements.join(QStringLiteral(" UNION ALL ")), binds);
         while (q.next()) {
             const QString code = q.toString(0);
             if (!names.contains(code))
@@ -134,6 +145,7 @@ QVector<Row> prepare(const QSqlDatabase &db, const QString &year, const QString 
             c.datebed = qMax(c.datebed, q.toString(3));
             c.datebes = qMax(c.datebes, q.toString(4));
         }
+        settings.commit();
     }
     std::sort(byCode.begin(), byCode.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
