@@ -15,8 +15,8 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>

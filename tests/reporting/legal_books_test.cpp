@@ -478,13 +478,13 @@ TEST_F(LegalBooksTest, ALongLedgerIsStoredWholeAndInOrderOrNotAtAll)
     EXPECT_EQ(postings, 20 + 2 * 1000);
     EXPECT_GT(o.ledgerRows, 4096); // more than one batch of rows handed over
     // Each account's last balance is the sum of its lines in the journal.
+    const QVector<StoredRow> journalBefore = journal(db);
     QHash<QString, qint64> journalSums;
-    for (const StoredRow &r : journal(db))
+    for (const StoredRow &r : journalBefore)
         if (!r.kol.isEmpty())
             journalSums[r.kol] += r.debit - r.credit;
     EXPECT_EQ(balance, journalSums);
 
-    const QVector<StoredRow> journalBefore = journal(db);
     const int ledgerBefore = o.ledgerRows;
     int steps = 0;
     EXPECT_THROW(calculateRozname(db, request(Granularity::General, 26, 5),
