@@ -1,7 +1,7 @@
 // Benchmark of the turnover summary, the legal books and the balance
 // correction on the generated year of bench_reports (100,000 vouchers,
 // 1,000,000 lines, 2,000 subsidiary and 20,000 detail accounts). Prints each
-// figure, its bound and the ratio between them.
+// figure (the median of its runs), its bound and the ratio between them.
 //
 //   bench_books                        SQLite file /tmp/lodrin_bench.db
 //   bench_books --sqlite FILE          another SQLite file
@@ -9,33 +9,21 @@
 //                                      server of PGHOST, PGPORT and PGUSER
 //
 //   --only summary|books|correction    that figure only (with the bare sum)
+//   --runs N                           runs of each figure (3)
 //
 // The year is made by bench_reports; run it first on the same database.
 
 #include "BalanceCorrection.h"
+#include "BenchSupport.h"
 #include "LegalBooks.h"
 #include "TurnoverSummary.h"
-#include "db/DataLink.h"
-#include "db/Database.h"
-#include "db/Migrator.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <cstdio>
-#include <functional>
+#include <list>
 
 namespace {
 
 const QString Year = QStringLiteral("1403");
-
-double timed(const std::function<void()> &run)
-{
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e9;
-}
 
 int over = 0; // figures above their bound
 
@@ -53,46 +41,36 @@ void figure(const char *name, double seconds, double bound, const QString &note)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    bool postgres = false;
-    QString file = QStringLiteral("/tmp/lodrin_bench.db");
+    Bench::Options o;
     QString only;
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--postgres"))
-            postgres = true;
-        else if (args[i] == QLatin1String("--sqlite") && i + 1 < args.size())
-            file = args[++i];
-        else if (args[i] == QLatin1String("--only") && i + 1 < args.size())
-            only = args[++i];
-        else {
-            std::printf("usage: bench_books [--sqlite FILE | --postgres] [--only summary|books|correction]\n");
-            return 2;
-        }
-    }
+    const auto onlyArgument = [&](const QStringList &args, int &i) {
+        if (args[i] != QLatin1String("--only") || i + 1 >= args.size())
+            return false;
+        only = args[++i];
+        return true;
+    };
+    if (!Bench::parseArguments(app.arguments(), o,
+                               "usage: bench_books [--sqlite FILE | --postgres] [--only summary|books|correction] "
+                               "[--runs N]",
+                               true, onlyArgument))
+        return 2;
+    const bool postgres = o.postgres;
     try {
-        DataLink link = DataLink::sqlite(file);
-        if (postgres) {
-            const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("127.0.0.1"));
-            const int port = qEnvironmentVariableIntValue("PGPORT") > 0 ? qEnvironmentVariableIntValue("PGPORT") : 5432;
-            const QString user = qEnvironmentVariable("PGUSER", QStringLiteral("postgres"));
-            link = DataLink::postgres(host, port, QStringLiteral("lodrin_bench"), user);
-        }
-        QSqlDatabase db = Db::open(link, QStringLiteral("bench"));
-        Migrator::apply(db);
+        QSqlDatabase db = Bench::open(o);
         const int lines = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt();
         if (lines < 1000000) {
             std::printf("the year is not there: run bench_reports on this database first\n");
             return 2;
         }
-        std::printf("database: %s, %d lines\n",
-                    postgres ? "PostgreSQL (lodrin_bench)" : qPrintable(QStringLiteral("SQLite ") + file), lines);
+        std::printf("database: %s, %d lines; each figure the median of %d runs\n", qPrintable(Bench::where(o)), lines,
+                    o.runs);
         const QString start = QStringLiteral("1403/01/01");
         const QString end =
             Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();
 
         // The engine's bare grouped sum over the year's lines, timed in the
         // same run: what one reading of the year costs on this machine now.
-        const double bare = timed([&] {
+        const double bare = Bench::timed([&] {
             QSqlQuery q =
                 Db::exec(db,
                          QStringLiteral("SELECT moein, SUM(bedehkar), SUM(bestankar) FROM mas_doc WHERE r_year = ? "
@@ -106,12 +84,13 @@ int main(int argc, char **argv)
 
         const auto wanted = [&](const char *figure) { return only.isEmpty() || only == QLatin1String(figure); };
         if (wanted("summary")) {
-            TurnoverSummary::Result summary;
-            const double s = timed([&] { TurnoverSummary::compute(db, Year, start, end, summary); });
+            std::list<TurnoverSummary::Result> results; // each run's, let go after the timing
+            const double s = Bench::medianOf(
+                o.runs, [&] { TurnoverSummary::compute(db, Year, start, end, results.emplace_back()); });
             figure("turnover summary, whole year", s, 1.0,
                    QStringLiteral("%1 rows, %2 vouchers listed")
-                       .arg(summary.summary.rowCount())
-                       .arg(summary.list.rowCount()));
+                       .arg(results.back().summary.rowCount())
+                       .arg(results.back().list.rowCount()));
         }
 
         for (const auto &[g, name, bound] :
@@ -125,21 +104,22 @@ int main(int argc, char **argv)
             r.fromDate = QStringLiteral("1403/12/01"); // the last month is printed
             r.toDate = end;
             r.settings.granularity = g;
-            LegalBooks::Print print;
-            LegalBooks::Outcome o;
-            const double t = timed([&] { o = LegalBooks::calculateRozname(db, r, {}, {}, &print); });
+            LegalBooks::Outcome books;
+            std::list<LegalBooks::Print> prints; // each run's, let go after the timing
+            const double t = Bench::medianOf(
+                o.runs, [&] { books = LegalBooks::calculateRozname(db, r, {}, {}, &prints.emplace_back()); });
             figure(name, t, bound,
                    QStringLiteral("%1 rows written (%2 journal, %3 ledger), %4 journal pages, %5 rows printed")
-                       .arg(o.journalRows + o.ledgerRows)
-                       .arg(o.journalRows)
-                       .arg(o.ledgerRows)
-                       .arg(o.journalPages)
-                       .arg(print.rows.rowCount()));
+                       .arg(books.journalRows + books.ledgerRows)
+                       .arg(books.journalRows)
+                       .arg(books.ledgerRows)
+                       .arg(books.journalPages)
+                       .arg(prints.back().rows.rowCount()));
         }
 
         if (wanted("correction")) {
             BalanceCorrection::Outcome c;
-            const double t = timed([&] { c = BalanceCorrection::run(db, Year); });
+            const double t = Bench::medianOf(o.runs, [&] { c = BalanceCorrection::run(db, Year); });
             figure("balance correction, types agreeing", t, postgres ? 6.0 : 3.0,
                    QStringLiteral("%1 nodes, %2 lines retyped").arg(c.nodes).arg(c.linesRetyped));
         }
