@@ -1,12 +1,14 @@
 // Benchmark of the opening voucher, the bulk confirmation and the
 // detail-account inquiry on the year bench_reports generates (100,000
 // vouchers, 1,000,000 lines). Prints each figure, its bound and the ratio;
-// exits non-zero when a figure is over its bound.
+// exits non-zero when a figure is over its bound. The two lists are the
+// median of their runs; the writes, which change the year, are timed once.
 //
 //   bench_merge                      SQLite file /tmp/lodrin_bench.db
 //   bench_merge --sqlite FILE        another SQLite file
 //   bench_merge --postgres           PostgreSQL database lodrin_bench on the
 //                                    server of PGHOST, PGPORT and PGUSER
+//   --runs N                         runs of each list (3)
 //
 // Run bench_reports on the same database first: it makes the year. This
 // program changes the year for its runs (every general account permanent,
@@ -22,6 +24,7 @@
 #include <QSqlQuery>
 #include <cstdio>
 #include <functional>
+#include <list>
 
 namespace {
 
@@ -68,7 +71,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options o;
-    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_merge [--sqlite FILE | --postgres]", false))
+    if (!Bench::parseArguments(app.arguments(), o, "usage: bench_merge [--sqlite FILE | --postgres] [--runs N]"))
         return 2;
     const bool postgres = o.postgres;
     try {
@@ -129,8 +132,10 @@ int main(int argc, char **argv)
         std::printf("%-44s %7.3f s  (for scale: a machine at rest reads it in about %.1f s)\n",
                     "bare grouped sum of the year", bare, postgres ? 0.13 : 0.2);
 
-        QVector<Vouchers::OpeningRow> rows;
-        const double list = Bench::timed([&] { rows = Vouchers::openingRows(db, Year); });
+        std::list<QVector<Vouchers::OpeningRow>> lists; // each run's, let go after the timing
+        const double list = Bench::medianOf(o.runs, [&] { lists.push_back(Vouchers::openingRows(db, Year)); });
+        const QVector<Vouchers::OpeningRow> rows = lists.back();
+        lists.clear();
         report("opening voucher: list", list, 1.0, QStringLiteral("%1 pairs").arg(rows.size()));
         const double write = Bench::timed([&] {
             Vouchers::createOpeningVoucher(
@@ -147,8 +152,10 @@ int main(int argc, char **argv)
         const double confirm = Bench::timed([&] { Vouchers::confirmAllTemporary(db, Year); });
         report("bulk confirmation", confirm, postgres ? 6.0 : 3.0,
                QStringLiteral("%1 temporary vouchers").arg(temporary));
-        QVector<DetailInquiry::MoeinRow> moeins;
-        const double inquiry = Bench::timed([&] { moeins = DetailInquiry::moeinsOfDetail(db, Year, 10020); });
+        std::list<QVector<DetailInquiry::MoeinRow>> inquiries;
+        const double inquiry =
+            Bench::medianOf(o.runs, [&] { inquiries.push_back(DetailInquiry::moeinsOfDetail(db, Year, 10020)); });
+        const QVector<DetailInquiry::MoeinRow> &moeins = inquiries.back();
         report("detail-account inquiry: list", inquiry, 0.3,
                QStringLiteral("%1 subsidiary accounts").arg(moeins.size()));
         restore(db);
