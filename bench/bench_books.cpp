@@ -56,14 +56,10 @@ int main(int argc, char **argv)
         return 2;
     const bool postgres = o.postgres;
     try {
-        QSqlDatabase db = Bench::open(o);
-        const int lines = Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = '1403'")).toInt();
-        if (lines < 1000000) {
-            std::printf("the year is not there: run bench_reports on this database first\n");
+        QSqlDatabase db;
+        if (!Bench::openGeneratedYear(o, db))
             return 2;
-        }
-        std::printf("database: %s, %d lines; each figure the median of %d runs\n", qPrintable(Bench::where(o)), lines,
-                    o.runs);
+        std::printf("each figure the median of %d runs\n", o.runs);
         const QString start = QStringLiteral("1403/01/01");
         const QString end =
             Db::scalar(db, QStringLiteral("SELECT end_date FROM r_year WHERE r_year = 1403")).toString();

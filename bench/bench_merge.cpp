@@ -75,12 +75,9 @@ int main(int argc, char **argv)
         return 2;
     const bool postgres = o.postgres;
     try {
-        QSqlDatabase db = Bench::open(o);
-        std::printf("database: %s\n", qPrintable(Bench::where(o)));
-        if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ?"), {Year}).toInt() < 1000000) {
-            std::printf("the year is missing: run bench_reports on this database first\n");
+        QSqlDatabase db;
+        if (!Bench::openGeneratedYear(o, db))
             return 1;
-        }
         restore(db); // a run cut short leaves its changes
         {
             TransactionGuard tx(db);
