@@ -49,8 +49,6 @@ Money quotient(Money amount, Quantity quantity, bool wholeRials = false)
     return Money::fromRaw(static_cast<qint64>((amount.raw() < 0) != quantity.isNegative() ? -r : r));
 }
 
-qint64 accountOf(const QVariant &v) { return v.isNull() ? 0 : Db::toInt64(v); }
-
 QString detailText(const QVariant &v)
 {
     const QString t = v.toString().trimmed();
@@ -65,30 +63,37 @@ QString detailText(const QVariant &v)
 QVector<StockLine> linesToValue(const QSqlDatabase &db, const QString &year, int warehouse, const QString &date)
 {
     QVector<StockLine> lines;
-    QSqlQuery q =
-        Db::exec(db,
+    // Read without the driver's values (a year holds hundreds of thousands
+    // of lines), each cell converted as Quantity::fromDb and Money::fromDb
+    // would convert the driver's value.
+    Db::Reader q(db,
                  QStringLiteral("SELECT type, sanad_no, radif, r_date, code, sharh, tedad, mablaghG, moein, "
                                 "moeinbes, tafsilkala FROM inout WHERE r_year = ? AND anbar = ? AND flag < 3 "
                                 "AND r_date <= ? AND type NOT IN (SELECT code FROM inout_setting WHERE "
                                 "anbar = ? AND coefficient = 0) ORDER BY code, r_date, type, sanad_no, radif"),
                  {year, warehouse, date, warehouse});
-    // PostgreSQL gives the row count up front: the list is not moved as it
-    // grows.
-    if (q.size() > 0)
-        lines.reserve(q.size());
+    // The year's few hundred dates are kept once and shared by the lines.
+    QHash<QByteArray, QString> dates;
     while (q.next()) {
         StockLine l;
-        l.type = q.value(0).toInt();
-        l.number = q.value(1).toInt();
-        l.radif = q.value(2).toInt();
-        l.date = q.value(3).toString();
-        l.code = Db::toInt64(q.value(4));
-        l.description = q.value(5).toString();
-        l.quantity = Quantity::fromDb(q.value(6));
-        l.amount = Money::fromDb(q.value(7));
-        l.debit = accountOf(q.value(8));
-        l.credit = accountOf(q.value(9));
-        l.itemDetail = q.value(10).isNull() ? QString() : q.value(10).toString().trimmed();
+        l.type = q.toInt(0);
+        l.number = q.toInt(1);
+        l.radif = q.toInt(2);
+        const QByteArrayView day = q.utf8(3);
+        if (!day.isNull()) {
+            auto it = dates.constFind(QByteArray::fromRawData(day.data(), day.size()));
+            if (it == dates.cend())
+                it = dates.insert(day.toByteArray(), QString::fromUtf8(day));
+            l.date = *it;
+        }
+        l.code = q.toInt64(4);
+        l.description = q.toString(5);
+        if (!q.isNull(6))
+            l.quantity = Quantity::fromDouble(q.toDouble(6));
+        l.amount = Money::fromDb(q.integerValue(7));
+        l.debit = q.toInt64(8);
+        l.credit = q.toInt64(9);
+        l.itemDetail = q.isNull(10) ? QString() : q.toString(10).trimmed();
         lines.append(std::move(l));
     }
     return lines;
@@ -289,10 +294,14 @@ Counters Run::check(const QString &d)
     {
         QSqlQuery q =
             Db::exec(m_db,
-                     QStringLiteral("SELECT code, name FROM kala WHERE r_year = ? AND anbar = ? AND fqty <> 0 "
-                                    "AND COALESCE(famt, 0) = 0 AND code IN (SELECT DISTINCT code FROM inout "
-                                    "WHERE anbar = ? AND r_year = ? AND r_date <= ? AND flag < 3) ORDER BY code"),
-                     {m_year, m_warehouse, m_warehouse, m_year, d});
+                     // Each item with a quantity and no amount is looked up
+                     // among its own lines (by the item-date index), not
+                     // the year's lines gathered first.
+                     QStringLiteral("SELECT code, name FROM kala k WHERE r_year = ? AND anbar = ? AND fqty <> 0 "
+                                    "AND COALESCE(famt, 0) = 0 AND EXISTS (SELECT 1 FROM inout i WHERE "
+                                    "i.r_year = ? AND i.anbar = ? AND i.code = k.code AND i.r_date <= ? AND "
+                                    "i.flag < 3) ORDER BY code"),
+                     {m_year, m_warehouse, m_year, m_warehouse, d});
         while (q.next()) {
             ++m_counters.noOpening;
             errorRows.append({m_warehouse, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -1275,6 +1276,37 @@ qint64 Reader::toInt64(int column) const
     if (ec == std::errc() && at == end)
         return n;
     return Db::toInt64(QString::fromLatin1(text, end - text)); // numeric, or beyond 64 bits
+}
+
+double Reader::toDouble(int column) const
+{
+    if (m_stmt) {
+        switch (sqlite3_column_type(m_stmt, column)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_stmt, column);
+        default:
+            return toString(column).toDouble();
+        }
+    }
+    if (PQgetisnull(m_row, 0, column))
+        return 0;
+    // The server's shortest text of the value reads back as that value;
+    // infinities and NaN are spelt out.
+    const QByteArrayView text = utf8(column);
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (ok)
+        return d;
+    if (text == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    return 0;
 }
 
 QString Reader::toString(int column) const

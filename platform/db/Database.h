@@ -287,6 +287,9 @@ public:
     /// the action as toInt64() does.
     qint64 toInt64(int column) const;
     int toInt(int column) const { return int(toInt64(column)); }
+    /// A floating-point column as the driver's value would convert it; NULL
+    /// reads 0.
+    double toDouble(int column) const;
     /// A column as text; NULL reads a null QString.
     QString toString(int column) const;
     /// A text column's UTF-8 bytes as the engine holds them, without a

@@ -199,6 +199,33 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
     }
 }
 
+// A floating-point column read by the reader gives the double the driver's
+// value gives, for fractions that have no exact binary form too.
+TEST_F(BulkWriterTest, ReaderGivesTheDriversDoubles)
+{
+    const double quantities[] = {0.1, 2.5, -1234.567, 1e-9, 123456789012.345, 0, 7, 1.0 / 3};
+    int n = 0;
+    for (const double d : quantities)
+        Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, qty, flag) VALUES (?, 0, ?, '1')"), {++n, d});
+    Db::exec(db, QStringLiteral("INSERT INTO zz_rows (n, amount, flag) VALUES (?, 0, '1')"), {++n});
+    QVariantList driver; // the driver's values, read first: one statement's rows at a time
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT qty FROM zz_rows ORDER BY n"));
+    while (q.next())
+        driver << q.value(0);
+    ASSERT_EQ(driver.size(), n);
+    Db::Reader r(db, QStringLiteral("SELECT qty FROM zz_rows ORDER BY n"));
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.isNull(0), driver[i].isNull());
+        EXPECT_EQ(r.toDouble(0), driver[i].toDouble());
+        if (i < int(std::size(quantities))) {
+            EXPECT_EQ(r.toDouble(0), quantities[i]);
+        }
+    }
+    EXPECT_FALSE(r.next());
+}
+
 // The reader: a sum the server returns as a decimal, a reader left before
 // its last row, one started while another query's rows are read, and a
 // statement the engine refuses. The connection serves the next statement.
