@@ -300,22 +300,21 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
         : QStringLiteral("SELECT column1 AS fc, column2 AS fn, column3 AS fw, column4 AS fo FROM (VALUES %1) v")
               .arg(values.join(QLatin1String(", ")));
 
+    // A column a sender: what each receiver got from it. What a centre
+    // sends itself is left out once, by the grouped reading's condition,
+    // not tested again in every column.
     QStringList senderCols;
     QStringList pivot;
     QVariantList pivotBinds;
     for (const QString &s : senders) {
         if (!isCode(s))
             continue; // a centre code is digits; anything else cannot be a column
-        pivot << QStringLiteral("CAST(SUM(CASE WHEN markaz_hazineh_ersal_konandeh = ? AND markaz_hazineh <> "
-                                "markaz_hazineh_ersal_konandeh THEN %1 END) AS BIGINT) AS \"s%2\"")
+        pivot << QStringLiteral("CAST(SUM(%1) FILTER (WHERE markaz_hazineh_ersal_konandeh = ?) AS BIGINT) AS \"s%2\"")
                      .arg(roundedSql(QStringLiteral("mablag")), s);
         pivotBinds << s;
         senderCols << cell(QStringLiteral("s.\"s%1\"").arg(s)) + QStringLiteral(" AS \"%1\"").arg(s);
     }
-    pivot << QStringLiteral(
-                 "CAST(SUM(CASE WHEN markaz_hazineh <> markaz_hazineh_ersal_konandeh THEN %1 END) AS BIGINT) "
-                 "AS total")
-                 .arg(roundedSql(QStringLiteral("mablag")));
+    pivot << QStringLiteral("CAST(SUM(%1) AS BIGINT) AS total").arg(roundedSql(QStringLiteral("mablag")));
 
     QStringList cols;
     QString wagesCol, overheadCol, totalCol;
@@ -351,7 +350,8 @@ void openTable(DataSet &table, const QSqlDatabase &db, const QString &year, cons
     const QString sql =
         QStringLiteral("SELECT %1 FROM j1 c LEFT JOIN (%2) f ON f.fc = c.markaz_hazineh "
                        "LEFT JOIN mabnaye_tashim b ON b.code = c.type_tashim "
-                       "LEFT JOIN (SELECT markaz_hazineh AS rc, %3 FROM %4 WHERE r_year = ? GROUP BY markaz_hazineh) s "
+                       "LEFT JOIN (SELECT markaz_hazineh AS rc, %3 FROM %4 WHERE r_year = ? AND markaz_hazineh <> "
+                       "markaz_hazineh_ersal_konandeh GROUP BY markaz_hazineh) s "
                        "ON s.rc = c.markaz_hazineh WHERE c.r_year = ? ORDER BY %5, c.markaz_hazineh")
             .arg(cols.join(QLatin1String(", ")), fixed, pivot.join(QLatin1String(", ")), source,
                  orderByPriority(QStringLiteral("c")));
@@ -466,12 +466,17 @@ void updateFormulation(const QSqlDatabase &db, const QString &year, const QStrin
 }
 
 struct RunGuard {
-    explicit RunGuard(const QSqlDatabase &db, const QString &year) : tx(db)
+    explicit RunGuard(const QSqlDatabase &db, const QString &year)
+        : tx(db),
+          // PostgreSQL: a run's readings are of a few thousand rows each,
+          // which one process reads sooner than it starts parallel workers.
+          serial(db, {"max_parallel_workers_per_gather = 0"})
     {
         // one run of a year at a time, whatever the workstation
         tx.lockNumbering(QStringLiteral("allocation/") + year);
     }
     TransactionGuard tx;
+    PostgresSettings serial;
 };
 
 std::function<void(int)> reporter(const Progress &progress, int total)
