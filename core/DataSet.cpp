@@ -37,6 +37,7 @@ void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantLis
     m_db = db;
     m_sql = sql;
     m_binds = binds;
+    m_read.clear();
     try {
         QSqlQuery q = Db::exec(db, sql, binds);
         m_header = q.record();
@@ -52,6 +53,58 @@ void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantLis
         while (q.next()) {
             for (int c = 0; c < selected; ++c)
                 m_values.append(q.value(c));
+            m_values.append(calculated);
+            ++m_rowCount;
+        }
+    } catch (...) {
+        clearRows();
+        m_header = QSqlRecord();
+        endResetModel();
+        throw;
+    }
+    m_open = true;
+    if (m_rowCount > 0)
+        m_cursor = 0;
+    calculate();
+    endResetModel();
+    emit opened();
+}
+
+void DataSet::openRead(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                       const QList<Column> &columns)
+{
+    beginResetModel();
+    clearRows();
+    m_open = false;
+    m_cursor = -1;
+    m_db = db;
+    m_sql = sql;
+    m_binds = binds;
+    m_read = columns;
+    try {
+        Db::Reader q(db, sql, binds);
+        m_header = QSqlRecord();
+        for (const Column &c : columns)
+            m_header.append(QSqlField(c.name, QMetaType(c.text ? QMetaType::QString : QMetaType::LongLong)));
+        const int selected = int(columns.size());
+        for (const QString &f : m_calcFields)
+            if (m_header.indexOf(f) < 0)
+                m_header.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
+        const int width = m_header.count();
+        QVariantList calculated;
+        for (int c = selected; c < width; ++c)
+            calculated << m_header.value(c);
+        // NULL as the engine's driver gives it: SQLite's a null text
+        // whatever the column, PostgreSQL's a null of the column's kind.
+        const QVariant nullInteger =
+            Db::isPostgres(db) ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<QString>());
+        while (q.next()) {
+            for (int c = 0; c < selected; ++c) {
+                if (columns.at(c).text)
+                    m_values.append(q.textValue(c));
+                else
+                    m_values.append(q.isNull(c) ? nullInteger : QVariant(qlonglong(q.toInt64(c))));
+            }
             m_values.append(calculated);
             ++m_rowCount;
         }
@@ -86,7 +139,10 @@ void DataSet::refresh()
     if (!m_open)
         return;
     const int keep = m_cursor;
-    open(m_db, m_sql, m_binds);
+    if (m_read.isEmpty())
+        open(m_db, m_sql, m_binds);
+    else
+        openRead(m_db, m_sql, m_binds, QList<Column>(m_read));
     if (keep >= 0 && keep < m_rowCount)
         m_cursor = keep;
 }

@@ -34,6 +34,17 @@ public:
 
     /// Runs the statement and loads every row. Throws DbError.
     void open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+    /// A column of openRead(): its name and whether it holds text (else an
+    /// integer).
+    struct Column {
+        QString name;
+        bool text = false;
+    };
+    /// The same for sets of tens of thousands of rows, read through the
+    /// engine's own rows instead of the driver's values: the statement
+    /// selects `columns` in their order, and each cell holds a QString or a
+    /// qlonglong (NULL the null the engine's driver gives).
+    void openRead(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, const QList<Column> &columns);
     /// Runs the statement it was last opened with again, keeping the cursor row.
     void refresh();
     void close();
@@ -85,6 +96,7 @@ private:
     QSqlDatabase m_db;
     QString m_sql;
     QVariantList m_binds;
+    QList<Column> m_read; // the columns of openRead(); empty after open()
     bool m_open = false;
     // The rows' values one after another, columnCount() a row: a record a
     // row would cost an allocation of every field's copy per row.

@@ -83,13 +83,21 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     QVariantList binds{year};
     const QString where = condition(f, binds, extra);
     q.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-    q.open(db,
-           QStringLiteral(
-               "SELECT d.sanad_no, d.radif, d.r_date, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
-               "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
-               "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
-               where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
-           QVariantList{year} + binds);
+    // Read through the engine's own rows: the driver's values of a busy
+    // account's tens of thousands of lines cost as much as the reading.
+    const auto text = [](const char *name) { return DataSet::Column{QLatin1String(name), true}; };
+    const auto integer = [](const char *name) { return DataSet::Column{QLatin1String(name), false}; };
+    q.openRead(
+        db,
+        QStringLiteral(
+            "SELECT d.sanad_no, d.radif, d.r_date, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
+            "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
+            "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
+            where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
+        QVariantList{year} + binds,
+        {integer("sanad_no"), integer("radif"), text("r_date"), text("tafsily"), text("name"), integer("bedehkar"),
+         integer("bestankar"), text("most_no"), integer("kind"), text("sarresid"), text("sharhsanad"),
+         text("sharhtafsily")});
     const int cDetail = q.fieldIndex(QStringLiteral("tafsily")),
               cDetailName = q.fieldIndex(QStringLiteral("sharhtafsily")),
               cVoucherText = q.fieldIndex(QStringLiteral("sharhsanad"));

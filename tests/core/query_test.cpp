@@ -108,3 +108,38 @@ TEST_F(QueryLogTest, LocateNeverTakesATextForTheNumberItReadsAs)
     EXPECT_EQ(ds.find(QStringLiteral("code"), 2), 1);
     EXPECT_EQ(ds.find(QStringLiteral("code"), QStringLiteral("3")), 2);
 }
+
+// A set read through the engine's own rows holds what the driver's values
+// read: the same texts and numbers, NULL as null, money grouped alike, and a
+// refresh reads it the same way again.
+TEST_F(QueryLogTest, ReadRowsHoldWhatTheDriversValuesHold)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO zz_acc VALUES (4, NULL), (NULL, ?)"), {QString()});
+    const QString sql =
+        QStringLiteral("SELECT code, name, CAST(code AS BIGINT) * 123456789 AS amount FROM zz_acc ORDER BY code");
+    DataSet driver, read;
+    driver.setMoneyFields({QStringLiteral("amount")});
+    read.setMoneyFields({QStringLiteral("amount")});
+    driver.open(db, sql);
+    read.openRead(db, sql, {},
+                  {{QStringLiteral("code"), false}, {QStringLiteral("name"), true}, {QStringLiteral("amount"), false}});
+    ASSERT_EQ(read.fieldNames(), driver.fieldNames());
+    ASSERT_EQ(read.rowCount(), 5);
+    ASSERT_EQ(read.rowCount(), driver.rowCount());
+    for (int row = 0; row < read.rowCount(); ++row)
+        for (int column = 0; column < read.columnCount(); ++column) {
+            SCOPED_TRACE(QStringLiteral("%1/%2").arg(row).arg(column).toStdString());
+            const QVariant a = read.value(row, column), b = driver.value(row, column);
+            EXPECT_EQ(a.isNull(), b.isNull());
+            EXPECT_EQ(a.toString(), b.toString());
+            EXPECT_EQ(read.data(read.index(row, column)), driver.data(driver.index(row, column)));
+        }
+    EXPECT_EQ(read.find(QStringLiteral("code"), 3), driver.find(QStringLiteral("code"), 3));
+    Db::exec(db, QStringLiteral("UPDATE zz_acc SET name = ? WHERE code = 1"), {QStringLiteral("بانک تجارت")});
+    read.moveTo(2);
+    read.refresh();
+    EXPECT_EQ(read.recNo(), 2);
+    EXPECT_EQ(read.value(read.find(QStringLiteral("code"), 1), QStringLiteral("name")).toString(),
+              QStringLiteral("بانک تجارت"));
+    EXPECT_EQ(read.value(read.find(QStringLiteral("code"), 1), QStringLiteral("code")).typeId(), QMetaType::LongLong);
+}
