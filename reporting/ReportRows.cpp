@@ -76,6 +76,15 @@ void ReportRows::appendQuery(QSqlQuery &query)
 
 void ReportRows::appendReader(Db::Reader &reader, const QVector<int> &fields, const QVector<bool> &texts)
 {
+    QVector<Kind> kinds;
+    kinds.reserve(texts.size());
+    for (const bool text : texts)
+        kinds << (text ? Kind::Text : Kind::Integer);
+    appendReader(reader, fields, kinds);
+}
+
+void ReportRows::appendReader(Db::Reader &reader, const QVector<int> &fields, const QVector<Kind> &kinds)
+{
     const bool outer = !m_appending;
     if (outer)
         beginResetModel();
@@ -94,8 +103,12 @@ void ReportRows::appendReader(Db::Reader &reader, const QVector<int> &fields, co
             const int slot = places.at(i);
             if (slot < 0)
                 continue;
-            if (!texts.at(i)) {
+            if (kinds.at(i) == Kind::Integer) {
                 row[slot] = reader.integerValue(i);
+                continue;
+            }
+            if (kinds.at(i) == Kind::Double) {
+                row[slot] = reader.isNull(i) ? QVariant(QMetaType::fromType<double>()) : QVariant(reader.toDouble(i));
                 continue;
             }
             const QByteArrayView bytes = reader.utf8(i);

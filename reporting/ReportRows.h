@@ -46,6 +46,10 @@ public:
     /// Appends every row of a reader: its column i goes to field fields[i],
     /// as a text where texts[i] is set and as an integer otherwise.
     void appendReader(Db::Reader &reader, const QVector<int> &fields, const QVector<bool> &texts);
+    /// The same with each column's kind: a text, an integer or a
+    /// floating-point number (a double, as the driver's value).
+    enum class Kind { Integer, Text, Double };
+    void appendReader(Db::Reader &reader, const QVector<int> &fields, const QVector<Kind> &kinds);
     /// Appends an empty row and returns its number.
     int appendRow();
     /// Room for `rows` rows in all, taken at once.

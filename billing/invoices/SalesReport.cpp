@@ -196,12 +196,26 @@ void run(ReportRows &into, const QSqlDatabase &db, const QString &year, const Re
     QStringList fields;
     for (const auto &t : q.titles)
         fields << t.first;
-    QSqlQuery rows = OpenQuery(db, q.sql, q.binds);
+    // A year's invoice lines run to hundreds of thousands: read through the
+    // engine's own rows, not a value object per cell. The columns are the
+    // statement's, in its order: numbers, amounts and the quantity, the
+    // rest texts.
+    QVector<int> places;
+    QVector<ReportRows::Kind> kinds;
+    for (const QString &f : std::as_const(fields)) {
+        places << int(places.size());
+        kinds << (f == QLatin1String("tedad") ? ReportRows::Kind::Double
+                      : f == QLatin1String("rno") || f == QLatin1String("tafsil") || q.moneyColumns.contains(f)
+                      ? ReportRows::Kind::Integer
+                      : ReportRows::Kind::Text);
+    }
+    WriteQueryLog(q.sql, q.binds);
+    Db::Reader rows(db, q.sql, q.binds);
     into.reset(fields);
     into.setMoneyFields(q.moneyColumns);
     for (const auto &t : q.titles)
         into.setTitle(t.first, t.second);
-    into.appendQuery(rows);
+    into.appendReader(rows, places, kinds);
 }
 
 } // namespace SalesReport

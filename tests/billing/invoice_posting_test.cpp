@@ -363,4 +363,33 @@ TEST_F(SalesReportTest, ColumnsFollowTheBoxesAndCarryTheirTitles)
     EXPECT_EQ(set.value(0, QStringLiteral("snote3")).toString(), QStringLiteral("حمل و نقل"));
 }
 
+// The report's rows, read through the engine's own rows, show what the
+// driver's values of the same statement show: numbers, a fractional
+// quantity, grouped amounts, texts and empty cells.
+TEST_F(SalesReportTest, RowsShowWhatTheDriversValuesShow)
+{
+    Db::exec(db, QStringLiteral("UPDATE factor SET tedad = 2.5, note2 = NULL WHERE radif = 1"));
+    SalesReport::Request r;
+    r.buyerColumns = true;
+    r.taxColumn = true;
+    r.discountColumn = true;
+    r.notes[2].shown = true;
+    const InvoiceNotes::Columns notes = InvoiceNotes::load(db, Year);
+    ReportRows read;
+    SalesReport::run(read, db, Year, r, notes);
+    const SalesReport::Query q = SalesReport::build(Year, r, notes);
+    ReportRows driver;
+    driver.reset(read.fieldNames());
+    driver.setMoneyFields(q.moneyColumns);
+    QSqlQuery rows = Db::exec(db, q.sql, q.binds);
+    driver.appendQuery(rows);
+    ASSERT_EQ(read.rowCount(), 3);
+    ASSERT_EQ(read.rowCount(), driver.rowCount());
+    for (int row = 0; row < read.rowCount(); ++row)
+        for (int c = 0; c < read.columnCount(); ++c)
+            EXPECT_EQ(read.data(read.index(row, c)), driver.data(driver.index(row, c)))
+                << row << " " << read.fieldNames().value(c).toStdString();
+    EXPECT_EQ(read.data(read.index(0, read.fieldIndex(QStringLiteral("tedad")))).toString(), QStringLiteral("2.5"));
+}
+
 } // namespace
