@@ -30,6 +30,48 @@ void DataSet::setTitle(const QString &field, const QString &title) { m_titles.in
 
 void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
+    load(db, sql, binds, {}, [&] {
+        QSqlQuery q = Db::exec(db, sql, binds);
+        const QVariantList calculated = setHeader(q.record());
+        const int selected = q.record().count();
+        while (q.next()) {
+            for (int c = 0; c < selected; ++c)
+                m_values.append(q.value(c));
+            m_values.append(calculated);
+            ++m_rowCount;
+        }
+    });
+}
+
+void DataSet::openRead(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
+                       const QList<Column> &columns)
+{
+    load(db, sql, binds, columns, [&] {
+        Db::Reader q(db, sql, binds);
+        QSqlRecord selected;
+        for (const Column &c : columns)
+            selected.append(QSqlField(c.name, QMetaType(c.text ? QMetaType::QString : QMetaType::LongLong)));
+        const QVariantList calculated = setHeader(selected);
+        // NULL as the engine's driver gives it: SQLite's a null text
+        // whatever the column, PostgreSQL's a null of the column's kind.
+        const QVariant nullInteger =
+            Db::isPostgres(db) ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<QString>());
+        while (q.next()) {
+            for (int c = 0; c < int(columns.size()); ++c) {
+                if (columns.at(c).text)
+                    m_values.append(q.textValue(c));
+                else
+                    m_values.append(q.isNull(c) ? nullInteger : QVariant(qlonglong(q.toInt64(c))));
+            }
+            m_values.append(calculated);
+            ++m_rowCount;
+        }
+    });
+}
+
+void DataSet::load(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, const QList<Column> &read,
+                   const std::function<void()> &rows)
+{
     beginResetModel();
     clearRows();
     m_open = false;
@@ -37,25 +79,9 @@ void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantLis
     m_db = db;
     m_sql = sql;
     m_binds = binds;
-    m_read.clear();
+    m_read = read;
     try {
-        QSqlQuery q = Db::exec(db, sql, binds);
-        m_header = q.record();
-        const int selected = m_header.count();
-        for (const QString &f : m_calcFields)
-            if (m_header.indexOf(f) < 0)
-                m_header.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
-        // A calculated field starts with the value a new field holds.
-        const int columns = m_header.count();
-        QVariantList calculated;
-        for (int c = selected; c < columns; ++c)
-            calculated << m_header.value(c);
-        while (q.next()) {
-            for (int c = 0; c < selected; ++c)
-                m_values.append(q.value(c));
-            m_values.append(calculated);
-            ++m_rowCount;
-        }
+        rows();
     } catch (...) {
         clearRows();
         m_header = QSqlRecord();
@@ -70,56 +96,17 @@ void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantLis
     emit opened();
 }
 
-void DataSet::openRead(const QSqlDatabase &db, const QString &sql, const QVariantList &binds,
-                       const QList<Column> &columns)
+QVariantList DataSet::setHeader(const QSqlRecord &selected)
 {
-    beginResetModel();
-    clearRows();
-    m_open = false;
-    m_cursor = -1;
-    m_db = db;
-    m_sql = sql;
-    m_binds = binds;
-    m_read = columns;
-    try {
-        Db::Reader q(db, sql, binds);
-        m_header = QSqlRecord();
-        for (const Column &c : columns)
-            m_header.append(QSqlField(c.name, QMetaType(c.text ? QMetaType::QString : QMetaType::LongLong)));
-        const int selected = int(columns.size());
-        for (const QString &f : m_calcFields)
-            if (m_header.indexOf(f) < 0)
-                m_header.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
-        const int width = m_header.count();
-        QVariantList calculated;
-        for (int c = selected; c < width; ++c)
-            calculated << m_header.value(c);
-        // NULL as the engine's driver gives it: SQLite's a null text
-        // whatever the column, PostgreSQL's a null of the column's kind.
-        const QVariant nullInteger =
-            Db::isPostgres(db) ? QVariant(QMetaType::fromType<qlonglong>()) : QVariant(QMetaType::fromType<QString>());
-        while (q.next()) {
-            for (int c = 0; c < selected; ++c) {
-                if (columns.at(c).text)
-                    m_values.append(q.textValue(c));
-                else
-                    m_values.append(q.isNull(c) ? nullInteger : QVariant(qlonglong(q.toInt64(c))));
-            }
-            m_values.append(calculated);
-            ++m_rowCount;
-        }
-    } catch (...) {
-        clearRows();
-        m_header = QSqlRecord();
-        endResetModel();
-        throw;
-    }
-    m_open = true;
-    if (m_rowCount > 0)
-        m_cursor = 0;
-    calculate();
-    endResetModel();
-    emit opened();
+    m_header = selected;
+    for (const QString &f : m_calcFields)
+        if (m_header.indexOf(f) < 0)
+            m_header.append(QSqlField(f, QMetaType(QMetaType::QVariant)));
+    // A calculated field starts with the value a new field holds.
+    QVariantList calculated;
+    for (int c = selected.count(); c < m_header.count(); ++c)
+        calculated << m_header.value(c);
+    return calculated;
 }
 
 void DataSet::clearRows()

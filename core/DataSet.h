@@ -92,6 +92,13 @@ signals:
 private:
     void calculate();
     void clearRows();
+    /// Empties the set, keeps the statement, and loads it by `rows`: on
+    /// failure the set stays closed and empty.
+    void load(const QSqlDatabase &db, const QString &sql, const QVariantList &binds, const QList<Column> &read,
+              const std::function<void()> &rows);
+    /// The header: the selected fields, then the calculated ones; returns
+    /// the values the calculated fields start a row with.
+    QVariantList setHeader(const QSqlRecord &selected);
 
     QSqlDatabase m_db;
     QString m_sql;
