@@ -32,8 +32,9 @@ void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantLis
 {
     load(db, sql, binds, {}, [&] {
         QSqlQuery q = Db::exec(db, sql, binds);
-        const QVariantList calculated = setHeader(q.record());
-        const int selected = q.record().count();
+        const QSqlRecord fields = q.record();
+        const QVariantList calculated = setHeader(fields);
+        const int selected = fields.count();
         while (q.next()) {
             for (int c = 0; c < selected; ++c)
                 m_values.append(q.value(c));
