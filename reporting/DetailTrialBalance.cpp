@@ -343,24 +343,23 @@ try {
                  {r.year});
         step(2);
     } else {
-        // PostgreSQL would lock every row that it leaves as it is in such a
-        // statement: the missing rows are added first.
-        Db::exec(
-            db,
-            QStringLiteral(
-                "INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag) SELECT CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE FROM %1 p "
-                "WHERE NOT EXISTS (SELECT 1 FROM tafsily t WHERE t.r_year = ? AND t.code = p.code)")
-                .arg(RunTable),
-            {r.year, r.year});
+        // One join of the run with the year's rows: a missing row is added
+        // with the run's figures, a row that holds other figures takes them,
+        // and a row left as it is is not locked (an INSERT ... ON CONFLICT
+        // would lock it).
+        QStringList inserted{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("bedehkar"),
+                             QStringLiteral("bestankar"), QStringLiteral("flag")},
+            insertedValues{QStringLiteral("CAST(? AS VARCHAR(4))"), QStringLiteral("p.code"), QStringLiteral("0"),
+                           QStringLiteral("0"), QStringLiteral("FALSE")};
+        Db::exec(db,
+                 QStringLiteral("MERGE INTO tafsily USING %1 AS p ON tafsily.r_year = ? AND tafsily.code = p.code "
+                                "WHEN MATCHED AND (%2) IS DISTINCT FROM (%3) THEN UPDATE SET %4 "
+                                "WHEN NOT MATCHED THEN INSERT (%5) VALUES (%6)")
+                     .arg(RunTable, stored.join(QStringLiteral(", ")), workValues.join(QStringLiteral(", ")),
+                          sets.join(QStringLiteral(", ")), (inserted + workColumns).join(QStringLiteral(", ")),
+                          (insertedValues + workValues).join(QStringLiteral(", "))),
+                 {r.year, r.year});
         step(2);
-        Db::exec(
-            db,
-            QStringLiteral(
-                "UPDATE tafsily SET %1 FROM %2 AS p WHERE tafsily.r_year = ? AND tafsily.code = p.code AND (%3) IS "
-                "DISTINCT FROM (%4)")
-                .arg(sets.join(QStringLiteral(", ")), RunTable, stored.join(QStringLiteral(", ")),
-                     workValues.join(QStringLiteral(", "))),
-            {r.year});
     }
     step(3);
 
