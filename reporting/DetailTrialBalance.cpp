@@ -347,8 +347,8 @@ try {
         // with the run's figures, a row that holds other figures takes them,
         // and a row left as it is is not locked (an INSERT ... ON CONFLICT
         // would lock it).
-        QStringList inserted{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("bedehkar"),
-                             QStringLiteral("bestankar"), QStringLiteral("flag")},
+        const QStringList inserted{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("bedehkar"),
+                                   QStringLiteral("bestankar"), QStringLiteral("flag")},
             insertedValues{QStringLiteral("CAST(? AS VARCHAR(4))"), QStringLiteral("p.code"), QStringLiteral("0"),
                            QStringLiteral("0"), QStringLiteral("FALSE")};
         Db::exec(db,
