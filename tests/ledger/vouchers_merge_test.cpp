@@ -233,6 +233,11 @@ TEST_F(VoucherMergeTest, OpeningRowsHoldEveryPathOfTheChartsFirstAndLastAccounts
     voucher(
         20, FlagFinal, QStringLiteral("1402/04/01"),
         {first + QStringLiteral(":00012:+40"), last + QStringLiteral(":00013:-25"), QStringLiteral("1102:00012:-15")});
+    // A line without a detail account: its path takes the place the
+    // engine's own ORDER BY gives an empty value beside 1102/00012.
+    Db::exec(db,
+             QStringLiteral("UPDATE mas_doc SET tafsily = NULL WHERE r_year = ? AND sanad_no = 20 AND moein = '1102'"),
+             {Year});
     QStringList expected;
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT moein, tafsily, SUM(bedehkar) - SUM(bestankar) FROM mas_doc WHERE "
