@@ -7,11 +7,9 @@
 #include "vouchers/VoucherMerge.h"
 #include "vouchers/VoucherService.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 namespace Vouchers {
 
@@ -23,10 +21,10 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
     // carried over are left out afterwards (the condition on every line had
     // PostgreSQL sort the year's lines and SQLite test each line's code).
     // PostgreSQL sums the year in pieces by subsidiary account joined by
-    // UNION ALL, side by side, a piece a process: the year's sum is
-    // otherwise read by one process (0.9 s against 0.5 s for a year of
-    // 1,000,000 lines).
-    const QString pathSums = QStringLiteral("SELECT moein, tafsily, ") + Db::sumMoney(QStringLiteral("bedehkar")) +
+    // UNION ALL, side by side, a piece a process: the year's sum below the
+    // joins is otherwise read by one process (0.9 s against 0.5 s for a
+    // year of 1,000,000 lines).
+    const QString paths = QStringLiteral("SELECT moein, tafsily, ") + Db::sumMoney(QStringLiteral("bedehkar")) +
         QStringLiteral(" - ") + Db::sumMoney(QStringLiteral("bestankar")) +
         QStringLiteral(" AS bal FROM mas_doc WHERE r_year = ?%1 GROUP BY moein, tafsily");
     const QStringList cuts =
@@ -34,84 +32,47 @@ QVector<OpeningRow> openingRows(const QSqlDatabase &db, const QString &year)
     QVariantList binds;
     const QString pieces = YearPieces::unionAll(cuts, binds, [&](const YearPieces::Within &w, QVariantList &values) {
         values << year << w.binds;
-        return pathSums.arg(w.sql);
+        return paths.arg(w.sql);
     });
-    // The statement keeps the paths of general accounts carried over and
-    // no more: the names are put to the kept paths and the paths put in
-    // order here. Joined and sorted by PostgreSQL, each process that reads a
-    // piece reads the names again and sorts its rows, which are merged in
-    // order afterwards: a quarter of the reading.
     const QString sql =
-        QStringLiteral("SELECT g.moein, g.tafsily, g.bal FROM (%1) g "
+        QStringLiteral("SELECT g.moein, g.tafsily, g.bal, m.moein, a.name FROM (%1) g "
+                       "LEFT JOIN moein m ON m.r_year = ? AND m.code = g.moein "
+                       "LEFT JOIN accountent a ON a.r_year = ? AND a.code = CAST(g.tafsily AS INTEGER) "
                        "WHERE SUBSTR(g.moein, 1, 2) IN (SELECT CASE WHEN LENGTH(code) = 1 THEN '0' || code ELSE code "
-                       "END FROM kol WHERE r_year = ? AND TYPE_KOL = 2)")
+                       "END FROM kol WHERE r_year = ? AND TYPE_KOL = 2) "
+                       "ORDER BY g.moein, g.tafsily")
             .arg(pieces);
     // PostgreSQL sums the year's paths (tens of thousands) in memory instead
     // of in batches on disk: the working memory is raised for this reading.
-    PostgresSettings settings(db, {"work_mem = '64MB'", "max_parallel_workers_per_gather = 4"});
-    struct Path {
-        QString moein, tafsily;
-        bool noDetail = false; // a line without a detail account (NULL)
-        qint64 balance = 0;
-    };
-    std::vector<Path> paths;
+    // It also takes the general accounts' filter to keep a few hundred paths
+    // and looks up each kept path's names one by one; tens of thousands are
+    // kept, and two hash joins cost a quarter of those look-ups.
+    PostgresSettings settings(db,
+                              {"work_mem = '64MB'", "enable_nestloop = off", "max_parallel_workers_per_gather = 4"});
+    QVector<OpeningRow> rows;
     {
         // Tens of thousands of paths: read through the engine's own rows,
         // not a value object per cell.
-        Db::Reader q(db, sql, binds + QVariantList{year});
-        while (q.next())
-            paths.push_back({q.toString(0), q.toString(1), q.isNull(1), q.toInt64(2)});
-    }
-    QHash<QString, QString> moeinNames;
-    {
-        Db::Reader q(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ?"), {year});
-        while (q.next())
-            moeinNames.insert(q.toString(0), q.toString(1));
-    }
-    QHash<int, QString> detailNames;
-    {
-        Db::Reader q(db, QStringLiteral("SELECT code, name FROM accountent WHERE r_year = ? AND name IS NOT NULL"),
-                     {year});
-        while (q.next())
-            detailNames.insert(q.toInt(0), q.toString(1));
-    }
-    // By subsidiary, then detail account. Codes are digits, whose order is
-    // that of their characters on either engine; a path without a detail
-    // account comes first on SQLite and last on PostgreSQL, as each
-    // engine's ORDER BY puts its empty values.
-    const bool emptyLast = Db::isPostgres(db);
-    std::sort(paths.begin(), paths.end(), [&](const Path &x, const Path &y) {
-        if (const int c = QString::compare(x.moein, y.moein); c != 0)
-            return c < 0;
-        if (x.noDetail != y.noDetail)
-            return emptyLast ? y.noDetail : x.noDetail;
-        return QString::compare(x.tafsily, y.tafsily) < 0;
-    });
-    QVector<OpeningRow> rows;
-    rows.reserve(qsizetype(paths.size()));
-    const QString noName;
-    int position = 0;
-    for (Path &p : paths) {
-        ++position;
-        if (p.balance == 0)
-            continue;
-        OpeningRow r;
-        r.position = position;
-        const auto moeinName = moeinNames.constFind(p.moein);
-        const QString &subsidiary = moeinName == moeinNames.constEnd() ? noName : *moeinName;
-        bool number = false;
-        const int detail = p.tafsily.trimmed().toInt(&number);
-        if (const auto name = detailNames.constFind(detail); number && name != detailNames.constEnd())
-            r.name = subsidiary + QLatin1Char(' ') + *name;
-        else
-            r.name = subsidiary;
-        r.moein = std::move(p.moein);
-        r.tafsily = std::move(p.tafsily);
-        if (p.balance > 0)
-            r.debit = Money::fromRaw(p.balance);
-        else
-            r.credit = Money::fromRaw(-p.balance);
-        rows.push_back(std::move(r));
+        Db::Reader q(db, sql, binds + QVariantList{year, year, year});
+        int position = 0;
+        while (q.next()) {
+            ++position;
+            const qint64 balance = q.toInt64(2);
+            if (balance == 0)
+                continue;
+            OpeningRow r;
+            r.position = position;
+            r.moein = q.toString(0);
+            r.tafsily = q.toString(1);
+            r.name = q.toString(3);
+            if (!q.isNull(4))
+                r.name += QLatin1Char(' ') + q.toString(4);
+            if (balance > 0)
+                r.debit = Money::fromRaw(balance);
+            else
+                r.credit = Money::fromRaw(-balance);
+            rows << r;
+        }
     }
     settings.commit();
     return rows;
