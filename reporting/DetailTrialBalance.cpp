@@ -319,11 +319,15 @@ try {
     workColumns << QStringLiteral("m_bed") << QStringLiteral("m_bes");
     workValues << QStringLiteral("CASE WHEN %2 >= %1 THEN 0 ELSE %1 - %2 END").arg(debit, credit)
                << QStringLiteral("CASE WHEN %2 >= %1 THEN %2 - %1 ELSE 0 END").arg(debit, credit);
-    QStringList sets, stored;
-    for (int i = 0; i < workColumns.size(); ++i) {
-        sets << workColumns.at(i) + QStringLiteral(" = ") + workValues.at(i);
-        stored << QStringLiteral("tafsily.") + workColumns.at(i);
-    }
+    QStringList stored;
+    for (const QString &c : workColumns)
+        stored << QStringLiteral("tafsily.") + c;
+    // A missing path's row: the year, its code, no balance of its own, not
+    // flagged, and the run's figures.
+    const QString newColumns =
+        QStringLiteral("r_year, code, bedehkar, bestankar, flag, ") + workColumns.join(QStringLiteral(", "));
+    const QString newValues =
+        QStringLiteral("CAST(? AS VARCHAR(4)), p.code, 0, 0, FALSE, ") + workValues.join(QStringLiteral(", "));
     // The comparisons are null-safe: a column still empty is written.
     if (!Db::isPostgres(db)) {
         // SQLite looks each path's row up once: a missing row is added with
@@ -334,33 +338,28 @@ try {
             excluded << QStringLiteral("excluded.") + c;
         }
         Db::exec(db,
-                 QStringLiteral("INSERT INTO tafsily (r_year, code, bedehkar, bestankar, flag, %1) SELECT CAST(? AS "
-                                "VARCHAR(4)), p.code, 0, 0, FALSE, %2 FROM %3 p WHERE TRUE ON CONFLICT (r_year, code) "
+                 QStringLiteral("INSERT INTO tafsily (%1) SELECT %2 FROM %3 p WHERE TRUE ON CONFLICT (r_year, code) "
                                 "DO UPDATE SET %4 WHERE (%5) IS NOT (%6)")
-                     .arg(workColumns.join(QStringLiteral(", ")), workValues.join(QStringLiteral(", ")), RunTable,
-                          taken.join(QStringLiteral(", ")), stored.join(QStringLiteral(", ")),
-                          excluded.join(QStringLiteral(", "))),
+                     .arg(newColumns, newValues, RunTable, taken.join(QStringLiteral(", ")),
+                          stored.join(QStringLiteral(", ")), excluded.join(QStringLiteral(", "))),
                  {r.year});
-        step(2);
     } else {
         // One join of the run with the year's rows: a missing row is added
         // with the run's figures, a row that holds other figures takes them,
         // and a row left as it is is not locked (an INSERT ... ON CONFLICT
         // would lock it).
-        const QStringList inserted{QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("bedehkar"),
-                                   QStringLiteral("bestankar"), QStringLiteral("flag")},
-            insertedValues{QStringLiteral("CAST(? AS VARCHAR(4))"), QStringLiteral("p.code"), QStringLiteral("0"),
-                           QStringLiteral("0"), QStringLiteral("FALSE")};
+        QStringList sets;
+        for (int i = 0; i < workColumns.size(); ++i)
+            sets << workColumns.at(i) + QStringLiteral(" = ") + workValues.at(i);
         Db::exec(db,
                  QStringLiteral("MERGE INTO tafsily USING %1 AS p ON tafsily.r_year = ? AND tafsily.code = p.code "
                                 "WHEN MATCHED AND (%2) IS DISTINCT FROM (%3) THEN UPDATE SET %4 "
                                 "WHEN NOT MATCHED THEN INSERT (%5) VALUES (%6)")
                      .arg(RunTable, stored.join(QStringLiteral(", ")), workValues.join(QStringLiteral(", ")),
-                          sets.join(QStringLiteral(", ")), (inserted + workColumns).join(QStringLiteral(", ")),
-                          (insertedValues + workValues).join(QStringLiteral(", "))),
+                          sets.join(QStringLiteral(", ")), newColumns, newValues),
                  {r.year, r.year});
-        step(2);
     }
+    step(2);
     step(3);
 
     // Names of the accounts in the rows.
