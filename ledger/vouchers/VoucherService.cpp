@@ -195,15 +195,28 @@ void VoucherService::lockVoucher(const QString &year, int number) const { takeLo
 
 // ---- heads -----------------------------------------------------------------
 
+QVariantList VoucherService::headValues(const Head &h) const
+{
+    return {h.year,
+            h.number,
+            h.flag,
+            h.date,
+            h.createdBy.isEmpty() ? m_user : h.createdBy,
+            nullable(h.sanad1, QMetaType::Int),
+            textOrNull(h.sanad2, 6),
+            textOrNull(h.lockedBy, 20),
+            textOrNull(h.finalDate, 10),
+            h.type,
+            h.description.left(DescriptionWidth),
+            nullable(h.premission, QMetaType::Int)};
+}
+
 void VoucherService::insertHead(const Head &h)
 {
     Db::execCached(m_db,
                    QStringLiteral("INSERT INTO list_asnad (") + HeadColumns +
                        QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {h.year, h.number, h.flag, h.date, h.createdBy.isEmpty() ? m_user : h.createdBy,
-                    nullable(h.sanad1, QMetaType::Int), textOrNull(h.sanad2, 6), textOrNull(h.lockedBy, 20),
-                    textOrNull(h.finalDate, 10), h.type, h.description.left(DescriptionWidth),
-                    nullable(h.premission, QMetaType::Int)});
+                   headValues(h));
 }
 
 void VoucherService::appendHead(const Head &h)
@@ -394,24 +407,67 @@ void VoucherService::stageLines(const Head &h, const QVector<Line> &lines)
     rows.finish();
 }
 
-void VoucherService::copyStagedLines(int number, qint64 largestId)
+namespace {
+
+/// The staged lines' columns as the line table takes them: the voucher's
+/// number and each id the largest plus the line's place given by the SQL
+/// expressions `number` and `largest`.
+QString stagedSelect(const QSqlDatabase &db, const QString &number, const QString &largest)
 {
     QStringList select;
     for (const QString &c : LineColumns) {
         if (c == QLatin1String("sanad_no"))
-            select << QStringLiteral("CAST(? AS INTEGER)");
+            select << number;
         else if (c == QLatin1String("id"))
-            select << QStringLiteral("CAST(? AS BIGINT) + id");
+            select << largest + QStringLiteral(" + mas_doc_staged.id");
         else if (c == QLatin1String("date_sabt"))
-            select << QStringLiteral("COALESCE(date_sabt, %1)").arg(Db::nowExpr(m_db));
+            select << QStringLiteral("COALESCE(mas_doc_staged.date_sabt, %1)").arg(Db::nowExpr(db));
         else
-            select << c;
+            select << QStringLiteral("mas_doc_staged.") + c;
     }
+    return select.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void VoucherService::copyStagedLines(int number, qint64 largestId)
+{
     Db::execCached(m_db,
                    QStringLiteral("INSERT INTO mas_doc (") + LineColumns.join(QStringLiteral(", ")) +
-                       QStringLiteral(") SELECT ") + select.join(QStringLiteral(", ")) +
+                       QStringLiteral(") SELECT ") +
+                       stagedSelect(m_db, QStringLiteral("CAST(? AS INTEGER)"), QStringLiteral("CAST(? AS BIGINT)")) +
                        QStringLiteral(" FROM mas_doc_staged"),
                    {number, QVariant::fromValue<qlonglong>(largestId)});
+}
+
+int VoucherService::numberStagedVoucher(const Head &h)
+{
+    // The number and the largest id are read by this statement, after the
+    // locks were granted to the one before it: the statement's view of the
+    // year includes every voucher saved before the locks.
+    QStringList head;
+    for (const QString &c : HeadColumns.split(QStringLiteral(", "))) {
+        if (c == QLatin1String("sanad_no"))
+            head << QStringLiteral("n.no");
+        else if (c == QLatin1String("sanad1") || c == QLatin1String("type_sanad") || c == QLatin1String("premission"))
+            head << QStringLiteral("CAST(? AS INTEGER)");
+        else
+            head << QStringLiteral("CAST(? AS TEXT)");
+    }
+    const QString sql =
+        QStringLiteral("WITH n AS (SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?) AS "
+                       "no, (SELECT COALESCE(MAX(id), 0) FROM mas_doc) AS largest), "
+                       "h AS (INSERT INTO list_asnad (") +
+        HeadColumns + QStringLiteral(") SELECT ") + head.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM n), l AS (INSERT INTO mas_doc (") + LineColumns.join(QStringLiteral(", ")) +
+        QStringLiteral(") SELECT ") + stagedSelect(m_db, QStringLiteral("n.no"), QStringLiteral("n.largest")) +
+        QStringLiteral(" FROM mas_doc_staged, n) SELECT no FROM n");
+    QVariantList binds{h.year};
+    const QVariantList values = headValues(h);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (i != 1) // the number, drawn by the statement
+            binds << values.at(i);
+    return Db::scalarCached(m_db, sql, binds).toInt();
 }
 
 void VoucherService::copyLines(const Head &h, const QVector<Line> &lines)
@@ -486,9 +542,16 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
         stageLines(h, lines);
         treeNodes = treeNodesToWrite(h.year, pathsOf(lines));
     }
+    takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
+    if (staged) {
+        // One statement under the locks: the number, the head and the lines.
+        h.number = numberStagedVoucher(h);
+        writeTreeNodes(h.year, treeNodes);
+        tx.commit();
+        return h.number;
+    }
     // A new number and the line ids under their locks, read at once; the new
     // voucher has no lines yet.
-    takeLocks(m_db, {numberingKey(h.year), QStringLiteral("mas_doc.id")});
     const QVariantList next =
         Db::rowCached(m_db,
                       QStringLiteral("SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?), "
@@ -497,13 +560,8 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
     h.number = next.value(0).toInt();
     const qint64 largestId = Db::toInt64(next.value(1));
     insertHead(h);
-    if (staged) {
-        copyStagedLines(h.number, largestId);
-        writeTreeNodes(h.year, treeNodes);
-    } else {
-        insertLines(h, h.number, lines, largestId);
-        addPathsToTree(h.year, pathsOf(lines));
-    }
+    insertLines(h, h.number, lines, largestId);
+    addPathsToTree(h.year, pathsOf(lines));
     tx.commit();
     return h.number;
 }

@@ -244,6 +244,12 @@ private:
     QVector<int> insertLines(const Head &head, int number, const QVector<Line> &lines,
                              std::optional<qint64> largestId = std::nullopt);
     void insertHead(const Head &head);
+    /// The head's values in the order of the head columns.
+    QVariantList headValues(const Head &head) const;
+    /// Draws the year's next number and writes the head and the staged
+    /// lines under it in one statement (PostgreSQL; the caller holds the
+    /// numbering and the ids' locks); returns the number.
+    int numberStagedVoucher(const Head &head);
     /// A node of the account tree: child, parent and the detail code.
     struct TreeNode {
         QString child, parent;

@@ -351,6 +351,57 @@ TEST_F(VoucherServiceTest, VouchersDrawnInOneTransactionKeepTheirOwnLines)
     EXPECT_EQ(stored.join(QLatin1Char(',')), expected);
 }
 
+// A voucher drawn a number is stored as the same voucher given one: every
+// column of its head and of its lines, the number and the ids apart.
+TEST_F(VoucherServiceTest, AVoucherDrawnANumberIsStoredAsOneGivenItsNumber)
+{
+    VoucherService s(db, User);
+    Head h = head(0, QStringLiteral("1402/03/04"), FlagTemporary);
+    h.type = TypeSubLedger;
+    h.description = QStringLiteral("شرح سند ۱۲");
+    h.createdBy = QStringLiteral("12");
+    h.sanad1 = 7;
+    h.sanad2 = QStringLiteral("A-9");
+    h.lockedBy = QStringLiteral("13");
+    h.finalDate = QStringLiteral("1402/03/05");
+    h.premission = 1;
+    Line dated = line(QStringLiteral("1101"), 100, 0, QStringLiteral("00013"));
+    dated.date = QStringLiteral("1402/03/01");
+    dated.mostNo = QStringLiteral("چک ۴۵");
+    dated.dueDate = QStringLiteral("1402/06/01");
+    dated.kind = 2;
+    dated.qtyIn = 1.5;
+    dated.sourceTag = QStringLiteral("factor3");
+    dated.writtenBy = QStringLiteral("14");
+    const QVector<Line> lines{dated, line(QStringLiteral("2101"), 0, 100)};
+    const int drawn = s.appendVoucher(h, lines);
+    h.number = 40;
+    s.appendVoucher(h, lines);
+    const auto rows = [&](const QString &sql, int number) {
+        QStringList out;
+        QSqlQuery q = Db::exec(db, sql, {number});
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    const QString heads = QStringLiteral(
+        "SELECT r_year, flag, r_date, personal_sabt, sanad1, sanad2, personal, date_gatei_kardan, type_sanad, sharh, "
+        "premission FROM list_asnad WHERE sanad_no = ?");
+    const QString lineRows = QStringLiteral(
+        "SELECT r_year, radif, r_date, tafsily, moein, name, bedehkar, bestankar, most_no, flag, type_sanad, "
+        "sanad_1, sanad_2, personal_sabt, sarresid, kind, tafsily2, tafsily3, qty_bed, qty_bes, atf1, "
+        "date_sabt IS NULL FROM mas_doc WHERE sanad_no = ? ORDER BY radif");
+    EXPECT_EQ(rows(heads, drawn).size(), 1);
+    EXPECT_EQ(rows(heads, drawn), rows(heads, 40));
+    EXPECT_EQ(rows(lineRows, drawn).size(), 2);
+    EXPECT_EQ(rows(lineRows, drawn), rows(lineRows, 40));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(DISTINCT id) FROM mas_doc WHERE id BETWEEN 1 AND 4")), 4);
+}
+
 // Several workstations drawing numbers at once never store one number twice.
 TEST_F(VoucherServiceTest, WorkstationsDrawingAtOnceGetDistinctNumbers)
 {
