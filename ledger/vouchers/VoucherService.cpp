@@ -444,15 +444,23 @@ int VoucherService::numberStagedVoucher(const Head &h)
 {
     // The number and the largest id are read by this statement, after the
     // locks were granted to the one before it: the statement's view of the
-    // year includes every voucher saved before the locks.
+    // year includes every voucher saved before the locks. The head's values
+    // are bound in the order of its columns, the number apart: it is the
+    // statement's own.
+    QVariantList binds{h.year};
+    const QStringList columns = HeadColumns.split(QStringLiteral(", "));
+    const QVariantList values = headValues(h);
     QStringList head;
-    for (const QString &c : HeadColumns.split(QStringLiteral(", "))) {
-        if (c == QLatin1String("sanad_no"))
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString &c = columns.at(i);
+        if (c == QLatin1String("sanad_no")) {
             head << QStringLiteral("n.no");
-        else if (c == QLatin1String("sanad1") || c == QLatin1String("type_sanad") || c == QLatin1String("premission"))
-            head << QStringLiteral("CAST(? AS INTEGER)");
-        else
-            head << QStringLiteral("CAST(? AS TEXT)");
+            continue;
+        }
+        const bool number =
+            c == QLatin1String("sanad1") || c == QLatin1String("type_sanad") || c == QLatin1String("premission");
+        head << (number ? QStringLiteral("CAST(? AS INTEGER)") : QStringLiteral("CAST(? AS TEXT)"));
+        binds << values.at(i);
     }
     const QString sql =
         QStringLiteral("WITH n AS (SELECT (SELECT COALESCE(MAX(sanad_no), 1) + 1 FROM list_asnad WHERE r_year = ?) AS "
@@ -462,11 +470,6 @@ int VoucherService::numberStagedVoucher(const Head &h)
         QStringLiteral(" FROM n), l AS (INSERT INTO mas_doc (") + LineColumns.join(QStringLiteral(", ")) +
         QStringLiteral(") SELECT ") + stagedSelect(m_db, QStringLiteral("n.no"), QStringLiteral("n.largest")) +
         QStringLiteral(" FROM mas_doc_staged, n) SELECT no FROM n");
-    QVariantList binds{h.year};
-    const QVariantList values = headValues(h);
-    for (qsizetype i = 0; i < values.size(); ++i)
-        if (i != 1) // the number, drawn by the statement
-            binds << values.at(i);
     return Db::scalarCached(m_db, sql, binds).toInt();
 }
 

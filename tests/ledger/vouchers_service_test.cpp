@@ -377,17 +377,7 @@ TEST_F(VoucherServiceTest, AVoucherDrawnANumberIsStoredAsOneGivenItsNumber)
     const int drawn = s.appendVoucher(h, lines);
     h.number = 40;
     s.appendVoucher(h, lines);
-    const auto rows = [&](const QString &sql, int number) {
-        QStringList out;
-        QSqlQuery q = Db::exec(db, sql, {number});
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    };
+    const auto rows = [&](const QString &sql, int number) { return TestDb::rowsAsText(db, sql, {number}); };
     const QString heads = QStringLiteral(
         "SELECT r_year, flag, r_date, personal_sabt, sanad1, sanad2, personal, date_gatei_kardan, type_sanad, sharh, "
         "premission FROM list_asnad WHERE sanad_no = ?");

@@ -67,18 +67,7 @@ protected:
         }
     }
 
-    QStringList rowsOf(const QString &sql)
-    {
-        QStringList out;
-        QSqlQuery q = Db::exec(db, sql);
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
-            out << cells.join(QLatin1Char(' '));
-        }
-        return out;
-    }
+    QStringList rowsOf(const QString &sql) { return TestDb::rowsAsText(db, sql); }
 };
 
 } // namespace
