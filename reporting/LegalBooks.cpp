@@ -846,6 +846,7 @@ int writeRows(const QSqlDatabase &db, const Request &r, const LedgerPlan &plan, 
                           QStringLiteral("bestankar"), QStringLiteral("tashkis"), QStringLiteral("mandeh"),
                           QStringLiteral("page")});
         w.keepCopyOpen();
+        w.cellsStayInPlace();
         int seq = 0;
         LedgerFeed::Chunk chunk;
         while (feed->next(chunk)) {
@@ -869,6 +870,7 @@ int writeRows(const QSqlDatabase &db, const Request &r, const LedgerPlan &plan, 
                           QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("daftar_kol"),
                           QStringLiteral("page")});
         w.keepCopyOpen();
+        w.cellsStayInPlace();
         int seq = 0;
         for (const JournalRow &r : b.journal) {
             w.addCells({++seq, integer(r.radif), integer(r.roz), integer(r.mah), integer(r.sanadNo), text(r.vazeiat, 1),

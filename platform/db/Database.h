@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 class DataLink;
 class TransactionGuard;
@@ -181,7 +182,8 @@ private:
 /// The one way many rows go into a table. Rows are written in the order
 /// given, inside the caller's transaction (or a transaction of the writer's
 /// own, committed by finish(), when the caller has none): on SQLite each row
-/// by one reused single-row statement; on PostgreSQL plain values by COPY in
+/// by one reused single-row statement (several rows a statement after
+/// cellsStayInPlace()); on PostgreSQL plain values by COPY in
 /// batches, rows with value expressions or a tail as multi-row statements,
 /// each batch size prepared once per connection.
 ///
@@ -222,6 +224,11 @@ public:
     /// first batch to finish(), and the server stores each batch while the
     /// next one is made. For writers of a million rows.
     void keepCopyOpen() { m_keepCopyOpen = true; }
+    /// The texts of the cells given to addCells() stay where they are until
+    /// finish(): on SQLite the rows then go several to a statement, bound
+    /// as they are, instead of one a statement. For writers of a million
+    /// rows whose texts are kept apart from the rows.
+    void cellsStayInPlace();
     /// Writes what is queued and commits the writer's own transaction.
     void finish();
     /// Rows written so far.
@@ -254,8 +261,17 @@ private:
     // interface (Qt's binding of each value costs more than the row's write).
     sqlite3 *m_sqlite = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    // With cellsStayInPlace(): the rows of cells waiting for their
+    // statement, and the statement of a full batch of them.
+    std::vector<Cell> m_cells;
+    int m_cellRows = 0;
+    int m_sqliteBatch = 1;
+    sqlite3_stmt *m_batchStmt = nullptr;
+    QString statement(int rows) const;
+    sqlite3_stmt *prepareSqlite(int rows) const;
     void writeSqliteRow(const QVariant *row, qsizetype size);
-    void stepSqliteRow(int rc);
+    void writeSqliteCells();
+    void stepSqlite(sqlite3_stmt *stmt, int rc, int rows);
 };
 
 /// The rows of one SELECT read value by value through the engine's own

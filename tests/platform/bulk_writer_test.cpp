@@ -199,6 +199,67 @@ TEST_F(BulkWriterTest, CellRowsRoundTripAndReadBackThroughTheReader)
     }
 }
 
+// Rows of cells whose texts stay in place go several to a statement on
+// SQLite: every row is stored as given, in full batches, in the part batch
+// at the end and around a row given as values; a refused row in a batch
+// refuses the write.
+TEST_F(BulkWriterTest, CellRowsKeptInPlaceAreStoredWhateverBatchTheyFallIn)
+{
+    const QString texts[] = {QStringLiteral("شرح با ی و ک"), QStringLiteral(""), QString(),
+                             QStringLiteral("tab\there")};
+    QByteArray encoded[4];
+    for (int i = 0; i < 4; ++i)
+        if (!texts[i].isNull())
+            encoded[i] = texts[i].toUtf8();
+    const QString flags[] = {QStringLiteral("1"), QStringLiteral("2")};
+    const int count = 71;
+    const auto addRow = [&](Db::BulkWriter &w, int n) {
+        if (n == 30) {
+            w.add({n, -qint64(n), texts[n % 4], nullText(), 0.5, QStringLiteral("v")});
+            return;
+        }
+        w.addCells(
+            {n, qint64(n) * 1000 - 7, texts[n % 4], Db::Cell::utf8(encoded[(n + 1) % 4]), Db::Cell(), flags[n % 2]});
+    };
+    {
+        Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+        w.cellsStayInPlace();
+        for (int n = 1; n <= count; ++n)
+            addRow(w, n);
+        w.finish();
+        EXPECT_EQ(w.written(), count);
+    }
+    Db::Reader r(db, QStringLiteral("SELECT n, amount, name, note, qty, flag FROM zz_rows ORDER BY n"));
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(r.next());
+        EXPECT_EQ(r.toInt(0), n);
+        EXPECT_EQ(r.toInt64(1), n == 30 ? -30 : qint64(n) * 1000 - 7);
+        EXPECT_EQ(r.toString(2), texts[n % 4]);
+        EXPECT_EQ(r.isNull(2), texts[n % 4].isNull());
+        EXPECT_EQ(r.isNull(3), n == 30 || texts[(n + 1) % 4].isNull());
+        EXPECT_EQ(r.toString(3), n == 30 ? QString() : texts[(n + 1) % 4]);
+        EXPECT_EQ(r.isNull(4), n != 30);
+        EXPECT_EQ(r.toString(5), n == 30 ? QStringLiteral("v") : flags[n % 2]);
+    }
+    EXPECT_FALSE(r.next());
+    // A key written twice, in a full batch and in the part batch at the end.
+    for (const int twice : {5, count - 2}) {
+        SCOPED_TRACE(twice);
+        Db::exec(db, QStringLiteral("DELETE FROM zz_rows"));
+        EXPECT_THROW(
+            {
+                Db::BulkWriter w(db, QStringLiteral("zz_rows"), columns);
+                w.cellsStayInPlace();
+                for (int n = 1; n <= count; ++n)
+                    w.addCells({n == twice + 1 ? twice : n, 1, texts[0], Db::Cell(), Db::Cell(), flags[0]});
+                w.finish();
+            },
+            DbError);
+        EXPECT_EQ(rows(), 0);
+    }
+}
+
 // A floating-point column read by the reader gives the double the driver's
 // value gives, for fractions that have no exact binary form too.
 TEST_F(BulkWriterTest, ReaderGivesTheDriversDoubles)
