@@ -5,8 +5,9 @@
 // same run (per subsidiary account, or per account path for the detail trial
 // balance), the report's ratio to that sum and the bound of that ratio; the
 // trial balances also beside the plainest grouped sum per subsidiary account
-// (every line of the year, no state read). Exits non-zero when a figure or
-// a ratio is over its bound.
+// (every line of the year, no state read). A ratio is the median of each
+// run's report to the sum timed just before it. Exits non-zero when a
+// figure or a ratio is over its bound.
 //
 //   bench_reports                      SQLite file /tmp/lodrin_bench.db
 //   bench_reports --sqlite FILE        another SQLite file
@@ -17,7 +18,7 @@
 //                                      database lodrin_bench_100k): the
 //                                      trial balances only
 //   --regenerate                       make the year again even when present
-//   --runs N                           runs of each report (median shown; 3)
+//   --runs N                           runs of each report (median shown; 5)
 //   --only TEXT                        the figures whose name holds TEXT
 //   --checksum                         also prints a checksum of the rows
 //                                      of each report (timed with them), to
@@ -274,6 +275,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     Bench::Options o;
+    // Five runs: a ratio of two timings taken beside busy processes moves
+    // more from run to run than a single timing does.
+    o.runs = 5;
     bool regenerate = false;
     bool checksum = false;
     QString only;
@@ -417,13 +421,19 @@ int main(int argc, char **argv)
         std::printf("\n%-42s %9s %7s %7s %9s %9s %7s %9s %9s %7s  %s\n", "report", "seconds", "bound", "ratio", "sum s",
                     "to sum", "bound", "plain s", "to plain", "bound", "result");
         bool allWithin = true;
-        const auto ratioColumns = [&](double seconds, double sum, double bound) {
+        // The ratio is the median of each run's report to the sum run just
+        // before it, the two timed under the same load of the machine.
+        const auto ratioColumns = [&](const std::vector<double> &times, const std::vector<double> &sums, double bound) {
             if (bound == 0)
                 return QStringLiteral("%1 %2 %3").arg(QString(), 9).arg(QString(), 9).arg(QString(), 7);
-            allWithin = allWithin && (bound < 0 || seconds / sum <= bound);
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < times.size(); ++i)
+                ratios.push_back(times[i] / sums[i]);
+            const double ratio = median(ratios);
+            allWithin = allWithin && (bound < 0 || ratio <= bound);
             return QStringLiteral("%1 %2 %3")
-                .arg(sum, 9, 'f', 3)
-                .arg(seconds / sum, 9, 'f', 2)
+                .arg(median(sums), 9, 'f', 3)
+                .arg(ratio, 9, 'f', 2)
                 .arg(bound < 0 ? QStringLiteral("-") : QString::number(bound, 'f', 2), 7);
         };
         for (const Figure &f : figures) {
@@ -442,8 +452,8 @@ int main(int argc, char **argv)
             }
             const double seconds = median(times);
             allWithin = allWithin && seconds < f.bound;
-            const QString toSum = ratioColumns(seconds, sums.empty() ? 0 : median(sums), f.ratioBound);
-            const QString toPlain = ratioColumns(seconds, plains.empty() ? 0 : median(plains), f.plainBound);
+            const QString toSum = ratioColumns(times, sums, f.ratioBound);
+            const QString toPlain = ratioColumns(times, plains, f.plainBound);
             std::printf("%-42s %9.3f %7.2f %7.2f %s %s  %s\n", qPrintable(f.name), seconds, f.bound, seconds / f.bound,
                         qPrintable(toSum), qPrintable(toPlain), qPrintable(note));
             if (!rowsChecksum.isEmpty())
