@@ -1,6 +1,7 @@
 #include "db/Database.h"
 
 #include "db/DataLink.h"
+#include "db/DatabaseFiles.h"
 #include "db/SaveRefusals.h"
 #include "db/SlotSums.h"
 #include "db/WalCheckpointer.h"
@@ -313,6 +314,7 @@ QSqlDatabase openPostgres(QSqlDatabase &db)
 QSqlDatabase open(const DataLink &link, const QString &connectionName, const QString &password)
 {
     dropStatements(connectionName);
+    noteDatabaseClosed(connectionName);
     if (QSqlDatabase::contains(connectionName))
         QSqlDatabase::removeDatabase(connectionName);
 
@@ -353,6 +355,7 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
         // the save that happened to fill it.
         WalCheckpointer::attach(sqliteHandle(db));
         addSlotSums(sqliteHandle(db));
+        noteDatabaseOpened(connectionName, file);
         return db;
     }
 
@@ -386,6 +389,7 @@ int statementTimeout(const QSqlDatabase &db) { return db.driver()->property(Stat
 void close(const QString &connectionName)
 {
     dropStatements(connectionName);
+    noteDatabaseClosed(connectionName);
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
         // A copy of the log still under way is finished first, so that the

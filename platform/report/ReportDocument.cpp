@@ -1,5 +1,6 @@
 #include "report/ReportDocument.h"
 
+#include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
 
 #include <QBuffer>
@@ -81,6 +82,7 @@ const QPaintDevice *measuringDevice()
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
+    Db::refuseDatabaseFile(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2")
@@ -678,6 +680,7 @@ static bool writePdfTo(const Document &doc, QIODevice *io)
 
 void Document::writePdf(const QString &path) const
 {
+    Db::refuseDatabaseFile(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || !writePdfTo(*this, &f) || !f.commit())
         throw UserError(QStringLiteral("فایل «%1» نوشته نشد: %2")

@@ -1,5 +1,7 @@
 #include "xlsx/XlsxWriter.h"
 
+#include "db/DatabaseFiles.h"
+
 #include <QDir>
 #include <xlsxwriter.h>
 
@@ -33,6 +35,7 @@ QString CellStyle::key() const
 
 Workbook::Workbook(const QString &path, const QString &sheetName) : m_path(path)
 {
+    Db::refuseDatabaseFile(path); // throws UserError before anything is written
     m_tmpdir = QDir::tempPath().toUtf8();
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;

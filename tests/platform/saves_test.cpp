@@ -7,10 +7,14 @@
 
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "db/DatabaseFiles.h"
+#include "db/DbTexts.h"
 #include "db/SaveRefusals.h"
+#include "report/ReportDocument.h"
 #include "ui/MessageService.h"
 #include "windows/ui/FileDialogs.h"
 #include "windows/ui/ProgramApplication.h"
+#include "xlsx/XlsxWriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
@@ -239,6 +244,77 @@ TEST(SavesFileDialog, ADialogOverTheDatabaseFolderLeavesTheProgramsLocksInPlace)
     EXPECT_EQ(runOtherWorkstation(file, QStringLiteral("count")), QStringLiteral("1,2,3"));
     a = QSqlDatabase();
     Db::close(QStringLiteral("saves_dialog"));
+}
+
+// ---- files chosen by the user that are the database ------------------------
+
+TEST(SavesChosenFile, EveryNameOfTheDatabaseIsRefusedAsATargetAndTheSavesStayVisible)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Report::Document doc;
+    doc.pages.resize(1);
+    // An ordinary target next to the database is written on either engine.
+    const QString ordinary = folder.filePath(QStringLiteral("report.pdf"));
+    doc.writePdf(ordinary);
+    EXPECT_TRUE(QFileInfo(ordinary).size() > 0);
+    EXPECT_FALSE(Db::isDatabaseFile(ordinary));
+    if (TestDb::usingPostgres())
+        GTEST_SKIP() << "PostgreSQL's files are the server's";
+
+    const QString file = folder.filePath(QStringLiteral("tondrel.db"));
+    QSqlDatabase a = Db::open(DataLink::sqlite(file), QStringLiteral("saves_chosen"));
+    Db::exec(a, QStringLiteral("CREATE TABLE saved (n INTEGER NOT NULL)"));
+    Db::exec(a, QStringLiteral("INSERT INTO saved (n) VALUES (1)"));
+    namespace fs = std::filesystem;
+    const auto at = [&](const char *name) { return fs::path(folder.filePath(QString::fromUtf8(name)).toStdString()); };
+    fs::create_hard_link(at("tondrel.db"), at("copy.pdf"));
+    fs::create_symlink(at("tondrel.db"), at("alias.xlsx"));
+    fs::create_symlink("tondrel.db-journal", at("pending.txt")); // leads to a file not yet there
+    fs::create_directory_symlink(at(""), at("same"));
+
+    const char *const names[] = {"tondrel.db",         "tondrel.db-wal",  "tondrel.db-shm",
+                                 "tondrel.db-journal", "copy.pdf",        "alias.xlsx",
+                                 "pending.txt",        "same/tondrel.db", "same/tondrel.db-journal"};
+    using Write = std::function<void(const QString &)>;
+    const std::pair<const char *, Write> targets[] = {
+        {"pdf", [&](const QString &p) { doc.writePdf(p); }},
+        {"text", [&](const QString &p) { doc.writeText(p); }},
+        {"workbook",
+         [](const QString &p) {
+             Xlsx::Workbook book(p);
+             book.writeText(0, 0, QStringLiteral("x"));
+             book.close();
+         }},
+    };
+    for (const char *name : names) {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(Db::isDatabaseFile(path)) << name;
+        for (const auto &[kind, write] : targets) {
+            try {
+                write(path);
+                ADD_FAILURE() << kind << " written over " << name;
+            } catch (const UserError &e) {
+                EXPECT_TRUE(e.message().startsWith(DbText::DatabaseFileChosen)) << kind << " " << name;
+            }
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+
+    // Nothing took the program's locks away: the other workstation commits
+    // and closes, this program saves, and a third one sees every row.
+    runOtherWorkstation(file, QStringLiteral("add"));
+    {
+        TransactionGuard tx(a);
+        Db::exec(a, QStringLiteral("INSERT INTO saved (n) VALUES (3)"));
+        tx.commit();
+    }
+    EXPECT_EQ(runOtherWorkstation(file, QStringLiteral("count")), QStringLiteral("1,2,3"));
+    EXPECT_EQ(Db::scalar(a, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    a = QSqlDatabase();
+    Db::close(QStringLiteral("saves_chosen"));
+    // Once closed, the file is no database of the program's any more.
+    EXPECT_FALSE(Db::isDatabaseFile(file));
 }
 
 } // namespace
