@@ -2,6 +2,8 @@
 
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "db/DatabaseFiles.h"
+#include "db/DbTexts.h"
 #include "ui/MessageService.h"
 
 #include <QDir>
@@ -67,6 +69,19 @@ void moveInto(const QString &from, const QString &to)
 
 // The part file written beside the target before it is moved over it.
 QString partFile(const QString &file) { return file + QStringLiteral(".part"); }
+
+// A backup written over the database, its log or its journal destroys it;
+// one read from them is no backup. Refused before anything is opened,
+// removed or written: the file itself, and the part file removed and
+// written beside a backup's target.
+void refuseDatabaseFile(const DataLink &link, const QString &file, bool withPart)
+{
+    QStringList own;
+    if (link.provider == DataLink::Provider::SQLite)
+        own << link.sqliteFile();
+    if (Db::isDatabaseFile(file, own) || (withPart && Db::isDatabaseFile(partFile(file), own)))
+        fail(DbText::DatabaseFileChosen, file);
+}
 
 // ---- SQLite ------------------------------------------------------------------
 
@@ -283,6 +298,7 @@ QString beforeRestoreFile(const QString &folder, const QString &databaseName, co
 
 void backup(const DataLink &link, const QString &file)
 {
+    refuseDatabaseFile(link, file, true);
     if (link.provider == DataLink::Provider::SQLite)
         sqliteBackup(link, file);
     else
@@ -291,6 +307,7 @@ void backup(const DataLink &link, const QString &file)
 
 void checkBackupFile(const DataLink &link, const QString &file)
 {
+    refuseDatabaseFile(link, file, false);
     if (link.provider == DataLink::Provider::SQLite)
         sqliteCheck(file);
     else
@@ -299,6 +316,7 @@ void checkBackupFile(const DataLink &link, const QString &file)
 
 void restore(const DataLink &link, const QString &file)
 {
+    refuseDatabaseFile(link, file, false);
     if (link.provider == DataLink::Provider::SQLite)
         sqliteRestore(link, file);
     else

@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/PopupPanel.h"
@@ -148,6 +149,8 @@ void TFormPelmoz::Button1Click()
     const QString path = QDir(StartDirectory()).filePath(PriceList::LinkFile);
     PriceList::Link link;
     try {
+        if (Db::isDatabaseFile(path))
+            throw DataLinkError(Db::databaseFileMessage(path));
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             throw DataLinkError(QStringLiteral("فایل %1 پیدا نشد").arg(Isolate(QDir::toNativeSeparators(path))));

@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Figures.h"
 #include "db/Database.h"
+#include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherEntry.h"
 
@@ -222,6 +223,7 @@ QVariantList DecodeCopyLine(const QString &line)
 
 void WriteDeletedVoucherCopy(const QString &path, const VoucherCopy &copy)
 {
+    Db::refuseDatabaseFile(path);
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw UserError(CannotWrite.arg(Isolate(QDir::toNativeSeparators(folder))), MessageService::Kind::Error);
@@ -327,6 +329,7 @@ private:
 
 DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
 {
+    Db::refuseDatabaseFile(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw UserError(CannotRead.arg(Isolate(QDir::toNativeSeparators(path))), MessageService::Kind::Error);

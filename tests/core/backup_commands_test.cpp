@@ -5,6 +5,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "backup/Backup.h"
 #include "db/Database.h"
+#include "db/DbTexts.h"
 #include "ui/MessageService.h"
 #include "windows/Unit_main_hesabdari.h"
 #include "windows/backup/BackupCommands.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,4 +156,24 @@ TEST_F(BackupCommandsTest, ExitBackupIsNamedAfterTheDatabaseOrSaysItFailed)
     broken.write(window->serverUdlPath());
     BackupCommands::ExitBackup(*window);
     EXPECT_EQ(said(), QStringList{Backup::exitBackupFailedMessage()});
+}
+
+TEST_F(BackupCommandsTest, ABackupChosenOverTheDatabaseIsRefusedAndNothingIsWritten)
+{
+    if (TestDb::usingPostgres())
+        GTEST_SKIP() << "PostgreSQL's files are the server's";
+    Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (1, 'a')"));
+    const QString file = DataLink::read(window->serverUdlPath()).sqliteFile();
+    // The database itself, and another name of it in the program folder.
+    const QString alias = folder.filePath(QStringLiteral("tondrel.bak"));
+    std::filesystem::create_symlink(file.toStdString(), alias.toStdString());
+    for (const QString &target : {file, alias}) {
+        saveAs = target;
+        messages().clear();
+        BackupCommands::N91Click(*window);
+        EXPECT_EQ(kinds(), QList<MessageService::Kind>{MessageService::Kind::Error});
+        EXPECT_TRUE(said().value(0).startsWith(DbText::DatabaseFileChosen)) << target.toStdString();
+    }
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(grades(), 1);
 }

@@ -3,12 +3,14 @@
 #include "backup/Backup.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "db/DbTexts.h"
 #include "ui/MessageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,4 +149,47 @@ TEST_F(BackupTest, AFailedBackupLeavesNoFileAndSaysWhy)
               Backup::ExitBackup::Failed);
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("abc"))).isEmpty());
+}
+
+TEST_F(BackupTest, TheDatabaseByAnyOfItsNamesIsNeitherTargetNorSource)
+{
+    if (TestDb::usingPostgres())
+        GTEST_SKIP() << "PostgreSQL's files are the server's";
+    ASSERT_TRUE(dir.isValid());
+    Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (1, 'a')"));
+    const QString file = QFileInfo(link().sqliteFile()).absoluteFilePath();
+    // Other names of it: a hard link beside it (same file system), a
+    // symbolic link elsewhere.
+    namespace fs = std::filesystem;
+    const QString hard = file + QStringLiteral(".bak");
+    const QString soft = dir.filePath(QStringLiteral("alias.bak"));
+    fs::create_hard_link(file.toStdString(), hard.toStdString());
+    fs::create_symlink(file.toStdString(), soft.toStdString());
+    const QString names[] = {
+        file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), file + QStringLiteral("-journal"), hard,
+        soft};
+    const std::pair<const char *, std::function<void(const QString &)>> uses[] = {
+        {"backup", [&](const QString &f) { Backup::backup(link(), f); }},
+        {"restore", [&](const QString &f) { Backup::restore(link(), f); }},
+        {"check", [&](const QString &f) { Backup::checkBackupFile(link(), f); }},
+    };
+    for (const QString &name : names)
+        for (const auto &[use, run] : uses) {
+            try {
+                run(name);
+                ADD_FAILURE() << use << " done with " << name.toStdString();
+            } catch (const Backup::BackupError &e) {
+                EXPECT_TRUE(e.text().startsWith(DbText::DatabaseFileChosen)) << use << " " << name.toStdString();
+            }
+            EXPECT_FALSE(QFileInfo::exists(name + QStringLiteral(".part")));
+        }
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+    QFile::remove(hard);
+    // The database is whole, and a row written after is seen by another
+    // connection.
+    EXPECT_EQ(Db::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (2, 'b')"));
+    const QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("backup_other"));
+    EXPECT_EQ(Db::scalar(other, QStringLiteral("SELECT COUNT(*) FROM AccessGrade")).toInt(), 2);
+    Db::close(QStringLiteral("backup_other"));
 }

@@ -2,15 +2,18 @@
 #include "Session.h"
 #include "TestDatabase.h"
 #include "company/CompanyRules.h"
+#include "db/DbTexts.h"
 #include "windows/company/Unit_company.h"
 #include "ui/MessageService.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -258,4 +261,30 @@ TEST_F(CompanyTest, FiscalYearDatesTakeEveryDigitFormAndNothingButDates)
     code->clear();
     TypeText(code, "۴a٢");
     EXPECT_EQ(code->text(), "42");
+}
+
+TEST_F(CompanyTest, TheDatabaseByAnyOfItsNamesIsNotReadAsALogo)
+{
+    if (TestDb::usingPostgres())
+        GTEST_SKIP() << "PostgreSQL's files are the server's";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = db.databaseName();
+    const QString hard = file + QStringLiteral(".bmp");
+    const QString soft = dir.filePath(QStringLiteral("logo.bmp"));
+    std::filesystem::create_hard_link(file.toStdString(), hard.toStdString());
+    std::filesystem::create_symlink(file.toStdString(), soft.toStdString());
+    TForm_company form;
+    form.setDatabase(db);
+    for (const QString &name : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), hard, soft}) {
+        messages().clear();
+        EXPECT_FALSE(form.chooseLogoFile(name));
+        EXPECT_TRUE(messages().last().startsWith(DbText::DatabaseFileChosen)) << name.toStdString();
+    }
+    QFile::remove(hard);
+    // A picture is still taken.
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("red.bmp"))));
+    EXPECT_TRUE(form.chooseLogoFile(dir.filePath(QStringLiteral("red.bmp"))));
 }

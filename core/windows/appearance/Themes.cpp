@@ -1,5 +1,7 @@
 #include "windows/appearance/Themes.h"
 
+#include "db/DatabaseFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +50,7 @@ QStringList folderThemes(const QString &folder)
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("*.qss")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QFileInfo &f : files)
-        if (!find(f.completeBaseName()))
+        if (!find(f.completeBaseName()) && !Db::isDatabaseFile(f.filePath()))
             names << f.completeBaseName();
     return names;
 }
@@ -92,7 +94,12 @@ QPalette palette(const Theme &t, int saturation, int hue)
 
 QString styleSheet(const QString &folder, const QString &name)
 {
-    QFile f(QDir(folder).filePath(name + QStringLiteral(".qss")));
+    // A skin that is another name of the database is not read: reading it
+    // here would drop the database's locks.
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".qss"));
+    if (Db::isDatabaseFile(path))
+        return {};
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return QString::fromUtf8(f.readAll());

@@ -9,6 +9,7 @@
 #include "windows/keyboard/KeyboardLayout.h"
 #include "windows/rights/FormAccess.h"
 #include "windows/settings/Unit_setting.h"
+#include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
@@ -407,6 +408,11 @@ void TForm_company::Button2Click()
 
 bool TForm_company::chooseLogoFile(const QString &path)
 {
+    // Nothing but the database's own connection opens its files.
+    if (Db::isDatabaseFile(path)) {
+        ShowError(Db::databaseFileMessage(path));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ShowError(QStringLiteral("فايل «%1» باز نشد").arg(Isolate(QDir::toNativeSeparators(path))));

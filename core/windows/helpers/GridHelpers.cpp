@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Money.h"
 #include "launch/Launch.h"
+#include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
 
 #include <QAbstractProxyModel>
@@ -457,6 +458,7 @@ QStringList LineToFields(const QString &line)
 
 void SaveQueryToTextFile(DataSet &dataset, const QString &fileName, const QString &header)
 {
+    Db::refuseDatabaseFile(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())),

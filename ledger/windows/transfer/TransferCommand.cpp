@@ -4,6 +4,7 @@
 #include "Unit_bank_hesabdari.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "db/DatabaseFiles.h"
 #include "transfer/Transfer.h"
 #include "ui/MessageService.h"
 #include "windows/Unit_main_hesabdari.h"
@@ -65,6 +66,11 @@ bool ImportFromDifrentDatabase(const QString &folder, QWidget *accessOwner)
     }
     if (link.provider == DataLink::Provider::SQLite && !QFileInfo::exists(link.sqliteFile())) {
         ShowError(QStringLiteral("پایگاه داده سیستم مبدا پیدا نشد: %1").arg(Isolate(link.sqliteFile())));
+        return false;
+    }
+    // The program's own database is no other installation's.
+    if (link.provider == DataLink::Provider::SQLite && Db::isDatabaseFile(link.sqliteFile())) {
+        ShowError(Db::databaseFileMessage(link.sqliteFile()));
         return false;
     }
     struct Hide {
