@@ -4,7 +4,6 @@
 #include "StockReportTexts.h"
 #include "db/DataLink.h"
 #include "db/Database.h"
-#include "db/DatabaseFiles.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
@@ -229,11 +228,7 @@ bool Remote::connect(const Link &link)
             if (!db.open())
                 throw DbError(db.lastError().text());
         } else {
-            const DataLink local = DataLink::parse(link.localLink, link.folder);
-            // The program's own database is no price list.
-            if (local.provider == DataLink::Provider::SQLite)
-                Db::refuseDatabaseFile(local.sqliteFile());
-            db = Db::open(local, m_name);
+            db = Db::open(DataLink::parse(link.localLink, link.folder), m_name);
         }
         checkTable(db, QStringLiteral("listkala"), itemFields);
         checkTable(db, QStringLiteral("unit"), {QStringLiteral("code"), QStringLiteral("name")});
@@ -278,10 +273,6 @@ bool Remote::connect(const Link &link)
     } catch (const TableProblem &p) {
         close();
         ShowError(p.text);
-        return false;
-    } catch (const UserError &e) {
-        close();
-        ShowError(e.message());
         return false;
     } catch (const std::exception &) {
         close();

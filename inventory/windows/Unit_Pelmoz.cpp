@@ -155,6 +155,12 @@ void TFormPelmoz::Button1Click()
         if (!f.open(QIODevice::ReadOnly))
             throw DataLinkError(QStringLiteral("فایل %1 پیدا نشد").arg(Isolate(QDir::toNativeSeparators(path))));
         link = PriceList::parseLink(f.readAll(), QFileInfo(path).absolutePath());
+        // The program's own database is no price list.
+        if (link.kind == PriceList::Link::Kind::SQLite) {
+            const QString source = DataLink::parse(link.localLink, link.folder).sqliteFile();
+            if (Db::isFileOf(source, InventoryWindows::db()))
+                throw DataLinkError(Db::databaseFileMessage(source));
+        }
     } catch (const DataLinkError &e) {
         ShowError(e.message());
         return;

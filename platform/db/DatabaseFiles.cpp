@@ -78,6 +78,11 @@ bool isFileOf(const QString &path, const QString &databaseFile)
     return false;
 }
 
+bool isFileOf(const QString &path, const QSqlDatabase &db)
+{
+    return db.isValid() && db.driverName() == QLatin1String("QSQLITE") && isFileOf(path, db.databaseName());
+}
+
 bool isDatabaseFile(const QString &path, const QStringList &databaseFiles)
 {
     QStringList files = databaseFiles;

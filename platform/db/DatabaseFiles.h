@@ -14,6 +14,7 @@
 // yet exist. Nothing is opened to compare. PostgreSQL's files are the
 // server's: there is nothing to compare.
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ namespace Db {
 /// Whether `path` is the SQLite database `databaseFile` or its "-wal",
 /// "-shm" or "-journal" file.
 bool isFileOf(const QString &path, const QString &databaseFile);
+/// Whether `path` is a file of the SQLite database of the connection `db`
+/// (never for PostgreSQL).
+bool isFileOf(const QString &path, const QSqlDatabase &db);
 /// Whether `path` is a file of a SQLite database open in this process
 /// through Db::open(), or of one of `databaseFiles`.
 bool isDatabaseFile(const QString &path, const QStringList &databaseFiles = {});

@@ -57,9 +57,14 @@ bool ImportFromDifrentDatabase(const QString &folder, QWidget *accessOwner)
     if (!AskYesNo(Transfer::Text::Question))
         return false;
 
+    const QString udl = QDir(folder).filePath(Transfer::Text::SourceLink);
+    if (Db::isDatabaseFile(udl)) {
+        ShowError(Db::databaseFileMessage(udl));
+        return false;
+    }
     DataLink link;
     try {
-        link = DataLink::read(QDir(folder).filePath(Transfer::Text::SourceLink));
+        link = DataLink::read(udl);
     } catch (const DataLinkError &e) {
         ShowError(e.message());
         return false;
@@ -69,7 +74,7 @@ bool ImportFromDifrentDatabase(const QString &folder, QWidget *accessOwner)
         return false;
     }
     // The program's own database is no other installation's.
-    if (link.provider == DataLink::Provider::SQLite && Db::isDatabaseFile(link.sqliteFile())) {
+    if (link.provider == DataLink::Provider::SQLite && Db::isFileOf(link.sqliteFile(), bank()->connection())) {
         ShowError(Db::databaseFileMessage(link.sqliteFile()));
         return false;
     }
