@@ -51,12 +51,12 @@ QString balanceText(qint64 amount)
 
 namespace {
 
-// The run; `step` names what it is writing, for the message of a failure.
+// The run; `doing` names what it is writing, for the message of a failure.
 Outcome correct(const QSqlDatabase &db, const QString &year, const Progress &progress,
-                const WorkTables::Waiting &waiting, QString &step)
+                const WorkTables::Waiting &waiting, QString &doing)
 try {
     Outcome out;
-    step = Text::Reading;
+    doing = Text::Reading;
     auto guard = WorkTables::begin(db, WorkTables::correctionKey(year), waiting);
 
     // Line types: the vouchers whose lines' types differ from their head's
@@ -84,10 +84,10 @@ try {
         }
         BookAccounts::checkRows(q);
         for (const auto &[sanad, type] : differing) {
-            step = Text::LineTypes.arg(sanad);
+            doing = Text::LineTypes.arg(sanad);
             out.linesRetyped += VoucherTables::setLineTypes(db, year, sanad, type);
         }
-        step = Text::Reading;
+        doing = Text::Reading;
     }
 
     // The year's lines by full path: every state for the stored sums, past
@@ -196,7 +196,7 @@ try {
             const QString code = a.code.toString().trimmed();
             const Sums s = stored.value(code);
             generalStored[AccountCodes::generalCode2(code.left(2))].add(s.debit, s.credit);
-            step = Text::SubsidiarySums.arg(Isolate(code));
+            doing = Text::SubsidiarySums.arg(Isolate(code));
             if (!holds(a.debit, s.debit) || !holds(a.credit, s.credit))
                 Db::execCached(
                     db, QStringLiteral("UPDATE moein SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
@@ -209,7 +209,7 @@ try {
         for (const QString &code2 : codes) {
             const BookAccounts::Account &a = general[code2];
             const Sums s = generalStored.value(code2);
-            step = Text::GeneralSums.arg(Isolate(a.code.toString()));
+            doing = Text::GeneralSums.arg(Isolate(a.code));
             Db::execCached(db,
                            QStringLiteral("UPDATE kol SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
                            {s.debit, s.credit, year, a.code});
@@ -221,7 +221,7 @@ try {
         nodes.append(*it);
 
     // The tree, written again with its sums and balances.
-    step = Text::Tree;
+    doing = Text::Tree;
     const auto general = BookAccounts::byCode2(db, year);
     Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ?"), {year.toInt()});
     Db::BulkWriter w(db, QStringLiteral("TreeHesabyear"),
@@ -254,7 +254,7 @@ try {
     }
     w.finish();
     out.nodes = total;
-    step = Text::Commit;
+    doing = Text::Commit;
     guard->commit();
     return out;
 } catch (const DbError &e) {
@@ -265,10 +265,10 @@ try {
 
 Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progress, const WorkTables::Waiting &waiting)
 {
-    QString step;
+    QString doing;
     Outcome out;
     try {
-        out = correct(db, year, progress, waiting, step);
+        out = correct(db, year, progress, waiting, doing);
     } catch (const DbConnectionLost &) {
         throw;
     } catch (const DbError &e) {
@@ -279,7 +279,7 @@ Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progres
         const QString notDone = QStringLiteral("عمليات انجام نشد: ");
         if (reason.startsWith(notDone))
             reason = reason.mid(notDone.size());
-        throw UserError(Text::Failed.arg(step, reason), MessageService::Kind::Error);
+        throw UserError(Text::Failed.arg(doing, reason), MessageService::Kind::Error);
     }
     AccountTreeCache::refreshShared();
     return out;
