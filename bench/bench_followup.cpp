@@ -136,6 +136,8 @@ int main(int argc, char **argv)
                 Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = '1403' AND sanad_no > ?"), {largest});
                 Db::exec(db, QStringLiteral("DELETE FROM list_asnad WHERE r_year = '1403' AND sanad_no > ?"),
                          {largest});
+                Db::exec(db, QStringLiteral("DELETE FROM transfer_source WHERE r_year = '1403' AND local_number > ?"),
+                         {largest});
                 tx.commit();
             }
             source = QSqlDatabase();

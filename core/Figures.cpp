@@ -4,6 +4,7 @@
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -317,6 +318,13 @@ std::optional<Quantity> tryStoredQuantity(const QVariant &cell, const QString &f
             return std::nullopt;
         }
         const Quantity q = Quantity::fromDouble(d);
+        // A cell holding more than four decimals is refused, not rounded;
+        // only the binary noise of a stored double is let through.
+        if (std::fabs(double(q.raw()) / Quantity::Scale - d) > std::max(1e-9, std::fabs(d) * 1e-15)) {
+            if (error)
+                *error = refusal(Failure::Decimals, field, QString(), Quantity::Decimals);
+            return std::nullopt;
+        }
         const Failure f = signFailure(q.raw(), sign);
         if (f != Failure::None) {
             if (error)

@@ -110,7 +110,9 @@ std::optional<QString> tryDate(const QString &text, const QString &field, QStrin
 
 /// The refusal of a stored figure that does not fit its kind (imports and
 /// restores read cells with these): an amount cell is an integer of
-/// ten-thousandths, text of an amount, or a number that fits.
+/// ten-thousandths, text of an amount, or a number that fits; a quantity
+/// cell has at most four decimals (a double holding more is refused, not
+/// rounded).
 std::optional<Money> tryStoredAmount(const QVariant &cell, const QString &field, Sign sign, QString *error);
 std::optional<Quantity> tryStoredQuantity(const QVariant &cell, const QString &field, Sign sign, QString *error);
 

@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "inquiry/LedgerSql.h"
+#include "ui/MessageService.h"
 #include "vouchers/VoucherTableWriter.h"
 
 #include <QHash>
@@ -48,9 +49,14 @@ QString balanceText(qint64 amount)
     return grouped(amount);
 }
 
-Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progress, const WorkTables::Waiting &waiting)
+namespace {
+
+// The run; `doing` names what it is writing, for the message of a failure.
+Outcome correct(const QSqlDatabase &db, const QString &year, const Progress &progress,
+                const WorkTables::Waiting &waiting, QString &doing)
 try {
     Outcome out;
+    doing = Text::Reading;
     auto guard = WorkTables::begin(db, WorkTables::correctionKey(year), waiting);
 
     // Line types: the vouchers whose lines' types differ from their head's
@@ -77,8 +83,11 @@ try {
                 differing.append({q.value(0).toInt(), type});
         }
         BookAccounts::checkRows(q);
-        for (const auto &[sanad, type] : differing)
+        for (const auto &[sanad, type] : differing) {
+            doing = Text::LineTypes.arg(sanad);
             out.linesRetyped += VoucherTables::setLineTypes(db, year, sanad, type);
+        }
+        doing = Text::Reading;
     }
 
     // The year's lines by full path: every state for the stored sums, past
@@ -187,6 +196,7 @@ try {
             const QString code = a.code.toString().trimmed();
             const Sums s = stored.value(code);
             generalStored[AccountCodes::generalCode2(code.left(2))].add(s.debit, s.credit);
+            doing = Text::SubsidiarySums.arg(Isolate(code));
             if (!holds(a.debit, s.debit) || !holds(a.credit, s.credit))
                 Db::execCached(
                     db, QStringLiteral("UPDATE moein SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
@@ -199,6 +209,7 @@ try {
         for (const QString &code2 : codes) {
             const BookAccounts::Account &a = general[code2];
             const Sums s = generalStored.value(code2);
+            doing = Text::GeneralSums.arg(Isolate(a.code));
             Db::execCached(db,
                            QStringLiteral("UPDATE kol SET bedehkar = ?, bestankar = ? WHERE r_year = ? AND code = ?"),
                            {s.debit, s.credit, year, a.code});
@@ -210,6 +221,7 @@ try {
         nodes.append(*it);
 
     // The tree, written again with its sums and balances.
+    doing = Text::Tree;
     const auto general = BookAccounts::byCode2(db, year);
     Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ?"), {year.toInt()});
     Db::BulkWriter w(db, QStringLiteral("TreeHesabyear"),
@@ -242,11 +254,35 @@ try {
     }
     w.finish();
     out.nodes = total;
+    doing = Text::Commit;
     guard->commit();
-    AccountTreeCache::refreshShared();
     return out;
 } catch (const DbError &e) {
     Db::rethrowSumOverflow(e);
+}
+
+} // namespace
+
+Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progress, const WorkTables::Waiting &waiting)
+{
+    QString doing;
+    Outcome out;
+    try {
+        out = correct(db, year, progress, waiting, doing);
+    } catch (const DbConnectionLost &) {
+        throw;
+    } catch (const DbError &e) {
+        // The engine's text goes to the log; the user reads what failed.
+        if (e.isEngineText())
+            LogEngineText(e.text(), e.statement());
+        QString reason = DbErrorMessage(e);
+        const QString notDone = QStringLiteral("عمليات انجام نشد: ");
+        if (reason.startsWith(notDone))
+            reason = reason.mid(notDone.size());
+        throw UserError(Text::Failed.arg(doing, reason), MessageService::Kind::Error);
+    }
+    AccountTreeCache::refreshShared();
+    return out;
 }
 
 } // namespace BalanceCorrection

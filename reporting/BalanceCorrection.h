@@ -35,4 +35,16 @@ Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progres
 /// as its grouped absolute value between parentheses.
 QString balanceText(qint64 amount);
 
+namespace Text {
+/// A failure of the database: %1 what was being written, %2 the reason.
+inline const QString Failed =
+    QStringLiteral("اصلاح حسابها انجام نشد و چيزي تغيير نکرد: بانک اطلاعاتي در %1 خطا داد (%2)");
+inline const QString Reading = QStringLiteral("خواندن سطرهاي سال");
+inline const QString LineTypes = QStringLiteral("نوع سطرهاي سند %1");
+inline const QString SubsidiarySums = QStringLiteral("جمع معين %1");
+inline const QString GeneralSums = QStringLiteral("جمع حساب کل %1");
+inline const QString Tree = QStringLiteral("نوشتن درخت حسابها");
+inline const QString Commit = QStringLiteral("ثبت نهايي اصلاح");
+} // namespace Text
+
 } // namespace BalanceCorrection

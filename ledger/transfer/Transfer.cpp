@@ -7,7 +7,9 @@
 #include "vouchers/VoucherService.h"
 #include "vouchers/VoucherTableWriter.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -109,10 +111,10 @@ public:
         throw UserError(m_where + what, MessageService::Kind::Error);
     }
     /// A stored amount; an empty cell is 0 (Null stays Null for copies).
-    Money amount(const QVariant &cell, const QString &field) const
+    Money amount(const QVariant &cell, const QString &field, Figures::Sign sign = Figures::Sign::Any) const
     {
         QString error;
-        const auto m = Figures::tryStoredAmount(cell, field, Figures::Sign::Any, &error);
+        const auto m = Figures::tryStoredAmount(cell, field, sign, &error);
         if (!m)
             refuse(error);
         return *m;
@@ -121,12 +123,12 @@ public:
     {
         return cell.isNull() ? cell : amount(cell, field).toDb();
     }
-    QVariant quantityCell(const QVariant &cell, const QString &field) const
+    QVariant quantityCell(const QVariant &cell, const QString &field, Figures::Sign sign = Figures::Sign::Any) const
     {
         if (cell.isNull())
             return cell;
         QString error;
-        const auto q = Figures::tryStoredQuantity(cell, field, Figures::Sign::Any, &error);
+        const auto q = Figures::tryStoredQuantity(cell, field, sign, &error);
         if (!q)
             refuse(error);
         return q->toDb();
@@ -299,9 +301,30 @@ private:
     QVariantList stockValues(const QVariantList &r, const QVariant &anbar, const QVariant &type,
                              const QVariant &number) const;
     QVariantList invoiceValues(const QVariantList &r, const QVariant &number) const;
-    QVariantList checkedValues(const Columns &columns, const QVariantList &r, const LineCheck &c,
+    QVariantList checkedValues(const QString &table, const Columns &columns, const QVariantList &r, const LineCheck &c,
                                std::initializer_list<Figure> figures) const;
     void copyMissing(const QString &table, const Columns &columns, const QList<int> &key, int logKey, bool textYear);
+    /// A date of a line: refused outside the fiscal year.
+    void checkInYear(const LineCheck &c, const QVariant &date, const QString &field) const;
+    /// A text refused when longer than its column here (PostgreSQL keeps the
+    /// declared width; SQLite keeps any text).
+    void checkWidth(const LineCheck &c, const QString &table, const QString &column, const QVariant &value) const;
+    void checkWidths(const LineCheck &c, const QString &table, const Columns &columns,
+                     const QVariantList &values) const;
+    void readYearAndWidths();
+    /// The local document a source line was copied to by an earlier run.
+    std::optional<int> recorded(const QString &table, const QString &key) const;
+    void record(const QString &table, const QString &key, int localNumber) const;
+    /// Stops the run at a document that failed after the checks: the local
+    /// copy not written, or (`keptAs`) written but not marked in the source.
+    [[noreturn]] void stopped(const QString &document, const QString &reason, std::optional<int> keptAs = {}) const;
+    [[noreturn]] void stopped(const QString &document, const DbError &e, std::optional<int> keptAs = {}) const;
+
+    QString m_installation; // the source's id, under which its lines are recorded here
+    bool m_earlierRecords = false;
+    QString m_yearStart, m_yearEnd;
+    QHash<QString, QHash<QString, int>> m_widths; // table -> column (lower case) -> characters
+    int m_done[3] = {0, 0, 0};                    // vouchers, stock documents, invoices finished on both sides
 
     QSqlDatabase m_local;
     QSqlDatabase m_source;
@@ -314,13 +337,14 @@ private:
 };
 
 const QString VoucherLineColumns = QStringLiteral("radif, r_date, moein, tafsily, tafsily2, tafsily3, name, bedehkar, "
-                                                  "bestankar, most_no, type_sanad, sarresid, engheza, note, atf1");
+                                                  "bestankar, most_no, type_sanad, sarresid, engheza, note, atf1, id");
 
 Vouchers::Line Run::voucherLine(const QVariantList &r, const QVariant &number) const
 {
     const LineCheck c(Text::VoucherLine.arg(number.toString(), r.value(0).toString(), QString()));
     Vouchers::Line l;
     l.date = c.date(r.value(1), QStringLiteral("تاريخ"));
+    checkInYear(c, l.date, QStringLiteral("تاريخ"));
     l.moein = r.value(2).toString().trimmed();
     if (l.moein.isEmpty())
         c.refuse(Figures::MessageBlank.arg(QStringLiteral("معين")));
@@ -333,8 +357,13 @@ Vouchers::Line Run::voucherLine(const QVariantList &r, const QVariant &number) c
     l.tafsily2 = detail(r.value(4));
     l.tafsily3 = detail(r.value(5));
     l.name = r.value(6).toString();
-    l.debit = c.amount(r.value(7), QStringLiteral("بدهکار"));
-    l.credit = c.amount(r.value(8), QStringLiteral("بستانکار"));
+    l.debit = c.amount(r.value(7), QStringLiteral("بدهکار"), Figures::Sign::NonNegative);
+    l.credit = c.amount(r.value(8), QStringLiteral("بستانکار"), Figures::Sign::NonNegative);
+    // A line typed here takes one side.
+    if (!l.debit.isZero() && !l.credit.isZero())
+        c.refuse(Text::BothSides);
+    if (l.debit.isZero() && l.credit.isZero())
+        c.refuse(Text::NoSide);
     l.mostNo = r.value(9);
     l.type = c.optionalInt(r.value(10), QStringLiteral("نوع سند"));
     l.dueDate = c.optionalDate(r.value(11), QStringLiteral("سررسيد"));
@@ -342,10 +371,15 @@ Vouchers::Line Run::voucherLine(const QVariantList &r, const QVariant &number) c
     l.note = r.value(13);
     l.sourceTag = r.value(14);
     l.flag = Vouchers::FlagIssued;
+    const QString table = QStringLiteral("mas_doc");
+    checkWidth(c, table, QStringLiteral("name"), l.name);
+    checkWidth(c, table, QStringLiteral("most_no"), l.mostNo);
+    checkWidth(c, table, QStringLiteral("note"), l.note);
+    checkWidth(c, table, QStringLiteral("atf1"), l.sourceTag);
     return l;
 }
 
-QVariantList Run::checkedValues(const Columns &columns, const QVariantList &r, const LineCheck &c,
+QVariantList Run::checkedValues(const QString &table, const Columns &columns, const QVariantList &r, const LineCheck &c,
                                 std::initializer_list<Figure> figures) const
 {
     QVariantList values = columns.values(r.mid(1, columns.names.size()));
@@ -353,11 +387,60 @@ QVariantList Run::checkedValues(const Columns &columns, const QVariantList &r, c
         const int i = int(columns.names.indexOf(QLatin1String(f.column)));
         Q_ASSERT(i >= 0);
         const QString caption = QString::fromUtf8(f.caption);
-        values[i] = f.quantity ? c.quantityCell(values[i], caption) : c.amountCell(values[i], caption);
+        // The quantity of a line is never negative, as typed here.
+        const Figures::Sign sign = qstrcmp(f.column, "tedad") == 0 ? Figures::Sign::NonNegative : Figures::Sign::Any;
+        values[i] = f.quantity ? c.quantityCell(values[i], caption, sign) : c.amountCell(values[i], caption);
     }
     const int date = int(columns.names.indexOf(QStringLiteral("r_date")));
     values[date] = c.optionalDate(values[date], QStringLiteral("تاريخ"));
+    checkInYear(c, values[date], QStringLiteral("تاريخ"));
+    checkWidths(c, table, columns, values);
     return values;
+}
+
+void Run::checkInYear(const LineCheck &c, const QVariant &date, const QString &field) const
+{
+    const QString d = date.isNull() ? QString() : date.toString().trimmed();
+    if (!d.isEmpty() && (d < m_yearStart || d > m_yearEnd))
+        c.refuse(Text::DateOutsideYear.arg(field, Isolate(d), Isolate(m_yearStart), Isolate(m_yearEnd)));
+}
+
+QString textCaption(const QString &column)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("name"), QStringLiteral("شرح")},
+        {QStringLiteral("sharh"), QStringLiteral("شرح")},
+        {QStringLiteral("note"), QStringLiteral("يادداشت")},
+        {QStringLiteral("most_no"), QStringLiteral("شماره ارجاع")},
+        {QStringLiteral("atf1"), QStringLiteral("لینک")},
+        {QStringLiteral("address"), QStringLiteral("آدرس")},
+        {QStringLiteral("lastname"), QStringLiteral("نام خانوادگي")},
+    };
+    const auto it = captions.constFind(column.toLower());
+    return it != captions.constEnd() ? *it : QStringLiteral("ستون ") + Isolate(column);
+}
+
+void Run::checkWidth(const LineCheck &c, const QString &table, const QString &column, const QVariant &value) const
+{
+    if (value.isNull())
+        return;
+    const auto widths = m_widths.constFind(table);
+    if (widths == m_widths.constEnd())
+        return;
+    const auto width = widths->constFind(column.toLower());
+    if (width == widths->constEnd())
+        return;
+    const qsizetype length = value.toString().size();
+    if (length > *width)
+        c.refuse(Text::TooLong.arg(textCaption(column)).arg(length).arg(*width));
+}
+
+void Run::checkWidths(const LineCheck &c, const QString &table, const Columns &columns,
+                      const QVariantList &values) const
+{
+    for (int i = 0; i < columns.names.size() && i < values.size(); ++i)
+        if (values[i].typeId() == QMetaType::QString)
+            checkWidth(c, table, columns.names[i], values[i]);
 }
 
 QVariantList Run::stockValues(const QVariantList &r, const QVariant &anbar, const QVariant &type,
@@ -365,7 +448,7 @@ QVariantList Run::stockValues(const QVariantList &r, const QVariant &anbar, cons
 {
     const LineCheck c(
         Text::StockLine.arg(number.toString(), anbar.toString(), type.toString(), r.value(0).toString(), QString()));
-    return checkedValues(stockLine(), r, c,
+    return checkedValues(QStringLiteral("inout"), stockLine(), r, c,
                          {{"tedad", "تعداد", true},
                           {"fi", "فی", false},
                           {"mablagh_kol", "مبلغ کل", false},
@@ -384,7 +467,7 @@ QVariantList Run::stockValues(const QVariantList &r, const QVariant &anbar, cons
 QVariantList Run::invoiceValues(const QVariantList &r, const QVariant &number) const
 {
     const LineCheck c(Text::InvoiceLine.arg(number.toString(), r.value(0).toString(), QString()));
-    return checkedValues(invoiceLine(), r, c,
+    return checkedValues(QStringLiteral("factor"), invoiceLine(), r, c,
                          {{"tedad", "تعداد", true},
                           {"fi", "فی", false},
                           {"price", "مبلغ", false},
@@ -408,6 +491,7 @@ void Run::check()
             LogEngineText(e.text(), e.statement());
             throw UserError(Text::SourceUnreadable, MessageService::Kind::Error);
         }
+        readYearAndWidths();
         for (const QVariantList &r :
              readAll(m_local, QStringLiteral("SELECT code FROM moein WHERE r_year = ?"), {m_year}))
             m_accounts.insert(r.value(0).toString().trimmed());
@@ -415,13 +499,64 @@ void Run::check()
              readSource(m_source, QStringLiteral("SELECT code FROM moein WHERE r_year = ?"), {m_year}))
             m_accounts.insert(r.value(0).toString().trimmed());
 
+        // Each voucher's marked lines balance, as a voucher typed here.
+        struct Sums {
+            QVariant number;
+            Money debit, credit;
+        } sums;
+        const auto balanced = [](const Sums &v) {
+            if (v.number.isValid() && v.debit != v.credit)
+                throw UserError(
+                    Text::Unbalanced.arg(v.number.toString(), v.debit.toGroupedString(), v.credit.toGroupedString()),
+                    MessageService::Kind::Error);
+        };
         for (const QVariantList &r :
              readSource(m_source,
                         QStringLiteral("SELECT %1, sanad_no FROM mas_doc WHERE r_year = ? AND T220 = 1 "
                                        "ORDER BY sanad_no, radif")
                             .arg(VoucherLineColumns),
-                        {m_year}))
-            voucherLine(r, r.last());
+                        {m_year})) {
+            const QVariant number = r.last();
+            if (!sums.number.isValid() || number.toLongLong() != sums.number.toLongLong()) {
+                balanced(sums);
+                sums = {number, {}, {}};
+            }
+            const Vouchers::Line l = voucherLine(r, number);
+            const bool debit = !l.debit.isZero();
+            try {
+                if (debit)
+                    sums.debit += l.debit;
+                else
+                    sums.credit += l.credit;
+            } catch (const MoneyOverflow &) {
+                throw UserError(Text::SumTooLarge.arg(number.toString(),
+                                                      debit ? QStringLiteral("بدهکار") : QStringLiteral("بستانکار")),
+                                MessageService::Kind::Error);
+            }
+        }
+        balanced(sums);
+
+        // The heads' texts fit here.
+        const Columns &stockHeads = stockHead();
+        for (const QVariantList &h : readSource(
+                 m_source,
+                 QStringLiteral("SELECT %1 FROM list_inout h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM inout l "
+                                "WHERE l.r_year = h.r_year AND l.anbar = h.anbar AND l.type = h.type "
+                                "AND l.sanad_no = h.sanad_no AND l.T220 = 1)")
+                     .arg(stockHeads.list(QStringLiteral("h."))),
+                 {m_year}))
+            checkWidths(LineCheck(Text::StockHead.arg(h.value(3).toString(), h.value(1).toString(),
+                                                      h.value(2).toString(), QString())),
+                        QStringLiteral("list_inout"), stockHeads, stockHeads.values(h));
+        const Columns &invoiceHeads = invoiceHead();
+        for (const QVariantList &h : readSource(
+                 m_source,
+                 QStringLiteral("SELECT %1 FROM listfactor h WHERE h.r_year = ? AND EXISTS (SELECT 1 FROM factor l "
+                                "WHERE l.r_year = h.r_year AND l.Rno = h.Rno AND l.T220 = 1)")
+                     .arg(invoiceHeads.list(QStringLiteral("h."))),
+                 {m_yearInt}))
+            checkWidths(LineCheck(Text::InvoiceHead.arg(h.value(1).toString(), QString())),
+                        QStringLiteral("listfactor"), invoiceHeads, invoiceHeads.values(h));
 
         const Columns &stock = stockLine();
         for (const QVariantList &r : readSource(
@@ -450,6 +585,92 @@ void Run::check()
     }
 }
 
+void Run::readYearAndWidths()
+{
+    const Rows year =
+        readAll(m_local, QStringLiteral("SELECT start_date, end_date FROM r_year WHERE r_year = ?"), {m_yearInt});
+    if (year.isEmpty())
+        throw UserError(Text::YearMissing.arg(Isolate(m_year)), MessageService::Kind::Error);
+    m_yearStart = year.first().value(0).toString().trimmed();
+    m_yearEnd = year.first().value(1).toString().trimmed();
+
+    // The source's id; a source whose program predates it is named by where
+    // its connection points (server, port and database, or the file).
+    if (Db::tableExists(m_source, QStringLiteral("installation")))
+        m_installation =
+            readSource(m_source, QStringLiteral("SELECT MIN(id) FROM installation"), {}).value(0).value(0).toString();
+    if (m_installation.isEmpty()) {
+        const QString database =
+            Db::isPostgres(m_source) ? m_source.databaseName() : QFileInfo(m_source.databaseName()).canonicalFilePath();
+        const QString where =
+            QStringList{m_source.driverName(), m_source.hostName(), QString::number(m_source.port()), database}.join(
+                QLatin1Char('|'));
+        m_installation = QStringLiteral("link:") +
+            QString::fromLatin1(QCryptographicHash::hash(where.toUtf8(), QCryptographicHash::Sha1).toHex());
+    }
+    m_earlierRecords =
+        Db::scalar(m_local, QStringLiteral("SELECT 1 FROM transfer_source WHERE installation = ? LIMIT 1"),
+                   {m_installation})
+            .isValid();
+
+    if (!Db::isPostgres(m_local))
+        return;
+    for (const QVariantList &r : readAll(
+             m_local,
+             QStringLiteral("SELECT table_name, column_name, character_maximum_length FROM information_schema.columns "
+                            "WHERE table_schema = current_schema() AND character_maximum_length IS NOT NULL AND "
+                            "table_name IN ('mas_doc', 'list_inout', 'inout', 'listfactor', 'factor')"),
+             {}))
+        m_widths[r.value(0).toString()].insert(r.value(1).toString().toLower(), r.value(2).toInt());
+}
+
+std::optional<int> Run::recorded(const QString &table, const QString &key) const
+{
+    // Only a line recorded by an earlier run can be met again: this run
+    // marks what it records.
+    if (!m_earlierRecords)
+        return std::nullopt;
+    const QVariant n = Db::scalar(m_local,
+                                  QStringLiteral("SELECT local_number FROM transfer_source WHERE installation = ? "
+                                                 "AND source_table = ? AND source_key = ?"),
+                                  {m_installation, table, key});
+    if (!n.isValid() || n.isNull())
+        return std::nullopt;
+    return n.toInt();
+}
+
+void Run::record(const QString &table, const QString &key, int localNumber) const
+{
+    Db::execCached(m_local,
+                   QStringLiteral("INSERT INTO transfer_source (installation, source_table, source_key, r_year, "
+                                  "local_number) VALUES (?, ?, ?, ?, ?)"),
+                   {m_installation, table, key, m_year, localNumber});
+}
+
+void Run::stopped(const QString &document, const QString &reason, std::optional<int> keptAs) const
+{
+    QString message = keptAs ? Text::NotMarked.arg(document).arg(*keptAs) : Text::NotWritten.arg(document);
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
+    message += QLatin1Char('\n');
+    if (m_done[0] + m_done[1] + m_done[2] == 0)
+        message += Text::NothingBefore;
+    else
+        message += Text::DoneBefore.arg(m_done[0]).arg(m_done[1]).arg(m_done[2]).arg(Isolate(Text::LogFile));
+    throw UserError(message, MessageService::Kind::Error);
+}
+
+void Run::stopped(const QString &document, const DbError &e, std::optional<int> keptAs) const
+{
+    if (e.isEngineText())
+        LogEngineText(e.text(), e.statement());
+    QString reason = DbErrorMessage(e);
+    const QString notDone = QStringLiteral("عمليات انجام نشد: ");
+    if (reason.startsWith(notDone))
+        reason = reason.mid(notDone.size());
+    stopped(document, reason, keptAs);
+}
+
 void Run::vouchers()
 {
     const Rows numbers =
@@ -472,45 +693,75 @@ void Run::vouchers()
                        {m_year, s});
         if (lines.isEmpty())
             continue;
-        QVector<Vouchers::Line> copied;
-        int position = 0;
-        for (const QVariantList &r : lines) {
-            Vouchers::Line l = voucherLine(r, s);
-            l.radif = ++position;
-            copied << l;
-        }
-        Vouchers::Head head;
-        head.year = m_year;
-        head.flag = Vouchers::FlagIssued;
-        head.date = copied.first().date;
-        head.type = copied.first().type.value_or(Vouchers::TypeOrdinary);
-        head.createdBy = m_user;
+        const QString document = Text::Voucher.arg(s);
+        // Lines an earlier run copied and recorded, cut before it marked
+        // them in the source, are only marked now.
         int number = 0;
-        {
-            TransactionGuard localTx(m_local);
-            service.lockNumbering(m_year);
-            if (service.exists(m_year, s)) {
-                head.number = 0;
-                head.description = QStringLiteral(" بابت سند") + QString::number(s) + QStringLiteral("  سیستم مبدا ");
-            } else {
-                head.number = s;
-            }
-            number = service.appendVoucher(head, copied);
-            localTx.commit();
-        }
-        // The local copy is committed; a failure from here on leaves these
-        // lines marked 1 in the source, to come again on the next run.
-        int line = 0;
+        QVector<QVariantList> fresh;
+        QStringList keys;
         for (const QVariantList &r : lines) {
-            rows(++line, int(lines.size()));
-            VoucherTables::markTransferred(m_source, m_year, s, r.value(0).toInt());
+            const QString key =
+                QStringLiteral("%1/%2/%3/%4").arg(m_year).arg(s).arg(r.value(0).toString(), r.value(15).toString());
+            if (const auto earlier = recorded(QStringLiteral("mas_doc"), key)) {
+                number = *earlier;
+            } else {
+                fresh << r;
+                keys << key;
+            }
         }
-        sourceTx.commit();
+        if (!fresh.isEmpty()) {
+            QVector<Vouchers::Line> copied;
+            int position = 0;
+            for (const QVariantList &r : fresh) {
+                Vouchers::Line l = voucherLine(r, s);
+                l.radif = ++position;
+                copied << l;
+            }
+            Vouchers::Head head;
+            head.year = m_year;
+            head.flag = Vouchers::FlagIssued;
+            head.date = copied.first().date;
+            head.type = copied.first().type.value_or(Vouchers::TypeOrdinary);
+            head.createdBy = m_user;
+            try {
+                TransactionGuard localTx(m_local);
+                service.lockNumbering(m_year);
+                if (service.exists(m_year, s)) {
+                    head.number = 0;
+                    head.description =
+                        QStringLiteral(" بابت سند") + QString::number(s) + QStringLiteral("  سیستم مبدا ");
+                } else {
+                    head.number = s;
+                }
+                number = service.appendVoucher(head, copied);
+                for (const QString &key : keys)
+                    record(QStringLiteral("mas_doc"), key, number);
+                localTx.commit();
+            } catch (const DbError &e) {
+                stopped(document, e);
+            } catch (const UserError &e) {
+                stopped(document, e.message());
+            }
+            for (int i = 0; i < fresh.size(); ++i)
+                log(QStringLiteral("mas_doc"), number);
+            ++result.vouchers;
+        }
+        // The local copy is committed and recorded; a failure from here on
+        // leaves these lines marked 1 in the source, and the next run only
+        // marks them.
+        try {
+            int line = 0;
+            for (const QVariantList &r : lines) {
+                rows(++line, int(lines.size()));
+                VoucherTables::markTransferred(m_source, m_year, s, r.value(0).toInt());
+            }
+            sourceTx.commit();
+        } catch (const DbError &e) {
+            stopped(document, e, number);
+        }
         if (number != s)
             m_renumbered.insert(s, number);
-        for (int i = 0; i < lines.size(); ++i)
-            log(QStringLiteral("mas_doc"), number);
-        ++result.vouchers;
+        ++m_done[0];
     }
 }
 
@@ -539,53 +790,77 @@ void Run::stockDocuments()
                        {m_year, anbar, type, number});
         if (lines.isEmpty())
             continue;
-        {
-            TransactionGuard localTx(m_local);
-            localTx.lockNumbering(QStringLiteral("list_inout"));
-            const QVariantList key{m_year, anbar, type, number};
-            const bool exists =
-                Db::scalar(m_local,
-                           QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE r_year = ? AND anbar = ? "
-                                          "AND type = ? AND sanad_no = ?"),
-                           key)
-                    .toInt() > 0;
-            QStringList added;
-            if (!exists) {
-                QVariantList values = h.values(doc);
-                values[0] = m_year;
-                Db::execCached(m_local,
-                               QStringLiteral("INSERT INTO list_inout (%1) VALUES (%2)").arg(h.list(), h.marks()),
-                               values);
-                added << QStringLiteral("list_inout ") + number.toString();
-            }
-            // Lines joining a document go after its last line.
-            int radif =
-                Db::scalar(m_local,
-                           QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM inout WHERE r_year = ? AND anbar = ? "
-                                          "AND type = ? AND sanad_no = ?"),
-                           key)
-                    .toInt();
-            const QString insert =
-                QStringLiteral(
-                    "INSERT INTO inout (r_year, anbar, type, sanad_no, radif, %1) VALUES (?, ?, ?, ?, ?, %2)")
-                    .arg(l.list(), l.marks());
-            for (const QVariantList &r : lines) {
-                Db::execCached(m_local, insert, key + QVariantList{++radif} + stockValues(r, anbar, type, number));
-                added << QStringLiteral("inout ") + number.toString();
-            }
-            localTx.commit();
-            result.log << added;
-        }
-        int line = 0;
+        const QString document = Text::StockDocument.arg(number.toString(), anbar.toString(), type.toString());
+        QVector<QVariantList> fresh;
+        QStringList keys;
         for (const QVariantList &r : lines) {
-            rows(++line, int(lines.size()));
-            Db::execCached(m_source,
-                           QStringLiteral("UPDATE inout SET T220 = 2 WHERE r_year = ? AND anbar = ? AND type = ? "
-                                          "AND sanad_no = ? AND radif = ?"),
-                           {m_year, anbar, type, number, r.value(0)});
+            const QString key =
+                QStringList{m_year, anbar.toString(), type.toString(), number.toString(), r.value(0).toString()}.join(
+                    QLatin1Char('/'));
+            if (!recorded(QStringLiteral("inout"), key)) {
+                fresh << r;
+                keys << key;
+            }
         }
-        sourceTx.commit();
-        ++result.stockDocuments;
+        if (!fresh.isEmpty())
+            try {
+                TransactionGuard localTx(m_local);
+                localTx.lockNumbering(QStringLiteral("list_inout"));
+                const QVariantList key{m_year, anbar, type, number};
+                const bool exists =
+                    Db::scalar(m_local,
+                               QStringLiteral("SELECT COUNT(*) FROM list_inout WHERE r_year = ? AND anbar = ? "
+                                              "AND type = ? AND sanad_no = ?"),
+                               key)
+                        .toInt() > 0;
+                QStringList added;
+                if (!exists) {
+                    QVariantList values = h.values(doc);
+                    values[0] = m_year;
+                    Db::execCached(m_local,
+                                   QStringLiteral("INSERT INTO list_inout (%1) VALUES (%2)").arg(h.list(), h.marks()),
+                                   values);
+                    added << QStringLiteral("list_inout ") + number.toString();
+                }
+                // Lines joining a document go after its last line.
+                int radif = Db::scalar(m_local,
+                                       QStringLiteral(
+                                           "SELECT COALESCE(MAX(radif), 0) FROM inout WHERE r_year = ? AND anbar = ? "
+                                           "AND type = ? AND sanad_no = ?"),
+                                       key)
+                                .toInt();
+                const QString insert =
+                    QStringLiteral(
+                        "INSERT INTO inout (r_year, anbar, type, sanad_no, radif, %1) VALUES (?, ?, ?, ?, ?, %2)")
+                        .arg(l.list(), l.marks());
+                for (const QVariantList &r : fresh) {
+                    Db::execCached(m_local, insert, key + QVariantList{++radif} + stockValues(r, anbar, type, number));
+                    added << QStringLiteral("inout ") + number.toString();
+                }
+                for (const QString &k : keys)
+                    record(QStringLiteral("inout"), k, number.toInt());
+                localTx.commit();
+                result.log << added;
+                ++result.stockDocuments;
+            } catch (const DbError &e) {
+                stopped(document, e);
+            } catch (const UserError &e) {
+                stopped(document, e.message());
+            }
+        try {
+            int line = 0;
+            for (const QVariantList &r : lines) {
+                rows(++line, int(lines.size()));
+                Db::execCached(m_source,
+                               QStringLiteral("UPDATE inout SET T220 = 2 WHERE r_year = ? AND anbar = ? AND type = ? "
+                                              "AND sanad_no = ? AND radif = ?"),
+                               {m_year, anbar, type, number, r.value(0)});
+            }
+            sourceTx.commit();
+        } catch (const DbError &e) {
+            stopped(document, e, number.toInt());
+        }
+        ++m_done[1];
     }
 }
 
@@ -613,47 +888,71 @@ void Run::invoices()
                        {m_yearInt, number});
         if (lines.isEmpty())
             continue;
-        {
-            TransactionGuard localTx(m_local);
-            localTx.lockNumbering(QStringLiteral("listfactor"));
-            const QVariantList key{m_yearInt, number};
-            QStringList added;
-            if (Db::scalar(m_local, QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE r_year = ? AND Rno = ?"), key)
-                    .toInt() == 0) {
-                QVariantList values = h.values(doc);
-                values[0] = m_yearInt;
-                Db::execCached(m_local,
-                               QStringLiteral("INSERT INTO listfactor (%1) VALUES (%2)").arg(h.list(), h.marks()),
-                               values);
-                added << QStringLiteral("listfactor ") + number.toString();
-            }
-            int radif =
-                Db::scalar(m_local,
-                           QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM factor WHERE r_year = ? AND Rno = ?"),
-                           key)
-                    .toInt();
-            const QString insert = QStringLiteral("INSERT INTO factor (r_year, Rno, radif, %1) VALUES (?, ?, ?, %2)")
-                                       .arg(l.list(), l.marks());
-            for (const QVariantList &r : lines) {
-                QVariantList values = invoiceValues(r, number);
-                // A voucher renumbered in this run is named by its local number.
-                if (!values[0].isNull() && m_renumbered.contains(values[0].toInt()))
-                    values[0] = m_renumbered.value(values[0].toInt());
-                Db::execCached(m_local, insert, key + QVariantList{++radif} + values);
-                added << QStringLiteral("factor ") + number.toString();
-            }
-            localTx.commit();
-            result.log << added;
-        }
-        int line = 0;
+        const QString document = Text::Invoice.arg(number.toString());
+        QVector<QVariantList> fresh;
+        QStringList keys;
         for (const QVariantList &r : lines) {
-            rows(++line, int(lines.size()));
-            Db::execCached(m_source,
-                           QStringLiteral("UPDATE factor SET T220 = 2 WHERE r_year = ? AND Rno = ? AND radif = ?"),
-                           {m_yearInt, number, r.value(0)});
+            const QString key = QStringList{m_year, number.toString(), r.value(0).toString()}.join(QLatin1Char('/'));
+            if (!recorded(QStringLiteral("factor"), key)) {
+                fresh << r;
+                keys << key;
+            }
         }
-        sourceTx.commit();
-        ++result.invoices;
+        if (!fresh.isEmpty())
+            try {
+                TransactionGuard localTx(m_local);
+                localTx.lockNumbering(QStringLiteral("listfactor"));
+                const QVariantList key{m_yearInt, number};
+                QStringList added;
+                if (Db::scalar(m_local, QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE r_year = ? AND Rno = ?"),
+                               key)
+                        .toInt() == 0) {
+                    QVariantList values = h.values(doc);
+                    values[0] = m_yearInt;
+                    Db::execCached(m_local,
+                                   QStringLiteral("INSERT INTO listfactor (%1) VALUES (%2)").arg(h.list(), h.marks()),
+                                   values);
+                    added << QStringLiteral("listfactor ") + number.toString();
+                }
+                int radif =
+                    Db::scalar(
+                        m_local,
+                        QStringLiteral("SELECT COALESCE(MAX(radif), 0) FROM factor WHERE r_year = ? AND Rno = ?"), key)
+                        .toInt();
+                const QString insert =
+                    QStringLiteral("INSERT INTO factor (r_year, Rno, radif, %1) VALUES (?, ?, ?, %2)")
+                        .arg(l.list(), l.marks());
+                for (const QVariantList &r : fresh) {
+                    QVariantList values = invoiceValues(r, number);
+                    // A voucher renumbered in this run is named by its local number.
+                    if (!values[0].isNull() && m_renumbered.contains(values[0].toInt()))
+                        values[0] = m_renumbered.value(values[0].toInt());
+                    Db::execCached(m_local, insert, key + QVariantList{++radif} + values);
+                    added << QStringLiteral("factor ") + number.toString();
+                }
+                for (const QString &k : keys)
+                    record(QStringLiteral("factor"), k, number.toInt());
+                localTx.commit();
+                result.log << added;
+                ++result.invoices;
+            } catch (const DbError &e) {
+                stopped(document, e);
+            } catch (const UserError &e) {
+                stopped(document, e.message());
+            }
+        try {
+            int line = 0;
+            for (const QVariantList &r : lines) {
+                rows(++line, int(lines.size()));
+                Db::execCached(m_source,
+                               QStringLiteral("UPDATE factor SET T220 = 2 WHERE r_year = ? AND Rno = ? AND radif = ?"),
+                               {m_yearInt, number, r.value(0)});
+            }
+            sourceTx.commit();
+        } catch (const DbError &e) {
+            stopped(document, e, number.toInt());
+        }
+        ++m_done[2];
     }
 }
 
@@ -735,14 +1034,26 @@ void Run::masters()
                                QStringLiteral("fqtymand"),  QStringLiteral("tafsil"),
                                QStringLiteral("eamtAve"),   QStringLiteral("fiAve"),
                                QStringLiteral("eqtyAve")});
-    heads(1, 4);
-    copyMissing(QStringLiteral("accountent"), accountent, {1}, 1, true);
-    heads(2, 4);
-    copyMissing(QStringLiteral("moein"), moein, {1}, 1, true);
-    heads(3, 4);
-    copyMissing(QStringLiteral("acc"), acc, {1}, 1, false);
-    heads(4, 4);
-    copyMissing(QStringLiteral("kala"), kala, {2, 1}, 2, true);
+    const struct {
+        const char *table;
+        const Columns &columns;
+        QList<int> key;
+        int logKey;
+        bool textYear;
+    } tables[] = {{"accountent", accountent, {1}, 1, true},
+                  {"moein", moein, {1}, 1, true},
+                  {"acc", acc, {1}, 1, false},
+                  {"kala", kala, {2, 1}, 2, true}};
+    int done = 0;
+    for (const auto &t : tables) {
+        heads(++done, 4);
+        const QString table = QLatin1String(t.table);
+        try {
+            copyMissing(table, t.columns, t.key, t.logKey, t.textYear);
+        } catch (const DbError &e) {
+            stopped(Text::Masters.arg(Isolate(table)), e);
+        }
+    }
 }
 
 void writeLog(const QString &path, const QStringList &lines)

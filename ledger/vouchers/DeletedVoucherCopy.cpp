@@ -31,6 +31,7 @@ const QString CopyCut = QStringLiteral("نسخه پشتيبان در سطر %1 �
 const QString CopyWithoutLines = QStringLiteral("نسخه پشتيبان سطري ندارد");
 const QString CopyOtherVoucher = QStringLiteral("سال يا شماره سند با سرفصل نسخه پشتيبان يکي نيست");
 const QString CopyRepeatedRadif = QStringLiteral("رديف %1 تکراري است");
+const QString CopySumTooLarge = QStringLiteral("جمع %1 سند از حدي که برنامه نگه مي دارد بزرگتر مي شود");
 const QString CopyUnbalanced = QStringLiteral("سطرهاي نسخه پشتيبان تراز نيست: جمع بدهکار %1 و جمع بستانکار %2");
 const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -409,8 +410,16 @@ DeletedVoucher ReadDeletedVoucherCopy(const QString &path)
         l.name = textValue(lv("name"));
         l.debit = r.amount(lv("bedehkar"), QStringLiteral("بدهکار"));
         l.credit = r.amount(lv("bestankar"), QStringLiteral("بستانکار"));
-        debit += l.debit;
-        credit += l.credit;
+        try {
+            debit += l.debit;
+        } catch (const MoneyOverflow &) {
+            r.refuseLine(CopySumTooLarge.arg(QStringLiteral("بدهکار")));
+        }
+        try {
+            credit += l.credit;
+        } catch (const MoneyOverflow &) {
+            r.refuseLine(CopySumTooLarge.arg(QStringLiteral("بستانکار")));
+        }
         l.mostNo = lv("most_no");
         l.flag = textValue(lv("flag")).trimmed();
         if (const QVariant t = r.intOrNull(lv("type_sanad"), QStringLiteral("نوع سند")); t.isValid())

@@ -124,6 +124,19 @@ void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, cons
     if (copy.head.year.trimmed() != year || copy.head.number != row.number)
         throw UserError(SearchText::CopyMismatch);
     copy.head.lockedBy = QVariant();
+    // The lines stay inside their fiscal year, as typed ones do.
+    QSqlQuery q = Db::exec(db, QStringLiteral("SELECT start_date, end_date FROM r_year WHERE r_year = ?"), {row.year});
+    if (q.next()) {
+        const QString start = q.value(0).toString().trimmed(), end = q.value(1).toString().trimmed();
+        for (int i = 0; i < copy.lines.size(); ++i) {
+            const QString date = copy.lines[i].date;
+            if (date < start || date > end)
+                throw UserError(SearchText::CopyOutsideYear.arg(row.number)
+                                    .arg(i + 1)
+                                    .arg(Isolate(date), Isolate(start), Isolate(end)),
+                                MessageService::Kind::Error);
+        }
+    }
     VoucherService service(db, userCode);
     TransactionGuard tx(db);
     service.lockNumbering(year);

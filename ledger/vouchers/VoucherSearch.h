@@ -51,7 +51,8 @@ QVector<DeletedRow> deletedVouchers(const QSqlDatabase &db, const QString &year)
 /// the copy stays. The edit lock of the copy's head is not restored.
 /// Refuses (UserError, nothing written) when the copy is missing
 /// ("سند قابل بازیابی نمی باشد"), when its year or number is not the row's,
-/// or when the number is in use again.
+/// when a line is dated outside the fiscal year, or when the number is in
+/// use again.
 void restoreDeletedVoucher(const QSqlDatabase &db, const QString &userCode, const DeletedRow &row,
                            const QString &folder);
 
@@ -65,6 +66,9 @@ inline const QString NoCopy = QStringLiteral("سند قابل بازیابی ن�
 inline const QString AskRestore = QStringLiteral("بازگشت سند مورد تایید است");
 /// The copy belongs to another year or number than the listed row.
 inline const QString CopyMismatch = QStringLiteral("نسخه پشتيبان با سند حذف شده مطابقت ندارد");
+/// A line of the copy dated outside the fiscal year.
+inline const QString CopyOutsideYear =
+    QStringLiteral("سند %1 بازيابي نشد: سطر %2 نسخه پشتيبان: تاريخ %3 در رنج سال مالي (%4 تا %5) قرار ندارد");
 /// The number has been used again since the deletion.
 inline const QString NumberInUse = QStringLiteral("شماره اين سند دوباره استفاده شده است");
 } // namespace SearchText

@@ -1,11 +1,13 @@
 // The transfer from another installation: marked voucher, stock and invoice
 // lines with their heads, missing master rows, the marks in the source, the
-// log, and a rerun that adds nothing.
+// log, a rerun that adds nothing, a run cut between its two commits, and a
+// source that breaks the rules of what is typed here.
 
 #include "TestDatabase.h"
 
 #include "db/DataLink.h"
 #include "db/Database.h"
+#include "core/Figures.h"
 #include "transfer/Transfer.h"
 #include "ui/MessageService.h"
 
@@ -23,8 +25,11 @@ protected:
         sourceName = connectionName + QStringLiteral("_source");
         source = TestDb::create(sourceName);
         ASSERT_TRUE(source.isOpen());
-        // The subsidiary the lines below are posted on exists here.
+        // The subsidiary the lines below are posted on exists here, in year 1403.
         Db::exec(db, QStringLiteral("INSERT INTO moein (r_year, code, moein) VALUES ('1403', '1101', 'صندوق')"));
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO r_year (r_year, CoId, sharh, start_date, end_date) "
+                                "VALUES (1403, 1, 'سال', '1403/01/01', '1403/12/30')"));
     }
     void TearDown() override
     {
@@ -100,6 +105,7 @@ TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsN
     // Source voucher 15: free here, keeps its number.
     head(source, 15);
     line(source, 15, 1, 1, 9, 0);
+    line(source, 15, 2, 1, 0, 9);
     // Here: 12 is taken and 39 is the largest, so 12 comes in as 40.
     head(db, 12);
     head(db, 39);
@@ -183,7 +189,7 @@ TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsN
             QStringLiteral(
                 "SELECT COUNT(*) FROM list_asnad WHERE r_year = '1403' AND sanad_no = 15 AND (sharh IS NULL OR sharh = '')")),
         1);
-    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 5);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 6);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 IS NULL")), 1);
 
     // Stock: lines join document 1/5 after its own line; 2/5 gets its head;
@@ -223,32 +229,115 @@ TEST_F(TransferTest, BringsMarkedDocumentsRenumberingATakenVoucherAndARerunAddsN
 
     EXPECT_EQ(logFile(),
               (QStringList{QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"), QStringLiteral("mas_doc 40"),
-                           QStringLiteral("mas_doc 15"), QStringLiteral("inout 5"), QStringLiteral("list_inout 5"),
-                           QStringLiteral("inout 5"), QStringLiteral("listfactor 7"), QStringLiteral("factor 7"),
-                           QStringLiteral("factor 7"), QStringLiteral("accountent 13"), QStringLiteral("moein 1102"),
-                           QStringLiteral("acc 13"), QStringLiteral("kala 1010001")}));
+                           QStringLiteral("mas_doc 15"), QStringLiteral("mas_doc 15"), QStringLiteral("inout 5"),
+                           QStringLiteral("list_inout 5"), QStringLiteral("inout 5"), QStringLiteral("listfactor 7"),
+                           QStringLiteral("factor 7"), QStringLiteral("factor 7"), QStringLiteral("accountent 13"),
+                           QStringLiteral("moein 1102"), QStringLiteral("acc 13"), QStringLiteral("kala 1010001")}));
 
     const Transfer::Result again = run();
     EXPECT_EQ(again.vouchers + again.stockDocuments + again.invoices + again.masterRows, 0);
     EXPECT_TRUE(again.log.isEmpty());
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 4);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 5);
 }
 
 TEST_F(TransferTest, AFailingDocumentLeavesNoHalfAndItsSourceLinesMarked)
 {
     head(source, 3);
     line(source, 3, 1, 1, 10, 0);
+    line(source, 3, 2, 1, 0, 10);
     Db::exec(source,
              QStringLiteral("INSERT INTO listfactor (r_year, Rno, R_date, flag) VALUES (1403, 8, '1403/04/01', 1)"));
     Db::exec(source, QStringLiteral("INSERT INTO factor (r_year, Rno, radif, code, T220) VALUES (1403, 8, 1, '1', 1)"));
-    // The local invoice lines cannot be written: the head must not stay.
+    // The local invoice lines cannot be written: the head must not stay,
+    // and the message names the invoice and what came in before it.
     Db::exec(db, QStringLiteral("DROP TABLE factor"));
-    EXPECT_THROW(run(), DbError);
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 3")), 1);
-    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 1);
+    QStringList logged;
+    const EngineTextSink previous = SetEngineTextSink([&logged](const QString &t, const QString &) { logged << t; });
+    try {
+        run();
+        ADD_FAILURE() << "the run went through";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(),
+                  Transfer::Text::NotWritten.arg(Transfer::Text::Invoice.arg(8)) + QLatin1Char('\n') +
+                      QStringLiteral("ساختار بانک اطلاعاتي با اين نسخه برنامه نمي خواند") + QLatin1Char('\n') +
+                      Transfer::Text::DoneBefore.arg(1).arg(0).arg(0).arg(Isolate(Transfer::Text::LogFile)));
+    }
+    SetEngineTextSink(previous);
+    EXPECT_EQ(logged.size(), 1); // the engine's text, for the log only
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 3")), 2);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 2);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM listfactor")), 0);
     EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM factor WHERE T220 = 1")), 1);
-    EXPECT_EQ(logFile(), (QStringList{QStringLiteral("mas_doc 3")}));
+    EXPECT_EQ(logFile(), (QStringList{QStringLiteral("mas_doc 3"), QStringLiteral("mas_doc 3")}));
+}
+
+// Source voucher n: debit 3,000 on 1101 against credit 3,000.
+static void fiveVouchers(const QSqlDatabase &source)
+{
+    for (int n = 1; n <= 5; ++n) {
+        Db::exec(source,
+                 QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) "
+                                "VALUES ('1403', ?, '3', '1403/01/10', 0)"),
+                 {n});
+        for (int radif : {1, 2})
+            Db::exec(source,
+                     QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, r_date, moein, tafsily, bedehkar, "
+                                    "bestankar, flag, type_sanad, T220, id) "
+                                    "VALUES ('1403', ?, ?, '1403/02/01', '1101', '00000', ?, ?, '3', 0, 1, ?)"),
+                     {n, radif, radif == 1 ? 30000000 : 0, radif == 1 ? 0 : 30000000, n * 100 + radif});
+    }
+    TestDb::settleLineGroups(source);
+}
+
+TEST_F(TransferTest, ARunCutBetweenItsTwoCommitsIsFinishedByTheNextWithoutCopyingTwice)
+{
+    fiveVouchers(source);
+    // The source refuses the mark of voucher 2 after its copy was committed
+    // here, as a full disk or a lost connection would.
+    if (TestDb::usingPostgres()) {
+        Db::exec(source,
+                 QStringLiteral("CREATE FUNCTION cut_mark() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'could not extend file: No space left on device'; "
+                                "END $$"));
+        Db::exec(source,
+                 QStringLiteral("CREATE TRIGGER cut_mark BEFORE UPDATE OF T220 ON mas_doc FOR EACH ROW "
+                                "WHEN (NEW.sanad_no = 2) EXECUTE FUNCTION cut_mark()"));
+    } else {
+        Db::exec(source,
+                 QStringLiteral("CREATE TRIGGER cut_mark BEFORE UPDATE OF T220 ON mas_doc "
+                                "WHEN NEW.sanad_no = 2 BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    }
+    try {
+        run();
+        ADD_FAILURE() << "the run went through";
+    } catch (const UserError &e) {
+        EXPECT_TRUE(e.message().startsWith(Transfer::Text::NotMarked.arg(Transfer::Text::Voucher.arg(2)).arg(2)))
+            << e.message().toStdString();
+        EXPECT_TRUE(
+            e.message().endsWith(Transfer::Text::DoneBefore.arg(1).arg(0).arg(0).arg(Isolate(Transfer::Text::LogFile))))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 2);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 1 AND sanad_no = 2")), 2);
+
+    Db::exec(source,
+             TestDb::usingPostgres() ? QStringLiteral("DROP TRIGGER cut_mark ON mas_doc")
+                                     : QStringLiteral("DROP TRIGGER cut_mark"));
+    const Transfer::Result r = run();
+    EXPECT_EQ(r.vouchers, 3); // 3, 4 and 5; voucher 2 is only marked
+    EXPECT_EQ(logFile(),
+              (QStringList{QStringLiteral("mas_doc 3"), QStringLiteral("mas_doc 3"), QStringLiteral("mas_doc 4"),
+                           QStringLiteral("mas_doc 4"), QStringLiteral("mas_doc 5"), QStringLiteral("mas_doc 5")}));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 5);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 10);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT SUM(bedehkar) FROM mas_doc")) / 10000, 15000);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT MAX(sanad_no) FROM list_asnad")), 5);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE sharh <> ''")), 0);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 2")), 10);
+
+    const Transfer::Result again = run();
+    EXPECT_EQ(again.vouchers, 0);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 10);
 }
 
 // What is written where: every local table the run writes, and the source's
@@ -278,7 +367,7 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
         // the source's columns take any text.
         for (const char *column :
              {"mas_doc ALTER COLUMN bedehkar", "inout ALTER COLUMN tedad", "factor ALTER COLUMN price",
-              "factor ALTER COLUMN tedad", "mas_doc ALTER COLUMN moein"})
+              "factor ALTER COLUMN tedad", "mas_doc ALTER COLUMN moein", "mas_doc ALTER COLUMN note"})
             Db::exec(source, QStringLiteral("ALTER TABLE %1 TYPE TEXT").arg(QLatin1String(column)));
     }
     // A sound run: voucher 3, stock document 5 of warehouse 1, invoice 7.
@@ -301,6 +390,7 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
         const char *what;
         const char *fault; // run on the source, undone after the case
         QStringList says;
+        bool postgresOnly = false; // SQLite keeps a text of any length in any column
     };
     const QString voucher = QStringLiteral("سند 3 سيستم مبدا، رديف ");
     const Case cases[] = {
@@ -331,9 +421,46 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
         {"an invoice quantity beyond range",
          "UPDATE factor SET tedad = '1e26'",
          {QStringLiteral("فاکتور 7 سيستم مبدا، رديف 1"), QStringLiteral("تعداد")}},
+        // What could not be typed here.
+        {"a voucher that does not balance",
+         "UPDATE mas_doc SET bedehkar = CASE WHEN radif = 1 THEN 22345678 ELSE 0 END, "
+         "bestankar = CASE WHEN radif = 2 THEN 12345678 ELSE 0 END",
+         {QStringLiteral("سند 3 سيستم مبدا تراز نيست"), QStringLiteral("2,234.5678"), QStringLiteral("1,234.5678")}},
+        {"a line with neither amount",
+         "UPDATE mas_doc SET bedehkar = NULL, bestankar = NULL WHERE radif = 1",
+         {voucher + QStringLiteral("1"), Transfer::Text::NoSide}},
+        {"a line with both amounts",
+         "UPDATE mas_doc SET bestankar = 1000000 WHERE radif = 1",
+         {voucher + QStringLiteral("1"), Transfer::Text::BothSides}},
+        {"a negative debit",
+         "UPDATE mas_doc SET bedehkar = -1000000, bestankar = 0 WHERE radif = 1",
+         {voucher + QStringLiteral("1"), QStringLiteral("بدهکار")}},
+        {"a voucher line dated in another year",
+         "UPDATE mas_doc SET r_date = '1399/01/01' WHERE radif = 2",
+         {voucher + QStringLiteral("2"), QStringLiteral("1399/01/01"), QStringLiteral("رنج سال مالي")}},
+        {"a stock line dated in another year",
+         "UPDATE inout SET r_date = '1404/01/01'",
+         {QStringLiteral("سند انبار 5 سيستم مبدا (انبار 1، نوع 11)، رديف 1"), QStringLiteral("1404/01/01")}},
+        {"a stock quantity of -1",
+         "UPDATE inout SET tedad = -1",
+         {QStringLiteral("سند انبار 5 سيستم مبدا (انبار 1، نوع 11)، رديف 1"), QStringLiteral("تعداد")}},
+        {"a stock quantity of five decimals",
+         "UPDATE inout SET tedad = 0.12345",
+         {QStringLiteral("سند انبار 5 سيستم مبدا (انبار 1، نوع 11)، رديف 1"),
+          Figures::MessageDecimals.arg(QStringLiteral("تعداد")).arg(4)}},
+        {"an invoice quantity of -1",
+         "UPDATE factor SET tedad = -1",
+         {QStringLiteral("فاکتور 7 سيستم مبدا، رديف 1"), QStringLiteral("تعداد")}},
+        {"a text longer than its column here",
+         "UPDATE mas_doc SET note = 'یادداشتی که در اين سيستم جا نمي گيرد؛ ده حرف ده حرف ده حرف ده حرف ده حرف ده حرف' "
+         "WHERE radif = 2",
+         {voucher + QStringLiteral("2"), QStringLiteral("يادداشت"), QStringLiteral("50")},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.postgresOnly && !TestDb::usingPostgres())
+            continue;
         TransactionGuard fault(source); // rolled back at the end of the case
         Db::exec(source, QString::fromUtf8(c.fault));
         try {
@@ -435,6 +562,7 @@ TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
 {
     head(source, 3);
     line(source, 3, 1, 1, 10, 0);
+    line(source, 3, 2, 1, 0, 10);
     QWidget owner;
     owner.setObjectName(QStringLiteral("Form_main"));
     const QString folder = logDir.path();
@@ -453,7 +581,7 @@ TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
     EXPECT_EQ(recorder().texts().size(), 2);
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("missing.db"))));
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
-    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 1")), 1);
+    EXPECT_EQ(count(source, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 1")), 2);
 
     // The source named by the data link: the voucher comes in, the log is written.
     QFile udl(QDir(folder).filePath(QStringLiteral("Source.udl")));
@@ -463,8 +591,8 @@ TEST_F(TransferCommandTest, NoReadsNothingAndAMissingSourceIsReported)
     udl.close();
     recorder().answers = {true};
     EXPECT_TRUE(ImportFromDifrentDatabase(folder, &owner));
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 3")), 1);
-    EXPECT_EQ(logFile(), QStringList{QStringLiteral("mas_doc 3")});
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 3")), 2);
+    EXPECT_EQ(logFile(), (QStringList{QStringLiteral("mas_doc 3"), QStringLiteral("mas_doc 3")}));
 }
 
 TEST_F(TransferCommandTest, ASourceThatIsNotADatabaseIsReportedInPersianAndNothingIsWritten)

@@ -185,6 +185,16 @@ TEST_F(VoucherCopyTest, ACopyThatDoesNotReadBackWholeIsRefusedNamingTheLineAndNo
     };
     const DeletedRow row = deletedVouchers(db, Year).value(0);
     ASSERT_EQ(row.number, n);
+    // Both lines debit 900,000,000,000,000 rials: each fits, their sum does not.
+    const QString huge = QStringLiteral("900000000000000");
+    QString twoHuge = with(1, debit, huge);
+    {
+        QStringList out = twoHuge.split(QStringLiteral("\r\n"));
+        QStringList values = out[2].split(QLatin1Char(';'));
+        values[debit] = huge;
+        out[2] = values.join(QLatin1Char(';'));
+        twoHuge = out.join(QStringLiteral("\r\n"));
+    }
 
     struct Case {
         const char *what;
@@ -214,6 +224,12 @@ TEST_F(VoucherCopyTest, ACopyThatDoesNotReadBackWholeIsRefusedNamingTheLineAndNo
         {"a line of another voucher",
          with(2, LineCopyFields().indexOf(QStringLiteral("sanad_no")), QStringLiteral("8")),
          {voucher, QStringLiteral("سطر 2")}},
+        {"a line dated in another year",
+         with(2, LineCopyFields().indexOf(QStringLiteral("r_date")), QStringLiteral("1401/05/10")),
+         {voucher, QStringLiteral("سطر 2"), QStringLiteral("1401/05/10"), QStringLiteral("رنج سال مالي")}},
+        {"debits whose sum passes the money type",
+         twoHuge,
+         {voucher, QStringLiteral("سطر 2"), QStringLiteral("جمع بدهکار")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

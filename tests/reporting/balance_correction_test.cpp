@@ -157,3 +157,39 @@ TEST_F(BalanceCorrectionTest, AFailedRunLeavesLinesSumsAndTreeAsTheyWere)
     EXPECT_EQ(stored("moein", "1101"), std::make_pair(qint64(0), qint64(0))); // 1 ten-thousandth, as spoilt
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM TreeHesabyear WHERE r_year = 1403")).toInt(), 1);
 }
+
+TEST_F(BalanceCorrectionTest, AFailureOfTheDatabaseNamesWhatWasBeingWrittenAndChangesNothing)
+{
+    // The database refuses the stored sums of subsidiary 1104.
+    if (TestDb::usingPostgres()) {
+        Db::exec(db,
+                 QStringLiteral("CREATE FUNCTION refuse_sums() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'could not extend file: No space left on device'; "
+                                "END $$"));
+        Db::exec(db,
+                 QStringLiteral("CREATE TRIGGER refuse_sums BEFORE UPDATE ON moein FOR EACH ROW "
+                                "WHEN (NEW.code = '1104') EXECUTE FUNCTION refuse_sums()"));
+    } else {
+        Db::exec(db,
+                 QStringLiteral("CREATE TRIGGER refuse_sums BEFORE UPDATE ON moein WHEN NEW.code = '1104' "
+                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    }
+    QStringList logged;
+    const EngineTextSink previous = SetEngineTextSink([&logged](const QString &t, const QString &) { logged << t; });
+    try {
+        run(db, SmallYear::Year);
+        ADD_FAILURE() << "the correction went through";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(),
+                  Text::Failed.arg(Text::SubsidiarySums.arg(Isolate(QStringLiteral("1104"))),
+                                   QStringLiteral("ديسک بانک اطلاعاتي پر است يا خطا داد")));
+    }
+    SetEngineTextSink(previous);
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_EQ(
+        Db::scalar(
+            db, QStringLiteral("SELECT type_sanad FROM mas_doc WHERE r_year = '1403' AND sanad_no = 2 AND radif = 1"))
+            .toInt(),
+        5);
+    EXPECT_EQ(stored("moein", "1101"), std::make_pair(qint64(0), qint64(0))); // as spoilt
+}
