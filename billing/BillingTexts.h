@@ -46,6 +46,10 @@ QString NotSubsidiary(const QString &caption);
 // The asset card.
 inline const QString CaptionAsset = QStringLiteral("دارایی ثابت");
 inline const QString CardMissing = QStringLiteral("شماره برگه مورد نظر وجود ندارد");
+/// A field changed in the window that another workstation (or the
+/// depreciation run) changed too since the card was shown.
+inline const QString CardChanged = QStringLiteral("این برگه پس از نمایش، در ایستگاه دیگری تغییر کرده است؛ برگه را "
+                                                  "دوباره نمایش دهید و تغییر خود را دوباره وارد کنید.");
 inline const QString PickUnit = QStringLiteral("واحد شمارش را از لیست انتخاب نمایید");
 inline const QString PickState = QStringLiteral("وضعیت دارایی را از لیست انتخاب نمایید");
 inline const QString WrongAssetAccount = QStringLiteral("سرفصل دارایی را صحیح انتخاب نمایید");

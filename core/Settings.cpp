@@ -20,8 +20,11 @@ Settings &savedInstance()
 
 void Settings::load(const QSqlDatabase &db)
 {
-    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM setting")).toInt() == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO setting (k) VALUES (?)"), {QStringLiteral("1")});
+    // Two workstations may start on an empty table at once.
+    Db::exec(db,
+             QStringLiteral("INSERT INTO setting (k) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM setting) "
+                            "ON CONFLICT (k) DO NOTHING"),
+             {QStringLiteral("1")});
     QSqlQuery q = Db::exec(db, QStringLiteral("SELECT * FROM setting ORDER BY k"));
     Settings s;
     if (q.next()) {

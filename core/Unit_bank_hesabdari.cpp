@@ -149,8 +149,7 @@ void Tbank::openYearDatasets(const QString &year, const QString &costCentreGroup
 
 void Tbank::ensureLogoRow(int companyId)
 {
-    if (Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM arm WHERE no = ?"), {companyId}).toInt() == 0)
-        Db::exec(m_db, QStringLiteral("INSERT INTO arm (no) VALUES (?)"), {companyId});
+    Db::exec(m_db, QStringLiteral("INSERT INTO arm (no) VALUES (?) ON CONFLICT (no) DO NOTHING"), {companyId});
 }
 
 QString Tbank::natureCaption(const QVariant &mahiat)

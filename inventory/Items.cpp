@@ -4,6 +4,8 @@
 #include "InventoryMessages.h"
 #include "InventoryTexts.h"
 #include "db/Database.h"
+#include "db/RowEdits.h"
+#include "valuation/Valuation.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
@@ -151,12 +153,27 @@ Saved save(const QSqlDatabase &db, const Input &in, bool autoNumber)
                          in.unit} +
                 accounts + QVariantList{tafsil, fqty.toDb(), famt.toDb(), average.toDb()});
     } else {
-        Db::exec(db,
-                 QStringLiteral("UPDATE kala SET name = ?, location = ? WHERE r_year = ? AND anbar = ? AND code = ?"),
-                 QVariantList{name, location} + key);
-        const bool openingChanged = stored.at(0).isNull() || Quantity::fromDb(stored.at(0)) != fqty ||
+        bool openingChanged = stored.at(0).isNull() || Quantity::fromDb(stored.at(0)) != fqty ||
             Money::fromDb(stored.at(1)) != famt || stored.at(1).isNull();
+        if (in.shownOpening) {
+            // An opening typed as it was shown is not the user's change:
+            // what another workstation stored meanwhile stays. One changed
+            // here and there too is refused.
+            const bool asShown = Db::sameStored(fqty.toDb(), in.shownOpening->first) &&
+                Db::sameStored(famt.toDb(), in.shownOpening->second);
+            if (asShown)
+                openingChanged = false;
+            else if (openingChanged &&
+                     !(Db::sameStored(stored.at(0), in.shownOpening->first) &&
+                       Db::sameStored(stored.at(1), in.shownOpening->second)))
+                throw UserError(Db::rowChangedMessage());
+        }
         if (openingChanged) {
+            // The valuation run values the issues from the openings: an
+            // opening changes only under the run's lock, taken before
+            // anything of the item is written, and not once an issue is
+            // valued.
+            tx.lockNumbering(Valuation::lockKey(in.year, in.warehouse));
             if (openingsFrozen(db, in.year, in.warehouse)) {
                 saved.openingFrozen = true;
             } else {
@@ -166,6 +183,9 @@ Saved save(const QSqlDatabase &db, const Input &in, bool autoNumber)
                          QVariantList{fqty.toDb(), famt.toDb(), fqty.toDb(), famt.toDb(), average.toDb()} + key);
             }
         }
+        Db::exec(db,
+                 QStringLiteral("UPDATE kala SET name = ?, location = ? WHERE r_year = ? AND anbar = ? AND code = ?"),
+                 QVariantList{name, location} + key);
         Db::exec(
             db,
             QStringLiteral("UPDATE kala SET rmin = ?, rmax = ?, \"limit\" = ?, vahed = ?, moeinbes = ?, moeinbed7 = ?, "

@@ -10,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
 
 namespace Items {
 
@@ -29,6 +31,10 @@ struct Input {
     QVariant unit; // the unit chosen from the list; null when none
     MasterValues::AccountTexts accounts;
     QString detailAccount; // tafsil
+    /// The stored opening (fqty, famt) as the window showed it; given, an
+    /// opening typed as shown is left as stored, and one changed here that
+    /// another workstation changed too since is refused.
+    std::optional<std::pair<QVariant, QVariant>> shownOpening;
 };
 
 struct Saved {
@@ -59,8 +65,10 @@ void checkGroup(const QSqlDatabase &db, const Input &input);
 /// "ثبت" after the access check: the checks in order (each a UserError with
 /// its message), automatic numbering when the serial is blank and
 /// `autoNumber` (the user's answer to ItemAutoNumber), then the item, its
-/// average state and its end balance in one transaction. The freeze message
-/// is shown after the rest is saved.
+/// average state and its end balance in one transaction. A changed opening
+/// waits for a valuation run of the warehouse under way; once an issue is
+/// valued it is kept as stored and the freeze message is shown after the
+/// rest is saved.
 Saved save(const QSqlDatabase &db, const Input &input, bool autoNumber);
 /// The question asked before an item is deleted.
 QString deleteQuestion(qint64 code, const QString &name);

@@ -28,8 +28,10 @@ Saved save(const QSqlDatabase &db, const QString &codeText, const QString &nameT
         return Saved::Declined;
     const QString name = nameText.left(50);
     TransactionGuard tx(db);
-    if (Db::execCount(db, QStringLiteral("UPDATE vahed SET name = ? WHERE code = ?"), {name, code}) == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO vahed (code, name) VALUES (?, ?)"), {code, name});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO vahed (code, name) VALUES (?, ?) ON CONFLICT (code) DO UPDATE SET name = "
+                            "excluded.name"),
+             {code, name});
     tx.commit();
     return exists ? Saved::Replaced : Saved::Added;
 }

@@ -101,11 +101,10 @@ void saveDefinition(const QSqlDatabase &db, const QString &code, const QString &
         throw UserError(Incomplete);
     const int c = number(code, QStringLiteral("کد"));
     TransactionGuard tx(db);
-    const int changed = Db::execCount(db, QStringLiteral("UPDATE calenderreport SET name = ?, kind = ? WHERE code = ?"),
-                                      {name.trimmed().left(50), kind, c});
-    if (changed == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO calenderreport (code, name, kind) VALUES (?, ?, ?)"),
-                 {c, name.trimmed().left(50), kind});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO calenderreport (code, name, kind) VALUES (?, ?, ?) "
+                            "ON CONFLICT (code) DO UPDATE SET name = excluded.name, kind = excluded.kind"),
+             {c, name.trimmed().left(50), kind});
     tx.commit();
 }
 
@@ -125,14 +124,11 @@ void saveLine(const QSqlDatabase &db, int reportCode, const QString &radif, cons
     const int r = number(radif, QStringLiteral("رديف"));
     checkSubsidiary(moein);
     TransactionGuard tx(db);
-    const int changed = Db::execCount(
-        db, QStringLiteral("UPDATE subcalenderreport SET name = ?, moein = ?, type = ? WHERE codeR = ? AND radif = ?"),
-        {name.trimmed().left(50), moein.trimmed(), type, reportCode, r});
-    if (changed == 0)
-        Db::exec(
-            db,
-            QStringLiteral("INSERT INTO subcalenderreport (codeR, radif, name, moein, type) VALUES (?, ?, ?, ?, ?)"),
-            {reportCode, r, name.trimmed().left(50), moein.trimmed(), type});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO subcalenderreport (codeR, radif, name, moein, type) VALUES (?, ?, ?, ?, ?) "
+                            "ON CONFLICT (codeR, radif) DO UPDATE SET name = excluded.name, moein = excluded.moein, "
+                            "type = excluded.type"),
+             {reportCode, r, name.trimmed().left(50), moein.trimmed(), type});
     tx.commit();
 }
 

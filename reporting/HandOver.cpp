@@ -51,8 +51,7 @@ void write(const QSqlDatabase &db, qint64 userCode, const QVariantMap &values)
     }
     TransactionGuard guard(db);
     const QVariant user = QVariant::fromValue<qlonglong>(userCode);
-    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM entegal WHERE personel = ?"), {user}).toInt() == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO entegal (personel) VALUES (?)"), {user});
+    Db::exec(db, QStringLiteral("INSERT INTO entegal (personel) VALUES (?) ON CONFLICT (personel) DO NOTHING"), {user});
     binds << user;
     Db::exec(db, QStringLiteral("UPDATE entegal SET %1 WHERE personel = ?").arg(sets.join(QStringLiteral(", "))),
              binds);

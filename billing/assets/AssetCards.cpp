@@ -5,6 +5,7 @@
 #include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
+#include "db/RowEdits.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 
@@ -228,14 +229,25 @@ int save(const QSqlDatabase &db, const QString &year, const Input &in)
                             {year.toInt(), rno})
                      .toInt() > 0;
     }
-    if (exists) {
+    const QStringList names = columns.split(QStringLiteral(", "));
+    const bool shownCard = exists && in.shown && in.shown->value(QStringLiteral("Rno")).toInt() == rno &&
+        in.shown->value(QStringLiteral("r_year")).toInt() == year.toInt();
+    if (shownCard) {
+        QList<Db::ColumnValue> typed;
+        for (int i = 0; i < names.size(); ++i)
+            typed.append({names.at(i), values.at(i)});
+        exists = Db::saveEdited(db, QStringLiteral("amval"), QStringLiteral("r_year = ? AND Rno = ?"),
+                                {year.toInt(), rno}, *in.shown, typed, BillingText::CardChanged)
+                     .has_value();
+    } else if (exists) {
         QStringList sets;
-        for (const QString &c : columns.split(QStringLiteral(", ")))
+        for (const QString &c : names)
             sets << c + QStringLiteral(" = ?");
         Db::exec(
             db, QStringLiteral("UPDATE amval SET %1 WHERE r_year = ? AND Rno = ?").arg(sets.join(QStringLiteral(", "))),
             values + QVariantList{year.toInt(), rno});
-    } else {
+    }
+    if (!exists) {
         QStringList marks;
         for (int i = 0; i < values.size() + 2; ++i)
             marks << QStringLiteral("?");

@@ -40,6 +40,11 @@ struct Input {
     /// The number came from "جدید" and no card is loaded: it is taken
     /// again when saved.
     bool fresh = false;
+    /// The card as read when it was shown. Given, a save of that card
+    /// writes only the fields changed since, so that what the depreciation
+    /// run or another workstation wrote meanwhile stays; a changed field
+    /// that was itself changed meanwhile refuses the save.
+    std::optional<QSqlRecord> shown;
 };
 
 /// The largest card number of the year plus one (1 for none).
@@ -72,8 +77,9 @@ EndValues endValues(const QString &price, const QString &opening, const QString 
 /// "ثبت": the checks in their order (each a UserError with its message;
 /// amounts and the rate are exact figures, not negative, and dates Jalali
 /// dates kept in Latin digits, each refused by name otherwise),
-/// then the card updated or appended; a fresh card takes the year's next
-/// number inside the transaction. Returns the number saved.
+/// then the card updated (only its changed fields when it was shown) or
+/// appended; a fresh card takes the year's next number inside the
+/// transaction. Returns the number saved.
 int save(const QSqlDatabase &db, const QString &year, const Input &input);
 
 } // namespace AssetCards

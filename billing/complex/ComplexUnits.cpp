@@ -80,23 +80,25 @@ Saved save(const QSqlDatabase &db, const QString &year, const Input &in, bool ed
                    key)
             .toInt() > 0;
     const QVariantList values{owner.code, owner.name, tenant.code, tenant.name, start, end, rent, charge};
-    if (exists) {
-        if (!editExisting)
-            return Saved::Declined;
-        Db::exec(
+    // Another workstation may add the same unit in between: it is then
+    // saved over only as an existing unit is.
+    if (!exists &&
+        Db::execCount(
             db,
-            QStringLiteral("UPDATE Dunkaro SET tafsilMalek = ?, sharhMalek = ?, tafsilMostajer = ?, sharhMostajer = ?, "
-                           "Datestart = ?, DateEnd = ?, Ejareh = ?, sharg = ? "
-                           "WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
-            values + key);
-        return Saved::Updated;
-    }
+            QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek, "
+                           "tafsilMostajer, sharhMostajer, Datestart, DateEnd, Ejareh, sharg) VALUES "
+                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (r_year, tabagheh, vahed) DO NOTHING"),
+            key + values) == 1)
+        return Saved::Added;
+    if (!editExisting)
+        return Saved::Declined;
     Db::exec(
         db,
-        QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek, tafsilMostajer, "
-                       "sharhMostajer, Datestart, DateEnd, Ejareh, sharg) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        key + values);
-    return Saved::Added;
+        QStringLiteral("UPDATE Dunkaro SET tafsilMalek = ?, sharhMalek = ?, tafsilMostajer = ?, sharhMostajer = ?, "
+                       "Datestart = ?, DateEnd = ?, Ejareh = ?, sharg = ? "
+                       "WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
+        values + key);
+    return Saved::Updated;
 }
 
 void remove(const QSqlDatabase &db, const QString &year, int floor, const QString &unit)

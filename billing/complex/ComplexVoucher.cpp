@@ -40,7 +40,9 @@ Accounts loadSettings(const QSqlDatabase &db, const QString &year)
                                           "FROM DunkaroSetting WHERE r_year = ?"),
                            {year.toInt()});
     if (!q.next()) {
-        Db::exec(db, QStringLiteral("INSERT INTO DunkaroSetting (r_year) VALUES (?)"), {year.toInt()});
+        // Two workstations may open the year's settings at once.
+        Db::exec(db, QStringLiteral("INSERT INTO DunkaroSetting (r_year) VALUES (?) ON CONFLICT (r_year) DO NOTHING"),
+                 {year.toInt()});
         return {};
     }
     return {storedText(q.value(0)), storedText(q.value(1)), storedText(q.value(2)), storedText(q.value(3))};
@@ -50,15 +52,15 @@ void saveSettings(const QSqlDatabase &db, const QString &year, const Accounts &a
 {
     const QVariantList values{accountValue(a.chargeIncome), accountValue(a.debtors), accountValue(a.emptyUnits),
                               accountValue(a.rentIncome), year.toInt()};
-    const int n = Db::execCount(db,
-                                QStringLiteral("UPDATE DunkaroSetting SET daramadcharge = ?, bedehkaran = ?, "
-                                               "bedehkariVahedKhali = ?, daramadEjareh = ? WHERE r_year = ?"),
-                                values);
-    if (n == 0)
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO DunkaroSetting (daramadcharge, bedehkaran, bedehkariVahedKhali, "
-                                "daramadEjareh, r_year) VALUES (?, ?, ?, ?, ?)"),
-                 values);
+    // One statement, so that two workstations posting the year's first
+    // charge at once both store it.
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO DunkaroSetting (daramadcharge, bedehkaran, bedehkariVahedKhali, daramadEjareh, "
+                       "r_year) VALUES (?, ?, ?, ?, ?) ON CONFLICT (r_year) DO UPDATE SET "
+                       "daramadcharge = excluded.daramadcharge, bedehkaran = excluded.bedehkaran, "
+                       "bedehkariVahedKhali = excluded.bedehkariVahedKhali, daramadEjareh = excluded.daramadEjareh"),
+        values);
 }
 
 QVector<Unit> units(const QSqlDatabase &db, const QString &year)

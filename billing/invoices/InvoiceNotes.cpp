@@ -77,7 +77,8 @@ Columns load(const QSqlDatabase &db, const QString &year)
 Columns loadOrAppend(const QSqlDatabase &db, const QString &year)
 {
     if (!Db::scalar(db, QStringLiteral("SELECT 1 FROM factorsetting WHERE r_year = ?"), {year.toInt()}).isValid())
-        Db::exec(db, QStringLiteral("INSERT INTO factorsetting (r_year) VALUES (?)"), {year.toInt()});
+        Db::exec(db, QStringLiteral("INSERT INTO factorsetting (r_year) VALUES (?) ON CONFLICT (r_year) DO NOTHING"),
+                 {year.toInt()});
     return load(db, year);
 }
 
@@ -86,32 +87,22 @@ void save(const QSqlDatabase &db, const QString &year, const Columns &columns)
     for (int i = 0; i < Count; ++i)
         if (columns[i].kind.trimmed().startsWith(QLatin1Char('T')) && !detailGroups(columns[i].kind))
             throw UserError(InvoiceText::BadDetailKind(i + 1));
+    // One statement, so that two workstations saving the year's first
+    // settings at once both store them.
     QStringList sets;
-    QVariantList binds;
-    for (int i = 0; i < Count; ++i) {
-        sets << QStringLiteral("note%1 = ?").arg(i + 1);
-        binds << columns[i].label;
-    }
-    for (int i = 0; i < Count; ++i) {
-        sets << QStringLiteral("type%1 = ?").arg(i + 1);
-        binds << columns[i].kind;
-    }
-    binds << year.toInt();
+    QVariantList row{year.toInt()};
+    for (const QString &c : columnList().split(QStringLiteral(", ")))
+        sets << c + QStringLiteral(" = excluded.") + c;
+    for (int i = 0; i < Count; ++i)
+        row << columns[i].label;
+    for (int i = 0; i < Count; ++i)
+        row << columns[i].kind;
     TransactionGuard tx(db);
-    if (Db::execCount(db,
-                      QStringLiteral("UPDATE factorsetting SET ") + sets.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE r_year = ?"),
-                      binds) == 0) {
-        QStringList marks;
-        for (int i = 0; i < 2 * Count + 1; ++i)
-            marks << QStringLiteral("?");
-        QVariantList row{year.toInt()};
-        row.append(binds.mid(0, 2 * Count));
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO factorsetting (r_year, ") + columnList() + QStringLiteral(") VALUES (") +
-                     marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                 row);
-    }
+    Db::exec(db,
+             QStringLiteral("INSERT INTO factorsetting (r_year, ") + columnList() + QStringLiteral(") VALUES (") +
+                 Db::placeholders(row.size()) + QStringLiteral(") ON CONFLICT (r_year) DO UPDATE SET ") +
+                 sets.join(QStringLiteral(", ")),
+             row);
     tx.commit();
 }
 

@@ -106,17 +106,12 @@ void recompute(const QSqlDatabase &db, const QString &year, int number, int radi
 /// Brings the persons register up to date from the head.
 void upsertPerson(const QSqlDatabase &db, const QString &year, qint64 code, const HeadInput &in)
 {
-    const int n =
-        Db::execCount(db,
-                      QStringLiteral("UPDATE acc SET name = ?, lastName = ?, nacode = ?, address = ?, tel = ?, "
-                                     "mobile = ? WHERE r_year = ? AND code = ?"),
-                      {in.firstName, in.lastName, in.naCode, in.address, in.tel, in.mobile, year.toInt(), code});
-    if (n == 0)
-        Db::exec(
-            db,
-            QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
-                           "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, '-', '-', ?, ?, '-')"),
-            {year.toInt(), code, in.firstName, in.lastName, in.tel, in.mobile, in.address, in.naCode});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
+                            "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, '-', '-', ?, ?, '-') ON CONFLICT (r_year, code) DO "
+                            "UPDATE SET name = excluded.name, lastName = excluded.lastName, nacode = excluded.nacode, "
+                            "address = excluded.address, tel = excluded.tel, mobile = excluded.mobile"),
+             {year.toInt(), code, in.firstName, in.lastName, in.tel, in.mobile, in.address, in.naCode});
 }
 
 } // namespace

@@ -384,6 +384,7 @@ void TFormAmval::BitBtn5Click()
     in.debitAccount = edit(25)->text();
     in.creditAccount = edit(26)->text();
     in.fresh = m_mode == ModeNew && !m_card;
+    in.shown = m_card;
     int saved = 0;
     if (!runAction([&] { saved = AssetCards::save(BillingWindows::db(), GetFiscalYear(), in); })) {
         // The label of a refused account or detail account is emptied.

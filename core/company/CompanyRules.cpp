@@ -160,8 +160,7 @@ int SaveCompany(const QSqlDatabase &db, CompanyFields &f)
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  binds);
     }
-    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM arm WHERE no = ?"), {code}).toInt() == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO arm (no) VALUES (?)"), {code});
+    Db::exec(db, QStringLiteral("INSERT INTO arm (no) VALUES (?) ON CONFLICT (no) DO NOTHING"), {code});
     tx.commit();
     return code;
 }
@@ -179,8 +178,7 @@ bool StoreCompanyLogo(const QSqlDatabase &db, int coId, const QByteArray &file, 
 {
     const bool bitmap = format.compare("bmp", Qt::CaseInsensitive) == 0 && !file.isEmpty();
     TransactionGuard tx(db);
-    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM arm WHERE no = ?"), {coId}).toInt() == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO arm (no) VALUES (?)"), {coId});
+    Db::exec(db, QStringLiteral("INSERT INTO arm (no) VALUES (?) ON CONFLICT (no) DO NOTHING"), {coId});
     Db::exec(db, QStringLiteral("UPDATE arm SET arm = ? WHERE no = ?"),
              {bitmap ? QVariant(file) : QVariant(QMetaType(QMetaType::QByteArray)), coId});
     tx.commit();

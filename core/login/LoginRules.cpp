@@ -181,8 +181,7 @@ WorkstationSessions::Registration commitLogin(const QSqlDatabase &db, const Work
     if (registration == WorkstationSessions::Registration::Refused)
         return registration; // rolled back: nothing written
     const qlonglong user = userCode.toLongLong();
-    if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM entegal WHERE personel = ?"), {user}).toInt() == 0)
-        Db::exec(db, QStringLiteral("INSERT INTO entegal (personel) VALUES (?)"), {user});
+    Db::exec(db, QStringLiteral("INSERT INTO entegal (personel) VALUES (?) ON CONFLICT (personel) DO NOTHING"), {user});
     setEntegalYearTitle(db, userCode, yearTitle);
     if (alsoWrite)
         alsoWrite();

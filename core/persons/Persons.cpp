@@ -123,17 +123,15 @@ void save(const QSqlDatabase &db, const QString &year, const QString &typedCode,
                               text(p.nacode, 50),
                               text(p.sn, 50)};
     TransactionGuard tx(db);
-    const int changed = Db::execCount(
-        db,
-        QStringLiteral("UPDATE acc SET name = ?, lastName = ?, tel = ?, mobile = ?, email = ?, postalCode = ?, "
-                       "address = ?, nacode = ?, sn = ? WHERE r_year = ? AND code = ?"),
-        values + QVariantList{year.toInt(), p.code});
-    if (changed == 0)
-        Db::exec(
-            db,
-            QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
-                           "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            QVariantList{year.toInt(), p.code} + values);
+    // One statement, so that two workstations adding the same person at
+    // once both succeed.
+    Db::exec(db,
+             QStringLiteral("INSERT INTO acc (r_year, code, name, lastName, tel, mobile, email, postalCode, address, "
+                            "nacode, sn) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (r_year, code) DO UPDATE "
+                            "SET name = excluded.name, lastName = excluded.lastName, tel = excluded.tel, "
+                            "mobile = excluded.mobile, email = excluded.email, postalCode = excluded.postalCode, "
+                            "address = excluded.address, nacode = excluded.nacode, sn = excluded.sn"),
+             QVariantList{year.toInt(), p.code} + values);
     tx.commit();
 }
 

@@ -102,13 +102,10 @@ void setApproved(const QSqlDatabase &db, const QString &year, const QString &acc
 {
     const QVariant value = amount ? QVariant(amount->toDb()) : QVariant(QMetaType(QMetaType::LongLong));
     TransactionGuard tx(db);
-    if (Db::execCount(
-            db,
-            QStringLiteral("UPDATE bodjeh_tolid SET mosavab = ? WHERE r_year = ? AND code = ? AND markaz_hazineh = ?"),
-            {value, year.toInt(), account, centre}) == 0)
-        Db::exec(db,
-                 QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?)"),
-                 {year.toInt(), account, centre, value});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?) "
+                            "ON CONFLICT (r_year, code, markaz_hazineh) DO UPDATE SET mosavab = excluded.mosavab"),
+             {year.toInt(), account, centre, value});
     tx.commit();
 }
 

@@ -377,6 +377,9 @@ void TForm_kala::loadItem(int row)
     Edit4->setText(text(QStringLiteral("location")));
     Edit5->setText(text(QStringLiteral("fqty")));
     Edit6->setText(Money::fromDb(items.value(row, QStringLiteral("famt"))).toGroupedString());
+    m_shown = Shown{warehouse(),
+                    Db::toInt64(items.value(row, QStringLiteral("code"))),
+                    {items.value(row, QStringLiteral("fqty")), items.value(row, QStringLiteral("famt"))}};
     Edit7->setText(text(QStringLiteral("rmin")));
     Edit8->setText(text(QStringLiteral("rmax")));
     Edit9->setText(text(QStringLiteral("limit")));
@@ -409,6 +412,7 @@ void TForm_kala::search(QLineEdit *from)
 
 void TForm_kala::clearAfterSave()
 {
+    m_shown.reset();
     for (QLineEdit *e : {Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9})
         e->clear();
     for (QLineEdit *e : accounts)
@@ -435,6 +439,9 @@ void TForm_kala::BitBtn1Click()
         in.unit = m_unit;
         in.accounts = InventoryWindows::accountTexts(accounts);
         in.detailAccount = Edit15->text();
+        if (m_shown && m_shown->warehouse == in.warehouse &&
+            FigureFields::wholeNumber(Edit1->text() + Edit2->text()) == m_shown->code)
+            in.shownOpening = m_shown->opening;
         Items::checkGroup(InventoryWindows::db(), in);
         const bool autoNumber = Figures::normalized(in.serial).isEmpty() && AskYesNo(InventoryText::ItemAutoNumber);
         Items::save(InventoryWindows::db(), in, autoNumber);

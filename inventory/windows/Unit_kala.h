@@ -9,6 +9,9 @@
 #include "DataSet.h"
 #include "windows/kit/MasterDataWindow.h"
 
+#include <optional>
+#include <utility>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -78,6 +81,13 @@ private:
     QVariant groupCode() const;
 
     QVariant m_unit;
+    /// The item last shown (warehouse, code) and its opening as shown.
+    struct Shown {
+        int warehouse = 0;
+        qint64 code = 0;
+        std::pair<QVariant, QVariant> opening;
+    };
+    std::optional<Shown> m_shown;
     QLineEdit *m_searchFrom = nullptr;
     DataSet m_search{QStringLiteral("kala_search")};
 };

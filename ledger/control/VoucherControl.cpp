@@ -40,8 +40,9 @@ bool ManagerLock::take()
     if (m_held)
         return true;
     TransactionGuard tx(m_db);
-    if (Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM setting")).toInt() == 0)
-        Db::exec(m_db, QStringLiteral("INSERT INTO setting (k, sanad) VALUES ('1', FALSE)"));
+    Db::exec(m_db,
+             QStringLiteral("INSERT INTO setting (k, sanad) SELECT '1', FALSE WHERE NOT EXISTS "
+                            "(SELECT 1 FROM setting) ON CONFLICT (k) DO NOTHING"));
     // One conditional update: of two managers only one finds the lock free.
     const int taken = Db::execCount(m_db,
                                     QStringLiteral("UPDATE setting SET sanad = TRUE, time_entegal = ? "

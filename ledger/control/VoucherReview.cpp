@@ -349,9 +349,9 @@ void VoucherReview::preparePrint(DataSet &heads, DataSet &lines, const QString &
                               QString::number(lines.rowCount())};
     TransactionGuard tx(m_db);
     const QVariant personel = QVariant::fromValue<qlonglong>(okUser ? user : 0);
-    if (Db::execCount(m_db, QStringLiteral("UPDATE entegal SET a = ?, b = ?, z = ?, f = ? WHERE personel = ?"),
-                      values + QVariantList{personel}) == 0)
-        Db::exec(m_db, QStringLiteral("INSERT INTO entegal (a, b, z, f, personel) VALUES (?, ?, ?, ?, ?)"),
-                 values + QVariantList{personel});
+    Db::exec(m_db,
+             QStringLiteral("INSERT INTO entegal (a, b, z, f, personel) VALUES (?, ?, ?, ?, ?) ON CONFLICT (personel) "
+                            "DO UPDATE SET a = excluded.a, b = excluded.b, z = excluded.z, f = excluded.f"),
+             values + QVariantList{personel});
     tx.commit();
 }

@@ -133,6 +133,55 @@ TEST_F(Assets, ACardAnotherWorkstationChangesDuringTheRunWaitsForIt)
     Db::close(QStringLiteral("assets_other"));
 }
 
+TEST_F(Assets, ACardShownBeforeTheRunKeepsTheRunsFiguresWhenSaved)
+{
+    card(1, 1, 0, 5.0, 12'000'000, 0, QStringLiteral("1398/07/10"));
+    Db::exec(db, QStringLiteral("UPDATE amval SET Unit = 1"));
+    // The card as the window shows it.
+    auto shownAs = [&](const std::optional<QSqlRecord> &r) {
+        AssetCards::Input in = input();
+        in.tag = r->value(QStringLiteral("pelak")).toString();
+        in.name = r->value(QStringLiteral("name")).toString();
+        in.stateName = AssetCards::stateName(db, r->value(QStringLiteral("Vazeiat")));
+        in.rate = QStringLiteral("5");
+        in.inUse = r->value(QStringLiteral("DateBahrehBardari")).toString();
+        in.price = QStringLiteral("12,000,000");
+        in.opening = QStringLiteral("0");
+        in.computedOn = r->value(QStringLiteral("DateMohasebehEstehlak")).toString();
+        in.yearDepreciation = Money::fromDb(r->value(QStringLiteral("EstehlahTayeDoreh"))).toGroupedString();
+        in.shown = r;
+        return in;
+    };
+    auto stored = [&] {
+        return TestDb::rowsAsText(db,
+                                  QStringLiteral("SELECT name, EstehlahTayeDoreh, DateMohasebehEstehlak, Price "
+                                                 "FROM amval WHERE r_year = 1403 AND Rno = 1"));
+    };
+    const QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("assets_other"));
+
+    // Shown here, then the other workstation runs the depreciation, then
+    // the name is corrected here: the run's figure and date stay.
+    AssetCards::Input in = shownAs(AssetCards::card(db, Year, 1));
+    Depreciation::run(other, Year, QStringLiteral("1403/05/01"));
+    in.name = QStringLiteral("ساختمان مرکزی");
+    EXPECT_EQ(AssetCards::save(db, Year, in), 1);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("ساختمان مرکزی 9797260000 1403/05/01 120000000000")});
+
+    // A field changed here that the other workstation changed meanwhile
+    // refuses the save, nothing written; one it did not change is saved.
+    in = shownAs(AssetCards::card(db, Year, 1));
+    Db::exec(other, QStringLiteral("UPDATE amval SET DateMohasebehEstehlak = '1403/06/01', Price = ?"),
+             {Money::fromRials(13'000'000).toDb()});
+    in.computedOn = QStringLiteral("1403/05/15");
+    in.name = QStringLiteral("ساختمان");
+    EXPECT_EQ(refusal([&] { AssetCards::save(db, Year, in); }), CardChanged);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("ساختمان مرکزی 9797260000 1403/06/01 130000000000")});
+    in.computedOn = QStringLiteral("1403/05/01");
+    EXPECT_EQ(AssetCards::save(db, Year, in), 1);
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("ساختمان 9797260000 1403/06/01 130000000000")});
+    Db::close(QStringLiteral("assets_other"));
+}
+
 TEST_F(Assets, RunWritesTheFlaggedCardsOrRefusesWholly)
 {
     card(1, 1, 0, 5.0, 12'000'000, 0, QStringLiteral("1398/07/10"));

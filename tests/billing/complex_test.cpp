@@ -5,6 +5,10 @@
 #include "complex/ComplexVoucher.h"
 #include "helpers/TextHelpers.h"
 #include "TestDatabase.h"
+#include "Workstations.h"
+
+#include <algorithm>
+#include <barrier>
 
 #include <QSqlQuery>
 
@@ -220,6 +224,53 @@ TEST_F(Complex, RentAndChargeVouchersChargeTheRightUnits)
     Db::exec(db, QStringLiteral("DELETE FROM Dunkaro"));
     EXPECT_EQ(issue(request(ComplexVoucher::Mode::Charge, QStringLiteral("40"))), 40);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE sanad_no = 40")), 0);
+}
+
+TEST_F(Complex, TheYearsFirstChargeFromTwoWorkstationsAtOnceIsPostedByBoth)
+{
+    Db::exec(db, QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, sharg) VALUES (1403, 1, '1', ?)"),
+             {Money::fromRials(100).toDb()});
+    std::barrier start(2);
+    QStringList errors;
+    QList<int> numbers;
+    QMutex lock;
+    OnWorkstationsAtOnce(connectionName, QStringLiteral("_ws"), 2, [&](QSqlDatabase &own, int) {
+        start.arrive_and_wait();
+        try {
+            const int n = ComplexVoucher::issue(own, Year, QStringLiteral("10001"), QStringLiteral("1403/01/01"),
+                                                QStringLiteral("1403/12/29"), request(ComplexVoucher::Mode::Charge));
+            const QMutexLocker l(&lock);
+            numbers << n;
+        } catch (const UserError &e) {
+            const QMutexLocker l(&lock);
+            errors << e.message();
+        } catch (const DbError &e) {
+            const QMutexLocker l(&lock);
+            errors << e.text();
+        }
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (QList<int>{2, 3}));
+    EXPECT_EQ(TestDb::rowsAsText(db,
+                                 QStringLiteral("SELECT r_year, daramadcharge, bedehkaran, bedehkariVahedKhali, "
+                                                "daramadEjareh FROM DunkaroSetting")),
+              QStringList{QStringLiteral("1403 6101 1101 1102 6102")});
+    // Opening the settings of a year without a row, from two at once.
+    OnWorkstationsAtOnce(connectionName, QStringLiteral("_open"), 2, [&](QSqlDatabase &own, int) {
+        start.arrive_and_wait();
+        try {
+            ComplexVoucher::loadSettings(own, QStringLiteral("1404"));
+        } catch (const UserError &e) {
+            const QMutexLocker l(&lock);
+            errors << e.message();
+        } catch (const DbError &e) {
+            const QMutexLocker l(&lock);
+            errors << e.text();
+        }
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DunkaroSetting WHERE r_year = 1404")), 1);
 }
 
 TEST_F(Complex, VoucherChecksRefuseBeforeWritingButKeepTheSettings)

@@ -7,6 +7,8 @@
 #include "valuation/StockConfirmation.h"
 #include "valuation/Valuation.h"
 #include "valuation/ValuationTexts.h"
+#include "InventoryTexts.h"
+#include "Items.h"
 
 #include <QMap>
 #include <QSqlQuery>
@@ -487,6 +489,64 @@ TEST_F(ValuationTest, ARunRefusesDocumentsRecalledOrEditedSinceItsCheck)
                   StockConfirmation::Confirmation(db, User).recall({Year, 1, 31, 2});
               }),
               ValuationText::DocumentFinal);
+}
+
+// Two workstations: one values the warehouse while the other saves item
+// B's opening. The opening waits for the run (here it gives up at once) and
+// once an issue is valued it is kept as the run read it.
+TEST_F(ValuationTest, AnOpeningSavedDuringTheRunWaitsForItThenStaysFrozen)
+{
+    handYear();
+    Db::exec(db, QStringLiteral("UPDATE kala SET fqty = 4, famt = ?, tafsil = 503 WHERE code = 1000003"),
+             {rials(10'002).toDb()});
+    Items::Input in;
+    in.year = Year;
+    in.warehouse = 1;
+    in.group = 10;
+    in.groupCodeEdit = QStringLiteral("10");
+    in.serial = QStringLiteral("00003");
+    in.name = QStringLiteral("کالا 1000003");
+    in.location = QStringLiteral("الف");
+    in.openingQuantity = QStringLiteral("6");
+    in.openingAmount = QStringLiteral("15,000");
+    in.unit = 1;
+    in.detailAccount = QStringLiteral("503");
+    const QString otherName = connectionName + QStringLiteral("_b");
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, otherName);
+        Db::exec(other,
+                 TestDb::usingPostgres() ? QStringLiteral("SET lock_timeout = '200ms'")
+                                         : QStringLiteral("PRAGMA busy_timeout = 200"));
+        Valuation::Run r = newRun();
+        r.firstPreparation();
+        ASSERT_FALSE(r.check(QStringLiteral("1403/01/31")).blocked());
+        bool savedDuring = false;
+        const RunResult res =
+            r.run(100, QStringLiteral("بد"), QStringLiteral("بس"), QStringLiteral("عنوان"), [&](int done, int) {
+                if (done != 1)
+                    return;
+                try {
+                    Items::save(other, in, false);
+                    savedDuring = true;
+                } catch (const DbError &) {
+                }
+            });
+        ASSERT_TRUE(res.done);
+        EXPECT_FALSE(savedDuring);
+        // B: 4 for 10,002, a receipt of 1 for 7, its issue of 1 at 2,002.
+        EXPECT_EQ(Money::fromDb(Db::scalar(db,
+                                           QStringLiteral("SELECT mablaghG FROM inout WHERE type = 31 AND "
+                                                          "code = 1000003"))),
+                  rials(2'002));
+        // After the run the rest is saved, the opening kept, and said so.
+        messages().clear();
+        in.location = QStringLiteral("ب");
+        EXPECT_TRUE(Items::save(other, in, false).openingFrozen);
+        EXPECT_EQ(messages().last(), InventoryText::ItemFrozen);
+    }
+    TestDb::destroy(otherName);
+    EXPECT_EQ(TestDb::rowsAsText(db, QStringLiteral("SELECT fqty, famt, location FROM kala WHERE code = 1000003")),
+              QStringList{QStringLiteral("4 100020000 ب")});
 }
 
 } // namespace
