@@ -12,6 +12,7 @@
 #include "windows/production/ProductionReportWindows.h"
 #include "windows/production/Unit_AmarTolid.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,8 +138,10 @@ TEST_F(ProductionWindowsTest, AnAbandonedHeadLeavesTheWindowIdleWithItsCommandsA
     w->close();
     w->show();
     idle("closed while new");
-    if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty())
+    if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
         w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/amar_tolid_idle.png"));
+    }
     w->close();
 }
 
