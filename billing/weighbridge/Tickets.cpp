@@ -140,6 +140,11 @@ Quantity roundHalfEven(Quantity value) { return Quantity::fromWhole(divideHalfEv
 
 Quantity netWeight(Quantity empty, Quantity full) { return roundHalfEven(full - empty); }
 
+Quantity standardNetWeight(Quantity empty, Quantity standard)
+{
+    return standard.isZero() ? Quantity() : roundHalfEven(standard - empty);
+}
+
 Money priceOf(Quantity net, Money unitPrice) { return unitPrice.multipliedHalfEven(net.toDouble()).roundedHalfEven(0); }
 
 Money taxOf(Money price, double percent)
@@ -622,9 +627,15 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
         return Posted::Removed;
     }
     if (f.type == Sale) {
-        for (const QString *field : {&f.unitPrice, &f.emptyWeight, &f.fullWeight, &f.productCode, &f.percent})
+        // A sale is posted whole or not at all: an empty field is named.
+        const std::pair<const QString *, const QString *> required[] = {{&f.unitPrice, &UnitPriceCaption},
+                                                                        {&f.emptyWeight, &EmptyWeightCaption},
+                                                                        {&f.fullWeight, &FullWeightCaption},
+                                                                        {&f.productCode, &ProductCodeCaption},
+                                                                        {&f.percent, &PercentCaption}};
+        for (const auto &[field, caption] : required)
             if (field->trimmed().isEmpty())
-                return Posted::Nothing;
+                throw FieldError(Figures::MessageBlank.arg(*caption), QString());
     } else if (f.type == Purchase) {
         if (state != Vouchers::RecordedState::Issued && state != Vouchers::RecordedState::Temporary)
             return Posted::Nothing;
@@ -645,11 +656,12 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
     a.discount = amountOrZeroIfBlank(f.discount, DiscountCaption);
     a.received = amountOrZeroIfBlank(f.received, f.type == Sale ? ReceivedCaption : PaidCaption);
     if (!Figures::isBlank(f.emptyWeight) && !Figures::isBlank(f.fullWeight)) {
-        const Quantity net = netWeight(empty, full);
+        const Quantity net = full - empty;
         if (net.isNegative())
             throw FieldError(Figures::MessageNegative.arg(NetWeightCaption), QString());
-        // The amount the window shows is net weight times unit price: one
-        // that does not fit is refused, never posted as another figure.
+        // The amount the window shows is the exact net weight times the unit
+        // price: one that does not fit is refused, never posted as another
+        // figure.
         try {
             priceOf(net, unitPrice);
         } catch (const MoneyOverflow &) {

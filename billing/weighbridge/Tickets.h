@@ -44,9 +44,13 @@ std::optional<Quantity> shownNumber(const QString &text);
 std::optional<Money> shownAmount(const QString &text);
 /// Nearest whole number, a half to the even neighbour.
 Quantity roundHalfEven(Quantity value);
-/// Net weight: round(full - empty).
+/// Net weight as shown: round(full - empty).
 Quantity netWeight(Quantity empty, Quantity full);
-/// Amount before tax: round(net x unit price); MoneyOverflow (a Persian
+/// Standard net weight: round(standard - empty); 0 without a standard
+/// weight (0 typed or nothing).
+Quantity standardNetWeight(Quantity empty, Quantity standard);
+/// Amount before tax: round(net x unit price), of the exact net weight
+/// (full - empty, not the rounded one shown); MoneyOverflow (a Persian
 /// refusal) when it does not fit an amount.
 Money priceOf(Quantity net, Money unitPrice);
 /// X = P x T / 100, exact, rounded to whole rials half to even.
@@ -158,7 +162,8 @@ public:
     /// The post-and-print command after its access check: the sale, purchase
     /// or weighing-only branch in one transaction, then the empty-head check
     /// on the voucher the ticket leaves. Returns what was done; Nothing for
-    /// a sale with an empty field or a purchase on a closed voucher. Every
+    /// a purchase on a closed voucher. A sale with an empty unit price,
+    /// weight, product code or tax percent is refused naming it. Every
     /// figure of a sale or purchase is read first: one that does not read,
     /// does not fit or is negative (a net weight below zero, or net weight
     /// times unit price beyond what an amount holds) is refused by name

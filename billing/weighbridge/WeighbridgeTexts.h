@@ -35,6 +35,7 @@ inline const QString UnitPriceCaption = QStringLiteral("فی");
 inline const QString EmptyWeightCaption = QStringLiteral("وزن خالی");
 inline const QString FullWeightCaption = QStringLiteral("وزن پر");
 inline const QString NetWeightCaption = QStringLiteral("وزن خالص");
+inline const QString ProductCodeCaption = QStringLiteral("کد محصول");
 inline const QString PercentCaption = QStringLiteral("درصد مالیات");
 inline const QString PriceCaption = QStringLiteral("مبلغ");
 inline const QString DiscountCaption = QStringLiteral("تخفیف");

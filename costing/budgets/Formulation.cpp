@@ -9,6 +9,7 @@
 #include "ui/MessageService.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace Formulation {
 
@@ -70,11 +71,13 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
 
 namespace {
 
-// A quantity of the formula: blank is incomplete; one that does not read,
-// is negative or too large is refused naming its column.
+// A quantity of the formula: blank or no number at all is incomplete; a
+// number that is negative, too large or too fine is refused naming its
+// column.
 QVariant requiredQuantity(const QString &text, const QString &field)
 {
-    if (Figures::isBlank(text))
+    static const QRegularExpression number(QStringLiteral("^-?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (Figures::isBlank(text) || !number.match(Figures::normalized(text)).hasMatch())
         throw UserError(BudgetText::Complete);
     return Figures::quantity(text, field).toDb();
 }

@@ -15,6 +15,8 @@ inline const QString ModeNew = QStringLiteral("جديد");
 inline const QString ModeEdit = QStringLiteral("ويرايش");
 inline const QString ModeSearch = QStringLiteral("جستجو");
 inline const QString Recall = QStringLiteral("واخواهي");
+/// The unit shown beside an item that has none.
+inline const QString UnitUndefined = QStringLiteral("تعريف نشده");
 inline const QString EditConfirmed = QStringLiteral("شما مجاز به ويرايش سند  تاييد  شده نمي باشيد");
 inline const QString EditFinal = QStringLiteral("شما مجاز به ويرايش سند قطعي شده نمي باشيد");
 inline const QString DateOrder = QStringLiteral("تاريخ جابجايي دارد");

@@ -56,6 +56,16 @@ TotalsPair totalsPair(const TypeConfig &t)
     return {};
 }
 
+/// A quantity total computed in a statement, written as the four-place
+/// decimal it stands for: the floating-point columns add 0.1 three times to
+/// 0.30000000000000004, and a running total must read back as 0.3.
+QString exactQuantity(const QSqlDatabase &db, const QString &expr)
+{
+    if (Db::isPostgres(db))
+        return QStringLiteral("CAST(ROUND(CAST(%1 AS NUMERIC), 4) AS DOUBLE PRECISION)").arg(expr);
+    return QStringLiteral("ROUND(%1, 4)").arg(expr);
+}
+
 /// Moves the item's pair and end balance by a quantity and an amount
 /// (both as the line has them; `direction` -1 takes them back).
 void moveTotals(const QSqlDatabase &db, const TypeConfig &t, const QString &year, qint64 code, Quantity quantity,
@@ -67,10 +77,11 @@ void moveTotals(const QSqlDatabase &db, const TypeConfig &t, const QString &year
     const Quantity q = direction < 0 ? -quantity : quantity;
     const qint64 a = amount * direction;
     Db::execCached(db,
-                   QStringLiteral("UPDATE kala SET %1 = COALESCE(%1, 0) + ?, %2 = COALESCE(%2, 0) + ?, "
-                                  "eqty = COALESCE(eqty, 0) + ?, eamt = COALESCE(eamt, 0) + ? "
+                   QStringLiteral("UPDATE kala SET %1 = %3, %2 = COALESCE(%2, 0) + ?, "
+                                  "eqty = %4, eamt = COALESCE(eamt, 0) + ? "
                                   "WHERE r_year = ? AND anbar = ? AND code = ?")
-                       .arg(p.qty, p.amt),
+                       .arg(p.qty, p.amt, exactQuantity(db, QStringLiteral("COALESCE(%1, 0) + ?").arg(p.qty)),
+                            exactQuantity(db, QStringLiteral("COALESCE(eqty, 0) + ?"))),
                    {q.toDb(), QVariant::fromValue<qlonglong>(a), (p.sign < 0 ? -q : q).toDb(),
                     QVariant::fromValue<qlonglong>(a * p.sign), year, t.warehouse, code});
 }
@@ -417,9 +428,9 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                 if (left < row.quantity)
                     throw UserError(RequestExceeded);
                 Db::exec(db,
-                         QStringLiteral(
-                             "UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) + ? "
-                             "WHERE r_year = ? AND anbar = ? AND r_no = ? AND radif = ?"),
+                         QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = %1 "
+                                        "WHERE r_year = ? AND anbar = ? AND r_no = ? AND radif = ?")
+                             .arg(exactQuantity(db, QStringLiteral("COALESCE(tedad_kharidari_shodeh, 0) + ?"))),
                          {row.quantity.toDb(), key.year.toInt(), key.warehouse, *reference, requestLine});
             }
             if (type.outputMavad != 0) {
@@ -462,8 +473,9 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                         Db::execCached(
                             db,
                             QStringLiteral(
-                                "UPDATE kala SET o1qty = COALESCE(o1qty, 0) + ?, eqty = COALESCE(eqty, 0) - ? "
-                                "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                                "UPDATE kala SET o1qty = %1, eqty = %2 WHERE r_year = ? AND anbar = ? AND code = ?")
+                                .arg(exactQuantity(db, QStringLiteral("COALESCE(o1qty, 0) + ?")),
+                                     exactQuantity(db, QStringLiteral("COALESCE(eqty, 0) - ?"))),
                             {line.quantity.toDb(), line.quantity.toDb(), key.year, wh, m.code});
                     }
                     saved.materialIssue = issue.number;
@@ -490,8 +502,10 @@ Saved saveLine(const QSqlDatabase &db, const TypeConfig &type, const LineInput &
                 if (type.coefficient != 0)
                     Db::execCached(
                         db,
-                        QStringLiteral("UPDATE kala SET i1qty = COALESCE(i1qty, 0) + ?, eqty = COALESCE(eqty, 0) + ? "
-                                       "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                        QStringLiteral(
+                            "UPDATE kala SET i1qty = %1, eqty = %2 WHERE r_year = ? AND anbar = ? AND code = ?")
+                            .arg(exactQuantity(db, QStringLiteral("COALESCE(i1qty, 0) + ?")),
+                                 exactQuantity(db, QStringLiteral("COALESCE(eqty, 0) + ?"))),
                         {row.quantity.toDb(), row.quantity.toDb(), key.year, key.warehouse, code});
                 saved.automaticReceipt = receipt.number;
             }
@@ -539,9 +553,9 @@ Deleted deleteLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey 
             if (type.showsReference() && type.referenceValue() == 0 && reference)
                 Db::exec(
                     db,
-                    QStringLiteral(
-                        "UPDATE t_order SET tedad_kharidari_shodeh = COALESCE(tedad_kharidari_shodeh, 0) - ? "
-                        "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ?"),
+                    QStringLiteral("UPDATE t_order SET tedad_kharidari_shodeh = %1 "
+                                   "WHERE r_year = ? AND anbar = ? AND r_no = ? AND code = ?")
+                        .arg(exactQuantity(db, QStringLiteral("COALESCE(tedad_kharidari_shodeh, 0) - ?"))),
                     {line->quantity.toDb(), key.year.toInt(), key.warehouse, *reference, QString::number(line->code)});
             moveTotals(db, type, key.year, line->code, line->quantity, line->amount, -1);
             Db::exec(
@@ -550,11 +564,13 @@ Deleted deleteLine(const QSqlDatabase &db, const TypeConfig &type, const DocKey 
                     "DELETE FROM inout WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ? AND radif = ?"),
                 {key.year, key.warehouse, key.type, key.number, radif});
             Db::exec(db,
-                     QStringLiteral(
-                         "UPDATE kala SET eqty = COALESCE(fqty, 0) + COALESCE(i1qty, 0) + COALESCE(i2qty, 0) - "
-                         "COALESCE(o1qty, 0) - COALESCE(o2qty, 0), eamt = COALESCE(famt, 0) + COALESCE(i1amt, 0) + "
-                         "COALESCE(i2amt, 0) - COALESCE(o1amt, 0) - COALESCE(o2amt, 0) "
-                         "WHERE r_year = ? AND anbar = ? AND code = ?"),
+                     QStringLiteral("UPDATE kala SET eqty = %1, eamt = COALESCE(famt, 0) + COALESCE(i1amt, 0) + "
+                                    "COALESCE(i2amt, 0) - COALESCE(o1amt, 0) - COALESCE(o2amt, 0) "
+                                    "WHERE r_year = ? AND anbar = ? AND code = ?")
+                         .arg(exactQuantity(db,
+                                            QStringLiteral("COALESCE(fqty, 0) + COALESCE(i1qty, 0) + "
+                                                           "COALESCE(i2qty, 0) - COALESCE(o1qty, 0) - "
+                                                           "COALESCE(o2qty, 0)"))),
                      {key.year, key.warehouse, line->code});
             QList<int> later;
             QSqlQuery q =
@@ -737,7 +753,7 @@ ShownItem shownItem(const QSqlDatabase &db, const QString &year, int warehouse, 
     item.found = true;
     item.name = q.value(0).toString();
     item.stock = q.value(1);
-    item.unit = q.value(2).toString();
+    item.unit = q.value(2).isNull() ? UnitUndefined : q.value(2).toString();
     return item;
 }
 

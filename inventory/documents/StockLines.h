@@ -104,7 +104,7 @@ QHash<int, QVariantMap> calculated(const QSqlDatabase &db, const DocKey &key);
 void openLines(DataSet &into, const QSqlDatabase &db, const DocKey &key, bool none);
 
 /// The item beside a typed code: name, stock on hand (eqty, null when null)
-/// and the name of its unit (empty when it has none).
+/// and the name of its unit ("تعريف نشده" when it has none).
 struct ShownItem {
     bool found = false;
     QString name;

@@ -89,9 +89,19 @@ void addRange(Conditions &c, const QString &column, const Range &range, Kind kin
         case Kind::Whole:
             c.add(column + op + QLatin1Char('?'), {QVariant::fromValue<qlonglong>(wholeNumber(typed, caption))});
             break;
-        case Kind::Quantity:
-            c.add(column + op + QLatin1Char('?'), {quantity(typed, caption).toDb()});
+        case Kind::Quantity: {
+            // A stored quantity counts as the four-place decimal it reads as:
+            // a total that summed 0.1 three times to 0.30000000000000004 is
+            // 0.3 and falls within "to 0.3". Each bound moves out by half a
+            // unit of the fourth place, as far as that reading reaches.
+            const double bound = quantity(typed, caption).toDouble();
+            const double half = 0.5 / double(Quantity::Scale);
+            if (side == 0)
+                c.add(column + QStringLiteral(" >= ?"), {bound - half});
+            else
+                c.add(column + QStringLiteral(" < ?"), {bound + half});
             break;
+        }
         case Kind::Amount:
             c.add(column + op + QLatin1Char('?'), {QVariant::fromValue<qlonglong>(amount(typed, caption))});
             break;

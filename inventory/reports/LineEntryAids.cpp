@@ -2,6 +2,7 @@
 
 #include "Figures.h"
 #include "ReportInput.h"
+#include "documents/DocumentTexts.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 
@@ -192,7 +193,7 @@ ItemInfo lookupItem(const QSqlDatabase &db, const QString &year, int warehouse, 
         return info;
     info.exists = true;
     info.name = row.at(0).toString();
-    info.unitName = row.at(1).isNull() ? QStringLiteral("تعريف نشده") : row.at(1).toString();
+    info.unitName = row.at(1).isNull() ? DocumentText::UnitUndefined : row.at(1).toString();
     info.stock = row.at(2);
     info.fqty = row.at(3);
     info.famt = row.at(4);

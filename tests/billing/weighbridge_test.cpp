@@ -141,7 +141,13 @@ TEST_F(Weighbridge, TaxIsPriceTimesPercentOverHundredHalfToEvenAndTheTotalAddsIt
         EXPECT_EQ(totalOf(rials(c.price), c.percent), rials(c.total));
     }
     const auto w = [](double v) { return Quantity::fromDouble(v); };
-    EXPECT_EQ(priceOf(netWeight(w(1000.4), w(1010.6)), rials(100)), rials(1000)); // net round(10.2) = 10
+    // The net is shown rounded; the amount is of the exact net.
+    EXPECT_EQ(netWeight(w(1000.4), w(1010.6)), w(10));
+    EXPECT_EQ(priceOf(w(1010.6) - w(1000.4), rials(100)), rials(1020));
+    EXPECT_EQ(priceOf(w(20000) - w(2.5), rials(100)), rials(1999750)); // not 19,998 x 100
+    EXPECT_EQ(priceOf(w(0.25), rials(10)), rials(2));                  // 2.5 to the even 2
+    EXPECT_EQ(standardNetWeight(w(10000), w(0)), w(0));                // no standard weight typed
+    EXPECT_EQ(standardNetWeight(w(10000), w(10200.5)), w(200));
     EXPECT_EQ(netWeight(w(0), w(2.5)), w(2));
     EXPECT_EQ(netWeight(w(0), w(3.5)), w(4));
     EXPECT_EQ(netWeight(w(10), w(7.5)), w(-2)); // -2.5 to the even -2
@@ -375,13 +381,20 @@ TEST_F(Posting, WhatDoesNotPost)
 {
     TicketEditor e = editor();
     ASSERT_TRUE(e.load(1));
-    // A sale with any of its fields empty: nothing at all.
-    for (QString PostFields::*field : {&PostFields::unitPrice, &PostFields::emptyWeight, &PostFields::fullWeight,
-                                       &PostFields::productCode, &PostFields::percent}) {
+    // A sale with any of its fields empty: refused naming the field, and
+    // nothing written.
+    using namespace WeighbridgeText;
+    const std::pair<QString PostFields::*, QString> required[] = {{&PostFields::unitPrice, UnitPriceCaption},
+                                                                  {&PostFields::emptyWeight, EmptyWeightCaption},
+                                                                  {&PostFields::fullWeight, FullWeightCaption},
+                                                                  {&PostFields::productCode, ProductCodeCaption},
+                                                                  {&PostFields::percent, PercentCaption}};
+    for (const auto &[field, caption] : required) {
         PostFields f = fields(Sale, QStringLiteral("1005"));
         f.*field = QStringLiteral(" ");
-        EXPECT_EQ(post(e, f), Posted::Nothing);
+        EXPECT_EQ(refusal([&] { post(e, f); }), Figures::MessageBlank.arg(caption)) << caption.toStdString();
     }
+    EXPECT_EQ(heads(), 0);
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700")).isNull());
     // All amounts zero: no lines, and no empty head left behind.
     EXPECT_EQ(post(e, fields(Purchase, QStringLiteral("0"), QStringLiteral("0"))), Posted::Lines);

@@ -162,14 +162,22 @@ TEST_F(WeighbridgeWindows, ATicketFromItsHeadToItsVoucherAndBackToWeighingOnly)
     EXPECT_FALSE(w->edit(10)->isEnabled());
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT z FROM entegal")).toString(), QStringLiteral("فروش"));
 
-    // Edited: the weighings keep their stamps.
+    // Edited, Enter through the head (the driver looked up again): the
+    // weighings keep their stamps, times and dates both.
+    Db::exec(db, QStringLiteral("UPDATE baskool SET TK = '05:00', DK = '1403/02/01', TP = '06:00', Dp = '1403/03/01'"));
+    w->namayesh();
     w->BitBtn5Click();
     EXPECT_EQ(w->mode(), QStringLiteral("ویرایش"));
+    w->driver->lookUp();
+    EXPECT_EQ(w->edit(8)->text(), QStringLiteral("05:00"));
     w->saveHead();
     ASSERT_TRUE(w->edit(14)->isEnabled());
     w->edit(14)->setText(QStringLiteral("1,020"));
     EXPECT_EQ(stored(QStringLiteral("WP")).toDouble(), 1020.0);
-    EXPECT_EQ(stored(QStringLiteral("TP")).toString(), QStringLiteral("07:30"));
+    EXPECT_EQ(stored(QStringLiteral("wk")).toDouble(), 1000.0);
+    for (const auto &[column, value] :
+         {std::pair{"TK", "05:00"}, {"DK", "1403/02/01"}, {"TP", "06:00"}, {"Dp", "1403/03/01"}})
+        EXPECT_EQ(stored(QLatin1String(column)).toString(), QLatin1String(value)) << column;
 
     // Made weighing only: the lines, the voucher and its number go.
     w->Endedit2();
@@ -228,6 +236,54 @@ TEST_F(WeighbridgeWindows, AUnitPriceBeyondAnAmountIsRefusedInPersianAtThePostAn
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 0);
     EXPECT_TRUE(stored(QStringLiteral("sanadmali")).isNull());
+    w->close();
+}
+
+TEST_F(WeighbridgeWindows, AWeightWithDecimalsPostsTheAmountOfTheExactNetWeight)
+{
+    auto *w = FormRegistry::get<TFormBaskool>(QStringLiteral("FormBaskool"));
+    ASSERT_TRUE(w);
+    w->open(false);
+    activate(w);
+    w->BitBtn1Click();
+    w->ComboBox3->setCurrentIndex(0);
+    w->edit(4)->setText(QStringLiteral("رضا"));
+    w->edit(5)->setText(QStringLiteral("کریمی"));
+    w->edit(17)->setText(QStringLiteral("200"));
+    w->saveHead();
+    ASSERT_TRUE(w->edit(10)->isEnabled());
+    w->edit(10)->setText(QStringLiteral("۲٫۵"));
+    w->edit(14)->setText(QStringLiteral("۲۰۰۰۰"));
+    EXPECT_EQ(w->edit(11)->text(), QStringLiteral("19,998")); // shown rounded
+    EXPECT_EQ(w->edit(16)->text(), QString());                // no standard weight, no standard net
+    EXPECT_EQ(stored(QStringLiteral("wss")).toDouble(), 0.0);
+    w->edit(21)->setText(QStringLiteral("700"));
+    w->product->lookUp();
+
+    // No unit price: the post says so and writes nothing.
+    messages().clear();
+    w->BitBtn2Click();
+    EXPECT_EQ(messages().texts(), QStringList{Figures::MessageBlank.arg(WeighbridgeText::UnitPriceCaption)});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+
+    w->edit(23)->setText(QStringLiteral("۱۰۰"));
+    EXPECT_EQ(w->edit(24)->text(), QStringLiteral("1,999,750")); // 19,997.5 x 100
+    EXPECT_EQ(Money::fromDb(stored(QStringLiteral("price"))), Money::fromRials(1999750));
+    EXPECT_EQ(stored(QStringLiteral("w")).toDouble(), 19997.5);
+    // An empty weight that leaves the rounded net as it was still moves the amount.
+    w->edit(10)->setText(QStringLiteral("2.4"));
+    EXPECT_EQ(w->edit(11)->text(), QStringLiteral("19,998"));
+    EXPECT_EQ(w->edit(24)->text(), QStringLiteral("1,999,760"));
+    w->edit(15)->setText(QStringLiteral("10,500"));
+    EXPECT_EQ(w->edit(16)->text(), QStringLiteral("10,498"));
+
+    const QString pdf = folder.filePath(QStringLiteral("ticket.pdf"));
+    printToPdf(pdf);
+    w->BitBtn2Click();
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT bestankar FROM mas_doc WHERE moein = '6101'"))),
+              Money::fromRials(1999760));
+    if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/baskool.png"));
     w->close();
 }
 

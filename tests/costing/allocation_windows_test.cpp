@@ -208,6 +208,32 @@ TEST_F(AllocationWindows, BudgetAgainstActualDeviationsPrint)
     }
 }
 
+TEST_F(AllocationWindows, BudgetAgainstActualOpensOnTheFirstProductByPriority)
+{
+    Db::exec(db,
+             QStringLiteral("INSERT INTO time_jazb (r_year, code, name, markaz_hazineh, time_bodjeh, tolid, time_unit, "
+                            "olaviat, vahed) VALUES (?, '200', 'صندلي', ?, 500, 50, 2, 2, 1)"),
+             {Year, code(3)});
+    auto *w = FormRegistry::get<TForm_price_vagei_va_bodjeh>(QStringLiteral("Form_price_vagei_va_bodjeh"));
+    ASSERT_NE(w, nullptr);
+    Allocation::AllocateOverheadBudgetAndActual(db, Year, {1, 1}, 1, w->views());
+    w->setUp({1, 1, 1}, TitleCompare, TForm_price_vagei_va_bodjeh::View::Comparison);
+    activate(w);
+    ASSERT_EQ(w->ComboBox1->count(), 2);
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("100"));
+    w->ComboBox1->setCurrentIndex(1);
+    activate(w); // back from its print: the product chosen stays
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("200"));
+    EXPECT_EQ(w->ComboBox2->currentText(), QStringLiteral("صندلي"));
+
+    // Opened again for another run: the first product by priority.
+    Allocation::AllocateOverheadBudgetAndActual(db, Year, {1, 1}, 1, w->views());
+    w->setUp({1, 1, 1}, TitleCompare, TForm_price_vagei_va_bodjeh::View::Comparison);
+    activate(w);
+    EXPECT_EQ(w->ComboBox1->currentText(), QStringLiteral("100"));
+    EXPECT_EQ(w->ComboBox2->currentText(), QStringLiteral("ميز"));
+}
+
 // The break-even quantity is grouped as the amounts beside it are.
 TEST(CostPriceFormat, GroupedNumberGroupsTheWholePartOnly)
 {

@@ -80,6 +80,19 @@ TEST_F(BudgetWindowsTest, CentreBudgetStoresEditsAndShowsAMonthReadOnly)
     EXPECT_EQ(Money::fromDb(value(QStringLiteral("SELECT mosavab FROM bodjeh_tolid WHERE markaz_hazineh = '00101'"))),
               Money::fromRials(1500));
     EXPECT_EQ(w->sum_kol->text(), QStringLiteral("1,500"));
+    // Each total sits by its own caption, clear of the next one.
+    w->show();
+    QApplication::processEvents();
+    const auto gap = [](const QWidget *a, const QWidget *b) {
+        const QRect ra = a->geometry(), rb = b->geometry();
+        return std::max(ra.left() - rb.right(), rb.left() - ra.right());
+    };
+    const auto caption = [w](const char *name) { return w->findChild<QLabel *>(QLatin1String(name)); };
+    EXPECT_LT(gap(w->sum_dastmozd, caption("Label4")), gap(w->sum_dastmozd, caption("Label5")));
+    EXPECT_LT(gap(w->sum_sarbar, caption("Label5")), gap(w->sum_sarbar, caption("Label6")));
+    if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/bodjeh.png"));
+    w->close();
 
     w->setUp(true, CentreMonthTitle + QStringLiteral("تير"), 4);
     EXPECT_EQ(w->Label11->text(), QStringLiteral("04"));

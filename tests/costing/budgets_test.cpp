@@ -437,7 +437,9 @@ TEST_F(FormulationTest, SaveRefusalsAndTheComponentStored)
         {"500", SemiFinished, "1201", "1", "0", ProductWrong}, // a material is no product
         {"500", RawMaterial, "1201", "", "0", Complete},
         {"500", RawMaterial, "1201", "1", "", Complete},
-        {"500", RawMaterial, "1201", "يک", "0", unreadable(QuantityUsed, "يک")},
+        {"500", RawMaterial, "1201", "يک", "0", Complete}, // no number is incomplete
+        {"500", RawMaterial, "1201", "1", "2x", Complete},
+        {"500", RawMaterial, "1201", "1.00001", "0", Figures::MessageDecimals.arg(QuantityUsed).arg(4)},
         {"500", RawMaterial, "1201", "1", "-0.5", Figures::MessageNegative.arg(Waste)},
     };
     for (const Case &c : cases) {

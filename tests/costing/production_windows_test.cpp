@@ -12,6 +12,7 @@
 #include "windows/production/ProductionReportWindows.h"
 #include "windows/production/Unit_AmarTolid.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +93,56 @@ TEST_F(ProductionWindowsTest, AClerkEntersASheetWithARatePerThousandAndCannotEdi
     PressKey(w->Edit1, Qt::Key_Home);
     EXPECT_EQ(w->Edit1->text(), QStringLiteral("1"));
     EXPECT_EQ(w->Edit2->text(), QStringLiteral("1403/02/01"));
+}
+
+TEST_F(ProductionWindowsTest, AnAbandonedHeadLeavesTheWindowIdleWithItsCommandsAndOpensIdleAgain)
+{
+    auto *w = FormRegistry::get<TFormAmarTolid>(QStringLiteral("FormAmarTolid"));
+    ASSERT_NE(w, nullptr);
+    w->show();
+    const auto idle = [w](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(w->Label13->text().isEmpty());
+        EXPECT_TRUE(w->Panel3->isVisible());
+        for (QPushButton *b : {w->BitBtn6, w->BitBtn5, w->BitBtn3, w->BitBtn4})
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_FALSE(w->Panel2->isVisible());
+        for (QLineEdit *e : {w->Edit2, w->Edit3, w->Edit4, w->Edit5, w->Edit7}) {
+            EXPECT_TRUE(e->isReadOnly()) << e->objectName().toStdString();
+            EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+        }
+    };
+    PressKey(w->Edit1, Qt::Key_Insert);
+    w->Edit2->setText(QStringLiteral("1403/02/01"));
+    w->Edit3->setText(QStringLiteral("999")); // no such product
+    w->product->lookUp();
+    w->Edit4->setText(QStringLiteral("201"));
+    w->party->lookUp();
+    w->Edit5->setText(QStringLiteral("400"));
+    PressKey(w->Edit7, Qt::Key_Return);
+    EXPECT_EQ(messages().texts(), QStringList({PS::AskCreate, PS::MessageProduct}));
+    ASSERT_FALSE(w->Panel3->isVisible());
+
+    PressKey(w->Edit1, Qt::Key_Escape); // leaves the mode
+    idle("after Escape");
+    EXPECT_TRUE(w->isVisible());
+    PressKey(w->Edit1, Qt::Key_Escape); // closes
+    EXPECT_FALSE(w->isVisible());
+    w->show();
+    idle("opened again");
+    EXPECT_FALSE(PS::head(db, Y, 1).has_value());
+
+    // Closed in the middle of a head, it opens idle as well.
+    PressKey(w->Edit1, Qt::Key_Insert);
+    w->Edit7->setText(QStringLiteral("نيمه کاره"));
+    w->close();
+    w->show();
+    idle("closed while new");
+    if (const QByteArray dir = qgetenv("LODRIN_GRAB_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/amar_tolid_idle.png"));
+    }
+    w->close();
 }
 
 TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)

@@ -297,4 +297,37 @@ TEST_F(CombinedReportTest, ItemReportFiltersNamesWithoutSpacesGroupsAndRanges)
     EXPECT_FALSE(refusal([&] { CombinedReport::openItems(rows, db, r); }).isEmpty());
 }
 
+TEST_F(CombinedReportTest, ItemQuantityRangesCompareTheStoredQuantitiesAsTheirFourPlaceDecimals)
+{
+    item(1, 2100001);
+    item(1, 2100002);
+    item(1, 2100003);
+    // 0.1 issued three times as floating-point sums leave it, and neighbours
+    // a unit of the fourth place either side.
+    const double summed = 0.1 + 0.1 + 0.1; // 0.30000000000000004
+    ASSERT_GT(summed, 0.3);
+    const std::pair<qint64, double> issued[] = {{2100001, summed}, {2100002, 0.2999}, {2100003, 0.3001}};
+    for (const auto &[code, qty] : issued)
+        Db::exec(db, QStringLiteral("UPDATE kala SET o1qty = ? WHERE code = ?"), {qty, code});
+    const struct {
+        const char *from, *to;
+        QList<qint64> found;
+    } cases[] = {
+        {"۰٫۳", "۰٫۳", {2100001}},
+        {"0.3", "", {2100001, 2100003}},
+        {"", "0.3", {2100001, 2100002}},
+        {"0.2999", "0.3001", {2100001, 2100002, 2100003}},
+    };
+    for (const auto &c : cases) {
+        CombinedReport::ItemRequest r = items();
+        r.o1qty = {QString::fromUtf8(c.from), QString::fromUtf8(c.to)};
+        ReportRows found;
+        CombinedReport::openItems(found, db, r);
+        QList<qint64> codes;
+        for (int i = 0; i < found.rowCount(); ++i)
+            codes << cell(found, i, QStringLiteral("code")).toLongLong();
+        EXPECT_EQ(codes, c.found) << c.from << " " << c.to;
+    }
+}
+
 } // namespace

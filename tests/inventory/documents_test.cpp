@@ -386,6 +386,15 @@ TEST_F(DocumentsTest, StockIssuedToExactlyZeroIsNoNegativeStock)
     EXPECT_EQ(addLine(31, issue, 1000001, QStringLiteral("0.0001")).outcome, Outcome::NegativeStock);
     EXPECT_EQ(Quantity::fromDb(Db::scalar(db, QStringLiteral("SELECT eqty FROM kala WHERE code = 1000001"))),
               Quantity());
+    // The running totals are stored as the decimals they stand for, not as
+    // their binary sums (0.30000000000000004, -2.8e-17).
+    EXPECT_EQ(kalaValue(QStringLiteral("o1qty")), 0.3);
+    EXPECT_EQ(kalaValue(QStringLiteral("i1qty")), 0.3);
+    EXPECT_EQ(kalaValue(QStringLiteral("eqty")), 0.0);
+    // and so are they after a line is taken back and the balance rebuilt.
+    EXPECT_EQ(deleteLine(db, type(31), doc(31, issue), 1, QStringLiteral("7")), Deleted::Deleted);
+    EXPECT_EQ(kalaValue(QStringLiteral("o1qty")), 0.2);
+    EXPECT_EQ(kalaValue(QStringLiteral("eqty")), 0.1);
 }
 
 TEST_F(DocumentsTest, ReceiptsConsumeApprovedRequestsAndGiveThemBack)

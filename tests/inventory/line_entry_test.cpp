@@ -2,6 +2,7 @@
 // total, the suggested price with its fallbacks, and the look-ups.
 
 #include "Figures.h"
+#include "documents/StockLines.h"
 #include "reports/LineEntryAids.h"
 #include "stock_fixture.h"
 
@@ -112,8 +113,14 @@ TEST_F(LineEntryTest, LookupsOfItemsDetailAccountsAndReferences)
     const auto info = LineEntry::lookupItem(db, Year, 1, 2100001);
     EXPECT_TRUE(info.exists);
     EXPECT_EQ(info.unitName, QStringLiteral("عدد"));
-    Db::exec(db, QStringLiteral("UPDATE kala SET vahed = 99"));
-    EXPECT_EQ(LineEntry::lookupItem(db, Year, 1, 2100001).unitName, QStringLiteral("تعريف نشده"));
+    EXPECT_EQ(StockLines::shownItem(db, Year, 1, 2100001).unit, QStringLiteral("عدد"));
+    // An item without a known unit: the same text in the aid and beside the
+    // line's item.
+    for (const char *unit : {"99", "NULL"}) {
+        Db::exec(db, QStringLiteral("UPDATE kala SET vahed = ") + QLatin1String(unit));
+        EXPECT_EQ(LineEntry::lookupItem(db, Year, 1, 2100001).unitName, QStringLiteral("تعريف نشده")) << unit;
+        EXPECT_EQ(StockLines::shownItem(db, Year, 1, 2100001).unit, QStringLiteral("تعريف نشده")) << unit;
+    }
     EXPECT_FALSE(LineEntry::lookupItem(db, Year, 1, 2100009).exists);
 
     ReportRows rows;

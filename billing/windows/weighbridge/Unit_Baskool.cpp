@@ -442,6 +442,11 @@ void TFormBaskool::saveHead()
             edit(1)->setFocus();
             return;
         }
+        if (!isNew) {
+            // An edited ticket goes on from its stored weighings.
+            edit(8)->setText(text(m_editor->value(QStringLiteral("TK"))));
+            edit(12)->setText(text(m_editor->value(QStringLiteral("TP"))));
+        }
         edit(9)->setText(text(m_editor->value(QStringLiteral("DK"))));
         edit(13)->setText(text(m_editor->value(QStringLiteral("Dp"))));
         startedit2();
@@ -513,10 +518,16 @@ void TFormBaskool::weightChanged(QLineEdit *changed)
     const auto empty = number(edit(10)->text());
     const auto full = number(edit(14)->text());
     const auto standard = number(edit(15)->text());
-    edit(11)->setText(empty && full ? netWeight(*empty, *full).toGroupedString() : QString());
+    const QString net = empty && full ? netWeight(*empty, *full).toGroupedString() : QString();
+    if (edit(11)->text() == net)
+        priceChanged(); // the exact net moved under the same rounded one
+    else
+        edit(11)->setText(net);
     const std::optional<Quantity> standardNet =
-        empty && standard ? std::optional<Quantity>(roundHalfEven(*standard - *empty)) : std::nullopt;
-    edit(16)->setText(groupedOrEmpty(standardNet));
+        empty && standard ? std::optional<Quantity>(standardNetWeight(*empty, *standard)) : std::nullopt;
+    // No standard weight, no standard net to show (0 less the empty weight
+    // is no weighing).
+    edit(16)->setText(standard && standard->isZero() ? QString() : groupedOrEmpty(standardNet));
     if (writing && m_editor && empty && full && standardNet)
         m_editor->writeWeights(*empty, *full, *standard, *standardNet, edit(8)->text(), edit(9)->text(),
                                edit(12)->text(), edit(13)->text());
@@ -532,7 +543,11 @@ void TFormBaskool::standardLeft()
 
 void TFormBaskool::priceChanged()
 {
-    const auto net = shownNumber(edit(11)->text());
+    // The amount is the unit price of the weight as weighed: the net shown
+    // is rounded for the eye, the amount is not computed from it.
+    const auto empty = number(edit(10)->text());
+    const auto full = number(edit(14)->text());
+    const std::optional<Quantity> net = empty && full ? std::optional<Quantity>(*full - *empty) : std::nullopt;
     const auto unitPrice = amount(edit(23)->text());
     std::optional<Money> price;
     if (net && unitPrice) {
@@ -602,9 +617,13 @@ void TFormBaskool::driverLeft()
         edit(6)->setText(person->tel);
         edit(7)->setText(person->email);
         Label10->setText(mandehHesab(code));
-        edit(10)->setText(wk(code));
-        edit(8)->setText(nowTime());
-        edit(9)->setText(GetToday());
+        // The driver's usual empty weight, weighed now, starts a new ticket
+        // only: a ticket stored is the record of when its truck was weighed.
+        if (m_head->mode() == Kit::DocumentHead::Mode::New) {
+            edit(10)->setText(wk(code));
+            edit(8)->setText(nowTime());
+            edit(9)->setText(GetToday());
+        }
         Label11->setText(tedadbar(code));
         if (edit(17)->text().trimmed().isEmpty())
             Label30->setText(Label10->text());

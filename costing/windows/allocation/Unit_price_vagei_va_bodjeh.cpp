@@ -154,6 +154,7 @@ void TForm_price_vagei_va_bodjeh::setUp(const CostPrice::Period &p, const QStrin
 {
     CostPriceWidgets::PeriodLabels{month, Label28, tedad}.show(p);
     Label1->setText(title);
+    m_opening = true;
     const bool comparison = view == View::Comparison;
     for (QWidget *w : {Panel2, Panel4, Panel5, Panel6})
         w->setVisible(comparison);
@@ -181,7 +182,10 @@ void TForm_price_vagei_va_bodjeh::activated()
 void TForm_price_vagei_va_bodjeh::fillProducts()
 {
     m_loading = true;
-    const QString keep = ComboBox1->currentText();
+    // A run opens on the first product by priority; a later activation of
+    // the same run (back from its print) stays on the product chosen.
+    const QString keep = m_opening ? QString() : ComboBox1->currentText();
+    m_opening = false;
     ComboBox1->clear();
     ComboBox2->clear();
     CostPriceWidgets::fillProducts(time_jazb, ComboBox1, ComboBox2);

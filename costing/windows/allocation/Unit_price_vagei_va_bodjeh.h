@@ -79,5 +79,6 @@ private:
 
     CostPrice::Comparison m_result;
     bool m_loading = false;
+    bool m_opening = false; // set up for a new run: the lists start at the first product
     ReportOutput m_output = ReportOutput::preview();
 };

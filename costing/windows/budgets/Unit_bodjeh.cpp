@@ -12,7 +12,7 @@
 #include "windows/kit/Controls.h"
 
 #include <QComboBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,16 +68,23 @@ TForm_bodjeh::TForm_bodjeh(QWidget *parent) : KitWindow(QStringLiteral("Form_bod
     PageControl1->addTab(dastmozd, TabWages);
     PageControl1->addTab(sarbar, TabOverhead);
     layout->addWidget(PageControl1, 1);
-    auto *totals = new QGridLayout;
+    // Each total right beside its caption: a figure is left-to-right text,
+    // and a cell wider than it would set it against the next caption.
+    auto *totals = new QHBoxLayout;
     sum_dastmozd = Kit::Label(this, QStringLiteral("sum_dastmozd"));
     sum_sarbar = Kit::Label(this, QStringLiteral("sum_sarbar"));
     sum_kol = Kit::Label(this, QStringLiteral("sum_kol"));
-    totals->addWidget(Kit::Label(this, QStringLiteral("Label4"), TotalWages), 0, 0);
-    totals->addWidget(sum_dastmozd, 0, 1);
-    totals->addWidget(Kit::Label(this, QStringLiteral("Label5"), TotalOverhead), 0, 2);
-    totals->addWidget(sum_sarbar, 0, 3);
-    totals->addWidget(Kit::Label(this, QStringLiteral("Label6"), TotalAll), 0, 4);
-    totals->addWidget(sum_kol, 0, 5);
+    const std::pair<QLabel *, QLabel *> pairs[] = {
+        {Kit::Label(this, QStringLiteral("Label4"), TotalWages), sum_dastmozd},
+        {Kit::Label(this, QStringLiteral("Label5"), TotalOverhead), sum_sarbar},
+        {Kit::Label(this, QStringLiteral("Label6"), TotalAll), sum_kol}};
+    for (const auto &[caption, figure] : pairs) {
+        if (totals->count() > 0)
+            totals->addSpacing(32);
+        totals->addWidget(caption);
+        totals->addWidget(figure);
+    }
+    totals->addStretch(1);
     layout->addLayout(totals);
     BitBtn1 = Kit::Button(this, QStringLiteral("BitBtn1"), Export);
     layout->addLayout(Kit::ButtonRow({BitBtn1}));

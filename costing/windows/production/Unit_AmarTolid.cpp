@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace PS = ProductionSheets;
@@ -121,14 +122,28 @@ TFormAmarTolid::TFormAmarTolid(QWidget *parent)
 
 void TFormAmarTolid::activated() { Edit1->setFocus(); }
 
-// Escape in the number field leaves the mode, or closes the window when
-// there is none.
+// Each opening starts idle: no mode, the head read-only, the commands shown
+// and the sheet of the number field as stored.
+void TFormAmarTolid::showEvent(QShowEvent *event)
+{
+    ProductionWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    EndEdit();
+    runAction([this] { namayesh(); });
+}
+
+// Escape in the number field leaves the mode, back to the idle window with
+// the sheet as stored (a head abandoned half typed is not kept on screen),
+// or closes the window when there is none.
 bool TFormAmarTolid::escape()
 {
-    if (m_head->mode() != Kit::DocumentHead::Mode::None)
-        m_head->setMode(Kit::DocumentHead::Mode::None);
-    else
+    if (m_head->mode() != Kit::DocumentHead::Mode::None) {
+        EndEdit();
+        runAction([this] { namayesh(); });
+    } else {
         close();
+    }
     return true;
 }
 

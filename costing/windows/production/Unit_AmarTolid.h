@@ -69,6 +69,7 @@ public:
 
 protected:
     void activated() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void goToLines();
