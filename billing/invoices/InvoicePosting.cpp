@@ -79,7 +79,6 @@ QVector<Vouchers::Line> voucherLines(const Invoice &inv, const Accounts &a)
         l.credit = credit;
         l.date = inv.date;
         l.mostNo = n;
-        l.sourceTag = QStringLiteral("factor") + n;
         l.flag = Vouchers::FlagTemporary;
         l.type = Vouchers::TypeSubLedger;
         out << l;
@@ -187,22 +186,18 @@ int post(const QSqlDatabase &db, const QString &year, const QString &userCode, i
     }
     q.finish();
 
-    Vouchers::DayPosting p;
+    Vouchers::DocumentPosting p;
+    p.kind = &Invoices::InvoiceKind;
+    p.document = {year.toInt(), number};
     p.year = year;
     p.date = head->date;
-    p.recorded = head->voucher;
-    p.filter.sourceTag = QStringLiteral("factor") + QString::number(number);
-    p.filter.number = head->voucher;
     p.description = QStringLiteral("بابت ") + head->date;
     p.lines = voucherLines(inv, accountsFromSettings());
     p.refusal = InvoiceText::VoucherClosed;
     Vouchers::VoucherService vouchers(db, userCode);
     const int voucher = Vouchers::DayVoucherPosting(vouchers).post(p);
 
-    Db::exec(db, QStringLiteral("UPDATE listfactor SET sanadmali = ?, flag = 2 WHERE r_year = ? AND Rno = ?"),
-             {voucher, year.toInt(), number});
-    Db::exec(db, QStringLiteral("UPDATE factor SET sanadmali = ? WHERE r_year = ? AND Rno = ?"),
-             {voucher, year.toInt(), number});
+    Db::exec(db, QStringLiteral("UPDATE listfactor SET flag = 2 WHERE r_year = ? AND Rno = ?"), {year.toInt(), number});
     HandOver::write(db, userCode.toLongLong(), {{QStringLiteral("m"), phoneText(head->mobile, head->tel)}});
     tx.commit();
     return voucher;

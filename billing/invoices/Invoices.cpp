@@ -161,14 +161,26 @@ int nextNumber(const QSqlDatabase &db, const QString &year)
         db, QStringLiteral("SELECT COALESCE(MAX(Rno), 0) + 1 FROM listfactor WHERE r_year = ?"), {year.toInt()})));
 }
 
-DocumentBrowse::Target browseTarget(const QString &year) { return {"listfactor", "Rno", year.toInt()}; }
+const DocumentKinds::Kind InvoiceKind{
+    .id = DocumentKinds::KindId::Invoice,
+    .table = "listfactor",
+    .number = "Rno",
+    .browse = {.previousFromNothing = DocumentBrowse::Move::First, .nextFromNothing = DocumentBrowse::Move::Last},
+    .posting = {{.tag = "factor",
+                 .tagEnd = DocumentKinds::TagEnd::Number,
+                 .backLinks = {{"listfactor", "sanadmali"}, {"factor", "sanadmali"}}}},
+};
+namespace {
+[[maybe_unused]] const bool invoiceDeclared = DocumentKinds::declare(InvoiceKind);
+} // namespace
 
 std::optional<int> navigate(const QSqlDatabase &db, const QString &year, Move move, std::optional<int> from)
 {
     using DocumentBrowse::Move;
     static constexpr Move moves[] = {Move::First, Move::Last, Move::Previous, Move::Next};
-    const auto to = DocumentBrowse::step(db, browseTarget(year), moves[static_cast<int>(move)],
-                                         from ? std::optional<qint64>(*from) : std::nullopt, BrowsePolicy);
+    const auto to =
+        DocumentBrowse::step(db, DocumentKinds::browseTarget(InvoiceKind, year.toInt()), moves[static_cast<int>(move)],
+                             from ? std::optional<qint64>(*from) : std::nullopt, InvoiceKind.browse);
     if (!to)
         return std::nullopt;
     return static_cast<int>(*to);

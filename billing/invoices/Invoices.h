@@ -11,7 +11,7 @@
 
 #include "Figures.h"
 #include "Money.h"
-#include "documents/DocumentBrowse.h"
+#include "documents/DocumentKinds.h"
 #include "invoices/InvoiceNotes.h"
 #include "vouchers/DayVoucherPosting.h"
 
@@ -52,11 +52,11 @@ std::optional<Head> head(const QSqlDatabase &db, const QString &year, int number
 /// The number "ایجاد" shows: the year's largest plus one (1 for none).
 int nextNumber(const QSqlDatabase &db, const QString &year);
 
-/// The year's invoices as the window's head browses them: without a shown
-/// number Previous acts as First and Next as Last.
-DocumentBrowse::Target browseTarget(const QString &year);
-inline constexpr DocumentBrowse::Policy BrowsePolicy{.previousFromNothing = DocumentBrowse::Move::First,
-                                                     .nextFromNothing = DocumentBrowse::Move::Last};
+/// The sales invoice as a kind of document: `listfactor` numbered by `Rno`
+/// in the year (an integer); without a shown number Previous acts as First
+/// and Next as Last; its voucher lines are tagged "factor" and its number,
+/// and the voucher is recorded in `listfactor.sanadmali` and on its lines.
+extern const DocumentKinds::Kind InvoiceKind;
 
 /// Navigation over the year's invoices.
 enum class Move { First, Last, Previous, Next };

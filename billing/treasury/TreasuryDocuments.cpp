@@ -66,15 +66,35 @@ Documents::Documents(const QSqlDatabase &db, Kind kind, const QString &year, con
       m_user(userCode)
 {}
 
-QString Documents::table() const
+const DocumentKinds::Kind ReceiptKind{
+    .id = DocumentKinds::KindId::Receipt,
+    .table = "daryaft",
+    .number = "sn",
+    .posting = {{.tag = "Daryaft",
+                 .tagEnd = DocumentKinds::TagEnd::Number,
+                 .intoRecorded = false,
+                 .backLinks = {{"daryaft", "sanadmali"}}}},
+};
+const DocumentKinds::Kind PaymentKind{
+    .id = DocumentKinds::KindId::Payment,
+    .table = "Pardakht",
+    .number = "sn",
+    .posting = {{.tag = "Pardakht",
+                 .tagEnd = DocumentKinds::TagEnd::Number,
+                 .intoRecorded = false,
+                 .backLinks = {{"Pardakht", "sanadmali"}}}},
+};
+namespace {
+[[maybe_unused]] const bool receiptDeclared = DocumentKinds::declare(ReceiptKind);
+[[maybe_unused]] const bool paymentDeclared = DocumentKinds::declare(PaymentKind);
+} // namespace
+
+const DocumentKinds::Kind &Documents::documentKind() const
 {
-    return m_kind == Kind::Receipt ? QStringLiteral("daryaft") : QStringLiteral("Pardakht");
+    return m_kind == Kind::Receipt ? ReceiptKind : PaymentKind;
 }
 
-QString Documents::sourceTag(qint64 serial) const
-{
-    return (m_kind == Kind::Receipt ? QStringLiteral("Daryaft") : QStringLiteral("Pardakht")) + QString::number(serial);
-}
+QString Documents::table() const { return QLatin1String(documentKind().table.text()); }
 
 // ---- serials and navigation ------------------------------------------------
 
@@ -126,10 +146,7 @@ std::optional<Document> Documents::load(qint64 serial) const
 
 DocumentBrowse::Target Documents::browseTarget() const
 {
-    // The table names of table(), written out for the browse.
-    if (m_kind == Kind::Receipt)
-        return {"daryaft", "sn", m_year.toInt()};
-    return {"Pardakht", "sn", m_year.toInt()};
+    return DocumentKinds::browseTarget(documentKind(), m_year.toInt());
 }
 
 std::optional<qint64> Documents::first() const { return DocumentBrowse::first(m_db, browseTarget()); }
@@ -345,7 +362,6 @@ QVector<Vouchers::Line> Documents::postingLines(const Document &d) const
     const Settings &s = Settings::current();
     const QString tab = receipt ? TabReceipt : TabPayment;
     const QString serial = QString::number(d.serial);
-    const QString tag = sourceTag(d.serial);
     const QString name = (receipt ? QStringLiteral("دریافت بابت ") : QStringLiteral("پرداخت بابت ")) + d.purpose +
         (receipt ? QStringLiteral(" از ") : QStringLiteral(" به ")) + d.partyName;
     auto account = [&](const char *column, const char16_t *caption) {
@@ -367,7 +383,6 @@ QVector<Vouchers::Line> Documents::postingLines(const Document &d) const
         (debit ? l.debit : l.credit) = amount;
         l.mostNo = reference;
         l.dueDate = due;
-        l.sourceTag = tag;
         l.flag = Vouchers::FlagTemporary;
         l.type = Vouchers::TypeSubLedger;
         l.writtenBy = m_user;
@@ -410,25 +425,18 @@ int Documents::post(const Document &d) const
 {
     Vouchers::VoucherService vouchers(m_db, m_user);
     Vouchers::DayVoucherPosting posting(vouchers);
-    const QVector<Vouchers::Line> lines = postingLines(d);
     // The lines go into the day's voucher of the document's current date,
     // not back into the recorded one; that one is only asked whether it
-    // still takes changes, under the lock that keeps its state still.
-    vouchers.lockNumbering(m_year);
-    if (posting.closed(m_year, d.voucher))
-        throw UserError(TreasuryText::VoucherClosed);
-    Vouchers::DayPosting p;
+    // still takes changes (the kind says so).
+    Vouchers::DocumentPosting p;
+    p.kind = &documentKind();
+    p.document = {m_year.toInt(), d.serial};
     p.year = m_year;
     p.date = d.date;
-    p.filter.sourceTag = sourceTag(d.serial);
     p.description = QStringLiteral(" بابت تاریخ ") + d.date;
-    p.lines = lines;
+    p.lines = postingLines(d);
     p.refusal = TreasuryText::VoucherClosed;
-    const int number = posting.post(p);
-    Db::exec(m_db,
-             QStringLiteral("UPDATE ") + table() + QStringLiteral(" SET sanadmali = ? WHERE r_year = ? AND sn = ?"),
-             {number, m_year.toInt(), d.serial});
-    return number;
+    return posting.post(p);
 }
 
 void Documents::insert(const Document &d) const

@@ -14,7 +14,7 @@
 // final is neither changed nor posted again.
 
 #include "Money.h"
-#include "documents/DocumentBrowse.h"
+#include "documents/DocumentKinds.h"
 #include "vouchers/DayVoucherPosting.h"
 
 #include <QSqlDatabase>
@@ -30,8 +30,16 @@ namespace Treasury {
 
 enum class Kind { Receipt, Payment };
 
-/// The window's mode: empty, "جدید", "جستجو", "ویرایش".
-enum class Mode { None, New, Search, Edit };
+/// The receipt and the payment as kinds of document: `daryaft` and
+/// `Pardakht` numbered by `sn` in the year (an integer); their voucher lines
+/// are tagged "Daryaft" or "Pardakht" and the serial, go into the day's
+/// voucher of the document's date, and the voucher is recorded in
+/// `sanadmali`.
+extern const DocumentKinds::Kind ReceiptKind;
+extern const DocumentKinds::Kind PaymentKind;
+
+/// The window's mode, as the window's head holds it.
+using Mode = DocumentKinds::Mode;
 
 /// A receipt or payment as stored. Payments have no `note`; receipts no
 /// second bank account.
@@ -87,8 +95,8 @@ public:
     Documents(const QSqlDatabase &db, Kind kind, const QString &year, const QString &userCode);
 
     Kind kind() const { return m_kind; }
-    /// "Daryaft" or "Pardakht" followed by the serial.
-    QString sourceTag(qint64 serial) const;
+    /// The kind of document: ReceiptKind or PaymentKind.
+    const DocumentKinds::Kind &documentKind() const;
 
     // ---- serials and navigation ---------------------------------------
     /// The year's largest serial plus one (1 in an empty year).

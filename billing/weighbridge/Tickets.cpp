@@ -25,8 +25,6 @@ using namespace WeighbridgeText;
 
 namespace {
 
-inline const QString Tag = QStringLiteral("Baskool");
-
 QString latinTrimmed(const QString &typed) { return InputRules::LatinDigits(typed).trimmed(); }
 
 QVariant nullInt() { return QVariant(QMetaType(QMetaType::Int)); }
@@ -68,7 +66,6 @@ Vouchers::Line line(const QString &account, const QString &detail, Money debit, 
     l.name = description.left(Vouchers::DescriptionWidth);
     l.debit = debit;
     l.credit = credit;
-    l.sourceTag = Tag;
     l.flag = Vouchers::FlagTemporary;
     l.type = Vouchers::TypeSubLedger;
     return l;
@@ -243,7 +240,15 @@ QString description(const PostFields &f, qint64 serial)
 
 // ---- the ticket window's reads ------------------------------------------------
 
-DocumentBrowse::Target browseTarget(const QString &year) { return {"baskool", "Sn", year.toInt()}; }
+const DocumentKinds::Kind TicketKind{
+    .id = DocumentKinds::KindId::Ticket,
+    .table = "baskool",
+    .number = "Sn",
+    .posting = {{.tag = "Baskool", .numberInReference = true, .backLinks = {{"baskool", "sanadmali"}}}},
+};
+namespace {
+[[maybe_unused]] const bool ticketDeclared = DocumentKinds::declare(TicketKind);
+} // namespace
 
 void openProducts(DataSet &into, const QSqlDatabase &db, const QString &year)
 {
@@ -613,13 +618,12 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
     const QVariant stored = value(QStringLiteral("sanadmali"));
     const std::optional<int> recorded = stored.isNull() ? std::nullopt : std::optional<int>(stored.toInt());
     const Vouchers::RecordedState state = posting.recordedState(m_year, recorded);
-    const QString tagSerial = QString::number(serial);
 
     if (f.type == Weighing) {
         if (!recorded || state != Vouchers::RecordedState::Temporary)
             return Posted::Nothing;
         TransactionGuard tx(m_db);
-        posting.recall(m_year, recorded, {Tag, *recorded, tagSerial, std::nullopt}, VoucherClosed);
+        posting.recall(TicketKind, {m_year.toInt(), serial}, m_year, VoucherClosed);
         Db::exec(m_db, QStringLiteral("UPDATE baskool SET sanadmali = NULL WHERE r_year = ? AND Sn = ?"),
                  {m_year.toInt(), serial});
         tx.commit();
@@ -681,7 +685,6 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
         if (l.moein.isEmpty())
             throw UserError(BillingText::Incomplete);
         l.date = date;
-        l.mostNo = tagSerial;
     }
 
     TransactionGuard tx(m_db);
@@ -702,30 +705,27 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
         Db::execCached(m_db, QStringLiteral("UPDATE baskool SET kalaCode = ?, kala = ? WHERE r_year = ? AND Sn = ?"),
                        {*typedCode(*product), f.productName.left(200), m_year.toInt(), serial});
     }
-    Vouchers::DayPosting p;
+    Vouchers::DocumentPosting p;
+    p.kind = &TicketKind;
+    p.document = {m_year.toInt(), serial};
     p.year = m_year;
     p.date = date;
     const std::optional<qint64> field = typedCode(f.voucherField);
     // The voucher the ticket records while it has one (a closed one refuses
     // the posting), else the voucher number typed.
-    p.recorded = state != Vouchers::RecordedState::Issued ? recorded
-        : (field && *field > 0 && *field <= std::numeric_limits<int>::max())
-        ? std::optional<int>(static_cast<int>(*field))
-        : std::nullopt;
-    p.filter = {Tag, state == Vouchers::RecordedState::Temporary ? recorded : std::nullopt, tagSerial, std::nullopt};
+    if (field && *field > 0 && *field <= std::numeric_limits<int>::max())
+        p.into = static_cast<int>(*field);
     p.description = (f.type == Sale ? SaleHead : PurchaseHead) + date;
     p.lines = lines;
     p.refusal = VoucherClosed;
     const int number = posting.post(p);
     // No empty head stays behind: a ticket without amounts keeps no voucher
     // (a voucher the lines were just added to has lines: not counted).
-    QVariant kept = number;
     if (lines.isEmpty() && vs.lineCount(m_year, number) == 0) {
         vs.deleteVoucherRows(m_year, number);
-        kept = nullInt();
+        Db::execCached(m_db, QStringLiteral("UPDATE baskool SET sanadmali = ? WHERE r_year = ? AND Sn = ?"),
+                       {nullInt(), m_year.toInt(), serial});
     }
-    Db::execCached(m_db, QStringLiteral("UPDATE baskool SET sanadmali = ? WHERE r_year = ? AND Sn = ?"),
-                   {kept, m_year.toInt(), serial});
     tx.commit();
     load(serial);
     return Posted::Lines;

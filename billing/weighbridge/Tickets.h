@@ -12,7 +12,7 @@
 
 #include "Figures.h"
 #include "Money.h"
-#include "documents/DocumentBrowse.h"
+#include "documents/DocumentKinds.h"
 #include "vouchers/DayVoucherPosting.h"
 
 #include <QSqlDatabase>
@@ -196,8 +196,11 @@ int ticketCount(const QSqlDatabase &db, const QString &year, const QString &driv
 std::optional<double> lastEmptyWeight(const QSqlDatabase &db, const QString &year, const QString &driverCode);
 
 // ---- the ticket window's reads ----------------------------------------------
-/// The year's tickets as the window's head browses them.
-DocumentBrowse::Target browseTarget(const QString &year);
+/// The weighbridge ticket as a kind of document: `baskool` numbered by
+/// `Sn` in the year (an integer); its voucher lines are tagged "Baskool"
+/// with the serial as their reference, and the voucher is recorded in
+/// `baskool.sanadmali`.
+extern const DocumentKinds::Kind TicketKind;
 /// Opens `into` on the names of the year's products (the detail groups of
 /// setting.mahsooltafsilygroup), by code.
 void openProducts(DataSet &into, const QSqlDatabase &db, const QString &year);

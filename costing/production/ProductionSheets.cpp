@@ -101,7 +101,14 @@ Quantity applyRate(Quantity figure, Quantity produced, QChar key)
         static_cast<double>(static_cast<long double>(figure.toDouble()) * produced.toDouble() / per));
 }
 
-DocumentBrowse::Target sheets(int year) { return {"mahsoolatTolidi", "Rno", year}; }
+const DocumentKinds::Kind SheetKind{
+    .id = DocumentKinds::KindId::ProductionSheet,
+    .table = "mahsoolatTolidi",
+    .number = "Rno",
+};
+namespace {
+[[maybe_unused]] const bool sheetDeclared = DocumentKinds::declare(SheetKind);
+} // namespace
 
 std::optional<qint64> browse(const QSqlDatabase &db, int year, Browse key, std::optional<qint64> current)
 {
@@ -110,7 +117,7 @@ std::optional<qint64> browse(const QSqlDatabase &db, int year, Browse key, std::
         : key == Browse::Last              ? Move::Last
         : key == Browse::Next              ? Move::Next
                                            : Move::Previous;
-    return DocumentBrowse::step(db, sheets(year), move, current);
+    return DocumentBrowse::step(db, DocumentKinds::browseTarget(SheetKind, year), move, current);
 }
 
 qint64 offeredNumber(const QSqlDatabase &db, int year) { return largestPlusOne(db, year); }

@@ -8,7 +8,7 @@
 // rewrites them in the same transaction. Nothing here posts to the ledger.
 
 #include "Figures.h"
-#include "documents/DocumentBrowse.h"
+#include "documents/DocumentKinds.h"
 
 #include <QChar>
 #include <QSqlDatabase>
@@ -67,8 +67,9 @@ QString lineProblem(const QString &materialName, const QString &qtyText);
 /// Any other key leaves the figure.
 Quantity applyRate(Quantity figure, Quantity produced, QChar key);
 
-/// The year's sheets, as the window's number field browses them.
-DocumentBrowse::Target sheets(int year);
+/// The production sheet as a kind of document: `mahsoolatTolidi` numbered
+/// by `Rno` in the year (an integer). It posts no voucher.
+extern const DocumentKinds::Kind SheetKind;
 
 enum class Browse { First, Last, Next, Previous };
 /// The sheet number a browsing key shows: First the smallest of the year,

@@ -179,10 +179,22 @@ NewDocument newDocument(const QSqlDatabase &db, const QString &year, int warehou
     return d;
 }
 
-DocumentBrowse::Target documents(const QString &year, int warehouse, int type)
-{
-    return {"list_inout", "sanad_no", year, {{"anbar", warehouse}, {"type", type}}};
-}
+const DocumentKinds::Kind StockDocumentKind{
+    .id = DocumentKinds::KindId::StockDocument,
+    .table = "list_inout",
+    .number = "sanad_no",
+    .keyColumns = {"anbar", "type"},
+    .browse = {.previousFromNothing = DocumentBrowse::Move::Last, .nextFromNothing = DocumentBrowse::Move::First},
+    .posting = {{.tag = "Inout",
+                 .tagEnd = DocumentKinds::TagEnd::KeyValue,
+                 .tagKeyColumn = 1,
+                 .numberInReference = true,
+                 .noteKeyColumn = 0,
+                 .backLinks = {{"inout", "sanad_m"}}}},
+};
+namespace {
+[[maybe_unused]] const bool stockDocumentDeclared = DocumentKinds::declare(StockDocumentKind);
+} // namespace
 
 QString detailCode(const QString &typed) { return AccountCodes::detailText(typed); }
 

@@ -10,7 +10,7 @@
 // the line's transaction under the item's lock), receipts may consume a
 // purchase request, and a product's formula issues its materials.
 
-#include "documents/DocumentBrowse.h"
+#include "documents/DocumentKinds.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -99,9 +99,14 @@ struct NewDocument {
 /// "جديد": the last plus one, or the last itself while it has no lines.
 NewDocument newDocument(const QSqlDatabase &db, const QString &year, int warehouse, int type);
 
-/// The documents of a year, warehouse and type, as the window's number
-/// field browses them.
-DocumentBrowse::Target documents(const QString &year, int warehouse, int type);
+/// The stock document as a kind of document: `list_inout` numbered by
+/// `sanad_no` in the year (text), the warehouse (`anbar`) and the type; the
+/// number field without a number goes Up to the last and Down to the first.
+/// Its voucher lines are tagged "Inout" and the type, carry the number as
+/// their reference and the warehouse as their note, and every line of the
+/// document records the voucher in `inout.sanad_m`. Key values: warehouse,
+/// type.
+extern const DocumentKinds::Kind StockDocumentKind;
 
 // ---- the head ---------------------------------------------------------------
 struct HeadInput {

@@ -4,6 +4,7 @@
 #include "TemplateFormula.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
+#include "documents/StockDocuments.h"
 #include "ui/MessageService.h"
 #include "valuation/ValuationTexts.h"
 #include "vouchers/DayVoucherPosting.h"
@@ -22,6 +23,9 @@ namespace {
 const QString KeyWhere = QStringLiteral(" WHERE r_year = ? AND anbar = ? AND type = ? AND sanad_no = ?");
 
 QVariantList keyBinds(const DocumentKey &k) { return {k.year, k.warehouse, k.type, k.number}; }
+
+/// The document as its kind keys it.
+DocumentKinds::Key kindKey(const DocumentKey &k) { return {k.year, k.number, {k.warehouse, k.type}}; }
 
 /// An integer account column: 0 or null is none.
 qint64 account(const QVariant &v) { return v.isNull() ? 0 : Db::toInt64(v); }
@@ -93,18 +97,6 @@ void Confirmation::requireNotFinal(const DocumentKey &key) const
         throw UserError(ValuationText::DocumentFinal);
 }
 
-std::optional<int> Confirmation::recordedVoucher(const DocumentKey &key) const
-{
-    // Every line records the same number; the first line that has one tells.
-    QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("SELECT sanad_m FROM inout") + KeyWhere +
-                               QStringLiteral(" AND sanad_m IS NOT NULL AND sanad_m <> 0 ORDER BY radif"),
-                           keyBinds(key));
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toInt();
-}
-
 int Confirmation::confirm(const DocumentKey &key, const HeadTotals &totals, const Progress &progress)
 {
     const auto h = head(key);
@@ -143,10 +135,7 @@ bool Confirmation::recall(const DocumentKey &key)
     requireNotFinal(key);
     Vouchers::VoucherService vouchers(m_db, m_user);
     Vouchers::DayVoucherPosting posting(vouchers);
-    posting.recall(key.year, recordedVoucher(key),
-                   {QStringLiteral("Inout") + QString::number(key.type), std::nullopt, QString::number(key.number),
-                    QString::number(key.warehouse)},
-                   ValuationText::VoucherClosedForRecall);
+    posting.recall(StockDocuments::StockDocumentKind, kindKey(key), key.year, ValuationText::VoucherClosedForRecall);
     Db::exec(m_db, QStringLiteral("UPDATE list_inout SET flag = 1") + KeyWhere, keyBinds(key));
     tx.commit();
     return true;
@@ -192,23 +181,17 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
 
     Vouchers::VoucherService vouchers(m_db, m_user);
     Vouchers::DayVoucherPosting posting(vouchers);
-    const std::optional<int> recorded = recordedVoucher(key);
-    if (posting.closed(key.year, recorded))
+    if (posting.closed(key.year, posting.recorded(StockDocuments::StockDocumentKind, kindKey(key))))
         throw UserError(ValuationText::VoucherClosedForPosting);
 
     // The voucher lines, line by line in the order of the document.
-    const QString tag = QStringLiteral("Inout") + QString::number(key.type);
     const QString number = QString::number(key.number);
-    const QString warehouse = QString::number(key.warehouse);
     auto voucherLine = [&](const QString &moein, const QString &t1, const QString &name, Money amount, bool debit) {
         Vouchers::Line l;
         l.moein = moein;
         l.tafsily = t1;
         l.name = name;
         (debit ? l.debit : l.credit) = amount;
-        l.mostNo = number;
-        l.note = warehouse;
-        l.sourceTag = tag;
         l.flag = Vouchers::FlagTemporary;
         l.type = Vouchers::TypeSubLedger;
         l.date = date;
@@ -295,15 +278,15 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
     totalLines(discountDebit, discountCredit, totals.discount, ValuationText::DiscountLine);
     totalLines(otherDebit, otherCredit, totals.otherCosts, ValuationText::OtherCostsLine);
 
-    const int voucher = posting.post({key.year,
-                                      date,
-                                      recorded,
-                                      {tag, std::nullopt, number, warehouse},
-                                      ValuationText::DayVoucherDescription + date,
-                                      lines,
-                                      ValuationText::VoucherClosedForPosting});
-    Db::exec(m_db, QStringLiteral("UPDATE inout SET sanad_m = ?") + KeyWhere, QVariantList{voucher} + keyBinds(key));
-    return voucher;
+    Vouchers::DocumentPosting p;
+    p.kind = &StockDocuments::StockDocumentKind;
+    p.document = kindKey(key);
+    p.year = key.year;
+    p.date = date;
+    p.description = ValuationText::DayVoucherDescription + date;
+    p.lines = lines;
+    p.refusal = ValuationText::VoucherClosedForPosting;
+    return posting.post(p);
 }
 
 void Confirmation::fixAccounts(const DocumentKey &key, bool issueAccounts, bool receiptAccounts,

@@ -55,7 +55,6 @@ private:
     void fixAccounts(const DocumentKey &key, bool issueAccounts, bool receiptAccounts, const Progress &progress);
     /// The head's state and date; nullopt when missing or without state.
     std::optional<std::pair<int, QString>> head(const DocumentKey &key) const;
-    std::optional<int> recordedVoucher(const DocumentKey &key) const;
     /// Inside the transaction: UserError when the document is final.
     void requireNotFinal(const DocumentKey &key) const;
 

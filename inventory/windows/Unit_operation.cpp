@@ -127,8 +127,12 @@ TForm_operation::TForm_operation(QWidget *parent)
         bottomPanel,
         {.number = Edit1,
          .db = [] { return InventoryWindows::db(); },
-         .target = [this] { return StockDocuments::documents(GetFiscalYear(), warehouse(), type()); },
-         .policy = {.previousFromNothing = DocumentBrowse::Move::Last, .nextFromNothing = DocumentBrowse::Move::First},
+         .kind = &StockDocuments::StockDocumentKind,
+         .year = [] { return QVariant(GetFiscalYear()); },
+         .keyValues =
+             [this] {
+                 return QVariantList{warehouse(), type()};
+             },
          .noneFound = Kit::DocumentHead::NoneFound::Ignore,
          .show = [this] { namayesh(); },
          .shown = [this]() -> std::optional<qint64> {

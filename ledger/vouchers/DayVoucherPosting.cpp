@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "ui/MessageService.h"
+#include "vouchers/VoucherTexts.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -75,6 +76,154 @@ bool DayVoucherPosting::recall(const QString &year, std::optional<int> recorded,
     }
     tx.commit();
     return headGone;
+}
+
+namespace {
+
+using DocumentKinds::Key;
+using DocumentKinds::Kind;
+using DocumentKinds::VoucherLink;
+
+const VoucherLink &linkOf(const Kind *kind)
+{
+    if (!kind || !kind->posting || !kind->posting->tag || !*kind->posting->tag || kind->posting->backLinks.isEmpty())
+        throw UserError(VoucherText::KindNotPostable);
+    return *kind->posting;
+}
+
+/// ` WHERE year = ? AND number = ? [AND key column = ?]...` of a document in
+/// a table keyed as the kind's, its binds appended to `binds`.
+QString documentWhere(const Kind &kind, const Key &key, QVariantList &binds)
+{
+    QString where = QStringLiteral(" WHERE %1 = ? AND %2 = ?")
+                        .arg(QLatin1String(kind.yearColumn.text()), QLatin1String(kind.number.text()));
+    binds << key.year << key.number;
+    for (int i = 0; i < kind.keyColumns.size(); ++i) {
+        where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(kind.keyColumns.at(i).text()));
+        binds << key.values.value(i);
+    }
+    return where;
+}
+
+QString keyText(const Key &key, int column) { return key.values.value(column).toString(); }
+
+} // namespace
+
+std::optional<int> DayVoucherPosting::recorded(const Kind &kind, const Key &document) const
+{
+    const DocumentKinds::BackLink &b = linkOf(&kind).backLinks.first();
+    QVariantList binds;
+    const QString where = documentWhere(kind, document, binds);
+    // A kind whose lines record the voucher holds it on every line alike.
+    const QVariant v = Db::scalar(
+        m_vouchers.database(),
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(b.column.text()), QLatin1String(b.table.text())) +
+            where,
+        binds);
+    if (!v.isValid() || v.isNull() || v.toLongLong() <= 0)
+        return std::nullopt;
+    return v.toInt();
+}
+
+SourceFilter DayVoucherPosting::filterOf(const Kind &kind, const Key &document, const QString &year,
+                                         std::optional<int> recordedVoucher) const
+{
+    const VoucherLink &link = linkOf(&kind);
+    SourceFilter f;
+    f.sourceTag = DocumentKinds::voucherTag(kind, document);
+    if (link.numberInReference)
+        f.mostNo = QString::number(document.number);
+    if (link.noteKeyColumn >= 0)
+        f.note = keyText(document, link.noteKeyColumn);
+    // While the recorded voucher stands open, the document's lines are
+    // those in it; otherwise they are looked for over the year.
+    if (recordedVoucher && recordedState(year, recordedVoucher) == RecordedState::Temporary)
+        f.number = recordedVoucher;
+    return f;
+}
+
+int DayVoucherPosting::post(const DocumentPosting &d)
+{
+    const VoucherLink &link = linkOf(d.kind);
+    const QSqlDatabase db = m_vouchers.database();
+    TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("list_asnad:") + d.year);
+    const std::optional<int> recordedVoucher = recorded(*d.kind, d.document);
+    const RecordedState state = recordedState(d.year, recordedVoucher);
+    if (state >= RecordedState::Confirmed)
+        throw UserError(d.refusal);
+    const SourceFilter filter = filterOf(*d.kind, d.document, d.year, recordedVoucher);
+    if (closedLines(d.year, filter) > 0)
+        throw UserError(d.refusal);
+
+    DayPosting p;
+    p.year = d.year;
+    p.date = d.date;
+    if (link.intoRecorded)
+        p.recorded = state == RecordedState::Temporary ? recordedVoucher : d.into;
+    p.filter = filter;
+    p.description = d.description;
+    p.lines = d.lines;
+    for (Line &l : p.lines) {
+        l.sourceTag = filter.sourceTag;
+        if (filter.mostNo)
+            l.mostNo = *filter.mostNo;
+        if (filter.note)
+            l.note = *filter.note;
+    }
+    p.refusal = d.refusal;
+    const int number = post(p);
+
+    for (const DocumentKinds::BackLink &b : link.backLinks) {
+        QVariantList binds{number};
+        const QString where = documentWhere(*d.kind, d.document, binds);
+        Db::execCached(
+            db,
+            QStringLiteral("UPDATE %1 SET %2 = ?").arg(QLatin1String(b.table.text()), QLatin1String(b.column.text())) +
+                where,
+            binds);
+    }
+    tx.commit();
+    return number;
+}
+
+bool DayVoucherPosting::recall(const Kind &kind, const Key &document, const QString &year, const QString &refusal)
+{
+    const QSqlDatabase db = m_vouchers.database();
+    TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("list_asnad:") + year);
+    const std::optional<int> recordedVoucher = recorded(kind, document);
+    const RecordedState state = recordedState(year, recordedVoucher);
+    if (state >= RecordedState::Confirmed)
+        throw UserError(refusal);
+    const SourceFilter filter = filterOf(kind, document, year, recordedVoucher);
+    if (closedLines(year, filter) > 0)
+        throw UserError(refusal);
+    const bool headGone = recall(year, recordedVoucher, filter, refusal);
+    tx.commit();
+    return headGone;
+}
+
+int DayVoucherPosting::closedLines(const QString &year, const SourceFilter &f) const
+{
+    // Lines carry their voucher's state: a document whose lines sit in a
+    // confirmed or final voucher is not posted again nor recalled there.
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ? AND atf1 = ? AND atf1 <> '' "
+                                 "AND flag IN (?, ?)");
+    QVariantList binds{year, f.sourceTag, FlagConfirmed, FlagFinal};
+    if (f.number) {
+        sql += QStringLiteral(" AND sanad_no = ?");
+        binds << *f.number;
+    }
+    if (f.mostNo) {
+        sql += QStringLiteral(" AND most_no = ?");
+        binds << *f.mostNo;
+    }
+    if (f.note) {
+        sql += QStringLiteral(" AND note = ?");
+        binds << *f.note;
+    }
+    return Db::scalar(m_vouchers.database(), sql, binds).toInt();
 }
 
 } // namespace Vouchers

@@ -23,6 +23,7 @@
 // Recall: the same refusal, the lines deleted, then the recorded voucher's
 // head when no line is left in it.
 
+#include "documents/DocumentKinds.h"
 #include "vouchers/VoucherService.h"
 
 #include <QString>
@@ -39,6 +40,22 @@ struct DayPosting {
     QString description;         // of a new head
     QVector<Line> lines;         // without radif: numbered by the voucher
     QString refusal;             // shown when the recorded voucher is closed
+};
+
+/// A document posted by its declared kind (see DocumentKinds). The posting
+/// reads the voucher recorded on the document from the kind's first
+/// back-link, tags every line with the kind's tag, number and key, finds the
+/// document's earlier lines by them, and records the voucher it posted into
+/// in every back-link column of the document.
+struct DocumentPosting {
+    const DocumentKinds::Kind *kind = nullptr;
+    DocumentKinds::Key document;
+    QString year;            // of the vouchers
+    QString date;            // the document's date
+    std::optional<int> into; // a voucher typed on the document, taken while none is recorded
+    QString description;     // of a new head
+    QVector<Line> lines;     // without radif, tag, reference or note
+    QString refusal;         // shown when a voucher the document touches is closed
 };
 
 /// The recorded voucher of a document as its window labels it: none, or no
@@ -64,7 +81,29 @@ public:
     /// voucher's head went with its last line.
     bool recall(const QString &year, std::optional<int> recorded, const SourceFilter &filter, const QString &refusal);
 
+    /// Posts a document of a declared kind (see DocumentPosting); returns
+    /// the voucher number. Refuses a kind declared without a tag or a
+    /// back-link, and throws UserError with `refusal` when the recorded
+    /// voucher, the typed one or any voucher holding the document's lines is
+    /// confirmed or final (nothing written).
+    int post(const DocumentPosting &posting);
+    /// Takes a document's lines back under the same refusals; returns true
+    /// when the recorded voucher's head went with its last line. The
+    /// back-links are left to the caller.
+    bool recall(const DocumentKinds::Kind &kind, const DocumentKinds::Key &document, const QString &year,
+                const QString &refusal);
+    /// The voucher recorded on a document (its kind's first back-link).
+    std::optional<int> recorded(const DocumentKinds::Kind &kind, const DocumentKinds::Key &document) const;
+    /// The filter that finds a document's lines: its tag, reference and note,
+    /// narrowed to the recorded voucher while that one is open.
+    SourceFilter filterOf(const DocumentKinds::Kind &kind, const DocumentKinds::Key &document, const QString &year,
+                          std::optional<int> recorded) const;
+
 private:
+    /// How many of the lines a filter finds sit in a confirmed or final
+    /// voucher.
+    int closedLines(const QString &year, const SourceFilter &filter) const;
+
     VoucherService &m_vouchers;
 };
 

@@ -132,4 +132,6 @@ inline const QString ListStateTitle = QStringLiteral("وضعيت");
 inline const QString ListTypeTitle = QStringLiteral("نوع سند");
 inline const QString ExcelButton = QStringLiteral("خروجي جدول در Excel");
 inline const QString ExcelDatePrefix = QStringLiteral(" تاريخ :");
+inline const QString KindNotPostable =
+    QStringLiteral("اين نوع سند براي ثبت در سند روز تعريف نشده است؛ هيچ چيز ثبت نشد.");
 } // namespace VoucherText

@@ -97,8 +97,8 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
         new Kit::DocumentHead(this,
                               {.number = Edit1,
                                .db = [] { return BillingWindows::db(); },
-                               .target = [] { return Invoices::browseTarget(GetFiscalYear()); },
-                               .policy = Invoices::BrowsePolicy,
+                               .kind = &Invoices::InvoiceKind,
+                               .year = [] { return GetFiscalYear().toInt(); },
                                .show = [this] { namayesh(Edit1->text()); },
                                .shown = [this]() -> std::optional<qint64> { return shownNumber(); },
                                .keys =
@@ -346,7 +346,8 @@ void TFormFactor::activated()
     m_head->setMode(Kit::DocumentHead::Mode::None);
     endEdit();
     runAction([this] {
-        const auto last = DocumentBrowse::last(BillingWindows::db(), Invoices::browseTarget(GetFiscalYear()));
+        const auto last = DocumentBrowse::last(
+            BillingWindows::db(), DocumentKinds::browseTarget(Invoices::InvoiceKind, GetFiscalYear().toInt()));
         if (last)
             Edit1->setText(QString::number(*last));
         namayesh(Edit1->text());

@@ -168,7 +168,8 @@ TreasuryDocumentWindow::TreasuryDocumentWindow(Kind kind, const QString &instanc
         this,
         {.number = Edit1,
          .db = [] { return BillingWindows::db(); },
-         .target = [this] { return rules().browseTarget(); },
+         .kind = m_kind == Kind::Receipt ? &ReceiptKind : &PaymentKind,
+         .year = [] { return GetFiscalYear().toInt(); },
          .show = [this] { namayesh(); },
          .keys = [this](QKeyEvent *k) { return numberKey(k); },
          .modeLabel = Label2,
@@ -219,7 +220,7 @@ Documents TreasuryDocumentWindow::rules() const
     return Documents(BillingWindows::db(), m_kind, GetFiscalYear(), GetUserCode());
 }
 
-QString TreasuryDocumentWindow::mode() const { return Label2->toolTip(); }
+QString TreasuryDocumentWindow::mode() const { return m_head->modeText(m_head->mode()); }
 
 bool TreasuryDocumentWindow::numberKey(QKeyEvent *k)
 {
@@ -445,11 +446,7 @@ void TreasuryDocumentWindow::BitBtn4Click()
         e.staff = staffEdit->text();
         e.subsidiary = m_account;
         e.subsidiaryName = accountBox->currentText();
-        const QString m = mode();
-        const Mode saveMode = m == ModeNew ? Mode::New
-            : m == ModeEdit                ? Mode::Edit
-            : m == ModeSearch              ? Mode::Search
-                                           : Mode::None;
+        const Mode saveMode = m_head->mode();
         const SessionContext &s = Session();
         Saved saved = rules().save(saveMode, e, s.fiscalYearStart, s.fiscalYearEnd, false);
         if (!saved.question.isEmpty() && AskYesNo(saved.question))

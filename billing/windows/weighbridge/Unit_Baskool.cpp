@@ -85,7 +85,8 @@ TFormBaskool::TFormBaskool(QWidget *parent) : KitWindow(QStringLiteral("FormBask
         this,
         {.number = edit(1),
          .db = [] { return BillingWindows::db(); },
-         .target = [] { return Weighbridge::browseTarget(GetFiscalYear()); },
+         .kind = &Weighbridge::TicketKind,
+         .year = [] { return GetFiscalYear().toInt(); },
          .noneFound = Kit::DocumentHead::NoneFound::ClearEnds,
          .show = [this] { namayesh(); },
          .keys =

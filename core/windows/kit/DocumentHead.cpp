@@ -83,6 +83,12 @@ std::optional<Move> DocumentHead::moveOfKey(int key)
 
 std::optional<qint64> DocumentHead::find(Move move) const
 {
+    if (m_setup.kind) {
+        const QVariant year = m_setup.year ? m_setup.year() : QVariant();
+        const QVariantList values = m_setup.keyValues ? m_setup.keyValues() : QVariantList();
+        return DocumentBrowse::step(m_setup.db(), DocumentKinds::browseTarget(*m_setup.kind, year, values), move,
+                                    number(), m_setup.kind->browse);
+    }
     return DocumentBrowse::step(m_setup.db(), m_setup.target(), move, number(), m_setup.policy);
 }
 

@@ -11,8 +11,8 @@
 //     m_head = new Kit::DocumentHead(this, {
 //         .number = Edit1,
 //         .db = [] { return BillingWindows::db(); },
-//         .target = [] { return DocumentBrowse::Target{"listfactor", "Rno", GetFiscalYear().toInt()}; },
-//         .policy = {.previousFromNothing = DocumentBrowse::Move::First},
+//         .kind = &Invoices::Kind,            // its table, number and browse policy
+//         .year = [] { return GetFiscalYear().toInt(); },
 //         .show = [this] { namayesh(Edit1->text()); },
 //         .modeLabel = Label21,
 //         .modeTexts = {.create = ModeNew, .edit = ModeEdit, .search = ModeSearch},
@@ -29,6 +29,7 @@
 // shows its message and ends the command.
 
 #include "documents/DocumentBrowse.h"
+#include "documents/DocumentKinds.h"
 #include "windows/kit/Actions.h"
 
 #include <QObject>
@@ -45,7 +46,8 @@ namespace Kit {
 class DocumentHead : public QObject {
     Q_OBJECT
 public:
-    enum class Mode { None, New, Edit, Search };
+    /// The window's mode, as the engines take it.
+    using Mode = DocumentKinds::Mode;
 
     /// What a move does when it finds no document.
     enum class NoneFound {
@@ -66,8 +68,14 @@ public:
     struct Setup {
         QLineEdit *number = nullptr; ///< the number field
         std::function<QSqlDatabase()> db = {};
-        /// The documents browsed, asked at each move (the year and filter
-        /// of that moment).
+        /// The kind of document browsed (its table, number column, key
+        /// columns and browse policy), in the year and under the key values
+        /// asked at each move.
+        const DocumentKinds::Kind *kind = nullptr;
+        std::function<QVariant()> year = {};
+        std::function<QVariantList()> keyValues = {};
+        /// Without a kind: the documents browsed, asked at each move, and
+        /// the policy.
         std::function<DocumentBrowse::Target()> target = {};
         DocumentBrowse::Policy policy = {};
         NoneFound noneFound = NoneFound::Show;
