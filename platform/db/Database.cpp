@@ -170,8 +170,13 @@ void reopen(const QSqlDatabase &db, const QString &statement)
     // Statements prepared on the old connection do not exist on the new one.
     dropLostStatements(db.connectionName());
     handle.close();
-    if (!handle.open())
-        throw DbConnectionLost(errorText(handle.lastError()), statement);
+    if (!handle.open()) {
+        // The client library's reason is English: it goes to the query log,
+        // the user reads that the server did not answer.
+        const QString reason = errorText(handle.lastError());
+        LogEngineText(reason, statement);
+        throw DbConnectionLost(QStringLiteral("%1:%2").arg(handle.hostName()).arg(handle.port()), statement);
+    }
     handle.driver()->setProperty(LostProperty, QVariant());
     setUpSession(handle);
 }
@@ -264,14 +269,13 @@ QString DbConnectionLost::message()
                           "عملیات را دوباره انجام دهید؛ ارتباط از نو برقرار می شود.");
 }
 
-static QString lostText(const QString &reopenError)
+static QString lostText(const QString &server)
 {
-    if (reopenError.isEmpty())
+    if (server.isEmpty())
         return DbConnectionLost::message();
-    // The server's reason is Latin text: isolated, so that the sentence keeps
-    // its direction.
-    return QStringLiteral("ارتباط با سرور بانک اطلاعاتی قطع است و دوباره برقرار نشد؛ این عملیات انجام نشد.\n%1")
-        .arg(Isolate(reopenError));
+    return QStringLiteral("ارتباط با سرور بانک اطلاعاتی %1 قطع است و دوباره برقرار نشد؛ این عملیات انجام نشد.\n"
+                          "وقتی سرور در دسترس بود، عملیات را دوباره انجام دهید.")
+        .arg(Isolate(server));
 }
 
 DbConnectionLost::DbConnectionLost(const QString &reopenError, const QString &statement)
@@ -1591,13 +1595,14 @@ QString Db::notStoredMessage()
 namespace {
 
 // The transaction did not end as a commit: nothing of it is stored. The
-// engine's reason, a Latin text, follows on a line of its own.
+// user reads that in Persian; the reason (the engine's text or the layer's
+// own finding, both English) goes to the query log.
 [[noreturn]] void notStored(const QString &reason)
 {
-    QString text = Db::notStoredMessage();
+    const QString statement = QStringLiteral("COMMIT");
     if (!reason.trimmed().isEmpty())
-        text += QLatin1Char('\n') + Isolate(reason.trimmed());
-    throw DbError(text, QStringLiteral("COMMIT"));
+        LogEngineText(reason.trimmed(), statement);
+    throw DbError(Db::notStoredMessage(), statement);
 }
 
 // Whether the connection is still inside a transaction, as the engine

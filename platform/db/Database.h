@@ -52,8 +52,10 @@ private:
 /// restarted, or dropped or ended the connection). The statement was not
 /// done, nor was the transaction it ran in; nothing is retried. The next
 /// statement outside a transaction reopens the connection with the same
-/// data link. The text is a Persian message for the user; when reopening
-/// failed it carries the server's reason on a line of its own.
+/// data link. The text is a Persian message for the user, whatever the
+/// action was. When reopening failed, `reopenError` names the server that
+/// did not answer (its host and port) and the text says so; the client
+/// library's own reason, English, goes to the query log, never to the text.
 class DbConnectionLost : public DbError {
 public:
     explicit DbConnectionLost(const QString &reopenError = {}, const QString &statement = {});

@@ -1,7 +1,8 @@
 // docs/FEATURES.md held to the program: one row per menu command with the
 // item's caption, name and constant, the window class the registry builds,
 // rules that name symbols of existing headers and tables the schema creates;
-// one row per family of generated items.
+// one row per family of generated items; every other window the registry
+// can build under the window that opens it.
 
 #include "ProgramSetup.h"
 
@@ -31,12 +32,14 @@ QString readText(const QString &path)
 struct Row {
     int line = 0;
     QStringList cells; // caption or prefix, name, window, rule, tables
+    QString opener;    // a window opened from another: the class that opens it ("—" for none)
     std::string where() const { return "FEATURES.md:" + std::to_string(line); }
 };
 
 struct Index {
     QList<Row> commands;
     QList<Row> families;
+    QList<Row> opened; // window, opened by, also from, rule, tables
 };
 
 // The rows of the two tables: the menu's commands, then (after the heading
@@ -46,19 +49,27 @@ const Index &index()
     static const Index parsed = [] {
         Index ix;
         const QStringList lines = readText(sourceRoot() + QStringLiteral("/docs/FEATURES.md")).split(QLatin1Char('\n'));
-        bool families = false;
+        QList<Row> *into = &ix.commands;
+        QString opener;
+        static const QRegularExpression openerHeading(QStringLiteral("^### .*`(\\w+)`\\s*$"));
         for (int i = 0; i < lines.size(); ++i) {
             const QString &l = lines.at(i);
             if (l.startsWith(QLatin1String("## Items the login adds")))
-                families = true;
+                into = &ix.families;
+            if (l.startsWith(QLatin1String("## Windows opened from other windows")))
+                into = &ix.opened;
+            if (into == &ix.opened && l.startsWith(QLatin1String("### "))) {
+                const QRegularExpressionMatch m = openerHeading.match(l);
+                opener = m.hasMatch() ? m.captured(1) : QStringLiteral("—");
+            }
             if (!l.startsWith(QLatin1String("| ")) || l.startsWith(QLatin1String("| Caption |")) ||
-                l.startsWith(QLatin1String("| Prefix |")))
+                l.startsWith(QLatin1String("| Prefix |")) || l.startsWith(QLatin1String("| Window |")))
                 continue;
             QStringList cells = l.split(QLatin1Char('|'));
             cells = cells.mid(1, cells.size() - 2);
             for (QString &c : cells)
                 c = c.trimmed();
-            (families ? ix.families : ix.commands) << Row{i + 1, cells};
+            *into << Row{i + 1, cells, into == &ix.opened ? opener : QString()};
         }
         return ix;
     }();
@@ -130,6 +141,27 @@ QList<std::pair<QString, QString>> windows(const QString &cell)
     for (const auto &m : window.globalMatch(cell))
         out.append({m.captured(1), m.captured(2)});
     return out;
+}
+
+// The window classes the rows name, with their rows.
+QHash<QString, const Row *> listedWindows(const QList<Row> &rows, int column)
+{
+    QHash<QString, const Row *> out;
+    for (const Row &row : rows)
+        for (const auto &[cls, instance] : windows(row.cells.value(column)))
+            out.insert(cls, &row);
+    return out;
+}
+
+// The instance names the subsystems offer to the window registry.
+QStringList registeredInstances()
+{
+    QStringList names;
+    static const QRegularExpression registration(QStringLiteral(R"re(registerForm\(\s*QStringLiteral\("(\w+)"\))re"));
+    for (const QString &text : sources())
+        for (const auto &m : registration.globalMatch(text))
+            names << m.captured(1);
+    return names;
 }
 
 void checkRuleAndTables(const Row &row, const QSet<QString> &tables)
@@ -232,4 +264,45 @@ TEST(Features, EveryFamilyOfGeneratedItemsHasOneRow)
         listed.insert(constant);
     }
     EXPECT_EQ(listed.size(), families.size());
+}
+
+// A window no menu item opens is listed under the window that opens it, a
+// window of the index itself; the class is the one the registry builds; and
+// no window the registry can build is left out of the index.
+TEST(Features, WindowsOpenedFromOtherWindowsAreListedUnderTheirOpener)
+{
+    ASSERT_FALSE(index().opened.isEmpty());
+    RegisterProgramWindows();
+    QHash<QString, const Row *> listed = listedWindows(index().commands + index().families, 2);
+    const QHash<QString, const Row *> opened = listedWindows(index().opened, 0);
+    QSet<QString> instances;
+    for (const Row &row : index().commands + index().families + index().opened)
+        for (const auto &[cls, instance] : windows(row.cells.value(row.opener.isEmpty() ? 2 : 0)))
+            instances.insert(instance);
+    for (const Row &row : index().opened) {
+        ASSERT_EQ(row.cells.size(), 5) << row.where();
+        const auto shown = windows(row.cells.at(0));
+        ASSERT_EQ(shown.size(), 1) << row.where();
+        const auto &[cls, instance] = shown.first();
+        EXPECT_FALSE(listed.contains(cls)) << row.where() << ": " << cls.toStdString() << " has a menu row";
+        ASSERT_TRUE(FormRegistry::has(instance)) << row.where() << ": " << instance.toStdString();
+        QWidget *w = FormRegistry::form(instance);
+        ASSERT_NE(w, nullptr) << row.where();
+        EXPECT_EQ(std::string(w->metaObject()->className()), cls.toStdString()) << row.where();
+        // The opener and the other windows that open it are windows of the index.
+        QStringList openers;
+        if (row.opener != QStringLiteral("—"))
+            openers << row.opener;
+        for (const auto &[other, unused] : windows(row.cells.at(2)))
+            openers << other;
+        for (const QString &o : openers)
+            EXPECT_TRUE(listed.contains(o) || opened.contains(o))
+                << row.where() << ": " << o.toStdString() << " is no window of the index";
+    }
+    for (const QString &name : registeredInstances())
+        EXPECT_TRUE(instances.contains(name)) << name.toStdString() << " is built by the registry but has no row";
+    FormRegistry::reset();
+    const QSet<QString> tables = createdTables();
+    for (const Row &row : index().opened)
+        checkRuleAndTables(row, tables);
 }

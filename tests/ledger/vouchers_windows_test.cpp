@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Vouchers;
 
@@ -144,6 +145,68 @@ TEST_F(VoucherWindowTest, AConnectionTheServerDroppedIsSaidInPersianAndNothingAf
         EXPECT_EQ(t, DbConnectionLost::message());
     // The connection serves the next action.
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad WHERE sanad_no = 3")).toInt(), 1);
+}
+
+// The line area meets a connection the server ended, then a server that
+// does not answer: the look-up of the subsidiary and the line's save each
+// say it in Persian, no engine text reaches a box (it goes to the query
+// log), and the subsidiary typed is never blamed for it.
+TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBlamesTheSubsidiary)
+{
+    if (!TestDb::usingPostgres())
+        GTEST_SKIP() << "SQLite has no server";
+    QStringList logged;
+    const EngineTextSink previous = SetEngineTextSink([&](const QString &t, const QString &) { logged << t; });
+    form->show();
+    key(form->Edit1, Qt::Key_Insert);
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
+    form->Edit4->setText(QStringLiteral("1101"));
+    form->moein_control();
+    const int port = db.port();
+    const auto latin = [](const QString &t) {
+        return std::any_of(t.cbegin(), t.cend(),
+                           [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Latin; });
+    };
+    form->Edit4->setText(QStringLiteral("1102"));
+    form->Edit6->setText(QStringLiteral("1,000"));
+    for (const bool serverAway : {false, true}) {
+        for (const bool save : {false, true}) {
+            SCOPED_TRACE(std::string(serverAway ? "server away, " : "connection ended, ") +
+                         (save ? "save" : "look-up"));
+            TestDb::cutConnection(db);
+            if (serverAway)
+                db.setPort(1); // nothing listens there: reopening fails
+            recorder().clear();
+            logged.clear();
+            // The first action meets the ended connection; with the server
+            // away the next one fails to reopen it.
+            for (int attempt = 0; attempt < (serverAway ? 2 : 1); ++attempt) {
+                if (save)
+                    form->BitBtn1Click();
+                else
+                    key(form->Edit4, Qt::Key_Return);
+            }
+            db.setPort(port);
+            ASSERT_EQ(recorder().shown.size(), serverAway ? 2 : 1);
+            EXPECT_EQ(recorder().shown.first().text, DbConnectionLost::message());
+            for (const QString &t : recorder().texts()) {
+                EXPECT_TRUE(t.startsWith(QStringLiteral("ارتباط با سرور بانک اطلاعاتی"))) << t.toStdString();
+                EXPECT_FALSE(latin(t)) << t.toStdString();
+            }
+            if (serverAway) {
+                EXPECT_TRUE(std::any_of(logged.cbegin(), logged.cend(), latin)) << "the server's reason is logged";
+            }
+        }
+    }
+    // The server back, the same look-up names the subsidiary and goes on.
+    recorder().clear();
+    key(form->Edit4, Qt::Key_Return);
+    EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
+    EXPECT_TRUE(form->Edit3->isVisibleTo(form));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+    SetEngineTextSink(previous);
 }
 
 TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)

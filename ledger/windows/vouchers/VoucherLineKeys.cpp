@@ -38,7 +38,10 @@ bool VoucherLineStage::keyInLineField(QObject *watched, QKeyEvent *k)
             const QString t = w.Edit4->text().trimmed();
             if (IsWholeNumber(t)) {
                 bool known = false;
-                runAction([&] { known = w.entry().subsidiary(t).has_value(); });
+                // A look-up that failed (a lost connection) has said so; the
+                // code typed is not blamed for it.
+                if (!runAction([&] { known = w.entry().subsidiary(t).has_value(); }))
+                    return true;
                 if (!known) {
                     ShowMessage(VoucherText::MoeinUndefined);
                     return true;
