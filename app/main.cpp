@@ -7,6 +7,7 @@
 #include "windows/keyboard/KeyboardLayout.h"
 #include "windows/ui/BoxMessageService.h"
 #include "windows/ui/InputRuleFilter.h"
+#include "windows/ui/WindowRoles.h"
 #include "windows/ui/ProgramApplication.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ int main(int argc, char *argv[])
     // Digits of every form, Enter on buttons and Escape in windows alike in
     // every window.
     InputRules::Install(&app);
+    // Windows shown modally say they are dialogs.
+    WindowRoles::Install();
 
     // Each subsystem offers its windows and menu commands to the main menu.
     RegisterProgramWindows();

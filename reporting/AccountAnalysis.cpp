@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "accounts/AccountCodes.h"
 #include "db/Database.h"
+#include "control/ControlTexts.h"
 #include "inquiry/AccountInquiry.h"
 #include "vouchers/VoucherTableWriter.h"
 #include "ui/MessageService.h"
@@ -89,15 +90,15 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     const auto integer = [](const char *name) { return DataSet::Column{QLatin1String(name), false}; };
     q.openRead(
         db,
-        QStringLiteral(
-            "SELECT d.sanad_no, d.radif, d.r_date, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
-            "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily FROM mas_doc d "
-            "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
+        QStringLiteral("SELECT d.sanad_no, d.radif, d.r_date, d.tafsily, d.name, d.bedehkar, d.bestankar, d.most_no, "
+                       "d.kind, d.sarresid, h.sharh AS sharhsanad, CAST(NULL AS VARCHAR(100)) AS sharhtafsily, d.id "
+                       "FROM mas_doc d "
+                       "LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no WHERE d.r_year = ?") +
             where + QStringLiteral(" ORDER BY d.most_no, d.sanad_no, d.radif"),
         QVariantList{year} + binds,
         {integer("sanad_no"), integer("radif"), text("r_date"), text("tafsily"), text("name"), integer("bedehkar"),
          integer("bestankar"), text("most_no"), integer("kind"), text("sarresid"), text("sharhsanad"),
-         text("sharhtafsily")});
+         text("sharhtafsily"), integer("id")});
     const int cDetail = q.fieldIndex(QStringLiteral("tafsily")),
               cDetailName = q.fieldIndex(QStringLiteral("sharhtafsily")),
               cVoucherText = q.fieldIndex(QStringLiteral("sharhsanad"));
@@ -256,18 +257,20 @@ QVariantMap preparePrint(DataSet &g, const QSqlDatabase &db, const QString &year
             {QStringLiteral("f"), balance}};
 }
 
-void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radif, const QString &field,
+void saveCell(const QSqlDatabase &db, const QString &year, qint64 id, int sanadNo, int radif, const QString &field,
               const QString &typed)
 {
     if (field.compare(QLatin1String("most_no"), Qt::CaseInsensitive) == 0) {
         const QString text = typed.trimmed().left(53);
-        VoucherTables::setLineColumn(db, year, sanadNo, radif, QStringLiteral("most_no"),
-                                     text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text));
+        if (VoucherTables::setReadLineColumn(db, year, id, sanadNo, radif, QStringLiteral("most_no"),
+                                             text.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                            : QVariant(text)) != 1)
+            throw UserError(ControlText::LineChangedMeanwhile);
         return;
     }
     if (field.compare(QLatin1String("sarresid"), Qt::CaseInsensitive) != 0)
         throw std::invalid_argument("not an editable cell of the analysis");
-    AccountInquiry::saveLineCell(db, year, sanadNo, radif, QStringLiteral("sarresid"), typed);
+    AccountInquiry::saveLineCell(db, year, id, sanadNo, radif, QStringLiteral("sarresid"), typed);
 }
 
 } // namespace AccountAnalysis

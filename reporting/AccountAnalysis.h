@@ -39,8 +39,10 @@ enum class Items { Open, Matched, All };
 QVariantMap preparePrint(DataSet &g, const QSqlDatabase &db, const QString &year, const Filter &f, Items items,
                          const QString &title, const QString &today);
 
-/// Stores an edited most_no or sarresid of a listed line.
-void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radif, const QString &field,
+/// Stores an edited most_no or sarresid of a listed line: the line read
+/// (`id`, then line `radif` of voucher `sanadNo`), refused with UserError
+/// when its numbers changed since.
+void saveCell(const QSqlDatabase &db, const QString &year, qint64 id, int sanadNo, int radif, const QString &field,
               const QString &typed);
 
 } // namespace AccountAnalysis

@@ -163,8 +163,8 @@ Statement build(const QSqlDatabase &db, const QString &year, const Criteria &c)
         sql += QStringLiteral(", sarresid AS %1").arg(quoted(Alias::DueDate));
     if (k.expiry)
         sql += QStringLiteral(", engheza AS %1").arg(quoted(Alias::Expiry));
-    sql += QStringLiteral(", note AS %1, qty_bed AS %2 FROM mas_doc WHERE r_year = ?")
-               .arg(quoted(Alias::Note), quoted(Alias::Qty));
+    sql += QStringLiteral(", note AS %1, qty_bed AS %2, id AS %3 FROM mas_doc WHERE r_year = ?")
+               .arg(quoted(Alias::Note), quoted(Alias::Qty), quoted(Alias::LineId));
     QVariantList binds{year};
     for (int r = 0; r < RowCount; ++r) {
         addBound(sql, binds, Rules[r], c.from[r], true);
@@ -229,12 +229,13 @@ QString drillColumns()
         QStringLiteral(", moein AS %1").arg(quoted(Alias::Moein)) + nameColumn(Alias::MoeinName) +
         QStringLiteral(", tafsily AS %1").arg(quoted(Alias::Tafsily1)) + nameColumn(Alias::Tafsily1Name) +
         QStringLiteral(", tafsily2 AS %1").arg(quoted(Alias::Tafsily2)) + nameColumn(Alias::Tafsily2Name) +
-        QStringLiteral(", name AS %1, bedehkar AS %2, bestankar AS %3, most_no AS %4, sarresid AS %5, note AS %6")
+        QStringLiteral(
+            ", name AS %1, bedehkar AS %2, bestankar AS %3, most_no AS %4, sarresid AS %5, note AS %6, id AS %7")
             .arg(quoted(Alias::Description), quoted(Alias::Debit), quoted(Alias::Credit), quoted(Alias::Reference),
-                 quoted(Alias::DueDate), quoted(Alias::Note));
+                 quoted(Alias::DueDate), quoted(Alias::Note), quoted(Alias::LineId));
 }
 
-void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radif, const QString &alias,
+void saveCell(const QSqlDatabase &db, const QString &year, qint64 lineId, int sanadNo, int radif, const QString &alias,
               const QString &typed)
 {
     static const QHash<QString, QString> fields{
@@ -254,7 +255,7 @@ void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radi
                                 Figures::Sign::Any)
                     .toPlainString();
     // A column outside the list is refused by the review's rule.
-    VoucherReview(db, year).writeLineField(sanadNo, radif, field.isEmpty() ? alias : field, value);
+    VoucherReview(db, year).writeLineField({sanadNo, radif, lineId}, field.isEmpty() ? alias : field, value);
 }
 
 } // namespace VoucherSearch

@@ -102,17 +102,20 @@ inline const QString DueDate = QStringLiteral("سررسید");
 inline const QString Expiry = QStringLiteral("انقصاء");
 inline const QString Note = QStringLiteral("ملاحضات");
 inline const QString Qty = QStringLiteral("مقدار");
+/// The line's id: not shown, it names the line that an edit writes.
+inline const QString LineId = QStringLiteral("id");
 } // namespace Alias
 
 /// The columns a drill-down into voucher lines selects (voucher numbers,
 /// date, line, subsidiary, detail 1 and 2 with their names, description,
-/// amounts, reference, due date, note), ending before " FROM".
+/// amounts, reference, due date, note, the line's id), ending before " FROM".
 QString drillColumns();
 
 /// Stores a changed cell of the result grid in the hidden edit mode: the
-/// column is named by its alias; the value is checked as the review's edit
-/// checks it. Lines are found by year, voucher number and line number.
-void saveCell(const QSqlDatabase &db, const QString &year, int sanadNo, int radif, const QString &alias,
+/// column is named by its alias; the value is checked and written as the
+/// review's edit does it, to the line `lineId` only while it is still line
+/// `radif` of voucher `sanadNo` and not final.
+void saveCell(const QSqlDatabase &db, const QString &year, qint64 lineId, int sanadNo, int radif, const QString &alias,
               const QString &typed);
 
 } // namespace VoucherSearch

@@ -7,6 +7,7 @@
 #include "windows/Unit_asli.h"
 #include "windows/ui/BoxMessageService.h"
 #include "windows/ui/InputRuleFilter.h"
+#include "windows/ui/WindowRoles.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -32,6 +33,8 @@ int main(int argc, char *argv[])
     app.setFont(Setup::SetupFont());
     // Digits, Enter on buttons and Escape alike in every window.
     InputRules::Install(&app);
+    // Windows shown modally say they are dialogs.
+    WindowRoles::Install();
 
     // Everything is found from the installer's own folder.
     Setup::CreateSetupForms(QCoreApplication::applicationDirPath());

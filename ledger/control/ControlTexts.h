@@ -72,6 +72,10 @@ inline const QString AskConfirm = QStringLiteral("تاييد سند جاري م�
 inline const QString VoucherMissing = QStringLiteral("سند وجود ندارد");
 inline const QString ReturnFinalRefused1 = QStringLiteral("شما امکان واخواهي يک سند قطعي را نداريد");
 inline const QString ReturnFinalRefused2 = QStringLiteral("  درصورت لزوم سند اصلاحي درج نماييد");
+// The hidden edit of a line: a final line is never changed, and a line that
+// moved or changed state since the window read it is not written.
+inline const QString EditFinalRefused = QStringLiteral("ويرايش رديف سند قطعي شده ممکن نمي باشد");
+inline const QString LineChangedMeanwhile = QStringLiteral("اين سند در اين فاصله تغيير کرده است؛ دوباره بخوانيد");
 inline const QString AskReturn = QStringLiteral("واخواهي سند جاري مورد تاييد مي باشد");
 inline const QString MarkOne = QStringLiteral("انتخاب");
 inline const QString UnmarkOne = QStringLiteral("عدم انتخاب");

@@ -250,9 +250,9 @@ int VoucherReview::setMark(int number, std::optional<int> radif, bool selected)
 
 bool VoucherReview::accessCodeMatches(const QString &typed) const
 {
-    const QString code =
-        Db::scalar(m_db, QStringLiteral("SELECT access_code FROM setting ORDER BY k LIMIT 1")).toString().trimmed();
-    return !code.isEmpty() && typed.trimmed() == code;
+    // Digits of any form: the secret box keeps them as typed.
+    return InputRules::SameCode(
+        typed, Db::scalar(m_db, QStringLiteral("SELECT access_code FROM setting ORDER BY k LIMIT 1")).toString());
 }
 
 const QStringList &VoucherReview::editableLineFields()
@@ -265,7 +265,7 @@ const QStringList &VoucherReview::editableLineFields()
     return fields;
 }
 
-void VoucherReview::writeLineField(int number, int radif, const QString &fieldName, const QVariant &value)
+void VoucherReview::writeLineField(const LineRead &line, const QString &fieldName, const QVariant &value)
 {
     const QString field = fieldName.trimmed().toLower();
     if (!editableLineFields().contains(field))
@@ -302,10 +302,25 @@ void VoucherReview::writeLineField(int number, int radif, const QString &fieldNa
         bound = isBlank(value) ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text.left(widths.value(field)));
     }
     TransactionGuard tx(m_db);
-    // The field name comes from the fixed list above.
-    const int changed = VoucherTables::setReviewedLineColumn(m_db, m_year, number, radif, field, bound);
-    if (changed == 0)
+    // Final registration renumbers the year under this lock: while it is
+    // held, the line read below stays where it is.
+    tx.lockNumbering(QStringLiteral("list_asnad:") + m_year);
+    QSqlQuery q =
+        Db::exec(m_db, QStringLiteral("SELECT sanad_no, radif, flag FROM mas_doc WHERE r_year = ? AND id = ?"),
+                 {m_year, QVariant::fromValue<qlonglong>(line.id)});
+    if (!q.next())
         throw UserError(ControlText::VoucherMissing);
+    if (q.value(0).toInt() != line.number || q.value(1).toInt() != line.radif)
+        throw UserError(ControlText::LineChangedMeanwhile);
+    const QString flag = q.value(2).toString().trimmed();
+    if (flag == QLatin1String("4"))
+        throw UserError(ControlText::EditFinalRefused);
+    if (flag != QLatin1String("2") && flag != QLatin1String("3"))
+        throw UserError(ControlText::VoucherMissing); // issued: not under review
+    q.finish();
+    // The field name comes from the fixed list above.
+    if (VoucherTables::setReviewedLineColumn(m_db, m_year, line.id, line.number, line.radif, field, bound) != 1)
+        throw UserError(ControlText::LineChangedMeanwhile);
     tx.commit();
 }
 

@@ -81,9 +81,19 @@ public:
     bool accessCodeMatches(const QString &typed) const;
     /// The line fields that the hidden edit mode may change.
     static const QStringList &editableLineFields();
+    /// A line as a window read it: its voucher and line numbers then, and
+    /// its id, which no renumbering changes.
+    struct LineRead {
+        int number = 0;
+        int radif = 0;
+        qint64 id = 0;
+    };
     /// Writes one field of one line through to mas_doc. Amounts are typed
-    /// in rials; an unknown field or an unreadable value is refused.
-    void writeLineField(int number, int radif, const QString &field, const QVariant &value);
+    /// in rials; an unknown field or an unreadable value is refused. Under
+    /// the year's numbering lock (final registration waits) the line is
+    /// found by its id: a final line is refused, and so is a line that is no
+    /// longer the one read (renumbered, returned, deleted) - nothing written.
+    void writeLineField(const LineRead &line, const QString &field, const QVariant &value);
 
     // ---- print ----------------------------------------------------------
     /// Loads the heads and lines of the range for `print_sanad.rav` and

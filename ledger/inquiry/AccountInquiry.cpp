@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "Figures.h"
 #include "InquiryTexts.h"
+#include "control/ControlTexts.h"
 #include "Money.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
@@ -264,7 +265,7 @@ QString unitPrice(qint64 amount, double quantity)
     return GroupDigits(QString::number(qint64(std::nearbyint(price))));
 }
 
-void saveLineCell(const QSqlDatabase &db, const QString &year, int sanad, int radif, const QString &field,
+void saveLineCell(const QSqlDatabase &db, const QString &year, qint64 id, int sanad, int radif, const QString &field,
                   const QString &typed)
 {
     const QString f = field.toLower();
@@ -291,7 +292,8 @@ void saveLineCell(const QSqlDatabase &db, const QString &year, int sanad, int ra
     } else {
         throw std::invalid_argument("not an editable cell of a voucher line");
     }
-    VoucherTables::setLineColumn(db, year, sanad, radif, f, value);
+    if (VoucherTables::setReadLineColumn(db, year, id, sanad, radif, f, value) != 1)
+        throw UserError(ControlText::LineChangedMeanwhile);
 }
 
 } // namespace AccountInquiry

@@ -70,7 +70,10 @@ QString unitPrice(qint64 amount, double quantity);
 /// Stores a changed cell of a voucher line: qty_bed, qty_bes (numbers),
 /// sarresid or engheza (a Jalali date or empty). Throws UserError for a
 /// value that is not one, std::invalid_argument for another field.
-void saveLineCell(const QSqlDatabase &db, const QString &year, int sanad, int radif, const QString &field,
+/// The line is the one read (`id`, then line `radif` of voucher `sanad`):
+/// when its numbers changed since (final registration renumbers), nothing
+/// is written and UserError says so.
+void saveLineCell(const QSqlDatabase &db, const QString &year, qint64 id, int sanad, int radif, const QString &field,
                   const QString &typed);
 
 } // namespace AccountInquiry

@@ -224,14 +224,24 @@ void setLineColumn(const QSqlDatabase &db, const QString &year, int number, int 
              {value, year, number, radif});
 }
 
-int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, int number, int radif, const QString &column,
-                          const QVariant &value)
+int setReadLineColumn(const QSqlDatabase &db, const QString &year, qint64 id, int number, int radif,
+                      const QString &column, const QVariant &value)
 {
     return Db::execCount(
         db,
-        QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE r_year = ? AND sanad_no = ? AND radif = ? AND flag > '1'")
+        QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE id = ? AND r_year = ? AND sanad_no = ? AND radif = ?")
             .arg(checkedColumn(column)),
-        {value, year, number, radif});
+        {value, QVariant::fromValue<qlonglong>(id), year, number, radif});
+}
+
+int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, qint64 id, int number, int radif,
+                          const QString &column, const QVariant &value)
+{
+    return Db::execCount(db,
+                         QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE id = ? AND r_year = ? AND sanad_no = ? AND "
+                                        "radif = ? AND flag IN ('2', '3')")
+                             .arg(checkedColumn(column)),
+                         {value, QVariant::fromValue<qlonglong>(id), year, number, radif});
 }
 
 void rewriteLine(const QSqlDatabase &db, const QString &year, int number, int radif, const LineEdit &l)

@@ -83,9 +83,16 @@ int finalizeHead(const QSqlDatabase &db, const QString &year, int parked, int ta
 /// One column of one line. `column` must be a line column.
 void setLineColumn(const QSqlDatabase &db, const QString &year, int number, int radif, const QString &column,
                    const QVariant &value);
-/// One column of one line past the issued state; returns the lines written.
-int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, int number, int radif, const QString &column,
-                          const QVariant &value);
+/// One column of the line `id`, only while it is still line `radif` of
+/// voucher `number` (a window writes the line it read, never the one that
+/// took its numbers since); returns the lines written (0 or 1).
+int setReadLineColumn(const QSqlDatabase &db, const QString &year, qint64 id, int number, int radif,
+                      const QString &column, const QVariant &value);
+/// One column of the line `id`, only while it is still line `radif` of
+/// voucher `number` and temporary or confirmed (never a final line); returns
+/// the lines written (0 or 1).
+int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, qint64 id, int number, int radif,
+                          const QString &column, const QVariant &value);
 
 /// A line as the voucher window saves it over an existing one.
 struct LineEdit {

@@ -39,4 +39,10 @@ QString LatinDigits(const QString &text)
 
 bool TakesDigits(FieldKind kind) { return kind != FieldKind::Text; }
 
+bool SameCode(const QString &typed, const QString &stored)
+{
+    const QString code = LatinDigits(stored.trimmed());
+    return !code.isEmpty() && LatinDigits(typed.trimmed()) == code;
+}
+
 } // namespace InputRules

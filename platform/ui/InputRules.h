@@ -46,4 +46,10 @@ bool TakesDigits(FieldKind kind);
 /// True when the text holds a Persian or Arabic-Indic digit.
 bool HasOtherDigits(const QString &text);
 
+/// True when a typed code (an access code asked in a secret box, which keeps
+/// its digits as typed) is the stored one: blanks around either are ignored
+/// and a digit of any form is that digit. An empty stored code matches
+/// nothing.
+bool SameCode(const QString &typed, const QString &stored);
+
 } // namespace InputRules

@@ -41,8 +41,9 @@ bool AnalysisCellsModel::setData(const QModelIndex &index, const QVariant &value
         return false;
     const int row = index.row();
     const bool ok = runAction([&] {
-        saveCell(bank()->connection(), GetFiscalYear(), set->value(row, QStringLiteral("sanad_no")).toInt(),
-                 set->value(row, QStringLiteral("radif")).toInt(), field, value.toString());
+        saveCell(bank()->connection(), GetFiscalYear(), set->value(row, QStringLiteral("id")).toLongLong(),
+                 set->value(row, QStringLiteral("sanad_no")).toInt(), set->value(row, QStringLiteral("radif")).toInt(),
+                 field, value.toString());
     });
     if (ok)
         set->setValue(row, field,

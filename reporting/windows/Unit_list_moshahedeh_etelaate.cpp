@@ -45,8 +45,10 @@ bool SearchResultModel::setData(const QModelIndex &index, const QVariant &value,
     const QString alias = set->fieldNames().value(mapToSource(index).column());
     const int sanad = set->value(row, VoucherSearch::Alias::SanadNo).toInt();
     const int radif = set->value(row, VoucherSearch::Alias::Radif).toInt();
-    const bool ok = runAction(
-        [&] { VoucherSearch::saveCell(bank()->connection(), GetFiscalYear(), sanad, radif, alias, value.toString()); });
+    const qint64 id = set->value(row, VoucherSearch::Alias::LineId).toLongLong();
+    const bool ok = runAction([&] {
+        VoucherSearch::saveCell(bank()->connection(), GetFiscalYear(), id, sanad, radif, alias, value.toString());
+    });
     if (!ok)
         return false;
     const bool money = alias == VoucherSearch::Alias::Debit || alias == VoucherSearch::Alias::Credit;
@@ -111,6 +113,10 @@ void TForm_list_moshahedeh_etelaate::showEvent(QShowEvent *event)
 void TForm_list_moshahedeh_etelaate::reload()
 {
     m_model->setSourceModel(bank() ? &bank()->q : nullptr);
+    // The line's id names the line an edit writes; it is not shown.
+    const int idColumn = bank() ? bank()->q.fieldIndex(VoucherSearch::Alias::LineId) : -1;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        DBGrid1->setColumnHidden(c, c == idColumn);
     DBGrid1->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, 0));

@@ -5,20 +5,24 @@
 #include "KeyInput.h"
 #include "ui/FieldError.h"
 #include "windows/kit/Controls.h"
+#include "windows/kit/KitWindow.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/MasterDataWindow.h"
 #include "windows/kit/PopupPanel.h"
 
 #include <QAccessible>
+#include <QDialog>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -280,4 +284,47 @@ TEST(WindowKitTest, MasterDataSaveAndDeleteAskTheirQuestionFirst)
     EXPECT_TRUE(window.removeRecord(window.remove, askDelete, [&] { ++removed; }));
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(messages().texts(), (QStringList{askSave, askSave, taken, askDelete, askDelete}));
+}
+
+// A window shown modally tells the accessibility layer it is a modal
+// dialog (a screen reader announces it, tools find the active dialog); shown
+// without waiting it stays what it was, and Qt's own windows keep their roles.
+TEST(WindowKitTest, ModalWindowsSayTheyAreDialogs)
+{
+    auto role = [](QWidget *w) { return QAccessible::queryAccessibleInterface(w)->role(); };
+    auto modal = [](QWidget *w) { return bool(QAccessible::queryAccessibleInterface(w)->state().modal); };
+
+    KitWindow kit(QStringLiteral("Form_test"), QStringLiteral("آزمون"));
+    const QAccessible::Role before = role(&kit);
+    EXPECT_NE(before, QAccessible::Dialog);
+    QAccessible::Role whileModal = QAccessible::NoRole;
+    bool modalState = false;
+    QTimer::singleShot(0, &kit, [&] {
+        whileModal = role(&kit);
+        modalState = modal(&kit);
+        kit.close();
+    });
+    kit.execModal(); // the kit's modal showing
+    EXPECT_EQ(whileModal, QAccessible::Dialog);
+    EXPECT_TRUE(modalState);
+    EXPECT_EQ(role(&kit), before) << "shown without waiting again";
+    EXPECT_FALSE(modal(&kit));
+
+    // A plain window made modal by hand (the menu's and the review's own
+    // waiting loops), and one shown without waiting.
+    QWidget plain(nullptr, Qt::Window);
+    plain.show();
+    EXPECT_NE(role(&plain), QAccessible::Dialog);
+    plain.hide();
+    plain.setWindowModality(Qt::ApplicationModal);
+    plain.show();
+    EXPECT_EQ(role(&plain), QAccessible::Dialog);
+    plain.close();
+
+    QDialog dialog;
+    EXPECT_EQ(role(&dialog), QAccessible::Dialog);
+    QMainWindow main;
+    EXPECT_EQ(role(&main), QAccessible::Window);
+    QWidget inside(&plain);
+    EXPECT_EQ(role(&inside), QAccessible::Client) << "a part of a window is no dialog";
 }

@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "SourcePath.h"
 #include "control/ControlTexts.h"
+#include "control/FinalRegistration.h"
 #include "control/VoucherReview.h"
 #include "control_fixture.h"
 #include "report/ReportEngine.h"
@@ -147,20 +148,93 @@ TEST_F(ControlReviewTest, HiddenEditNeedsTheStoredAccessCode)
     VoucherReview r = review();
     EXPECT_TRUE(r.accessCodeMatches(QStringLiteral("36079945831")));
     EXPECT_FALSE(r.accessCodeMatches(QStringLiteral("3607994583")));
+    // The secret box keeps digits as typed: every digit form is the code.
+    for (const QString &typed :
+         {QStringLiteral("۳۶۰۷۹۹۴۵۸۳۱"), QStringLiteral("٣٦٠٧٩٩٤٥٨٣١"), QStringLiteral(" 3607994583١ ")})
+        EXPECT_TRUE(r.accessCodeMatches(typed)) << typed.toStdString();
+    EXPECT_FALSE(r.accessCodeMatches(QStringLiteral("۳۶۰۷۹۹۴۵۸۳")));
     Db::exec(db, QStringLiteral("UPDATE setting SET access_code = '555'"));
     EXPECT_FALSE(r.accessCodeMatches(QStringLiteral("36079945831")));
     EXPECT_TRUE(r.accessCodeMatches(QStringLiteral("555")));
+    Db::exec(db, QStringLiteral("UPDATE setting SET access_code = '۵۵۵'"));
+    EXPECT_TRUE(r.accessCodeMatches(QStringLiteral("555"))) << "a stored code in Persian digits";
     Db::exec(db, QStringLiteral("UPDATE setting SET access_code = NULL"));
     EXPECT_FALSE(r.accessCodeMatches(QString()));
 
-    r.writeLineField(5, 1, QStringLiteral("bedehkar"), QStringLiteral("1,250"));
-    r.writeLineField(5, 1, QStringLiteral("name"), QStringLiteral("شرح نو"));
+    // Lines of the fixture have the id number * 1000 + line.
+    r.writeLineField({5, 1, 5001}, QStringLiteral("bedehkar"), QStringLiteral("1,250"));
+    r.writeLineField({5, 1, 5001}, QStringLiteral("name"), QStringLiteral("شرح نو"));
     EXPECT_EQ(r.totals(5).debit, Money::fromRials(1250));
     EXPECT_EQ(text(QStringLiteral("SELECT name FROM mas_doc WHERE r_year = ? AND sanad_no = 5 AND radif = 1"), {Year}),
               QStringLiteral("شرح نو"));
-    EXPECT_THROW(r.writeLineField(5, 1, QStringLiteral("radif"), 9), UserError);
-    EXPECT_THROW(r.writeLineField(5, 1, QStringLiteral("bedehkar"), QStringLiteral("x")), UserError);
-    EXPECT_THROW(r.writeLineField(3, 1, QStringLiteral("name"), QStringLiteral("x")), UserError) << "issued line";
+    EXPECT_THROW(r.writeLineField({5, 1, 5001}, QStringLiteral("radif"), 9), UserError);
+    EXPECT_THROW(r.writeLineField({5, 1, 5001}, QStringLiteral("bedehkar"), QStringLiteral("x")), UserError);
+    EXPECT_THROW(r.writeLineField({3, 1, 3001}, QStringLiteral("name"), QStringLiteral("x")), UserError)
+        << "issued line";
+}
+
+// The hidden edit writes the line the window read, and never a final line:
+// the review reads temporary voucher 2, another workstation registers final
+// (3 -> 1, 5 -> 2, the temporary 2 moved aside to 6), then the review edits
+// "its" voucher 2.
+class ControlReviewEditTest : public ControlTest {};
+
+TEST_F(ControlReviewEditTest, ALineRenumberedOrFinalMeanwhileIsNotWritten)
+{
+    voucher(2, QStringLiteral("2"), QStringLiteral("1403/04/10"), pair());
+    voucher(3, QStringLiteral("3"), QStringLiteral("1403/01/10"), pair());
+    voucher(5, QStringLiteral("3"), QStringLiteral("1403/02/10"), pair(500));
+    VoucherReview r(db, Year);
+    // What a window holds of a line it read.
+    auto read = [&](int number) {
+        DataSet lines;
+        r.loadLines(lines, number);
+        return VoucherReview::LineRead{lines.value(0, QStringLiteral("sanad_no")).toInt(),
+                                       lines.value(0, QStringLiteral("radif")).toInt(),
+                                       lines.value(0, QStringLiteral("id")).toLongLong()};
+    };
+    auto amounts = [&](int number) {
+        return perLine(number, "bedehkar", [](const QVariant &v) { return Money::fromDb(v).toPlainString() + '/'; }) +
+            perLine(number, "bestankar", [](const QVariant &v) { return Money::fromDb(v).toPlainString() + '/'; });
+    };
+    const VoucherReview::LineRead temporary2 = read(2);
+    const VoucherReview::LineRead confirmed5 = read(5);
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("review_other"));
+        FinalRegistration(other, Year).finalize(QStringLiteral("1403/03/31"), {});
+        other = QSqlDatabase();
+        Db::close(QStringLiteral("review_other"));
+    }
+    ASSERT_EQ(headFlag(2), QStringLiteral("4"));
+    ASSERT_EQ(headFlag(6), QStringLiteral("2")) << "the temporary 2 moved aside";
+    const QString final2 = amounts(2);
+    const QString moved6 = amounts(6);
+
+    const struct {
+        const char *name;
+        VoucherReview::LineRead line;
+        QString refusal;
+    } cases[] = {
+        {"the temporary 2 read before, now 6", temporary2, LineChangedMeanwhile},
+        {"the confirmed 5 read before, now final 2", confirmed5, LineChangedMeanwhile},
+        {"final 2 read after", read(2), EditFinalRefused},
+        {"a line that is gone", {6, 1, 999999}, VoucherMissing},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            r.writeLineField(c.line, QStringLiteral("bedehkar"), QStringLiteral("800"));
+            ADD_FAILURE() << "written";
+        } catch (const UserError &e) {
+            EXPECT_EQ(e.message(), c.refusal);
+        }
+        EXPECT_EQ(amounts(2), final2);
+        EXPECT_EQ(amounts(6), moved6);
+    }
+    // Read again, the moved voucher is edited where it now stands.
+    r.writeLineField(read(6), QStringLiteral("bedehkar"), QStringLiteral("800"));
+    EXPECT_EQ(r.totals(6).debit, Money::fromRials(800));
+    EXPECT_EQ(amounts(2), final2);
 }
 
 TEST_F(ControlReviewTest, PrintHandsTheRangeToTheTemplate)

@@ -135,6 +135,34 @@ TEST_F(ControlWindowsTest, ViewModeChangesNothing)
     review->close();
 }
 
+// The hidden edit mode opens for the access code in any digit form and for
+// nothing else, without a word either way.
+TEST_F(ControlWindowsTest, HiddenEditOpensForTheCodeInEveryDigitForm)
+{
+    voucher(5, QStringLiteral("2"), QStringLiteral("1403/02/01"), pair());
+    Db::exec(db, QStringLiteral("UPDATE setting SET access_code = '4321'"));
+    auto *review = form<TForm_residegi_asnad>("Form_residegi_asnad");
+    ASSERT_TRUE(review);
+    const struct {
+        QString typed;
+        bool opens;
+    } cases[] = {{QStringLiteral("1234"), false},
+                 {QStringLiteral("۴۳۲۱"), true},
+                 {QStringLiteral("٤٣٢١"), true},
+                 {QStringLiteral("4321"), true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ShowVoucherReview(5, QStringLiteral("R"));
+        review->loadOnActivation();
+        messages().clear();
+        messages().textAnswers = {c.typed};
+        review->titrClick();
+        EXPECT_EQ(review->hiddenMode(), c.opens);
+        EXPECT_EQ(messages().texts(), QStringList{AccessCodePrompt}) << "the question alone";
+        review->close(); // closing leaves the hidden mode
+    }
+}
+
 // A search that finds nothing leaves no part of the voucher shown before;
 // a line of an account without a reference label shows no lone ":".
 TEST_F(ControlWindowsTest, ReviewShowsOneVoucherWholeOrNone)

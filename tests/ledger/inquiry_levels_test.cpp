@@ -163,9 +163,11 @@ TEST(InquiryTexts, BalanceSideAndUnitPrice)
 
 TEST_F(InquiryTest, ChangedCellsAreCheckedAndStored)
 {
-    saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("qty_bes"), QStringLiteral("12.5"));
-    saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("sarresid"), QStringLiteral("1403/08/01"));
-    saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("engheza"), QString());
+    const qint64 id = Db::toInt64(
+        Db::scalar(db, QStringLiteral("SELECT id FROM mas_doc WHERE r_year = '1403' AND sanad_no = 3 AND radif = 2")));
+    saveLineCell(db, SmallYear::Year, id, 3, 2, QStringLiteral("qty_bes"), QStringLiteral("12.5"));
+    saveLineCell(db, SmallYear::Year, id, 3, 2, QStringLiteral("sarresid"), QStringLiteral("1403/08/01"));
+    saveLineCell(db, SmallYear::Year, id, 3, 2, QStringLiteral("engheza"), QString());
     QSqlQuery q = Db::exec(
         db,
         QStringLiteral(
@@ -174,9 +176,19 @@ TEST_F(InquiryTest, ChangedCellsAreCheckedAndStored)
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 12.5);
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("1403/08/01"));
     EXPECT_TRUE(q.value(2).isNull());
-    EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("qty_bed"), QStringLiteral("abc")), UserError);
-    EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("sarresid"), QStringLiteral("1403/07/31")),
+    EXPECT_THROW(saveLineCell(db, SmallYear::Year, id, 3, 2, QStringLiteral("qty_bed"), QStringLiteral("abc")),
                  UserError);
-    EXPECT_THROW(saveLineCell(db, SmallYear::Year, 3, 2, QStringLiteral("bedehkar"), QStringLiteral("1")),
+    EXPECT_THROW(saveLineCell(db, SmallYear::Year, id, 3, 2, QStringLiteral("sarresid"), QStringLiteral("1403/07/31")),
+                 UserError);
+    EXPECT_THROW(saveLineCell(db, SmallYear::Year, id, 3, 2, QStringLiteral("bedehkar"), QStringLiteral("1")),
                  std::invalid_argument);
+    // The line read was renumbered since: its old numbers now name another
+    // line, which stays as it is.
+    EXPECT_THROW(saveLineCell(db, SmallYear::Year, id, 3, 1, QStringLiteral("qty_bes"), QStringLiteral("7")),
+                 UserError);
+    EXPECT_EQ(Db::scalar(db,
+                         QStringLiteral("SELECT qty_bes FROM mas_doc WHERE r_year = '1403' AND sanad_no = 3 AND "
+                                        "radif = 1"))
+                  .toDouble(),
+              0.0);
 }

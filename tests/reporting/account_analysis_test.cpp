@@ -234,12 +234,33 @@ TEST_F(AccountAnalysisTest, PrintsCarryTheOpenBalance)
 
 TEST_F(AccountAnalysisTest, EditedCellsAreBoundAndChecked)
 {
-    saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("most_no"), QStringLiteral("x'); DROP TABLE mas_doc; --"));
+    const qint64 id = Db::toInt64(
+        Db::scalar(db, QStringLiteral("SELECT id FROM mas_doc WHERE r_year = '1403' AND sanad_no = 1 AND radif = 1")));
+    saveCell(db, SmallYear::Year, id, 1, 1, QStringLiteral("most_no"), QStringLiteral("x'); DROP TABLE mas_doc; --"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT most_no FROM mas_doc WHERE sanad_no = 1")).toString(),
               QStringLiteral("x'); DROP TABLE mas_doc; --"));
-    EXPECT_THROW(saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/15/01")),
+    EXPECT_THROW(saveCell(db, SmallYear::Year, id, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/15/01")),
                  UserError);
-    saveCell(db, SmallYear::Year, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/06/01"));
+    saveCell(db, SmallYear::Year, id, 1, 1, QStringLiteral("sarresid"), QStringLiteral("1403/06/01"));
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT sarresid FROM mas_doc WHERE sanad_no = 1")).toString(),
               QStringLiteral("1403/06/01"));
+
+    // Numbers read before that now name another line (the line read was
+    // renumbered since): refused, the line that holds them untouched.
+    const auto other = [&] {
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT most_no, sarresid FROM mas_doc WHERE r_year = '1403' AND "
+                                              "sanad_no = 1 AND radif = 2"));
+        return q.next() ? q.value(0).toString() + QLatin1Char('|') + q.value(1).toString() : QString();
+    };
+    const QString before = other();
+    for (const char *field : {"most_no", "sarresid"}) {
+        try {
+            saveCell(db, SmallYear::Year, id, 1, 2, QLatin1String(field), QStringLiteral("1403/07/01"));
+            ADD_FAILURE() << field << " written";
+        } catch (const UserError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("اين سند در اين فاصله تغيير کرده است؛ دوباره بخوانيد")) << field;
+        }
+    }
+    EXPECT_EQ(other(), before);
 }

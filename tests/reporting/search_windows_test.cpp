@@ -76,6 +76,14 @@ TEST_F(SearchWindowsTest, SearchFindsPrintsAndKeepsTheEditModeShut)
     result->Panel1Click();
     EXPECT_FALSE(result->editing());
     EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("رمز را وارد نمایید")}); // the question alone
+    // The code typed in Persian digits opens the grid; the line id stays hidden.
+    messages().textAnswers = {QStringLiteral("۳۶۰۷۹۹۴۵۸۳۱")};
+    result->Panel1Click();
+    EXPECT_TRUE(result->editing());
+    const int idColumn = m_bank->q.fieldIndex(VoucherSearch::Alias::LineId);
+    ASSERT_GE(idColumn, 0);
+    EXPECT_TRUE(result->DBGrid1->isColumnHidden(idColumn));
+    EXPECT_FALSE(result->DBGrid1->isColumnHidden(m_bank->q.fieldIndex(VoucherSearch::Alias::Radif)));
     result->close();
 
     // "جديد" keeps the detail 2 row.

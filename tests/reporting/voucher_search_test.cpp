@@ -163,12 +163,32 @@ TEST_F(VoucherSearchTest, AmountAndNumberBoundsReadEveryDigitFormOrAreRefusedNam
 
 TEST_F(VoucherSearchTest, HiddenEditWritesCheckedValues)
 {
-    saveCell(db, SmallYear::Year, 3, 1, Alias::Debit, QStringLiteral("1,250"));
-    EXPECT_EQ(
-        Db::toInt64(Db::scalar(
-            db, QStringLiteral("SELECT bedehkar FROM mas_doc WHERE r_year = '1403' AND sanad_no = 3 AND radif = 1"))),
-        SmallYear::rials(1250));
-    EXPECT_THROW(saveCell(db, SmallYear::Year, 3, 1, Alias::DueDate, QStringLiteral("1403/13/40")), UserError);
-    EXPECT_THROW(saveCell(db, SmallYear::Year, 3, 1, Alias::SanadNo, QStringLiteral("5")), UserError);
-    EXPECT_THROW(saveCell(db, SmallYear::Year, 3, 1, Alias::Credit, QStringLiteral("abc")), UserError);
+    // Each line found carries its id, which names the line an edit writes.
+    DataSet rows;
+    Criteria c;
+    c.from[SanadNo] = c.to[SanadNo] = QStringLiteral("3");
+    open(rows, db, SmallYear::Year, build(db, SmallYear::Year, c));
+    ASSERT_EQ(rows.value(0, Alias::Radif).toInt(), 1);
+    const qint64 id = rows.value(0, Alias::LineId).toLongLong();
+    auto debit = [&](int sanad, int radif) {
+        return Db::toInt64(Db::scalar(
+            db, QStringLiteral("SELECT bedehkar FROM mas_doc WHERE r_year = '1403' AND sanad_no = ? AND radif = ?"),
+            {sanad, radif}));
+    };
+
+    saveCell(db, SmallYear::Year, id, 3, 1, Alias::Debit, QStringLiteral("1,250"));
+    EXPECT_EQ(debit(3, 1), SmallYear::rials(1250));
+    EXPECT_THROW(saveCell(db, SmallYear::Year, id, 3, 1, Alias::DueDate, QStringLiteral("1403/13/40")), UserError);
+    EXPECT_THROW(saveCell(db, SmallYear::Year, id, 3, 1, Alias::SanadNo, QStringLiteral("5")), UserError);
+    EXPECT_THROW(saveCell(db, SmallYear::Year, id, 3, 1, Alias::Credit, QStringLiteral("abc")), UserError);
+
+    // A final line (voucher 1), and a number that names another line now.
+    const qint64 finalId =
+        Db::toInt64(Db::scalar(db,
+                               QStringLiteral("SELECT id FROM mas_doc WHERE r_year = '1403' AND sanad_no = 1 "
+                                              "AND radif = 1")));
+    EXPECT_THROW(saveCell(db, SmallYear::Year, finalId, 1, 1, Alias::Debit, QStringLiteral("800")), UserError);
+    EXPECT_THROW(saveCell(db, SmallYear::Year, id, 3, 2, Alias::Debit, QStringLiteral("800")), UserError);
+    EXPECT_EQ(debit(1, 1), SmallYear::rials(1000));
+    EXPECT_EQ(debit(3, 2), 0);
 }

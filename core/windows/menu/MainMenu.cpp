@@ -562,9 +562,7 @@ void RegisterCoreMenuCommands()
             if (!MessageService::instance().askText(QString::fromUtf8(kAccessCodeTitle),
                                                     QStringLiteral("رمز را وارد نمایید"), typed, true))
                 return;
-            // digits of any form, as every field reads them
-            const QString code = InputRules::LatinDigits(storedAccessCode().trimmed());
-            if (!code.isEmpty() && InputRules::LatinDigits(typed.trimmed()) == code)
+            if (InputRules::SameCode(typed, storedAccessCode()))
                 showWindow(QStringLiteral("FormPelmoz"), false);
         },
         hasForm("FormPelmoz"));

@@ -55,11 +55,14 @@ public:
     {
         if (role != Qt::EditRole || !m_form->hiddenMode() || !connected())
             return false;
-        const int number = m_form->t_mas_doc.value(index.row(), QStringLiteral("sanad_no")).toInt();
-        const int radif = m_form->t_mas_doc.value(index.row(), QStringLiteral("radif")).toInt();
+        // The line as it was read: the rule writes it only while it still is.
+        const DataSet &lines = m_form->t_mas_doc;
+        const VoucherReview::LineRead line{lines.value(index.row(), QStringLiteral("sanad_no")).toInt(),
+                                           lines.value(index.row(), QStringLiteral("radif")).toInt(),
+                                           lines.value(index.row(), QStringLiteral("id")).toLongLong()};
         const QString name = field(index);
         const bool written =
-            runAction([&] { VoucherReview(sharedDb(), GetFiscalYear()).writeLineField(number, radif, name, value); });
+            runAction([&] { VoucherReview(sharedDb(), GetFiscalYear()).writeLineField(line, name, value); });
         if (written) {
             // Shown again after the editor has closed.
             QMetaObject::invokeMethod(

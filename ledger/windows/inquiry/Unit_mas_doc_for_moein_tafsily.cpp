@@ -256,10 +256,11 @@ bool TForm_mas_doc_for_moein_tafsily::saveRow(int row)
         return true;
     const int sanad = lines.value(row, QStringLiteral("sanad_no")).toInt();
     const int radif = lines.value(row, QStringLiteral("radif")).toInt();
+    const qint64 id = lines.value(row, QStringLiteral("id")).toLongLong();
     const bool ok = runAction([&] {
         TransactionGuard guard(bank()->connection());
         for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-            AccountInquiry::saveLineCell(bank()->connection(), GetFiscalYear(), sanad, radif, it.key(), it.value());
+            AccountInquiry::saveLineCell(bank()->connection(), GetFiscalYear(), id, sanad, radif, it.key(), it.value());
         guard.commit();
     });
     m_cells->forget(row);
