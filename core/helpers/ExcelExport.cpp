@@ -122,7 +122,11 @@ bool isNumber(const QVariant &v)
 // A fixed-point figure of ten-thousandths as the nearest double, the whole
 // part exact (a double holds whole numbers up to 2^53 exactly; the stored
 // ten-thousandths of 10^14 rials do not fit that).
-double unitsOf(qint64 raw, qint64 scale) { return double(raw / scale) + double(raw % scale) / double(scale); }
+double unitsOf(qint64 raw, qint64 scale)
+{
+    const qint64 whole = raw / scale;
+    return double(whole) + double(raw % scale) / double(scale);
+}
 
 // A figure and the text it shows, for the column's width.
 int writeFigure(Xlsx::Workbook &book, int row, int column, qint64 raw, const QString &shown, bool amount)
