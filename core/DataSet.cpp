@@ -26,6 +26,21 @@ bool DataSet::isMoneyField(int column) const
     return column >= 0 && column < m_header.count() && m_money.contains(m_header.fieldName(column).toLower());
 }
 
+void DataSet::setFieldKind(const QStringList &fields, FigureKind kind)
+{
+    for (const QString &f : fields)
+        m_kinds.insert(f.toLower(), kind);
+}
+
+FigureKind DataSet::fieldKind(int column) const
+{
+    if (column < 0 || column >= m_header.count())
+        return FigureKind::Unknown;
+    if (isMoneyField(column))
+        return FigureKind::Amount;
+    return m_kinds.value(m_header.fieldName(column).toLower(), FigureKind::Unknown);
+}
+
 void DataSet::setTitle(const QString &field, const QString &title) { m_titles.insert(field.toLower(), title); }
 
 void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
@@ -180,6 +195,8 @@ QVariant DataSet::headerData(int section, Qt::Orientation orientation, int role)
     // Reports find columns by field name whatever title a window gave them.
     if (role == Report::FieldNameRole && orientation == Qt::Horizontal && section < m_header.count())
         return m_header.fieldName(section);
+    if (role == FigureKindRole && orientation == Qt::Horizontal)
+        return int(fieldKind(section));
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal && section < m_header.count()) {

@@ -3,6 +3,8 @@
 // views bind to, with a cursor for code that walks it row by row, calculated
 // fields, and money fields shown with grouped digits.
 
+#include "FigureKind.h"
+
 #include <QAbstractTableModel>
 #include <QSet>
 #include <QSqlDatabase>
@@ -29,6 +31,10 @@ public:
     /// stored (the decimals only where the amount has them).
     void setMoneyFields(const QStringList &fields);
     bool isMoneyField(int column) const;
+    /// What a field holds, for the workbook export (FigureKind.h); money
+    /// fields are amounts without being named here.
+    void setFieldKind(const QStringList &fields, FigureKind kind);
+    FigureKind fieldKind(int column) const;
     /// Column titles for views; fields without one show their name.
     void setTitle(const QString &field, const QString &title);
 
@@ -114,5 +120,6 @@ private:
     QStringList m_calcFields;
     Calculation m_calc;
     QSet<QString> m_money;
+    QHash<QString, FigureKind> m_kinds;
     QHash<QString, QString> m_titles;
 };

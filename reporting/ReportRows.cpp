@@ -21,6 +21,7 @@ void ReportRows::reset(const QStringList &fields, const QStringList &derived)
     }
     m_width = int(fields.size());
     m_money.clear();
+    m_kinds.clear();
     m_titles.clear();
     m_derive = QVector<Derive>(m_fields.size());
     m_cells.clear();
@@ -35,6 +36,22 @@ void ReportRows::setMoneyFields(const QStringList &fields)
         if (c >= 0)
             m_money.insert(c);
     }
+}
+
+void ReportRows::setFieldKind(const QStringList &fields, FigureKind kind)
+{
+    for (const QString &f : fields) {
+        const int c = fieldIndex(f);
+        if (c >= 0)
+            m_kinds.insert(c, kind);
+    }
+}
+
+FigureKind ReportRows::fieldKind(int column) const
+{
+    if (isMoneyField(column))
+        return FigureKind::Amount;
+    return m_kinds.value(column, FigureKind::Unknown);
 }
 
 void ReportRows::setTitle(const QString &field, const QString &title)
@@ -221,6 +238,8 @@ QVariant ReportRows::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     if (role == Report::FieldNameRole)
         return m_fields.at(section);
+    if (role == FigureKindRole)
+        return int(fieldKind(section));
     if (role == Qt::DisplayRole)
         return m_titles.value(section, m_fields.at(section));
     return {};

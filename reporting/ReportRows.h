@@ -6,6 +6,8 @@
 // 64-bit integer of ten-thousandths), Qt::DisplayRole the text a grid shows
 // (money grouped, as stored: a fraction of a rial shows where there is one).
 
+#include "FigureKind.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QSet>
@@ -31,6 +33,10 @@ public:
     void reset(const QStringList &fields, const QStringList &derived = {});
     void setMoneyFields(const QStringList &fields);
     bool isMoneyField(int column) const { return m_money.contains(column); }
+    /// What a field holds, for the workbook export (FigureKind.h); money
+    /// fields are amounts without being named here.
+    void setFieldKind(const QStringList &fields, FigureKind kind);
+    FigureKind fieldKind(int column) const;
     void setTitle(const QString &field, const QString &title);
 
     /// A display column worked out from the other columns of its row each
@@ -91,6 +97,7 @@ private:
     QVector<int> m_slot;         // column -> place in a stored row, -1 derived
     int m_width = 0;             // stored values a row
     QSet<int> m_money;
+    QHash<int, FigureKind> m_kinds;
     QHash<int, QString> m_titles;
     QVector<QVariant> m_cells;
     QVector<Derive> m_derive;

@@ -1,6 +1,8 @@
 #include "helpers/ExcelExport.h"
 
 #include "DataSet.h"
+#include "FigureKind.h"
+#include "Figures.h"
 #include "Money.h"
 #include "Session.h"
 #include "launch/Launch.h"
@@ -73,16 +75,29 @@ CellStyle valueStyle()
     return s;
 }
 
-// The cell of the data set under a grid's proxies (an invalid index when
-// the model underneath is no data set). A proxy may show or edit a figure
-// in its own form (a review grid edits amounts as rials text); the stored
-// value is read where it is kept.
-QModelIndex dataSetCell(const QModelIndex &index)
+// The cell where a grid's value is kept: under every proxy. A proxy may
+// show or edit a figure in its own form (a review grid edits amounts as
+// rials text); the stored value is read where it is kept.
+QModelIndex storedCell(const QModelIndex &index)
 {
     QModelIndex cell = index;
     while (auto *proxy = qobject_cast<const QAbstractProxyModel *>(cell.model()))
         cell = proxy->mapToSource(cell);
-    return qobject_cast<const DataSet *>(cell.model()) ? cell : QModelIndex();
+    return cell;
+}
+
+// What the column holds: as the model that keeps it says, else as the
+// grid's own model says.
+FigureKind kindOf(const QModelIndex &index, const QModelIndex &stored)
+{
+    for (const QModelIndex &cell : {stored, index}) {
+        if (!cell.isValid())
+            continue;
+        const QVariant k = cell.model()->headerData(cell.column(), Qt::Horizontal, FigureKindRole);
+        if (k.isValid() && k.toInt() != int(FigureKind::Unknown))
+            return FigureKind(k.toInt());
+    }
+    return FigureKind::Unknown;
 }
 
 bool isNumber(const QVariant &v)
@@ -104,34 +119,87 @@ bool isNumber(const QVariant &v)
     }
 }
 
-// One cell: money fields in rials and other numbers as numbers, the rest as
-// the text the grid shows. Returns the length of what is shown, for widths.
-int writeCell(Xlsx::Workbook &book, int row, int column, const QModelIndex &index)
+// A fixed-point figure of ten-thousandths as the nearest double, the whole
+// part exact (a double holds whole numbers up to 2^53 exactly; the stored
+// ten-thousandths of 10^14 rials do not fit that).
+double unitsOf(qint64 raw, qint64 scale)
+{
+    const qint64 whole = raw / scale;
+    return double(whole) + double(raw % scale) / double(scale);
+}
+
+// A figure and the text it shows, for the column's width.
+int writeFigure(Xlsx::Workbook &book, int row, int column, qint64 raw, const QString &shown, bool amount)
 {
     CellStyle style = valueStyle();
-    const QModelIndex stored = dataSetCell(index);
-    const auto *dataset = qobject_cast<const DataSet *>(stored.model());
-    if (dataset && dataset->isMoneyField(stored.column())) {
-        // ten-thousandths of a rial as the data set keeps them
-        const QVariant raw = stored.data(Qt::EditRole);
-        if (raw.isNull()) {
-            book.writeBlank(row, column, style);
-            return 0;
-        }
-        const Money amount = Money::fromDb(raw);
-        style.numberFormat = amount.hasFraction() ? QStringLiteral("#,##0.00##") : QStringLiteral("#,##0");
-        book.writeNumber(row, column, amount.toDouble(), style);
-        return int(amount.toGroupedString().size());
-    }
+    const bool fraction = raw % Money::Scale != 0;
+    style.numberFormat = !fraction ? QStringLiteral("#,##0")
+        : amount                   ? QStringLiteral("#,##0.00##")
+                                   : QStringLiteral("#,##0.0###");
+    book.writeNumber(row, column, unitsOf(raw, Money::Scale), style);
+    return int(shown.size());
+}
+
+} // namespace
+
+int WriteWorkbookCell(Xlsx::Workbook &book, int row, int column, const QModelIndex &index)
+{
+    CellStyle style = valueStyle();
+    const QModelIndex stored = storedCell(index);
     const QVariant raw = (stored.isValid() ? stored : index).data(Qt::EditRole);
-    if (!raw.isNull() && isNumber(raw)) {
-        book.writeNumber(row, column, raw.toDouble(), style);
-        return int(raw.toString().size());
+    const FigureKind kind = kindOf(index, stored);
+    const bool blank = raw.isNull() || (raw.typeId() == QMetaType::QString && raw.toString().trimmed().isEmpty());
+    if (blank && kind != FigureKind::Text && kind != FigureKind::Unknown) {
+        book.writeBlank(row, column, style);
+        return 0;
+    }
+    switch (kind) {
+    case FigureKind::Amount: {
+        const Money amount = Money::fromDb(raw);
+        return writeFigure(book, row, column, amount.raw(), amount.toGroupedString(), true);
+    }
+    case FigureKind::RialsText:
+        if (const auto amount = Figures::tryAmount(raw.toString(), QString(), Figures::Sign::Any, nullptr))
+            return writeFigure(book, row, column, amount->raw(), amount->toGroupedString(), true);
+        break;
+    case FigureKind::Quantity: {
+        const auto q = isNumber(raw) ? std::optional<Quantity>(Quantity::fromDb(raw))
+                                     : Figures::tryQuantity(raw.toString(), QString(), Figures::Sign::Any, nullptr);
+        if (q)
+            return writeFigure(book, row, column, q->raw(), q->toGroupedString(), false);
+        break;
+    }
+    case FigureKind::Number: {
+        bool ok = false;
+        const qlonglong n = isNumber(raw) ? raw.toLongLong(&ok) : raw.toString().trimmed().toLongLong(&ok);
+        if (ok && qAbs(n) < (qlonglong(1) << 53)) {
+            book.writeNumber(row, column, double(n), style);
+            return int(QString::number(n).size());
+        }
+        break;
+    }
+    case FigureKind::Text:
+        break;
+    case FigureKind::Unknown:
+        if (!raw.isNull() && isNumber(raw)) {
+            book.writeNumber(row, column, raw.toDouble(), style);
+            return int(raw.toString().size());
+        }
+        break;
     }
     const QString text = index.data(Qt::DisplayRole).toString();
     book.writeText(row, column, text, style);
     return int(text.size());
 }
+
+QString WorkbookFiscalYear()
+{
+    const SessionContext &s = Session();
+    const QString title = s.fiscalYearTitle.trimmed();
+    return title.isEmpty() ? s.fiscalYear : title;
+}
+
+namespace {
 
 QString targetPath(const QString &filePath, const QString &title)
 {
@@ -204,7 +272,7 @@ QString ExportRowsToExcel(const QAbstractItemModel *model, const QList<int> &col
         book.writeText(1, 0, secondHeading, headingStyle());
         if (n > 2) {
             book.writeText(0, last, rightHeading, headingStyle());
-            book.writeText(1, last, FiscalYearHeading + GetFiscalYear(), headingStyle());
+            book.writeText(1, last, FiscalYearHeading + WorkbookFiscalYear(), headingStyle());
             CellStyle titleStyle;
             titleStyle.fontName = QStringLiteral("B Jadid");
             titleStyle.fontSize = 16;
@@ -227,7 +295,7 @@ QString ExportRowsToExcel(const QAbstractItemModel *model, const QList<int> &col
         int row = 4;
         for (int r : rows) {
             for (int k = 0; k < n; ++k)
-                widths[k] = qMax(widths[k], writeCell(book, row, k, model->index(r, columns[k])));
+                widths[k] = qMax(widths[k], WriteWorkbookCell(book, row, k, model->index(r, columns[k])));
             ++row;
         }
         for (int k = 0; k < n; ++k)
@@ -253,7 +321,7 @@ QString ExportQueryToExcel(DataSet *dataset, QWidget *owner, const QString &file
         }
         for (int r = 0; r < dataset->rowCount(); ++r)
             for (int c = 0; c < fields.size(); ++c)
-                widths[c] = qMax(widths[c], writeCell(book, r + 1, c, dataset->index(r, c)));
+                widths[c] = qMax(widths[c], WriteWorkbookCell(book, r + 1, c, dataset->index(r, c)));
         for (int c = 0; c < fields.size(); ++c)
             book.setColumnWidth(c, qBound(8, widths[c] + 2, 60));
     });

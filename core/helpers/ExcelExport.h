@@ -14,6 +14,7 @@ namespace Xlsx {
 class Workbook;
 }
 class QAbstractItemModel;
+class QModelIndex;
 class QWidget;
 
 /// Where an export with this title is written when no path is given: the
@@ -31,6 +32,17 @@ QString ExcelExportPath(const QString &title);
 QString ExportRowsToExcel(const QAbstractItemModel *model, const QList<int> &columns, const QList<int> &rows,
                           const QString &firstHeading, const QString &secondHeading, const QString &title,
                           const QString &rightHeading, const QString &filePath = {});
+
+/// One cell of a grid as every workbook writes it, by what its column holds
+/// (FigureKind.h, read from the model that keeps the value, under the grid's
+/// proxies): amounts in rials with their fraction and quantities as numbers
+/// with a grouping format, codes as numbers, blank figures as empty cells,
+/// texts as the grid shows them. Returns the length of what is shown.
+int WriteWorkbookCell(Xlsx::Workbook &book, int row, int column, const QModelIndex &index);
+
+/// The fiscal year as the user knows it (the status bar's), for the head of
+/// a workbook.
+QString WorkbookFiscalYear();
 
 /// Every field of the data set: the field names in row 1, one row per record
 /// from row 2. Returns the file written, empty when nothing was written.

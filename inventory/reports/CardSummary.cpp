@@ -114,6 +114,9 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
                 QStringLiteral("date_input"), QStringLiteral("date_output"), QStringLiteral("c")});
     into.setMoneyFields({QStringLiteral("famt"), QStringLiteral("varedeh_amt"), QStringLiteral("tadil"),
                          QStringLiteral("sadereh_amt"), QStringLiteral("forosh_amt"), QStringLiteral("mojodi_riali")});
+    into.setFieldKind(
+        {QStringLiteral("fqty"), QStringLiteral("varedeh"), QStringLiteral("sadereh"), QStringLiteral("mojodi")},
+        FigureKind::Quantity);
     const QList<std::pair<const char *, const char *>> titles{{"code", "کد"},
                                                               {"name", "شرح"},
                                                               {"vahed", "واحد"},

@@ -5,6 +5,7 @@
 #include "ReportInput.h"
 #include "StockReportTexts.h"
 #include "db/Database.h"
+#include "helpers/ExcelExport.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
 #include "xlsx/XlsxWriter.h"
@@ -51,8 +52,14 @@ const QStringList QuantityFields = {QStringLiteral("tedad"), QStringLiteral("fqt
                                     QStringLiteral("i2qty"), QStringLiteral("o1qty"), QStringLiteral("o2qty"),
                                     QStringLiteral("eqty")};
 
+/// Figures of a line whose sum over lines means nothing: unit prices.
+const QStringList UnitPriceFields = {QStringLiteral("fi"), QStringLiteral("fig")};
+
 void showQuantities(ReportRows &rows)
 {
+    rows.setFieldKind(QuantityFields, FigureKind::Quantity);
+    rows.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("code"), QStringLiteral("radif")},
+                      FigureKind::Number);
     for (const QString &field : QuantityFields) {
         const int c = rows.fieldIndex(field);
         if (c < 0)
@@ -261,10 +268,11 @@ void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &requ
     order += QStringLiteral("i.type, i.sanad_no, i.radif");
     const QString sql =
         QStringLiteral(
-            "SELECT s.name AS sharh_type, i.r_date, i.sanad_no, i.code, i.sharh, i.tedad, i.fi, i.mablagh_kol, i.fig, "
-            "i.tafsil, i.mablaghG, COALESCE(i.mablagh_kol, 0) - COALESCE(i.mablaghG, 0) AS mm, i.type, i.radif, "
-            "i.moein, i.note, i.sanad_m, i.flag "
-            "FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type WHERE ") +
+            "SELECT s.name AS sharh_type, i.r_date, i.sanad_no, i.code, COALESCE(k.name, i.sharh) AS sharh, i.tedad, "
+            "i.fi, i.mablagh_kol, i.fig, i.tafsil, i.mablaghG, "
+            "COALESCE(i.mablagh_kol, 0) - COALESCE(i.mablaghG, 0) AS mm, i.type, i.radif, i.moein, i.note, i.sanad_m, "
+            "i.flag FROM inout i LEFT JOIN inout_setting s ON s.anbar = i.anbar AND s.code = i.type "
+            "LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar AND k.code = i.code WHERE ") +
         c.sql + QStringLiteral(" ORDER BY ") + order;
 
     QStringList fields = fieldsOf(lineColumns());
@@ -389,48 +397,49 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
 
     const int keyColumnIndex = rows.fieldIndex(keyField);
     QList<int> source;
-    for (const auto &c : columns)
-        source << rows.fieldIndex(c.first);
+    // Subtotals add amounts and quantities only: no document number, code
+    // or unit price.
+    QList<bool> summed;
+    QList<int> widths;
+    for (const auto &c : columns) {
+        const int col = rows.fieldIndex(c.first);
+        const FigureKind kind = col < 0 ? FigureKind::Unknown : rows.fieldKind(col);
+        source << col;
+        summed << ((kind == FigureKind::Amount || kind == FigureKind::Quantity) && !UnitPriceFields.contains(c.first));
+        widths << int(c.second.size());
+    }
     int sheetRow = 4;
     int groupFirst = sheetRow;
     // Columns of the current group holding a figure with decimals: their sum
     // shows the decimals too.
     QList<bool> groupFraction(last + 1, false);
     auto writeSums = [&](int firstRow, int lastRow) {
-        for (int c = 2; c <= last; ++c) {
-            const QString col = Xlsx::Workbook::columnName(c);
+        for (int c = 0; c <= last; ++c) {
             Xlsx::CellStyle style = sum;
+            if (!summed.at(c)) {
+                book.writeBlank(sheetRow, c, style);
+                continue;
+            }
+            const QString col = Xlsx::Workbook::columnName(c);
             style.numberFormat = groupFraction.at(c) ? fractionFormat : wholeFormat;
             book.writeFormula(sheetRow, c,
                               QStringLiteral("=sum(%1%2:%1%3)").arg(col).arg(firstRow + 1).arg(lastRow + 1), style);
         }
         groupFraction.fill(false);
-        book.writeBlank(sheetRow, 0, sum);
-        book.writeBlank(sheetRow, 1, sum);
         ++sheetRow;
     };
     for (int r = 0; r < rows.rowCount(); ++r) {
         for (int c = 0; c <= last; ++c) {
             const int col = source.at(c);
-            const QVariant v = col < 0 ? QVariant() : rows.value(r, col);
-            if (v.isNull()) {
+            if (col < 0) {
                 book.writeBlank(sheetRow, c, framed);
-            } else if (rows.isMoneyField(col)) {
-                // the stored amount, so that the sums add what is stored
-                const Money amount = Money::fromDb(v);
-                Xlsx::CellStyle money = framed;
-                money.numberFormat = amount.hasFraction() ? fractionFormat : wholeFormat;
-                groupFraction[c] = groupFraction.at(c) || amount.hasFraction();
-                book.writeNumber(sheetRow, c, amount.toDouble(), money);
-            } else if (QuantityFields.contains(columns.at(c).first)) {
-                const Quantity q = Quantity::fromDb(v.toDouble());
-                groupFraction[c] = groupFraction.at(c) || q.raw() % Quantity::Scale != 0;
-                book.writeNumber(sheetRow, c, q.toDouble(), framed);
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
-                       v.typeId() == QMetaType::LongLong) {
-                book.writeNumber(sheetRow, c, v.toDouble(), framed);
-            } else {
-                book.writeText(sheetRow, c, v.toString(), framed);
+                continue;
+            }
+            widths[c] = qMax(widths.at(c), WriteWorkbookCell(book, sheetRow, c, rows.index(r, col)));
+            if (summed.at(c) && !groupFraction.at(c)) {
+                const QVariant v = rows.value(r, col);
+                const qint64 raw = rows.isMoneyField(col) ? Money::fromDb(v).raw() : Quantity::fromDb(v).raw();
+                groupFraction[c] = raw % Money::Scale != 0;
             }
         }
         const int dataRow = sheetRow++;
@@ -443,6 +452,9 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
             groupFirst = sheetRow;
         }
     }
+    // Every name whole on the screen, however long.
+    for (int c = 0; c <= last; ++c)
+        book.setColumnWidth(c, qMax(8, widths.at(c) + 2));
     book.close();
 }
 

@@ -112,6 +112,9 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
                 QStringLiteral("o1amt"), QStringLiteral("o2qty"), QStringLiteral("o2amt"), QStringLiteral("vahed")});
     into.setMoneyFields({QStringLiteral("eamt"), QStringLiteral("famt"), QStringLiteral("i1amt"),
                          QStringLiteral("i2amt"), QStringLiteral("o1amt"), QStringLiteral("o2amt")});
+    into.setFieldKind({QStringLiteral("eqty"), QStringLiteral("fqty"), QStringLiteral("i1qty"), QStringLiteral("i2qty"),
+                       QStringLiteral("o1qty"), QStringLiteral("o2qty")},
+                      FigureKind::Quantity);
     const QList<std::pair<const char *, const char *>> titles{
         {"code", "کد کالا"},           {"name", "شرح کالا"},
         {"vahed_name", "واحد شمارش"},  {"eqty", "تعدادي موجودي"},
@@ -258,6 +261,9 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
                 QStringLiteral("sharh_tafsil"), QStringLiteral("type"), QStringLiteral("tedad")});
     into.setMoneyFields({QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("fi"),
                          QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol")});
+    into.setFieldKind(
+        {QStringLiteral("varedeh"), QStringLiteral("sadereh"), QStringLiteral("mojodi"), QStringLiteral("tedad")},
+        FigureKind::Quantity);
     const QList<std::pair<const char *, const char *>> titles{{"sharh_type", "عمليات"},
                                                               {"sanad_no", "سند"},
                                                               {"radif", "رديف"},

@@ -178,7 +178,7 @@ void LineReportWindow::BitBtn2Click()
                                                   CheckBox1->isChecked() ? QStringLiteral("c1") : QString(),
                                                   {s.companyRecord.value(QStringLiteral("name")).toString(),
                                                    s.companyRecord.value(QStringLiteral("last_name")).toString(),
-                                                   windowTitle(), GetFiscalYear(), GetToday()});
+                                                   windowTitle(), WorkbookFiscalYear(), GetToday()});
         } catch (const Xlsx::XlsxError &e) {
             throw UserError(QStringLiteral("ساختن فايل اکسل ممکن نشد:\n%1\n%2")
                                 .arg(Isolate(QDir::toNativeSeparators(path)), Isolate(QString::fromUtf8(e.what()))));

@@ -29,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QHeaderView>
 #include <QProcess>
+#include "windows/helpers/GridHelpers.h"
+
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStyle>
@@ -260,6 +262,21 @@ TEST_F(InvoiceWindows, TheGridEditsALineInPlaceAndNotesFollowTheSettings)
     activate(w);
     EXPECT_FALSE(w->E[0]->isHidden());
     EXPECT_EQ(w->L[0]->text(), QStringLiteral("راننده"));
+
+    // Reading the lines again keeps the note columns as set: every column
+    // shown under a title of the user's, the unused notes hidden.
+    for (const QString &number : {QString::number(n), QStringLiteral("999")}) {
+        w->namayesh(number);
+        QStringList shown;
+        for (int c : VisibleGridColumns(w->DBGrid1))
+            shown << m->headerData(c, Qt::Horizontal).toString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("راننده")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("بارنامه")));
+        for (const QString &title : shown)
+            EXPECT_FALSE(title.contains(QRegularExpression(QStringLiteral("^[A-Za-z_0-9]+$")))) << title.toStdString();
+        EXPECT_TRUE(w->DBGrid1->isColumnHidden(w->lines().fieldIndex(QStringLiteral("note3"))));
+        EXPECT_TRUE(w->DBGrid1->isColumnHidden(w->lines().fieldIndex(QStringLiteral("snote1"))));
+    }
 }
 
 TEST_F(InvoiceWindows, TheCombinedReportFillsItsResultWindow)

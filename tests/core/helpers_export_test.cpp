@@ -3,6 +3,8 @@
 
 #include "../platform/xlsx_readback.h"
 #include "DataSet.h"
+#include "Figures.h"
+#include "Money.h"
 #include "Session.h"
 #include "TestDatabase.h"
 #include "windows/helpers/GridExport.h"
@@ -203,6 +205,84 @@ TEST_F(ExportTest, AmountsBehindProxiesAreWrittenAsStored)
         EXPECT_TRUE(back.isNumber(cell)) << c.cell;
         EXPECT_DOUBLE_EQ(back.text(cell).toDouble(), QByteArray(c.value).toDouble()) << c.cell;
     }
+}
+
+TEST_F(ExportTest, EveryFigureIsWrittenAsTheNumberStoredUnderTheYearTheUserKnows)
+{
+    // Amounts in ten-thousandths near 10^12 to 10^14 rials, with fractions
+    // and below zero; quantities of four decimals and amounts of rials kept
+    // as text; document numbers; a long Persian name.
+    const struct {
+        qlonglong amount; // ten-thousandths
+        const char *quantity, *rials;
+        qlonglong number;
+    } rows[] = {
+        {9876543210980000, "10", "2000000", 17},
+        {10000000000000000, "0", "-800000", 18},
+        {-123456789020000, "-0.0001", "-1250.25", 19},
+        {253444913520, "1234567.8901", "98765432109876", 20},
+        {12502500, "0.5", "0.0001", 21},
+        {1000000000000000000, "", "", 22},
+    };
+    QStringList selects;
+    QVariantList binds;
+    const QString name = QString(QStringLiteral("شرکت بازرگاني و توليدي ")).repeated(4);
+    for (const auto &r : rows) {
+        selects << QStringLiteral("SELECT CAST(? AS BIGINT) AS mablagh, CAST(? AS VARCHAR(20)) AS tedad, "
+                                  "CAST(? AS VARCHAR(20)) AS riali, CAST(? AS BIGINT) AS shomareh, "
+                                  "CAST(? AS VARCHAR(200)) AS sharh");
+        binds << r.amount << QString::fromLatin1(r.quantity) << QString::fromLatin1(r.rials) << r.number << name;
+    }
+    DataSet ds;
+    ds.setMoneyFields({QStringLiteral("mablagh")});
+    ds.setFieldKind({QStringLiteral("tedad")}, FigureKind::Quantity);
+    ds.setFieldKind({QStringLiteral("riali")}, FigureKind::RialsText);
+    ds.setFieldKind({QStringLiteral("shomareh")}, FigureKind::Number);
+    const QList<std::pair<const char *, const char *>> titles{
+        {"mablagh", "مبلغ"}, {"tedad", "تعداد"}, {"riali", "سال جاري"}, {"shomareh", "سند"}, {"sharh", "شرح"}};
+    for (const auto &[field, title] : titles)
+        ds.setTitle(QString::fromLatin1(field), QString::fromUtf8(title));
+    ds.open(db, selects.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 4"), binds);
+    ASSERT_EQ(ds.rowCount(), int(std::size(rows)));
+    QSortFilterProxyModel sorted; // through a proxy, as the grids show them
+    sorted.setSourceModel(&ds);
+    QTableView grid;
+    grid.setModel(&sorted);
+
+    Session().fiscalYear = QStringLiteral("1354"); // the year's code; the user knows it as 1405
+    Session().fiscalYearTitle = QStringLiteral("1405");
+    const QString path =
+        ExportGridToExcel(&grid, nullptr, QStringLiteral("Co"), QStringLiteral("Last"), QStringLiteral("Title"),
+                          QStringLiteral(" date"), dir.filePath(QStringLiteral("figures.xlsx")));
+    Session().fiscalYearTitle.clear();
+    ASSERT_FALSE(path.isEmpty());
+    const XlsxReadback back = readXlsx(path);
+    if (!back.available)
+        GTEST_SKIP() << "unzip is not installed";
+    EXPECT_EQ(back.text(QStringLiteral("E2")), QStringLiteral(" سال مالي: 1405"));
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        const QString row = QString::number(r + 5);
+        SCOPED_TRACE(r);
+        EXPECT_TRUE(back.isNumber(QStringLiteral("A") + row));
+        EXPECT_EQ(Money::parse(back.text(QStringLiteral("A") + row)).value_or(Money()).raw(), rows[r].amount);
+        if (*rows[r].quantity == 0) {
+            EXPECT_FALSE(back.cells.contains(QStringLiteral("B") + row)); // blank figures stay empty
+            EXPECT_FALSE(back.cells.contains(QStringLiteral("C") + row));
+        } else {
+            EXPECT_TRUE(back.isNumber(QStringLiteral("B") + row));
+            EXPECT_EQ(Figures::quantity(back.text(QStringLiteral("B") + row), {}, Figures::Sign::Any),
+                      Figures::quantity(QString::fromLatin1(rows[r].quantity), {}, Figures::Sign::Any));
+            EXPECT_TRUE(back.isNumber(QStringLiteral("C") + row));
+            EXPECT_EQ(Money::parse(back.text(QStringLiteral("C") + row)),
+                      Money::parse(QString::fromLatin1(rows[r].rials)));
+        }
+        EXPECT_TRUE(back.isNumber(QStringLiteral("D") + row));
+        EXPECT_EQ(back.text(QStringLiteral("D") + row).toLongLong(), rows[r].number);
+        EXPECT_EQ(back.text(QStringLiteral("E") + row), name); // whole
+    }
+    // Whole figures grouped, fractions shown to their last place.
+    EXPECT_TRUE(back.styles.contains(QStringLiteral("#,##0.00##")));
+    EXPECT_TRUE(back.styles.contains(QStringLiteral("#,##0.0###")));
 }
 
 TEST_F(ExportTest, EmptyGridGivesHeadingsOnly)

@@ -160,8 +160,10 @@ TEST_F(CombinedReportTest, SubtotalsGroupByTheFirstKeyAndNeedOne)
     // later date with its sum after it, the last sum ending the sheet
     EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"F7\"")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(F5:F6)</f>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(C5:C6)</f>")));
-    EXPECT_FALSE(sheet.contains(QStringLiteral("<f>sum(B")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(H5:H6)</f>")));
+    // no sum of what is no amount: date, document number, code, unit prices
+    for (const char *column : {"B", "C", "D", "E", "G", "I", "J"})
+        EXPECT_FALSE(sheet.contains(QStringLiteral("<f>sum(") + QLatin1String(column))) << column;
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(F8:F8)</f>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(L10:L10)</f>")));
     EXPECT_EQ(sheet.count(QStringLiteral("<f>sum(F")), 3);

@@ -10,6 +10,7 @@
 #include "report/ReportEngine.h"
 #include "reports/CardSummary.h"
 #include "reports/CombinedReports.h"
+#include "WorkbookCheck.h"
 #include "stock_fixture.h"
 #include "windows/FormRegistry.h"
 #include "windows/InventoryForms.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QCoreApplication>
 
 namespace {
@@ -180,6 +182,91 @@ TEST_F(StockWindowsTest, TemplatesLayOutTheirDatasets)
             ADD_FAILURE() << c.file << ": " << e.message().toStdString();
         }
     }
+}
+
+TEST_F(StockWindowsTest, EveryStockWorkbookHoldsTheFiguresAsStored)
+{
+    // A year known as 1405 under another code; a long name; an opening of
+    // 25,344,491.352 rials and 10.5 units; a receipt of 1.2345 units at
+    // 1,250.25 worth 987,654,321,098 rials and valued at 10^12 (its income
+    // -12,345,678,902); an issue of 30.0001 that takes the stock below zero.
+    Session().fiscalYearTitle = QStringLiteral("1405");
+    const QString name = QString(QStringLiteral("پيچ و مهره فولادي گالوانيزه ")).repeated(3).trimmed();
+    ASSERT_GT(name.size(), 50);
+    Db::exec(db, QStringLiteral("UPDATE kala SET name = ?, fqty = 10.5, famt = ? WHERE r_year = ? AND code = 2100001"),
+             {name, qlonglong(253444913520), Year});
+    add({.type = 11, .sanad = 2, .date = QStringLiteral("1403/04/01"), .qty = 1.2345});
+    Db::exec(db,
+             QStringLiteral("UPDATE inout SET fi = ?, fig = ?, mablagh_kol = ?, mablaghG = ?, sharh = ? "
+                            "WHERE type = 11 AND sanad_no = 2"),
+             {qlonglong(12502500), qlonglong(12502500), qlonglong(9876543210980000), qlonglong(10000000000000000),
+              name.left(50)});
+    add({.type = 31, .sanad = 2, .date = QStringLiteral("1403/04/02"), .qty = 30.0001, .fi = 7, .kol = 7, .g = 7});
+
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    auto written = [&](const std::function<void()> &run) {
+        messages().clear();
+        run();
+        EXPECT_FALSE(messages().shown.isEmpty());
+        const QString path = WorkbookCheck::shownPath(messages().shown.isEmpty() ? QString() : messages().last());
+        EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << path.toStdString();
+        return readXlsx(path);
+    };
+
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N501"), QStringLiteral("ليست موجودي")));
+    auto *list = FormRegistry::get<TForm_list_kala>(QStringLiteral("Form_list_kala"));
+    ASSERT_TRUE(list);
+    const XlsxReadback items = written([&] { list->BitBtn3->click(); });
+    if (!items.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_EQ(WorkbookCheck::expectGrid(items, list->DBGrid1), 12); // no other receipt or issue
+
+    list->BitBtn2->click(); // the rial card
+    auto *card = FormRegistry::get<TForm_kartex>(QStringLiteral("Form_kartex"));
+    ASSERT_TRUE(card);
+    card->Timer1Timer();
+    ASSERT_EQ(card->lines.rowCount(), 4);
+    EXPECT_LT(card->lines.value(3, QStringLiteral("mojodi")).toDouble(), 0);
+    EXPECT_GE(WorkbookCheck::expectGrid(written([&] { card->BitBtn1->click(); }), card->DBGrid1), 4 * 3 + 2 * 5);
+
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N503001"), QStringLiteral("خلاصه کاردکس کالا")));
+    auto *summary = FormRegistry::get<TFormKolasehKartex>(QStringLiteral("FormKolasehKartex"));
+    ASSERT_TRUE(summary);
+    summary->openVariant(1, QStringLiteral("خلاصه کاردکس کالا ریالی"), true);
+    summary->Edit3->setText(QStringLiteral("1403/12/29"));
+    summary->BitBtn1->click();
+    ASSERT_EQ(summary->list.rowCount(), 1);
+    EXPECT_EQ(WorkbookCheck::expectGrid(written([&] { summary->BitBtn5->click(); }), summary->DBGrid1), 10);
+
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N511"), QStringLiteral("گزارشگيري تلفيقي از انبار")));
+    auto *report = FormRegistry::get<TForm_report_talphighi_anbar>(QStringLiteral("Form_report_talphighi_anbar"));
+    ASSERT_TRUE(report);
+    for (QCheckBox *c : report->receipts + report->issues)
+        c->setChecked(true);
+    report->sortBoxes.value(CombinedReport::Key::Code)->setChecked(true);
+    report->CheckBox1->setChecked(true);
+    const XlsxReadback combined = written([&] { report->BitBtn2Click(); });
+    qputenv("HOME", oldHome);
+    ASSERT_EQ(report->lines.rowCount(), 4);
+    EXPECT_EQ(combined.text(QStringLiteral("L2")), QStringLiteral(" سال مالي: 1405"));
+    // the receipt of 1.2345 at 1,250.25: its whole name, its figures as stored
+    int row = 5;
+    while (row < 9 && combined.text(QStringLiteral("C%1").arg(row)) != QStringLiteral("2"))
+        ++row;
+    const QString at = QString::number(row);
+    EXPECT_EQ(combined.text(QStringLiteral("E") + at), name);
+    for (const auto &[column, figure] :
+         QList<std::pair<QString, QString>>{{QStringLiteral("F"), QStringLiteral("1.2345")},
+                                            {QStringLiteral("G"), QStringLiteral("1250.25")},
+                                            {QStringLiteral("H"), QStringLiteral("987654321098")},
+                                            {QStringLiteral("K"), QStringLiteral("1000000000000")},
+                                            {QStringLiteral("L"), QStringLiteral("-12345678902")}}) {
+        EXPECT_TRUE(combined.isNumber(column + at)) << column.toStdString();
+        EXPECT_EQ(combined.text(column + at), figure) << column.toStdString();
+    }
+    EXPECT_TRUE(combined.isNumber(QStringLiteral("C") + at)); // the document number, a number
 }
 
 } // namespace

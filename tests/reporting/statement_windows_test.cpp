@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "WorkbookCheck.h"
+
 namespace {
 
 template <class T> QList<T *> topLevel()
@@ -182,6 +184,10 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
     EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
     EXPECT_EQ(form->q.rowCount(), 5);
+    // The amounts as numbers Excel adds, equal to the rials the window shows.
+    if (const XlsxReadback book = readXlsx(path); book.available) {
+        EXPECT_GT(WorkbookCheck::expectGrid(book, form->DBGrid1), 0);
+    }
     // The statement change empties the user's lines.
     ASSERT_TRUE(runAction([&] { form->statementChanged(); }));
     EXPECT_EQ(form->q.rowCount(), 0);

@@ -36,6 +36,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "WorkbookCheck.h"
+
 namespace {
 
 class ReportWindowsTest : public ReportFolderTest {
@@ -143,6 +145,25 @@ TEST_F(ReportWindowsTest, TrialBalanceExportsToExcel)
     EXPECT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << shown.toStdString();
     EXPECT_GT(QFileInfo(path).size(), 1000);
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 6);
+    // The columns of the four-column print under its titles, the amounts in
+    // rials as stored, the year as the user knows it.
+    const XlsxReadback book = readXlsx(path);
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    QStringList titles;
+    for (const char *column : {"A", "B", "C", "D", "E", "F", "G", "H"})
+        titles << book.text(QLatin1String(column) + QStringLiteral("4"));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("حساب کل"), QStringLiteral("کد"), QStringLiteral("شرح حساب"),
+                           QStringLiteral("گردش از ابتداي سال بدهکار"), QStringLiteral("گردش از ابتداي سال بستانکار"),
+                           QStringLiteral("مانده بدهکار"), QStringLiteral("مانده بستانکار"), QString()}));
+    int figures = 0;
+    for (int r = 0; r < form->moein.rowCount(); ++r)
+        for (const char *f : {"bedt", "best", "bedm", "besm"})
+            figures += form->moein.value(r, QLatin1String(f)).isNull() ? 0 : 1;
+    EXPECT_GT(figures, 0);
+    EXPECT_EQ(WorkbookCheck::expectGrid(book, form->DBGrid1), figures);
+    EXPECT_EQ(book.text(QStringLiteral("G2")), QStringLiteral(" سال مالي: سال 1403"));
 }
 
 TEST_F(ReportWindowsTest, DetailTrialBalancePrintsEveryTemplate)

@@ -358,11 +358,38 @@ void TFormFactor::activated()
 
 void TFormFactor::setNotes()
 {
-    const InvoiceNotes::Columns notes = InvoiceNotes::load(BillingWindows::db(), GetFiscalYear());
-    m_panel->setNotes(notes);
+    m_notes = InvoiceNotes::load(BillingWindows::db(), GetFiscalYear());
+    m_panel->setNotes(m_notes);
+    showNoteColumns();
+}
+
+void TFormFactor::showColumns()
+{
+    const QList<QPair<const char *, const char *>> titles = {{"T220", "وضعیت"},
+                                                             {"radif", "ردیف"},
+                                                             {"code", "کد"},
+                                                             {"sharh", "شرح"},
+                                                             {"unit", "واحد"},
+                                                             {"tedad", "تعداد"},
+                                                             {"fi", "فی"},
+                                                             {"price", "مبلغ"},
+                                                             {"takfif", "تخفیف"},
+                                                             {"Tax", "مالیات"},
+                                                             {"TotalPrice", "مبلغ کل با احتساب تخفیف و مالیات"},
+                                                             {"sanadmali", "سند مالی"},
+                                                             {"tafsilkala", "تفصیل کالا"}};
+    for (const auto &t : titles)
+        SetColumnTitle(DBGrid1, QLatin1String(t.first), QString::fromUtf8(t.second));
+    for (const char *hidden : {"r_year", "Rno", "r_date", "tafsil", "anbar"})
+        SetColumnVisible(DBGrid1, QLatin1String(hidden), false);
+    showNoteColumns();
+}
+
+void TFormFactor::showNoteColumns()
+{
     for (int i = 0; i < 6; ++i) {
         const QString note = QStringLiteral("note%1").arg(i + 1), name = QStringLiteral("snote%1").arg(i + 1);
-        const InvoiceNotes::Column &c = notes[i];
+        const InvoiceNotes::Column &c = m_notes[size_t(i)];
         SetColumnVisible(DBGrid1, note, c.used());
         SetColumnVisible(DBGrid1, name, c.used() && c.kindOf() == InvoiceNotes::Kind::Detail);
         if (!c.used())
@@ -386,6 +413,7 @@ void TFormFactor::namayesh(const QString &number)
             e->clear();
         ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
         Invoices::openLines(m_lines, db, year, std::nullopt);
+        showColumns();
         Edit20->clear();
         Label6->setText(BillingText::RecordedStateLabel(Vouchers::RecordedState::Issued));
         sum();
@@ -414,23 +442,7 @@ void TFormFactor::namayesh(const QString &number)
     if (type >= 0)
         ComboBox1->setCurrentIndex(type);
     Invoices::openLines(m_lines, db, year, h->number);
-    const QList<QPair<const char *, const char *>> titles = {{"T220", "وضعیت"},
-                                                             {"radif", "ردیف"},
-                                                             {"code", "کد"},
-                                                             {"sharh", "شرح"},
-                                                             {"unit", "واحد"},
-                                                             {"tedad", "تعداد"},
-                                                             {"fi", "فی"},
-                                                             {"price", "مبلغ"},
-                                                             {"takfif", "تخفیف"},
-                                                             {"Tax", "مالیات"},
-                                                             {"TotalPrice", "مبلغ کل با احتساب تخفیف و مالیات"},
-                                                             {"sanadmali", "سند مالی"},
-                                                             {"tafsilkala", "تفصیل کالا"}};
-    for (const auto &t : titles)
-        SetColumnTitle(DBGrid1, QLatin1String(t.first), QString::fromUtf8(t.second));
-    for (const char *hidden : {"r_year", "Rno", "r_date", "tafsil", "anbar"})
-        SetColumnVisible(DBGrid1, QLatin1String(hidden), false);
+    showColumns();
     fitColumns();
     sum();
 }

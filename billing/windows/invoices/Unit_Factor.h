@@ -5,6 +5,7 @@
 // other costs, and "چاپ", which posts the invoice and prints it.
 
 #include "DataSet.h"
+#include "invoices/InvoiceNotes.h"
 #include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
 #include "windows/main/SessionFollower.h"
@@ -89,6 +90,13 @@ private:
     void endEdit();
     void lockHead(bool locked);
     void setNotes();
+    /// The note columns of the lines grid as the year's settings give them:
+    /// used ones under their labels, the others hidden (again after each
+    /// reading of the lines, which shows every column anew).
+    void showNoteColumns();
+    /// The lines grid's columns under their titles, the keys hidden; after
+    /// each reading of the lines.
+    void showColumns();
     void lookUpBuyer();
     void showState();
     void linkVoucher();
@@ -102,6 +110,7 @@ private:
     Kit::DocumentHead *m_head = nullptr;
     Kit::ActionTable m_actions;
     InvoiceLinePanel *m_panel = nullptr;
+    InvoiceNotes::Columns m_notes{};
     InvoiceTotalsPanel *m_totals = nullptr;
     DetailCodeField *m_buyer = nullptr;
     int m_avalinbar = 1;

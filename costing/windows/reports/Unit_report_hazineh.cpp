@@ -97,7 +97,7 @@ QString TForm_report_hazineh::BitBtn1Click(const QString &path)
     const SessionContext &s = Session();
     const CostReport::Headings headings{s.companyRecord.value(QStringLiteral("name")).toString(),
                                         s.companyRecord.value(QStringLiteral("last_name")).toString(), windowTitle(),
-                                        GetToday(), GetFiscalYear()};
+                                        GetToday(), WorkbookFiscalYear()};
     return ExportWorkbook(path.isEmpty() ? ExcelExportPath(windowTitle()) : path,
                           [&](Xlsx::Workbook &book) { CostReport::layOut(book, hazineh, headings, names); });
 }

@@ -141,6 +141,10 @@ void TForm_sorat_mali::setColumnTitles()
 void TForm_sorat_mali::openLines()
 {
     const FS::ColumnTitles t = FS::columnTitles(m_years, Figures::normalized(Edit1->text()), CheckBox1->isChecked());
+    // The amounts are kept as the text of rials: written to a workbook as numbers.
+    q.setFieldKind({QStringLiteral("r_year"), QStringLiteral("r_last_year"), QStringLiteral("l_year"),
+                    QStringLiteral("l_last_year")},
+                   FigureKind::RialsText);
     q.open(database(), QStringLiteral("SELECT * FROM sorat_mali WHERE perssonal = ? ORDER BY radif"), {user()});
     DBGrid1->bind(&q,
                   {{QStringLiteral("radif"), Radif},

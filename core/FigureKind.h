@@ -1,0 +1,18 @@
+#pragma once
+// What a column of a table model holds, as the one workbook export reads it:
+// a model answers headerData(column, Qt::Horizontal, FigureKindRole) with
+// the FigureKind of the column (as an int). A column that answers nothing is
+// written as its values come: numbers as numbers, the rest as text.
+
+#include <Qt>
+
+enum class FigureKind {
+    Unknown = 0,
+    Text,      ///< written as the text the grid shows
+    Amount,    ///< money as stored: a 64-bit integer of ten-thousandths of a rial
+    RialsText, ///< money kept as the text of rials ("2000000", "-1250.25")
+    Quantity,  ///< a quantity of four decimals (a number or its plain text)
+    Number,    ///< a code or a document number: a number, never summed
+};
+
+inline constexpr int FigureKindRole = Qt::UserRole + 0x4b46;
