@@ -96,28 +96,45 @@ std::optional<QSqlRecord> card(const QSqlDatabase &db, const QString &year, int 
     return one(db, Select + QStringLiteral("AND Rno = ?"), {year.toInt(), number});
 }
 
+const DocumentKinds::Kind AssetCardKind{
+    .id = DocumentKinds::KindId::AssetCard,
+    .table = "amval",
+    .number = "Rno",
+    .browse = {.previousFromNothing = DocumentBrowse::Move::First, .nextFromNothing = DocumentBrowse::Move::Last},
+};
+namespace {
+[[maybe_unused]] const bool assetCardDeclared = DocumentKinds::declare(AssetCardKind);
+
+/// The card a move from `number` reaches, read whole.
+std::optional<QSqlRecord> moveTo(const QSqlDatabase &db, const QString &year, DocumentBrowse::Move move,
+                                 std::optional<int> number)
+{
+    const auto to = DocumentBrowse::step(db, DocumentKinds::browseTarget(AssetCardKind, year.toInt()), move,
+                                         number ? std::optional<qint64>(*number) : std::nullopt, AssetCardKind.browse);
+    if (!to)
+        return std::nullopt;
+    return card(db, year, static_cast<int>(*to));
+}
+} // namespace
+
 std::optional<QSqlRecord> first(const QSqlDatabase &db, const QString &year)
 {
-    return one(db, Select + QStringLiteral("ORDER BY Rno LIMIT 1"), {year.toInt()});
+    return moveTo(db, year, DocumentBrowse::Move::First, std::nullopt);
 }
 
 std::optional<QSqlRecord> last(const QSqlDatabase &db, const QString &year)
 {
-    return one(db, Select + QStringLiteral("ORDER BY Rno DESC LIMIT 1"), {year.toInt()});
+    return moveTo(db, year, DocumentBrowse::Move::Last, std::nullopt);
 }
 
 std::optional<QSqlRecord> previous(const QSqlDatabase &db, const QString &year, std::optional<int> number)
 {
-    if (!number)
-        return first(db, year);
-    return one(db, Select + QStringLiteral("AND Rno < ? ORDER BY Rno DESC LIMIT 1"), {year.toInt(), *number});
+    return moveTo(db, year, DocumentBrowse::Move::Previous, number);
 }
 
 std::optional<QSqlRecord> next(const QSqlDatabase &db, const QString &year, std::optional<int> number)
 {
-    if (!number)
-        return last(db, year);
-    return one(db, Select + QStringLiteral("AND Rno > ? ORDER BY Rno LIMIT 1"), {year.toInt(), *number});
+    return moveTo(db, year, DocumentBrowse::Move::Next, number);
 }
 
 QStringList unitNames(const QSqlDatabase &db)

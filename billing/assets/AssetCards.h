@@ -4,6 +4,7 @@
 // cards only; the depreciation run rewrites the year's depreciation.
 
 #include "Money.h"
+#include "documents/DocumentKinds.h"
 
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -46,6 +47,11 @@ struct Input {
     /// that was itself changed meanwhile refuses the save.
     std::optional<QSqlRecord> shown;
 };
+
+/// The asset card as a kind of document: `amval` numbered by `Rno` in the
+/// year (an integer); without a shown number Previous goes to the first card
+/// and Next to the last. It posts no voucher of its own.
+extern const DocumentKinds::Kind AssetCardKind;
 
 /// The largest card number of the year plus one (1 for none).
 int nextNumber(const QSqlDatabase &db, const QString &year);

@@ -33,9 +33,6 @@ using namespace BillingText;
 
 namespace {
 
-const QString ModeNew = QStringLiteral("جدید");
-const QString ModeSearch = QStringLiteral("جستجو");
-
 QString text(const QSqlRecord &r, const QString &field)
 {
     const QVariant v = r.value(field);
@@ -254,9 +251,23 @@ void TFormAmval::last() { showCard(AssetCards::last(BillingWindows::db(), GetFis
 void TFormAmval::previous() { showCard(AssetCards::previous(BillingWindows::db(), GetFiscalYear(), typedNumber())); }
 void TFormAmval::next() { showCard(AssetCards::next(BillingWindows::db(), GetFiscalYear(), typedNumber())); }
 
+QString TFormAmval::mode() const
+{
+    switch (m_mode) {
+    case Mode::New:
+        return QStringLiteral("جدید");
+    case Mode::Search:
+        return QStringLiteral("جستجو");
+    case Mode::Edit:
+    case Mode::None:
+        break;
+    }
+    return {};
+}
+
 void TFormAmval::newCard()
 {
-    m_mode = ModeNew;
+    m_mode = Mode::New;
     edit(1)->setText(QString::number(AssetCards::nextNumber(BillingWindows::db(), GetFiscalYear())));
     loadNumber();
     edit(2)->setFocus();
@@ -264,7 +275,7 @@ void TFormAmval::newCard()
 
 void TFormAmval::search()
 {
-    m_mode = ModeSearch;
+    m_mode = Mode::Search;
     edit(1)->setFocus();
     edit(1)->selectAll();
 }
@@ -275,7 +286,7 @@ void TFormAmval::loadNumber()
         return;
     const auto n = typedNumber();
     m_card = n ? AssetCards::card(BillingWindows::db(), GetFiscalYear(), *n) : std::nullopt;
-    if (!m_card && m_mode == ModeSearch)
+    if (!m_card && m_mode == Mode::Search)
         ShowMessage(CardMissing);
     namayesh();
 }
@@ -283,8 +294,8 @@ void TFormAmval::loadNumber()
 bool TFormAmval::eventFilter(QObject *watched, QEvent *event)
 {
     // A search covers one look-up: entering the item code ends it.
-    if (watched == edit(2) && event->type() == QEvent::FocusIn && m_mode == ModeSearch) {
-        m_mode.clear();
+    if (watched == edit(2) && event->type() == QEvent::FocusIn && m_mode == Mode::Search) {
+        m_mode = Mode::None;
         edit(1)->setFocus();
         return false;
     }
@@ -383,7 +394,7 @@ void TFormAmval::BitBtn5Click()
     in.assetDetail = edit(24)->text();
     in.debitAccount = edit(25)->text();
     in.creditAccount = edit(26)->text();
-    in.fresh = m_mode == ModeNew && !m_card;
+    in.fresh = m_mode == Mode::New && !m_card;
     in.shown = m_card;
     int saved = 0;
     if (!runAction([&] { saved = AssetCards::save(BillingWindows::db(), GetFiscalYear(), in); })) {
@@ -392,7 +403,7 @@ void TFormAmval::BitBtn5Click()
             f->lookUp();
         return;
     }
-    m_mode.clear();
+    m_mode = Mode::None;
     edit(1)->setText(QString::number(saved));
     runAction([&] { m_card = AssetCards::card(BillingWindows::db(), GetFiscalYear(), saved); });
     ShowMessage(Saved);

@@ -3,6 +3,7 @@
 // navigation, new and search modes, the accounts and detail accounts of
 // the asset, and the two end values computed as the amounts change.
 
+#include "documents/DocumentKinds.h"
 #include "windows/kit/KitWindow.h"
 
 #include <QSqlRecord>
@@ -30,8 +31,9 @@ public:
     QPushButton *BitBtn4 = nullptr, *BitBtn1 = nullptr, *BitBtn3 = nullptr, *BitBtn2 = nullptr;
     QPushButton *BitBtn6 = nullptr, *BitBtn7 = nullptr, *BitBtn5 = nullptr;
 
-    /// The mode: "جدید", "جستجو" or empty.
-    QString mode() const { return m_mode; }
+    using Mode = DocumentKinds::Mode;
+    /// The mode's text: "جدید", "جستجو" or empty.
+    QString mode() const;
     bool hasCard() const { return m_card.has_value(); }
 
     void first();
@@ -59,6 +61,6 @@ private:
     QMap<int, QLineEdit *> m_edits;
     QList<DetailCodeField *> m_lookups;
     std::optional<QSqlRecord> m_card;
-    QString m_mode;
+    Mode m_mode = Mode::None;
     bool m_activatedOnce = false;
 };

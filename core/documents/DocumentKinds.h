@@ -33,7 +33,7 @@
 namespace DocumentKinds {
 
 /// Every kind of numbered document of the program.
-enum class KindId { Voucher, Invoice, Receipt, Payment, Ticket, StockDocument, ProductionSheet };
+enum class KindId { Voucher, Invoice, Receipt, Payment, Ticket, StockDocument, ProductionSheet, AssetCard };
 
 /// The mode of a document window: the engines take it as the windows set it.
 enum class Mode { None, New, Edit, Search };

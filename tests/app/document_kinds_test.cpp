@@ -3,6 +3,7 @@
 // with its tag and back-link, and a voucher line that leads back to its
 // document.
 
+#include "assets/AssetCards.h"
 #include "documents/DocumentKinds.h"
 #include "documents/StockDocuments.h"
 #include "invoices/Invoices.h"
@@ -25,7 +26,8 @@ const QList<const Kind *> &programKinds()
                                            &Treasury::PaymentKind,
                                            &Weighbridge::TicketKind,
                                            &StockDocuments::StockDocumentKind,
-                                           &ProductionSheets::SheetKind};
+                                           &ProductionSheets::SheetKind,
+                                           &AssetCards::AssetCardKind};
     return kinds;
 }
 
