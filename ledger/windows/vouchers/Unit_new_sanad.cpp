@@ -16,7 +16,7 @@
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
 #include "windows/vouchers/VoucherGrids.h"
-#include "windows/vouchers/VoucherLineStage.h"
+#include "windows/vouchers/VoucherLinePanel.h"
 #include "windows/vouchers/VoucherPrinting.h"
 #include "vouchers/VoucherTexts.h"
 
@@ -40,7 +40,9 @@ using namespace Vouchers;
 // ---- construction ----------------------------------------------------------
 
 TForm_new_sanad::TForm_new_sanad(QWidget *parent)
-    : KitWindow(QStringLiteral("Form_new_sanad"), VoucherText::FormCaption, parent)
+    : KitWindow(QStringLiteral("Form_new_sanad"), VoucherText::FormCaption, parent),
+      m_lines(new VoucherLinePanel(*this)),
+      acountent(m_lines->acountent)
 {
     resize(1000, 660);
 
@@ -86,8 +88,34 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     hl->addWidget(Label21);
     root->addWidget(head);
 
-    m_lines = new VoucherLineStage(*this);
-    m_lines->buildLineArea(root);
+    root->addWidget(m_lines);
+    Panel2 = m_lines;
+    Edit4 = m_lines->Edit4;
+    Edit3 = m_lines->Edit3;
+    Edit15 = m_lines->Edit15;
+    Edit16 = m_lines->Edit16;
+    Label3 = m_lines->Label3;
+    Label24 = m_lines->Label24;
+    Label25 = m_lines->Label25;
+    Edit5 = m_lines->Edit5;
+    Edit6 = m_lines->Edit6;
+    ComboBox1 = m_lines->ComboBox1;
+    Edit10 = m_lines->Edit10;
+    Label40 = m_lines->Label40;
+    Edit8 = m_lines->Edit8;
+    Label7 = m_lines->Label7;
+    Label8 = m_lines->Label8;
+    Edit11 = m_lines->Edit11;
+    Label12 = m_lines->Label12;
+    Edit17 = m_lines->Edit17;
+    Label35 = m_lines->Label35;
+    Edit18 = m_lines->Edit18;
+    Label36 = m_lines->Label36;
+    Label9 = m_lines->Label9;
+    BitBtn1 = m_lines->BitBtn1;
+    Button8 = m_lines->Button8;
+    Image1 = m_lines->Image1;
+    Image2 = m_lines->Image2;
 
     // lines
     DBGrid1 = MakeVoucherLinesGrid(
@@ -184,7 +212,31 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     StatusBar1->setSizeGripEnabled(false);
     root->addWidget(StatusBar1);
 
-    m_lines->buildPanels();
+    m_lines->buildPopups(this);
+    Panel5 = m_lines->Panel5;
+    DBGrid2 = m_lines->DBGrid2;
+    TreeView1 = m_lines->TreeView1;
+    RadioButton1 = m_lines->RadioButton1;
+    RadioButton2 = m_lines->RadioButton2;
+    Panel6 = m_lines->Panel6;
+    DBGrid3 = m_lines->DBGrid3;
+    Panel4 = m_lines->Panel4;
+    DBGrid4 = m_lines->DBGrid4;
+    Panel7 = m_lines->Panel7;
+    radif_ = m_lines->radif_;
+    Panel12 = m_lines->Panel12;
+    DBGrid5 = m_lines->DBGrid5;
+    Panel11 = m_lines->Panel11;
+    DBGrid6 = m_lines->DBGrid6;
+    Panel10 = m_lines->Panel10;
+    Edit12 = m_lines->Edit12;
+    Edit13 = m_lines->Edit13;
+    Edit14 = m_lines->Edit14;
+    Label45 = m_lines->Label45;
+    connect(m_lines, &VoucherLinePanel::left, this, &TForm_new_sanad::ReleaseVoucherLock);
+    connect(m_lines, &VoucherLinePanel::lineSaved, this, &TForm_new_sanad::lineSaved);
+    connect(m_lines, &VoucherLinePanel::correctionSaved, this, [this] { runAction([this] { openLines(m_orderBy); }); });
+    connect(m_lines, &VoucherLinePanel::statusChanged, this, &TForm_new_sanad::setStatus);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateLineInfo(); });
 
     auto *calc = new QAction(VoucherText::CalculatorCaption, this);
@@ -192,7 +244,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     addAction(calc);
     connect(calc, &QAction::triggered, this, [] { StartCalculator(); });
 
-    Panel2->hide();
+    m_lines->hide();
     Label15->hide();
     Edit7->hide();
     m_lines->clearLineFields();
@@ -233,6 +285,10 @@ Vouchers::VoucherEntry TForm_new_sanad::entry() const
     return VoucherEntry(c);
 }
 
+QString TForm_new_sanad::voucherDate() const { return Edit2->text().trimmed(); }
+
+int TForm_new_sanad::currentLineRow() const { return CurrentGridRow(DBGrid1); }
+
 int TForm_new_sanad::shownNumber() const
 {
     return t_list_asnad.isEmpty() ? 0 : t_list_asnad.value(0, QStringLiteral("sanad_no")).toInt();
@@ -245,7 +301,7 @@ int TForm_new_sanad::typedNumber() const
     return ok ? n : 0;
 }
 
-bool TForm_new_sanad::lineStage() const { return !Panel2->isHidden(); }
+bool TForm_new_sanad::lineStage() const { return !m_lines->isHidden(); }
 
 void TForm_new_sanad::setStatus(const QString &text) { StatusBar1->showMessage(text); }
 
@@ -414,7 +470,7 @@ void TForm_new_sanad::newVoucher()
     Label15->hide();
     setMode(Mode::New);
     showButtons(true);
-    Panel2->hide();
+    m_lines->hide();
 }
 
 void TForm_new_sanad::Button1Click()
@@ -492,9 +548,7 @@ void TForm_new_sanad::Button2Click()
         return;
     const int number = typedNumber();
     if (lineStage()) {
-        Panel7->hide();
-        radif_->clear();
-        m_lines->editRadif.reset();
+        m_lines->cancelLineEdit();
         const int row = CurrentGridRow(DBGrid1);
         if (t_mas_doc.rowCount() == 0 || row < 0 || !AskYesNo(VoucherText::AskDeleteLine))
             return;
@@ -628,19 +682,14 @@ void TForm_new_sanad::enterLineStage()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit19, ComboBox2})
         w->setEnabled(false);
-    Panel2->show();
+    m_lines->show();
     showButtons(false);
-    m_lines->lastDescription = NormalizeKafYeh(Edit19->text());
-    m_lines->clearLineFields();
-    Edit4->setFocus();
+    m_lines->begin(Edit19->text());
 }
 
 void TForm_new_sanad::ReleaseVoucherLock()
 {
-    for (QWidget *w : {Panel12, Panel10, Panel11, Panel4})
-        w->hide();
-    m_lines->pickerInUse = true;
-    m_lines->moeinTimer->stop();
+    m_lines->stopChecks();
     // The lock taken by an edit whose number was typed over since.
     if (const auto held = std::exchange(m_heldNumber, std::nullopt); held && *held != typedNumber())
         runAction([&] { entry().releaseEditLock(*held); });
@@ -649,11 +698,7 @@ void TForm_new_sanad::ReleaseVoucherLock()
     runAction([this] { entry().releaseEditLock(typedNumber()); });
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit19, ComboBox2})
         w->setEnabled(true);
-    Panel2->hide();
-    Panel5->hide();
-    Panel6->hide();
-    Panel7->hide();
-    m_lines->editRadif.reset();
+    m_lines->leave();
     showButtons(true);
     if (mode() == Mode::Edit || mode() == Mode::New)
         setMode(Mode::Idle);
@@ -668,8 +713,7 @@ void TForm_new_sanad::closeEvent(QCloseEvent *event)
         runAction([this] {
             ReleaseVoucherLock();
             setMode(Mode::Idle);
-            Panel7->hide();
-            radif_->clear();
+            m_lines->cancelLineEdit();
         });
     KitWindow::closeEvent(event);
 }

@@ -1,7 +1,7 @@
 // The keys and focus changes of the voucher window: the number field's
 // moves and commands, Enter through the head to the date, Escape out of the
-// line stage or the window; the line stage's fields are handed to
-// VoucherLineStage.
+// line stage or the window. The line area's fields are its own
+// (VoucherLinePanel).
 
 #include "windows/vouchers/Unit_new_sanad.h"
 
@@ -9,7 +9,7 @@
 #include "vouchers/VoucherTexts.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/DocumentHead.h"
-#include "windows/vouchers/VoucherLineStage.h"
+#include "windows/vouchers/VoucherLinePanel.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -91,19 +91,19 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == Edit1) {
-            for (QLineEdit *e : {Edit4, Edit3, Edit15, Edit16})
-                e->clear();
+            m_lines->clearCodes();
             setStatus(VoucherText::NumberFieldStatus);
         } else if (watched == Edit2 && mode() == Mode::Search) {
             setMode(Mode::Idle);
             QTimer::singleShot(0, Edit1, [this] { Edit1->setFocus(); });
-        } else {
-            m_lines->focusIn(watched);
+        } else if (watched == Button2) {
+            m_lines->holdSubsidiaryCheck(true); // a delete does not check the subsidiary left
         }
         return false;
     }
     if (event->type() == QEvent::FocusOut) {
-        m_lines->focusOut(watched);
+        if (watched == Edit1)
+            m_lines->holdSubsidiaryCheck(false);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -159,12 +159,12 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (escape && (watched == BitBtn1 || qobject_cast<QPushButton *>(watched))) {
+    if (escape && qobject_cast<QPushButton *>(watched)) {
         if (lineStage())
             ReleaseVoucherLock();
         else
             close();
         return true;
     }
-    return m_lines->keyInLineField(watched, k);
+    return false;
 }

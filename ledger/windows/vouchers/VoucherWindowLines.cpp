@@ -1,17 +1,18 @@
-// The voucher window's commands on its lines: renumbering, the line stage's
-// checks and save handed to VoucherLineStage, the detail code picked for a
+// The voucher window's commands on its lines: renumbering, the line area's
+// checks and save handed to VoucherLinePanel, the detail code picked for a
 // line, swapping a line's sides, the lines' order, and the line shown under
 // the grid.
 
 #include "windows/vouchers/Unit_new_sanad.h"
 
 #include "Session.h"
+#include "Unit_bank_hesabdari.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherService.h"
 #include "vouchers/VoucherTexts.h"
 #include "windows/helpers/GridHelpers.h"
 #include "windows/vouchers/VoucherGrids.h"
-#include "windows/vouchers/VoucherLineStage.h"
+#include "windows/vouchers/VoucherLinePanel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,12 +35,17 @@ void TForm_new_sanad::BitBtn1Click() { m_lines->BitBtn1Click(); }
 
 void TForm_new_sanad::takePickedDetail(const QString &field, const QString &code)
 {
-    if (Edit4->text().isEmpty())
-        return;
-    m_lines->ReloadLevel1DetailAccounts();
-    for (QLineEdit *e : {Edit3, Edit15, Edit16})
-        if (e->objectName() == field)
-            e->setText(code);
+    m_lines->takePickedDetail(field, code);
+}
+
+void TForm_new_sanad::lineSaved()
+{
+    runAction([this] {
+        openHead(typedNumber());
+        namayesh();
+        if (bank() && bank()->TreeHesabyear.isOpen())
+            bank()->TreeHesabyear.refresh();
+    });
 }
 
 void TForm_new_sanad::swapSides()
