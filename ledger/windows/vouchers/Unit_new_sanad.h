@@ -6,7 +6,9 @@
 // in the date saves the head and opens the line area; lines are saved with
 // "ثبت رديف"; Escape leaves the stage and frees the edit lock.
 //
-// The rules live in VoucherEntry; the window binds its controls to them.
+// The rules live in VoucherEntry; the window binds its controls to them. The
+// line area is a widget of its own (VoucherLinePanel) that asks the window
+// only what VoucherLineHost offers.
 
 #include "DataSet.h"
 #include "vouchers/VoucherEntry.h"

@@ -10,7 +10,6 @@
 #include "vouchers/VoucherTexts.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
-#include "windows/helpers/GridHelpers.h"
 #include "windows/kit/PopupPanel.h"
 #include "windows/vouchers/VoucherLineHost.h"
 #include "windows/vouchers/VoucherGrids.h"
