@@ -14,6 +14,7 @@
 #include "launch/Launch.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
+#include "vouchers/VoucherKind.h"
 #include "vouchers/VoucherService.h"
 #include "windows/vouchers/VoucherGrids.h"
 #include "windows/vouchers/VoucherLinePanel.h"
@@ -165,15 +166,13 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
         this,
         {.number = Edit1,
          .db = [this] { return db(); },
-         .target =
-             [this] {
-                 return DocumentBrowse::Target{"list_asnad", "sanad_no", year(), {{"flag", FlagIssued}}};
-             },
-         .policy = {.lastWhenNoneBeyond = true},
+         .kind = &Vouchers::VoucherKind,
+         .year = [this] { return QVariant(year()); },
+         .keyValues = [] { return QVariantList{FlagIssued}; },
          .noneFound = Kit::DocumentHead::NoneFound::Ignore,
          .show = [this] { showIssued(typedNumber()); },
          .shown = [this] { return typedNumber() > 0 ? std::optional<qint64>(typedNumber()) : std::nullopt; },
-         .browsing = [this] { return mode() == Mode::Idle; },
+         .browsing = [this] { return mode() == Mode::None; },
          .keys =
              [this](QKeyEvent *k) {
                  bool eaten = true;
@@ -304,28 +303,9 @@ bool TForm_new_sanad::lineStage() const { return !m_lines->isHidden(); }
 
 void TForm_new_sanad::setStatus(const QString &text) { StatusBar1->showMessage(text); }
 
-TForm_new_sanad::Mode TForm_new_sanad::mode() const
-{
-    switch (m_head->mode()) {
-    case Kit::DocumentHead::Mode::New:
-        return Mode::New;
-    case Kit::DocumentHead::Mode::Edit:
-        return Mode::Edit;
-    case Kit::DocumentHead::Mode::Search:
-        return Mode::Search;
-    case Kit::DocumentHead::Mode::None:
-        break;
-    }
-    return Mode::Idle;
-}
+TForm_new_sanad::Mode TForm_new_sanad::mode() const { return m_head->mode(); }
 
-void TForm_new_sanad::setMode(Mode mode)
-{
-    m_head->setMode(mode == Mode::New          ? Kit::DocumentHead::Mode::New
-                        : mode == Mode::Edit   ? Kit::DocumentHead::Mode::Edit
-                        : mode == Mode::Search ? Kit::DocumentHead::Mode::Search
-                                               : Kit::DocumentHead::Mode::None);
-}
+void TForm_new_sanad::setMode(Mode mode) { m_head->setMode(mode); }
 
 void TForm_new_sanad::showButtons(bool shown)
 {
@@ -609,7 +589,7 @@ void TForm_new_sanad::numberEntered()
             return;
         }
         namayesh();
-        setMode(Mode::Idle);
+        setMode(Mode::None);
         return;
     case Mode::New: {
         if (Edit1->text().trimmed().isEmpty())
@@ -623,7 +603,7 @@ void TForm_new_sanad::numberEntered()
         ComboBox2->setFocus();
         return;
     }
-    case Mode::Idle:
+    case Mode::None:
         return;
     }
 }
@@ -648,7 +628,7 @@ void TForm_new_sanad::headSaved()
                 e.takeEditLock(old);
             } catch (const UserError &err) {
                 if (err.message() == VoucherText::ManagerControlling)
-                    setMode(Mode::Idle);
+                    setMode(Mode::None);
                 throw;
             }
             m_heldNumber = old;
@@ -700,7 +680,7 @@ void TForm_new_sanad::ReleaseVoucherLock()
     m_lines->leave();
     showButtons(true);
     if (mode() == Mode::Edit || mode() == Mode::New)
-        setMode(Mode::Idle);
+        setMode(Mode::None);
     Edit1->setFocus();
 }
 
@@ -711,7 +691,7 @@ void TForm_new_sanad::closeEvent(QCloseEvent *event)
     if (isVisible())
         runAction([this] {
             ReleaseVoucherLock();
-            setMode(Mode::Idle);
+            setMode(Mode::None);
             m_lines->cancelLineEdit();
         });
     KitWindow::closeEvent(event);
@@ -799,7 +779,7 @@ bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
 {
     const int key = k->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (mode() == Mode::Idle) {
+    if (mode() == Mode::None) {
         if (key == Qt::Key_Escape) {
             if (lineStage())
                 ReleaseVoucherLock();
@@ -824,7 +804,7 @@ bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
         if (lineStage()) {
             ReleaseVoucherLock();
         } else {
-            setMode(Mode::Idle);
+            setMode(Mode::None);
             showButtons(true);
         }
         return true;
@@ -858,7 +838,7 @@ bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
             m_lines->clearCodes();
             setStatus(VoucherText::NumberFieldStatus);
         } else if (watched == Edit2 && mode() == Mode::Search) {
-            setMode(Mode::Idle);
+            setMode(Mode::None);
             QTimer::singleShot(0, Edit1, [this] { Edit1->setFocus(); });
         } else if (watched == Button2) {
             m_lines->holdSubsidiaryCheck(true); // a delete does not check the subsidiary left

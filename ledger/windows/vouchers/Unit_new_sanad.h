@@ -11,6 +11,7 @@
 // only what VoucherLineHost offers.
 
 #include "DataSet.h"
+#include "documents/DocumentKinds.h"
 #include "vouchers/VoucherEntry.h"
 #include "windows/kit/KitWindow.h"
 #include "windows/kit/PopupPanel.h" // the pop-up panels named below
@@ -152,7 +153,8 @@ public:
     void headSaved();     // Enter in Edit2
     void swapSides();     // the lines grid's "تغییر ماهیت"
 
-    enum class Mode { Idle, Search, Edit, New };
+    /// The head's mode (shown in Label21); None while vouchers are browsed.
+    using Mode = DocumentKinds::Mode;
     Mode mode() const;
     bool lineStage() const;
     /// The folder the deleted-voucher copies go to (tests point it elsewhere).
