@@ -9,6 +9,7 @@
 #include "invoices/Invoices.h"
 #include "production/ProductionSheets.h"
 #include "treasury/TreasuryDocuments.h"
+#include "vouchers/VoucherKind.h"
 #include "weighbridge/Tickets.h"
 
 #include <QSet>
@@ -27,7 +28,8 @@ const QList<const Kind *> &programKinds()
                                            &Weighbridge::TicketKind,
                                            &StockDocuments::StockDocumentKind,
                                            &ProductionSheets::SheetKind,
-                                           &AssetCards::AssetCardKind};
+                                           &AssetCards::AssetCardKind,
+                                           &Vouchers::VoucherKind};
     return kinds;
 }
 
@@ -47,9 +49,11 @@ TEST(DocumentKindsTest, EveryKindIsDeclaredOnceAndNoTwoTagsCanNameEachOthersLine
         for (int j = i + 1; j < all.size(); ++j)
             EXPECT_FALSE(tagsClash(*all[i], *all[j])) << all[i]->table.text() << " " << all[j]->table.text();
     }
-    // A tag that another begins, or one it begins, is refused at declaration.
+    // A tag that another begins, or one it begins, is refused at declaration
+    // (every id is taken: the clash stands on an id of none, so that only its
+    // tag can be refused).
     for (const char *tag : {"factor", "Inout3", "Baskoo", "DaryaftX"}) {
-        Kind clash{.id = KindId::Voucher, .table = "list_asnad", .number = "sanad_no"};
+        Kind clash{.id = static_cast<KindId>(100), .table = "list_asnad", .number = "sanad_no"};
         clash.posting = VoucherLink{.tag = tag, .backLinks = {{"list_asnad", "sanad_no"}}};
         EXPECT_THROW(declare(clash), std::logic_error) << tag;
     }

@@ -115,7 +115,7 @@ TEST_F(VoucherWindowTest, NumberFieldMovesBetweenIssuedVouchersOnly)
     form->Edit1->setText(QStringLiteral("5"));
     key(form->Edit1, Qt::Key_Return);
     EXPECT_EQ(form->Edit2->text(), QStringLiteral("1402/03/01"));
-    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Idle);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::None);
 }
 
 TEST_F(VoucherWindowTest, AConnectionTheServerDroppedIsSaidInPersianAndNothingAfterItFails)
@@ -258,7 +258,7 @@ TEST_F(VoucherWindowTest, ManagersLockAndEditedVoucherAndDeletion)
     Db::exec(db, QStringLiteral("UPDATE setting SET sanad = TRUE"));
     key(form->Edit1, Qt::Key_Insert);
     EXPECT_EQ(recorder().last(), VoucherText::ManagerControlling);
-    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Idle);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::None);
     // the edit passes its checks up to the lock, then stops and leaves edit mode
     key(form->Edit1, Qt::Key_F2);
     EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Edit);
@@ -266,7 +266,7 @@ TEST_F(VoucherWindowTest, ManagersLockAndEditedVoucherAndDeletion)
     EXPECT_EQ(recorder().last(), VoucherText::VoucherInEditMode);
     key(form->Edit2, Qt::Key_Return);
     EXPECT_EQ(recorder().last(), VoucherText::ManagerControlling);
-    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::Idle);
+    EXPECT_EQ(form->mode(), TForm_new_sanad::Mode::None);
     Db::exec(db, QStringLiteral("UPDATE setting SET sanad = FALSE"));
 
     // deletion of the whole voucher writes its copy

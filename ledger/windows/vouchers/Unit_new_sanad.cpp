@@ -4,7 +4,6 @@
 #include "windows/control/unit_control_asnad_movaghat.h"
 #include "Procedures.h"
 #include "Session.h"
-#include "Settings.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "windows/helpers/GridHelpers.h"
@@ -15,13 +14,14 @@
 #include "launch/Launch.h"
 #include "ui/MessageService.h"
 #include "vouchers/DeletedVoucherCopy.h"
+#include "vouchers/VoucherKind.h"
+#include "vouchers/VoucherService.h"
 #include "windows/vouchers/VoucherGrids.h"
-#include "windows/vouchers/VoucherLineStage.h"
+#include "windows/vouchers/VoucherLinePanel.h"
 #include "windows/vouchers/VoucherPrinting.h"
 #include "vouchers/VoucherTexts.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -32,15 +32,17 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 using namespace Vouchers;
 
 // ---- construction ----------------------------------------------------------
 
 TForm_new_sanad::TForm_new_sanad(QWidget *parent)
-    : KitWindow(QStringLiteral("Form_new_sanad"), VoucherText::FormCaption, parent)
+    : KitWindow(QStringLiteral("Form_new_sanad"), VoucherText::FormCaption, parent),
+      m_lines(new VoucherLinePanel(*this)),
+      acountent(m_lines->acountent)
 {
     resize(1000, 660);
 
@@ -86,8 +88,34 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     hl->addWidget(Label21);
     root->addWidget(head);
 
-    m_lines = new VoucherLineStage(*this);
-    m_lines->buildLineArea(root);
+    root->addWidget(m_lines);
+    Panel2 = m_lines;
+    Edit4 = m_lines->Edit4;
+    Edit3 = m_lines->Edit3;
+    Edit15 = m_lines->Edit15;
+    Edit16 = m_lines->Edit16;
+    Label3 = m_lines->Label3;
+    Label24 = m_lines->Label24;
+    Label25 = m_lines->Label25;
+    Edit5 = m_lines->Edit5;
+    Edit6 = m_lines->Edit6;
+    ComboBox1 = m_lines->ComboBox1;
+    Edit10 = m_lines->Edit10;
+    Label40 = m_lines->Label40;
+    Edit8 = m_lines->Edit8;
+    Label7 = m_lines->Label7;
+    Label8 = m_lines->Label8;
+    Edit11 = m_lines->Edit11;
+    Label12 = m_lines->Label12;
+    Edit17 = m_lines->Edit17;
+    Label35 = m_lines->Label35;
+    Edit18 = m_lines->Edit18;
+    Label36 = m_lines->Label36;
+    Label9 = m_lines->Label9;
+    BitBtn1 = m_lines->BitBtn1;
+    Button8 = m_lines->Button8;
+    Image1 = m_lines->Image1;
+    Image2 = m_lines->Image2;
 
     // lines
     DBGrid1 = MakeVoucherLinesGrid(
@@ -138,15 +166,13 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
         this,
         {.number = Edit1,
          .db = [this] { return db(); },
-         .target =
-             [this] {
-                 return DocumentBrowse::Target{"list_asnad", "sanad_no", year(), {{"flag", FlagIssued}}};
-             },
-         .policy = {.lastWhenNoneBeyond = true},
+         .kind = &Vouchers::VoucherKind,
+         .year = [this] { return QVariant(year()); },
+         .keyValues = [] { return QVariantList{FlagIssued}; },
          .noneFound = Kit::DocumentHead::NoneFound::Ignore,
          .show = [this] { showIssued(typedNumber()); },
          .shown = [this] { return typedNumber() > 0 ? std::optional<qint64>(typedNumber()) : std::nullopt; },
-         .browsing = [this] { return mode() == Mode::Idle; },
+         .browsing = [this] { return mode() == Mode::None; },
          .keys =
              [this](QKeyEvent *k) {
                  bool eaten = true;
@@ -184,7 +210,31 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     StatusBar1->setSizeGripEnabled(false);
     root->addWidget(StatusBar1);
 
-    m_lines->buildPanels();
+    m_lines->buildPopups(this);
+    Panel5 = m_lines->Panel5;
+    DBGrid2 = m_lines->DBGrid2;
+    TreeView1 = m_lines->TreeView1;
+    RadioButton1 = m_lines->RadioButton1;
+    RadioButton2 = m_lines->RadioButton2;
+    Panel6 = m_lines->Panel6;
+    DBGrid3 = m_lines->DBGrid3;
+    Panel4 = m_lines->Panel4;
+    DBGrid4 = m_lines->DBGrid4;
+    Panel7 = m_lines->Panel7;
+    radif_ = m_lines->radif_;
+    Panel12 = m_lines->Panel12;
+    DBGrid5 = m_lines->DBGrid5;
+    Panel11 = m_lines->Panel11;
+    DBGrid6 = m_lines->DBGrid6;
+    Panel10 = m_lines->Panel10;
+    Edit12 = m_lines->Edit12;
+    Edit13 = m_lines->Edit13;
+    Edit14 = m_lines->Edit14;
+    Label45 = m_lines->Label45;
+    connect(m_lines, &VoucherLinePanel::left, this, &TForm_new_sanad::ReleaseVoucherLock);
+    connect(m_lines, &VoucherLinePanel::lineSaved, this, &TForm_new_sanad::lineSaved);
+    connect(m_lines, &VoucherLinePanel::correctionSaved, this, [this] { runAction([this] { openLines(m_orderBy); }); });
+    connect(m_lines, &VoucherLinePanel::statusChanged, this, &TForm_new_sanad::setStatus);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateLineInfo(); });
 
     auto *calc = new QAction(VoucherText::CalculatorCaption, this);
@@ -192,7 +242,7 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     addAction(calc);
     connect(calc, &QAction::triggered, this, [] { StartCalculator(); });
 
-    Panel2->hide();
+    m_lines->hide();
     Label15->hide();
     Edit7->hide();
     m_lines->clearLineFields();
@@ -233,6 +283,10 @@ Vouchers::VoucherEntry TForm_new_sanad::entry() const
     return VoucherEntry(c);
 }
 
+QString TForm_new_sanad::voucherDate() const { return Edit2->text().trimmed(); }
+
+int TForm_new_sanad::currentLineRow() const { return CurrentGridRow(DBGrid1); }
+
 int TForm_new_sanad::shownNumber() const
 {
     return t_list_asnad.isEmpty() ? 0 : t_list_asnad.value(0, QStringLiteral("sanad_no")).toInt();
@@ -245,32 +299,13 @@ int TForm_new_sanad::typedNumber() const
     return ok ? n : 0;
 }
 
-bool TForm_new_sanad::lineStage() const { return !Panel2->isHidden(); }
+bool TForm_new_sanad::lineStage() const { return !m_lines->isHidden(); }
 
 void TForm_new_sanad::setStatus(const QString &text) { StatusBar1->showMessage(text); }
 
-TForm_new_sanad::Mode TForm_new_sanad::mode() const
-{
-    switch (m_head->mode()) {
-    case Kit::DocumentHead::Mode::New:
-        return Mode::New;
-    case Kit::DocumentHead::Mode::Edit:
-        return Mode::Edit;
-    case Kit::DocumentHead::Mode::Search:
-        return Mode::Search;
-    case Kit::DocumentHead::Mode::None:
-        break;
-    }
-    return Mode::Idle;
-}
+TForm_new_sanad::Mode TForm_new_sanad::mode() const { return m_head->mode(); }
 
-void TForm_new_sanad::setMode(Mode mode)
-{
-    m_head->setMode(mode == Mode::New          ? Kit::DocumentHead::Mode::New
-                        : mode == Mode::Edit   ? Kit::DocumentHead::Mode::Edit
-                        : mode == Mode::Search ? Kit::DocumentHead::Mode::Search
-                                               : Kit::DocumentHead::Mode::None);
-}
+void TForm_new_sanad::setMode(Mode mode) { m_head->setMode(mode); }
 
 void TForm_new_sanad::showButtons(bool shown)
 {
@@ -414,7 +449,7 @@ void TForm_new_sanad::newVoucher()
     Label15->hide();
     setMode(Mode::New);
     showButtons(true);
-    Panel2->hide();
+    m_lines->hide();
 }
 
 void TForm_new_sanad::Button1Click()
@@ -492,9 +527,7 @@ void TForm_new_sanad::Button2Click()
         return;
     const int number = typedNumber();
     if (lineStage()) {
-        Panel7->hide();
-        radif_->clear();
-        m_lines->editRadif.reset();
+        m_lines->cancelLineEdit();
         const int row = CurrentGridRow(DBGrid1);
         if (t_mas_doc.rowCount() == 0 || row < 0 || !AskYesNo(VoucherText::AskDeleteLine))
             return;
@@ -556,7 +589,7 @@ void TForm_new_sanad::numberEntered()
             return;
         }
         namayesh();
-        setMode(Mode::Idle);
+        setMode(Mode::None);
         return;
     case Mode::New: {
         if (Edit1->text().trimmed().isEmpty())
@@ -570,7 +603,7 @@ void TForm_new_sanad::numberEntered()
         ComboBox2->setFocus();
         return;
     }
-    case Mode::Idle:
+    case Mode::None:
         return;
     }
 }
@@ -595,7 +628,7 @@ void TForm_new_sanad::headSaved()
                 e.takeEditLock(old);
             } catch (const UserError &err) {
                 if (err.message() == VoucherText::ManagerControlling)
-                    setMode(Mode::Idle);
+                    setMode(Mode::None);
                 throw;
             }
             m_heldNumber = old;
@@ -628,19 +661,14 @@ void TForm_new_sanad::enterLineStage()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit19, ComboBox2})
         w->setEnabled(false);
-    Panel2->show();
+    m_lines->show();
     showButtons(false);
-    m_lines->lastDescription = NormalizeKafYeh(Edit19->text());
-    m_lines->clearLineFields();
-    Edit4->setFocus();
+    m_lines->begin(Edit19->text());
 }
 
 void TForm_new_sanad::ReleaseVoucherLock()
 {
-    for (QWidget *w : {Panel12, Panel10, Panel11, Panel4})
-        w->hide();
-    m_lines->pickerInUse = true;
-    m_lines->moeinTimer->stop();
+    m_lines->stopChecks();
     // The lock taken by an edit whose number was typed over since.
     if (const auto held = std::exchange(m_heldNumber, std::nullopt); held && *held != typedNumber())
         runAction([&] { entry().releaseEditLock(*held); });
@@ -649,14 +677,10 @@ void TForm_new_sanad::ReleaseVoucherLock()
     runAction([this] { entry().releaseEditLock(typedNumber()); });
     for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit19, ComboBox2})
         w->setEnabled(true);
-    Panel2->hide();
-    Panel5->hide();
-    Panel6->hide();
-    Panel7->hide();
-    m_lines->editRadif.reset();
+    m_lines->leave();
     showButtons(true);
     if (mode() == Mode::Edit || mode() == Mode::New)
-        setMode(Mode::Idle);
+        setMode(Mode::None);
     Edit1->setFocus();
 }
 
@@ -667,11 +691,226 @@ void TForm_new_sanad::closeEvent(QCloseEvent *event)
     if (isVisible())
         runAction([this] {
             ReleaseVoucherLock();
-            setMode(Mode::Idle);
-            Panel7->hide();
-            radif_->clear();
+            setMode(Mode::None);
+            m_lines->cancelLineEdit();
         });
     KitWindow::closeEvent(event);
+}
+
+// ---- the lines ---------------------------------------------------------------
+
+void TForm_new_sanad::radif()
+{
+    const int number = typedNumber();
+    if (number <= 0)
+        return;
+    runAction([&] { VoucherService(db(), Session().userCode).renumber(year(), number); });
+}
+
+void TForm_new_sanad::moein_control() { m_lines->moein_control(); }
+
+void TForm_new_sanad::mandehHesab() { m_lines->mandehHesab(); }
+
+void TForm_new_sanad::BitBtn1Click() { m_lines->BitBtn1Click(); }
+
+void TForm_new_sanad::takePickedDetail(const QString &field, const QString &code)
+{
+    m_lines->takePickedDetail(field, code);
+}
+
+void TForm_new_sanad::lineSaved()
+{
+    runAction([this] {
+        openHead(typedNumber());
+        namayesh();
+        if (bank() && bank()->TreeHesabyear.isOpen())
+            bank()->TreeHesabyear.refresh();
+    });
+}
+
+void TForm_new_sanad::swapSides()
+{
+    const int row = CurrentGridRow(DBGrid1);
+    if (row < 0)
+        return;
+    const int line = t_mas_doc.value(row, QStringLiteral("radif")).toInt();
+    runAction([&] { entry().swapSides(typedNumber(), line); });
+    namayesh();
+    SelectGridRow(DBGrid1, row);
+}
+
+void TForm_new_sanad::sortLines(const QString &field)
+{
+    if (!VoucherEntry::isSortableColumn(field))
+        return;
+    m_orderBy = field.toLower();
+    runAction([this] { openLines(m_orderBy); });
+}
+
+void TForm_new_sanad::explainNotShown(int number, const QString &notIssued)
+{
+    std::optional<QString> flag;
+    runAction([&] { flag = VoucherService(db(), Session().userCode).flagOf(year(), number); });
+    ShowMessage(flag && *flag != FlagIssued ? notIssued : VoucherText::VoucherNotFound);
+}
+
+void TForm_new_sanad::updateLineInfo()
+{
+    const int row = CurrentGridRow(DBGrid1);
+    LabelLineInfo->setText(row < 0 || row >= t_mas_doc.rowCount() ? QString() : VoucherLineInfo(t_mas_doc, row));
+}
+
+// ---- keys and focus ------------------------------------------------------------
+// The number field's moves and commands, Enter through the head to the date,
+// Escape out of the line stage or the window. The line area's fields are its
+// own (VoucherLinePanel).
+
+void TForm_new_sanad::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else if (Kit::IsEnter(event) && BitBtn1->isVisible() && BitBtn1->isEnabled())
+        BitBtn1->click();
+    else
+        KitWindow::keyPressEvent(event);
+}
+
+bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
+{
+    const int key = k->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (mode() == Mode::None) {
+        if (key == Qt::Key_Escape) {
+            if (lineStage())
+                ReleaseVoucherLock();
+            else
+                close();
+            return true;
+        }
+        // The head's moves and commands; nothing is typed here outside a mode.
+        static const QList<int> headKeys{Qt::Key_Insert, Qt::Key_F2,  Qt::Key_F3,     Qt::Key_F4,
+                                         Qt::Key_F10,    Qt::Key_Tab, Qt::Key_Backtab};
+        return !Kit::DocumentHead::moveOfKey(key) && !headKeys.contains(key);
+    }
+    if (enter) {
+        numberEntered();
+        return true;
+    }
+    if (key == Qt::Key_F2 && mode() == Mode::Search) {
+        Button7Click(); // edits the shown voucher, or says why it cannot
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        if (lineStage()) {
+            ReleaseVoucherLock();
+        } else {
+            setMode(Mode::None);
+            showButtons(true);
+        }
+        return true;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Tab)
+        return false;
+    const QString t = k->text();
+    if (t.size() == 1 && (t.at(0).isDigit() || t == QLatin1String("/")))
+        return false;
+    return true;
+}
+
+bool TForm_new_sanad::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keys and focus changes of the fields query the database: each runs
+    // as an action, so that a lost connection is said in Persian and the
+    // window goes on. A key whose handling failed is not typed.
+    try {
+        return filterEvent(watched, event);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        runAction([&] { std::rethrow_exception(failure); });
+        return event->type() == QEvent::KeyPress;
+    }
+}
+
+bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == Edit1) {
+            m_lines->clearCodes();
+            setStatus(VoucherText::NumberFieldStatus);
+        } else if (watched == Edit2 && mode() == Mode::Search) {
+            setMode(Mode::None);
+            QTimer::singleShot(0, Edit1, [this] { Edit1->setFocus(); });
+        } else if (watched == Button2) {
+            m_lines->holdSubsidiaryCheck(true); // a delete does not check the subsidiary left
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == Edit1)
+            m_lines->holdSubsidiaryCheck(false);
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *k = static_cast<QKeyEvent *>(event);
+    const int key = k->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool escape = key == Qt::Key_Escape;
+
+    if (watched == Edit1)
+        return false; // the head's keys
+    // Enter moves through the head to the date, which saves it; Escape leaves
+    // the line stage or closes the window.
+    const bool inHead = watched == ComboBox2 || watched == Edit19 || watched == Edit2;
+    if (inHead && escape) {
+        if (lineStage())
+            ReleaseVoucherLock();
+        else
+            close();
+        return true;
+    }
+    if (inHead && enter) {
+        if (watched == Edit2)
+            headSaved();
+        else
+            (watched == ComboBox2 ? Edit19 : Edit2)->setFocus();
+        return true;
+    }
+    if (watched == ComboBox2)
+        return !(key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Tab || key == Qt::Key_Backtab);
+    if (watched == Edit2) {
+        if (key == Qt::Key_Backspace && Edit2->text().isEmpty()) {
+            Edit1->setFocus();
+            return true;
+        }
+        // typing only while a voucher is being made or changed
+        return mode() != Mode::New && mode() != Mode::Edit && !k->text().isEmpty() && key != Qt::Key_Tab;
+    }
+    if (watched == DBGrid1) {
+        if (key == Qt::Key_F1) {
+            if (QWidget *search = FormRegistry::form(QStringLiteral("Form_serch"))) {
+                search->show();
+                search->raise();
+            }
+            return true;
+        }
+        if (escape) {
+            if (lineStage())
+                ReleaseVoucherLock();
+            else
+                Edit1->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (escape && qobject_cast<QPushButton *>(watched)) {
+        if (lineStage())
+            ReleaseVoucherLock();
+        else
+            close();
+        return true;
+    }
+    return false;
 }
 
 // ---- opening protocol ------------------------------------------------------

@@ -6,12 +6,16 @@
 // in the date saves the head and opens the line area; lines are saved with
 // "ثبت رديف"; Escape leaves the stage and frees the edit lock.
 //
-// The rules live in VoucherEntry; the window binds its controls to them.
+// The rules live in VoucherEntry; the window binds its controls to them. The
+// line area is a widget of its own (VoucherLinePanel) that asks the window
+// only what VoucherLineHost offers.
 
 #include "DataSet.h"
+#include "documents/DocumentKinds.h"
 #include "vouchers/VoucherEntry.h"
 #include "windows/kit/KitWindow.h"
-#include "windows/kit/PopupPanel.h"
+#include "windows/kit/PopupPanel.h" // the pop-up panels named below
+#include "windows/vouchers/VoucherLineHost.h"
 
 #include <QPointer>
 
@@ -31,10 +35,13 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class VoucherLineStage;
+class VoucherLinePanel;
 
-class TForm_new_sanad : public KitWindow {
+class TForm_new_sanad : public KitWindow, private VoucherLineHost {
     Q_OBJECT
+    // The line area; made before the members below that name its parts.
+    VoucherLinePanel *m_lines;
+
 public:
     explicit TForm_new_sanad(QWidget *parent = nullptr);
     ~TForm_new_sanad() override;
@@ -59,7 +66,7 @@ public:
     QPushButton *Button6 = nullptr; // print
     QPushButton *Button7 = nullptr; // edit
 
-    // ---- line area ---------------------------------------------------------
+    // ---- line area (VoucherLinePanel's parts) ------------------------------
     QWidget *Panel2 = nullptr;
     QLineEdit *Edit4 = nullptr;                                       // subsidiary
     QLineEdit *Edit3 = nullptr;                                       // detail level 1
@@ -88,7 +95,7 @@ public:
     QLabel *LabelLineInfo = nullptr; // under the grid
     QStatusBar *StatusBar1 = nullptr;
 
-    // ---- pop-up panels -----------------------------------------------------
+    // ---- pop-up panels of the line area -----------------------------------
     Kit::PopupPanel *Panel5 = nullptr; // subsidiary picker
     QTableView *DBGrid2 = nullptr;
     QTreeWidget *TreeView1 = nullptr;
@@ -110,9 +117,7 @@ public:
     // ---- data sets ---------------------------------------------------------
     DataSet t_list_asnad{QStringLiteral("t_list_asnad")};
     DataSet t_mas_doc{QStringLiteral("t_mas_doc")};
-    DataSet acountent{QStringLiteral("acountent")};
-    DataSet check{QStringLiteral("check")};
-    DataSet moein_for_tafsil{QStringLiteral("moein_for_tafsil")};
+    DataSet &acountent; // the detail accounts of the level (the line area's)
 
     // ---- operations other windows call --------------------------------------
     /// Shows the voucher `t_list_asnad` holds (head, lines, totals).
@@ -148,7 +153,8 @@ public:
     void headSaved();     // Enter in Edit2
     void swapSides();     // the lines grid's "تغییر ماهیت"
 
-    enum class Mode { Idle, Search, Edit, New };
+    /// The head's mode (shown in Label21); None while vouchers are browsed.
+    using Mode = DocumentKinds::Mode;
     Mode mode() const;
     bool lineStage() const;
     /// The folder the deleted-voucher copies go to (tests point it elsewhere).
@@ -164,7 +170,15 @@ protected:
     bool filterEvent(QObject *watched, QEvent *event);
 
 private:
-    Vouchers::VoucherEntry entry() const;
+    // ---- what the line area asks -------------------------------------------
+    Vouchers::VoucherEntry entry() const override;
+    int voucherNumber() const override { return typedNumber(); }
+    QString voucherDate() const override;
+    const DataSet &lines() const override { return t_mas_doc; }
+    int currentLineRow() const override;
+    /// A line saved: the voucher shown again.
+    void lineSaved();
+
     QSqlDatabase db() const;
     QString year() const;
     int shownNumber() const;
@@ -188,8 +202,6 @@ private:
     /// left the issued state (`notIssued`) or none at all.
     void explainNotShown(int number, const QString &notIssued);
 
-    friend class VoucherLineStage;
-    VoucherLineStage *m_lines = nullptr;
     bool m_firstShowing = true;
     std::optional<int> m_heldNumber; // the voucher whose edit lock this window took
     QString m_orderBy = QStringLiteral("radif");
