@@ -423,30 +423,6 @@ AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &
     return delegate;
 }
 
-namespace {
-
-class LeftToRightDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->direction = Qt::LeftToRight;
-        option->displayAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
-    }
-};
-
-} // namespace
-
-void ShowColumnLeftToRight(QTableView *grid, const QString &field)
-{
-    for (int c : columnsOf(grid, field))
-        if (!dynamic_cast<LeftToRightDelegate *>(grid->itemDelegateForColumn(c)))
-            grid->setItemDelegateForColumn(c, new LeftToRightDelegate(grid));
-}
-
 // ---------------------------------------------------------------------------
 // Combo boxes, balloons, messages
 
