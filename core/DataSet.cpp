@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "report/ReportEngine.h"
 
+#include <QLocale>
 #include <QSqlField>
 #include <QSqlQuery>
 
@@ -185,6 +186,15 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::EditRole)
         return v;
+    if (role == Qt::AccessibleTextRole) {
+        if (m_cellText)
+            return m_cellText(index);
+        const QVariant shown = data(index, Qt::DisplayRole);
+        // a plain grid paints a fraction in the locale's short form, never "1e-04"
+        if (shown.typeId() == QMetaType::Double || shown.typeId() == QMetaType::Float)
+            return QLocale().toString(shown.toDouble(), 'g', 6);
+        return shown.toString();
+    }
     if (role == Qt::TextAlignmentRole && isMoneyField(index.column()))
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     return {};

@@ -37,6 +37,12 @@ public:
     FigureKind fieldKind(int column) const;
     /// Column titles for views; fields without one show their name.
     void setTitle(const QString &field, const QString &title);
+    /// The text a grid paints for a cell, given by the grid's painter; the
+    /// data set answers it as the cell's accessible text, so that what is
+    /// read out is what is shown. Without one, the display text as a plain
+    /// grid paints it.
+    using CellText = std::function<QString(const QModelIndex &)>;
+    void setCellText(CellText text) { m_cellText = std::move(text); }
 
     /// Runs the statement and loads every row. Throws DbError.
     void open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
@@ -122,4 +128,5 @@ private:
     QSet<QString> m_money;
     QHash<QString, FigureKind> m_kinds;
     QHash<QString, QString> m_titles;
+    CellText m_cellText;
 };

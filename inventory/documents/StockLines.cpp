@@ -769,7 +769,12 @@ void openNegativeStock(DataSet &into, const QSqlDatabase &db, int warehouse, qin
 QVariantMap printHandOver(const PrintInput &in)
 {
     QVariantMap m;
-    m.insert(QStringLiteral("a"), QStringLiteral("انبار ") + in.warehouseName);
+    // "انبار مرکزي" heads as it is; "مرکزي" as "انبار مرکزي"
+    static const QString Warehouse = QStringLiteral("انبار");
+    const QString name = in.warehouseName.trimmed();
+    const bool named = NormalizeKafYeh(name).startsWith(NormalizeKafYeh(Warehouse)) &&
+        (name.size() == Warehouse.size() || name.at(Warehouse.size()).isSpace());
+    m.insert(QStringLiteral("a"), named ? name : Warehouse + u' ' + in.warehouseName);
     m.insert(QStringLiteral("b"), in.typeCaption);
     m.insert(QStringLiteral("c"), in.number);
     m.insert(QStringLiteral("d"), in.counterpartyShown ? QStringLiteral("تفصيل: ") + in.counterparty : QString());

@@ -406,7 +406,7 @@ qreal widestLine(const QTextLayout &layout)
 /// one line.
 bool shrinks(const Cell &cell, qreal room)
 {
-    return cell.leftToRight && !cell.wrap && room > 0 && !cell.text.isEmpty();
+    return (cell.leftToRight || cell.figure) && !cell.wrap && room > 0 && !cell.text.isEmpty();
 }
 
 /// A font that fits `text` into `room`, from `font` whose lines are `width`
@@ -531,9 +531,11 @@ void drawRightToLeft(QPainter &painter, const QPointF &origin, QTextLayout &layo
         painter.restore();
     }
 
-    // a mark at the end of each figure, "1", "12", "2,000,000", "۱۴۰۵/۰۱/۰۱"
-    static const QRegularExpression figureRe(QStringLiteral("\\d+(?:[,.\\x{066B}\\x{066C}/]\\d+)*"));
-    for (auto m = figureRe.globalMatch(text); m.hasNext();) {
+    // a mark at both ends of each piece set left to right: a figure, "1",
+    // "12", "2,000,000", "۱۴۰۵/۰۱/۰۱", or Latin words, "(Capital)"
+    static const QRegularExpression pieceRe(QStringLiteral(
+        "\\d+(?:[,.\\x{066B}\\x{066C}/]\\d+)*|[A-Za-z][A-Za-z\\d]*(?:[ .\\-'&_]+[A-Za-z][A-Za-z\\d]*)*"));
+    for (auto m = pieceRe.globalMatch(text); m.hasNext();) {
         const QRegularExpressionMatch f = m.next();
         const QList<QGlyphRun> runs = layout.glyphRuns(int(f.capturedStart()), int(f.capturedLength()));
         if (runs.isEmpty() || runs.first().positions().isEmpty())
@@ -541,10 +543,25 @@ void drawRightToLeft(QPainter &painter, const QPointF &origin, QTextLayout &layo
         QRectF box;
         for (const QGlyphRun &run : runs)
             box |= run.boundingRect();
-        // a figure is set left to right: what follows it stands at its left
-        drawMark(painter, origin, runs.first().rawFont(), 0x200F, box.left() - 0.01,
-                 runs.first().positions().first().y());
+        // what follows the piece stands at its left, what comes before it at its right
+        const qreal baseline = runs.first().positions().first().y();
+        drawMark(painter, origin, runs.first().rawFont(), 0x200F, box.left() - 0.01, baseline);
+        drawMark(painter, origin, runs.first().rawFont(), 0x200F, box.right() + 0.01, baseline);
     }
+}
+
+/// The text a cell shows on one line: a text wider than its cell is cut
+/// inside it, its end replaced by "…", so that nothing of it lies under the
+/// cells beside it (a PDF keeps what a clip hides, and its text would run
+/// into the next cell's figure). Figures are never cut: they are set smaller.
+QString cutToRoom(const Cell &cell, const QFont &font, qreal room, const QPaintDevice *device)
+{
+    if (cell.wrap || cell.leftToRight || cell.figure || room <= 0)
+        return cell.text;
+    const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
+    if (metrics.horizontalAdvance(cell.text) <= room)
+        return cell.text;
+    return metrics.elidedText(cell.text, Qt::ElideRight, room);
 }
 
 } // namespace
@@ -610,7 +627,9 @@ void Document::paintPage(QPainter &painter, int index) const
                 }
             } else if (!cell.text.isEmpty()) {
                 const qreal room = r.width() - 2 * kPadX * sx;
-                QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), dev);
+                const QFont font = reportFont(cell.family, cell.size, cell.bold);
+                const QString text = cutToRoom(cell, font, room, dev);
+                QTextLayout layout(text, font, dev);
                 const qreal h = layoutCell(layout, cell, room, dev);
                 painter.save();
                 painter.setClipRect(r);
@@ -625,7 +644,7 @@ void Document::paintPage(QPainter &painter, int index) const
                     for (const QGlyphRun &run : layout.glyphRuns())
                         painter.drawGlyphRun(origin, run);
                 } else {
-                    drawRightToLeft(painter, origin, layout, cell.text);
+                    drawRightToLeft(painter, origin, layout, text);
                 }
                 painter.restore();
             }

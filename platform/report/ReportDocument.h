@@ -27,6 +27,7 @@ struct Cell {
     bool bold = false;
     Align align = Align::Right; // never Auto here
     bool leftToRight = false;   // numbers
+    bool figure = false;        // one figure: never broken or cut, set smaller to fit
     bool wrap = false;
     quint8 borders = NoBorder;
     QColor fill;

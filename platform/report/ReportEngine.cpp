@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace Report {
@@ -180,6 +181,16 @@ bool hasLetters(const QString &s)
         if (c.isLetter())
             return true;
     return false;
+}
+
+/// A text that is one figure: digits with their grouping and decimal marks,
+/// a sign, or brackets round it ("-1,250", "(800,000)", "0.0001").
+bool isFigure(const QString &text)
+{
+    static const QRegularExpression figureRe(
+        QStringLiteral("^\\s*[-+]?\\(?-?[\\d\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]+"
+                       "(?:[,.\\x{066B}\\x{066C}][\\d\\x{06F0}-\\x{06F9}\\x{0660}-\\x{0669}]+)*\\)?\\s*$"));
+    return figureRe.match(text).hasMatch();
 }
 
 /// An item whose text is only numbers is set left to right.
@@ -381,7 +392,16 @@ PlacedBand Layouter::build(const Band &band, const Ctx &ctx, double top)
     pb.top = top;
     double height = band.height;
     pb.cells.reserve(band.items.size());
+    QVector<double> tops; // the items' y, cell by cell
     for (const Item &item : band.items) {
+        if (item.conditional) {
+            Item test;
+            test.text = item.when;
+            test.line = item.line;
+            if (itemText(test, ctx, true).trimmed().isEmpty())
+                continue; // a column that has nothing to show this time is not drawn at all
+        }
+        tops.append(item.y);
         Cell c;
         c.kind = item.kind;
         c.family = item.family;
@@ -394,10 +414,21 @@ PlacedBand Layouter::build(const Band &band, const Ctx &ctx, double top)
                         item.kind == Item::Kind::Rule ? item.thickness : item.height);
         if (item.kind == Item::Kind::Text) {
             const bool numeric = numericOnly(item);
-            c.leftToRight = numeric;
-            c.align = item.align != Align::Auto ? item.align : numeric ? Align::Left : Align::Right;
-            c.wrap = item.wrap;
             c.text = itemText(item, ctx, !numeric);
+            // A figure (a number, or a text that is one figure, such as an
+            // amount handed over as "(800,000)") stands whole on one line,
+            // aligned on its units: every figure of a column ends at the
+            // cell's right edge. Only a centred one (a row number) stays
+            // centred.
+            const bool figure = numeric || isFigure(c.text);
+            // a figure handed over as text keeps the right-to-left drawing
+            // that reads its brackets back as typed
+            c.leftToRight = numeric;
+            c.figure = figure;
+            c.align = item.align != Align::Auto ? item.align : Align::Right;
+            if (figure && c.align == Align::Left)
+                c.align = Align::Right;
+            c.wrap = item.wrap && !figure;
             if (band.grow && c.wrap && item.height < 0 && !c.text.isEmpty())
                 height = qMax(height, item.y + measureTextHeight(c, c.rect.width()));
         } else if (item.kind == Item::Kind::Image) {
@@ -414,7 +445,7 @@ PlacedBand Layouter::build(const Band &band, const Ctx &ctx, double top)
     for (int i = 0; i < pb.cells.size(); ++i) {
         Cell &c = pb.cells[i];
         if (c.rect.height() < 0)
-            c.rect.setHeight(qMax(0.0, height - band.items.at(i).y));
+            c.rect.setHeight(qMax(0.0, height - tops.at(i)));
     }
     pb.height = height;
     return pb;

@@ -429,8 +429,12 @@ Item Parser::readItem(const Style &bandStyle, bool grow)
     const auto n = m_reader.name();
     if (n == QLatin1String("text")) {
         checkAttributes({"x", "y", "width", "height", "field", "font", "size", "bold", "align", "border", "fill",
-                         "wrap", "format"});
+                         "wrap", "format", "when"});
         item.kind = Item::Kind::Text;
+        if (has("when")) {
+            item.conditional = true;
+            item.when = parseText(attr("when"), m_name, item.line);
+        }
     } else if (n == QLatin1String("line")) {
         checkAttributes({"x", "y", "width", "thickness"});
         item.kind = Item::Kind::Rule;

@@ -61,7 +61,9 @@ struct Item {
     double x = -1, y = 0, width = -1, height = -1;
     // resolved by the loader: left edge (mm from the left margin) and width
     double left = 0, resolvedWidth = 0;
-    TextTemplate text;  // text items
+    TextTemplate text; // text items
+    TextTemplate when; // text items: printed only where this text is not blank (when given)
+    bool conditional = false;
     Placeholder source; // image items: where the picture comes from
     QString family;
     double size = 9;

@@ -113,6 +113,61 @@ TEST_F(GridTest, ColumnsByFieldNameAndStripedPainting)
     EXPECT_EQ(QColor(image.pixel(x, grid.rowViewportPosition(1) + 3)), QColor(Qt::white));     // record 2
 }
 
+// A fifteen-digit amount in a column narrower than it: the column is widened
+// to it, again after the rows are read anew; a column the window keeps
+// narrow shows a mark where the leading digits would be cut. What is read
+// out of a cell is what is painted in it.
+TEST_F(GridTest, AnAmountColumnFitsItsLargestAmountAndReadsAsPainted)
+{
+    Db::exec(db,
+             QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, moein, tafsily, name, bedehkar, bestankar, "
+                            "checked) VALUES ('1403', 1, 3, '1101', '00012', 'x', ?, ?, true)"),
+             {qlonglong(1234567890123450000), qlonglong(-123456789020000)});
+    DataSet ds;
+    ds.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    const QString sql =
+        QStringLiteral("SELECT bedehkar, bestankar, CAST(0.0001 AS DOUBLE PRECISION) AS q, 2000000 AS n "
+                       "FROM mas_doc WHERE radif = 3");
+    ds.open(db, sql);
+    QTableView grid;
+    grid.setLayoutDirection(Qt::RightToLeft);
+    grid.resize(900, 200);
+    grid.setModel(&ds);
+    AmountColumnsDelegate *painter = DrawAmountColumns(&grid, QStringLiteral("bedehkar,bestankar,n,"));
+    const QFontMetrics metrics(grid.font());
+    const QString largest = QStringLiteral("123,456,789,012,345");
+    for (int round = 0; round < 2; ++round) {
+        grid.setColumnWidth(0, 40);
+        if (round == 1)
+            ds.open(db, sql); // the rows read again
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid.columnWidth(0), metrics.horizontalAdvance(largest) + 6) << round;
+    }
+
+    const struct {
+        int column;
+        const char *painted;
+    } cells[] = {{0, "123,456,789,012,345"}, {1, "(12,345,678,902)"}, {2, "0.0001"}, {3, "2,000,000"}};
+    for (const auto &cell : cells) {
+        const QModelIndex index = ds.index(0, cell.column);
+        EXPECT_EQ(painter->cellText(index), QString::fromUtf8(cell.painted));
+        EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), QString::fromUtf8(cell.painted));
+    }
+
+    // kept narrow: the units stay, the rest gives way to a mark, never a shorter amount
+    const AmountLayout amount = AmountGroups(largest);
+    const QString whole = ShownAmountText(amount, metrics, 1000);
+    EXPECT_EQ(whole, largest);
+    const int room = metrics.horizontalAdvance(largest) / 2;
+    const QString shown = ShownAmountText(amount, metrics, room);
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(largest.endsWith(shown.mid(1))) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), room);
+    const QString negative = ShownAmountText(AmountGroups(QStringLiteral("-12,345,678,902")), metrics, room / 2);
+    EXPECT_TRUE(negative.startsWith(QStringLiteral("(") + QChar(0x2026)) && negative.endsWith(u')'))
+        << negative.toStdString();
+}
+
 TEST_F(GridTest, FillsComboBoxes)
 {
     DataSet ds;

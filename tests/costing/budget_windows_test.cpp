@@ -8,6 +8,7 @@
 #include "rights/AccessRights.h"
 #include "windows/FormRegistry.h"
 #include "windows/budgets/BudgetForms.h"
+#include "windows/budgets/BudgetGrid.h"
 #include "windows/budgets/Unit_bodjeh.h"
 #include "windows/budgets/Unit_bodjeh_frosh.h"
 #include "windows/budgets/Unit_bodjeh_mavad.h"
@@ -193,3 +194,22 @@ TEST_F(BudgetWindowsTest, ConsumptionOfAMonthIsEditedAndARangesSumIsNot)
 }
 
 } // namespace
+
+// A product of fractions shows as the figure it stands for, never with the
+// noise of its last binary digits nor with an exponent.
+TEST(BudgetGridText, FiguresShowWithoutBinaryNoise)
+{
+    const struct {
+        QVariant value;
+        const char *shown;
+    } cases[] = {{1.234568 * 10, "12.34568"},
+                 {0.1 + 0.2, "0.3"},
+                 {0.0001, "0.0001"},
+                 {-2.5, "-2.5"},
+                 {123456789012345.0, "123456789012345"},
+                 {0.0, "0"},
+                 {qlonglong(12), "12"},
+                 {QStringLiteral("abc"), "abc"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(BudgetGrid::FigureText(c.value), QString::fromUtf8(c.shown)) << c.shown;
+}

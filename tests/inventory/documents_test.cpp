@@ -561,6 +561,13 @@ TEST_F(DocumentsTest, GridValuesAndPrintHandOver)
     p.sum = QStringLiteral("7,500");
     EXPECT_EQ(printHandOver(p).value(QStringLiteral("b21")).toString(), QStringLiteral("   ريال   "));
     EXPECT_EQ(printTemplate(type(11)), QStringLiteral("inout.rav"));
+
+    // the head names the warehouse once, whether or not its name says "انبار"
+    for (const auto &[name, head] : {std::pair{"مرکزي", "انبار مرکزي"}, std::pair{"انبار مرکزي", "انبار مرکزي"},
+                                     std::pair{"انبارک", "انبار انبارک"}, std::pair{"انبار", "انبار"}}) {
+        p.warehouseName = QString::fromUtf8(name);
+        EXPECT_EQ(printHandOver(p).value(QStringLiteral("a")).toString(), QString::fromUtf8(head)) << name;
+    }
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST(ReportEngine, TextAndHtmlFollowTheLayoutRightToLeft)
     const QStringList first = rows.filter(QStringLiteral("فروش نقدی"));
     ASSERT_EQ(first.size(), 1);
     EXPECT_LT(first[0].indexOf(QStringLiteral(">1101<")), first[0].indexOf(QStringLiteral("فروش نقدی")));
-    EXPECT_TRUE(first[0].contains(QStringLiteral("dir=\"ltr\" style=\"width: 40.00mm; text-align: left;")));
+    EXPECT_TRUE(first[0].contains(QStringLiteral("dir=\"ltr\" style=\"width: 40.00mm; text-align: right;")));
     EXPECT_EQ(rows.filter(QStringLiteral(">1,234,567,891.2<")).size(), 1);
     EXPECT_TRUE(html.contains(QStringLiteral("شرکت نمونه - {آزمایشی}")));
 }

@@ -4,6 +4,7 @@
 
 #include "report/ReportDocument.h"
 #include "windows/report/RunReport.h"
+#include "SourcePath.h"
 #include "report_support.h"
 
 #include <QFile>
@@ -269,4 +270,107 @@ TEST(ReportRendering, FiguresBesideWordsExtractInTheirTypedOrder)
                               "1 نقل از صفحه", "مانده [12] «ب»"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String(")("))) << text.toStdString();
+}
+
+namespace {
+
+/// The text of a PDF as pdftotext lays it out, the direction marks dropped.
+QString pdfText(const ReportDocument &doc, const QTemporaryDir &dir, const QString &name, bool layout)
+{
+    const QString pdf = dir.filePath(name);
+    doc.writePdf(pdf);
+    QStringList args{pdf, QStringLiteral("-")};
+    if (layout)
+        args.prepend(QStringLiteral("-layout"));
+    QString text = QString::fromUtf8(run(tool("pdftotext"), args));
+    text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    return text;
+}
+
+} // namespace
+
+// The shipped invoice and stock document prints, with amounts of twelve to
+// fifteen digits in rows that grow for long descriptions: every figure comes
+// back whole on one line, and a column of figures ends at one edge.
+TEST(ReportRendering, LongFiguresOfTheShippedPrintsStayWholeOnTheirUnits)
+{
+    QTemporaryDir dir;
+    const QString longName =
+        QStringLiteral("کالاي بسيار طولاني با نام لاتين Stainless Steel Pipe و شرح دو سطري براي آزمايش چاپ");
+    const auto lines = table({"radif", "sharh", "unit", "tedad", "fi", "takfif", "Tax", "TotalPrice"},
+                             {{1, longName, QStringLiteral("عدد"), 1234.5678, qlonglong(1234567890120000), qlonglong(0),
+                               qlonglong(99999999999999), qlonglong(1234567890120000)},
+                              {2, QStringLiteral("پيچ"), QStringLiteral("عدد"), 2.0, qlonglong(10000), qlonglong(0),
+                               qlonglong(0), qlonglong(20000)},
+                              {3, longName, QStringLiteral("عدد"), 1.0, qlonglong(1234567890120000), qlonglong(0),
+                               qlonglong(0), qlonglong(1234567890120000)}});
+    const auto head = table({"Rno", "R_date", "sharhtypeForosh", "name", "lastname"},
+                            {{7, QStringLiteral("1403/02/10"), QStringLiteral("نقدي"), QStringLiteral("آقاي محمد"),
+                              QStringLiteral("رضايي")}});
+    const auto phones = table({"m"}, {{QStringLiteral("021-1234")}});
+    const ReportDocument invoice =
+        ReportEngine::build(ShippedReports().filePath(QStringLiteral("factor1.rav")),
+                            {{"CompanyName", QStringLiteral("شرکت")},
+                             {"SharhSayerHazinehha", QString()},
+                             {"tafsilsayerHazinehha", QString()},
+                             {"PriceSayerHazinehha", QString()},
+                             {"PriceKol", QStringLiteral("123,456,792,457")},
+                             {"PriceKolHoroof", QStringLiteral("يکصد و بيست و سه ميليارد")}},
+                            {{"p_factor", lines.get()}, {"p_listfactor", head.get()}, {"p_entegal", phones.get()}});
+    const QString text = pdfText(invoice, dir, QStringLiteral("factor1.pdf"), true);
+    EXPECT_EQ(text.count(QStringLiteral("123,456,789,012")), 4) << text.toStdString(); // two lines, price and total
+    EXPECT_TRUE(text.contains(QStringLiteral("9,999,999,999.9999"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,234.5678"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("246,913,578,026"))) << text.toStdString(); // the column's sum
+    // units under units: the amount cells of a column all end at its right edge
+    for (const Report::PlacedBand &band : invoice.pages.at(0).bands)
+        for (const Report::Cell &cell : band.cells)
+            if (cell.leftToRight && cell.text.contains(u',')) {
+                EXPECT_EQ(cell.align, Report::Align::Right) << cell.text.toStdString();
+            }
+
+    const auto stock = table({"radif", "code", "sharh_kala", "vahed", "tedad", "fi", "mablagh_kol", "note"},
+                             {{1, QStringLiteral("1001"), longName, QStringLiteral("عدد"), 1.0,
+                               qlonglong(999999999999999), qlonglong(999999999999999), QString()}});
+    const auto noCaption =
+        table({"a", "b", "c", "d", "e", "f", "g", "h", "m", "n", "o", "z", "l", "b21"},
+              {{QStringLiteral("انبار مرکزي"), QStringLiteral("رسيد"), 5, QString(), QStringLiteral("1403/02/10"),
+                QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                QStringLiteral("99,999,999,999.9999"), QStringLiteral(" ريال ")}});
+    const ReportDocument doc = ReportEngine::build(ShippedReports().filePath(QStringLiteral("inout.rav")),
+                                                   {{"CompanyName", QStringLiteral("شرکت")}},
+                                                   {{"p_t_inout", stock.get()}, {"p_entegal", noCaption.get()}});
+    const QString stockText = pdfText(doc, dir, QStringLiteral("inout.pdf"), true);
+    EXPECT_EQ(stockText.count(QStringLiteral("99,999,999,999.9999")), 3) << stockText.toStdString();
+    // no caption for the line notes: no note column, titled or not
+    for (const Report::PlacedBand &band : doc.pages.at(0).bands)
+        for (const Report::Cell &cell : band.cells)
+            EXPECT_FALSE(cell.borders == Report::AllBorders && cell.text.isEmpty()) << cell.rect.x();
+}
+
+// A name wider than its cell is cut inside it and never runs under the
+// figure beside it; words and figures come out of the PDF as typed.
+TEST(ReportRendering, NamesAreCutInTheirCellsAndMixedTextsExtractAsTyped)
+{
+    const char *xml = R"(<report title="تراز">
+  <page size="A5" margins="10"/>
+  <data dataset="lines">
+    <row height="8" border="all">
+      <text width="30">{name}</text><text width="35" field="mandeh" format="money"/><text>{sharh}</text>
+    </row>
+  </data>
+</report>)";
+    QTemporaryDir dir;
+    const auto lines =
+        table({"name", "mandeh", "sharh"},
+              {{QStringLiteral("حساب جاري شرکت بازرگاني آقاي محمد رضايي و شرکا"), qlonglong(-1234567890120000),
+                QStringLiteral("سرمايه (Capital) ثبت شده")},
+               {QStringLiteral("صندوق"), qlonglong(1000000), QStringLiteral("جمع کل: 123,456,792,457")}});
+    const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("t.rav"), QString::fromUtf8(xml)),
+                                                   {}, {{"lines", lines.get()}});
+    const QString text = pdfText(doc, dir, QStringLiteral("t.pdf"), false);
+    for (const char *typed : {"-123,456,789,012", "سرمايه (Capital) ثبت شده", "123,456,792,457", "100"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString(); // the cut name shows its mark
+    EXPECT_FALSE(text.contains(QStringLiteral("رضايي"))) << text.toStdString();
 }

@@ -14,6 +14,7 @@
 #include "windows/menu/MenuCommands.h"
 #include "windows/statements/Unit_riz_sorat_mali.h"
 #include "windows/statements/Unit_sorat_mali.h"
+#include "statements/StatementTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,6 +211,11 @@ TEST_F(StatementWindowsTest, FormulaWindowIsNewAtEachUseAndSavesAndDeletesRows)
     form->ComboBox1->setCurrentIndex(1);
     ASSERT_TRUE(runAction([&] { form->loadRows(); }));
     EXPECT_EQ(form->DBGrid1->model()->rowCount(), 5);
+    // the formula column is titled
+    const int formula = form->DBGrid1->dataSet()->fieldIndex(QStringLiteral("formol"));
+    ASSERT_GE(formula, 0);
+    EXPECT_FALSE(form->DBGrid1->isColumnHidden(formula));
+    EXPECT_EQ(form->DBGrid1->model()->headerData(formula, Qt::Horizontal).toString(), StatementTexts::Formula);
 
     form->Edit1->setText(QStringLiteral("2"));
     form->rowNumberLeft();

@@ -168,13 +168,101 @@ AmountLayout AmountGroups(const QString &displayText)
     return layout;
 }
 
+QString AmountText(const AmountLayout &amount)
+{
+    QString text;
+    for (qsizetype i = amount.groups.size() - 1; i >= 0; --i) {
+        const QString &group = amount.groups.at(i).text;
+        text += group.endsWith(u',') ? u',' + group.chopped(1) : group;
+    }
+    return amount.negative ? u'(' + text + u')' : text;
+}
+
+namespace {
+
+constexpr int AmountPadRight = 6; // px between an amount's units and the cell's right edge
+constexpr int AmountPadLeft = 4;  // px kept free at the cell's left edge
+const QString Elision(QChar(0x2026));
+
+struct AmountPiece {
+    QString text;
+    QColor color;
+};
+
+/// The pieces of an amount as painted left to right in `room` pixels. An
+/// amount wider than its cell loses its leading groups behind a visible
+/// mark: cut at the cell's edge it would read as another amount.
+QList<AmountPiece> amountPieces(const AmountLayout &amount, const QFontMetrics &metrics, int room, bool *elided)
+{
+    QList<AmountPiece> groups; // the highest group first
+    for (qsizetype i = amount.groups.size() - 1; i >= 0; --i) {
+        const AmountGroup &group = amount.groups.at(i);
+        QString shown = group.text;
+        if (shown.endsWith(u','))
+            shown = u',' + shown.chopped(1);
+        groups.append({shown, group.color});
+    }
+    const auto assemble = [&](bool cut) {
+        QList<AmountPiece> pieces;
+        if (amount.negative)
+            pieces.append({QStringLiteral("("), Qt::black});
+        if (cut)
+            pieces.append({Elision, Qt::black});
+        pieces += groups;
+        if (amount.negative)
+            pieces.append({QStringLiteral(")"), Qt::black});
+        return pieces;
+    };
+    const auto widthOf = [&](const QList<AmountPiece> &pieces) {
+        int total = 0;
+        for (const AmountPiece &p : pieces)
+            total += metrics.horizontalAdvance(p.text);
+        return total;
+    };
+    QList<AmountPiece> pieces = assemble(false);
+    *elided = false;
+    while (widthOf(pieces) > room && groups.size() > 1) {
+        groups.removeFirst();
+        if (groups.first().text.startsWith(u','))
+            groups.first().text.remove(0, 1);
+        pieces = assemble(true);
+        *elided = true;
+    }
+    return pieces;
+}
+
+/// The index of `model` (a proxy over proxies, or the data set itself) that
+/// shows the cell `source` of its base model.
+QModelIndex mapFromBase(const QAbstractItemModel *model, const QModelIndex &source)
+{
+    if (model == source.model())
+        return source;
+    if (auto *proxy = qobject_cast<const QAbstractProxyModel *>(model))
+        return proxy->mapFromSource(mapFromBase(proxy->sourceModel(), source));
+    return {};
+}
+
+} // namespace
+
+QString ShownAmountText(const AmountLayout &amount, const QFontMetrics &metrics, int room)
+{
+    bool elided = false;
+    QString text;
+    for (const AmountPiece &p : amountPieces(amount, metrics, room, &elided))
+        text += p.text;
+    return text;
+}
+
 AmountColumnsDelegate::AmountColumnsDelegate(const QString &fieldList, bool except, QObject *parent)
     : QStyledItemDelegate(parent),
-      m_except(except)
+      m_except(except),
+      m_grid(qobject_cast<QTableView *>(parent))
 {
     for (const QString &name : fieldList.split(u','))
         if (!name.trimmed().isEmpty())
             m_fields.append(name.trimmed());
+    if (m_grid)
+        watch(m_grid->model());
 }
 
 bool AmountColumnsDelegate::isAmountField(const QString &field) const
@@ -182,11 +270,101 @@ bool AmountColumnsDelegate::isAmountField(const QString &field) const
     return m_fields.contains(field, Qt::CaseInsensitive) != m_except;
 }
 
+QString AmountColumnsDelegate::cellText(const QModelIndex &index) const
+{
+    const QAbstractItemModel *model = index.model();
+    if (!model)
+        return {};
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (isAmountField(GridColumnField(model, index.column()))) {
+        const AmountLayout amount = AmountGroups(value.toString());
+        if (amount.valid)
+            return AmountText(amount);
+    }
+    if (!value.isValid() || value.isNull())
+        return {};
+    return displayText(value, m_grid ? m_grid->locale() : QLocale());
+}
+
+void AmountColumnsDelegate::watch(const QAbstractItemModel *model) const
+{
+    if (!model || model == m_watched)
+        return;
+    m_watched = model;
+    auto *self = const_cast<AmountColumnsDelegate *>(this);
+    const auto refit = [self] { self->scheduleFit(); };
+    connect(model, &QAbstractItemModel::modelReset, self, refit);
+    connect(model, &QAbstractItemModel::rowsInserted, self, refit);
+    connect(model, &QAbstractItemModel::dataChanged, self, refit);
+    connect(model, &QAbstractItemModel::layoutChanged, self, refit);
+    refit();
+    // the cells' accessible texts are the painted ones
+    if (auto *dataset = qobject_cast<DataSet *>(const_cast<QAbstractItemModel *>(baseModel(model)))) {
+        const QPointer<const AmountColumnsDelegate> painter(this);
+        const QPointer<const QAbstractItemModel> shown(model);
+        dataset->setCellText([painter, shown](const QModelIndex &source) -> QString {
+            if (!painter || !shown || painter->m_watched != shown)
+                return source.data(Qt::DisplayRole).toString();
+            return painter->cellText(mapFromBase(shown, source));
+        });
+    }
+}
+
+void AmountColumnsDelegate::scheduleFit() const
+{
+    if (m_fitPending || !m_grid)
+        return;
+    m_fitPending = true;
+    auto *self = const_cast<AmountColumnsDelegate *>(this);
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->m_fitPending = false;
+            self->fitAmountColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+void AmountColumnsDelegate::fitAmountColumns() const
+{
+    QAbstractItemModel *model = m_grid ? m_grid->model() : nullptr;
+    if (!model || m_grid->itemDelegate() != this)
+        return;
+    const QFontMetrics metrics(m_grid->font());
+    const int rows = qMin(model->rowCount(), AutoSizeRowLimit);
+    const QHeaderView *header = m_grid->horizontalHeader();
+    for (int c : VisibleGridColumns(m_grid)) {
+        if (!isAmountField(GridColumnField(model, c)))
+            continue;
+        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
+        if (mode != QHeaderView::Interactive && mode != QHeaderView::Fixed)
+            continue;
+        int widest = 0;
+        for (int r = 0; r < rows; ++r)
+            widest = qMax(widest, metrics.horizontalAdvance(cellText(model->index(r, c))));
+        const int needed = widest + AmountPadRight + AmountPadLeft + 2;
+        if (widest > 0 && m_grid->columnWidth(c) < needed)
+            m_grid->setColumnWidth(c, needed);
+    }
+}
+
+QSize AmountColumnsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QAbstractItemModel *model = index.model();
+    if (model && isAmountField(GridColumnField(model, index.column())))
+        size.setWidth(
+            qMax(size.width(),
+                 QFontMetrics(option.font).horizontalAdvance(cellText(index)) + AmountPadRight + AmountPadLeft + 2));
+    return size;
+}
+
 void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QAbstractItemModel *model = index.model();
     if (!model || model->rowCount(index.parent()) == 0)
         return;
+    watch(model);
     const bool selected = option.state & QStyle::State_Selected;
     const int record = index.row() + 1;
     const QColor background = selected ? option.palette.color(QPalette::Highlight)
@@ -212,29 +390,18 @@ void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->setLayoutDirection(Qt::LeftToRight);
     const QFontMetrics metrics(option.font);
     const QRect cell = option.rect.adjusted(0, 1, 0, 0);
-    struct Piece {
-        QString text;
-        QColor color;
-    };
-    QList<Piece> pieces; // left to right
-    if (amount.negative)
-        pieces.append({QStringLiteral("("), Qt::black});
-    for (qsizetype i = amount.groups.size() - 1; i >= 0; --i) {
-        const AmountGroup &group = amount.groups.at(i);
-        QString shown = group.text;
-        if (shown.endsWith(u','))
-            shown = u',' + shown.chopped(1);
-        pieces.append({shown, group.color});
-    }
-    if (amount.negative)
-        pieces.append({QStringLiteral(")"), Qt::black});
+    bool elided = false;
+    const QList<AmountPiece> pieces =
+        amountPieces(amount, metrics, cell.width() - AmountPadRight - AmountPadLeft, &elided);
     int total = 0;
-    for (const Piece &p : pieces)
+    for (const AmountPiece &p : pieces)
         total += metrics.horizontalAdvance(p.text);
-    qreal x = cell.right() - 6 - total;
+    if (elided)
+        scheduleFit(); // the column is widened if the window lets it
+    qreal x = cell.right() - AmountPadRight - total;
     const qreal baseline = cell.top() + (cell.height() + metrics.ascent() - metrics.descent()) / 2.0;
     painter->setClipRect(option.rect);
-    for (const Piece &p : pieces) {
+    for (const AmountPiece &p : pieces) {
         painter->setPen(selected && p.color == QColor(Qt::black) ? option.palette.color(QPalette::HighlightedText)
                                                                  : p.color);
         painter->drawText(QPointF(x, baseline), p.text);

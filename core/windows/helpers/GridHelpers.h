@@ -8,6 +8,7 @@
 // a proxy that keeps the columns); a column's field is the model's field name.
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QList>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -47,22 +48,47 @@ struct AmountLayout {
 /// A fraction stays with the units group. Empty text (a cell with nothing
 /// stored) is no amount: it is drawn empty, not as 0.
 AmountLayout AmountGroups(const QString &displayText);
+/// The text the painter draws for an amount: its groups, in parentheses
+/// when negative ("(12,345,678,902)").
+QString AmountText(const AmountLayout &amount);
+/// The amount's text as the painter shows it in `room` pixels: whole when it
+/// fits, else "…" in place of as many leading groups as it cannot hold.
+QString ShownAmountText(const AmountLayout &amount, const QFontMetrics &metrics, int room);
 
 /// Paints the rows of a grid striped (odd records light blue, even white)
 /// and the amount fields digit group by digit group in their colours, right
 /// aligned, negatives in parentheses. The field list is "name," repeated;
 /// names compare without regard to case (the databases differ in how they
 /// fold unquoted names).
+///
+/// A column of amounts fits its largest amount: the grid's amount columns
+/// are widened whenever their rows change, and a cell still too narrow
+/// (a column the window stretches or fixes) shows "…" in place of the
+/// leading digits it cannot hold, never a shorter amount. The text painted
+/// is the cell's accessible text.
 class AmountColumnsDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    /// `parent` is the grid the painter is installed on.
     AmountColumnsDelegate(const QString &fieldList, bool except, QObject *parent = nullptr);
     bool isAmountField(const QString &field) const;
+    /// The text painted in the cell.
+    QString cellText(const QModelIndex &index) const;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    /// Widens every visible amount column that is narrower than its widest
+    /// amount (the first AutoSizeRowLimit rows are measured).
+    void fitAmountColumns() const;
 
 private:
+    void watch(const QAbstractItemModel *model) const;
+    void scheduleFit() const;
+
     QStringList m_fields;
     bool m_except;
+    QTableView *m_grid; // the parent grid, or none
+    mutable const QAbstractItemModel *m_watched = nullptr;
+    mutable bool m_fitPending = false;
 };
 
 /// Installs the painter on the grid: the listed fields are amounts.

@@ -9,8 +9,28 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <algorithm>
+#include <cmath>
 
 namespace BudgetGrid {
+
+QString FigureText(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
+        return value.toString();
+    const double d = value.toDouble();
+    if (d == 0 || !std::isfinite(d))
+        return d == 0 ? QStringLiteral("0") : value.toString();
+    const int whole = int(std::floor(std::log10(std::fabs(d)))) + 1;
+    QString text = QString::number(d, 'f', std::clamp(15 - whole, 0, 20));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
 
 QTableWidget *Make(QWidget *parent, const QString &name, const QList<Column> &columns)
 {
@@ -40,7 +60,7 @@ void Fill(QTableWidget *grid, const DataSet &rows, const QList<Column> &columns,
             const QVariant v = rows.value(r, columns.at(c).field);
             QString text;
             if (!v.isNull() && v.isValid())
-                text = columns.at(c).money ? Money::fromDb(v).toGroupedString() : v.toString();
+                text = columns.at(c).money ? Money::fromDb(v).toGroupedString() : FigureText(v);
             auto *item = new QTableWidgetItem(text);
             if (readOnly || !columns.at(c).editable)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);

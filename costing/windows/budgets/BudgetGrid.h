@@ -21,6 +21,12 @@ struct Column {
     bool money = false;
 };
 
+/// The text of a stored figure that is not money: a whole number as it is,
+/// a fraction to the fifteen significant digits a double holds, so that the
+/// noise of a product of fractions is not shown (1.234568 × 10 shows
+/// "12.34568"); never with an exponent.
+QString FigureText(const QVariant &value);
+
 /// A named grid with the columns' titles, right to left.
 QTableWidget *Make(QWidget *parent, const QString &name, const QList<Column> &columns);
 /// Fills the grid with the data set's rows; the cells of columns not
