@@ -316,8 +316,10 @@ QString ExportQueryToExcel(DataSet *dataset, QWidget *owner, const QString &file
         const QStringList fields = dataset->fieldNames();
         QList<int> widths(fields.size(), 0);
         for (int c = 0; c < fields.size(); ++c) {
-            book.writeText(0, c, fields[c], columnTitleStyle());
-            widths[c] = int(fields[c].size());
+            // the title the data set gives the field, as a grid shows it
+            const QString caption = dataset->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            book.writeText(0, c, caption, columnTitleStyle());
+            widths[c] = int(caption.size());
         }
         for (int r = 0; r < dataset->rowCount(); ++r)
             for (int c = 0; c < fields.size(); ++c)
