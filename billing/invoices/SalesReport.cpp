@@ -213,6 +213,9 @@ void run(ReportRows &into, const QSqlDatabase &db, const QString &year, const Re
     Db::Reader rows(db, q.sql, q.binds);
     into.reset(fields);
     into.setMoneyFields(q.moneyColumns);
+    // For the workbook: the quantity with its decimals, the numbers as numbers.
+    into.setFieldKind({QStringLiteral("tedad")}, FigureKind::Quantity);
+    into.setFieldKind({QStringLiteral("rno"), QStringLiteral("tafsil")}, FigureKind::Number);
     for (const auto &t : q.titles)
         into.setTitle(t.first, t.second);
     into.appendReader(rows, places, kinds);

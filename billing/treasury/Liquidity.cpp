@@ -105,6 +105,7 @@ void fill(ReportRows &into, const QVector<Row> &rows)
         fields << c.first;
     into.reset(fields);
     into.setMoneyFields(fields.mid(2));
+    into.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
     for (const auto &c : columns)
         into.setTitle(c.first, c.second);
     auto money = [](const std::optional<Money> &m) { return m ? m->toDb() : QVariant(); };

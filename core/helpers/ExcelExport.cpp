@@ -158,10 +158,18 @@ int WriteWorkbookCell(Xlsx::Workbook &book, int row, int column, const QModelInd
         const Money amount = Money::fromDb(raw);
         return writeFigure(book, row, column, amount.raw(), amount.toGroupedString(), true);
     }
-    case FigureKind::RialsText:
-        if (const auto amount = Figures::tryAmount(raw.toString(), QString(), Figures::Sign::Any, nullptr))
-            return writeFigure(book, row, column, amount->raw(), amount->toGroupedString(), true);
+    case FigureKind::RialsText: {
+        // a balance below zero may be shown in brackets: "(1,250.25)"
+        QString text = raw.toString().trimmed();
+        const bool bracketed = text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'));
+        if (bracketed)
+            text = text.mid(1, text.size() - 2);
+        if (const auto amount = Figures::tryAmount(text, QString(), Figures::Sign::Any, nullptr)) {
+            const Money figure = bracketed ? -*amount : *amount;
+            return writeFigure(book, row, column, figure.raw(), figure.toGroupedString(), true);
+        }
         break;
+    }
     case FigureKind::Quantity: {
         const auto q = isNumber(raw) ? std::optional<Quantity>(Quantity::fromDb(raw))
                                      : Figures::tryQuantity(raw.toString(), QString(), Figures::Sign::Any, nullptr);
@@ -316,8 +324,10 @@ QString ExportQueryToExcel(DataSet *dataset, QWidget *owner, const QString &file
         const QStringList fields = dataset->fieldNames();
         QList<int> widths(fields.size(), 0);
         for (int c = 0; c < fields.size(); ++c) {
-            book.writeText(0, c, fields[c], columnTitleStyle());
-            widths[c] = int(fields[c].size());
+            // the title the data set gives the field, as a grid shows it
+            const QString caption = dataset->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            book.writeText(0, c, caption, columnTitleStyle());
+            widths[c] = int(caption.size());
         }
         for (int r = 0; r < dataset->rowCount(); ++r)
             for (int c = 0; c < fields.size(); ++c)

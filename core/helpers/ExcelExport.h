@@ -44,8 +44,8 @@ int WriteWorkbookCell(Xlsx::Workbook &book, int row, int column, const QModelInd
 /// a workbook.
 QString WorkbookFiscalYear();
 
-/// Every field of the data set: the field names in row 1, one row per record
-/// from row 2. Returns the file written, empty when nothing was written.
+/// Every field of the data set: the fields' titles (as a grid shows them) in
+/// row 1, one row per record from row 2. Returns the file written, empty when nothing was written.
 QString ExportQueryToExcel(DataSet *dataset, QWidget *owner, const QString &filePath = {});
 
 /// A workbook of a report's own layout: `write` fills the sheet (set right

@@ -84,14 +84,22 @@ Money sum_sanad(const QSqlDatabase &db, const QString &year, int sanad, const QS
 
 void voucherExportQuery(DataSet &into, const QSqlDatabase &db, const QString &year, int sanad)
 {
-    const QString sql =
-        QStringLiteral("SELECT sanad_no AS \"%1\", r_date AS \"%2\", radif AS \"%3\", "
-                       "COALESCE(moein, '') || COALESCE(tafsily, '') AS \"%4\", name AS \"%5\", "
-                       "bedehkar AS \"%6\", bestankar AS \"%7\", most_no AS \"%8\" "
-                       "FROM mas_doc WHERE r_year = ? AND sanad_no = ? ORDER BY radif")
-            .arg(XlsVoucherNo, XlsDate, XlsRadif, XlsAccount, XlsDescription, XlsDebit, XlsCredit, XlsDocuments);
-    into.setMoneyFields({XlsDebit, XlsCredit});
-    OpenQuery(into, db, sql, {year, sanad});
+    // Under the titles the voucher window shows; the account is the code of
+    // its subsidiary and detail (leading zeros kept), the numbers are
+    // numbers, the amounts in rials.
+    const QList<std::pair<const char *, QString>> titles{
+        {"sanad_no", XlsVoucherNo}, {"r_date", XlsDate},       {"radif", ColRadif},         {"hesab", XlsAccount},
+        {"name", ColSharh},         {"bedehkar", ColBedehkar}, {"bestankar", ColBestankar}, {"most_no", XlsDocuments}};
+    for (const auto &[field, title] : titles)
+        into.setTitle(QLatin1String(field), title);
+    into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    into.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("radif")}, FigureKind::Number);
+    into.setFieldKind({QStringLiteral("hesab"), QStringLiteral("most_no")}, FigureKind::Text);
+    OpenQuery(into, db,
+              QStringLiteral("SELECT sanad_no, r_date, radif, COALESCE(moein, '') || COALESCE(tafsily, '') AS hesab, "
+                             "name, bedehkar, bestankar, most_no FROM mas_doc WHERE r_year = ? AND sanad_no = ? "
+                             "ORDER BY radif"),
+              {year, sanad});
 }
 
 } // namespace AccountSearch

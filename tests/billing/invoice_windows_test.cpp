@@ -30,6 +30,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include "windows/helpers/GridHelpers.h"
+#include "WorkbookCheck.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -282,7 +283,7 @@ TEST_F(InvoiceWindows, TheGridEditsALineInPlaceAndNotesFollowTheSettings)
 TEST_F(InvoiceWindows, TheCombinedReportFillsItsResultWindow)
 {
     const int n = newInvoice();
-    addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("1000")));
+    addLine(n, serviceLine(QStringLiteral("1.2345"), QStringLiteral("987654321098.25")));
     addLine(n, goodsLine(QStringLiteral("1"), QStringLiteral("500")));
     InvoiceNotes::Columns notes;
     notes[2] = {QStringLiteral("توضیح"), QString()};
@@ -305,6 +306,23 @@ TEST_F(InvoiceWindows, TheCombinedReportFillsItsResultWindow)
     ASSERT_EQ(list->qq().rowCount(), 1);
     EXPECT_EQ(list->qq().value(0, QStringLiteral("sharh")).toString(), QStringLiteral("نصب"));
     EXPECT_EQ(list->qq().headerData(0, Qt::Horizontal).toString(), ColNumber);
+
+    // Its workbook: the quantity of four decimals, the amounts in rials
+    // with their fraction, under the year the user knows.
+    const QString savedTitle = Session().fiscalYearTitle;
+    Session().fiscalYearTitle = QStringLiteral("1405");
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QString path = list->exportToExcel();
+    qputenv("HOME", oldHome);
+    if (const XlsxReadback book = readXlsx(path); book.available) {
+        EXPECT_GE(WorkbookCheck::expectGrid(book, list->DBGrid1), 2);
+        const QStringList values = book.cells.values();
+        EXPECT_TRUE(values.contains(QStringLiteral("1.2345")));
+        EXPECT_TRUE(values.contains(QStringLiteral("987654321098.25")));
+    }
+    Session().fiscalYearTitle = savedTitle;
 }
 
 } // namespace

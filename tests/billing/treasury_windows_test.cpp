@@ -33,6 +33,9 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "WorkbookCheck.h"
+#include "vouchers/VoucherService.h"
+
 namespace {
 
 using namespace TreasuryText;
@@ -279,6 +282,68 @@ TEST_F(TreasuryWindows, TheLiquidityReportAndTheListsPrintAndEachListKindHasItsO
         EXPECT_EQ(
             count(QStringLiteral("SELECT COUNT(*) FROM OperationList WHERE Fcode = ? AND name = 'BitBtn2'"), {code}),
             1);
+}
+
+TEST_F(TreasuryWindows, TheLiquidityWorkbookHoldsEveryFigureAsStoredUnderTheYearTheUserKnows)
+{
+    // Bank 60, under a long name: 987,654,321,098 received and 10^12 paid,
+    // an effective balance of -12,345,678,902. Bank 61: an opening of
+    // 1,250.25 and 98,765,432,109,876.5 in transit. The year's code is not
+    // the year the user knows.
+    Session().fiscalYearTitle = QStringLiteral("1405");
+    const QString name = QString(QStringLiteral("بانک تجارت شعبه مرکزي ")).repeated(3).trimmed();
+    Db::exec(db, QStringLiteral("UPDATE accountent SET name = ? WHERE r_year = ? AND code = 60"), {name, Year});
+    auto voucher = [&](int type, const QString &moein, int detail, Money debit, Money credit) {
+        Vouchers::Head h;
+        h.year = Year;
+        h.date = QStringLiteral("1403/02/01");
+        h.type = type;
+        Vouchers::Line l;
+        l.moein = moein;
+        l.tafsily = QStringLiteral("%1").arg(detail, 5, 10, QLatin1Char('0'));
+        l.debit = debit;
+        l.credit = credit;
+        l.mostNo = QStringLiteral("R%1").arg(detail);
+        l.dueDate = QStringLiteral("1403/02/05");
+        Vouchers::VoucherService(db, User).appendVoucher(h, {l});
+    };
+    voucher(0, QStringLiteral("1102"), 60, Money::fromRials(987654321098), Money());
+    voucher(0, QStringLiteral("1102"), 60, Money(), Money::fromRials(1000000000000));
+    voucher(98, QStringLiteral("1102"), 61, Money::fromRaw(12502500), Money());
+    voucher(0, QStringLiteral("1120"), 61, Money::fromRaw(987654321098765000), Money());
+
+    auto *report = FormRegistry::get<TForm_gozaresh_nagdinegi>(QStringLiteral("Form_gozaresh_nagdinegi"));
+    ASSERT_TRUE(report);
+    activate(report);
+    report->RadioButton2->setChecked(true);
+    report->BitBtn2Click();
+    ASSERT_EQ(report->result().rowCount(), 2);
+
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    messages().clear();
+    report->Button1Click();
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(messages().shown.isEmpty());
+    const QString path = WorkbookCheck::shownPath(messages().last());
+    ASSERT_TRUE(path.endsWith(QStringLiteral(".xlsx"))) << path.toStdString();
+    const XlsxReadback book = readXlsx(path);
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    // every figure, title and the year against the grid: the opening,
+    // received, paid and balance of bank 60, the opening, transit and
+    // balance of 61; the columns where no line counts stay empty
+    EXPECT_EQ(WorkbookCheck::expectGrid(book, report->DBGrid1), 7);
+    EXPECT_EQ(book.text(QStringLiteral("I2")), QStringLiteral(" سال مالي: 1405"));
+    const QList<std::pair<const char *, const char *>> cells{
+        {"A5", "60"},      {"D5", "987654321098"},     {"E5", "1000000000000"},    {"I5", "-12345678902"},
+        {"C6", "1250.25"}, {"F6", "98765432109876.5"}, {"I6", "98765432111126.75"}};
+    for (const auto &[cell, figure] : cells) {
+        EXPECT_TRUE(book.isNumber(QLatin1String(cell))) << cell;
+        EXPECT_EQ(book.text(QLatin1String(cell)), QLatin1String(figure)) << cell;
+    }
+    EXPECT_EQ(book.text(QStringLiteral("B5")), name);
 }
 
 TEST(TreasuryToolbar, ReceiptAndPaymentButtonsFollowTheRightsOfTheirMenuItems)

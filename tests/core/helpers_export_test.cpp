@@ -306,13 +306,14 @@ TEST_F(ExportTest, EmptyGridGivesHeadingsOnly)
 TEST_F(ExportTest, QueryWorkbookAndFailures)
 {
     DataSet ds;
+    ds.setTitle(QStringLiteral("moein"), QStringLiteral("معين"));
     open(ds, QStringLiteral("moein, tafsily, bestankar"));
     const QString path = ExportQueryToExcel(&ds, nullptr, dir.filePath(QStringLiteral("query.xlsx")));
     ASSERT_FALSE(path.isEmpty());
     const XlsxReadback back = readXlsx(path);
     if (back.available) {
         EXPECT_TRUE(back.rightToLeft);
-        EXPECT_EQ(back.text(QStringLiteral("A1")), QStringLiteral("moein"));
+        EXPECT_EQ(back.text(QStringLiteral("A1")), QStringLiteral("معين")); // the title the field is given
         EXPECT_EQ(back.text(QStringLiteral("B2")), QStringLiteral("00012"));
         EXPECT_TRUE(back.isNumber(QStringLiteral("C3")));
         EXPECT_DOUBLE_EQ(back.text(QStringLiteral("C3")).toDouble(), -1.2345);

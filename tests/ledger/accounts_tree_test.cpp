@@ -11,10 +11,13 @@
 #include "accounts/AccountTreeCache.h"
 #include "windows/accounts/AccountTreeReloader.h"
 #include "db/DataLink.h"
+#include "helpers/ExcelExport.h"
+#include "../platform/xlsx_readback.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 class AccountTreeTest : public AccountsTest {
@@ -165,4 +168,29 @@ TEST_F(AccountTreeTest, OneVoucherTotalsLinesAndExportRows)
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.fieldNames().size(), 8);
     EXPECT_EQ(rows.value(0, 3).toString(), QStringLiteral("010100012"));
+
+    // The workbook: the window's titles, the account code as text, the
+    // numbers as numbers and a debit of 987,654,321,098.25 rials as stored.
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bedehkar = ? WHERE r_year = ? AND sanad_no = 5 AND radif = 1"),
+             {qlonglong(9876543210982500), Year});
+    AccountSearch::voucherExportQuery(rows, db, Year, 5);
+    QTemporaryDir dir;
+    const XlsxReadback book = readXlsx(ExportQueryToExcel(&rows, nullptr, dir.filePath(QStringLiteral("v.xlsx"))));
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    QStringList titles;
+    for (const char *cell : {"A1", "B1", "C1", "D1", "E1", "F1", "G1", "H1"})
+        titles << book.text(QLatin1String(cell));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("شماره سند"), QStringLiteral("تاريخ"), QStringLiteral("رديف"),
+                           QStringLiteral("حساب"), QStringLiteral("شرح"), QStringLiteral("بدهکار"),
+                           QStringLiteral("بستانکار"), QStringLiteral("مستندات")}));
+    const QList<std::pair<const char *, const char *>> cells{
+        {"A2", "5"}, {"C2", "1"}, {"F2", "987654321098.25"}, {"G3", "1500"}};
+    for (const auto &[cell, figure] : cells) {
+        EXPECT_TRUE(book.isNumber(QLatin1String(cell))) << cell;
+        EXPECT_EQ(book.text(QLatin1String(cell)), QLatin1String(figure)) << cell;
+    }
+    EXPECT_FALSE(book.isNumber(QStringLiteral("D2")));
+    EXPECT_EQ(book.text(QStringLiteral("D2")), QStringLiteral("010100012"));
 }

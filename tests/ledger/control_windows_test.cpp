@@ -26,6 +26,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTemporaryDir>
+
+#include "WorkbookCheck.h"
 
 using namespace ControlText;
 
@@ -190,6 +193,42 @@ TEST_F(ControlWindowsTest, ReviewShowsOneVoucherWholeOrNone)
     EXPECT_FALSE(review->Label17->text().contains(QLatin1Char('4')));
     EXPECT_EQ(review->Label6->text(), TotalDebitPrefix + QStringLiteral("0"));
     EXPECT_EQ(review->t_mas_doc.rowCount(), 0);
+    review->close();
+}
+
+TEST_F(ControlWindowsTest, ReviewWorkbookHoldsTheShownColumnsAndTheAmountsAsStored)
+{
+    // A debit of 987,654,321,098.25 rials under a long description, a
+    // credit of 10^14; the year known as 1405 under another code.
+    voucher(5, QStringLiteral("2"), QStringLiteral("1403/02/01"),
+            {{"2101", "00000", 0, 0}, {"1101", "00000", 0, 100000000000000}});
+    const QString name = QString(QStringLiteral("تسويه حساب خريد مواد اوليه ")).repeated(3).trimmed();
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bedehkar = ?, name = ? WHERE sanad_no = 5 AND radif = 1"),
+             {qlonglong(9876543210982500), name});
+    const QString savedTitle = Session().fiscalYearTitle;
+    Session().fiscalYearTitle = QStringLiteral("1405");
+    ShowVoucherReview(5, QStringLiteral("R"));
+    auto *review = form<TForm_residegi_asnad>("Form_residegi_asnad");
+    ASSERT_TRUE(review);
+    review->loadOnActivation();
+    ASSERT_EQ(review->t_mas_doc.rowCount(), 2);
+
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    messages().clear();
+    review->BitBtn2Click();
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(messages().shown.isEmpty());
+    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(messages().last()));
+    if (book.available) {
+        EXPECT_GE(WorkbookCheck::expectGrid(book, review->DBGrid1), 3);
+        const QStringList values = book.cells.values();
+        EXPECT_TRUE(values.contains(QStringLiteral("987654321098.25")));
+        EXPECT_TRUE(values.contains(QStringLiteral("100000000000000")));
+        EXPECT_TRUE(values.contains(name));
+    }
+    Session().fiscalYearTitle = savedTitle;
     review->close();
 }
 

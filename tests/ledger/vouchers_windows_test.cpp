@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "WorkbookCheck.h"
+
 using namespace Vouchers;
 
 class VoucherWindowTest : public VoucherTest {
@@ -550,8 +552,9 @@ TEST_F(VoucherWindowTest, NumberingListFiltersSortsAndExports)
 {
     VoucherEntry e(context());
     const int balanced = e.appendHead(0, QStringLiteral("1402/04/01"), TypeOrdinary, QStringLiteral("ب"));
-    e.saveLine(input(balanced, QStringLiteral("1101"), QStringLiteral("100"), Side::Debit));
-    e.saveLine(input(balanced, QStringLiteral("2101"), QStringLiteral("100"), Side::Credit, QStringLiteral("12")));
+    e.saveLine(input(balanced, QStringLiteral("1101"), QStringLiteral("987654321098.25"), Side::Debit));
+    e.saveLine(
+        input(balanced, QStringLiteral("2101"), QStringLiteral("987654321098.25"), Side::Credit, QStringLiteral("12")));
     const int oneSided = e.appendHead(0, QStringLiteral("1402/02/01"), TypeClosing, QStringLiteral("الف"));
     e.saveLine(input(oneSided, QStringLiteral("1101"), QStringLiteral("40"), Side::Debit));
     e.appendHead(0, QStringLiteral("1402/03/01"), TypeOrdinary, QStringLiteral("ج")); // no lines
@@ -580,8 +583,14 @@ TEST_F(VoucherWindowTest, NumberingListFiltersSortsAndExports)
         dates << list.list_asnad.value(r, QStringLiteral("r_date")).toString();
     EXPECT_EQ(dates.join(QLatin1Char(' ')).toStdString(), "1402/02/01 1402/03/01 1402/04/01");
 
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
     const QString written = list.Button1Click(dir.filePath(QStringLiteral("list.xlsx")));
     EXPECT_TRUE(QFile::exists(written)) << recorder().last().toStdString();
+    // the grid's titles and rows, the amounts in rials with their fraction
+    if (const XlsxReadback book = readXlsx(written); book.available) {
+        EXPECT_GE(WorkbookCheck::expectGrid(book, list.DBGrid1), 3);
+        EXPECT_TRUE(book.cells.values().contains(QStringLiteral("987654321098.25")));
+    }
 }
 
 TEST_F(VoucherWindowTest, PersianAndArabicIndicDigitsWorkAndDigitFieldsFilterKeys)

@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include "FigureKind.h"
+#include "Money.h"
+
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -99,6 +102,7 @@ TFormListPaygiriAsnad::TFormListPaygiriAsnad(QWidget *parent)
                                         QStringLiteral("تاریخ صدور"), QStringLiteral("سند صدور"), QStringLiteral("شرح"),
                                         QStringLiteral("مبلغ"), QStringLiteral("سررسید"), QStringLiteral("سند وصول"),
                                         QStringLiteral("تاریخ وصول")});
+    m_model->setHeaderData(5, Qt::Horizontal, int(FigureKind::RialsText), FigureKindRole); // for the workbook
     DBGrid2->setModel(m_model);
     const int widths[] = {150, 100, 85, 70, 200, 120, 85, 70, 85};
     for (int c = 0; c < 9; ++c)
@@ -213,7 +217,7 @@ void TFormListPaygiriAsnad::prepare()
     });
     for (const auto &r : m_rows)
         m_model->appendRow({cell(r.sharhtafsil), cell(r.mostNo), cell(r.date), cell(QString::number(r.sanadNo)),
-                            cell(r.name), cell(GroupDigits(QString::number(r.price / 10000)), true), cell(r.sarresid),
+                            cell(r.name), cell(Money::fromRaw(r.price).toGroupedString(), true), cell(r.sarresid),
                             cell(r.clearingVoucher.isNull() ? QString() : r.clearingVoucher.toString()),
                             cell(r.clearingDate)});
     for (int row = 0; row < m_model->rowCount(); ++row)

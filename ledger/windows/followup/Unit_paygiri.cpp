@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include "FigureKind.h"
+#include "Money.h"
+
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,9 +38,9 @@ QStandardItem *readOnly(const QString &text)
 
 QStandardItem *amount(qint64 raw)
 {
-    const qint64 rials = raw / 10000;
-    QString text = GroupDigits(QString::number(rials < 0 ? -rials : rials));
-    if (rials < 0)
+    const Money m = Money::fromRaw(raw);
+    QString text = (m.isNegative() ? -m : m).toGroupedString();
+    if (m.isNegative())
         text = QStringLiteral("(") + text + QStringLiteral(")");
     auto *item = readOnly(text);
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -70,6 +73,8 @@ TForm_paygiri::TForm_paygiri(QWidget *parent)
                                         QStringLiteral("کد تفصيل"), QStringLiteral("شرح"), QStringLiteral("بد"),
                                         QStringLiteral("بس"), QStringLiteral("مانده"), QStringLiteral("آخرين گردش  بد"),
                                         QStringLiteral("آخرین گردش بس")});
+    for (int c : {ColBed, ColBes, ColMan}) // the amounts as rials, for the workbook
+        m_model->setHeaderData(c, Qt::Horizontal, int(FigureKind::RialsText), FigureKindRole);
     DBGrid1->setModel(m_model);
     const int widths[ColumnCount] = {110, 45, 70, 180, 110, 110, 110, 95, 95};
     for (int c = 0; c < ColumnCount; ++c)

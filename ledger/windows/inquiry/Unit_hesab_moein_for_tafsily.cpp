@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "FigureKind.h"
+#include "Money.h"
+
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,7 +25,7 @@
 namespace {
 QStandardItem *amount(qint64 raw)
 {
-    auto *item = new QStandardItem(GroupDigits(QString::number(raw / 10000)));
+    auto *item = new QStandardItem(Money::fromRaw(raw).toGroupedString()); // the whole figure, its fraction too
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;
 }
@@ -42,6 +45,8 @@ TForm_hesab_moein_for_tafsily::TForm_hesab_moein_for_tafsily(QWidget *parent)
     m_model->setHorizontalHeaderLabels({QStringLiteral("شماره"), QStringLiteral("شرح حساب"), QStringLiteral("بدهکار"),
                                         QStringLiteral("بستانکار"), QStringLiteral("مانده بدهکار"),
                                         QStringLiteral("مانده بستانکار"), QStringLiteral("ماهیت")});
+    for (int c = 2; c < 6; ++c) // the amounts as rials, for the workbook
+        m_model->setHeaderData(c, Qt::Horizontal, int(FigureKind::RialsText), FigureKindRole);
     DBGrid1->setModel(m_model);
     DBGrid1->setColumnWidth(0, 70);
     DBGrid1->setColumnWidth(1, 200);

@@ -13,6 +13,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include "FigureKind.h"
+#include "Money.h"
+
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,7 +30,7 @@ QStandardItem *cell(const QString &text, bool amount = false)
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return item;
 }
-QString grouped(Money m) { return GroupDigits(QString::number(m.raw() / 10000)); }
+QString grouped(Money m) { return m.toGroupedString(); }
 } // namespace
 
 TForm_sanad_eftetahieh::TForm_sanad_eftetahieh(QWidget *parent)
@@ -47,6 +50,8 @@ TForm_sanad_eftetahieh::TForm_sanad_eftetahieh(QWidget *parent)
     m_model = new QStandardItemModel(0, 5, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("معین"), QStringLiteral("تفصیل"), QStringLiteral("شرح حساب"),
                                         QStringLiteral("بدهکار"), QStringLiteral("بستانکار")});
+    for (int c : {3, 4}) // the amounts as rials, for the workbook
+        m_model->setHeaderData(c, Qt::Horizontal, int(FigureKind::RialsText), FigureKindRole);
     DBGrid1->setModel(m_model);
     DBGrid1->setColumnWidth(0, 70);
     DBGrid1->setColumnWidth(1, 70);
