@@ -208,21 +208,10 @@ int DayVoucherPosting::closedLines(const QString &year, const SourceFilter &f) c
 {
     // Lines carry their voucher's state: a document whose lines sit in a
     // confirmed or final voucher is not posted again nor recalled there.
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE r_year = ? AND atf1 = ? AND atf1 <> '' "
-                                 "AND flag IN (?, ?)");
-    QVariantList binds{year, f.sourceTag, FlagConfirmed, FlagFinal};
-    if (f.number) {
-        sql += QStringLiteral(" AND sanad_no = ?");
-        binds << *f.number;
-    }
-    if (f.mostNo) {
-        sql += QStringLiteral(" AND most_no = ?");
-        binds << *f.mostNo;
-    }
-    if (f.note) {
-        sql += QStringLiteral(" AND note = ?");
-        binds << *f.note;
-    }
+    QVariantList binds;
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM mas_doc") + VoucherService::sourceWhere(year, f, binds) +
+        QStringLiteral(" AND flag IN (?, ?)");
+    binds << FlagConfirmed << FlagFinal;
     return Db::scalar(m_vouchers.database(), sql, binds).toInt();
 }
 

@@ -607,12 +607,12 @@ std::optional<int> VoucherService::findLine(const QString &year, int number, con
     return v.toInt();
 }
 
-int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter &f)
+QString VoucherService::sourceWhere(const QString &year, const SourceFilter &f, QVariantList &binds)
 {
     // "atf1 <> ''" is the condition of the index by tag (untagged lines are
     // not in it); a posting's lines always carry their document's tag.
-    QString sql = QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND atf1 = ? AND atf1 <> ''");
-    QVariantList binds{year, f.sourceTag};
+    QString sql = QStringLiteral(" WHERE r_year = ? AND atf1 = ? AND atf1 <> ''");
+    binds << year << f.sourceTag;
     if (f.number) {
         sql += QStringLiteral(" AND sanad_no = ?");
         binds << *f.number;
@@ -625,6 +625,13 @@ int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter 
         sql += QStringLiteral(" AND note = ?");
         binds << *f.note;
     }
+    return sql;
+}
+
+int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter &f)
+{
+    QVariantList binds;
+    const QString sql = QStringLiteral("DELETE FROM mas_doc") + sourceWhere(year, f, binds);
     TransactionGuard tx(m_db);
     const int n = Db::execCached(m_db, sql, binds); // one of eight texts
     tx.commit();

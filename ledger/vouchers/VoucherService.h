@@ -189,6 +189,9 @@ public:
     std::optional<int> findLine(const QString &year, int number, const QString &moein, const QString &tafsily) const;
     /// Deletes the lines a posting document wrote; returns how many.
     int deleteLinesBySource(const QString &year, const SourceFilter &filter);
+    /// ` WHERE ...` of the lines of the year a source filter finds in
+    /// mas_doc, its values appended to `binds`.
+    static QString sourceWhere(const QString &year, const SourceFilter &filter, QVariantList &binds);
     /// Deletes a voucher's head and every line (no copy, no log).
     void deleteVoucherRows(const QString &year, int number);
 

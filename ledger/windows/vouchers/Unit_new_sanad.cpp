@@ -1,5 +1,7 @@
 #include "windows/vouchers/Unit_new_sanad.h"
 
+#include "windows/vouchers/VoucherFields.h"
+
 #include "windows/FormRegistry.h"
 #include "windows/control/unit_control_asnad_movaghat.h"
 #include "Procedures.h"
@@ -252,22 +254,13 @@ TForm_new_sanad::~TForm_new_sanad() = default;
 
 QLabel *TForm_new_sanad::makeLabel(const QString &text, const QString &name)
 {
-    auto *l = new QLabel(text, this);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
+    return VoucherFields::label(this, text, name);
 }
 
 QLineEdit *TForm_new_sanad::makeEdit(const QString &name, int maxLength, int width)
 {
-    auto *e = new QLineEdit(this);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    if (width > 0)
-        e->setFixedWidth(width);
-    e->installEventFilter(this); // the keys and focus changes go through filterEvent
-    return e;
+    // Its keys and focus changes go through filterEvent.
+    return VoucherFields::edit(this, name, maxLength, width);
 }
 
 // ---- small helpers ---------------------------------------------------------
@@ -819,16 +812,7 @@ bool TForm_new_sanad::keyInNumber(QKeyEvent *k)
 
 bool TForm_new_sanad::eventFilter(QObject *watched, QEvent *event)
 {
-    // The keys and focus changes of the fields query the database: each runs
-    // as an action, so that a lost connection is said in Persian and the
-    // window goes on. A key whose handling failed is not typed.
-    try {
-        return filterEvent(watched, event);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        runAction([&] { std::rethrow_exception(failure); });
-        return event->type() == QEvent::KeyPress;
-    }
+    return VoucherFields::filterAsAction(event, [&] { return filterEvent(watched, event); });
 }
 
 bool TForm_new_sanad::filterEvent(QObject *watched, QEvent *event)

@@ -5,6 +5,8 @@
 
 #include "windows/vouchers/VoucherLinePanel.h"
 
+#include "windows/vouchers/VoucherFields.h"
+
 #include "Procedures.h"
 #include "Unit_bank_hesabdari.h"
 #include "vouchers/VoucherTexts.h"
@@ -29,16 +31,7 @@ using namespace Vouchers;
 
 bool VoucherLinePanel::eventFilter(QObject *watched, QEvent *event)
 {
-    // The keys and focus changes of the fields query the database: each runs
-    // as an action, so that a lost connection is said in Persian and the
-    // window goes on. A key whose handling failed is not typed.
-    try {
-        return filterEvent(watched, event);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        runAction([&] { std::rethrow_exception(failure); });
-        return event->type() == QEvent::KeyPress;
-    }
+    return VoucherFields::filterAsAction(event, [&] { return filterEvent(watched, event); });
 }
 
 bool VoucherLinePanel::filterEvent(QObject *watched, QEvent *event)

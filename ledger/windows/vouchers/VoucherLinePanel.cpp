@@ -1,5 +1,7 @@
 #include "windows/vouchers/VoucherLinePanel.h"
 
+#include "windows/vouchers/VoucherFields.h"
+
 #include "Procedures.h"
 #include "Unit_bank_hesabdari.h"
 #include "helpers/NumberToStr.h"
@@ -116,22 +118,13 @@ VoucherLinePanel::VoucherLinePanel(VoucherLineHost &host) : m_host(host)
 
 QLabel *VoucherLinePanel::makeLabel(const QString &text, const QString &name)
 {
-    auto *l = new QLabel(text, this);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
+    return VoucherFields::label(this, text, name);
 }
 
 QLineEdit *VoucherLinePanel::makeEdit(const QString &name, int maxLength, int width)
 {
-    auto *e = new QLineEdit(this);
-    e->setObjectName(name);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    if (width > 0)
-        e->setFixedWidth(width);
-    e->installEventFilter(this); // the keys and focus changes go through filterEvent
-    return e;
+    // Its keys and focus changes go through filterEvent.
+    return VoucherFields::edit(this, name, maxLength, width);
 }
 
 void VoucherLinePanel::begin(const QString &headDescription)
