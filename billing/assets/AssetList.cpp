@@ -169,6 +169,9 @@ void open(DataSet &list, const QSqlDatabase &db, const QString &year, const Crit
     const Query q = build(db, year, criteria, order);
     list.setMoneyFields(
         {QStringLiteral("Price"), QStringLiteral("EstehlakAnbashtehAvalDoreh"), QStringLiteral("EstehlahTayeDoreh")});
+    list.setFieldKind({QStringLiteral("Rno"), QStringLiteral("SanadEijad"), QStringLiteral("SanadBahrehBardari"),
+                       QStringLiteral("SanadHazf")},
+                      FigureKind::Number);
     const QStringList &cols = gridColumns();
     for (int i = 0; i < cols.size(); ++i)
         list.setTitle(cols.at(i), gridCaptions().at(i));

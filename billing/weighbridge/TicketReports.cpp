@@ -106,6 +106,8 @@ void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const 
     into.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("TotalPrice"),
                          QStringLiteral("priceDaryafti"), QStringLiteral("Takhfif"), QStringLiteral("mandehHesab"),
                          QStringLiteral("mandehHesabGhabli")});
+    into.setFieldKind({QStringLiteral("w")}, FigureKind::Quantity);
+    into.setFieldKind({QStringLiteral("Sn"), QStringLiteral("sanadmali")}, FigureKind::Number);
     into.setCalculatedFields(
         {QStringLiteral("sss"), QStringLiteral("driver"), QStringLiteral("coustomer"), QStringLiteral("username")},
         [users](DataSet &ds) {
@@ -186,13 +188,19 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
         }
     }
     out.titles << ColDetail << ColName;
+    out.kinds << FigureKind::Number << FigureKind::Text;
     for (const SummaryProduct &p : out.products) {
-        if (f.quantity)
+        if (f.quantity) {
             out.titles << p.title + QuantitySuffix;
-        if (f.amount)
+            out.kinds << FigureKind::Quantity;
+        }
+        if (f.amount) {
             out.titles << p.title + AmountSuffix;
+            out.kinds << FigureKind::RialsText;
+        }
     }
     out.titles << TotalQuantity << TotalAmount;
+    out.kinds << FigureKind::Quantity << FigureKind::RialsText;
 
     // Every sum in one grouped query, pivoted below.
     QString sql = QStringLiteral("SELECT b.tafsil, b.kalaCode, b.r_year, SUM(b.w), COUNT(b.w), ") +
@@ -244,9 +252,9 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
         if (!q.value(1).isNull())
             p.byProduct[Db::toInt64(q.value(1))].add(s);
     }
-    const auto weight = [](const Sums &s) { return s.hasWeight ? QVariant(s.weight.toDouble()) : QVariant(); };
+    const auto weight = [](const Sums &s) { return s.hasWeight ? QVariant(s.weight.toPlainString()) : QVariant(); };
     const auto amountOf = [](const Sums &s) {
-        return s.hasAmount ? QVariant(Money::fromRaw(s.amount).roundedHalfEven(0).wholeRials()) : QVariant();
+        return s.hasAmount ? QVariant(Money::fromRaw(s.amount).toPlainString()) : QVariant();
     };
     for (const Party &p : parties) {
         Summary::Row row;
@@ -310,11 +318,15 @@ QVariant SummaryModel::data(const QModelIndex &index, int role) const
     QVariant v = r.values.value(c - 2);
     if (role == Qt::EditRole || v.isNull())
         return v;
-    return grouped(v.toDouble());
+    if (m_summary.kinds.value(c) == FigureKind::RialsText)
+        return Figures::amount(v.toString(), QString(), Figures::Sign::Any).toGroupedString();
+    return Figures::quantity(v.toString(), QString(), Figures::Sign::Any).toGroupedString();
 }
 
 QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == FigureKindRole)
+        return int(m_summary.kinds.value(section, FigureKind::Unknown));
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_summary.titles.size())
         return m_summary.titles.at(section);
     return QAbstractTableModel::headerData(section, orientation, role);

@@ -4,6 +4,7 @@
 // party with one column per product of a measure (net weight, amount),
 // grouped in one query and pivoted here.
 
+#include "FigureKind.h"
 #include "Money.h"
 
 #include <QHash>
@@ -70,7 +71,8 @@ struct SummaryProduct {
 /// chosen measure (quantity before amount), then the two totals.
 struct Summary {
     QVector<SummaryProduct> products;
-    QStringList titles; // column titles, "تفصیل" and "شرح" first
+    QStringList titles;        // column titles, "تفصیل" and "شرح" first
+    QVector<FigureKind> kinds; // what each column holds, one per title
     struct Row {
         QVariant party;
         QString name;
@@ -80,8 +82,9 @@ struct Summary {
 };
 Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter &filter);
 /// The summary as a grid model, its column titles set here: the party's
-/// code and name, then the figures (weights as numbers, amounts in whole
-/// rials); an empty cell where a party has no ticket of the product.
+/// code and name, then the figures as summed (weights of four decimals,
+/// amounts in rials with their fraction, kept as their plain text); an empty
+/// cell where a party has no ticket of the product.
 class SummaryModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;

@@ -5,6 +5,7 @@
 #include "Money.h"
 #include "ReportRows.h"
 #include "db/Database.h"
+#include "helpers/ExcelExport.h"
 #include "xlsx/XlsxWriter.h"
 
 #include <QDir>
@@ -52,6 +53,7 @@ void fill(ReportRows &into, const QSqlDatabase &db, const QString &year, int typ
     }
     into.reset(fields);
     into.setMoneyFields(money);
+    into.setFieldKind({QStringLiteral("code"), QStringLiteral("hesab")}, FigureKind::Text);
     into.setTitle(QStringLiteral("code"), CostReportText::Code);
     into.setTitle(QStringLiteral("hesab"), CostReportText::Account);
     for (const Centre &c : centres)
@@ -187,8 +189,6 @@ void layOut(Xlsx::Workbook &book, const ReportRows &table, const Headings &headi
     cell.border = true;
     cell.hAlign = CellStyle::HAlign::Right;
     cell.vAlign = CellStyle::VAlign::Center;
-    CellStyle amount = cell;
-    amount.numberFormat = QStringLiteral("#,##0");
     CellStyle subtotal = cell;
     subtotal.bold = true;
     subtotal.fill = QColor(216, 216, 216);
@@ -223,17 +223,10 @@ void layOut(Xlsx::Workbook &book, const ReportRows &table, const Headings &headi
     };
     const int rows = table.rowCount();
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = table.value(r, c);
-            if (table.isMoneyField(c)) {
-                if (v.isNull())
-                    book.writeBlank(sheetRow, c, cell);
-                else
-                    book.writeNumber(sheetRow, c, Money::fromRaw(Db::toInt64(v)).toDouble(), amount);
-            } else {
-                book.writeText(sheetRow, c, v.toString(), cell);
-            }
-        }
+        // each figure as every workbook writes it: amounts in rials with
+        // their fraction; the account's code stays the text it is
+        for (int c = 0; c < n; ++c)
+            WriteWorkbookCell(book, sheetRow, c, table.index(r, c));
         const int dataRow = sheetRow++;
         const QString general = table.value(r, 0).toString().left(2);
         if (r + 1 == rows || table.value(r + 1, 0).toString().left(2) != general) {

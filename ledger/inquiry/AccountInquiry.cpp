@@ -118,6 +118,8 @@ void setUpSubsidiaryLevel(DataSet &moein, const QSqlDatabase &db, const QString 
 {
     moein.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
                           QStringLiteral("man_bed"), QStringLiteral("man_bes")});
+    moein.setFieldKind({QStringLiteral("qty_bedehkar"), QStringLiteral("qty_bestankar"), QStringLiteral("qty_mand")},
+                       FigureKind::Quantity);
     moein.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
                                QStringLiteral("man_bed"), QStringLiteral("man_bes"), QStringLiteral("qty_bedehkar"),
                                QStringLiteral("qty_bestankar"), QStringLiteral("qty_mand")},
@@ -166,6 +168,8 @@ try {
         calc << QStringLiteral("man_bed") << QStringLiteral("man_bes");
     list.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
                          QStringLiteral("man_bed"), QStringLiteral("man_bes")});
+    list.setFieldKind({QStringLiteral("qtybd"), QStringLiteral("qty_bes"), QStringLiteral("qtyman")},
+                      FigureKind::Quantity);
     list.setCalculatedFields(calc, [db, year, level, nature](DataSet &set) {
         // The names of the detail accounts in the list, in one query.
         QHash<int, QString> names;
@@ -221,6 +225,9 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
     }
     sql += QStringLiteral(" AND flag <> '1' ORDER BY r_date, sanad_no, radif");
     lines.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    lines.setFieldKind({QStringLiteral("qty_bed"), QStringLiteral("qty_bes")}, FigureKind::Quantity);
+    lines.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("radif")}, FigureKind::Number);
+    lines.setFieldKind({QStringLiteral("most_no")}, FigureKind::Text);
     lines.open(db, sql, binds);
 }
 

@@ -1,6 +1,7 @@
 #include "Figures.h"
 #include "LedgerWindowsTest.h"
 #include "SourcePath.h"
+#include "WorkbookCheck.h"
 #include "billing_fixture.h"
 #include "windows/BillingForms.h"
 #include "windows/accounts/DetailCodeField.h"
@@ -324,6 +325,65 @@ TEST_F(WeighbridgeWindows, TheListAndTheSummaryFromTheMenu)
     EXPECT_EQ(summary->model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("شن مقداری "));
     EXPECT_EQ(summary->model.data(summary->model.index(0, 1)).toString(), QStringLiteral("مشتری"));
     EXPECT_EQ(summary->model.data(summary->model.index(0, 3)).toString(), QStringLiteral("1,000"));
+}
+
+TEST_F(WeighbridgeWindows, TheListAndTheSummaryWorkbooksHoldTheFiguresAsStored)
+{
+    // a sale of 1.2345 at 1,250.25 worth near 10^14 rials with its fraction,
+    // another of 7.0001 worth near 10^12, a purchase with a discount
+    const struct {
+        int sn, type;
+        const char *weight;
+        qint64 fi, total, discount;
+    } tickets[] = {
+        {1, 0, "1.2345", 12502500, 987654321098765000, 0},
+        {2, 0, "7.0001", 0, 9876543210982500, 0},
+        {3, 1, "12.5", 5, 625000, 12502500},
+    };
+    for (const auto &t : tickets)
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO baskool (r_year, Sn, typeinout, r_date, tafsil, drivername, kalaCode, "
+                                "kala, w, fi, TotalPrice, Takhfif, sanadmali) VALUES (1403, ?, ?, '1403/02/01', 200, "
+                                "?, 700, 'شن', ?, ?, ?, ?, ?)"),
+                 {t.sn, t.type, QString(QStringLiteral("رضا کريمي ")).repeated(5).trimmed(),
+                  QString::fromLatin1(t.weight).toDouble(), qlonglong(t.fi), qlonglong(t.total), qlonglong(t.discount),
+                  100 + t.sn});
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", folder.path().toUtf8());
+    auto written = [&](const std::function<void()> &run, QTableView *grid) {
+        messages().clear();
+        run();
+        EXPECT_FALSE(messages().shown.isEmpty());
+        const XlsxReadback book =
+            readXlsx(WorkbookCheck::shownPath(messages().shown.isEmpty() ? QString() : messages().last()));
+        return std::pair{book, book.available ? WorkbookCheck::expectGrid(book, grid) : 0};
+    };
+
+    ASSERT_TRUE(MenuCommands::run(QStringLiteral("N143"), {QStringLiteral("N143"), {}, nullptr}));
+    auto *list = FormRegistry::get<TFormReportBaskool>(QStringLiteral("FormReportBaskool"));
+    ASSERT_TRUE(list);
+    list->ComboBox1->setCurrentIndex(3);
+    list->BitBtn1Click();
+    ASSERT_EQ(list->tickets.rowCount(), 3);
+    const auto [listBook, listFigures] = written([&] { list->BitBtn3Click(); }, list->DBGrid1);
+    if (!listBook.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_GE(listFigures, 3 + 3 + 2); // weights, totals, prices and discounts that are there
+
+    auto *summary = FormRegistry::get<TFormBaskooltDarTafsil>(QStringLiteral("FormBaskooltDarTafsil"));
+    ASSERT_TRUE(summary);
+    activate(summary);
+    summary->CheckBox2->setChecked(true);
+    summary->BitBtn1Click();
+    ASSERT_EQ(summary->model.rowCount(), 1);
+    const auto [book, figures] = written([&] { summary->Button1Click(); }, summary->DBGrid1);
+    EXPECT_EQ(figures, 4);
+    // the product's and the total's sums, whole
+    EXPECT_EQ(book.text(QStringLiteral("C5")), QStringLiteral("8.2346"));
+    EXPECT_EQ(book.text(QStringLiteral("D5")), QStringLiteral("99753086430974.75"));
+    EXPECT_TRUE(book.isNumber(QStringLiteral("A5"))); // the party's code
+    qputenv("HOME", oldHome);
 }
 
 } // namespace

@@ -159,6 +159,45 @@ TEST_F(CostReportsEngineTest, TheWorkbookSubtotalsEachGeneralAccountWithSumFormu
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(C8:C8)</f>")));
 }
 
+TEST_F(CostReportsEngineTest, TheWorkbookHoldsEveryAmountAsStored)
+{
+    // amounts near 10^12 and 10^14 rials with a fraction, a fraction of a
+    // rial and one below zero, each read back as the number stored
+    centre(101, QStringLiteral("ساخت"), 3);
+    const struct {
+        const char *account;
+        qint64 raw;
+        const char *shown;
+    } cases[] = {
+        {"8101", 9876543210982500, "987654321098.25"},
+        {"8102", 987654321098765000, "98765432109876.5"},
+        {"8103", 12502500, "1250.25"},
+        {"8104", -12345678902, "-1234567.8902"},
+    };
+    for (const auto &c : cases) {
+        account(QLatin1String(c.account), QStringLiteral("حساب"), 3, 1);
+        Db::exec(db,
+                 QStringLiteral("INSERT INTO bodjeh_tolid (r_year, code, markaz_hazineh, mosavab) VALUES (?, ?, ?, ?)"),
+                 {Year.toInt(), QLatin1String(c.account), QStringLiteral("00101"), qlonglong(c.raw)});
+    }
+    ReportRows rows;
+    CostReport::namayesh_hazineh(rows, db, Year, 3);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("figures.xlsx"));
+    CostReport::writeWorkbook(path, rows, {}, {});
+    const XlsxReadback x = readXlsx(path);
+    if (!x.available)
+        GTEST_SKIP() << "unzip is missing";
+    for (int i = 0; i < 4; ++i) {
+        const QString row = QString::number(5 + i);
+        SCOPED_TRACE(cases[i].account);
+        EXPECT_EQ(x.text(QStringLiteral("A") + row), QLatin1String(cases[i].account));
+        EXPECT_TRUE(x.isNumber(QStringLiteral("C") + row));
+        EXPECT_EQ(x.text(QStringLiteral("C") + row), QLatin1String(cases[i].shown));
+        EXPECT_EQ(Money::parse(x.text(QStringLiteral("C") + row)).value_or(Money()).raw(), cases[i].raw);
+    }
+}
+
 TEST_F(CostReportsEngineTest, TheWorkbookHoldsThirtyCentresWhole)
 {
     for (int c = 1; c <= 30; ++c)
