@@ -341,8 +341,10 @@ QSqlDatabase open(const DataLink &link, const QString &connectionName, const QSt
             const QString text = errorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
-            throw DbError(QStringLiteral("بانک اطلاعاتی %1 باز نشد: %2")
-                              .arg(Isolate(QDir::toNativeSeparators(file)), Isolate(text)));
+            // The engine's reason is English: it goes to the query log.
+            LogEngineText(text, QStringLiteral("OPEN"));
+            throw DbError(QStringLiteral("بانک اطلاعاتی %1 باز نشد؛ دسترسی به فايل و پوشه آن را بررسی کنید.")
+                              .arg(Isolate(QDir::toNativeSeparators(file))));
         }
         // Readers on other connections (the account-tree loaders) must not
         // wait for a writer; WAL gives them a consistent snapshot.
