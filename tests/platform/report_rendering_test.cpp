@@ -259,15 +259,20 @@ TEST(ReportRendering, FiguresBesideWordsExtractInTheirTypedOrder)
          {QStringLiteral("ساير"), QString(), QStringLiteral("(7)"), qlonglong(10000)},
          {QStringLiteral("جمع (4 رديف)"), QString(), QString(), qlonglong(10000)},
          {QStringLiteral("1 نقل از صفحه"), QString(), QString(), qlonglong(10000)},
-         {QStringLiteral("مانده [12] «ب»"), QString(), QString(), qlonglong(10000)}});
+         {QStringLiteral("مانده [12] «ب»"), QString(), QString(), qlonglong(10000)},
+         // a separator between words and a figure stays where it was typed
+         {QStringLiteral("شماره سند: 2"), QString(), QString(), qlonglong(10000)},
+         {QStringLiteral("نرخ: 12% سود"), QString(), QString(), qlonglong(10000)},
+         {QStringLiteral("ساعت 12:30 و تاريخ 1403/01/15"), QString(), QString(), qlonglong(10000)}});
     const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("s.rav"), QString::fromUtf8(xml)),
                                                    {}, {{"lines", lines.get()}});
     const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
     doc.writePdf(pdf);
     QString text = QString::fromUtf8(run(tool("pdftotext"), {pdf, QStringLiteral("-")}));
     text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    for (const char *typed : {"(800,000)", "2,000,000", "(1,500)", "(7)", "12", "بدهي هاي جاري", "جمع (4 رديف)",
-                              "1 نقل از صفحه", "مانده [12] «ب»"})
+    for (const char *typed :
+         {"(800,000)", "2,000,000", "(1,500)", "(7)", "12", "بدهي هاي جاري", "جمع (4 رديف)", "1 نقل از صفحه",
+          "مانده [12] «ب»", "شماره سند: 2", "نرخ: 12% سود", "ساعت 12:30 و تاريخ 1403/01/15"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String(")("))) << text.toStdString();
 }
@@ -369,7 +374,7 @@ TEST(ReportRendering, NamesAreCutInTheirCellsAndMixedTextsExtractAsTyped)
     const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("t.rav"), QString::fromUtf8(xml)),
                                                    {}, {{"lines", lines.get()}});
     const QString text = pdfText(doc, dir, QStringLiteral("t.pdf"), false);
-    for (const char *typed : {"-123,456,789,012", "سرمايه (Capital) ثبت شده", "123,456,792,457", "100"})
+    for (const char *typed : {"-123,456,789,012", "سرمايه (Capital) ثبت شده", "جمع کل: 123,456,792,457", "100"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString(); // the cut name shows its mark
     EXPECT_FALSE(text.contains(QStringLiteral("رضايي"))) << text.toStdString();
