@@ -424,6 +424,32 @@ AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &
     return delegate;
 }
 
+namespace {
+
+/// Shows its cells' text in a left-to-right isolate. The style lays a cell's
+/// text out on its own and decides the direction from the text, so neither
+/// the option's direction nor the grid's reaches it: the text itself must
+/// say it.
+class LeftToRightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QString text = QStyledItemDelegate::displayText(value, locale);
+        return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+    }
+};
+
+} // namespace
+
+void ShowColumnLeftToRight(QTableView *grid, const QString &field)
+{
+    for (int c : columnsOf(grid, field))
+        if (!dynamic_cast<LeftToRightDelegate *>(grid->itemDelegateForColumn(c)))
+            grid->setItemDelegateForColumn(c, new LeftToRightDelegate(grid));
+}
+
 // ---------------------------------------------------------------------------
 // Combo boxes, balloons, messages
 

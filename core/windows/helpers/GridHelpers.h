@@ -96,6 +96,12 @@ AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldL
 /// The same with the list inverted: every field not listed is an amount.
 AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList);
 
+/// Shows the field's cells left to right, as they were typed ("61+",
+/// "1-2+"): text without letters would otherwise be laid out in the grid's
+/// right-to-left direction and read "+61". The cells' accessible text stays
+/// the stored text.
+void ShowColumnLeftToRight(QTableView *grid, const QString &field);
+
 /// Opens the data set when it is closed (on the statement it was last opened
 /// with), replaces the combo's items by the field's text of every row and
 /// selects the first item, or the last when `selectFirst` is false. The
