@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -410,18 +411,51 @@ void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->restore();
 }
 
-AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList)
+namespace {
+
+/// Stands between a grid and a query model, which cannot be told the text
+/// painted in its cells: a cell's accessible text is the painter's text,
+/// everything else what the model answers.
+class PaintedTextModel : public QIdentityProxyModel {
+public:
+    PaintedTextModel(const AmountColumnsDelegate *painter, QObject *parent)
+        : QIdentityProxyModel(parent),
+          m_painter(painter)
+    {}
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole && m_painter)
+            return m_painter->cellText(index);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    QPointer<const AmountColumnsDelegate> m_painter;
+};
+
+AmountColumnsDelegate *install(QTableView *grid, AmountColumnsDelegate *delegate)
 {
-    auto *delegate = new AmountColumnsDelegate(fieldList, false, grid);
+    QAbstractItemModel *model = grid->model();
+    if (qobject_cast<QSqlQueryModel *>(model)) {
+        auto *proxy = new PaintedTextModel(delegate, grid);
+        proxy->setSourceModel(model);
+        grid->setModel(proxy);
+    }
     grid->setItemDelegate(delegate);
     return delegate;
 }
 
+} // namespace
+
+AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList)
+{
+    return install(grid, new AmountColumnsDelegate(fieldList, false, grid));
+}
+
 AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList)
 {
-    auto *delegate = new AmountColumnsDelegate(fieldList, true, grid);
-    grid->setItemDelegate(delegate);
-    return delegate;
+    return install(grid, new AmountColumnsDelegate(fieldList, true, grid));
 }
 
 namespace {
