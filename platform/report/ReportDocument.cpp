@@ -633,6 +633,38 @@ double measureTextHeight(const Cell &cell, double widthMm)
     return h / pxPerMm + 2 * kTextPadY;
 }
 
+void alignFigureUnits(Document &doc)
+{
+    // the digits after a figure's decimal mark, before a closing bracket
+    static const QRegularExpression fractionRe(QStringLiteral("[.\\x{066B}](\\d+)\\)?$"));
+    const auto fractionOf = [](const Cell &c) {
+        const QRegularExpressionMatch m = fractionRe.match(c.text.trimmed());
+        return m.hasMatch() ? int(m.capturedLength(1)) : 0;
+    };
+    const auto aligned = [](const Cell &c) {
+        return c.kind == Item::Kind::Text && c.figure && c.align == Align::Right && !c.text.trimmed().isEmpty();
+    };
+    std::map<std::pair<qint64, qint64>, int> longest; // by the column's edges
+    const auto column = [](const Cell &c) {
+        return std::pair(qRound64(c.rect.left() * 100), qRound64(c.rect.right() * 100));
+    };
+    for (const Page &page : doc.pages)
+        for (const PlacedBand &band : page.bands)
+            for (const Cell &c : band.cells)
+                if (aligned(c))
+                    longest[column(c)] = qMax(longest[column(c)], fractionOf(c));
+    for (Page &page : doc.pages)
+        for (PlacedBand &band : page.bands)
+            for (Cell &c : band.cells) {
+                if (!aligned(c))
+                    continue;
+                const int want = longest[column(c)];
+                const int has = fractionOf(c);
+                if (want > has)
+                    c.fractionRoom = (has == 0 ? QStringLiteral(".") : QString()) + QString(want - has, u'0');
+            }
+}
+
 QPageLayout Document::pageLayout() const
 {
     QSizeF portrait = paperSize;
@@ -677,8 +709,10 @@ void Document::paintPage(QPainter &painter, int index) const
                     painter.drawImage(target, cell.image);
                 }
             } else if (!cell.text.isEmpty()) {
-                const qreal room = r.width() - 2 * kPadX * sx;
                 const QFont font = reportFont(cell.family, cell.size, cell.bold);
+                const qreal kept =
+                    cell.fractionRoom.isEmpty() ? 0 : QFontMetricsF(font, dev).horizontalAdvance(cell.fractionRoom);
+                const qreal room = r.width() - 2 * kPadX * sx - kept;
                 const QString text = cutToRoom(cell, font, room, dev);
                 QTextLayout layout(text, font, dev);
                 const qreal h = layoutCell(layout, cell, room, dev);

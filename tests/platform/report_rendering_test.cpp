@@ -379,3 +379,45 @@ TEST(ReportRendering, NamesAreCutInTheirCellsAndMixedTextsExtractAsTyped)
     EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString(); // the cut name shows its mark
     EXPECT_FALSE(text.contains(QStringLiteral("رضايي"))) << text.toStdString();
 }
+
+// A figure with a fraction keeps its units under the units of the whole
+// figures of its column, the column's total included; the fraction stands
+// to their right.
+TEST(ReportRendering, FiguresOfAColumnStandOnTheirUnits)
+{
+    const char *xml = R"(<report title="تراز">
+  <page size="A4" margins="10"/>
+  <data dataset="lines">
+    <row height="8"><text width="40">{name}</text><text width="60" field="mablagh" format="money"/></row>
+    <footer height="8"><text width="40">جمع</text><text width="60">{sum:mablagh|money}</text></footer>
+  </data>
+</report>)";
+    QTemporaryDir dir;
+    const auto lines = table({"name", "mablagh"},
+                             {{QStringLiteral("الف"), qlonglong(12345678912000)},
+                              {QStringLiteral("ب"), qlonglong(10000000)},
+                              {QStringLiteral("ج"), qlonglong(-12345000)},
+                              {QStringLiteral("د"), qlonglong(12345)}});
+    const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("u.rav"), QString::fromUtf8(xml)),
+                                                   {}, {{"lines", lines.get()}});
+    const QString text = pdfText(doc, dir, QStringLiteral("u.pdf"), true);
+    // the column of each figure's units digit, line by line
+    QList<int> units;
+    static const QRegularExpression figureRe(QStringLiteral("-?[\\d,]+(\\.\\d+)?"));
+    for (const char *figure : {"1,234,567,891.2", "1,000", "-1,234.5", "1.2345", "1,234,567,657.9345"}) {
+        const QString f = QString::fromLatin1(figure);
+        bool found = false;
+        for (const QString &line : text.split(u'\n')) {
+            const qsizetype at = line.indexOf(f);
+            if (at < 0 || figureRe.match(line, at).captured(0) != f)
+                continue;
+            const qsizetype dot = f.indexOf(u'.');
+            units.append(int(at + (dot < 0 ? f.size() : dot)));
+            found = true;
+        }
+        EXPECT_TRUE(found) << figure << "\n" << text.toStdString();
+    }
+    ASSERT_FALSE(units.isEmpty());
+    for (int u : std::as_const(units))
+        EXPECT_EQ(u, units.first()) << text.toStdString();
+}
