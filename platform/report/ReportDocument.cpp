@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -454,6 +455,24 @@ void drawMark(QPainter &painter, const QPointF &origin, const QRawFont &font, ch
     painter.drawGlyphRun(origin, run);
 }
 
+/// The glyph runs of a laid-out text line by line, and in a line from the
+/// left. The layout hands them over in an order that changes from one run of
+/// the program to the next, and a reader taking the text out of a PDF puts
+/// its words together in the order their glyphs were drawn: the same page
+/// would read differently each time.
+QList<QGlyphRun> runsFromLeft(const QTextLayout &layout)
+{
+    QList<QGlyphRun> runs;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QList<QGlyphRun> line = layout.lineAt(i).glyphRuns();
+        std::stable_sort(line.begin(), line.end(), [](const QGlyphRun &a, const QGlyphRun &b) {
+            return a.boundingRect().left() < b.boundingRect().left();
+        });
+        runs += line;
+    }
+    return runs;
+}
+
 /// Draws a right-to-left cell so that a reader taking the text out of the
 /// PDF gets it in its typed order, as it already gets the Persian words.
 /// Such a reader sees glyphs, each with the character of its shape, and
@@ -495,7 +514,7 @@ void drawRightToLeft(QPainter &painter, const QPointF &origin, QTextLayout &layo
         turned.append({own, run.positions().first(), font});
     }
 
-    for (QGlyphRun run : layout.glyphRuns()) {
+    for (QGlyphRun run : runsFromLeft(layout)) {
         if (!turned.isEmpty()) {
             QList<quint32> glyphs = run.glyphIndexes();
             QList<QPointF> positions = run.positions();
@@ -532,21 +551,53 @@ void drawRightToLeft(QPainter &painter, const QPointF &origin, QTextLayout &layo
     }
 
     // a mark at both ends of each piece set left to right: a figure, "1",
-    // "12", "2,000,000", "۱۴۰۵/۰۱/۰۱", or Latin words, "(Capital)"
+    // "12", "2,000,000", "۱۴۰۵/۰۱/۰۱", "12:30", or Latin words, "(Capital)"
     static const QRegularExpression pieceRe(QStringLiteral(
-        "\\d+(?:[,.\\x{066B}\\x{066C}/]\\d+)*|[A-Za-z][A-Za-z\\d]*(?:[ .\\-'&_]+[A-Za-z][A-Za-z\\d]*)*"));
+        "\\d+(?:[,.:\\x{066B}\\x{066C}/]\\d+)*|[A-Za-z][A-Za-z\\d]*(?:[ .\\-'&_]+[A-Za-z][A-Za-z\\d]*)*"));
+    // A mark stands a hair outside the glyphs it bounds: a reader takes a
+    // mark on a glyph's place for a part of it, and one a gap away for a
+    // word of its own.
+    const auto hair = [](const QRawFont &font) { return font.pixelSize() / 40; };
+    const auto markBothEnds = [&](qsizetype from, qsizetype length) {
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(from), int(length));
+        if (runs.isEmpty() || runs.first().positions().isEmpty())
+            return;
+        qreal left = std::numeric_limits<qreal>::max();
+        qreal right = std::numeric_limits<qreal>::lowest();
+        for (const QGlyphRun &run : runs) {
+            const QList<QPointF> at = run.positions();
+            const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+            for (qsizetype g = 0; g < at.size(); ++g) {
+                left = qMin(left, at.at(g).x());
+                right = qMax(right, at.at(g).x() + advances.value(g).x());
+            }
+        }
+        // what follows the piece stands at its left, what comes before it at its right
+        const QRawFont font = runs.first().rawFont();
+        const qreal baseline = runs.first().positions().first().y();
+        drawMark(painter, origin, font, 0x200F, left - hair(font), baseline);
+        drawMark(painter, origin, font, 0x200F, right + hair(font), baseline);
+    };
+    QList<bool> inPiece(text.size(), false);
     for (auto m = pieceRe.globalMatch(text); m.hasNext();) {
         const QRegularExpressionMatch f = m.next();
-        const QList<QGlyphRun> runs = layout.glyphRuns(int(f.capturedStart()), int(f.capturedLength()));
-        if (runs.isEmpty() || runs.first().positions().isEmpty())
+        markBothEnds(f.capturedStart(), f.capturedLength());
+        std::fill_n(inPiece.begin() + f.capturedStart(), f.capturedLength(), true);
+    }
+    // A reader takes a separator outside a figure (":", ",", "/", "+",
+    // "%"...) for a piece of a number, and with it the space that follows
+    // it: "جمع کل: 123" would come back "جمع کل :123". A mark between the
+    // separator and that space, at the separator's left in right-to-left
+    // text, keeps the space with what follows.
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar::Direction d = text.at(i).direction();
+        if (inPiece.at(i) || !text.at(i + 1).isSpace() || (d != QChar::DirES && d != QChar::DirET && d != QChar::DirCS))
             continue;
-        QRectF box;
-        for (const QGlyphRun &run : runs)
-            box |= run.boundingRect();
-        // what follows the piece stands at its left, what comes before it at its right
-        const qreal baseline = runs.first().positions().first().y();
-        drawMark(painter, origin, runs.first().rawFont(), 0x200F, box.left() - 0.01, baseline);
-        drawMark(painter, origin, runs.first().rawFont(), 0x200F, box.right() + 0.01, baseline);
+        const QList<QGlyphRun> runs = layout.glyphRuns(int(i), 1);
+        if (runs.size() != 1 || !runs.first().isRightToLeft() || runs.first().positions().isEmpty())
+            continue;
+        const QPointF at = runs.first().positions().first();
+        drawMark(painter, origin, runs.first().rawFont(), 0x200F, at.x() - hair(runs.first().rawFont()), at.y());
     }
 }
 
@@ -580,6 +631,38 @@ double measureTextHeight(const Cell &cell, double widthMm)
     QTextLayout layout(cell.text, reportFont(cell.family, cell.size, cell.bold), const_cast<QPaintDevice *>(dev));
     const qreal h = layoutLines(layout, cell, (widthMm - 2 * kPadX) * dev->logicalDpiX() / 25.4);
     return h / pxPerMm + 2 * kTextPadY;
+}
+
+void alignFigureUnits(Document &doc)
+{
+    // the digits after a figure's decimal mark, before a closing bracket
+    static const QRegularExpression fractionRe(QStringLiteral("[.\\x{066B}](\\d+)\\)?$"));
+    const auto fractionOf = [](const Cell &c) {
+        const QRegularExpressionMatch m = fractionRe.match(c.text.trimmed());
+        return m.hasMatch() ? int(m.capturedLength(1)) : 0;
+    };
+    const auto aligned = [](const Cell &c) {
+        return c.kind == Item::Kind::Text && c.figure && c.align == Align::Right && !c.text.trimmed().isEmpty();
+    };
+    std::map<std::pair<qint64, qint64>, int> longest; // by the column's edges
+    const auto column = [](const Cell &c) {
+        return std::pair(qRound64(c.rect.left() * 100), qRound64(c.rect.right() * 100));
+    };
+    for (const Page &page : doc.pages)
+        for (const PlacedBand &band : page.bands)
+            for (const Cell &c : band.cells)
+                if (aligned(c))
+                    longest[column(c)] = qMax(longest[column(c)], fractionOf(c));
+    for (Page &page : doc.pages)
+        for (PlacedBand &band : page.bands)
+            for (Cell &c : band.cells) {
+                if (!aligned(c))
+                    continue;
+                const int want = longest[column(c)];
+                const int has = fractionOf(c);
+                if (want > has)
+                    c.fractionRoom = (has == 0 ? QStringLiteral(".") : QString()) + QString(want - has, u'0');
+            }
 }
 
 QPageLayout Document::pageLayout() const
@@ -626,8 +709,10 @@ void Document::paintPage(QPainter &painter, int index) const
                     painter.drawImage(target, cell.image);
                 }
             } else if (!cell.text.isEmpty()) {
-                const qreal room = r.width() - 2 * kPadX * sx;
                 const QFont font = reportFont(cell.family, cell.size, cell.bold);
+                const qreal kept =
+                    cell.fractionRoom.isEmpty() ? 0 : QFontMetricsF(font, dev).horizontalAdvance(cell.fractionRoom);
+                const qreal room = r.width() - 2 * kPadX * sx - kept;
                 const QString text = cutToRoom(cell, font, room, dev);
                 QTextLayout layout(text, font, dev);
                 const qreal h = layoutCell(layout, cell, room, dev);
@@ -641,7 +726,7 @@ void Document::paintPage(QPainter &painter, int index) const
                 // right when it shows the page.
                 const QPointF origin(r.x() + kPadX * sx, top);
                 if (cell.leftToRight) {
-                    for (const QGlyphRun &run : layout.glyphRuns())
+                    for (const QGlyphRun &run : runsFromLeft(layout))
                         painter.drawGlyphRun(origin, run);
                 } else {
                     drawRightToLeft(painter, origin, layout, text);

@@ -28,6 +28,9 @@ struct Cell {
     Align align = Align::Right; // never Auto here
     bool leftToRight = false;   // numbers
     bool figure = false;        // one figure: never broken or cut, set smaller to fit
+    QString fractionRoom;       // a figure's: room kept free at its right, as wide as this
+                                // text, so that its units stand under those of the column's
+                                // figures with a longer fraction (".00" beside "1.25")
     bool wrap = false;
     quint8 borders = NoBorder;
     QColor fill;
@@ -74,6 +77,11 @@ public:
     void writeRtf(const QString &path) const;
     void writeText(const QString &path) const;
 };
+
+/// Keeps room at the right of every right-aligned figure for the longest
+/// fraction of its column (the figures of cells with the same left and right
+/// edges, on every page), so that figures stand on their units.
+void alignFigureUnits(Document &doc);
 
 /// The height in millimetres that a cell's text needs in a cell `widthMm` wide.
 double measureTextHeight(const Cell &cell, double widthMm);

@@ -624,6 +624,7 @@ Document Layouter::run()
                 for (Cell &cell : band.cells)
                     cell.text.replace(kPageCountMark, count);
     }
+    alignFigureUnits(m_doc);
     return std::move(m_doc);
 }
 

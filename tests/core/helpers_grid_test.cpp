@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QSqlQueryModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -153,6 +154,22 @@ TEST_F(GridTest, AnAmountColumnFitsItsLargestAmountAndReadsAsPainted)
         EXPECT_EQ(painter->cellText(index), QString::fromUtf8(cell.painted));
         EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), QString::fromUtf8(cell.painted));
     }
+
+    // a grid straight over a query model reads out what it paints as well,
+    // its selection and cells still those of the query
+    QSqlQueryModel query;
+    query.setQuery(sql, db);
+    QTableView plain;
+    plain.setModel(&query);
+    AmountColumnsDelegate *plainPainter = DrawAmountColumns(&plain, QStringLiteral("bedehkar,bestankar,n,"));
+    ASSERT_EQ(plain.model()->rowCount(), 1);
+    for (int column = 0; column < 4; ++column) {
+        const QModelIndex index = plain.model()->index(0, column);
+        EXPECT_EQ(index.data(Qt::AccessibleTextRole).toString(), plainPainter->cellText(index)) << column;
+        EXPECT_EQ(index.data(Qt::DisplayRole), query.index(0, column).data(Qt::DisplayRole)) << column;
+    }
+    EXPECT_EQ(plain.model()->index(0, 3).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2,000,000"));
+    EXPECT_EQ(plain.selectionModel()->model(), plain.model());
 
     // kept narrow: the units stay, the rest gives way to a mark, never a shorter amount
     const AmountLayout amount = AmountGroups(largest);

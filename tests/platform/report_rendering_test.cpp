@@ -259,15 +259,20 @@ TEST(ReportRendering, FiguresBesideWordsExtractInTheirTypedOrder)
          {QStringLiteral("ساير"), QString(), QStringLiteral("(7)"), qlonglong(10000)},
          {QStringLiteral("جمع (4 رديف)"), QString(), QString(), qlonglong(10000)},
          {QStringLiteral("1 نقل از صفحه"), QString(), QString(), qlonglong(10000)},
-         {QStringLiteral("مانده [12] «ب»"), QString(), QString(), qlonglong(10000)}});
+         {QStringLiteral("مانده [12] «ب»"), QString(), QString(), qlonglong(10000)},
+         // a separator between words and a figure stays where it was typed
+         {QStringLiteral("شماره سند: 2"), QString(), QString(), qlonglong(10000)},
+         {QStringLiteral("نرخ: 12% سود"), QString(), QString(), qlonglong(10000)},
+         {QStringLiteral("ساعت 12:30 و تاريخ 1403/01/15"), QString(), QString(), qlonglong(10000)}});
     const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("s.rav"), QString::fromUtf8(xml)),
                                                    {}, {{"lines", lines.get()}});
     const QString pdf = dir.filePath(QStringLiteral("s.pdf"));
     doc.writePdf(pdf);
     QString text = QString::fromUtf8(run(tool("pdftotext"), {pdf, QStringLiteral("-")}));
     text.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    for (const char *typed : {"(800,000)", "2,000,000", "(1,500)", "(7)", "12", "بدهي هاي جاري", "جمع (4 رديف)",
-                              "1 نقل از صفحه", "مانده [12] «ب»"})
+    for (const char *typed :
+         {"(800,000)", "2,000,000", "(1,500)", "(7)", "12", "بدهي هاي جاري", "جمع (4 رديف)", "1 نقل از صفحه",
+          "مانده [12] «ب»", "شماره سند: 2", "نرخ: 12% سود", "ساعت 12:30 و تاريخ 1403/01/15"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String(")("))) << text.toStdString();
 }
@@ -369,8 +374,50 @@ TEST(ReportRendering, NamesAreCutInTheirCellsAndMixedTextsExtractAsTyped)
     const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("t.rav"), QString::fromUtf8(xml)),
                                                    {}, {{"lines", lines.get()}});
     const QString text = pdfText(doc, dir, QStringLiteral("t.pdf"), false);
-    for (const char *typed : {"-123,456,789,012", "سرمايه (Capital) ثبت شده", "123,456,792,457", "100"})
+    for (const char *typed : {"-123,456,789,012", "سرمايه (Capital) ثبت شده", "جمع کل: 123,456,792,457", "100"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(typed))) << typed << "\n" << text.toStdString();
     EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString(); // the cut name shows its mark
     EXPECT_FALSE(text.contains(QStringLiteral("رضايي"))) << text.toStdString();
+}
+
+// A figure with a fraction keeps its units under the units of the whole
+// figures of its column, the column's total included; the fraction stands
+// to their right.
+TEST(ReportRendering, FiguresOfAColumnStandOnTheirUnits)
+{
+    const char *xml = R"(<report title="تراز">
+  <page size="A4" margins="10"/>
+  <data dataset="lines">
+    <row height="8"><text width="40">{name}</text><text width="60" field="mablagh" format="money"/></row>
+    <footer height="8"><text width="40">جمع</text><text width="60">{sum:mablagh|money}</text></footer>
+  </data>
+</report>)";
+    QTemporaryDir dir;
+    const auto lines = table({"name", "mablagh"},
+                             {{QStringLiteral("الف"), qlonglong(12345678912000)},
+                              {QStringLiteral("ب"), qlonglong(10000000)},
+                              {QStringLiteral("ج"), qlonglong(-12345000)},
+                              {QStringLiteral("د"), qlonglong(12345)}});
+    const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("u.rav"), QString::fromUtf8(xml)),
+                                                   {}, {{"lines", lines.get()}});
+    const QString text = pdfText(doc, dir, QStringLiteral("u.pdf"), true);
+    // the column of each figure's units digit, line by line
+    QList<int> units;
+    static const QRegularExpression figureRe(QStringLiteral("-?[\\d,]+(\\.\\d+)?"));
+    for (const char *figure : {"1,234,567,891.2", "1,000", "-1,234.5", "1.2345", "1,234,567,657.9345"}) {
+        const QString f = QString::fromLatin1(figure);
+        bool found = false;
+        for (const QString &line : text.split(u'\n')) {
+            const qsizetype at = line.indexOf(f);
+            if (at < 0 || figureRe.match(line, at).captured(0) != f)
+                continue;
+            const qsizetype dot = f.indexOf(u'.');
+            units.append(int(at + (dot < 0 ? f.size() : dot)));
+            found = true;
+        }
+        EXPECT_TRUE(found) << figure << "\n" << text.toStdString();
+    }
+    ASSERT_FALSE(units.isEmpty());
+    for (int u : std::as_const(units))
+        EXPECT_EQ(u, units.first()) << text.toStdString();
 }

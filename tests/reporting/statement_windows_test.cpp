@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QSqlField>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -253,4 +254,38 @@ TEST_F(StatementWindowsTest, FormulaWindowIsNewAtEachUseAndSavesAndDeletesRows)
     EXPECT_TRUE(
         Db::scalar(db, QStringLiteral("SELECT name FROM rize_sorat_mali WHERE code_sorat_mali = 1 AND radif = 6"))
             .isNull());
+
+    // Formulas read as typed in the right-to-left grid: the sign after the
+    // figures stays after them, and the cell reads out the stored text.
+    Db::exec(db, QStringLiteral("UPDATE rize_sorat_mali SET formol = '61+' WHERE code_sorat_mali = 1 AND radif = 3"));
+    Db::exec(db, QStringLiteral("UPDATE rize_sorat_mali SET formol = '1-2+' WHERE code_sorat_mali = 1 AND radif = 4"));
+    ASSERT_TRUE(runAction([&] { form->loadRows(); }));
+    const QAbstractItemModel *model = form->DBGrid1->model();
+    const QAbstractItemDelegate *painter = form->DBGrid1->itemDelegateForIndex(model->index(2, formula));
+    auto *styled = dynamic_cast<const QStyledItemDelegate *>(painter);
+    ASSERT_NE(styled, nullptr);
+    for (int row : {2, 3}) {
+        const QModelIndex cell = model->index(row, formula);
+        const QString stored = cell.data(Qt::EditRole).toString();
+        EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(), stored);
+        const QString shown = styled->displayText(cell.data(Qt::DisplayRole), form->DBGrid1->locale());
+        EXPECT_EQ(QString(shown).remove(QChar(0x2066)).remove(QChar(0x2069)), stored);
+        // laid out as the grid does, right to left: every character stands
+        // to the right of the one typed before it
+        QTextLayout layout(shown, form->DBGrid1->font());
+        QTextOption direction;
+        direction.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(direction);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        qreal previous = -1;
+        for (qsizetype i = shown.indexOf(stored.front()); i < shown.indexOf(stored.front()) + stored.size(); ++i) {
+            const QList<QGlyphRun> runs = layout.glyphRuns(int(i), 1);
+            ASSERT_FALSE(runs.isEmpty());
+            const qreal x = runs.first().positions().first().x();
+            EXPECT_GT(x, previous) << stored.toStdString() << " at " << i;
+            previous = x;
+        }
+    }
 }

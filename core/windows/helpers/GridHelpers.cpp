@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
@@ -410,18 +411,77 @@ void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
     painter->restore();
 }
 
-AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList)
+namespace {
+
+/// Stands between a grid and a query model, which cannot be told the text
+/// painted in its cells: a cell's accessible text is the painter's text,
+/// everything else what the model answers.
+class PaintedTextModel : public QIdentityProxyModel {
+public:
+    PaintedTextModel(const AmountColumnsDelegate *painter, QObject *parent)
+        : QIdentityProxyModel(parent),
+          m_painter(painter)
+    {}
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::AccessibleTextRole && m_painter)
+            return m_painter->cellText(index);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    QPointer<const AmountColumnsDelegate> m_painter;
+};
+
+AmountColumnsDelegate *install(QTableView *grid, AmountColumnsDelegate *delegate)
 {
-    auto *delegate = new AmountColumnsDelegate(fieldList, false, grid);
+    QAbstractItemModel *model = grid->model();
+    if (qobject_cast<QSqlQueryModel *>(model)) {
+        auto *proxy = new PaintedTextModel(delegate, grid);
+        proxy->setSourceModel(model);
+        grid->setModel(proxy);
+    }
     grid->setItemDelegate(delegate);
     return delegate;
 }
 
+} // namespace
+
+AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList)
+{
+    return install(grid, new AmountColumnsDelegate(fieldList, false, grid));
+}
+
 AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList)
 {
-    auto *delegate = new AmountColumnsDelegate(fieldList, true, grid);
-    grid->setItemDelegate(delegate);
-    return delegate;
+    return install(grid, new AmountColumnsDelegate(fieldList, true, grid));
+}
+
+namespace {
+
+/// Shows its cells' text in a left-to-right isolate. The style lays a cell's
+/// text out on its own and decides the direction from the text, so neither
+/// the option's direction nor the grid's reaches it: the text itself must
+/// say it.
+class LeftToRightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QString text = QStyledItemDelegate::displayText(value, locale);
+        return text.isEmpty() ? text : QChar(0x2066) + text + QChar(0x2069);
+    }
+};
+
+} // namespace
+
+void ShowColumnLeftToRight(QTableView *grid, const QString &field)
+{
+    for (int c : columnsOf(grid, field))
+        if (!dynamic_cast<LeftToRightDelegate *>(grid->itemDelegateForColumn(c)))
+            grid->setItemDelegateForColumn(c, new LeftToRightDelegate(grid));
 }
 
 // ---------------------------------------------------------------------------

@@ -91,10 +91,19 @@ private:
     mutable bool m_fitPending = false;
 };
 
-/// Installs the painter on the grid: the listed fields are amounts.
+/// Installs the painter on the grid: the listed fields are amounts. A grid
+/// straight over a query model (not a data set) is given a proxy over it
+/// that reads each cell out as painted; the grid's selection model is new
+/// then, so install the painter before watching the selection.
 AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList);
 /// The same with the list inverted: every field not listed is an amount.
 AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList);
+
+/// Shows the field's cells left to right, as they were typed ("61+",
+/// "1-2+"): text without letters would otherwise be laid out in the grid's
+/// right-to-left direction and read "+61". The cells' accessible text stays
+/// the stored text.
+void ShowColumnLeftToRight(QTableView *grid, const QString &field);
 
 /// Opens the data set when it is closed (on the statement it was last opened
 /// with), replaces the combo's items by the field's text of every row and

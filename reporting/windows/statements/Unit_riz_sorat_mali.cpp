@@ -139,6 +139,7 @@ void TForm_riz_sorat_mali::loadRows()
                    {QStringLiteral("left"), LeftSide},
                    {QStringLiteral("sum"), FromRowSum}},
                   {}, QStringLiteral("name"));
+    ShowColumnLeftToRight(DBGrid1, QStringLiteral("formol"));
 }
 
 void TForm_riz_sorat_mali::rowNumberLeft()
