@@ -9,6 +9,7 @@
 #include "rights/AccessRights.h"
 #include "windows/FormRegistry.h"
 #include "windows/budgets/BudgetForms.h"
+#include "windows/budgets/MaterialUseWindow.h"
 #include "windows/budgets/Unit_bodjeh.h"
 #include "windows/budgets/Unit_bodjeh_frosh.h"
 #include "windows/budgets/Unit_bodjeh_mavad.h"
@@ -198,6 +199,12 @@ TEST_F(BudgetWindowsTest, BudgetWorkbooksHoldTheFiguresAsStored)
     auto *use = window<TForm_masrafi_mavad_dar_markaz_hazineh>("Form_masrafi_mavad_dar_markaz_hazineh");
     use->setUp(ConsumptionRangeTitle, 2, 2);
     ASSERT_EQ(use->DBGrid1->rowCount(), 1);
+    // a material's budget price of 1,250.25
+    Db::exec(db, QStringLiteral("UPDATE bodjeh_mavad SET price = ? WHERE r_year = ? AND code = '1201'"),
+             {Money::parse(QStringLiteral("1250.25"))->toDb(), Year});
+    auto *report = window<TForm_report_masrafi_mavad_bodjeh>("Form_report_masrafi_mavad_bodjeh");
+    report->reload();
+    ASSERT_EQ(report->q.rowCount(), 1);
 
     Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
     QTemporaryDir home;
@@ -206,8 +213,11 @@ TEST_F(BudgetWindowsTest, BudgetWorkbooksHoldTheFiguresAsStored)
     const struct {
         QPushButton *button;
         QTableView *grid;
-        const char *figure; // the one figure of the first row
-    } books[] = {{budget->BitBtn1, budget->dastmozd, "98765432109876.5"}, {use->BitBtn1, use->DBGrid1, "3.2345"}};
+        const char *figure; // a figure of the first row
+        int figures;
+    } books[] = {{budget->BitBtn1, budget->dastmozd, "98765432109876.5", 1},
+                 {use->BitBtn1, use->DBGrid1, "3.2345", 1},
+                 {report->BitBtn1, report->DBGrid1, "1250.25", 3}};
     for (const auto &b : books) {
         SCOPED_TRACE(b.figure);
         messages().clear();
@@ -216,7 +226,7 @@ TEST_F(BudgetWindowsTest, BudgetWorkbooksHoldTheFiguresAsStored)
         const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(messages().last()));
         if (!book.available)
             GTEST_SKIP() << "unzip is missing";
-        EXPECT_EQ(WorkbookCheck::expectGrid(book, b.grid), 1);
+        EXPECT_EQ(WorkbookCheck::expectGrid(book, b.grid), b.figures);
         EXPECT_TRUE(book.isNumber(QStringLiteral("A5"))); // the code
         bool found = false;
         for (const QString &cell : book.cells.keys())
