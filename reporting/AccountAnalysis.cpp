@@ -84,6 +84,8 @@ void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Fi
     QVariantList binds{year};
     const QString where = condition(f, binds, extra);
     q.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    q.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("tafsily")},
+                   FigureKind::Number);
     // Read through the engine's own rows: the driver's values of a busy
     // account's tens of thousands of lines cost as much as the reading.
     const auto text = [](const char *name) { return DataSet::Column{QLatin1String(name), true}; };

@@ -203,6 +203,8 @@ void fillList(const QSqlDatabase &db, const QString &year, const QString &date1,
                QStringLiteral("COLUMN3")},
               {QStringLiteral("vaziat"), QStringLiteral("personel"), QStringLiteral("page")});
     out.setMoneyFields({QStringLiteral("COLUMN1"), QStringLiteral("COLUMN2")});
+    out.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("sanad1"), QStringLiteral("COLUMN3")},
+                     FigureKind::Number);
     // The makers' names: detail accounts of the year, by their number.
     auto makers = std::make_shared<QHash<qint64, QString>>();
     {
@@ -451,6 +453,7 @@ try {
     out.summary.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"),
                        QStringLiteral("bestankar"), QStringLiteral("bed"), QStringLiteral("bes")});
     out.summary.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    out.summary.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
     {
         QSqlQuery q =
             Db::exec(db, QStringLiteral("SELECT code, name, bedehkar, bestankar FROM kol_movaghat ORDER BY seq"));

@@ -170,7 +170,8 @@ void open(DataSet &list, const QSqlDatabase &db, const QString &year, const Crit
     list.setMoneyFields(
         {QStringLiteral("Price"), QStringLiteral("EstehlakAnbashtehAvalDoreh"), QStringLiteral("EstehlahTayeDoreh")});
     list.setFieldKind({QStringLiteral("Rno"), QStringLiteral("SanadEijad"), QStringLiteral("SanadBahrehBardari"),
-                       QStringLiteral("SanadHazf")},
+                       QStringLiteral("SanadHazf"), QStringLiteral("moein"), QStringLiteral("MarkazHazineh"),
+                       QStringLiteral("tahvilGirandeh"), QStringLiteral("TafsilAmval")},
                       FigureKind::Number);
     const QStringList &cols = gridColumns();
     for (int i = 0; i < cols.size(); ++i)

@@ -77,6 +77,8 @@ QHash<qint64, double> budgetConsumption(const QSqlDatabase &db, const QString &y
 void openBudgetReport(DataSet &report, const QSqlDatabase &db, const QString &year)
 {
     report.setMoneyFields({QStringLiteral("price"), QStringLiteral("mablagh")});
+    report.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
+    report.setFieldKind({QStringLiteral("meghdar")}, FigureKind::Quantity);
     report.setCalculatedFields({QStringLiteral("meghdar"), QStringLiteral("mablagh")}, [year](DataSet &ds) {
         if (ds.rowCount() == 0)
             return;
@@ -97,6 +99,10 @@ void openBudgetReport(DataSet &report, const QSqlDatabase &db, const QString &ye
 
 void openInProducts(DataSet &view, const QSqlDatabase &db, const QString &year)
 {
+    // the stored figures; the products of two of them are written as they come
+    view.setFieldKind({QStringLiteral("code"), QStringLiteral("code_mahsool")}, FigureKind::Number);
+    view.setFieldKind({QStringLiteral("tolid"), QStringLiteral("meghdar"), QStringLiteral("pert")},
+                      FigureKind::Quantity);
     OpenQuery(view, db,
               QStringLiteral(
                   "SELECT m.code, m.name, m.code_mahsool, COALESCE(t.tolid, 0) AS tolid, m.meghdar, m.pert, "

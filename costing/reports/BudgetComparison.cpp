@@ -135,6 +135,7 @@ void fillRows(ReportRows &into, const QList<Line> &lines)
     into.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("bodjeh"),
                 QStringLiteral("bodjeh_vagei"), QStringLiteral("enheraf"), QStringLiteral("type_enheraf")});
     into.setMoneyFields({QStringLiteral("bodjeh"), QStringLiteral("bodjeh_vagei"), QStringLiteral("enheraf")});
+    into.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
     using namespace CostReportText;
     into.setTitle(QStringLiteral("code"), AccountCode);
     into.setTitle(QStringLiteral("moein"), AccountName);

@@ -183,6 +183,8 @@ void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequ
     into.setTitle(QStringLiteral("c1"), request.title1);
     into.setTitle(QStringLiteral("c2"), request.title2);
     into.setTitle(QStringLiteral("c3"), request.title3);
+    into.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
+    into.setFieldKind({QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")}, FigureKind::Quantity);
 
     QHash<qint64, Quantity> column[2];
     for (int c = 0; c < 2; ++c) {

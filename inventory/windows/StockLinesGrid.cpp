@@ -83,6 +83,10 @@ StockLinesGrid::StockLinesGrid(QWidget *window, std::function<StockDocuments::Do
     lines->setMoneyFields({QStringLiteral("fi"), QStringLiteral("takhfif"), QStringLiteral("maliat"),
                            QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"), QStringLiteral("fig"),
                            QStringLiteral("mablaghG"), QStringLiteral("mablaghkol"), QStringLiteral("mablagh")});
+    lines->setFieldKind({QStringLiteral("tedad")}, FigureKind::Quantity);
+    lines->setFieldKind({QStringLiteral("radif"), QStringLiteral("code"), QStringLiteral("sanad_m"),
+                         QStringLiteral("sanad_g"), QStringLiteral("moein"), QStringLiteral("moeinbes")},
+                        FigureKind::Number);
     lines->setCalculatedFields(
         {QStringLiteral("sharh_kala"), QStringLiteral("sharh_tafsil"), QStringLiteral("tafsilkala"),
          QStringLiteral("mablaghkol"), QStringLiteral("mablagh"), QStringLiteral("vahed")},

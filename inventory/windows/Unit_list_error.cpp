@@ -46,6 +46,8 @@ TForm_list_error::TForm_list_error(QWidget *parent)
         {"code", QStringLiteral("کد کالا")},      {"kala", QStringLiteral("شرح کالا")}};
     for (const auto &[field, title] : titles)
         m_rows.setTitle(QLatin1String(field), title);
+    m_rows.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("code")},
+                        FigureKind::Number);
     resize(760, 460);
 }
 

@@ -1,5 +1,7 @@
 #include "Unit_calenderReport.h"
 
+#include "FigureKind.h"
+
 #include "Figures.h"
 #include "Money.h"
 #include "db/Database.h"
@@ -328,10 +330,18 @@ void TForm_calander::compute()
         for (int c = 0; c < row.size(); ++c) {
             QString text = row.at(c).toString();
             if (c >= firstAmount)
-                text = QString::number(Money::fromRaw(row.at(c).toLongLong()).roundedHalfEven().wholeRials());
+                text = Money::fromRaw(row.at(c).toLongLong()).toPlainString(); // the whole figure, its fraction too
             items << new QStandardItem(text);
         }
         calandar.appendRow(items);
+    }
+    // what each column holds, for the workbook: the account and the month
+    // (or the day) as numbers, the sums as rials
+    for (int c = 0; c < calandar.columnCount(); ++c) {
+        const bool code = c == 0 || (run.horizontal && c == 1);
+        if (code || c >= firstAmount)
+            calandar.setHeaderData(c, Qt::Horizontal, int(code ? FigureKind::Number : FigureKind::RialsText),
+                                   FigureKindRole);
     }
     for (int c = 0; c < calandar.columnCount(); ++c)
         DBGrid1->setColumnWidth(c, 100);

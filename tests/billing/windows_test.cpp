@@ -1,5 +1,6 @@
 #include "BillingTexts.h"
 #include "SourcePath.h"
+#include "WorkbookCheck.h"
 #include "Money.h"
 #include "LedgerWindowsTest.h"
 #include "billing_fixture.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -166,6 +168,42 @@ TEST_F(BillingWindowsTest, AssetListAndTheRunFromTheMenu)
     ASSERT_EQ(w->list.rowCount(), 1);
     EXPECT_EQ(w->list.value(0, QStringLiteral("Rno")).toInt(), 2);
     EXPECT_EQ(w->list.headerData(0, Qt::Horizontal).toString(), QStringLiteral("شماره برگه"));
+}
+
+TEST_F(BillingWindowsTest, AssetListWorkbookHoldsTheFiguresAsStored)
+{
+    // a cost near 10^14 rials with its fraction, depreciation with a fraction
+    // of a rial, a rate with decimals
+    Db::exec(db,
+             QStringLiteral("INSERT INTO amval (r_year, Rno, kalaCode, pelak, name, moein, Vazeiat, EstehlakType, "
+                            "Nerkh, Price, EstehlakAnbashtehAvalDoreh, EstehlahTayeDoreh, SanadEijad, "
+                            "DateBahrehBardari, MarkazHazineh, tahvilGirandeh) VALUES "
+                            "(1403, 1, '7001', 'P1', 'لیفتراک', 120, 1, 0, 12.5, ?, ?, ?, 41, '1398/07/10', 5, 9), "
+                            "(1403, 2, '7002', 'P2', 'ساختمان', 121, 1, 1, 7, ?, NULL, NULL, NULL, NULL, 6, NULL)"),
+             {Money::parse(QStringLiteral("98765432109876.5"))->toDb(), Money::parse(QStringLiteral("1250.25"))->toDb(),
+              Money::parse(QStringLiteral("-0.0001"))->toDb(),
+              Money::parse(QStringLiteral("987654321098.7654"))->toDb()});
+    const QString oldTitle = Session().fiscalYearTitle;
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    const QTemporaryDir folder;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", folder.path().toUtf8());
+    auto *w = FormRegistry::get<TFormAmvalList>(QStringLiteral("FormAmvalList"));
+    ASSERT_TRUE(w);
+    activate(w);
+    w->BitBtn1Click();
+    ASSERT_EQ(w->list.rowCount(), 2);
+    messages().clear();
+    w->Button1Click();
+    ASSERT_FALSE(messages().shown.isEmpty());
+    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(messages().last()));
+    qputenv("HOME", oldHome);
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_EQ(WorkbookCheck::expectGrid(book, w->DBGrid1), 2 + 1 + 1);
+    Session().fiscalYearTitle = oldTitle;
+    EXPECT_EQ(book.text(QStringLiteral("A5")), QStringLiteral("1"));
+    EXPECT_TRUE(book.isNumber(QStringLiteral("A5"))); // the card's number
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ModuleWindowsTest.h"
 #include "Session.h"
 #include "SourcePath.h"
+#include "WorkbookCheck.h"
 #include "Unit_bank_hesabdari.h"
 #include "allocation/AllocationTables.h"
 #include "allocation_fixture.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -149,6 +151,29 @@ TEST_F(AllocationWindows, YearCostPriceShownPrintedAndCharted)
         w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/price_kala.png"));
         QFile::copy(pdf, QString::fromLocal8Bit(dir) + QStringLiteral("/price_kala.pdf"));
     }
+}
+
+TEST_F(AllocationWindows, CostPriceWorkbookHoldsTheFiguresAsShown)
+{
+    Allocation::AllocateOverheadForYearBudget(db, Year, Allocation::YearCommand::CostPrice, Allocation::moduleViews());
+    auto *w = FormRegistry::get<TForm_price_kala>(QStringLiteral("Form_price_kala"));
+    ASSERT_NE(w, nullptr);
+    w->setUp({}, TitleBudget);
+    activate(w);
+    ASSERT_GT(w->DBGrid1->rowCount(), 0);
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", folder.path().toUtf8());
+    messages().clear();
+    w->BitBtn2->click();
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(messages().shown.isEmpty());
+    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(messages().last()));
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    // the rate, quantity, waste, amount, consumption and its rials of each line
+    EXPECT_GE(WorkbookCheck::expectGrid(book, w->DBGrid1), 4 * w->DBGrid1->rowCount());
+    EXPECT_TRUE(book.isNumber(QStringLiteral("B5"))); // the material's code
 }
 
 TEST_F(AllocationWindows, MonthCostPricePrintsWithAndWithoutTheManagementShare)

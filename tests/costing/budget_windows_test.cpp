@@ -2,6 +2,7 @@
 #include "Money.h"
 #include "Session.h"
 #include "Settings.h"
+#include "WorkbookCheck.h"
 #include "Unit_bank_hesabdari.h"
 #include "budget_fixture.h"
 #include "budgets/BudgetTexts.h"
@@ -9,6 +10,7 @@
 #include "windows/FormRegistry.h"
 #include "windows/budgets/BudgetForms.h"
 #include "windows/budgets/BudgetGrid.h"
+#include "windows/budgets/MaterialUseWindow.h"
 #include "windows/budgets/Unit_bodjeh.h"
 #include "windows/budgets/Unit_bodjeh_frosh.h"
 #include "windows/budgets/Unit_bodjeh_mavad.h"
@@ -20,6 +22,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -191,6 +195,59 @@ TEST_F(BudgetWindowsTest, ConsumptionOfAMonthIsEditedAndARangesSumIsNot)
     w->DBGrid1->item(0, 4)->setText(QStringLiteral("6"));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT m3 FROM masrafi_mavad_dar_markaze_hazineh")).toDouble(), 6);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT m2 FROM masrafi_mavad_dar_markaze_hazineh")).toDouble(), 4);
+}
+
+TEST_F(BudgetWindowsTest, BudgetWorkbooksHoldTheFiguresAsStored)
+{
+    // a centre's budget near 10^14 rials with its fraction; a material used
+    // 1.2345 and 2 over a range of months
+    auto *budget = window<TForm_bodjeh>("Form_bodjeh");
+    budget->setUp(false, CentreBudgetTitle, 0);
+    ASSERT_EQ(budget->dastmozd->rowCount(), 1);
+    budget->dastmozd->item(0, 2)->setText(QStringLiteral("98,765,432,109,876.5"));
+    material(QStringLiteral("1201"), QStringLiteral("ورق"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO masrafi_mavad_dar_markaze_hazineh (r_year, code, markaz_hazineh, m2, m3) "
+                            "VALUES (?, '1201', '00101', 1.2345, 2)"),
+             {Year.toInt()});
+    auto *use = window<TForm_masrafi_mavad_dar_markaz_hazineh>("Form_masrafi_mavad_dar_markaz_hazineh");
+    use->setUp(ConsumptionRangeTitle, 2, 2);
+    ASSERT_EQ(use->DBGrid1->rowCount(), 1);
+    // a material's budget price of 1,250.25
+    Db::exec(db, QStringLiteral("UPDATE bodjeh_mavad SET price = ? WHERE r_year = ? AND code = '1201'"),
+             {Money::parse(QStringLiteral("1250.25"))->toDb(), Year});
+    auto *report = window<TForm_report_masrafi_mavad_bodjeh>("Form_report_masrafi_mavad_bodjeh");
+    report->reload();
+    ASSERT_EQ(report->q.rowCount(), 1);
+
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const struct {
+        QPushButton *button;
+        QTableView *grid;
+        const char *figure; // a figure of the first row
+        int figures;
+    } books[] = {{budget->BitBtn1, budget->dastmozd, "98765432109876.5", 1},
+                 {use->BitBtn1, use->DBGrid1, "3.2345", 1},
+                 {report->BitBtn1, report->DBGrid1, "1250.25", 3}};
+    for (const auto &b : books) {
+        SCOPED_TRACE(b.figure);
+        messages().clear();
+        b.button->click();
+        ASSERT_FALSE(messages().shown.isEmpty());
+        const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(messages().last()));
+        if (!book.available)
+            GTEST_SKIP() << "unzip is missing";
+        EXPECT_EQ(WorkbookCheck::expectGrid(book, b.grid), b.figures);
+        EXPECT_TRUE(book.isNumber(QStringLiteral("A5"))); // the code
+        bool found = false;
+        for (const QString &cell : book.cells.keys())
+            found = found || (cell.endsWith(QLatin1String("5")) && book.text(cell) == QLatin1String(b.figure));
+        EXPECT_TRUE(found);
+    }
+    qputenv("HOME", oldHome);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "KeyInput.h"
 #include "Session.h"
 #include "Settings.h"
+#include "WorkbookCheck.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/FormRegistry.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/production/ProductionForms.h"
 #include "windows/production/ProductionReportWindows.h"
+#include "windows/inquiry/LedgerWindow.h"
 #include "windows/production/Unit_AmarTolid.h"
 
 #include <QCoreApplication>
@@ -174,6 +176,30 @@ TEST_F(ProductionWindowsTest, ThePeriodReportPrintsToPdfWithItsHandOverRow)
                   QStringLiteral(" برای تفصیل مشتری یک"));
     }
     QDir::setCurrent(cwd);
+}
+
+TEST_F(ProductionWindowsTest, PeriodReportWorkbooksHoldTheFiguresAsStored)
+{
+    // a product of 1.2345 made with 7.0001 of a material
+    const qint64 n = sheet(105, 201, QStringLiteral("1403/02/01"), 1.2345);
+    PS::addLine(db, Y, n, 301, QStringLiteral("آرد"), Quantity::fromDouble(7.0001));
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    for (const QString &name :
+         {QStringLiteral("FormReportAmarMavadMMasrafi"), QStringLiteral("FormReportAmarTolidat")}) {
+        SCOPED_TRACE(name.toStdString());
+        auto *w = qobject_cast<ProductionReportWindow *>(FormRegistry::form(name));
+        ASSERT_NE(w, nullptr);
+        w->BitBtn1->click();
+        ASSERT_EQ(w->result().rowCount(), 1);
+        const XlsxReadback book = readXlsx(w->toExcel());
+        if (!book.available)
+            GTEST_SKIP() << "unzip is missing";
+        EXPECT_EQ(WorkbookCheck::expectGrid(book, w->DBGrid1), 1); // the quantity
+    }
+    qputenv("HOME", oldHome);
 }
 
 } // namespace

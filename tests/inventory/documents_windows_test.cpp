@@ -3,6 +3,7 @@
 #include "SourcePath.h"
 #include "ReportRows.h"
 #include "Session.h"
+#include "WorkbookCheck.h"
 #include "Unit_bank_anbardari.h"
 #include "Unit_bank_hesabdari.h"
 #include "documents/DocumentTexts.h"
@@ -296,6 +297,31 @@ TEST_F(DocumentWindowsTest, TheLinesGridShowsItsCaptionsFromTheStartAndTheAmount
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT mablagh_kol FROM inout")).toLongLong(), 37507500);
     const QStringList after = shownTitles();
     EXPECT_TRUE(after.contains(QStringLiteral("تعداد")));
+    w->close();
+}
+
+TEST_F(DocumentWindowsTest, TheLinesWorkbookHoldsTheFiguresAsStored)
+{
+    TForm_operation *w = open("N218111", QStringLiteral("رسيد خريد"));
+    ASSERT_NE(w, nullptr);
+    w->BitBtn4Click();
+    w->storeHead();
+    // 1.2345 at 1,250.25 (worth a fraction of a rial), 7.0001 at near 10^10
+    enterLine(w, QStringLiteral("1.2345"), QStringLiteral("1,250.25"));
+    enterLine(w, QStringLiteral("7.0001"), QStringLiteral("9,876,543,210.5"));
+    ASSERT_EQ(w->t_inout->rowCount(), 2);
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    messages().clear();
+    w->BitBtn7Click();
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(messages().shown.isEmpty());
+    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(messages().last()));
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_GE(WorkbookCheck::expectGrid(book, w->DBGrid1), 2 * 3); // quantities, prices and totals
     w->close();
 }
 

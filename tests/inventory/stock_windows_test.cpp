@@ -14,6 +14,7 @@
 #include "stock_fixture.h"
 #include "windows/FormRegistry.h"
 #include "windows/InventoryForms.h"
+#include "windows/Unit_ControlVisitor.h"
 #include "windows/Unit_KolasehKartex.h"
 #include "windows/Unit_kartex.h"
 #include "windows/Unit_list_kala.h"
@@ -267,6 +268,24 @@ TEST_F(StockWindowsTest, EveryStockWorkbookHoldsTheFiguresAsStored)
         EXPECT_EQ(combined.text(column + at), figure) << column.toStdString();
     }
     EXPECT_TRUE(combined.isNumber(QStringLiteral("C") + at)); // the document number, a number
+
+    // the three-column control of one salesman: receipts less issues
+    Db::exec(db, QStringLiteral("UPDATE inout SET tafsil = '501' WHERE type IN (11, 31)"));
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N5211"), QStringLiteral("گزارش سه ستونه کنترلی")));
+    auto *control = FormRegistry::get<TFormControlVisitor>(QStringLiteral("FormControlVisitor"));
+    ASSERT_TRUE(control);
+    control->Edit1->setText(QStringLiteral("501"));
+    control->Label5->setText(QStringLiteral("ویزیتور"));
+    for (auto [edit, title] : {std::pair{control->Edit2, "ورود"}, {control->Edit3, "خروج"}, {control->Edit4, "مانده"}})
+        edit->setText(QString::fromUtf8(title));
+    for (QCheckBox *c : control->first + control->second)
+        c->setChecked(c->objectName() == QLatin1String("chgr1_11") || c->objectName() == QLatin1String("chgr2_31"));
+    qputenv("HOME", home.path().toUtf8());
+    const XlsxReadback controlBook = written([&] { control->BitBtn1Click(); });
+    qputenv("HOME", oldHome);
+    ASSERT_EQ(control->result.rowCount(), 1);
+    EXPECT_EQ(WorkbookCheck::expectGrid(controlBook, control->DBGrid1), 3);
+    EXPECT_EQ(controlBook.text(QStringLiteral("E5")), QStringLiteral("-25.7656")); // 5 + 1.2345 less 2 + 30.0001
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "ModuleWindowsTest.h"
 #include "Session.h"
+#include "WorkbookCheck.h"
 #include "Unit_bank_hesabdari.h"
 #include "valuation_fixture.h"
 #include "valuation/ValuationTexts.h"
@@ -138,6 +139,40 @@ TEST_F(ValuationWindowsTest, TheDocumentWindowsButtonConfirmsAndRecallsTheDocume
     EXPECT_EQ(flagOf(11, 1), 1);
     EXPECT_EQ(vouchers(), 0);
     w->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ValuationWindowsTest, TheErrorListWorkbookHoldsItsNumbersAsNumbers)
+{
+    Db::exec(
+        db,
+        QStringLiteral("INSERT INTO error (anbar, type, sanad_no, radif, code, kala, note, error) VALUES "
+                       "(1, '31', '12', '3', '1000001', 'پيچ', ?, 1), (1, NULL, '7', '1', '1000002', 'مهره', ?, 2)"),
+        {ValuationText::NoLineDebit, ValuationText::NoLineDebit});
+    auto *list = FormRegistry::get<TForm_list_error>(QStringLiteral("Form_list_error"));
+    ASSERT_TRUE(list);
+    list->open(1, std::nullopt);
+    ASSERT_EQ(list->rows().rowCount(), 2);
+    messages().clear();
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", folder.path().toUtf8());
+    list->BitBtn1Click();
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(messages().shown.isEmpty());
+    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(messages().last()));
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    WorkbookCheck::expectGrid(book, list->DBGrid1);
+    // the type's name first, then the document, the line and the item, as numbers
+    EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("نوع سند"));
+    for (const char *cell : {"B5", "C5", "E5", "B6"}) {
+        EXPECT_TRUE(book.isNumber(QString::fromLatin1(cell))) << cell;
+    }
+    EXPECT_EQ(book.text(QStringLiteral("B5")), QStringLiteral("12"));
+    list->close();
 }
 
 } // namespace

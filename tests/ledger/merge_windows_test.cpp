@@ -6,15 +6,19 @@
 #include "LedgerWindowsTest.h"
 #include "Session.h"
 #include "Settings.h"
+#include "WorkbookCheck.h"
 #include "Unit_bank_hesabdari.h"
 #include "vouchers/VoucherSearch.h"
 #include "windows/FormRegistry.h"
 #include "windows/inquiry/Unit_hesab_moein_for_tafsily.h"
 #include "windows/kit/PopupPanel.h"
+#include "windows/vouchers/Unit_sanad_eftetahieh.h"
 #include "windows/vouchers/VoucherMergeForms.h"
 #include "windows/vouchers/VoucherSearchPanels.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableView>
 
 using namespace Vouchers;
@@ -78,5 +82,78 @@ TEST_F(MergeWindowsTest, DetailInquiryLoadsOnItsHandOver)
     EXPECT_EQ(form->Label4->text(), QStringLiteral("2"));
     ASSERT_EQ(form->DBGrid1->model()->rowCount(), 1);
     EXPECT_EQ(form->DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("1102"));
+    form->close();
+}
+
+TEST_F(MergeWindowsTest, DetailInquiryWorkbookHoldsTheWholeAmounts)
+{
+    // detail 12 owes near 10^14 rials with its fraction on one subsidiary and
+    // 1,250.25 on another
+    voucher(4, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), 10);
+    voucher(5, FlagTemporary, QStringLiteral("2101"), QStringLiteral("00012"), 10);
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bedehkar = ? WHERE sanad_no = 4 AND bedehkar <> 0"),
+             {qlonglong(987654321098765000)});
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bedehkar = ? WHERE sanad_no = 5 AND bedehkar <> 0"),
+             {qlonglong(12502500)});
+    const QString title = Session().fiscalYearTitle;
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    ShowDetailAccountMoeins(QStringLiteral("12"), QStringLiteral("علي"));
+    auto *form = FormRegistry::get<TForm_hesab_moein_for_tafsily>(QStringLiteral("Form_hesab_moein_for_tafsily"));
+    ASSERT_TRUE(form);
+    ASSERT_EQ(form->DBGrid1->model()->rowCount(), 2);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    recorder().clear();
+    form->Button1->click();
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(recorder().shown.isEmpty());
+    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(recorder().last()));
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_EQ(WorkbookCheck::expectGrid(book, form->DBGrid1), 2 * 4); // the four amounts of each
+    QStringList numbers;
+    for (auto c = book.cells.cbegin(); c != book.cells.cend(); ++c)
+        if (book.isNumber(c.key()))
+            numbers << c.value();
+    EXPECT_EQ(numbers.count(QStringLiteral("98765432109876.5")), 2);
+    EXPECT_TRUE(numbers.contains(QStringLiteral("1250.25")));
+    Session().fiscalYearTitle = title;
+    form->close();
+}
+
+TEST_F(MergeWindowsTest, OpeningVoucherWorkbookHoldsTheWholeAmounts)
+{
+    // a permanent account owing near 10^14 rials with its fraction against
+    // another of the same general account
+    Db::exec(db, QStringLiteral("UPDATE kol SET TYPE_KOL = 2 WHERE code = '11'"));
+    voucher(4, FlagTemporary, QStringLiteral("1102"), QStringLiteral("00012"), 10);
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bedehkar = ? WHERE sanad_no = 4 AND bedehkar <> 0"),
+             {qlonglong(987654321098765000)});
+    Db::exec(db, QStringLiteral("UPDATE mas_doc SET bestankar = ? WHERE sanad_no = 4 AND bestankar <> 0"),
+             {qlonglong(987654321098765000)});
+    const QString title = Session().fiscalYearTitle;
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    auto *form = FormRegistry::get<TForm_sanad_eftetahieh>(QStringLiteral("Form_sanad_eftetahieh"));
+    ASSERT_TRUE(form);
+    form->load();
+    ASSERT_EQ(form->DBGrid1->model()->rowCount(), 2);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    recorder().clear();
+    form->Button1->click();
+    qputenv("HOME", oldHome);
+    ASSERT_FALSE(recorder().shown.isEmpty());
+    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(recorder().last()));
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_EQ(WorkbookCheck::expectGrid(book, form->DBGrid1), 2 * 2); // debit and credit of each
+    QStringList numbers;
+    for (auto c = book.cells.cbegin(); c != book.cells.cend(); ++c)
+        if (book.isNumber(c.key()))
+            numbers << c.value();
+    EXPECT_EQ(numbers.count(QStringLiteral("98765432109876.5")), 2);
+    Session().fiscalYearTitle = title;
     form->close();
 }

@@ -14,6 +14,7 @@
 #include "windows/main/ProgressGauges.h"
 #include "windows/menu/MenuCommands.h"
 #include "Session.h"
+#include "WorkbookCheck.h"
 #include "TestDatabase.h"
 #include "Unit_bank_hesabdari.h"
 #include "ui/MessageService.h"
@@ -104,6 +105,44 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BooksWindowsTest, TurnoverSummaryWorkbooksHoldTheFiguresAsStored)
+{
+    // voucher 10 near 10^14 rials with its fractions, balanced
+    const struct {
+        int radif;
+        const char *column;
+        qint64 raw;
+    } lines[] = {{1, "bedehkar", 987654321098765000}, {2, "bestankar", 12502500}, {3, "bestankar", 987654321086262500}};
+    for (const auto &l : lines)
+        Db::exec(db,
+                 QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE r_year = ? AND sanad_no = 10 AND radif = ?")
+                     .arg(QLatin1String(l.column)),
+                 {qlonglong(l.raw), SmallYear::Year, l.radif});
+    const QString oldTitle = Session().fiscalYearTitle;
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    auto *form = FormRegistry::get<TForm_kolase_gozaresh_kol>(QStringLiteral("Form_kolase_gozaresh_kol"));
+    ASSERT_NE(form, nullptr);
+    form->Edit3->setText(QStringLiteral("1403/01/01"));
+    form->Edit4->setText(QStringLiteral("1403/12/29"));
+    form->BitBtn3->click();
+    ASSERT_EQ(form->DBGrid2->model()->rowCount(), 10);
+    const std::pair<const char *, std::function<QString(const QString &)>> books[] = {
+        {"summary", [&](const QString &path) { return form->exportSummary(path); }},
+        {"numbering", [&](const QString &path) { return form->exportNumbering(path); }}};
+    for (const auto &[name, write] : books) {
+        SCOPED_TRACE(name);
+        const QString path = m_out.filePath(QString::fromLatin1(name) + QStringLiteral(".xlsx"));
+        ASSERT_EQ(write(path), path);
+        const XlsxReadback book = readXlsx(path);
+        if (!book.available)
+            GTEST_SKIP() << "unzip is missing";
+        QTableView *grid = QLatin1String(name) == QLatin1String("summary") ? form->DBGrid1 : form->DBGrid2;
+        EXPECT_GE(WorkbookCheck::expectGrid(book, grid), 2 * grid->model()->rowCount() - 2);
+    }
+    Session().fiscalYearTitle = oldTitle;
+    form->close();
+}
 
 TEST_F(BooksWindowsTest, TurnoverSummaryComputesWarnsPrintsAndExports)
 {

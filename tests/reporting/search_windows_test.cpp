@@ -7,6 +7,7 @@
 #include "../ledger/inquiry_fixture.h"
 #include "DayCount.h"
 #include "Session.h"
+#include "WorkbookCheck.h"
 #include "ReportFolderTest.h"
 #include "Unit_bank_hesabdari.h"
 #include "windows/FormRegistry.h"
@@ -173,3 +174,57 @@ TEST_F(SearchWindowsTest, DayCountOpensFromItsItemAndDrillsDown)
     EXPECT_TRUE(result->isVisible());
     EXPECT_EQ(m_bank->q.rowCount(), 1);
 }
+
+namespace {
+
+TEST_F(SearchWindowsTest, DayCountAndAnalysisWorkbooksHoldTheFiguresAsStored)
+{
+    Db::exec(db, QStringLiteral("UPDATE r_year SET CoId = 1"));
+    for (int m = 1; m <= 12; ++m)
+        Db::exec(db, QStringLiteral("INSERT INTO month (r_year, code, name, no_month) VALUES (1403, ?, ?, ?)"),
+                 {m, QStringLiteral("ماه %1").arg(m), m});
+    DayCount::saveDefinition(db, QStringLiteral("4"), QStringLiteral("سررسيدها"), 2);
+    DayCount::saveLine(db, 4, QStringLiteral("1"), QStringLiteral("صندوق"), QStringLiteral("1101"), 3);
+    // a line near 10^14 rials with its fraction, another of a fraction of a rial
+    Db::exec(db,
+             QStringLiteral("UPDATE mas_doc SET sarresid = '1403/02/05', bedehkar = 987654321098765000, "
+                            "bestankar = 0 WHERE r_year = '1403' AND sanad_no = 3 AND radif = 1"));
+    Db::exec(db,
+             QStringLiteral("UPDATE mas_doc SET bestankar = 12502500 WHERE r_year = '1403' AND moein = '1101' AND "
+                            "bestankar <> 0"));
+    const QString oldTitle = Session().fiscalYearTitle;
+    Session().fiscalYearTitle = QStringLiteral("1405"); // the year's code is another
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", m_folder.path().toUtf8());
+    auto written = [&](const std::function<void()> &run, QTableView *grid) {
+        messages().clear();
+        run();
+        EXPECT_FALSE(messages().shown.isEmpty());
+        const XlsxReadback book =
+            readXlsx(WorkbookCheck::shownPath(messages().shown.isEmpty() ? QString() : messages().last()));
+        return std::pair{book.available, book.available ? WorkbookCheck::expectGrid(book, grid) : 0};
+    };
+
+    ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N103114"), QStringLiteral("سررسيدها")));
+    auto *calendar = FormRegistry::get<TForm_calander>(QStringLiteral("Form_calander"));
+    ASSERT_NE(calendar, nullptr);
+    activate(calendar);
+    ASSERT_EQ(calendar->calandar.rowCount(), 12);
+    const auto [calendarRead, calendarFigures] = written([&] { calendar->sBitBtn1Click(); }, calendar->DBGrid1);
+    if (!calendarRead)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_GE(calendarFigures, 12);
+
+    auto *analysis = FormRegistry::get<TForm_analiz_hesabha>(QStringLiteral("Form_analiz_hesabha"));
+    ASSERT_NE(analysis, nullptr);
+    analysis->moein->setText(QStringLiteral("1101"));
+    analysis->Edit2->setText(SmallYear::Start);
+    analysis->Edit3->setText(SmallYear::End);
+    ASSERT_TRUE(runAction([&] { analysis->BitBtn1Click(); })) << messages().last().toStdString();
+    ASSERT_GT(analysis->Q.rowCount(), 1);
+    EXPECT_GE(written([&] { analysis->Button1Click(); }, analysis->DBGrid1).second, analysis->Q.rowCount());
+    qputenv("HOME", oldHome);
+    Session().fiscalYearTitle = oldTitle;
+}
+
+} // namespace

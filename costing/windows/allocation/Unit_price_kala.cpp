@@ -4,6 +4,7 @@
 #include "CostPriceTexts.h"
 #include "CostPriceWidgets.h"
 #include "DataSet.h"
+#include "FigureKind.h"
 #include "HandOver.h"
 #include "ReportRows.h"
 #include "Session.h"
@@ -119,6 +120,17 @@ TForm_price_kala::TForm_price_kala(QWidget *parent) : KitWindow(QStringLiteral("
     DBGrid1 = grid(m_costTab, QStringLiteral("DBGrid1"),
                    {ColKind, ColCode, ColName, ColUnit, ColRate, ColQuantity, ColWaste, ColBudgeted, ColDeviation,
                     ColAmount, ColConsumption, ColConsumptionRials});
+    // what each column holds, for the workbook
+    for (const auto &[column, kind] : {std::pair{LCode, FigureKind::Number},
+                                       {LRate, FigureKind::RialsText},
+                                       {LQuantity, FigureKind::Quantity},
+                                       {LWaste, FigureKind::Quantity},
+                                       {LBudgeted, FigureKind::Quantity},
+                                       {LDeviation, FigureKind::Quantity},
+                                       {LAmount, FigureKind::RialsText},
+                                       {LUse, FigureKind::Quantity},
+                                       {LUseRials, FigureKind::RialsText}})
+        DBGrid1->model()->setHeaderData(column, Qt::Horizontal, int(kind), FigureKindRole);
     cost->addWidget(DBGrid1, 1);
     auto *figures = new QHBoxLayout;
     tolid = Kit::Label(m_costTab, QStringLiteral("tolid"));

@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "db/Database.h"
+#include "Figures.h"
 #include "Money.h"
 #include "windows/kit/Controls.h"
 
@@ -40,6 +41,12 @@ QTableWidget *Make(QWidget *parent, const QString &name, const QList<Column> &co
     for (const Column &c : columns)
         titles << c.title;
     grid->setHorizontalHeaderLabels(titles);
+    // what each column holds, for the workbook: money as the rials the cell shows
+    for (int c = 0; c < columns.size(); ++c) {
+        const FigureKind kind = columns.at(c).money ? FigureKind::RialsText : columns.at(c).kind;
+        if (kind != FigureKind::Unknown)
+            grid->model()->setHeaderData(c, Qt::Horizontal, int(kind), FigureKindRole);
+    }
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -58,9 +65,18 @@ void Fill(QTableWidget *grid, const DataSet &rows, const QList<Column> &columns,
     for (int r = 0; r < rows.rowCount(); ++r)
         for (int c = 0; c < columns.size(); ++c) {
             const QVariant v = rows.value(r, columns.at(c).field);
+            bool figure = false; // a quantity: a sum of stored figures shown to its four places
+            if (columns.at(c).kind == FigureKind::Quantity)
+                v.toDouble(&figure);
             QString text;
-            if (!v.isNull() && v.isValid())
-                text = columns.at(c).money ? Money::fromDb(v).toGroupedString() : FigureText(v);
+            if (v.isNull() || !v.isValid())
+                text.clear();
+            else if (columns.at(c).money)
+                text = Money::fromDb(v).toGroupedString();
+            else if (figure)
+                text = Quantity::fromDb(v).toPlainString();
+            else
+                text = FigureText(v);
             auto *item = new QTableWidgetItem(text);
             if (readOnly || !columns.at(c).editable)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);

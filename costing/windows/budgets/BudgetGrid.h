@@ -4,6 +4,7 @@
 // place, whether it holds money), and a drop-down editor for the columns
 // that choose a name from a list.
 
+#include "FigureKind.h"
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -19,6 +20,7 @@ struct Column {
     QString title;
     bool editable = false;
     bool money = false;
+    FigureKind kind = FigureKind::Unknown; ///< for the workbook; money columns are rials
 };
 
 /// The text of a stored figure that is not money: a whole number as it is,

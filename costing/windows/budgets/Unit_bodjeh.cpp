@@ -27,7 +27,7 @@ enum { ColCode, ColName, ColAmount };
 QTableWidget *amountGrid(QWidget *parent, const QString &name)
 {
     return BudgetGrid::Make(parent, name,
-                            {{QStringLiteral("code"), AccountNo},
+                            {{QStringLiteral("code"), AccountNo, false, false, FigureKind::Number},
                              {QStringLiteral("moein"), AccountName},
                              {QStringLiteral("bodjeh"), BudgetAmount, true, true}});
 }

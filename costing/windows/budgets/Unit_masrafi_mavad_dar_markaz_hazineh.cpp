@@ -23,11 +23,11 @@ using namespace BudgetText;
 
 namespace {
 enum { ColCode, ColName, ColCentre, ColCentreName, ColQuantity };
-const QList<BudgetGrid::Column> Columns = {{QStringLiteral("code"), ConsumedCode},
+const QList<BudgetGrid::Column> Columns = {{QStringLiteral("code"), ConsumedCode, false, false, FigureKind::Number},
                                            {QStringLiteral("sharh_madeh"), ConsumedName, true},
                                            {QStringLiteral("markaz_hazineh"), CentreCode},
                                            {QStringLiteral("sharh_markaz"), CentreName, true},
-                                           {QStringLiteral("meghdar"), Consumed, true}};
+                                           {QStringLiteral("meghdar"), Consumed, true, false, FigureKind::Quantity}};
 
 QString codeOf(const QList<QPair<QString, QString>> &list, const QString &name)
 {

@@ -50,17 +50,17 @@ enum {
 QList<BudgetGrid::Column> columns()
 {
     return {{QStringLiteral("olaviat"), Priority, true},
-            {QStringLiteral("code"), ProductCode},
+            {QStringLiteral("code"), ProductCode, false, false, FigureKind::Number},
             {QStringLiteral("name"), ProductName},
             {QStringLiteral("sharh_vahed"), CountingUnit},
             {QStringLiteral("markaz_hazineh"), ProducingCentre},
-            {QStringLiteral("time_bodjeh"), BudgetedTime, true},
-            {QStringLiteral("tolid"), AvailableOutput, true},
-            {QStringLiteral("time_unit"), UnitBuildTime},
-            {QStringLiteral("time_masrafi"), ActualTimeUsed},
-            {QStringLiteral("time_blaestefadeh"), IdleTime},
-            {QStringLiteral("time_blaestefadeh_vahed"), IdleTimePerUnit},
-            {QStringLiteral("time_jazb"), AbsorbableTime},
+            {QStringLiteral("time_bodjeh"), BudgetedTime, true, false, FigureKind::Quantity},
+            {QStringLiteral("tolid"), AvailableOutput, true, false, FigureKind::Quantity},
+            {QStringLiteral("time_unit"), UnitBuildTime, false, false, FigureKind::Quantity},
+            {QStringLiteral("time_masrafi"), ActualTimeUsed, false, false, FigureKind::Quantity},
+            {QStringLiteral("time_blaestefadeh"), IdleTime, false, false, FigureKind::Quantity},
+            {QStringLiteral("time_blaestefadeh_vahed"), IdleTimePerUnit, false, false, FigureKind::Quantity},
+            {QStringLiteral("time_jazb"), AbsorbableTime, false, false, FigureKind::Quantity},
             {QStringLiteral("moein_flow_work"), WorkInProcess, true},
             {QStringLiteral("moein_anbar_qty"), ProductStock, true}};
 }

@@ -206,6 +206,13 @@ void ProductionReportWindow::prepare()
     closeResult();
     const PR::Filter f = filter();
     const PR::Query q = query(f, order());
+    // what each column holds, for the workbook
+    m_result.setFieldKind({QStringLiteral("qty"), QStringLiteral("Inqty"), QStringLiteral("Outqty"),
+                           QStringLiteral("mojodi"), QStringLiteral("meghdar"), QStringLiteral("oft"),
+                           QStringLiteral("remaining"), QStringLiteral("delivered"), QStringLiteral("consumed")},
+                          FigureKind::Quantity);
+    m_result.setFieldKind({QStringLiteral("Rno"), QStringLiteral("codemadeh"), QStringLiteral("code")},
+                          FigureKind::Number);
     OpenQuery(m_result, database(), q.sql, q.binds);
     QList<LedgerGrid::Column> columns;
     for (const Column &c : m_spec.columns)
