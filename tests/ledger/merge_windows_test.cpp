@@ -101,21 +101,11 @@ TEST_F(MergeWindowsTest, DetailInquiryWorkbookHoldsTheWholeAmounts)
     auto *form = FormRegistry::get<TForm_hesab_moein_for_tafsily>(QStringLiteral("Form_hesab_moein_for_tafsily"));
     ASSERT_TRUE(form);
     ASSERT_EQ(form->DBGrid1->model()->rowCount(), 2);
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    recorder().clear();
-    form->Button1->click();
-    qputenv("HOME", oldHome);
-    ASSERT_FALSE(recorder().shown.isEmpty());
-    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(recorder().last()));
+    const XlsxReadback book = WorkbookCheck::exported(recorder(), [&] { form->Button1->click(); });
     if (!book.available)
         GTEST_SKIP() << "unzip is missing";
     EXPECT_EQ(WorkbookCheck::expectGrid(book, form->DBGrid1), 2 * 4); // the four amounts of each
-    QStringList numbers;
-    for (auto c = book.cells.cbegin(); c != book.cells.cend(); ++c)
-        if (book.isNumber(c.key()))
-            numbers << c.value();
+    const QStringList numbers = WorkbookCheck::numbers(book);
     EXPECT_EQ(numbers.count(QStringLiteral("98765432109876.5")), 2);
     EXPECT_TRUE(numbers.contains(QStringLiteral("1250.25")));
     Session().fiscalYearTitle = title;
@@ -138,21 +128,11 @@ TEST_F(MergeWindowsTest, OpeningVoucherWorkbookHoldsTheWholeAmounts)
     ASSERT_TRUE(form);
     form->load();
     ASSERT_EQ(form->DBGrid1->model()->rowCount(), 2);
-    QTemporaryDir home;
-    const QByteArray oldHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    recorder().clear();
-    form->Button1->click();
-    qputenv("HOME", oldHome);
-    ASSERT_FALSE(recorder().shown.isEmpty());
-    const XlsxReadback book = readXlsx(WorkbookCheck::shownPath(recorder().last()));
+    const XlsxReadback book = WorkbookCheck::exported(recorder(), [&] { form->Button1->click(); });
     if (!book.available)
         GTEST_SKIP() << "unzip is missing";
     EXPECT_EQ(WorkbookCheck::expectGrid(book, form->DBGrid1), 2 * 2); // debit and credit of each
-    QStringList numbers;
-    for (auto c = book.cells.cbegin(); c != book.cells.cend(); ++c)
-        if (book.isNumber(c.key()))
-            numbers << c.value();
+    const QStringList numbers = WorkbookCheck::numbers(book);
     EXPECT_EQ(numbers.count(QStringLiteral("98765432109876.5")), 2);
     Session().fiscalYearTitle = title;
     form->close();
