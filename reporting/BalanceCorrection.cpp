@@ -275,10 +275,7 @@ Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progres
         // The engine's text goes to the log; the user reads what failed.
         if (e.isEngineText())
             LogEngineText(e.text(), e.statement());
-        QString reason = DbErrorMessage(e);
-        const QString notDone = QStringLiteral("عمليات انجام نشد: ");
-        if (reason.startsWith(notDone))
-            reason = reason.mid(notDone.size());
+        const QString reason = DbErrorReason(e);
         throw UserError(Text::Failed.arg(doing, reason), MessageService::Kind::Error);
     }
     AccountTreeCache::refreshShared();

@@ -664,10 +664,7 @@ void Run::stopped(const QString &document, const DbError &e, std::optional<int> 
 {
     if (e.isEngineText())
         LogEngineText(e.text(), e.statement());
-    QString reason = DbErrorMessage(e);
-    const QString notDone = QStringLiteral("عمليات انجام نشد: ");
-    if (reason.startsWith(notDone))
-        reason = reason.mid(notDone.size());
+    const QString reason = DbErrorReason(e);
     stopped(document, reason, keptAs);
 }
 

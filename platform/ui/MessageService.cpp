@@ -135,31 +135,48 @@ void LogEngineText(const QString &text, const QString &statement)
         qWarning().noquote() << text << statement;
 }
 
-QString DbErrorMessage(const DbError &error)
+namespace {
+
+const QString NotDone = QStringLiteral("عمليات انجام نشد: ");
+
+/// What failed, in Persian, for an engine's own text.
+QString engineReason(const QString &text)
 {
-    QString text = error.text();
-    if (!error.isEngineText())
-        return text;
     // SQLite's and PostgreSQL's own wording of the failures a user can meet.
     if (mentions(text, {"file is not a database", "malformed", "file is encrypted", "not a database"}))
-        return QStringLiteral("عمليات انجام نشد: فايل بانک اطلاعاتي خراب است يا بانک اطلاعاتي اين برنامه نيست");
+        return QStringLiteral("فايل بانک اطلاعاتي خراب است يا بانک اطلاعاتي اين برنامه نيست");
     if (mentions(text, {"unique constraint", "duplicate key"}))
-        return QStringLiteral("عمليات انجام نشد: رديفي با همين شماره يا کد قبلا در بانک اطلاعاتي ثبت شده است");
+        return QStringLiteral("رديفي با همين شماره يا کد قبلا در بانک اطلاعاتي ثبت شده است");
     if (mentions(text, {"not null constraint", "violates not-null"}))
-        return QStringLiteral("عمليات انجام نشد: مقداري که بانک اطلاعاتي لازم دارد خالي مانده است");
+        return QStringLiteral("مقداري که بانک اطلاعاتي لازم دارد خالي مانده است");
     if (mentions(text, {"foreign key", "check constraint"}))
-        return QStringLiteral("عمليات انجام نشد: مقداري با قواعد بانک اطلاعاتي نمي خواند");
+        return QStringLiteral("مقداري با قواعد بانک اطلاعاتي نمي خواند");
     if (mentions(text, {"no such table", "no such column", "does not exist"}))
-        return QStringLiteral("عمليات انجام نشد: ساختار بانک اطلاعاتي با اين نسخه برنامه نمي خواند");
+        return QStringLiteral("ساختار بانک اطلاعاتي با اين نسخه برنامه نمي خواند");
     if (mentions(text,
                  {"database is locked", "database table is locked", "busy", "could not obtain lock",
                   "deadlock detected", "could not serialize", "lock timeout"}))
-        return QStringLiteral("عمليات انجام نشد: بانک اطلاعاتي در دست کاربر ديگري است؛ کمي بعد دوباره امتحان کنيد");
+        return QStringLiteral("بانک اطلاعاتي در دست کاربر ديگري است؛ کمي بعد دوباره امتحان کنيد");
     if (mentions(text, {"readonly", "read-only", "permission denied"}))
-        return QStringLiteral("عمليات انجام نشد: اجازه نوشتن در بانک اطلاعاتي داده نشده است");
+        return QStringLiteral("اجازه نوشتن در بانک اطلاعاتي داده نشده است");
     if (mentions(text, {"disk is full", "no space left", "disk i/o error"}))
-        return QStringLiteral("عمليات انجام نشد: ديسک بانک اطلاعاتي پر است يا خطا داد");
-    return QStringLiteral("عمليات انجام نشد: بانک اطلاعاتي خطا داد");
+        return QStringLiteral("ديسک بانک اطلاعاتي پر است يا خطا داد");
+    return QStringLiteral("بانک اطلاعاتي خطا داد");
+}
+
+} // namespace
+
+QString DbErrorReason(const DbError &error)
+{
+    if (error.isEngineText())
+        return engineReason(error.text());
+    const QString text = error.text();
+    return text.startsWith(NotDone) ? text.mid(NotDone.size()) : text;
+}
+
+QString DbErrorMessage(const DbError &error)
+{
+    return error.isEngineText() ? NotDone + engineReason(error.text()) : error.text();
 }
 
 bool runAction(const std::function<void()> &action)

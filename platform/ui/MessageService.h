@@ -97,6 +97,8 @@ class DbError;
 /// sentence that says what failed, as far as the engine's text tells it.
 /// The engine's text itself is not part of it: it goes to LogEngineText.
 QString DbErrorMessage(const DbError &error);
+/// What failed, as DbErrorMessage says it, without its "عمليات انجام نشد: ".
+QString DbErrorReason(const DbError &error);
 
 /// Where the engine's text of a failure goes instead of the user's screen:
 /// the query log once the application core has installed its writer (at
