@@ -2,6 +2,8 @@
 // Captions and messages of the sales invoices, their note settings and the
 // combined sales report.
 
+#include "ui/MessageService.h"
+
 #include <QString>
 
 namespace InvoiceText {
@@ -46,6 +48,12 @@ inline const QString AskCreate = QStringLiteral("فاکتور ایجاد شود�
 inline const QString AskEdit = QStringLiteral("فاکتور  ویرایش شود؟");
 inline const QString AskLinkVoucher = QStringLiteral("ثبت شماره سند مالی مورد تایید است؟");
 inline const QString VoucherNumberDigits = QStringLiteral("شماره سند مالی باید عدد صحیح باشد");
+/// A confirmed or final voucher takes no invoice's lines.
+inline QString LinkVoucherClosed(int voucher)
+{
+    return QStringLiteral("سند مالی شماره ") + Isolate(QString::number(voucher)) +
+        QStringLiteral(" تایید یا قطعی شده است و فاکتور به آن متصل نمی شود");
+}
 
 // The lines.
 inline const QString ItemsInRegister =

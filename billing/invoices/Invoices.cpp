@@ -168,6 +168,7 @@ const DocumentKinds::Kind InvoiceKind{
     .browse = {.previousFromNothing = DocumentBrowse::Move::First, .nextFromNothing = DocumentBrowse::Move::Last},
     .posting = {{.tag = "factor",
                  .tagEnd = DocumentKinds::TagEnd::Number,
+                 .userLink = true,
                  .backLinks = {{"listfactor", "sanadmali"}, {"factor", "sanadmali"}}}},
 };
 namespace {
@@ -226,10 +227,10 @@ void findItems(DataSet &into, const QSqlDatabase &db, const QString &year, const
     into.setTitle(QStringLiteral("name"), QStringLiteral("شرح"));
 }
 
-Vouchers::RecordedState voucherState(const QSqlDatabase &db, const QString &year, std::optional<int> voucher)
+Vouchers::Placement voucherPlacement(const QSqlDatabase &db, const QString &year, int number)
 {
     Vouchers::VoucherService service(db, QString());
-    return Vouchers::DayVoucherPosting(service).recordedState(year, voucher);
+    return Vouchers::DayVoucherPosting(service).placement(InvoiceKind, {year.toInt(), number}, year);
 }
 
 QVector<SaleType> saleTypes(const QSqlDatabase &db)
@@ -433,13 +434,29 @@ bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const 
     const auto v = whole(typed);
     if (!v || *v <= 0 || *v > 2147483647)
         throw UserError(InvoiceText::VoucherNumberDigits);
-    if (!confirmed)
+    const int voucher = static_cast<int>(*v);
+    // Checked again inside the save's transaction, under the numbering lock:
+    // the voucher may be confirmed meanwhile.
+    const auto check = [&] {
+        Vouchers::VoucherService service(db, QString());
+        Vouchers::DayVoucherPosting posting(service);
+        if (const auto closed = posting.closedVoucher(InvoiceKind, {year.toInt(), number}, year))
+            throw UserError(Vouchers::DayVoucherPosting::refusalNaming(InvoiceText::VoucherClosed, *closed));
+        const auto flag = service.flagOf(year, voucher);
+        if (flag && (*flag == Vouchers::FlagConfirmed || *flag == Vouchers::FlagFinal))
+            throw UserError(InvoiceText::LinkVoucherClosed(voucher));
+    };
+    if (!confirmed) {
+        check();
         return false;
+    }
     TransactionGuard tx(db);
+    tx.lockNumbering(QStringLiteral("list_asnad:") + year);
+    check();
     Db::exec(db, QStringLiteral("UPDATE listfactor SET sanadmali = ? WHERE r_year = ? AND Rno = ?"),
-             {static_cast<int>(*v), year.toInt(), number});
+             {voucher, year.toInt(), number});
     Db::exec(db, QStringLiteral("UPDATE factor SET sanadmali = ? WHERE r_year = ? AND Rno = ?"),
-             {static_cast<int>(*v), year.toInt(), number});
+             {voucher, year.toInt(), number});
     tx.commit();
     return true;
 }

@@ -84,8 +84,9 @@ void findItems(DataSet &into, const QSqlDatabase &db, const QString &year, const
 /// lines at all when there is no invoice.
 void openLines(DataSet &into, const QSqlDatabase &db, const QString &year, std::optional<int> number);
 
-/// The voucher state of an invoice, as its label shows it.
-Vouchers::RecordedState voucherState(const QSqlDatabase &db, const QString &year, std::optional<int> voucher);
+/// Where invoice `number`'s voucher lines are (or its next print posts, for
+/// a voucher linked by hand), as its voucher field and label show it.
+Vouchers::Placement voucherPlacement(const QSqlDatabase &db, const QString &year, int number);
 
 struct SaleType {
     int code = 0;
@@ -148,10 +149,11 @@ struct YearRange {
 HeadSaved saveHead(const QSqlDatabase &db, const QString &year, const YearRange &range, const HeadInput &input,
                    bool confirmed);
 
-/// The manual link of an invoice to a voucher: digits only (UserError
+/// The manual link of an invoice to a voucher: digits only, not a confirmed
+/// or final voucher, not an invoice whose lines sit in one (UserError
 /// otherwise); once `confirmed` (the window asks AskLinkVoucher) the head and
-/// the lines take the number. Without `confirmed` it only checks and
-/// returns false.
+/// the lines take the number, and the next print moves the invoice's lines
+/// there. Without `confirmed` it only checks and returns false.
 bool linkVoucher(const QSqlDatabase &db, const QString &year, int number, const QString &typed, bool confirmed);
 
 // ---- lines ---------------------------------------------------------------

@@ -275,10 +275,10 @@ std::optional<qint64> Documents::bankCode(const QString &name) const
                    QVariantList{m_year, name} + in.binds));
 }
 
-Vouchers::RecordedState Documents::state(const Document &d) const
+Vouchers::Placement Documents::placement(const Document &d) const
 {
     Vouchers::VoucherService vouchers(m_db, m_user);
-    return Vouchers::DayVoucherPosting(vouchers).recordedState(m_year, d.voucher);
+    return Vouchers::DayVoucherPosting(vouchers).placement(documentKind(), {m_year.toInt(), d.serial}, m_year);
 }
 
 // ---- checks ------------------------------------------------------------

@@ -129,8 +129,8 @@ public:
     QStringList bankNames() const;
     /// The code of the bank account of that name.
     std::optional<qint64> bankCode(const QString &name) const;
-    /// The state of the document's recorded voucher.
-    Vouchers::RecordedState state(const Document &document) const;
+    /// The voucher that holds the document's lines, and its state.
+    Vouchers::Placement placement(const Document &document) const;
 
     // ---- save and post ------------------------------------------------
     /// Checks the entry in order (the first failure throws UserError with

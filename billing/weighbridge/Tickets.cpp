@@ -377,13 +377,12 @@ void TicketEditor::clear()
 
 QVariant TicketEditor::value(const QString &column) const { return m_row.value(column.toLower()); }
 
-Vouchers::RecordedState TicketEditor::voucherState() const
+Vouchers::Placement TicketEditor::voucherPlacement() const
 {
-    const QVariant v = value(QStringLiteral("sanadmali"));
-    if (v.isNull())
-        return Vouchers::RecordedState::Issued;
+    if (!m_serial)
+        return {};
     Vouchers::VoucherService vs(m_db, m_user);
-    return Vouchers::DayVoucherPosting(vs).recordedState(m_year, v.toInt());
+    return Vouchers::DayVoucherPosting(vs).placement(TicketKind, {m_year.toInt(), *m_serial}, m_year);
 }
 
 void TicketEditor::update(const QString &assignments, QVariantList values)
@@ -615,17 +614,14 @@ Posted TicketEditor::post(const PostFields &f, const QString &date)
     const qint64 serial = *m_serial;
     Vouchers::VoucherService vs(m_db, m_user);
     Vouchers::DayVoucherPosting posting(vs);
-    const QVariant stored = value(QStringLiteral("sanadmali"));
-    const std::optional<int> recorded = stored.isNull() ? std::nullopt : std::optional<int>(stored.toInt());
-    const Vouchers::RecordedState state = posting.recordedState(m_year, recorded);
+    // The state where the ticket's lines are, not of the number it records.
+    const Vouchers::RecordedState state = posting.placement(TicketKind, {m_year.toInt(), serial}, m_year).state;
 
     if (f.type == Weighing) {
-        if (!recorded || state != Vouchers::RecordedState::Temporary)
+        if (state != Vouchers::RecordedState::Temporary)
             return Posted::Nothing;
         TransactionGuard tx(m_db);
-        posting.recall(TicketKind, {m_year.toInt(), serial}, m_year, VoucherClosed);
-        Db::exec(m_db, QStringLiteral("UPDATE baskool SET sanadmali = NULL WHERE r_year = ? AND Sn = ?"),
-                 {m_year.toInt(), serial});
+        posting.recall(TicketKind, {m_year.toInt(), serial}, m_year, VoucherClosed); // clears sanadmali
         tx.commit();
         load(serial);
         return Posted::Removed;

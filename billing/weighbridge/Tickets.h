@@ -134,7 +134,8 @@ public:
     /// A column of the row held (null without one).
     QVariant value(const QString &column) const;
     /// The state of the voucher the row records.
-    Vouchers::RecordedState voucherState() const;
+    /// Where the ticket's voucher lines are (DayVoucherPosting::placement).
+    Vouchers::Placement voucherPlacement() const;
 
     /// Saves the head. `newMode`: a new ticket under a serial drawn now and
     /// with `today` as its date. Checks in order: the date (ValidateDate's

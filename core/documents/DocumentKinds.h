@@ -61,9 +61,14 @@ struct VoucherLink {
     bool numberInReference = false;
     /// The value of this key column stands in `note` (-1: nothing).
     int noteKeyColumn = -1;
-    /// A posting goes into the recorded voucher while it exists (else into
-    /// the day's voucher of the document's date).
+    /// A posting goes back into the voucher that holds the document's lines
+    /// (or the recorded one, see DayVoucherPosting) while it is temporary,
+    /// else into the day's voucher of the document's date.
     bool intoRecorded = true;
+    /// The user may link the document to a voucher by hand (the recorded
+    /// number is typed): its next posting moves the lines there while that
+    /// voucher is temporary.
+    bool userLink = false;
     QList<BackLink> backLinks = {};
 };
 

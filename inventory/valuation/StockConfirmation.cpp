@@ -181,8 +181,10 @@ int Confirmation::post(const DocumentKey &key, const QString &date, const HeadTo
 
     Vouchers::VoucherService vouchers(m_db, m_user);
     Vouchers::DayVoucherPosting posting(vouchers);
-    if (posting.closed(key.year, posting.recorded(StockDocuments::StockDocumentKind, kindKey(key))))
-        throw UserError(ValuationText::VoucherClosedForPosting);
+    // Refused before the lines are computed when the document's own lines
+    // sit in a confirmed or final voucher (the posting checks it again).
+    if (const auto closed = posting.closedVoucher(StockDocuments::StockDocumentKind, kindKey(key), key.year))
+        throw UserError(Vouchers::DayVoucherPosting::refusalNaming(ValuationText::VoucherClosedForPosting, *closed));
 
     // The voucher lines, line by line in the order of the document.
     const QString number = QString::number(key.number);

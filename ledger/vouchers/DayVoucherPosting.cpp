@@ -9,75 +9,6 @@
 
 namespace Vouchers {
 
-bool DayVoucherPosting::closed(const QString &year, std::optional<int> recorded) const
-{
-    return recordedState(year, recorded) >= RecordedState::Confirmed;
-}
-
-RecordedState DayVoucherPosting::recordedState(const QString &year, std::optional<int> recorded) const
-{
-    if (!recorded || *recorded <= 0)
-        return RecordedState::Issued;
-    // Two look-ups, each through its own index, in one exchange with the
-    // server (a posting reads them twice under the numbering lock).
-    Db::Reader q(m_vouchers.database(),
-                 QStringLiteral("SELECT flag FROM list_asnad WHERE r_year = ? AND sanad_no = ? UNION ALL "
-                                "SELECT flag FROM list_asnad WHERE r_year = ? AND sanad1 = ?"),
-                 {year, *recorded, year, *recorded});
-    bool found = false;
-    int highest = 0;
-    while (q.next()) {
-        found = true;
-        highest = std::max(highest, q.toString(0).trimmed().toInt());
-    }
-    if (!found)
-        return RecordedState::Issued;
-    if (highest >= FlagFinal.toInt())
-        return RecordedState::Final;
-    if (highest == FlagConfirmed.toInt())
-        return RecordedState::Confirmed;
-    return RecordedState::Temporary;
-}
-
-int DayVoucherPosting::post(const DayPosting &p)
-{
-    const QSqlDatabase db = m_vouchers.database();
-    TransactionGuard tx(db);
-    // Under the year's numbering lock: the day's voucher is found or made
-    // once, and the recorded voucher's state cannot move meanwhile.
-    tx.lockNumbering(QStringLiteral("list_asnad:") + p.year);
-    if (closed(p.year, p.recorded))
-        throw UserError(p.refusal);
-    m_vouchers.deleteLinesBySource(p.year, p.filter);
-    int number = 0;
-    if (p.recorded && *p.recorded > 0 && m_vouchers.exists(p.year, *p.recorded))
-        number = *p.recorded;
-    else
-        number = m_vouchers.dayVoucher(p.year, p.date, p.description);
-    if (!p.lines.isEmpty())
-        m_vouchers.appendLines(p.year, number, p.lines);
-    tx.commit();
-    return number;
-}
-
-bool DayVoucherPosting::recall(const QString &year, std::optional<int> recorded, const SourceFilter &filter,
-                               const QString &refusal)
-{
-    const QSqlDatabase db = m_vouchers.database();
-    TransactionGuard tx(db);
-    tx.lockNumbering(QStringLiteral("list_asnad:") + year);
-    if (closed(year, recorded))
-        throw UserError(refusal);
-    m_vouchers.deleteLinesBySource(year, filter);
-    bool headGone = false;
-    if (recorded && *recorded > 0 && m_vouchers.exists(year, *recorded) && m_vouchers.lineCount(year, *recorded) == 0) {
-        m_vouchers.deleteVoucherRows(year, *recorded);
-        headGone = true;
-    }
-    tx.commit();
-    return headGone;
-}
-
 namespace {
 
 using DocumentKinds::Key;
@@ -107,7 +38,65 @@ QString documentWhere(const Kind &kind, const Key &key, QVariantList &binds)
 
 QString keyText(const Key &key, int column) { return key.values.value(column).toString(); }
 
+const int Temporary = FlagTemporary.toInt();
+const int Confirmed = FlagConfirmed.toInt();
+
+RecordedState stateOfFlag(int flag)
+{
+    if (flag >= FlagFinal.toInt())
+        return RecordedState::Final;
+    if (flag == Confirmed)
+        return RecordedState::Confirmed;
+    if (flag == Temporary)
+        return RecordedState::Temporary;
+    return RecordedState::Issued;
+}
+
+/// Writes `value` (a voucher number, or null) into every back-link of the
+/// document.
+void writeBackLinks(const QSqlDatabase &db, const Kind &kind, const Key &key, const QVariant &value)
+{
+    for (const DocumentKinds::BackLink &b : kind.posting->backLinks) {
+        QVariantList binds{value};
+        const QString where = documentWhere(kind, key, binds);
+        Db::execCached(
+            db,
+            QStringLiteral("UPDATE %1 SET %2 = ?").arg(QLatin1String(b.table.text()), QLatin1String(b.column.text())) +
+                where,
+            binds);
+    }
+}
+
 } // namespace
+
+QString DayVoucherPosting::refusalNaming(const QString &refusal, int voucher)
+{
+    return refusal + QLatin1Char('\n') + VoucherText::ClosedVoucherPrefix + Isolate(QString::number(voucher));
+}
+
+QVector<DayVoucherPosting::Held> DayVoucherPosting::held(const QString &year, const SourceFilter &filter) const
+{
+    // The index by tag finds the lines over the whole year; the state is
+    // their head's (a line left without one keeps its own).
+    QVariantList binds;
+    const QString sql = QStringLiteral("SELECT d.sanad_no, COALESCE(h.flag, d.flag) FROM (SELECT sanad_no, MAX(flag) "
+                                       "AS flag FROM mas_doc") +
+        VoucherService::sourceWhere(year, filter, binds) +
+        QStringLiteral(" GROUP BY sanad_no) d LEFT JOIN list_asnad h ON h.r_year = ? AND h.sanad_no = d.sanad_no "
+                       "ORDER BY d.sanad_no");
+    binds << year;
+    QVector<Held> out;
+    Db::Reader q(m_vouchers.database(), sql, binds);
+    while (q.next())
+        out.append({q.toInt(0), q.toString(1).trimmed().toInt()});
+    return out;
+}
+
+int DayVoucherPosting::headFlag(const QString &year, int number) const
+{
+    const auto flag = m_vouchers.flagOf(year, number);
+    return flag ? flag->trimmed().toInt() : 0;
+}
 
 std::optional<int> DayVoucherPosting::recorded(const Kind &kind, const Key &document) const
 {
@@ -125,8 +114,7 @@ std::optional<int> DayVoucherPosting::recorded(const Kind &kind, const Key &docu
     return v.toInt();
 }
 
-SourceFilter DayVoucherPosting::filterOf(const Kind &kind, const Key &document, const QString &year,
-                                         std::optional<int> recordedVoucher) const
+SourceFilter DayVoucherPosting::filterOf(const Kind &kind, const Key &document)
 {
     const VoucherLink &link = linkOf(&kind);
     SourceFilter f;
@@ -135,11 +123,43 @@ SourceFilter DayVoucherPosting::filterOf(const Kind &kind, const Key &document, 
         f.mostNo = QString::number(document.number);
     if (link.noteKeyColumn >= 0)
         f.note = keyText(document, link.noteKeyColumn);
-    // While the recorded voucher stands open, the document's lines are
-    // those in it; otherwise they are looked for over the year.
-    if (recordedVoucher && recordedState(year, recordedVoucher) == RecordedState::Temporary)
-        f.number = recordedVoucher;
     return f;
+}
+
+std::optional<int> DayVoucherPosting::closedVoucher(const Kind &kind, const Key &document, const QString &year) const
+{
+    std::optional<int> closed;
+    int highest = 0;
+    for (const Held &h : held(year, filterOf(kind, document)))
+        if (h.flag >= Confirmed && h.flag > highest) {
+            highest = h.flag;
+            closed = h.voucher;
+        }
+    return closed;
+}
+
+Placement DayVoucherPosting::placement(const Kind &kind, const Key &document, const QString &year) const
+{
+    const VoucherLink &link = linkOf(&kind);
+    const QVector<Held> at = held(year, filterOf(kind, document));
+    // The most closed voucher decides: the document is frozen there.
+    const auto most = std::max_element(at.begin(), at.end(), [](const Held &a, const Held &b) {
+        return a.flag < b.flag || (a.flag == b.flag && a.voucher > b.voucher);
+    });
+    const std::optional<int> own = recorded(kind, document);
+    const bool ownOpen = own && headFlag(year, *own) == Temporary;
+    if (most != at.end() && most->flag >= Confirmed)
+        return {most->voucher, stateOfFlag(most->flag)};
+    if (most != at.end() && most->flag == Temporary) {
+        if (link.userLink && ownOpen)
+            return {own, RecordedState::Temporary};
+        return {most->voucher, RecordedState::Temporary};
+    }
+    if (at.isEmpty() && ownOpen)
+        return {own, RecordedState::Temporary};
+    if (most != at.end())
+        return {most->voucher, RecordedState::Issued};
+    return {};
 }
 
 int DayVoucherPosting::post(const DocumentPosting &d)
@@ -147,72 +167,78 @@ int DayVoucherPosting::post(const DocumentPosting &d)
     const VoucherLink &link = linkOf(d.kind);
     const QSqlDatabase db = m_vouchers.database();
     TransactionGuard tx(db);
+    // Under the year's numbering lock: the day's voucher is found or made
+    // once, and no voucher the document touches changes state meanwhile.
     tx.lockNumbering(QStringLiteral("list_asnad:") + d.year);
-    const std::optional<int> recordedVoucher = recorded(*d.kind, d.document);
-    const RecordedState state = recordedState(d.year, recordedVoucher);
-    if (state >= RecordedState::Confirmed)
-        throw UserError(d.refusal);
-    const SourceFilter filter = filterOf(*d.kind, d.document, d.year, recordedVoucher);
-    if (closedLines(d.year, filter) > 0)
-        throw UserError(d.refusal);
+    const SourceFilter filter = filterOf(*d.kind, d.document);
+    const QVector<Held> at = held(d.year, filter);
+    for (const Held &h : at)
+        if (h.flag >= Confirmed)
+            throw UserError(refusalNaming(d.refusal, h.voucher));
 
-    DayPosting p;
-    p.year = d.year;
-    p.date = d.date;
-    if (link.intoRecorded)
-        p.recorded = state == RecordedState::Temporary ? recordedVoucher : d.into;
-    p.filter = filter;
-    p.description = d.description;
-    p.lines = d.lines;
-    for (Line &l : p.lines) {
-        l.sourceTag = filter.sourceTag;
-        if (filter.mostNo)
-            l.mostNo = *filter.mostNo;
-        if (filter.note)
-            l.note = *filter.note;
+    std::optional<int> target;
+    if (link.intoRecorded) {
+        const auto holder = std::find_if(at.begin(), at.end(), [](const Held &h) { return h.flag == Temporary; });
+        const std::optional<int> own = recorded(*d.kind, d.document);
+        if (own && headFlag(d.year, *own) == Temporary &&
+            (at.isEmpty() || (holder != at.end() && holder->voucher == *own) || link.userLink))
+            target = own;
+        else if (holder != at.end())
+            target = holder->voucher;
+        else if (d.into && *d.into > 0 && headFlag(d.year, *d.into) == Temporary)
+            target = d.into;
     }
-    p.refusal = d.refusal;
-    const int number = post(p);
-
-    for (const DocumentKinds::BackLink &b : link.backLinks) {
-        QVariantList binds{number};
-        const QString where = documentWhere(*d.kind, d.document, binds);
-        Db::execCached(
-            db,
-            QStringLiteral("UPDATE %1 SET %2 = ?").arg(QLatin1String(b.table.text()), QLatin1String(b.column.text())) +
-                where,
-            binds);
+    m_vouchers.deleteLinesBySource(d.year, filter);
+    const int number = target ? *target : m_vouchers.dayVoucher(d.year, d.date, d.description);
+    if (!d.lines.isEmpty()) {
+        QVector<Line> lines = d.lines;
+        for (Line &l : lines) {
+            l.sourceTag = filter.sourceTag;
+            if (filter.mostNo)
+                l.mostNo = *filter.mostNo;
+            if (filter.note)
+                l.note = *filter.note;
+        }
+        m_vouchers.appendLines(d.year, number, lines);
     }
+    writeBackLinks(db, *d.kind, d.document, number);
     tx.commit();
     return number;
 }
 
 bool DayVoucherPosting::recall(const Kind &kind, const Key &document, const QString &year, const QString &refusal)
 {
+    linkOf(&kind);
     const QSqlDatabase db = m_vouchers.database();
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("list_asnad:") + year);
-    const std::optional<int> recordedVoucher = recorded(kind, document);
-    const RecordedState state = recordedState(year, recordedVoucher);
-    if (state >= RecordedState::Confirmed)
-        throw UserError(refusal);
-    const SourceFilter filter = filterOf(kind, document, year, recordedVoucher);
-    if (closedLines(year, filter) > 0)
-        throw UserError(refusal);
-    const bool headGone = recall(year, recordedVoucher, filter, refusal);
+    const SourceFilter filter = filterOf(kind, document);
+    const QVector<Held> at = held(year, filter);
+    for (const Held &h : at)
+        if (h.flag >= Confirmed)
+            throw UserError(refusalNaming(refusal, h.voucher));
+    const std::optional<int> own = recorded(kind, document);
+    m_vouchers.deleteLinesBySource(year, filter);
+    // The heads the lines leave empty go with them; so does an empty day's
+    // voucher recorded on the document (made for it when it had no line).
+    // A voucher that never held the document's lines is not touched.
+    QVector<int> emptied;
+    for (const Held &h : at)
+        emptied.append(h.voucher);
+    if (own && !emptied.contains(*own)) {
+        const auto head = m_vouchers.head(year, *own);
+        if (head && head->flag == FlagTemporary && head->type == TypeSubLedger)
+            emptied.append(*own);
+    }
+    bool headGone = false;
+    for (int n : std::as_const(emptied))
+        if (m_vouchers.lineCount(year, n) == 0) {
+            m_vouchers.deleteVoucherRows(year, n);
+            headGone = true;
+        }
+    writeBackLinks(db, kind, document, QVariant(QMetaType(QMetaType::Int)));
     tx.commit();
     return headGone;
-}
-
-int DayVoucherPosting::closedLines(const QString &year, const SourceFilter &f) const
-{
-    // Lines carry their voucher's state: a document whose lines sit in a
-    // confirmed or final voucher is not posted again nor recalled there.
-    QVariantList binds;
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM mas_doc") + VoucherService::sourceWhere(year, f, binds) +
-        QStringLiteral(" AND flag IN (?, ?)");
-    binds << FlagConfirmed << FlagFinal;
-    return Db::scalar(m_vouchers.database(), sql, binds).toInt();
 }
 
 } // namespace Vouchers

@@ -132,6 +132,9 @@ inline const QString ListStateTitle = QStringLiteral("وضعيت");
 inline const QString ListTypeTitle = QStringLiteral("نوع سند");
 inline const QString ExcelButton = QStringLiteral("خروجي جدول در Excel");
 inline const QString ExcelDatePrefix = QStringLiteral(" تاريخ :");
+/// The line a refusal of a posting or recall gains: the closed voucher
+/// that holds the document's lines, by its current number.
+inline const QString ClosedVoucherPrefix = QStringLiteral("سند حسابداری شماره ");
 inline const QString KindNotPostable =
     QStringLiteral("اين نوع سند براي ثبت در سند روز تعريف نشده است؛ هيچ چيز ثبت نشد.");
 } // namespace VoucherText

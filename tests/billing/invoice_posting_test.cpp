@@ -73,7 +73,8 @@ TEST_F(InvoicePostingTest, AServiceLineWithDiscountAndTaxPostsBalancedIntoANewDa
     expectBalanced(v);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE sanadmali = 2 AND flag = 2")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM factor WHERE sanadmali = 2")), 1);
-    EXPECT_EQ(Invoices::voucherState(db, Year, 2), Vouchers::RecordedState::Temporary);
+    EXPECT_EQ(Invoices::voucherPlacement(db, Year, n).state, Vouchers::RecordedState::Temporary);
+    EXPECT_EQ(Invoices::voucherPlacement(db, Year, n).voucher, 2);
 }
 
 TEST_F(InvoicePostingTest, GoodsLinesCreditSalesWithTheItemsDetailAndOtherCostsAddBothSides)
@@ -134,11 +135,11 @@ TEST_F(InvoicePostingTest, PrintingATemporaryInvoiceAgainLeavesOneSetAfterTheVou
 
     // Confirmed: refused, nothing changes.
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE sanad_no = ?"), {v});
-    EXPECT_EQ(Invoices::voucherState(db, Year, v), Vouchers::RecordedState::Confirmed);
+    EXPECT_EQ(Invoices::voucherPlacement(db, Year, n).state, Vouchers::RecordedState::Confirmed);
     EXPECT_EQ(refusal([&] {
                   post(n, {QStringLiteral("x"), QString(), QString(), QStringLiteral("10")});
               }),
-              VoucherClosed);
+              Vouchers::DayVoucherPosting::refusalNaming(VoucherClosed, v));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'factor1'")), 4);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE PriceSayerhazinehha IS NULL")), 1);
 
@@ -146,10 +147,55 @@ TEST_F(InvoicePostingTest, PrintingATemporaryInvoiceAgainLeavesOneSetAfterTheVou
     // print posts into the day's voucher of the invoice's date.
     Db::exec(db, QStringLiteral("DELETE FROM mas_doc"));
     Db::exec(db, QStringLiteral("DELETE FROM list_asnad"));
-    EXPECT_EQ(Invoices::voucherState(db, Year, v), Vouchers::RecordedState::Issued);
+    EXPECT_EQ(Invoices::voucherPlacement(db, Year, n).state, Vouchers::RecordedState::Issued);
+    EXPECT_FALSE(Invoices::voucherPlacement(db, Year, n).voucher);
     const int again = post(n);
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT r_date FROM list_asnad WHERE sanad_no = ?"), {again}).toString(),
               QStringLiteral("1403/05/01"));
+}
+
+TEST_F(InvoicePostingTest, ALinkToAnotherVoucherMovesTheLinesAtTheNextPrintAndRefusesAClosedOne)
+{
+    const int n = newInvoice();
+    addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("1000")));
+    const int day = post(n);
+    // Another temporary voucher, of another date, and a confirmed one.
+    Vouchers::VoucherService s(db, User);
+    for (const auto &[number, flag] :
+         {std::pair{day + 1, Vouchers::FlagTemporary}, {day + 2, Vouchers::FlagConfirmed}}) {
+        Vouchers::Head h;
+        h.year = Year;
+        h.number = number;
+        h.flag = flag;
+        h.date = QStringLiteral("1403/03/01");
+        s.appendHead(h);
+    }
+    const auto debits = [&](int voucher) {
+        return Money::fromDb(Db::scalar(db,
+                                        QStringLiteral("SELECT SUM(bedehkar) FROM mas_doc WHERE r_year = ? AND "
+                                                       "sanad_no = ? AND atf1 = ?"),
+                                        {Year, voucher, QStringLiteral("factor%1").arg(n)}));
+    };
+    // A closed voucher is refused by name, before and after the question.
+    for (const bool confirmed : {false, true})
+        EXPECT_EQ(refusal([&] { Invoices::linkVoucher(db, Year, n, QString::number(day + 2), confirmed); }),
+                  InvoiceText::LinkVoucherClosed(day + 2));
+    EXPECT_EQ(Invoices::voucherPlacement(db, Year, n).voucher, day);
+
+    EXPECT_TRUE(Invoices::linkVoucher(db, Year, n, QString::number(day + 1), true));
+    const auto linked = Invoices::voucherPlacement(db, Year, n);
+    EXPECT_EQ(linked.voucher, day + 1);
+    EXPECT_EQ(linked.state, Vouchers::RecordedState::Temporary);
+    addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("2000")));
+    EXPECT_EQ(post(n), day + 1);
+    EXPECT_EQ(debits(day), Money());
+    EXPECT_EQ(debits(day + 1), Money::fromRials(3000));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM listfactor WHERE sanadmali = %1").arg(day + 1)), 1);
+
+    // Once its own lines are confirmed, the invoice links to nothing else.
+    Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE sanad_no = ?"), {day + 1});
+    EXPECT_EQ(refusal([&] { Invoices::linkVoucher(db, Year, n, QString::number(day), true); }),
+              Vouchers::DayVoucherPosting::refusalNaming(VoucherClosed, day + 1));
 }
 
 TEST_F(InvoicePostingTest, AnAccountTheLinesNeedMissingOrBadOtherCostsRefuseAndLeaveNothing)

@@ -98,7 +98,7 @@ TEST_F(TreasuryDocuments, AReceiptPostsItsFourLinesAfterTheLastLineOfTheDatesVou
     EXPECT_EQ(stored->subsidiary, 1104);
     EXPECT_EQ(stored->cash, Money::fromRials(1000));
     EXPECT_EQ(stored->voucher, 5);
-    EXPECT_EQ(documents(Kind::Receipt).state(*stored), RecordedState::Temporary);
+    EXPECT_EQ(documents(Kind::Receipt).placement(*stored).state, RecordedState::Temporary);
     EXPECT_EQ(BillingText::AmountInWords(stored->cheque), AmountToWords(QStringLiteral("3000")) + BillingText::Rial);
     // The print's row, with the amounts in words.
     DataSet print;
@@ -399,7 +399,7 @@ TEST_F(TreasuryDocuments, ARepostReplacesOnlyItsOwnLinesAndFollowsTheDate)
     EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::Edit, r2); }), NotSavedYet);
 }
 
-TEST_F(TreasuryDocuments, AConfirmedOrFinalVoucherFreezesTheDocumentFoundByEitherNumber)
+TEST_F(TreasuryDocuments, AConfirmedOrFinalVoucherHoldingItsLinesFreezesTheDocumentWhateverItsNumber)
 {
     Entry r = entry(Kind::Receipt);
     r.cheque = QStringLiteral("100");
@@ -409,24 +409,28 @@ TEST_F(TreasuryDocuments, AConfirmedOrFinalVoucherFreezesTheDocumentFoundByEithe
     r.cheque = QStringLiteral("700");
 
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE sanad_no = 2"));
-    EXPECT_EQ(receipts.state(*receipts.load(1)), RecordedState::Confirmed);
-    EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::Edit, r); }), VoucherClosed);
-    EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::None, r); }), VoucherClosed);
+    EXPECT_EQ(receipts.placement(*receipts.load(1)).state, RecordedState::Confirmed);
+    EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::Edit, r); }),
+              Vouchers::DayVoucherPosting::refusalNaming(VoucherClosed, 2));
+    EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::None, r); }),
+              Vouchers::DayVoucherPosting::refusalNaming(VoucherClosed, 2));
 
     // Final registration renumbered it to 6 (its former number kept in
     // sanad1) and a temporary voucher took the number 2 meanwhile.
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad_no = 6, sanad1 = 2, flag = '4' WHERE sanad_no = 2"));
     Db::exec(db, QStringLiteral("UPDATE mas_doc SET sanad_no = 6, flag = '4' WHERE sanad_no = 2"));
     head(2, Vouchers::FlagTemporary, QStringLiteral("1403/03/01"));
-    EXPECT_EQ(receipts.state(*receipts.load(1)), RecordedState::Final);
-    EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::Edit, r); }), VoucherClosed);
+    EXPECT_EQ(receipts.placement(*receipts.load(1)).state, RecordedState::Final);
+    EXPECT_EQ(receipts.placement(*receipts.load(1)).voucher, 6);
+    EXPECT_EQ(refusal([&] { save(Kind::Receipt, Mode::Edit, r); }),
+              Vouchers::DayVoucherPosting::refusalNaming(VoucherClosed, 6));
     EXPECT_EQ(receipts.load(1)->cheque, Money::fromRials(100));
     EXPECT_EQ(lines(6), posted);
     EXPECT_TRUE(lines(2).isEmpty());
 
     // Not posted yet: issued.
     Document fresh;
-    EXPECT_EQ(receipts.state(fresh), RecordedState::Issued);
+    EXPECT_EQ(receipts.placement(fresh).state, RecordedState::Issued);
 }
 
 TEST_F(TreasuryDocuments, ADatabaseFailureLeavesTheRowAndTheVoucherAsTheyWere)

@@ -351,7 +351,7 @@ TEST_F(Posting, ASaleGoesIntoTheDay_sVoucherOnceAndLeavesWithWeighingOnly)
     const QStringList first{QStringLiteral("1201 00200 1105 0"), QStringLiteral("6101 00700 0 1005"),
                             QStringLiteral("2301 00000 0 100")};
     EXPECT_EQ(lines(1), first);
-    EXPECT_EQ(e.voucherState(), Vouchers::RecordedState::Temporary);
+    EXPECT_EQ(e.voucherPlacement().state, Vouchers::RecordedState::Temporary);
     EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700"))),
               rials(100));
     EXPECT_EQ(e.value(QStringLiteral("kalaCode")).toInt(), 700);
@@ -372,7 +372,7 @@ TEST_F(Posting, ASaleGoesIntoTheDay_sVoucherOnceAndLeavesWithWeighingOnly)
     EXPECT_EQ(post(e, fields(Weighing, {})), Posted::Removed);
     EXPECT_TRUE(lines(1).isEmpty());
     EXPECT_TRUE(e.value(QStringLiteral("sanadmali")).isNull());
-    EXPECT_EQ(e.voucherState(), Vouchers::RecordedState::Issued);
+    EXPECT_EQ(e.voucherPlacement().state, Vouchers::RecordedState::Issued);
     EXPECT_FALSE(Db::scalar(db, QStringLiteral("SELECT 1 FROM list_asnad WHERE sanad_no = 7")).isValid());
     EXPECT_EQ(heads(), 2);
 }
@@ -496,12 +496,13 @@ TEST_F(Posting, APurchaseMakesItsOwnHeadAndAConfirmedTicketIsFrozen)
     EXPECT_TRUE(e.value(QStringLiteral("kalaCode")).isNull());
 
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3'"));
-    EXPECT_EQ(e.voucherState(), Vouchers::RecordedState::Confirmed);
+    EXPECT_EQ(e.voucherPlacement().state, Vouchers::RecordedState::Confirmed);
     for (int type : {Purchase, Weighing})
         EXPECT_EQ(post(e, fields(type, QStringLiteral("2000"))), Posted::Nothing);
     // The refusal comes inside the posting's transaction: the product's
     // price and the ticket's product written before it are rolled back.
-    EXPECT_EQ(refusal([&] { post(e, fields(Sale, QStringLiteral("2000"))); }), WeighbridgeText::VoucherClosed);
+    EXPECT_EQ(refusal([&] { post(e, fields(Sale, QStringLiteral("2000"))); }),
+              Vouchers::DayVoucherPosting::refusalNaming(WeighbridgeText::VoucherClosed, 2));
     EXPECT_EQ(lines(1).size(), 3);
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT price FROM accountent WHERE code = 700")).isNull());
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT kalaCode FROM baskool WHERE Sn = 1")).isNull());

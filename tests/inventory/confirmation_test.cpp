@@ -6,9 +6,9 @@
 
 #include "valuation/StockConfirmation.h"
 #include "valuation/ValuationTexts.h"
+#include "vouchers/DayVoucherPosting.h"
 
 #include <functional>
-
 #include <gtest/gtest.h>
 
 using namespace StockConfirmation;
@@ -119,15 +119,6 @@ TEST_F(ConfirmationTest, APostingThatStopsLeavesTheDocumentIssuedAndNothingWritt
         {"division by zero",
          [&] { setTemplate(11, 1301, QStringLiteral("fi/(tedad-tedad)"), {}, 2101, QStringLiteral("fi"), {}); },
          ValuationText::FormulaNotComputable(QStringLiteral("fi/(tedad-tedad)"), 1)},
-        {"recorded voucher confirmed",
-         [&] {
-             setTemplate(11, 1301, QStringLiteral("mablagh_kol"), {}, 2101, QStringLiteral("mablagh_kol"), {});
-             Db::exec(db,
-                      QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES "
-                                     "('1403', 40, '3', '1403/01/01', 1)"));
-             Db::exec(db, QStringLiteral("UPDATE inout SET sanad_m = 40"));
-         },
-         QStringLiteral("شما مجاز به ثبت مجدد سند مالی  نمی باشید")},
     };
     document(11, 1, QStringLiteral("1403/02/01"), 1);
     stockLine(11, 1, 1, 1000001, 2, 150, 300);
@@ -144,6 +135,28 @@ TEST_F(ConfirmationTest, APostingThatStopsLeavesTheDocumentIssuedAndNothingWritt
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0) << c.what;
         EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT takhfif FROM list_inout")).isNull()) << c.what;
     }
+    // Its own lines in a confirmed voucher refuse it, naming that voucher;
+    // a confirmed voucher it only records (its number moved or taken
+    // again) does not.
+    setTemplate(11, 1301, QStringLiteral("mablagh_kol"), {}, 2101, QStringLiteral("mablagh_kol"), {});
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES "
+                            "('1403', 40, '3', '1403/01/01', 1)"));
+    Db::exec(db, QStringLiteral("UPDATE inout SET sanad_m = 40"));
+    const int posted = confirmation().confirm(key(11, 1), {});
+    EXPECT_NE(posted, 40);
+    EXPECT_EQ(voucherLines(posted), 2);
+    confirmation().recall(key(11, 1));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO mas_doc (r_year, sanad_no, radif, moein, bedehkar, bestankar, flag, "
+                            "atf1, most_no, note, id) VALUES ('1403', 40, 1, '1301', 3000000, 0, '3', "
+                            "'Inout11', '1', '1', 999)"));
+    TestDb::settleLineGroups(db);
+    EXPECT_EQ(refusal([&] { confirmation().confirm(key(11, 1), {}); }),
+              Vouchers::DayVoucherPosting::refusalNaming(ValuationText::VoucherClosedForPosting, 40));
+    EXPECT_EQ(flagOf(11, 1), 1);
+    EXPECT_EQ(voucherLines(40), 1);
+    Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE sanad_no = 40"));
     // A final document is neither confirmed nor recalled.
     Db::exec(db, QStringLiteral("UPDATE list_inout SET flag = 3"));
     EXPECT_EQ(refusal([&] { confirmation().confirm(key(11, 1), {}); }), QStringLiteral("سند قطعي شده مي باشد"));
@@ -177,7 +190,8 @@ TEST_F(ConfirmationTest, RecallTakesTheLinesBackAndAConfirmationAgainReusesTheVo
     // A voucher confirmed in the ledger refuses the recall and keeps the lines.
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE sanad_no = ?"), {n});
     EXPECT_EQ(refusal([&] { confirmation().recall(key(11, 2)); }),
-              QStringLiteral("باتوجه به تایید شدن سند حسابداری واخواهی مقدور نمی باشد"));
+              Vouchers::DayVoucherPosting::refusalNaming(
+                  QStringLiteral("باتوجه به تایید شدن سند حسابداری واخواهی مقدور نمی باشد"), n));
     EXPECT_EQ(flagOf(11, 2), 2);
     EXPECT_EQ(voucherLines(n), 4);
 }

@@ -77,9 +77,10 @@ TEST_F(DocumentPostingTest, ThePostingTagsTheLinesAndRecordsTheVoucherOnTheDocum
     EXPECT_EQ(p.post(posting(&Tickets, 1, Money::fromRials(30))), n);
     EXPECT_EQ(tagged(QStringLiteral("Test1")), 2);
     EXPECT_EQ(service.totals(Year, n).debit, Money::fromRials(30));
-    // Recalled: the lines and the head go, the back-link is the caller's.
+    // Recalled: the lines, the head and the back-link go.
     EXPECT_TRUE(p.recall(Tickets, {1402, 1}, Year, QStringLiteral("بسته")));
     EXPECT_EQ(tagged(QStringLiteral("Test1")), 0);
+    EXPECT_TRUE(recorded(1).isNull());
 }
 
 TEST_F(DocumentPostingTest, AKindWithoutATagOrABackLinkIsRefusedWithNothingWritten)

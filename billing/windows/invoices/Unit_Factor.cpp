@@ -431,13 +431,16 @@ void TFormFactor::namayesh(const QString &number)
     Edit21->setText(h->driver);
     Edit22->setText(h->carType);
     Edit23->setText(h->carNo);
-    Edit20->setText(h->voucher ? QString::number(*h->voucher) : QString());
+    // The voucher and its state as they are where the invoice's lines are,
+    // not as a recorded number a renumbering may have moved.
+    const Vouchers::Placement at = Invoices::voucherPlacement(db, year, h->number);
+    Edit20->setText(at.voucher ? QString::number(*at.voucher) : QString());
     m_totals->showOther(*h);
     m_buyer->lookUp();
     BitBtn4->show();
     BitBtn6->show();
     m_totals->setOtherEditable(true);
-    showState();
+    showState(at.state);
     const int type = ComboBox1->findData(h->saleType);
     if (type >= 0)
         ComboBox1->setCurrentIndex(type);
@@ -459,15 +462,8 @@ void TFormFactor::fitColumns()
         DBGrid1->setColumnWidth(description, 200);
 }
 
-void TFormFactor::showState()
+void TFormFactor::showState(Vouchers::RecordedState state)
 {
-    const auto voucher = [this]() -> std::optional<int> {
-        const auto v = typedWhole(Edit20->text());
-        if (!v || *v > 2147483647)
-            return std::nullopt;
-        return static_cast<int>(*v);
-    }();
-    const auto state = Invoices::voucherState(BillingWindows::db(), GetFiscalYear(), voucher);
     Label6->setText(BillingText::RecordedStateLabel(state));
     if (state >= Vouchers::RecordedState::Confirmed) {
         BitBtn4->hide();

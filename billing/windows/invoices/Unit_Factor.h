@@ -6,6 +6,7 @@
 
 #include "DataSet.h"
 #include "invoices/InvoiceNotes.h"
+#include "vouchers/DayVoucherPosting.h"
 #include "windows/kit/Actions.h"
 #include "windows/kit/KitWindow.h"
 #include "windows/main/SessionFollower.h"
@@ -98,7 +99,7 @@ private:
     /// each reading of the lines.
     void showColumns();
     void lookUpBuyer();
-    void showState();
+    void showState(Vouchers::RecordedState state);
     void linkVoucher();
     void setMarks(bool mark, bool all);
     std::optional<int> shownNumber() const;

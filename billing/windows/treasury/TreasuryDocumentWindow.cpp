@@ -419,7 +419,11 @@ void TreasuryDocumentWindow::namayesh()
         Label18->setToolTip(groups.join(QLatin1Char(',')));
         m_party->setSource(DetailLookup::Source::details(groups));
     }
-    const Vouchers::RecordedState state = r.state(*d);
+    // The voucher where the document's lines are, not as a recorded number
+    // a renumbering may have moved.
+    const Vouchers::Placement at = r.placement(*d);
+    Edit3->setText(at.voucher ? QString::number(*at.voucher) : QString());
+    const Vouchers::RecordedState state = at.state;
     Label43->setText(BillingText::RecordedStateLabel(state));
     const bool closed = state == Vouchers::RecordedState::Confirmed || state == Vouchers::RecordedState::Final;
     for (QPushButton *b : {BitBtn3, BitBtn4, BitBtn5})

@@ -345,7 +345,11 @@ void TFormBaskool::namayesh()
 
 void TFormBaskool::showState()
 {
-    const Vouchers::RecordedState state = m_editor->voucherState();
+    // The voucher and its state where the ticket's lines are, not as a
+    // recorded number a renumbering may have moved.
+    const Vouchers::Placement at = m_editor->voucherPlacement();
+    edit(29)->setText(at.voucher ? QString::number(*at.voucher) : QString());
+    const Vouchers::RecordedState state = at.state;
     Label43->setText(BillingText::RecordedStateLabel(state));
     const bool frozen = state == Vouchers::RecordedState::Confirmed || state == Vouchers::RecordedState::Final;
     for (QPushButton *b : {BitBtn2, BitBtn3, BitBtn5})
