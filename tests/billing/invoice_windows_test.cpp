@@ -9,6 +9,7 @@
 #include "SourcePath.h"
 #include "helpers/NumberToStr.h"
 #include "invoice_fixture.h"
+#include "vouchers/VoucherTableWriter.h"
 #include "windows/invoices/Unit_Factor.h"
 #include "windows/invoices/Unit_FactorReport.h"
 #include "windows/invoices/Unit_FactorSetting.h"
@@ -220,6 +221,62 @@ TEST_F(InvoiceWindows, AnInvoiceIsMadePrintedTwiceAndShownConfirmed)
     EXPECT_TRUE(w->BitBtn6->isHidden());
     EXPECT_TRUE(w->BitBtn4->isHidden());
     EXPECT_EQ(refusal([&] { w->edit(); }), OnlyIssuedEditable);
+}
+
+TEST_F(InvoiceWindows, TheVoucherFieldFollowsTheLinesAndTheLinkTakesOnlyAnOpenVoucher)
+{
+    const int n = newInvoice();
+    addLine(n, serviceLine(QStringLiteral("1"), QStringLiteral("1000")));
+    TFormFactor *w = open();
+    ASSERT_TRUE(w);
+    w->Edit1->setText(QString::number(n));
+    w->namayesh(w->Edit1->text());
+    const QString pdf = folder.filePath(QStringLiteral("invoice.pdf"));
+    ASSERT_TRUE(w->print(pdf)) << messages().last().toStdString();
+    const int day = w->Edit20->text().toInt();
+    ASSERT_GT(day, 0);
+    // The voucher window gives the day's voucher another number and a
+    // voucher confirmed since takes the old one: the invoice is not frozen
+    // by it, and shows where its lines are.
+    VoucherTables::rewriteHead(db, Year, day, 30, QStringLiteral("1403/02/10"), Vouchers::TypeSubLedger,
+                               QStringLiteral("بابت"));
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES "
+                            "(?, ?, '3', '1403/03/01', 0)"),
+             {Year, day});
+    w->namayesh(w->Edit1->text());
+    EXPECT_EQ(w->Edit20->text(), QStringLiteral("30"));
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("موقت"));
+    EXPECT_FALSE(w->BitBtn6->isHidden());
+
+    // F2, the confirmed voucher's number, Enter: refused by name, nothing linked.
+    auto link = [&](int voucher) {
+        w->Edit20->setFocus();
+        PressKey(w->Edit20, Qt::Key_F2);
+        w->Edit20->setText(QString::number(voucher));
+        PressKey(w->Edit20, Qt::Key_Return);
+    };
+    messages().clear();
+    link(day);
+    EXPECT_EQ(messages().last(), LinkVoucherClosed(day));
+    EXPECT_EQ(w->Edit20->text(), QStringLiteral("30"));
+    // A temporary voucher of another date: asked, linked, and the next
+    // print moves the lines there.
+    Db::exec(db,
+             QStringLiteral("INSERT INTO list_asnad (r_year, sanad_no, flag, r_date, type_sanad) VALUES "
+                            "(?, 31, '2', '1403/03/01', 0)"),
+             {Year});
+    messages().answers = {true};
+    link(31);
+    EXPECT_EQ(w->Edit20->text(), QStringLiteral("31"));
+    EXPECT_EQ(w->Label6->text(), QStringLiteral("موقت"));
+    ASSERT_TRUE(w->print(pdf)) << messages().last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = ? AND sanad_no = 30"),
+                    {QStringLiteral("factor%1").arg(n)}),
+              0);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = ? AND sanad_no = 31"),
+                    {QStringLiteral("factor%1").arg(n)}),
+              0);
 }
 
 TEST_F(InvoiceWindows, TheGridEditsALineInPlaceAndNotesFollowTheSettings)
