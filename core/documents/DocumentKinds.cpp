@@ -97,6 +97,11 @@ const Kind *kind(KindId id)
     return nullptr;
 }
 
+QVariant yearValue(const Kind &kind, const QString &year)
+{
+    return kind.textYear ? QVariant(year) : QVariant(year.toInt());
+}
+
 std::optional<Source> sourceOfLine(const QVariant &year, const QString &atf1, const QString &mostNo,
                                    const QString &note)
 {

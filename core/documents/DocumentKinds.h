@@ -77,6 +77,8 @@ struct Kind {
     DocumentBrowse::SqlName table;
     DocumentBrowse::SqlName number;
     DocumentBrowse::SqlName yearColumn = "r_year";
+    /// The year column holds text ("1403"), not a number.
+    bool textYear = false;
     /// The columns that narrow the kind besides the year (their values
     /// are given with each key, in this order).
     QList<DocumentBrowse::SqlName> keyColumns = {};
@@ -117,6 +119,8 @@ struct Source {
 };
 std::optional<Source> sourceOfLine(const QVariant &year, const QString &atf1, const QString &mostNo,
                                    const QString &note);
+/// The year as the kind's table stores it.
+QVariant yearValue(const Kind &kind, const QString &year);
 
 /// Whether two tags could name each other's lines: equal, or one the
 /// beginning of the other where a number or value follows.

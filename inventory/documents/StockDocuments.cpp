@@ -183,6 +183,7 @@ const DocumentKinds::Kind StockDocumentKind{
     .id = DocumentKinds::KindId::StockDocument,
     .table = "list_inout",
     .number = "sanad_no",
+    .textYear = true,
     .keyColumns = {"anbar", "type"},
     .browse = {.previousFromNothing = DocumentBrowse::Move::Last, .nextFromNothing = DocumentBrowse::Move::First},
     .posting = {{.tag = "Inout",

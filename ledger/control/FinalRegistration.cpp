@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/MessageService.h"
+#include "vouchers/DayVoucherPosting.h"
 #include "vouchers/VoucherProcedures.h"
 #include "vouchers/VoucherTableWriter.h"
 
@@ -126,6 +127,7 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
     //    largest number of the year (and after the numbers given).
     Outcome out;
     QVector<int> holders;
+    QVector<int> movedTo;
     {
         QSqlQuery q = Db::exec(m_db,
                                QStringLiteral("SELECT sanad_no FROM list_asnad WHERE r_year = ? AND sanad_no >= ? "
@@ -142,7 +144,8 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
         if (holder.isValid() && !isBlank(holder))
             throw UserError(ControlText::UsersEditing);
         nextFree = std::max(nextFree, largestNumber() + 1);
-        VoucherTables::moveVoucher(m_db, m_year, number, nextFree++);
+        VoucherTables::moveVoucher(m_db, m_year, number, nextFree);
+        movedTo.append(nextFree++);
         ++out.movedAside;
     }
 
@@ -163,6 +166,11 @@ FinalRegistration::Outcome FinalRegistration::finalize(const QString &date, cons
         if (progress)
             progress(i + 1, total);
     }
+    // The documents posted into the renumbered vouchers record their new
+    // numbers.
+    Vouchers::DayVoucherPosting::recordVouchersOfLines(m_db, m_year, firstTarget, lastTarget);
+    for (int number : std::as_const(movedTo))
+        Vouchers::DayVoucherPosting::recordVouchersOfLines(m_db, m_year, number, number);
     tx.commit();
 
     out.vouchers = total;

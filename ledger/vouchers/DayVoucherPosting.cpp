@@ -69,6 +69,34 @@ void writeBackLinks(const QSqlDatabase &db, const Kind &kind, const Key &key, co
 
 } // namespace
 
+void DayVoucherPosting::recordVouchersOfLines(const QSqlDatabase &db, const QString &year, int from, int to)
+{
+    struct Found {
+        const Kind *kind;
+        Key key;
+        int voucher;
+    };
+    QVector<Found> found;
+    {
+        Db::Reader q(db,
+                     QStringLiteral("SELECT DISTINCT sanad_no, atf1, most_no, note FROM mas_doc WHERE r_year = ? AND "
+                                    "sanad_no >= ? AND sanad_no <= ? AND atf1 <> ''"),
+                     {year, from, to});
+        while (q.next()) {
+            const auto source = DocumentKinds::sourceOfLine(year, q.toString(1), q.toString(2), q.toString(3));
+            if (!source || !source->kind->posting || source->kind->posting->backLinks.isEmpty())
+                continue;
+            Key key = source->key;
+            key.year = DocumentKinds::yearValue(*source->kind, year);
+            found.append({source->kind, key, q.toInt(0)});
+        }
+    }
+    TransactionGuard tx(db);
+    for (const Found &f : std::as_const(found))
+        writeBackLinks(db, *f.kind, f.key, f.voucher);
+    tx.commit();
+}
+
 QString DayVoucherPosting::refusalNaming(const QString &refusal, int voucher)
 {
     return refusal + QLatin1Char('\n') + VoucherText::ClosedVoucherPrefix + Isolate(QString::number(voucher));

@@ -97,6 +97,13 @@ public:
     /// A refusal with the closed voucher it names.
     static QString refusalNaming(const QString &refusal, int voucher);
 
+    /// After vouchers from `from` to `to` took new numbers (final
+    /// registration, the voucher window, a merge), every document whose
+    /// lines sit in them records the number its lines now carry, so that
+    /// the number shown in its lists and prints stays true. In the caller's
+    /// transaction.
+    static void recordVouchersOfLines(const QSqlDatabase &db, const QString &year, int from, int to);
+
 private:
     /// The vouchers that hold lines a filter finds, in number order, with
     /// the state the lines carry.

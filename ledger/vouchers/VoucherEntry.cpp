@@ -8,6 +8,7 @@
 #include "inquiry/LedgerSql.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
+#include "vouchers/DayVoucherPosting.h"
 #include "vouchers/DeletedVoucherCopy.h"
 #include "vouchers/VoucherTableWriter.h"
 #include "vouchers/VoucherTexts.h"
@@ -275,6 +276,8 @@ void VoucherEntry::changeHead(int oldNumber, int newNumber, const QString &date,
         throw UserError(VoucherText::DuplicateNumber);
     VoucherTables::rewriteHead(m_ctx.db, m_ctx.year, oldNumber, newNumber, date, type,
                                NormalizeKafYeh(description).left(DescriptionWidth));
+    if (newNumber != oldNumber) // the documents posted into it record its new number
+        DayVoucherPosting::recordVouchersOfLines(m_ctx.db, m_ctx.year, newNumber, newNumber);
     tx.commit();
 }
 

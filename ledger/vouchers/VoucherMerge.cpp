@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/InputRules.h"
+#include "vouchers/DayVoucherPosting.h"
 #include "vouchers/VoucherEntry.h"
 #include "vouchers/VoucherProcedures.h"
 #include "vouchers/VoucherService.h"
@@ -118,6 +119,7 @@ MergeResult mergeVouchers(const MergeContext &c, const MergeInput &in)
         return fail(MergeText::Incomplete);
     for (int k = 0; k < sources.size(); ++k)
         VoucherTables::moveIssuedLines(c.db, c.year, sources[k], *number, int((k + 1) * span), date, c.userCode);
+    DayVoucherPosting::recordVouchersOfLines(c.db, c.year, *number, *number);
     service.lockVoucher(c.year, *number);
     service.renumberLocked(c.year, *number);
     // Lines with neither amount kept their moved-away numbers: they follow

@@ -214,6 +214,7 @@ TEST_P(DocumentLinesTest, FinalRegistrationNeitherFreezesADocumentByAFormerNumbe
     EXPECT_NE(*moved.voucher, 4);
     EXPECT_EQ(moved.state, RecordedState::Temporary);
     EXPECT_EQ(service.head(Year, 4)->flag, FlagFinal);
+    EXPECT_EQ(recorded(), *moved.voucher); // carried over by the registration
     EXPECT_EQ(post(3000), *moved.voucher);
     EXPECT_EQ(where(), QStringList{QStringLiteral("%1:2:3,000").arg(*moved.voucher)});
     EXPECT_EQ(service.totals(Year, 4).debit, Money::fromRials(700));
