@@ -1,5 +1,6 @@
 #include "vouchers/DayVoucherPosting.h"
 
+#include "ChangeNotices.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
@@ -148,6 +149,11 @@ int DayVoucherPosting::post(const DocumentPosting &d)
     const QSqlDatabase db = m_vouchers.database();
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("list_asnad:") + d.year);
+    Changes::announce(db,
+                      {.what = Changes::What::Document,
+                       .year = d.year,
+                       .key = QString::number(d.document.number),
+                       .kind = d.kind->id});
     const std::optional<int> recordedVoucher = recorded(*d.kind, d.document);
     const RecordedState state = recordedState(d.year, recordedVoucher);
     if (state >= RecordedState::Confirmed)
@@ -192,6 +198,8 @@ bool DayVoucherPosting::recall(const Kind &kind, const Key &document, const QStr
     const QSqlDatabase db = m_vouchers.database();
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("list_asnad:") + year);
+    Changes::announce(
+        db, {.what = Changes::What::Document, .year = year, .key = QString::number(document.number), .kind = kind.id});
     const std::optional<int> recordedVoucher = recorded(kind, document);
     const RecordedState state = recordedState(year, recordedVoucher);
     if (state >= RecordedState::Confirmed)
