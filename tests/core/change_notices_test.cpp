@@ -57,8 +57,8 @@ TEST_F(ChangeNoticesTest, OnlyTheOutermostCommitDeliversAndARollbackDeliversNoth
         TransactionGuard outer(db);
         {
             TransactionGuard inner(db);
-            insertGroup("71");
-            insertGroup("72");
+            insertGroup("4");
+            insertGroup("5");
             inner.commit();
         }
         EXPECT_TRUE(heard.notices.isEmpty()) << "an inner commit delivers nothing";
@@ -70,14 +70,14 @@ TEST_F(ChangeNoticesTest, OnlyTheOutermostCommitDeliversAndARollbackDeliversNoth
     heard.notices.clear();
     try {
         TransactionGuard tx(db);
-        insertGroup("73");
+        insertGroup("6");
         throw std::runtime_error("a check failed");
     } catch (const std::runtime_error &) {
     }
     {
         TransactionGuard outer(db);
         TransactionGuard inner(db);
-        insertGroup("74");
+        insertGroup("7");
         inner.commit();
         // the outer guard never commits
     }
@@ -103,7 +103,7 @@ TEST_F(ChangeNoticesTest, OutsideATransactionTheNoticeFollowsTheStatement)
     const QMetaObject::Connection c = Changes::listen(&Changes::Notifier::instance(), {Changes::What::DetailGroups},
                                                       [&](const Changes::Notice &) { seen = groups(); });
     Changes::announce(db, Groups);
-    Db::exec(db, QStringLiteral("INSERT INTO tafgroup (code, name) VALUES ('75', 'گروه')"));
+    Db::exec(db, QStringLiteral("INSERT INTO tafgroup (code, name) VALUES ('8', 'گروه')"));
     EXPECT_TRUE(heard.notices.isEmpty());
     QCoreApplication::processEvents();
     QObject::disconnect(c);
@@ -122,7 +122,7 @@ TEST_F(ChangeNoticesTest, TheDataModuleReadsAgainTheListsANoticeNames)
     const int typesBefore = module.t_type_sanad.rowCount();
     {
         TransactionGuard tx(db);
-        insertGroup("76");
+        insertGroup("9");
         Db::exec(db, QStringLiteral("INSERT INTO type_sanad (code, sharh) VALUES (77, 'نوع')"));
         tx.commit();
     }
