@@ -10,6 +10,7 @@
 #include "login/LoginRules.h"
 
 #include <QDir>
+#include <exception>
 #include <QSqlQuery>
 
 namespace {
@@ -88,6 +89,78 @@ Tbank::Tbank(QObject *parent) : QObject(parent)
     for (const auto &r : reports)
         m_reports.insert(r.first.toLower(), r.second);
     setUpCalculatedFields();
+    Changes::listen(this,
+                    {Changes::What::AccountTree, Changes::What::GeneralAccount, Changes::What::SubsidiaryAccount,
+                     Changes::What::DetailAccount, Changes::What::DetailGroups, Changes::What::VoucherTypes,
+                     Changes::What::Settings, Changes::What::Voucher, Changes::What::VoucherSums,
+                     Changes::What::Companies, Changes::What::UserYear},
+                    [this](const Changes::Notice &notice) { changed(notice); });
+}
+
+void Tbank::changed(const Changes::Notice &notice)
+{
+    using Changes::What;
+    QList<DataSet *> lists;
+    switch (notice.what) {
+    case What::AccountTree:
+        lists = {&TreeHesabyear};
+        break;
+    case What::GeneralAccount:
+        lists = {&T_kol};
+        break;
+    case What::SubsidiaryAccount:
+        lists = {&t_moein};
+        break;
+    case What::DetailAccount:
+        lists = {&t_accountent};
+        break;
+    case What::DetailGroups:
+        lists = {&t_tafsily_group};
+        break;
+    case What::VoucherTypes:
+        lists = {&t_type_sanad};
+        break;
+    case What::Settings:
+        lists = {&t_setting};
+        break;
+    case What::Voucher:
+        lists = {&t_list_asnad};
+        break;
+    case What::VoucherSums: // the general accounts count what is past the issued state
+        lists = {&T_kol};
+        break;
+    case What::Companies:
+        lists = {&t_company};
+        break;
+    case What::UserYear:
+        lists = {&t_entegal};
+        break;
+    case What::Document:
+        break;
+    }
+    // A list that cannot be read now keeps what it held; the others are read.
+    std::exception_ptr failed;
+    for (DataSet *list : std::as_const(lists)) {
+        try {
+            readAgain(*list);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+void Tbank::readAgain(DataSet &list)
+{
+    if (list.isOpen())
+        list.refresh();
+}
+
+void Tbank::emptyTurnoverSummary()
+{
+    execCommand(QStringLiteral("DELETE FROM kol_movaghat"));
+    readAgain(t_kol_m);
 }
 
 Tbank::~Tbank()

@@ -4,6 +4,7 @@
 // vouchers, small look-up tables and the report data connections.
 // Created once at start-up; reached as `bank`.
 
+#include "ChangeNotices.h"
 #include "DataSet.h"
 
 #include <QHash>
@@ -45,6 +46,15 @@ public:
     void openStartupDatasets();
     /// The year lists, closed and opened for a fiscal year in order.
     void openYearDatasets(const QString &year, const QString &costCentreGroup, const QString &staffGroup);
+
+    /// Reads a shared list again for what other workstations wrote since it
+    /// was read, where a window has always shown them afresh (the year
+    /// panel, the active workstations). This workstation's own changes come
+    /// by the change notices (ChangeNotices.h): never call this after a write.
+    void readAgain(DataSet &list);
+    /// Empties the turnover summary's work table (shared by every
+    /// workstation) and its list t_kol_m.
+    void emptyTurnoverSummary();
 
     /// Makes sure a company has its logo row (arm.no = company id).
     void ensureLogoRow(int companyId);
@@ -104,6 +114,8 @@ public:
     DataSet acc{QStringLiteral("acc")};
 
 private:
+    /// The lists that show what a notice changed, read again when open.
+    void changed(const Changes::Notice &notice);
     void setUpCalculatedFields();
     void calculateKol(DataSet &kol);
 

@@ -1,6 +1,7 @@
 #include "BalanceCorrection.h"
 
 #include "BookAccounts.h"
+#include "ChangeNotices.h"
 #include "Money.h"
 #include "accounts/AccountCodes.h"
 #include "accounts/AccountTreeCache.h"
@@ -224,6 +225,9 @@ try {
     doing = Text::Tree;
     const auto general = BookAccounts::byCode2(db, year);
     Db::exec(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ?"), {year.toInt()});
+    AccountTreeCache::announce(db, year);
+    Changes::announce(db, {.what = Changes::What::GeneralAccount, .year = year});
+    Changes::announce(db, {.what = Changes::What::SubsidiaryAccount, .year = year});
     Db::BulkWriter w(db, QStringLiteral("TreeHesabyear"),
                      {QStringLiteral("r_year"), QStringLiteral("child"), QStringLiteral("parent"),
                       QStringLiteral("name"), QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("bed1"),
@@ -278,7 +282,6 @@ Outcome run(const QSqlDatabase &db, const QString &year, const Progress &progres
         const QString reason = DbErrorReason(e);
         throw UserError(Text::Failed.arg(doing, reason), MessageService::Kind::Error);
     }
-    AccountTreeCache::refreshShared();
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "invoices/Invoices.h"
 
+#include "ChangeNotices.h"
 #include "DataSet.h"
 #include "Figures.h"
 #include "QueryExec.h"
@@ -327,6 +328,7 @@ NewBuyer createBuyer(const QSqlDatabase &db, const QString &year, const HeadInpu
     const QVariant largest = Db::scalar(
         db, QStringLiteral("SELECT MAX(code) FROM accountent WHERE r_year = ? AND tafgroup = ?"), {year, group});
     const qint64 code = (largest.isValid() && !largest.isNull()) ? Db::toInt64(largest) + 1 : firstCode;
+    Changes::announce(db, {.what = Changes::What::DetailAccount, .year = year});
     Db::exec(db,
              QStringLiteral(
                  "INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) VALUES (?, ?, ?, ?, '', ?)"),

@@ -1,5 +1,6 @@
 #include "Tickets.h"
 
+#include "ChangeNotices.h"
 #include "BillingLookups.h"
 #include "BillingTexts.h"
 #include "DataSet.h"
@@ -486,6 +487,7 @@ std::optional<qint64> TicketEditor::savePerson(const QString &typed, const QStri
         *existingCode = QString::number(Db::toInt64(same));
         return std::nullopt;
     }
+    Changes::announce(m_db, {.what = Changes::What::DetailAccount, .year = m_year});
     Db::exec(
         m_db,
         QStringLiteral(

@@ -1,5 +1,6 @@
 #include "company/CompanyRules.h"
 
+#include "ChangeNotices.h"
 #include "JalaliDate.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
@@ -142,6 +143,7 @@ int SaveCompany(const QSqlDatabase &db, CompanyFields &f)
         text(f.accountingChief)};
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("company"));
+    Changes::announce(db, {.what = Changes::What::Companies});
     if (Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM company WHERE CoId = ?"), {code}).toInt() > 0) {
         QVariantList binds = values;
         binds << code;

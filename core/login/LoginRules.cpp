@@ -1,5 +1,6 @@
 #include "login/LoginRules.h"
 
+#include "ChangeNotices.h"
 #include "DataSet.h"
 #include "JalaliDate.h"
 #include "QueryExec.h"
@@ -168,8 +169,11 @@ int findYear(const DataSet &years, const QString &title, int coId)
 
 void setEntegalYearTitle(const QSqlDatabase &db, const QString &userCode, const QString &yearTitle)
 {
+    TransactionGuard tx(db);
     Db::exec(db, QStringLiteral("UPDATE entegal SET b20 = ? WHERE personel = ?"),
              {yearTitle.left(50), userCode.toLongLong()});
+    Changes::announce(db, {.what = Changes::What::UserYear, .key = userCode});
+    tx.commit();
 }
 
 WorkstationSessions::Registration commitLogin(const QSqlDatabase &db, const WorkstationIdentity &workstation,

@@ -1,5 +1,6 @@
 #include "settings/SettingsRules.h"
 
+#include "ChangeNotices.h"
 #include "Figures.h"
 #include "helpers/TextHelpers.h"
 #include "db/Database.h"
@@ -187,6 +188,7 @@ void SaveSettings(const QSqlDatabase &db, SettingSave save)
         return;
     binds << rowKey();
     TransactionGuard tx(db);
+    Changes::announce(db, {.what = Changes::What::Settings});
     const int changed = Db::execCount(db,
                                       QStringLiteral("UPDATE setting SET ") + assignments.join(QStringLiteral(", ")) +
                                           QStringLiteral(" WHERE k = ?"),
@@ -203,6 +205,7 @@ void SaveSettingFlag(const QSqlDatabase &db, const QString &column, bool value)
     if (!entry || entry->kind != SettingKind::Bool)
         throw DbError(QStringLiteral("ستون تنظيمات نامعتبر است: ") + Isolate(column));
     TransactionGuard tx(db);
+    Changes::announce(db, {.what = Changes::What::Settings});
     const int changed = Db::execCount(
         db, QStringLiteral("UPDATE setting SET ") + entry->columnName() + QStringLiteral(" = ? WHERE k = ?"),
         {value, rowKey()});

@@ -566,8 +566,7 @@ void TForm_main::showYearPanel()
 {
     runAction([this] {
         Tbank *b = bank();
-        if (b->r_year.isOpen())
-            b->r_year.refresh();
+        b->readAgain(b->r_year);
         m_yearCombo->clear();
         for (int row = 0; row < b->r_year.rowCount(); ++row)
             m_yearCombo->addItem(b->r_year.value(row, QStringLiteral("sharh")).toString());
@@ -590,9 +589,7 @@ void TForm_main::BitBtn2Click()
             throw UserError(LoginText::YearMissing);
         const QSqlDatabase db = b->connection();
         SessionContext &s = Session();
-        LoginRules::setEntegalYearTitle(db, s.userCode, title);
-        if (b->t_entegal.isOpen())
-            b->t_entegal.refresh();
+        LoginRules::setEntegalYearTitle(db, s.userCode, title); // t_entegal is read again by its notice
         SessionSetup::enterYear(*b, row);
         s.fiscalYearTitle = title;
         setStatusPanel(4, title);
@@ -644,7 +641,7 @@ void TForm_main::Timer_refresh_cient_timeTimer()
         return;
     if (b->pi_on.isOpen()) {
         try {
-            b->pi_on.refresh();
+            b->readAgain(b->pi_on);
         } catch (const DbError &e) {
             ShowMessageOnce(QStringLiteral("workstation-heartbeat"), MessageService::Kind::Error, e.text());
         }

@@ -1,8 +1,8 @@
 #include "AccountTreeCache.h"
 
 #include "AccountCodes.h"
+#include "ChangeNotices.h"
 #include "QueryExec.h"
-#include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 
@@ -19,8 +19,14 @@ QString pathChild(const QString &moein, const QStringList &detailCodes)
     return child;
 }
 
+void announce(const QSqlDatabase &db, const QString &year)
+{
+    Changes::announce(db, {.what = Changes::What::AccountTree, .year = year});
+}
+
 bool renameNode(const QSqlDatabase &db, int year, const QString &child, const QString &parent, const QString &name)
 {
+    announce(db, QString::number(year));
     return Db::execCount(
                db, QStringLiteral("UPDATE TreeHesabyear SET name = ? WHERE r_year = ? AND child = ? AND parent = ?"),
                {name.left(100), year, child, parent}) > 0;
@@ -37,6 +43,7 @@ bool putNode(const QSqlDatabase &db, int year, const QString &child, const QStri
 
 bool removeNode(const QSqlDatabase &db, int year, const QString &child, const QString &parent)
 {
+    announce(db, QString::number(year));
     return Db::execCount(db, QStringLiteral("DELETE FROM TreeHesabyear WHERE r_year = ? AND child = ? AND parent = ?"),
                          {year, child, parent}) > 0;
 }
@@ -97,14 +104,6 @@ void prunePath(const QSqlDatabase &db, const QString &year, const QString &moein
             removeNode(db, year.toInt(), child, parent);
         parent = child;
     }
-}
-
-void refreshShared()
-{
-    Tbank *module = bank();
-    if (!module || !module->TreeHesabyear.isOpen())
-        return;
-    module->TreeHesabyear.refresh();
 }
 
 } // namespace AccountTreeCache

@@ -48,8 +48,9 @@ void touchPath(const QSqlDatabase &db, const QString &year, const QString &moein
 void prunePath(const QSqlDatabase &db, const QString &year, const QString &moein, const QString &detail1,
                const QString &detail2 = {}, const QString &detail3 = {});
 
-/// Reloads the shared year list bank.TreeHesabyear when it is open, so that
-/// other windows see the change.
-void refreshShared();
+/// Announces a change of the year's tree (Changes::What::AccountTree) when
+/// the caller's transaction commits; every writer of this file does, and so
+/// does any other writer of TreeHesabyear.
+void announce(const QSqlDatabase &db, const QString &year);
 
 } // namespace AccountTreeCache

@@ -1,5 +1,6 @@
 #include "DetailAccounts.h"
 
+#include "ChangeNotices.h"
 #include "AccountCodes.h"
 #include "AccountTexts.h"
 #include "DataSet.h"
@@ -116,12 +117,16 @@ DetailGroups::Saved DetailGroups::save(const DetailGroup &group, bool editExisti
         if (from <= otherTo && to >= otherFrom)
             throw FieldError(MsgRangeOverlap, QStringLiteral("Edit2"));
     }
+    // The windows that show the groups hear of it when the write commits.
+    TransactionGuard tx(m_db);
+    Changes::announce(m_db, {.what = Changes::What::DetailGroups});
     if (existing)
         Db::exec(m_db, QStringLiteral("UPDATE tafgroup SET name = ?, ftafno = ?, ltafno = ? WHERE code = ?"),
                  {group.name.left(50), fromText, toText, code});
     else
         Db::exec(m_db, QStringLiteral("INSERT INTO tafgroup (code, name, ftafno, ltafno) VALUES (?, ?, ?, ?)"),
                  {code, group.name.left(50), fromText, toText});
+    tx.commit();
     return existing ? Saved::Updated : Saved::Created;
 }
 
@@ -140,7 +145,10 @@ bool DetailGroups::remove(const QString &code, bool confirmed) const
     if (accounts > 0 || levels > 0)
         throw UserError(QStringLiteral("اين گروه تفصيلي در حسابهاي تفصيلي يا سطوح تفصيلي معين ها به کار رفته است؛\n"
                                        "امکان حذف آن وجود ندارد"));
+    TransactionGuard tx(m_db);
+    Changes::announce(m_db, {.what = Changes::What::DetailGroups});
     Db::exec(m_db, QStringLiteral("DELETE FROM tafgroup WHERE code = ?"), {code.trimmed()});
+    tx.commit();
     return true;
 }
 
@@ -200,6 +208,8 @@ DetailAccounts::Saved DetailAccounts::save(const Input &in, bool editExisting) c
         throw FieldError(MsgDuplicateName + QLatin1Char('\n') + same.toString(), QStringLiteral("ComboBox1"));
 
     const QString name = NormalizeKafYeh(in.name).left(100);
+    TransactionGuard tx(m_db);
+    Changes::announce(m_db, {.what = Changes::What::DetailAccount, .year = m_year});
     if (existing)
         Db::exec(m_db, QStringLiteral("UPDATE accountent SET name = ? WHERE r_year = ? AND code = ?"),
                  {name, m_year, code});
@@ -208,6 +218,7 @@ DetailAccounts::Saved DetailAccounts::save(const Input &in, bool editExisting) c
                  QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup, acc_group, falg) "
                                 "VALUES (?, ?, ?, ?, '', TRUE)"),
                  {code, m_year, name, group});
+    tx.commit();
     return existing ? Saved::Updated : Saved::Created;
 }
 
@@ -217,7 +228,12 @@ bool DetailAccounts::remove(qint64 code, bool confirmed) const
         return false;
     if (voucherUses(code) > 0)
         throw UserError(MsgDetailHasVouchers);
-    Db::exec(m_db, QStringLiteral("DELETE FROM accountent WHERE r_year = ? AND code = ?"), {m_year, code});
+    {
+        TransactionGuard tx(m_db);
+        Changes::announce(m_db, {.what = Changes::What::DetailAccount, .year = m_year});
+        Db::exec(m_db, QStringLiteral("DELETE FROM accountent WHERE r_year = ? AND code = ?"), {m_year, code});
+        tx.commit();
+    }
     ShowMessage(MsgDeleteDone);
     return true;
 }

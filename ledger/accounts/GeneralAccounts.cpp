@@ -1,5 +1,6 @@
 #include "GeneralAccounts.h"
 
+#include "ChangeNotices.h"
 #include "AccountCodes.h"
 #include "AccountTexts.h"
 #include "AccountTreeCache.h"
@@ -80,6 +81,7 @@ GeneralAccounts::Saved GeneralAccounts::save(const Input &input, bool editExisti
 
     // The account row and its cache node change together or not at all.
     TransactionGuard tx(m_db);
+    Changes::announce(m_db, {.what = Changes::What::GeneralAccount, .year = m_year});
     if (existing) {
         Db::exec(m_db, QStringLiteral("UPDATE kol SET kol = ?, TYPE_KOL = ?, mahiat = ? WHERE r_year = ? AND code = ?"),
                  {name, type, nature, m_year, code});
@@ -107,6 +109,7 @@ bool GeneralAccounts::remove(const QString &code, bool confirmed) const
     if (moein_for_kol_count(m_db, m_year, code) > 0)
         throw UserError(MsgKolHasMoein + QLatin1Char('\n') + MsgKolHasMoein2);
     TransactionGuard tx(m_db);
+    Changes::announce(m_db, {.what = Changes::What::GeneralAccount, .year = m_year});
     Db::exec(m_db, QStringLiteral("DELETE FROM kol WHERE r_year = ? AND code = ?"), {m_year, code});
     AccountTreeCache::removeNode(m_db, m_year.toInt(), code, QStringLiteral("0"));
     tx.commit();

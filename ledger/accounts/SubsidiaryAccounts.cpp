@@ -1,5 +1,6 @@
 #include "SubsidiaryAccounts.h"
 
+#include "ChangeNotices.h"
 #include "AccountCodes.h"
 #include "AccountTexts.h"
 #include "AccountTreeCache.h"
@@ -97,6 +98,7 @@ SubsidiaryAccounts::Saved SubsidiaryAccounts::save(const Input &typed, bool edit
 
     // Account row, detail levels and cache node change together or not at all.
     TransactionGuard tx(m_db);
+    Changes::announce(m_db, {.what = Changes::What::SubsidiaryAccount, .year = m_year});
     Db::exec(m_db, QStringLiteral("DELETE FROM tafsily_for_moein WHERE moein = ? AND r_year = ?"), {code, year});
     QList<Level> written;
     for (const Level &l : in.levels) {
@@ -156,6 +158,7 @@ bool SubsidiaryAccounts::remove(const QString &code, bool confirmed) const
         return false;
     const int year = m_year.toInt();
     TransactionGuard tx(m_db);
+    Changes::announce(m_db, {.what = Changes::What::SubsidiaryAccount, .year = m_year});
     AccountTreeCache::removeNode(m_db, year, code, code.left(2));
     Db::exec(m_db, QStringLiteral("DELETE FROM moein WHERE r_year = ? AND code = ?"), {m_year, code});
     Db::exec(m_db, QStringLiteral("DELETE FROM tafsily_for_moein WHERE moein = ? AND r_year = ?"), {code, year});

@@ -1,5 +1,6 @@
 #include "followup/FollowUp.h"
 
+#include "ChangeNotices.h"
 #include "accounts/AccountCodes.h"
 #include "core/Money.h"
 #include "db/Database.h"
@@ -311,8 +312,10 @@ Replaced replace(const QSqlDatabase &db, const QString &year, const QString &use
         out.moved << row.tafsily;
         if (stillUsed(db, year, row.tafsily))
             out.kept << row.tafsily;
-        else
+        else {
+            Changes::announce(db, {.what = Changes::What::DetailAccount, .year = year});
             Db::exec(db, QStringLiteral("DELETE FROM accountent WHERE r_year = ? AND code = ?"), {year, row.tafsily});
+        }
     }
     tx.commit();
     return out;

@@ -1,5 +1,6 @@
 #include "vouchers/DayVoucherPosting.h"
 
+#include "ChangeNotices.h"
 #include "db/Database.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
@@ -92,8 +93,12 @@ void DayVoucherPosting::recordVouchersOfLines(const QSqlDatabase &db, const QStr
         }
     }
     TransactionGuard tx(db);
-    for (const Found &f : std::as_const(found))
+    for (const Found &f : std::as_const(found)) {
         writeBackLinks(db, *f.kind, f.key, f.voucher);
+        Changes::announce(
+            db,
+            {.what = Changes::What::Document, .year = year, .key = QString::number(f.key.number), .kind = f.kind->id});
+    }
     tx.commit();
 }
 
@@ -198,6 +203,11 @@ int DayVoucherPosting::post(const DocumentPosting &d)
     // Under the year's numbering lock: the day's voucher is found or made
     // once, and no voucher the document touches changes state meanwhile.
     tx.lockNumbering(QStringLiteral("list_asnad:") + d.year);
+    Changes::announce(db,
+                      {.what = Changes::What::Document,
+                       .year = d.year,
+                       .key = QString::number(d.document.number),
+                       .kind = d.kind->id});
     const SourceFilter filter = filterOf(*d.kind, d.document);
     const QVector<Held> at = held(d.year, filter);
     for (const Held &h : at)
@@ -240,6 +250,8 @@ bool DayVoucherPosting::recall(const Kind &kind, const Key &document, const QStr
     const QSqlDatabase db = m_vouchers.database();
     TransactionGuard tx(db);
     tx.lockNumbering(QStringLiteral("list_asnad:") + year);
+    Changes::announce(
+        db, {.what = Changes::What::Document, .year = year, .key = QString::number(document.number), .kind = kind.id});
     const SourceFilter filter = filterOf(kind, document);
     const QVector<Held> at = held(year, filter);
     for (const Held &h : at)

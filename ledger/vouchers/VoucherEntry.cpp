@@ -288,6 +288,11 @@ int VoucherEntry::typeCode(const QString &description) const
     return v.isValid() ? v.toInt() : TypeOrdinary;
 }
 
+int VoucherEntry::typeForNewVoucher(int previous)
+{
+    return previous == TypeOpening || previous == TypeClosing ? TypeOrdinary : previous;
+}
+
 Head VoucherEntry::lockedHeadForWrite(int number, bool deleting) const
 {
     // The head row stays locked to this transaction (PostgreSQL; SQLite's

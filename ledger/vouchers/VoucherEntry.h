@@ -161,6 +161,10 @@ public:
     void changeHead(int oldNumber, int newNumber, const QString &date, int type, const QString &description);
     /// The code of the first type with this description (0 when none).
     int typeCode(const QString &description) const;
+    /// The type a new voucher starts with after a voucher of type
+    /// `previous`: the same type, but never the opening or the closing one
+    /// (an ordinary voucher then).
+    static int typeForNewVoucher(int previous);
 
     // ---- lines ------------------------------------------------------------
     std::optional<Subsidiary> subsidiary(const QString &code) const;

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
+#include "vouchers/VoucherTableWriter.h"
 #include "vouchers/VoucherTexts.h"
 
 #include <QHash>
@@ -213,6 +214,7 @@ QVariantList VoucherService::headValues(const Head &h) const
 
 void VoucherService::insertHead(const Head &h)
 {
+    VoucherTables::announce(m_db, h.year);
     Db::execCached(m_db,
                    QStringLiteral("INSERT INTO list_asnad (") + HeadColumns +
                        QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -323,6 +325,7 @@ std::pair<int, qint64> VoucherService::largestRadifAndId(const QString &year, in
 QVector<int> VoucherService::insertLines(const Head &h, int number, const QVector<Line> &lines,
                                          std::optional<qint64> largestId)
 {
+    VoucherTables::announce(m_db, h.year);
     QVector<int> radifs;
     if (lines.isEmpty())
         return radifs;
@@ -442,6 +445,7 @@ void VoucherService::copyStagedLines(int number, qint64 largestId)
 
 int VoucherService::numberStagedVoucher(const Head &h)
 {
+    VoucherTables::announce(m_db, h.year);
     // The number and the largest id are read by this statement, after the
     // locks were granted to the one before it: the statement's view of the
     // year includes every voucher saved before the locks. The head's values
@@ -475,6 +479,7 @@ int VoucherService::numberStagedVoucher(const Head &h)
 
 void VoucherService::copyLines(const Head &h, const QVector<Line> &lines)
 {
+    VoucherTables::announce(m_db, h.year);
     stageLines(h, lines);
     takeLocks(m_db, {voucherKey(h.year, h.number), QStringLiteral("mas_doc.id")});
     const auto [radif, id] = largestRadifAndId(h.year, h.number);
@@ -571,6 +576,7 @@ int VoucherService::appendVoucher(Head h, const QVector<Line> &lines)
 
 void VoucherService::setLineAmounts(const QString &year, int number, int radif, Money debit, Money credit)
 {
+    VoucherTables::announce(m_db, year);
     const int n = Db::execCount(
         m_db,
         QStringLiteral(
@@ -630,6 +636,7 @@ QString VoucherService::sourceWhere(const QString &year, const SourceFilter &f, 
 
 int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter &f)
 {
+    VoucherTables::announce(m_db, year);
     QVariantList binds;
     const QString sql = QStringLiteral("DELETE FROM mas_doc") + sourceWhere(year, f, binds);
     TransactionGuard tx(m_db);
@@ -641,6 +648,7 @@ int VoucherService::deleteLinesBySource(const QString &year, const SourceFilter 
 void VoucherService::deleteVoucherRows(const QString &year, int number)
 {
     TransactionGuard tx(m_db);
+    VoucherTables::announce(m_db, year);
     Db::exec(m_db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND sanad_no = ?"), {year, number});
     Db::exec(m_db, QStringLiteral("DELETE FROM list_asnad WHERE r_year = ? AND sanad_no = ?"), {year, number});
     tx.commit();
@@ -656,6 +664,7 @@ void VoucherService::renumber(const QString &year, int number)
 
 void VoucherService::renumberLocked(const QString &year, int number)
 {
+    VoucherTables::announce(m_db, year);
     TransactionGuard tx(m_db);
     struct Row {
         int radif;
@@ -869,6 +878,7 @@ void VoucherService::writeTreeNodes(const QString &year, const QVector<TreeNode>
 {
     if (nodes.isEmpty())
         return;
+    AccountTreeCache::announce(m_db, year);
     // The writer joins the caller's transaction, or runs in its own. A node
     // added or renamed meanwhile by another user is settled by the conflict
     // clause.

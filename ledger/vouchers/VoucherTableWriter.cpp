@@ -1,5 +1,6 @@
 #include "vouchers/VoucherTableWriter.h"
 
+#include "ChangeNotices.h"
 #include "db/Database.h"
 
 #include <QSet>
@@ -23,6 +24,11 @@ const QString &checkedColumn(const QString &column)
 
 } // namespace
 
+void announce(const QSqlDatabase &db, const QString &year)
+{
+    Changes::announce(db, {.what = Changes::What::Voucher, .year = year});
+}
+
 bool isLineColumn(const QString &column)
 {
     static const QSet<QString> columns{
@@ -42,6 +48,7 @@ bool isLineColumn(const QString &column)
 
 int holdHead(const QSqlDatabase &db, const QString &year, int number, const QString &flag, const QString &user)
 {
+    announce(db, year);
     return Db::execCount(db,
                          QStringLiteral("UPDATE list_asnad SET personal = ? WHERE r_year = ? AND sanad_no = ? "
                                         "AND flag = ? AND ") +
@@ -51,6 +58,7 @@ int holdHead(const QSqlDatabase &db, const QString &year, int number, const QStr
 
 void releaseHead(const QSqlDatabase &db, const QString &year, int number, const QString &flag, const QString &user)
 {
+    announce(db, year);
     Db::exec(
         db,
         QStringLiteral("UPDATE list_asnad SET personal = NULL WHERE r_year = ? AND sanad_no = ? AND flag = ? AND ") +
@@ -61,6 +69,7 @@ void releaseHead(const QSqlDatabase &db, const QString &year, int number, const 
 void rewriteHead(const QSqlDatabase &db, const QString &year, int oldNumber, int newNumber, const QString &date,
                  int type, const QString &description)
 {
+    announce(db, year);
     Db::exec(db,
              QStringLiteral("UPDATE list_asnad SET sanad_no = ?, r_date = ?, sharh = ?, type_sanad = ? "
                             "WHERE r_year = ? AND sanad_no = ?"),
@@ -73,6 +82,7 @@ void rewriteHead(const QSqlDatabase &db, const QString &year, int oldNumber, int
 
 void moveVoucher(const QSqlDatabase &db, const QString &year, int from, int to)
 {
+    announce(db, year);
     const QString old = QString::number(from);
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET sanad_no = ?, sanad2 = ? WHERE r_year = ? AND sanad_no = ?"),
              {to, old, year, from});
@@ -82,6 +92,7 @@ void moveVoucher(const QSqlDatabase &db, const QString &year, int from, int to)
 
 void deleteIssuedHeads(const QSqlDatabase &db, const QString &year, int from, int to)
 {
+    announce(db, year);
     Db::exec(
         db,
         QStringLiteral("DELETE FROM list_asnad WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? AND flag = '1'"),
@@ -92,6 +103,8 @@ void deleteIssuedHeads(const QSqlDatabase &db, const QString &year, int from, in
 
 int makeTemporary(const QSqlDatabase &db, const QString &year, int from, int to)
 {
+    announce(db, year);
+    Changes::announce(db, {.what = Changes::What::VoucherSums, .year = year});
     // Lines first, while their heads still say which vouchers are issued.
     Db::exec(db,
              QStringLiteral("UPDATE mas_doc SET flag = '2' WHERE r_year = ? AND sanad_no >= ? AND sanad_no <= ? "
@@ -106,6 +119,8 @@ int makeTemporary(const QSqlDatabase &db, const QString &year, int from, int to)
 
 int makeIssued(const QSqlDatabase &db, const QString &year, int number)
 {
+    announce(db, year);
+    Changes::announce(db, {.what = Changes::What::VoucherSums, .year = year});
     const int moved = Db::execCount(db,
                                     QStringLiteral("UPDATE list_asnad SET flag = '1' WHERE r_year = ? AND sanad_no = ? "
                                                    "AND flag IN ('2', '3')"),
@@ -117,6 +132,7 @@ int makeIssued(const QSqlDatabase &db, const QString &year, int number)
 
 int confirmHead(const QSqlDatabase &db, const QString &year, int number)
 {
+    announce(db, year);
     return Db::execCount(db,
                          QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND sanad_no = ? "
                                         "AND flag IN ('2', '3')"),
@@ -125,6 +141,7 @@ int confirmHead(const QSqlDatabase &db, const QString &year, int number)
 
 void confirmLines(const QSqlDatabase &db, const QString &year, int number)
 {
+    announce(db, year);
     Db::exec(db,
              QStringLiteral("UPDATE mas_doc SET flag = '3' WHERE r_year = ? AND sanad_no = ? AND flag IN ('2', '3')"),
              {year, number});
@@ -132,12 +149,14 @@ void confirmLines(const QSqlDatabase &db, const QString &year, int number)
 
 int confirmTemporaryHeads(const QSqlDatabase &db, const QString &year)
 {
+    announce(db, year);
     return Db::execCount(db, QStringLiteral("UPDATE list_asnad SET flag = '3' WHERE r_year = ? AND flag = '2'"),
                          {year});
 }
 
 void alignLineStates(const QSqlDatabase &db, const QString &year)
 {
+    announce(db, year);
     // Only lines that have a head and differ from it. On PostgreSQL the
     // year's lines are read in the order of the table, each matched with its
     // head in memory and changed where it was read.
@@ -169,6 +188,7 @@ void alignLineStates(const QSqlDatabase &db, const QString &year)
 
 int parkConfirmedHead(const QSqlDatabase &db, const QString &year, int number, int parked, bool keepOld)
 {
+    announce(db, year);
     const QString old = QString::number(number);
     return Db::execCount(
         db,
@@ -180,6 +200,7 @@ int parkConfirmedHead(const QSqlDatabase &db, const QString &year, int number, i
 
 void parkLines(const QSqlDatabase &db, const QString &year, int number, int parked, bool keepOld)
 {
+    announce(db, year);
     if (keepOld)
         Db::exec(db, QStringLiteral("UPDATE mas_doc SET sanad_no = ?, sanad_2 = ? WHERE r_year = ? AND sanad_no = ?"),
                  {parked, QString::number(number), year, number});
@@ -190,6 +211,7 @@ void parkLines(const QSqlDatabase &db, const QString &year, int number, int park
 
 void finalizeLines(const QSqlDatabase &db, const QString &year, int parked, int target, int sanad1)
 {
+    announce(db, year);
     Db::exec(db,
              QStringLiteral("UPDATE mas_doc SET flag = '4', sanad_1 = ?, sanad_no = ? WHERE r_year = ? "
                             "AND sanad_no = ? AND (sanad_2 IS NULL OR TRIM(sanad_2) = '')"),
@@ -198,6 +220,7 @@ void finalizeLines(const QSqlDatabase &db, const QString &year, int parked, int 
 
 void finalizeLine(const QSqlDatabase &db, const QString &year, int parked, int radif, int target, int sanad1)
 {
+    announce(db, year);
     Db::exec(db,
              QStringLiteral("UPDATE mas_doc SET flag = '4', sanad_1 = ?, sanad_no = ? WHERE r_year = ? "
                             "AND sanad_no = ? AND radif = ?"),
@@ -206,6 +229,7 @@ void finalizeLine(const QSqlDatabase &db, const QString &year, int parked, int r
 
 int finalizeHead(const QSqlDatabase &db, const QString &year, int parked, int target, int sanad1, const QString &date)
 {
+    announce(db, year);
     return Db::execCount(db,
                          QStringLiteral("UPDATE list_asnad SET sanad1 = ?, sanad_no = ?, flag = '4', "
                                         "date_gatei_kardan = ? WHERE r_year = ? AND sanad_no = ? "
@@ -218,6 +242,7 @@ int finalizeHead(const QSqlDatabase &db, const QString &year, int parked, int ta
 void setLineColumn(const QSqlDatabase &db, const QString &year, int number, int radif, const QString &column,
                    const QVariant &value)
 {
+    announce(db, year);
     Db::exec(db,
              QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?")
                  .arg(checkedColumn(column)),
@@ -227,6 +252,7 @@ void setLineColumn(const QSqlDatabase &db, const QString &year, int number, int 
 int setReadLineColumn(const QSqlDatabase &db, const QString &year, qint64 id, int number, int radif,
                       const QString &column, const QVariant &value)
 {
+    announce(db, year);
     return Db::execCount(
         db,
         QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE id = ? AND r_year = ? AND sanad_no = ? AND radif = ?")
@@ -237,6 +263,8 @@ int setReadLineColumn(const QSqlDatabase &db, const QString &year, qint64 id, in
 int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, qint64 id, int number, int radif,
                           const QString &column, const QVariant &value)
 {
+    announce(db, year);
+    Changes::announce(db, {.what = Changes::What::VoucherSums, .year = year});
     return Db::execCount(db,
                          QStringLiteral("UPDATE mas_doc SET %1 = ? WHERE id = ? AND r_year = ? AND sanad_no = ? AND "
                                         "radif = ? AND flag IN ('2', '3')")
@@ -246,6 +274,7 @@ int setReviewedLineColumn(const QSqlDatabase &db, const QString &year, qint64 id
 
 void rewriteLine(const QSqlDatabase &db, const QString &year, int number, int radif, const LineEdit &l)
 {
+    announce(db, year);
     QString sql =
         QStringLiteral(
             "UPDATE mas_doc SET tafsily = ?, moein = ?, sarresid = ?, engheza = ?, name = ?, type_sanad = ?, most_no = ?, "
@@ -281,6 +310,7 @@ void rewriteLine(const QSqlDatabase &db, const QString &year, int number, int ra
 
 void setLineChecked(const QSqlDatabase &db, const QString &year, int number, int radif, bool checked)
 {
+    announce(db, year);
     Db::exec(db, QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
              {checked, year, number, radif});
 }
@@ -288,6 +318,7 @@ void setLineChecked(const QSqlDatabase &db, const QString &year, int number, int
 void setReferenceChecked(const QSqlDatabase &db, const QString &year, const QString &moein, const QString &tafsily,
                          const QString &reference, bool checked)
 {
+    announce(db, year);
     Db::exec(db,
              QStringLiteral("UPDATE mas_doc SET checked = ? WHERE r_year = ? AND moein = ? AND tafsily = ? "
                             "AND COALESCE(most_no, '') = ?"),
@@ -296,12 +327,14 @@ void setReferenceChecked(const QSqlDatabase &db, const QString &year, const QStr
 
 void deleteLine(const QSqlDatabase &db, const QString &year, int number, int radif)
 {
+    announce(db, year);
     Db::exec(db, QStringLiteral("DELETE FROM mas_doc WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
              {year, number, radif});
 }
 
 int swapLineSides(const QSqlDatabase &db, const QString &year, int number, int radif)
 {
+    announce(db, year);
     return Db::execCount(db,
                          QStringLiteral("UPDATE mas_doc SET bedehkar = bestankar, bestankar = bedehkar "
                                         "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
@@ -311,6 +344,7 @@ int swapLineSides(const QSqlDatabase &db, const QString &year, int number, int r
 int setLineCorrection(const QSqlDatabase &db, const QString &year, int number, int radif, const QVariant &sanadEslah,
                       const QVariant &radifEslah, const QVariant &dateEslah)
 {
+    announce(db, year);
     return Db::execCount(db,
                          QStringLiteral("UPDATE mas_doc SET sanad_eslah = ?, radif_eslah = ?, date_eslah = ? "
                                         "WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
@@ -319,6 +353,7 @@ int setLineCorrection(const QSqlDatabase &db, const QString &year, int number, i
 
 void setLineNumber(const QSqlDatabase &db, const QString &year, int number, int radif, int newRadif)
 {
+    announce(db, year);
     Db::execCached(db, QStringLiteral("UPDATE mas_doc SET radif = ? WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
                    {newRadif, year, number, radif});
 }
@@ -326,6 +361,7 @@ void setLineNumber(const QSqlDatabase &db, const QString &year, int number, int 
 void moveIssuedLines(const QSqlDatabase &db, const QString &year, int from, int to, int radifOffset,
                      const QString &date, const QString &user)
 {
+    announce(db, year);
     const QString move = QStringLiteral("UPDATE mas_doc SET sanad_2 = ?, sanad_no = ?, radif = radif + ?, r_date = ?, "
                                         "personal_sabt = ?, date_sabt = ") +
         Db::nowExpr(db) + QStringLiteral(" WHERE r_year = ? AND sanad_no = ? AND flag = '1'");
@@ -334,11 +370,13 @@ void moveIssuedLines(const QSqlDatabase &db, const QString &year, int from, int 
 
 void replaceDetail(const QSqlDatabase &db, const QString &year, const QString &from, const QString &to)
 {
+    announce(db, year);
     Db::exec(db, QStringLiteral("UPDATE mas_doc SET tafsily = ? WHERE r_year = ? AND tafsily = ?"), {to, year, from});
 }
 
 int setLineTypes(const QSqlDatabase &db, const QString &year, int number, const QVariant &type)
 {
+    announce(db, year);
     if (type.isNull())
         return Db::execCached(db,
                               QStringLiteral("UPDATE mas_doc SET type_sanad = NULL WHERE r_year = ? "
@@ -354,6 +392,7 @@ int setLineTypes(const QSqlDatabase &db, const QString &year, int number, const 
 
 int setTransferMark(const QSqlDatabase &db, const QString &year, int number, std::optional<int> radif, bool selected)
 {
+    announce(db, year);
     QString sql = selected ? QStringLiteral("UPDATE mas_doc SET T220 = 1 WHERE T220 IS NULL")
                            : QStringLiteral("UPDATE mas_doc SET T220 = NULL WHERE T220 = 1");
     sql += QStringLiteral(" AND flag > '1' AND r_year = ? AND sanad_no = ?");
@@ -367,12 +406,14 @@ int setTransferMark(const QSqlDatabase &db, const QString &year, int number, std
 
 void markIssuedForTransfer(const QSqlDatabase &db, const QString &year, int number)
 {
+    announce(db, year);
     Db::exec(db, QStringLiteral("UPDATE mas_doc SET T220 = 1 WHERE r_year = ? AND sanad_no = ? AND flag = '1'"),
              {year, number});
 }
 
 void markTransferred(const QSqlDatabase &db, const QString &year, int number, int radif)
 {
+    announce(db, year);
     Db::execCached(db, QStringLiteral("UPDATE mas_doc SET T220 = 2 WHERE r_year = ? AND sanad_no = ? AND radif = ?"),
                    {year, number, radif});
 }
@@ -380,6 +421,7 @@ void markTransferred(const QSqlDatabase &db, const QString &year, int number, in
 void clearPairNumbers(const QSqlDatabase &db, const QString &year, const QString &moein, const QString &tafsily,
                       const QString &from, const QString &to)
 {
+    announce(db, year);
     // Only lines still carrying a pair number are written: an account of
     // tens of thousands of lines is listed without rewriting each of them.
     QString sql = QStringLiteral("UPDATE mas_doc SET kind = NULL WHERE r_year = ? AND moein = ?");
@@ -395,6 +437,7 @@ void clearPairNumbers(const QSqlDatabase &db, const QString &year, const QString
 
 void writePairNumbers(const QSqlDatabase &db, const QString &year, const QVariantList &changes)
 {
+    announce(db, year);
     // SQLite takes one short statement a line best; PostgreSQL a round trip
     // a line (15 s for 25,000 pairs), so there many lines a statement.
     const int lines = int(changes.size() / 3);

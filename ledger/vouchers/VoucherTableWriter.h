@@ -25,6 +25,10 @@ namespace VoucherTables {
 /// refuse any other (std::invalid_argument): the name becomes SQL text.
 bool isLineColumn(const QString &column);
 
+/// Announces that vouchers of the year changed (Changes::What::Voucher),
+/// delivered when the caller's transaction commits. Every writer here does.
+void announce(const QSqlDatabase &db, const QString &year);
+
 // ---- heads -------------------------------------------------------------------
 
 /// The edit lock: `personal` becomes `user` on a head of the state `flag`

@@ -1,5 +1,6 @@
 #include "vouchers/VoucherTypes.h"
 
+#include "ChangeNotices.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
 #include "ui/InputRules.h"
@@ -28,6 +29,7 @@ void save(const QSqlDatabase &db, const QString &code, const QString &text)
         throw UserError(VoucherText::TypesReserved);
     const QString sharh = NormalizeKafYeh(text.trimmed()).left(50);
     TransactionGuard tx(db);
+    Changes::announce(db, {.what = Changes::What::VoucherTypes});
     Db::exec(db,
              QStringLiteral("INSERT INTO type_sanad (code, sharh) VALUES (?, ?) "
                             "ON CONFLICT (code) DO UPDATE SET sharh = excluded.sharh"),
@@ -46,6 +48,7 @@ void checkRemovable(const QSqlDatabase &db, int code)
 void remove(const QSqlDatabase &db, int code)
 {
     TransactionGuard tx(db);
+    Changes::announce(db, {.what = Changes::What::VoucherTypes});
     tx.lockNumbering(QStringLiteral("type_sanad"));
     checkRemovable(db, code);
     Db::exec(db, QStringLiteral("DELETE FROM type_sanad WHERE code = ?"), {code});

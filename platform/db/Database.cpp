@@ -7,6 +7,7 @@
 #include "db/WalCheckpointer.h"
 #include "ui/MessageService.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -45,6 +46,14 @@ QString errorText(const QSqlError &e)
 // one thread, but names are global, so the table is guarded.
 QMutex g_depthMutex;
 QHash<QString, int> g_depth;
+
+// What waits for the commit of the outer transaction, per connection name
+// (Db::afterCommit); guarded by g_depthMutex with the depths.
+struct AfterCommit {
+    QString key;
+    std::function<void()> work;
+};
+QHash<QString, QList<AfterCommit>> g_afterCommit;
 
 bool inTransaction(const QSqlDatabase &db)
 {
@@ -1550,6 +1559,27 @@ bool toBool(const QVariant &v)
 
 } // namespace Db
 
+void Db::afterCommit(const QSqlDatabase &db, std::function<void()> work, const QString &key)
+{
+    {
+        QMutexLocker lock(&g_depthMutex);
+        const QString name = db.connectionName();
+        if (g_depth.value(name) > 0) {
+            QList<AfterCommit> &waiting = g_afterCommit[name];
+            if (key.isEmpty() ||
+                std::none_of(waiting.cbegin(), waiting.cend(), [&](const AfterCommit &w) { return w.key == key; }))
+                waiting.append({key, std::move(work)});
+            return;
+        }
+    }
+    // Outside a transaction the statement may still be to come: the work
+    // runs when the program is back in its event loop, in its main thread.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    else
+        work();
+}
+
 TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_db(db)
 {
     const QString name = db.connectionName();
@@ -1570,10 +1600,25 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db) : m_db(db)
 TransactionGuard::~TransactionGuard()
 {
     const QString name = m_db.connectionName();
+    QList<AfterCommit> waiting;
     {
         QMutexLocker lock(&g_depthMutex);
         if (--g_depth[name] <= 0)
             g_depth.remove(name);
+        // Rolled back (or its commit failed), what waited for it never runs;
+        // committed, it runs once the transaction is no longer open, so that
+        // a work that writes opens a transaction of its own.
+        if (m_outer)
+            waiting = g_afterCommit.take(name);
+        if (!m_done)
+            waiting.clear();
+    }
+    for (const AfterCommit &w : std::as_const(waiting)) {
+        try {
+            w.work();
+        } catch (...) {
+            // What follows a commit never undoes it nor leaves the destructor.
+        }
     }
     // A lost connection took its transaction with it.
     if (m_outer && !m_done && m_db.isOpen() && !isLost(m_db)) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -367,13 +368,22 @@ bool isSumOverflow(const DbError &e);
 /// Reads a boolean column (SQLite 0/1, PostgreSQL true/false).
 bool toBool(const QVariant &v);
 
+/// Runs `work` when the outermost transaction open on the connection
+/// commits, and never when it rolls back (the guard's destructor drops it);
+/// with no transaction open, when the program is back in its event loop
+/// (after the statement that follows the call), in the main thread. The works of one transaction run in the
+/// order given, after COMMIT succeeded; a work with a non-empty `key` that is
+/// already waiting is not added again. The change notices are built on it.
+void afterCommit(const QSqlDatabase &db, std::function<void()> work, const QString &key = {});
+
 } // namespace Db
 
 /// Guards a write transaction. The transaction is rolled back unless commit()
 /// is called. SQLite takes the write lock at once (BEGIN IMMEDIATE), so a
 /// "largest plus one" number read inside is safe; on PostgreSQL call
 /// lockNumbering() with a key naming the numbering before reading the largest
-/// number. Guards nest: an inner guard joins the outer transaction.
+/// number. Guards nest: an inner guard joins the outer transaction. What
+/// Db::afterCommit() was given inside runs after the outer guard's commit.
 class TransactionGuard {
 public:
     explicit TransactionGuard(const QSqlDatabase &db);

@@ -187,7 +187,114 @@ void checkRuleAndTables(const Row &row, const QSet<QString> &tables)
             << row.where() << ": no table " << m.captured(1).toStdString();
 }
 
+// The files of the program that make up what a row names as its window: the
+// file declaring each window class and the source beside it, the files that
+// name the row's menu constant (its command), and the window-side files these
+// include (panels, helpers of the windows' libraries).
+QStringList callerFiles(const Row &row)
+{
+    QStringList files;
+    auto addWithBeside = [&](const QString &path) {
+        if (files.contains(path))
+            return;
+        files << path;
+        const QString base = path.left(path.lastIndexOf(QLatin1Char('.')));
+        for (const QString &other : {base + QStringLiteral(".h"), base + QStringLiteral(".cpp")})
+            if (other != path && sources().contains(other) && !files.contains(other))
+                files << other;
+    };
+    for (const auto &[cls, instance] : windows(row.cells.value(row.opener.isEmpty() ? 2 : 0))) {
+        const QRegularExpression declaration(
+            QStringLiteral(R"(\b(class|struct) %1\b[^;]*\{)").arg(cls.section(QStringLiteral("::"), -1)));
+        for (auto it = sources().cbegin(); it != sources().cend(); ++it)
+            if (it.key().endsWith(QLatin1String(".h")) && declaration.match(it.value()).hasMatch())
+                addWithBeside(it.key());
+    }
+    const QString name = row.cells.value(1).section(QLatin1Char('`'), 2).trimmed(); // the constant after the name
+    if (!name.isEmpty() && row.opener.isEmpty()) {
+        const QRegularExpression command(QStringLiteral("\\b(MenuId|MenuFamily)::%1\\b").arg(name));
+        for (auto it = sources().cbegin(); it != sources().cend(); ++it)
+            if (!it.key().endsWith(QLatin1String("MenuIds.h")) && command.match(it.value()).hasMatch())
+                addWithBeside(it.key());
+    }
+    static const QRegularExpression include(QStringLiteral(R"re(#include "([^"]+)")re"));
+    const QStringList own = files;
+    for (const QString &file : own)
+        for (const auto &m : include.globalMatch(sources().value(file))) {
+            const QString included = m.captured(1);
+            if (!included.contains(QLatin1String("windows/")))
+                continue;
+            for (auto it = sources().cbegin(); it != sources().cend(); ++it)
+                if (it.key().endsWith(QLatin1Char('/') + included))
+                    addWithBeside(it.key());
+        }
+    return files;
+}
+
+// A source without its #include lines: naming a header is no call.
+QString withoutIncludes(const QString &text)
+{
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#include[^\n]*)"),
+                                            QRegularExpression::MultilineOption);
+    return QString(text).remove(include);
+}
+
 } // namespace
+
+// A rule named by a row is one its window really calls: the rule's name (the
+// function, or the class) is written in the window's own files, the command
+// that opens it or the window-side files they include, not only in the
+// engine's header that declares it.
+TEST(Features, RulesAreTheOnesTheirWindowsCall)
+{
+    static const QRegularExpression rule(QStringLiteral(R"(`([\w:]+)` \(([\w/.]+)\))"));
+    // Rows whose window reaches the rule where this check cannot see it
+    // (through a type of the rule, a base of the window, a member call on
+    // an object of the rule): looked over by hand. The first cell, the rule.
+    static const QSet<QPair<QString, QString>> unseen{
+        {QStringLiteral("تعريف فرمول براي صورتهاي مالي"), QStringLiteral("FinancialStatements::checkFormula")},
+        {QStringLiteral("گزارش تلفیقی از فروش"), QStringLiteral("SalesReport::build")},
+        {QStringLiteral("خلاصه توزینهای انجام شده برای هر تفصیل طی دوره زمانی"),
+         QStringLiteral("Weighbridge::Summary")},
+        {QStringLiteral("لیست دارایی ها"), QStringLiteral("AssetList::build")},
+        {QStringLiteral("CombinedInOut"), QStringLiteral("CombinedReport::openLines")},
+        {QStringLiteral("CombinedOneKind"), QStringLiteral("CombinedReport::openLines")},
+        {QStringLiteral("ValuationUndo"), QStringLiteral("Valuation::Run")},
+        {QStringLiteral("`Tform_hesab_tafsil2y_for_moein` (form_hesab_tafsil2y_for_moein)"),
+         QStringLiteral("AccountInquiry::openDetailLevel")},
+        {QStringLiteral("`Tform_hesab_tafsil3y_for_moein` (form_hesab_tafsil3y_for_moein)"),
+         QStringLiteral("AccountInquiry::openDetailLevel")},
+        {QStringLiteral("`TForm_list_error` (Form_list_error)"), QStringLiteral("Valuation::Run")},
+    };
+    int checked = 0;
+    for (const Row &row : index().commands + index().families + index().opened) {
+        const QStringList callers = callerFiles(row);
+        if (callers.isEmpty())
+            continue;
+        for (const auto &m : rule.globalMatch(row.cells.value(3))) {
+            if (unseen.contains({row.cells.value(0), m.captured(1)}))
+                continue;
+            const QString name = m.captured(1).section(QStringLiteral("::"), -1);
+            const QString header = m.captured(2);
+            const QRegularExpression called(QStringLiteral("\\b%1\\b").arg(name));
+            bool found = false;
+            for (const QString &file : callers) {
+                const QString base = file.left(file.lastIndexOf(QLatin1Char('.')));
+                if (file.endsWith(QLatin1Char('/') + header) ||
+                    header.endsWith(base.section(QLatin1Char('/'), -1) + QStringLiteral(".h")))
+                    continue; // the rule's own files say nothing of who calls it
+                if (called.match(withoutIncludes(sources().value(file))).hasMatch()) {
+                    found = true;
+                    break;
+                }
+            }
+            ++checked;
+            EXPECT_TRUE(found) << row.where() << ": " << name.toStdString() << " is not called from "
+                               << callers.join(QStringLiteral(", ")).toStdString();
+        }
+    }
+    EXPECT_GT(checked, 150);
+}
 
 TEST(Features, EveryMenuCommandHasOneRowWithItsCaptionNameAndConstant)
 {

@@ -16,14 +16,17 @@
 #include "DataSet.h"
 #include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
 #include "windows/accounts/Unit_sarfasle_moein.h"
+#include "windows/accounts/Unit_tafsily_group.h"
 #include "windows/menu/MainMenu.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <utility>
@@ -170,6 +173,44 @@ TEST_F(AccountWindowsTest, HiddenLevelBoxesKeepTheirChecks)
     EXPECT_TRUE(level2->isHidden());
     EXPECT_TRUE(level3->isHidden());
     EXPECT_EQ(form->checkedLevels(), (QList<SubsidiaryAccounts::Level>{{2, 2}, {3, 1}}));
+    form->hide();
+}
+
+// A detail group saved in its window while the subsidiary window is open is
+// offered on each of its level tabs at once; the boxes already there keep
+// what they show.
+TEST_F(AccountWindowsTest, GroupsSavedAfterOpeningAreOfferedOnTheLevelTabs)
+{
+    auto *form = FormRegistry::get<TForm_sarfasle_moein>(QStringLiteral("Form_sarfasle_moein"));
+    ASSERT_TRUE(form);
+    form->show();
+    ASSERT_TRUE(form->levelBox(1, 1));
+    EXPECT_EQ(form->levelBox(1, 3), nullptr);
+    form->levelBox(1, 1)->setChecked(true);
+    form->hide(); // a window closed is kept by the registry
+
+    auto *groups = FormRegistry::get<Tform_tafsily_group>(QStringLiteral("form_tafsily_group"));
+    ASSERT_TRUE(groups);
+    groups->show();
+    groups->edit1->setText(QStringLiteral("3"));
+    groups->Edit3->setText(QStringLiteral("مشتريان"));
+    groups->Edit2->setText(QStringLiteral("300"));
+    groups->Edit4->setText(QStringLiteral("399"));
+    groups->BitBtn1Click();
+    groups->close();
+    QCoreApplication::processEvents();
+
+    for (int sath = 1; sath <= 3; ++sath) {
+        QCheckBox *box = form->levelBox(sath, 3);
+        ASSERT_TRUE(box) << sath;
+        EXPECT_EQ(box->text(), QStringLiteral("مشتريان"));
+        EXPECT_EQ(box->parentWidget(), form->PageControl1->widget(sath - 1)) << sath;
+    }
+    EXPECT_TRUE(form->levelBox(1, 1)->isChecked());
+    form->show();
+    QCoreApplication::processEvents(); // a layout shows the boxes it took
+    EXPECT_FALSE(form->levelBox(1, 3)->isHidden());
+    EXPECT_FALSE(form->levelBox(2, 3)->isHidden()) << "level 2 shown: a level-1 group is checked";
     form->hide();
 }
 

@@ -12,6 +12,7 @@
 #include "windows/accounts/Unit_fehreste_hesabhaye_tafsily.h"
 #include "windows/vouchers/Unit_list_asnad_koli.h"
 #include "windows/vouchers/Unit_new_sanad.h"
+#include "windows/vouchers/VoucherLinePanel.h"
 #include "windows/vouchers/Unit_type_sanad.h"
 #include "vouchers/VoucherTexts.h"
 #include "vouchers/VoucherTypes.h"
@@ -164,15 +165,15 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
     recorder().answers = {true};
     key(form->Edit2, Qt::Key_Return);
     ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
-    form->Edit4->setText(QStringLiteral("1101"));
+    form->linePanel()->Edit4->setText(QStringLiteral("1101"));
     form->moein_control();
     const int port = db.port();
     const auto latin = [](const QString &t) {
         return std::any_of(t.cbegin(), t.cend(),
                            [](QChar c) { return c.isLetter() && c.script() == QChar::Script_Latin; });
     };
-    form->Edit4->setText(QStringLiteral("1102"));
-    form->Edit6->setText(QStringLiteral("1,000"));
+    form->linePanel()->Edit4->setText(QStringLiteral("1102"));
+    form->linePanel()->Edit6->setText(QStringLiteral("1,000"));
     for (const bool serverAway : {false, true}) {
         for (const bool save : {false, true}) {
             SCOPED_TRACE(std::string(serverAway ? "server away, " : "connection ended, ") +
@@ -188,7 +189,7 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
                 if (save)
                     form->BitBtn1Click();
                 else
-                    key(form->Edit4, Qt::Key_Return);
+                    key(form->linePanel()->Edit4, Qt::Key_Return);
             }
             db.setPort(port);
             ASSERT_EQ(recorder().shown.size(), serverAway ? 2 : 1);
@@ -204,9 +205,9 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
     }
     // The server back, the same look-up names the subsidiary and goes on.
     recorder().clear();
-    key(form->Edit4, Qt::Key_Return);
+    key(form->linePanel()->Edit4, Qt::Key_Return);
     EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
-    EXPECT_TRUE(form->Edit3->isVisibleTo(form));
+    EXPECT_TRUE(form->linePanel()->Edit3->isVisibleTo(form));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
     SetEngineTextSink(previous);
 }
@@ -227,12 +228,12 @@ TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = 2")).toString(), User);
 
     // a line from the line area
-    form->Edit4->setText(QStringLiteral("1101"));
+    form->linePanel()->Edit4->setText(QStringLiteral("1101"));
     form->moein_control();
-    EXPECT_EQ(form->Edit3->text(), NoDetail);    // no detail levels
-    EXPECT_FALSE(form->Edit5->text().isEmpty()); // the subsidiary's name as description
-    form->Edit6->setText(QStringLiteral("2,500"));
-    form->ComboBox1->setCurrentIndex(0);
+    EXPECT_EQ(form->linePanel()->Edit3->text(), NoDetail);    // no detail levels
+    EXPECT_FALSE(form->linePanel()->Edit5->text().isEmpty()); // the subsidiary's name as description
+    form->linePanel()->Edit6->setText(QStringLiteral("2,500"));
+    form->linePanel()->ComboBox1->setCurrentIndex(0);
     form->BitBtn1Click();
     EXPECT_EQ(lines(2), "1:1101:2500:0");
     EXPECT_EQ(form->t_mas_doc.rowCount(), 1);
@@ -241,12 +242,12 @@ TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)
     EXPECT_EQ(form->Edit7->text(), QStringLiteral("2,500"));
 
     // Insert in the amount offers the difference on the other side
-    key(form->Edit6, Qt::Key_Insert);
-    EXPECT_EQ(form->Edit6->text(), QStringLiteral("2,500"));
-    EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+    key(form->linePanel()->Edit6, Qt::Key_Insert);
+    EXPECT_EQ(form->linePanel()->Edit6->text(), QStringLiteral("2,500"));
+    EXPECT_EQ(form->linePanel()->ComboBox1->currentIndex(), 1);
 
     // Escape frees the lock and leaves the line stage
-    key(form->Edit5, Qt::Key_Escape);
+    key(form->linePanel()->Edit5, Qt::Key_Escape);
     EXPECT_FALSE(form->lineStage());
     EXPECT_TRUE(Db::scalar(db, QStringLiteral("SELECT personal FROM list_asnad WHERE sanad_no = 2")).isNull());
     EXPECT_TRUE(form->Edit1->isEnabled());
@@ -320,23 +321,23 @@ TEST_F(VoucherWindowTest, EnterOnASubsidiaryCodeMovesOnWithoutAWordSearch)
     key(form->Edit2, Qt::Key_Return);
     ASSERT_TRUE(form->lineStage());
     QApplication::processEvents();
-    for (const auto &[code, next] :
-         {std::pair{QStringLiteral("2101"), form->Edit3}, std::pair{QStringLiteral("1101"), form->Edit5}}) {
-        form->Edit4->setFocus();
+    for (const auto &[code, next] : {std::pair{QStringLiteral("2101"), form->linePanel()->Edit3},
+                                     std::pair{QStringLiteral("1101"), form->linePanel()->Edit5}}) {
+        form->linePanel()->Edit4->setFocus();
         QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), form->Edit4);
-        form->Edit4->setText(code);
-        key(form->Edit4, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), form->linePanel()->Edit4);
+        form->linePanel()->Edit4->setText(code);
+        key(form->linePanel()->Edit4, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_FALSE(form->Panel4->isVisible()) << code.toStdString();
+        EXPECT_FALSE(form->linePanel()->Panel4->isVisible()) << code.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), next) << code.toStdString();
     }
     // a typed word still opens the word search
-    form->Edit4->setFocus();
+    form->linePanel()->Edit4->setFocus();
     QApplication::processEvents();
-    form->Edit4->setText(QStringLiteral("صندوق"));
-    key(form->Edit4, Qt::Key_Return);
-    EXPECT_TRUE(form->Panel4->isVisible());
+    form->linePanel()->Edit4->setText(QStringLiteral("صندوق"));
+    key(form->linePanel()->Edit4, Qt::Key_Return);
+    EXPECT_TRUE(form->linePanel()->Panel4->isVisible());
 }
 
 // After a search that finds nothing the window shows no voucher at all, and
@@ -440,7 +441,7 @@ TEST_F(VoucherWindowTest, AccountCreatedThroughThePickerIsOfferedAtOnce)
     recorder().answers = {true};
     key(form->Edit2, Qt::Key_Return);
     ASSERT_TRUE(form->lineStage());
-    form->Edit4->setText(QStringLiteral("2101"));
+    form->linePanel()->Edit4->setText(QStringLiteral("2101"));
     form->moein_control();
     QTimer::singleShot(0, [] {
         auto *p =
@@ -450,11 +451,11 @@ TEST_F(VoucherWindowTest, AccountCreatedThroughThePickerIsOfferedAtOnce)
         p->BitBtn1Click();
         p->close();
     });
-    key(form->Edit3, Qt::Key_Insert);
+    key(form->linePanel()->Edit3, Qt::Key_Insert);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM accountent WHERE code = 14")), 1);
-    EXPECT_EQ(form->Edit3->text(), QStringLiteral("14"));
-    EXPECT_EQ(form->Edit3->toolTip(), QStringLiteral("حسين"));
-    EXPECT_GE(form->acountent.find(QStringLiteral("code"), 14), 0);
+    EXPECT_EQ(form->linePanel()->Edit3->text(), QStringLiteral("14"));
+    EXPECT_EQ(form->linePanel()->Edit3->toolTip(), QStringLiteral("حسين"));
+    EXPECT_GE(form->linePanel()->acountent.find(QStringLiteral("code"), 14), 0);
     form = nullptr; // the registry owns it now
     FormRegistry::reset();
 }
@@ -470,31 +471,31 @@ TEST_F(VoucherWindowTest, AWordInADetailFieldListsTheAccountsOfItsLevel)
     recorder().answers = {true};
     key(form->Edit2, Qt::Key_Return);
     ASSERT_TRUE(form->lineStage());
-    form->Edit4->setText(QStringLiteral("1102")); // level 1: group 1, level 2: group 2
+    form->linePanel()->Edit4->setText(QStringLiteral("1102")); // level 1: group 1, level 2: group 2
     form->moein_control();
     const struct {
         QLineEdit *field;
         QString word;
         QStringList codes;
-    } cases[] = {{form->Edit3, QStringLiteral("علي"), {QStringLiteral("12")}},
-                 {form->Edit3, QStringLiteral("پروژه"), {}},
-                 {form->Edit15, QStringLiteral("پروژه"), {QStringLiteral("10001")}}};
+    } cases[] = {{form->linePanel()->Edit3, QStringLiteral("علي"), {QStringLiteral("12")}},
+                 {form->linePanel()->Edit3, QStringLiteral("پروژه"), {}},
+                 {form->linePanel()->Edit15, QStringLiteral("پروژه"), {QStringLiteral("10001")}}};
     for (const auto &c : cases) {
         c.field->show();
         c.field->setText(c.word);
         key(c.field, Qt::Key_F3);
-        ASSERT_TRUE(form->Panel4->isVisible()) << c.word.toStdString();
+        ASSERT_TRUE(form->linePanel()->Panel4->isVisible()) << c.word.toStdString();
         QStringList codes;
-        for (int r = 0; r < form->DBGrid4->model()->rowCount(); ++r)
-            codes << form->DBGrid4->model()->index(r, 0).data().toString().trimmed();
+        for (int r = 0; r < form->linePanel()->DBGrid4->model()->rowCount(); ++r)
+            codes << form->linePanel()->DBGrid4->model()->index(r, 0).data().toString().trimmed();
         EXPECT_EQ(codes, c.codes) << c.word.toStdString();
         if (!codes.isEmpty()) {
-            form->DBGrid4->setCurrentIndex(form->DBGrid4->model()->index(0, 0));
-            key(form->DBGrid4, Qt::Key_Return);
+            form->linePanel()->DBGrid4->setCurrentIndex(form->linePanel()->DBGrid4->model()->index(0, 0));
+            key(form->linePanel()->DBGrid4, Qt::Key_Return);
             EXPECT_EQ(c.field->text(), c.codes.first());
-            EXPECT_FALSE(form->Panel4->isVisible());
+            EXPECT_FALSE(form->linePanel()->Panel4->isVisible());
         }
-        form->Panel4->hide();
+        form->linePanel()->Panel4->hide();
     }
 }
 
@@ -616,16 +617,16 @@ TEST_F(VoucherWindowTest, PersianAndArabicIndicDigitsWorkAndDigitFieldsFilterKey
     key(form->Edit2, Qt::Key_Return);
     ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
     recorder().clear();
-    TypeText(form->Edit4, QStringLiteral("۱۱۰۱"));
-    key(form->Edit4, Qt::Key_Return);
+    TypeText(form->linePanel()->Edit4, QStringLiteral("۱۱۰۱"));
+    key(form->linePanel()->Edit4, Qt::Key_Return);
     EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
-    EXPECT_EQ(form->Edit3->text(), NoDetail);
+    EXPECT_EQ(form->linePanel()->Edit3->text(), NoDetail);
 
     // the amount takes no letters
-    form->Edit6->clear();
-    TypeText(form->Edit6, QStringLiteral("abc٢٥٠٠"));
-    EXPECT_EQ(form->Edit6->text(), QStringLiteral("2,500"));
-    key(form->Edit5, Qt::Key_Escape);
+    form->linePanel()->Edit6->clear();
+    TypeText(form->linePanel()->Edit6, QStringLiteral("abc٢٥٠٠"));
+    EXPECT_EQ(form->linePanel()->Edit6->text(), QStringLiteral("2,500"));
+    key(form->linePanel()->Edit5, Qt::Key_Escape);
 }
 
 TEST_F(VoucherWindowTest, TypesWindowTakesDigitCodesAndClosesOnEscape)
@@ -639,4 +640,56 @@ TEST_F(VoucherWindowTest, TypesWindowTakesDigitCodesAndClosesOnEscape)
         PressKey(focus, Qt::Key_Escape);
         EXPECT_FALSE(types.isVisible()) << focus->objectName().toStdString();
     }
+}
+
+// Insert after an opening or closing voucher begins an ordinary voucher; any
+// other type is kept for the next voucher, and what the box shows is what the
+// head stores.
+TEST_F(VoucherWindowTest, NewVoucherAfterAnOpeningOrClosingOneIsOrdinary)
+{
+    form->show();
+    const struct {
+        int typed, next;
+    } cases[] = {{TypeOpening, TypeOrdinary},
+                 {TypeClosing, TypeOrdinary},
+                 {TypeSubLedger, TypeSubLedger},
+                 {TypeOrdinary, TypeOrdinary}};
+    auto typeText = [&](int code) {
+        return Db::scalar(db, QStringLiteral("SELECT sharh FROM type_sanad WHERE code = ?"), {code}).toString();
+    };
+    auto storedType = [&] {
+        return Db::scalar(db, QStringLiteral("SELECT type_sanad FROM list_asnad WHERE r_year = ? AND sanad_no = ?"),
+                          {Year, form->Edit1->text().toInt()})
+            .toInt();
+    };
+    for (const auto &c : cases) {
+        key(form->Edit1, Qt::Key_Insert);
+        ASSERT_EQ(form->mode(), TForm_new_sanad::Mode::New);
+        form->ComboBox2->setCurrentIndex(form->ComboBox2->findText(typeText(c.typed)));
+        recorder().answers = {true};
+        key(form->Edit2, Qt::Key_Return);
+        ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
+        EXPECT_EQ(storedType(), c.typed);
+        key(form->linePanel()->Edit5, Qt::Key_Escape);
+        ASSERT_FALSE(form->lineStage());
+
+        key(form->Edit1, Qt::Key_Insert); // the next voucher, Enter through its head
+        EXPECT_EQ(form->ComboBox2->currentText(), typeText(c.next)) << c.typed;
+        recorder().answers = {true};
+        key(form->Edit2, Qt::Key_Return);
+        ASSERT_TRUE(form->lineStage());
+        EXPECT_EQ(storedType(), c.next) << c.typed;
+        key(form->linePanel()->Edit5, Qt::Key_Escape);
+    }
+}
+
+// A type saved in the types window is offered by the open voucher window at
+// once: the window hears the notice, nobody refreshes its list by hand.
+TEST_F(VoucherWindowTest, ATypeSavedElsewhereIsOfferedAtOnce)
+{
+    form->show();
+    const int before = form->ComboBox2->count();
+    VoucherTypes::save(db, QStringLiteral("7"), QStringLiteral("سند ماهانه"));
+    EXPECT_EQ(form->ComboBox2->count(), before + 1);
+    EXPECT_GE(form->ComboBox2->findText(QStringLiteral("سند ماهانه")), 0);
 }

@@ -35,7 +35,7 @@ QString settingDrive()
     if (!b->t_setting.isOpen())
         b->t_setting.open(b->connection(), QStringLiteral("SELECT * FROM setting"));
     else
-        b->t_setting.refresh();
+        b->readAgain(b->t_setting);
     return b->t_setting.rowCount() > 0 ? b->t_setting.value(0, QStringLiteral("drive")).toString().trimmed()
                                        : QString();
 }

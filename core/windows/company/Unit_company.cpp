@@ -364,7 +364,7 @@ void TForm_company::closeEvent(QCloseEvent *event)
     if (!m_db.isValid() && bank() && bank()->isConnected()) {
         runAction([] {
             Tbank *b = bank();
-            b->t_company.refresh();
+            b->readAgain(b->t_company);
             b->t_company.locate(QStringLiteral("CoId"), GetCompanyId());
             b->ensureLogoRow(GetCompanyId());
             OpenQuery(b->r_year, b->connection(), QStringLiteral("SELECT * FROM r_year WHERE CoId = ? ORDER BY r_year"),

@@ -533,11 +533,8 @@ void RegisterCoreMenuCommands()
         [](const MenuCommandContext &) {
             // The turnover summary starts from an empty work table, shared by
             // every workstation.
-            if (bank() && bank()->isConnected()) {
-                bank()->execCommand(QStringLiteral("DELETE FROM kol_movaghat"));
-                if (bank()->t_kol_m.isOpen())
-                    bank()->t_kol_m.refresh();
-            }
+            if (bank() && bank()->isConnected())
+                bank()->emptyTurnoverSummary();
             showWindow(QStringLiteral("Form_kolase_gozaresh_kol"), false);
         },
         hasForm("Form_kolase_gozaresh_kol"));
@@ -546,7 +543,7 @@ void RegisterCoreMenuCommands()
         [](const MenuCommandContext &) {
             if (bank() && bank()->isConnected()) {
                 if (bank()->pi_on.isOpen())
-                    bank()->pi_on.refresh();
+                    bank()->readAgain(bank()->pi_on);
                 else
                     bank()->pi_on.open(bank()->connection(), QStringLiteral("SELECT * FROM pi_on"));
             }

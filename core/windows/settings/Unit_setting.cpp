@@ -280,10 +280,7 @@ QSqlDatabase TForm_setting::database() const
 
 bool TForm_setting::save(int which)
 {
-    const bool ok = runAction([&] { SaveSettings(database(), SettingSave(which)); });
-    if (ok && bank() && bank()->t_setting.isOpen())
-        runAction([] { bank()->t_setting.refresh(); });
-    return ok;
+    return runAction([&] { SaveSettings(database(), SettingSave(which)); });
 }
 
 bool TForm_setting::GroupSave() { return save(int(SettingSave::Group)); }

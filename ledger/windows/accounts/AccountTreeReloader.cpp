@@ -1,7 +1,5 @@
 #include "windows/accounts/AccountTreeReloader.h"
 
-#include "windows/FormRegistry.h"
-#include "windows/vouchers/Unit_new_sanad.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
@@ -88,11 +86,6 @@ void AccountTreeReloader::finished(quint64 generation, const ReloadedAccountNode
     if (!ok || generation < m_applied)
         return;
     m_applied = generation;
-    QTreeWidget *tree = m_target;
-    if (!tree) {
-        if (auto *voucher = qobject_cast<TForm_new_sanad *>(FormRegistry::existing(QStringLiteral("Form_new_sanad"))))
-            tree = voucher->TreeView1;
-    }
-    ApplyReloadedAccountTree(tree, nodes);
+    ApplyReloadedAccountTree(m_target, nodes);
     emit treeReady(nodes);
 }

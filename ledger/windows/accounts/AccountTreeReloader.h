@@ -4,7 +4,9 @@
 // accounts as children ("code   name"). The worker opens a connection of its
 // own, touches no widget, and hands the finished node list to the window
 // thread through a queued call. When rebuilds overlap, the one started last
-// decides the tree.
+// decides the tree. A tree that shows the accounts listens to treeReady (the
+// voucher window's line area does, and starts a rebuild on the change notices
+// of the general and subsidiary accounts).
 
 #include "accounts/ReloadedAccountTree.h"
 #include "db/DataLink.h"
@@ -30,8 +32,8 @@ public:
     /// data link (nothing when the program has no data module).
     void startForSession();
 
-    /// The tree that receives finished rebuilds when no other is named: the
-    /// voucher window's TreeView1, looked up when a rebuild finishes.
+    /// A tree that receives every finished rebuild besides those listening
+    /// to treeReady (null: none).
     void setTarget(QTreeWidget *tree) { m_target = tree; }
 
     /// Number of rebuilds still running.

@@ -281,8 +281,6 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn1Click()
         saved == DetailAccounts::Saved::Declined)
         return;
     LabelLastValue->setText(QString::number(list_tafsily_for_tafgroup(bank()->connection(), year, in.groupCode)));
-    if (bank()->t_accountent.isOpen())
-        bank()->t_accountent.refresh();
     Edit2->clear();
     ShowGroup();
     const int row = accounts.find(QStringLiteral("code"), in.code.toLongLong());
@@ -304,8 +302,6 @@ void TForm_fehreste_hesabhaye_tafsily::BitBtn2Click()
     });
     if (!removed)
         return;
-    if (bank()->t_accountent.isOpen())
-        bank()->t_accountent.refresh();
     ShowGroup();
 }
 

@@ -1,7 +1,6 @@
 #include "Unit_sarfasle_kol.h"
 
 #include "accounts/AccountTexts.h"
-#include "accounts/AccountTreeCache.h"
 #include "accounts/GeneralAccounts.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -99,8 +98,7 @@ void TForm_sarfasle_kol::showEvent(QShowEvent *event)
     // The list shows type names through the type look-up.
     if (!bank()->TYPE_KOL.isOpen())
         bank()->TYPE_KOL.open(bank()->connection(), QStringLiteral("SELECT * FROM type_kol ORDER BY code"));
-    if (bank()->T_kol.isOpen())
-        bank()->T_kol.refresh();
+    bank()->readAgain(bank()->T_kol);
     if (DBGrid1->dataSet() != &bank()->T_kol)
         DBGrid1->setDataSet(&bank()->T_kol);
     ComboBox1->clear();
@@ -142,9 +140,7 @@ void TForm_sarfasle_kol::ShowTypedAccount()
 
 void TForm_sarfasle_kol::refreshLists(const QString &code)
 {
-    // Other windows read the shared lists: reload them after every change.
-    bank()->T_kol.refresh();
-    AccountTreeCache::refreshShared();
+    // The shared lists were read again by the change notices of the save.
     const int row = bank()->T_kol.find(QStringLiteral("code"), code);
     if (row >= 0)
         DBGrid1->moveTo(row);

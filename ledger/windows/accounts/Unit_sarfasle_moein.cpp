@@ -2,10 +2,9 @@
 
 #include "accounts/AccountCodes.h"
 #include "accounts/AccountTexts.h"
-#include "accounts/AccountTreeCache.h"
-#include "windows/accounts/AccountTreeReloader.h"
+#include "accounts/GeneralAccounts.h" // moein_for_kol, NatureToShow
 #include "windows/FormRegistry.h"
-#include "accounts/GeneralAccounts.h"
+#include "ChangeNotices.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
 #include "db/Database.h"
@@ -13,7 +12,6 @@
 #include "windows/kit/Controls.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGridLayout>
@@ -206,6 +204,11 @@ TForm_sarfasle_moein::TForm_sarfasle_moein(QWidget *parent)
                   [this] { Edit1->setFocus(); });
     Kit::EscapeCloses(this, {Edit1, BitBtn3, Edit2});
     updateExpenseVisibility();
+    // Groups saved while the window is open or hidden are offered at once.
+    Changes::listen(this, {Changes::What::DetailGroups}, [this](const Changes::Notice &) {
+        if (m_levelsCreated)
+            createLevelBoxes();
+    });
 }
 
 void TForm_sarfasle_moein::FillTypeCombos()
@@ -237,16 +240,31 @@ void TForm_sarfasle_moein::followLogin(Tbank &b)
 
 void TForm_sarfasle_moein::createLevelBoxes()
 {
-    if (m_levelsCreated || !bank() || !bank()->isConnected())
+    if (!bank() || !bank()->isConnected())
         return;
-    m_levelsCreated = true;
     QList<QPair<QString, QString>> groups;
     QSqlQuery q = Db::exec(bank()->connection(), QStringLiteral("SELECT code, name FROM tafgroup ORDER BY code"));
     while (q.next())
         groups.append({q.value(0).toString(), q.value(1).toString()});
+    q.finish();
+    // Built again whenever the groups change: the boxes of the groups that
+    // remain keep what they showed (typed or stored).
+    struct Shown {
+        bool checked = false;
+        QString style;
+    };
+    QMap<QPair<int, int>, Shown> shown;
+    for (auto it = m_levels.cbegin(); it != m_levels.cend(); ++it) {
+        shown.insert(it.key(), {it.value()->isChecked(), it.value()->styleSheet()});
+        delete it.value();
+    }
+    m_levels.clear();
+    m_levelsCreated = true;
     for (int sath = 1; sath <= 3; ++sath) {
         QWidget *page = PageControl1->widget(sath - 1);
         auto *grid = static_cast<QGridLayout *>(page->layout());
+        for (int c = 0; c < grid->columnCount(); ++c)
+            grid->setColumnStretch(c, 0);
         int i = 0;
         for (const auto &g : groups) {
             if (!AccountCodes::isDigits(g.first.trimmed()))
@@ -254,6 +272,10 @@ void TForm_sarfasle_moein::createLevelBoxes()
             const int code = g.first.trimmed().toInt();
             auto *box = new QCheckBox(g.second, page);
             box->setObjectName(QStringLiteral("CheckLevel%1_%2").arg(sath).arg(code));
+            if (const auto before = shown.constFind({sath, code}); before != shown.cend()) {
+                box->setChecked(before->checked);
+                box->setStyleSheet(before->style);
+            }
             // four boxes to a column
             grid->addWidget(box, i % 4, i / 4);
             ++i;
@@ -334,13 +356,6 @@ void TForm_sarfasle_moein::showEvent(QShowEvent *event)
         FillTypeCombos();
     moveGeneral(0);
     Edit1->setFocus();
-}
-
-void TForm_sarfasle_moein::closeEvent(QCloseEvent *event)
-{
-    MasterDataWindow::closeEvent(event);
-    if (event->isAccepted())
-        AccountTreeReloader::instance().startForSession();
 }
 
 void TForm_sarfasle_moein::moveGeneral(int step)
@@ -482,9 +497,6 @@ void TForm_sarfasle_moein::BitBtn1Click()
     const int row = list.find(QStringLiteral("code"), code);
     if (row >= 0)
         DBGrid1->moveTo(row);
-    if (bank()->t_moein.isOpen())
-        bank()->t_moein.refresh();
-    AccountTreeCache::refreshShared();
     Edit3->clear();
     Edit4->clear();
     Edit5->clear();
@@ -509,7 +521,4 @@ void TForm_sarfasle_moein::BitBtn2Click()
     if (!removed)
         return;
     list.refresh();
-    if (bank()->t_moein.isOpen())
-        bank()->t_moein.refresh();
-    AccountTreeCache::refreshShared();
 }

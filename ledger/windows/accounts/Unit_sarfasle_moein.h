@@ -1,7 +1,7 @@
 #pragma once
 // Subsidiary accounts of the fiscal year with their voucher-line options and
-// the detail groups allowed at each of three levels. Closing the window
-// starts a rebuild of the voucher window's account tree.
+// the detail groups allowed at each of three levels, a box for each group,
+// built again at each showing and when the groups change.
 
 #include "AccountWidgets.h"
 #include "windows/kit/MasterDataWindow.h"
@@ -69,7 +69,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createLevelBoxes();
@@ -80,6 +79,6 @@ private:
     QStringList generalCodes() const;
 
     QMap<QPair<int, int>, QCheckBox *> m_levels;
-    bool m_levelsCreated = false;
-    QString m_general; // the general account shown (two characters)
+    bool m_levelsCreated = false; // the boxes were built once
+    QString m_general;            // the general account shown (two characters)
 };

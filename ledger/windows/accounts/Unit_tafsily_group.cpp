@@ -93,7 +93,7 @@ void Tform_tafsily_group::openList()
     if (!bank() || !bank()->isConnected())
         return;
     if (bank()->t_tafsily_group.isOpen())
-        bank()->t_tafsily_group.refresh();
+        bank()->readAgain(bank()->t_tafsily_group);
     else
         bank()->t_tafsily_group.open(bank()->connection(), QStringLiteral("SELECT * FROM tafgroup ORDER BY code"));
     if (DBGrid1->dataSet() != &bank()->t_tafsily_group)

@@ -188,10 +188,6 @@ void TForm_sabte_ghatei_asnad::BitBtn2Click()
         return;
     }
     fillInfo();
-    runAction([] {
-        if (bank()->t_list_asnad.isOpen())
-            bank()->t_list_asnad.refresh();
-    });
     ShowMessage(FinalizeDone);
 }
 

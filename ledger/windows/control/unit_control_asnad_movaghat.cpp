@@ -192,8 +192,7 @@ void TForm_control_asnad_movaghat::showEvent(QShowEvent *event)
         m_lock = std::make_unique<ManagerLock>(db);
     runAction([&] {
         t_error.open(db, QStringLiteral("SELECT sanad_no, radif, note FROM error"));
-        if (bank()->t_accountent.isOpen())
-            bank()->t_accountent.refresh();
+        bank()->readAgain(bank()->t_accountent);
     });
     Edit2->setFocus();
     // As if Enter had been pressed, once the window stands.
@@ -270,13 +269,8 @@ void TForm_control_asnad_movaghat::Button2Click()
     m_registered = true;
     m_next = next;
     clearCounters();
-    // The general accounts of the data module now count the voucher.
-    runAction([] {
-        if (bank()->T_kol.isOpen())
-            bank()->T_kol.refresh();
-        if (bank()->t_list_asnad.isOpen())
-            bank()->t_list_asnad.refresh();
-    });
+    // The general accounts of the data module now count the voucher: read
+    // again by the change notice of the registration.
     emit voucherRegistered(m_controlled, next.value_or(0));
     accept();
 }

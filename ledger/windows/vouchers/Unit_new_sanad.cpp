@@ -4,6 +4,7 @@
 
 #include "windows/FormRegistry.h"
 #include "windows/control/unit_control_asnad_movaghat.h"
+#include "ChangeNotices.h"
 #include "Procedures.h"
 #include "Session.h"
 #include "Unit_bank_hesabdari.h"
@@ -43,8 +44,7 @@ using namespace Vouchers;
 
 TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     : KitWindow(QStringLiteral("Form_new_sanad"), VoucherText::FormCaption, parent),
-      m_lines(new VoucherLinePanel(*this)),
-      acountent(m_lines->acountent)
+      m_lines(new VoucherLinePanel(*this))
 {
     resize(1000, 660);
 
@@ -91,33 +91,6 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     root->addWidget(head);
 
     root->addWidget(m_lines);
-    Panel2 = m_lines;
-    Edit4 = m_lines->Edit4;
-    Edit3 = m_lines->Edit3;
-    Edit15 = m_lines->Edit15;
-    Edit16 = m_lines->Edit16;
-    Label3 = m_lines->Label3;
-    Label24 = m_lines->Label24;
-    Label25 = m_lines->Label25;
-    Edit5 = m_lines->Edit5;
-    Edit6 = m_lines->Edit6;
-    ComboBox1 = m_lines->ComboBox1;
-    Edit10 = m_lines->Edit10;
-    Label40 = m_lines->Label40;
-    Edit8 = m_lines->Edit8;
-    Label7 = m_lines->Label7;
-    Label8 = m_lines->Label8;
-    Edit11 = m_lines->Edit11;
-    Label12 = m_lines->Label12;
-    Edit17 = m_lines->Edit17;
-    Label35 = m_lines->Label35;
-    Edit18 = m_lines->Edit18;
-    Label36 = m_lines->Label36;
-    Label9 = m_lines->Label9;
-    BitBtn1 = m_lines->BitBtn1;
-    Button8 = m_lines->Button8;
-    Image1 = m_lines->Image1;
-    Image2 = m_lines->Image2;
 
     // lines
     DBGrid1 = MakeVoucherLinesGrid(
@@ -213,26 +186,6 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     root->addWidget(StatusBar1);
 
     m_lines->buildPopups(this);
-    Panel5 = m_lines->Panel5;
-    DBGrid2 = m_lines->DBGrid2;
-    TreeView1 = m_lines->TreeView1;
-    RadioButton1 = m_lines->RadioButton1;
-    RadioButton2 = m_lines->RadioButton2;
-    Panel6 = m_lines->Panel6;
-    DBGrid3 = m_lines->DBGrid3;
-    Panel4 = m_lines->Panel4;
-    DBGrid4 = m_lines->DBGrid4;
-    Panel7 = m_lines->Panel7;
-    radif_ = m_lines->radif_;
-    Panel12 = m_lines->Panel12;
-    DBGrid5 = m_lines->DBGrid5;
-    Panel11 = m_lines->Panel11;
-    DBGrid6 = m_lines->DBGrid6;
-    Panel10 = m_lines->Panel10;
-    Edit12 = m_lines->Edit12;
-    Edit13 = m_lines->Edit13;
-    Edit14 = m_lines->Edit14;
-    Label45 = m_lines->Label45;
     connect(m_lines, &VoucherLinePanel::left, this, &TForm_new_sanad::ReleaseVoucherLock);
     connect(m_lines, &VoucherLinePanel::lineSaved, this, &TForm_new_sanad::lineSaved);
     connect(m_lines, &VoucherLinePanel::correctionSaved, this, [this] { runAction([this] { openLines(m_orderBy); }); });
@@ -248,6 +201,13 @@ TForm_new_sanad::TForm_new_sanad(QWidget *parent)
     Label15->hide();
     Edit7->hide();
     m_lines->clearLineFields();
+
+    // The types saved in their window are offered at once (the data module
+    // read its list again).
+    Changes::listen(this, {Changes::What::VoucherTypes}, [this](const Changes::Notice &) {
+        if (!m_firstShowing && bank())
+            showTypes();
+    });
 }
 
 TForm_new_sanad::~TForm_new_sanad() = default;
@@ -332,7 +292,7 @@ void TForm_new_sanad::showEvent(QShowEvent *event)
         m_firstShowing = false;
         if (ComboBox2->count() > 0)
             ComboBox2->setCurrentIndex(0);
-        ComboBox1->setCurrentIndex(0);
+        m_lines->ComboBox1->setCurrentIndex(0);
         const int number = m_pendingNumber > 0 ? m_pendingNumber : typedNumber();
         m_pendingNumber = 0;
         if (number > 0) {
@@ -349,7 +309,15 @@ void TForm_new_sanad::showEvent(QShowEvent *event)
 void TForm_new_sanad::fillTypes()
 {
     VoucherEntry::openTypes(bank()->t_type_sanad, db());
+    showTypes();
+}
+
+void TForm_new_sanad::showTypes()
+{
+    const QString chosen = ComboBox2->currentText();
     FillComboFromDataSet(&bank()->t_type_sanad, QStringLiteral("sharh"), ComboBox2, true);
+    if (const int index = ComboBox2->findText(chosen); index >= 0 && !chosen.isEmpty())
+        ComboBox2->setCurrentIndex(index);
 }
 
 void TForm_new_sanad::openHead(int number) { VoucherEntry::openIssuedHead(t_list_asnad, db(), year(), number); }
@@ -432,6 +400,16 @@ void TForm_new_sanad::ShowVoucherDifference()
 
 void TForm_new_sanad::newVoucher()
 {
+    // The type box keeps the type of the voucher before, unless that was an
+    // opening or closing voucher: the next one is then an ordinary voucher.
+    const int previous = entry().typeCode(ComboBox2->currentText());
+    if (const int type = VoucherEntry::typeForNewVoucher(previous); type != previous) {
+        const int row = bank()->t_type_sanad.find(QStringLiteral("code"), type);
+        const int index =
+            row < 0 ? -1 : ComboBox2->findText(bank()->t_type_sanad.value(row, QStringLiteral("sharh")).toString());
+        if (index >= 0)
+            ComboBox2->setCurrentIndex(index);
+    }
     Edit1->setText(QString::number(new_sanad(db(), year())));
     Edit2->setText(Session().todayDate);
     Edit19->clear();
@@ -527,9 +505,7 @@ void TForm_new_sanad::Button2Click()
         const int line = t_mas_doc.value(row, QStringLiteral("radif")).toInt();
         runAction([&] { entry().deleteLine(number, line); });
         namayesh();
-        if (bank() && bank()->TreeHesabyear.isOpen())
-            runAction([] { bank()->TreeHesabyear.refresh(); });
-        Edit4->setFocus();
+        m_lines->Edit4->setFocus();
         return;
     }
     if (number <= 0)
@@ -647,7 +623,7 @@ void TForm_new_sanad::headSaved()
     if (!saved)
         Edit1->setFocus();
     else
-        Edit4->setFocus();
+        m_lines->Edit4->setFocus();
 }
 
 void TForm_new_sanad::enterLineStage()
@@ -716,8 +692,6 @@ void TForm_new_sanad::lineSaved()
     runAction([this] {
         openHead(typedNumber());
         namayesh();
-        if (bank() && bank()->TreeHesabyear.isOpen())
-            bank()->TreeHesabyear.refresh();
     });
 }
 
@@ -762,8 +736,8 @@ void TForm_new_sanad::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
         close();
-    else if (Kit::IsEnter(event) && BitBtn1->isVisible() && BitBtn1->isEnabled())
-        BitBtn1->click();
+    else if (Kit::IsEnter(event) && m_lines->BitBtn1->isVisible() && m_lines->BitBtn1->isEnabled())
+        m_lines->BitBtn1->click();
     else
         KitWindow::keyPressEvent(event);
 }

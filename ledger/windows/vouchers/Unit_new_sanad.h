@@ -66,58 +66,14 @@ public:
     QPushButton *Button6 = nullptr; // print
     QPushButton *Button7 = nullptr; // edit
 
-    // ---- line area (VoucherLinePanel's parts) ------------------------------
-    QWidget *Panel2 = nullptr;
-    QLineEdit *Edit4 = nullptr;                                       // subsidiary
-    QLineEdit *Edit3 = nullptr;                                       // detail level 1
-    QLineEdit *Edit15 = nullptr;                                      // detail level 2
-    QLineEdit *Edit16 = nullptr;                                      // detail level 3
-    QLabel *Label3 = nullptr, *Label24 = nullptr, *Label25 = nullptr; // their captions
-    QLineEdit *Edit5 = nullptr;                                       // description
-    QLineEdit *Edit6 = nullptr;                                       // amount
-    QComboBox *ComboBox1 = nullptr;                                   // debit / credit
-    QLineEdit *Edit10 = nullptr;                                      // documents-sheet number
-    QLabel *Label40 = nullptr;
-    QLineEdit *Edit8 = nullptr; // reference
-    QLabel *Label7 = nullptr, *Label8 = nullptr;
-    QLineEdit *Edit11 = nullptr; // due date
-    QLabel *Label12 = nullptr;
-    QLineEdit *Edit17 = nullptr; // quantity
-    QLabel *Label35 = nullptr;
-    QLineEdit *Edit18 = nullptr; // expiry
-    QLabel *Label36 = nullptr;
-    QLabel *Label9 = nullptr;        // running balance
-    QPushButton *BitBtn1 = nullptr;  // save line
-    QPushButton *Button8 = nullptr;  // correcting-voucher link
-    QToolButton *Image1 = nullptr;   // account lines
-    QToolButton *Image2 = nullptr;   // subsidiaries of the detail
+    // ---- lines ------------------------------------------------------------
     QTableView *DBGrid1 = nullptr;   // lines
     QLabel *LabelLineInfo = nullptr; // under the grid
     QStatusBar *StatusBar1 = nullptr;
 
-    // ---- pop-up panels of the line area -----------------------------------
-    Kit::PopupPanel *Panel5 = nullptr; // subsidiary picker
-    QTableView *DBGrid2 = nullptr;
-    QTreeWidget *TreeView1 = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    Kit::PopupPanel *Panel6 = nullptr; // detail accounts of the level
-    QTableView *DBGrid3 = nullptr;
-    Kit::PopupPanel *Panel4 = nullptr; // look-up list of the code fields
-    QTableView *DBGrid4 = nullptr;
-    Kit::PopupPanel *Panel7 = nullptr; // line to edit
-    QLineEdit *radif_ = nullptr;
-    Kit::PopupPanel *Panel12 = nullptr; // open items
-    QTableView *DBGrid5 = nullptr;
-    Kit::PopupPanel *Panel11 = nullptr; // subsidiaries of a detail
-    QTableView *DBGrid6 = nullptr;
-    Kit::PopupPanel *Panel10 = nullptr; // correcting-voucher link
-    QLineEdit *Edit12 = nullptr, *Edit13 = nullptr, *Edit14 = nullptr;
-    QLabel *Label45 = nullptr;
-
     // ---- data sets ---------------------------------------------------------
     DataSet t_list_asnad{QStringLiteral("t_list_asnad")};
     DataSet t_mas_doc{QStringLiteral("t_mas_doc")};
-    DataSet &acountent; // the detail accounts of the level (the line area's)
 
     // ---- operations other windows call --------------------------------------
     /// Shows the voucher `t_list_asnad` holds (head, lines, totals).
@@ -152,6 +108,9 @@ public:
     void numberEntered(); // Enter in Edit1
     void headSaved();     // Enter in Edit2
     void swapSides();     // the lines grid's "تغییر ماهیت"
+
+    /// The line area: its fields, its save button and its pop-up panels.
+    VoucherLinePanel *linePanel() const { return m_lines; }
 
     /// The head's mode (shown in Label21); None while vouchers are browsed.
     using Mode = DocumentKinds::Mode;
@@ -189,6 +148,8 @@ private:
     void openHead(int number);
     void openLines(const QString &orderBy = {});
     void fillTypes();
+    /// The types of the data module into the type box, the chosen one kept.
+    void showTypes();
     void setStatus(const QString &text);
     /// A label and a line edit of the window; the edit's keys and focus
     /// changes come to the window's filter.

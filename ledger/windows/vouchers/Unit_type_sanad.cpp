@@ -40,10 +40,9 @@ public:
         const int codeColumn = bank()->t_type_sanad.fieldIndex(QStringLiteral("code"));
         const QString code = model->index(index.row(), codeColumn).data(Qt::EditRole).toString();
         const QString text = e->text();
-        QTimer::singleShot(0, parent(), [code, text] {
-            if (runAction([&] { VoucherTypes::save(bank()->connection(), code, text); }))
-                bank()->t_type_sanad.refresh();
-        });
+        // The list is read again by the change notice of the save.
+        QTimer::singleShot(0, parent(),
+                           [code, text] { runAction([&] { VoucherTypes::save(bank()->connection(), code, text); }); });
     }
 };
 
@@ -104,7 +103,7 @@ void TForm_type_sanad::reload()
         if (!types.isOpen())
             types.open(bank()->connection(), QStringLiteral("SELECT * FROM type_sanad ORDER BY code"));
         else
-            types.refresh();
+            bank()->readAgain(types);
     });
     types.setTitle(QStringLiteral("code"), VoucherText::CodeTitle);
     types.setTitle(QStringLiteral("sharh"), VoucherText::DescriptionLabel);

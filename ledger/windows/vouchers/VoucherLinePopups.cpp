@@ -5,12 +5,14 @@
 
 #include "windows/vouchers/VoucherLinePanel.h"
 
+#include "ChangeNotices.h"
 #include "Procedures.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
 #include "helpers/NumberToStr.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherTexts.h"
+#include "windows/accounts/AccountTreeReloader.h"
 #include "windows/accounts/DetailCodeField.h"
 #include "windows/helpers/TextFields.h"
 #include "windows/inquiry/AccountInquiryForms.h"
@@ -71,6 +73,12 @@ void VoucherLinePanel::buildPopups(QWidget *over)
         DBGrid2->installEventFilter(this);
         TreeView1->installEventFilter(this);
         Panel5->resize(360, 260);
+        // The tree follows the chart: a general or subsidiary account saved
+        // anywhere in the program rebuilds it away from the window thread.
+        Changes::listen(this, {Changes::What::GeneralAccount, Changes::What::SubsidiaryAccount},
+                        [](const Changes::Notice &) { AccountTreeReloader::instance().startForSession(); });
+        connect(&AccountTreeReloader::instance(), &AccountTreeReloader::treeReady, this,
+                [this](const ReloadedAccountNodes &nodes) { ApplyReloadedAccountTree(TreeView1, nodes); });
     }
 
     // detail accounts of the level
