@@ -191,6 +191,12 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
                     key(form->Edit4, Qt::Key_Return);
             }
             db.setPort(port);
+            if (!serverAway && !save) {
+                // The server is up: the look-up is read again on the new
+                // connection and says nothing.
+                EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
+                continue;
+            }
             ASSERT_EQ(recorder().shown.size(), serverAway ? 2 : 1);
             EXPECT_EQ(recorder().shown.first().text, DbConnectionLost::message());
             for (const QString &t : recorder().texts()) {
@@ -209,6 +215,45 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
     EXPECT_TRUE(form->Edit3->isVisibleTo(form));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
     SetEngineTextSink(previous);
+}
+
+// The server ended the connection (a restart, pg_terminate_backend) and is
+// up again: the subsidiary typed is looked up on the new connection, and the
+// line's save either stores the line or says the connection was lost; the
+// code typed is never blamed.
+TEST_F(VoucherWindowTest, AfterTheServerEndedTheConnectionTheSubsidiaryIsLookedUpOnTheNewOne)
+{
+    if (!TestDb::usingPostgres())
+        GTEST_SKIP() << "SQLite has no server";
+    form->show();
+    key(form->Edit1, Qt::Key_Insert);
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
+    const QStringList blamed{VoucherText::MoeinIncorrect, VoucherText::MoeinUndefined};
+    // 1102 typed and Enter after the connection was ended.
+    TestDb::cutConnection(db);
+    recorder().clear();
+    form->Edit4->setFocus();
+    form->Edit4->setText(QStringLiteral("1102"));
+    key(form->Edit4, Qt::Key_Return);
+    EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
+    EXPECT_TRUE(form->Edit3->isVisibleTo(form)) << "the detail level of 1102 asked for";
+    // "ثبت رديف" of a line on 1101 after the connection was ended again:
+    // stored, or the loss said in Persian and stored at the next press.
+    form->Edit4->setText(QStringLiteral("1101"));
+    form->moein_control();
+    form->Edit6->setText(QStringLiteral("1,000"));
+    form->ComboBox1->setCurrentIndex(0);
+    TestDb::cutConnection(db);
+    recorder().clear();
+    for (int press = 0; press < 2 && count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")) == 0; ++press)
+        form->BitBtn1Click();
+    for (const QString &t : recorder().texts()) {
+        EXPECT_FALSE(blamed.contains(t)) << t.toStdString();
+        EXPECT_EQ(t, DbConnectionLost::message());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE moein = '1101'")), 1);
 }
 
 TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)

@@ -281,6 +281,9 @@ QSqlDatabase TForm_setting::database() const
 bool TForm_setting::save(int which)
 {
     const bool ok = runAction([&] { SaveSettings(database(), SettingSave(which)); });
+    // The save read the row again: what other workstations saved (and, on a
+    // refusal, the stored value of the column refused) is shown.
+    loadFromSettings();
     if (ok && bank() && bank()->t_setting.isOpen())
         runAction([] { bank()->t_setting.refresh(); });
     return ok;
@@ -322,6 +325,12 @@ bool TForm_setting::eventFilter(QObject *watched, QEvent *event)
 
 bool TForm_setting::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show && database().isValid() && Settings::saved().isLoaded()) {
+        // Opened again: what other workstations saved since is shown, what
+        // was typed here and not saved stays.
+        if (runAction([this] { Settings::refresh(database()); }))
+            loadFromSettings();
+    }
     if (event->type() == QEvent::WindowActivate) {
         KeyboardLayout::activateLatin();
         if (!m_registered && bank() && bank()->isConnected()) {
