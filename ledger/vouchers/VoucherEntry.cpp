@@ -480,7 +480,10 @@ Money VoucherEntry::runningBalance(const QString &moein, const QString &d1, cons
         sql += QStringLiteral(" AND ") + columns[i] + QStringLiteral(" = ?");
         binds << detailCode(values[i]).value_or(values[i].trimmed());
     }
-    return Money::fromDb(Db::scalar(m_ctx.db, sql, binds));
+    // Shown beside the line: read again on the new connection after the
+    // server ended the old one.
+    QSqlQuery q = Db::readAgainOnLoss(m_ctx.db, sql, binds);
+    return Money::fromDb(q.next() ? q.value(0) : QVariant());
 }
 
 VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHash<QString, Subsidiary> &subs,

@@ -173,7 +173,9 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
     };
     form->Edit4->setText(QStringLiteral("1102"));
     form->Edit6->setText(QStringLiteral("1,000"));
-    for (const bool serverAway : {false, true}) {
+    // A connection ended while the server is up is met by
+    // AfterTheServerEndedTheConnectionTheSubsidiaryIsLookedUpOnTheNewOne.
+    for (const bool serverAway : {true}) {
         for (const bool save : {false, true}) {
             SCOPED_TRACE(std::string(serverAway ? "server away, " : "connection ended, ") +
                          (save ? "save" : "look-up"));
@@ -191,14 +193,9 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
                     key(form->Edit4, Qt::Key_Return);
             }
             db.setPort(port);
-            if (!serverAway && !save) {
-                // The server is up: the look-up is read again on the new
-                // connection and says nothing.
-                EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
-                continue;
-            }
+            // The look-up reads again at once, so the server that does not
+            // answer may be named from the first attempt on.
             ASSERT_EQ(recorder().shown.size(), serverAway ? 2 : 1);
-            EXPECT_EQ(recorder().shown.first().text, DbConnectionLost::message());
             for (const QString &t : recorder().texts()) {
                 EXPECT_TRUE(t.startsWith(QStringLiteral("ارتباط با سرور بانک اطلاعاتی"))) << t.toStdString();
                 EXPECT_FALSE(latin(t)) << t.toStdString();
@@ -234,7 +231,6 @@ TEST_F(VoucherWindowTest, AfterTheServerEndedTheConnectionTheSubsidiaryIsLookedU
     // 1102 typed and Enter after the connection was ended.
     TestDb::cutConnection(db);
     recorder().clear();
-    form->Edit4->setFocus();
     form->Edit4->setText(QStringLiteral("1102"));
     key(form->Edit4, Qt::Key_Return);
     EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
@@ -247,7 +243,8 @@ TEST_F(VoucherWindowTest, AfterTheServerEndedTheConnectionTheSubsidiaryIsLookedU
     form->ComboBox1->setCurrentIndex(0);
     TestDb::cutConnection(db);
     recorder().clear();
-    for (int press = 0; press < 2 && count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")) == 0; ++press)
+    form->BitBtn1Click();
+    if (!recorder().shown.isEmpty())
         form->BitBtn1Click();
     for (const QString &t : recorder().texts()) {
         EXPECT_FALSE(blamed.contains(t)) << t.toStdString();
