@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "db/Database.h"
+#include "db/RowEdits.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,6 +36,31 @@ void Settings::load(const QSqlDatabase &db)
     s.m_loaded = true;
     instance() = s;
     savedInstance() = s;
+}
+
+void Settings::refresh(const QSqlDatabase &db, const QStringList &overwrite)
+{
+    QSqlQuery q =
+        Db::exec(db, QStringLiteral("SELECT * FROM setting WHERE k = ?"),
+                 {savedInstance().text(QStringLiteral("k")).isEmpty() ? QStringLiteral("1")
+                                                                      : savedInstance().text(QStringLiteral("k"))});
+    if (!q.next())
+        return;
+    const QSqlRecord r = q.record();
+    Settings current = instance();
+    Settings saved = savedInstance();
+    for (int i = 0; i < r.count(); ++i) {
+        const QString column = r.fieldName(i).toLower();
+        const QVariant now = r.value(i);
+        bool typed = !Db::sameStored(current.value(column), saved.value(column));
+        for (const QString &o : overwrite)
+            typed = typed && o.toLower() != column;
+        if (!typed)
+            current.setValue(column, now);
+        saved.setValue(column, now);
+    }
+    setCurrent(current);
+    setSaved(saved);
 }
 
 const Settings &Settings::current() { return instance(); }

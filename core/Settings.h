@@ -28,6 +28,10 @@ public:
     /// Reads the row from the database (the row is created when missing);
     /// both the values in effect and the saved values become the row.
     static void load(const QSqlDatabase &db);
+    /// Reads the row again (after a save, or another workstation's): it
+    /// becomes the saved values, and the value in effect of every column
+    /// not typed since it was read (and of the `overwrite` columns).
+    static void refresh(const QSqlDatabase &db, const QStringList &overwrite = {});
     /// The settings in effect in this run (typed values included).
     static const Settings &current();
     /// The row as last read from or written to the database.

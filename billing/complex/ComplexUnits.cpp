@@ -6,6 +6,7 @@
 #include "Figures.h"
 #include "QueryExec.h"
 #include "db/Database.h"
+#include "db/RowEdits.h"
 #include "ui/MessageService.h"
 
 namespace ComplexUnits {
@@ -59,7 +60,7 @@ QString personName(const QSqlDatabase &db, const QString &year, const QString &t
     return BillingLookups::detailName(db, year, QStringLiteral("hagighi"), typed).value_or(QString());
 }
 
-Saved save(const QSqlDatabase &db, const QString &year, const Input &in, bool editExisting)
+Saved save(const QSqlDatabase &db, const QString &year, const Input &in, bool editExisting, const QSqlRecord *shown)
 {
     const QString unit = in.unit.trimmed();
     if (in.floor.trimmed().isEmpty() || unit.isEmpty())
@@ -75,29 +76,47 @@ Saved save(const QSqlDatabase &db, const QString &year, const Input &in, bool ed
     const QVariant charge = amountValue(in.charge, QStringLiteral("شارژ"));
 
     const QVariantList key{year.toInt(), static_cast<int>(*floor), unit};
-    const bool exists =
-        Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Dunkaro WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
-                   key)
-            .toInt() > 0;
     const QVariantList values{owner.code, owner.name, tenant.code, tenant.name, start, end, rent, charge};
+    static const QStringList columns{QStringLiteral("tafsilMalek"),    QStringLiteral("sharhMalek"),
+                                     QStringLiteral("tafsilMostajer"), QStringLiteral("sharhMostajer"),
+                                     QStringLiteral("Datestart"),      QStringLiteral("DateEnd"),
+                                     QStringLiteral("Ejareh"),         QStringLiteral("sharg")};
+    TransactionGuard tx(db);
     // Another workstation may add the same unit in between: it is then
     // saved over only as an existing unit is.
-    if (!exists &&
-        Db::execCount(
+    if (Db::execCount(
             db,
             QStringLiteral("INSERT INTO Dunkaro (r_year, tabagheh, vahed, tafsilMalek, sharhMalek, "
                            "tafsilMostajer, sharhMostajer, Datestart, DateEnd, Ejareh, sharg) VALUES "
                            "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (r_year, tabagheh, vahed) DO NOTHING"),
-            key + values) == 1)
+            key + values) == 1) {
+        tx.commit();
         return Saved::Added;
+    }
     if (!editExisting)
         return Saved::Declined;
-    Db::exec(
-        db,
-        QStringLiteral("UPDATE Dunkaro SET tafsilMalek = ?, sharhMalek = ?, tafsilMostajer = ?, sharhMostajer = ?, "
-                       "Datestart = ?, DateEnd = ?, Ejareh = ?, sharg = ? "
-                       "WHERE r_year = ? AND tabagheh = ? AND vahed = ?"),
-        values + key);
+    // The unit the window showed: only the fields changed in the window are
+    // written, so that what another workstation saved meanwhile in the
+    // others stays; a field changed there too refuses the save. A unit the
+    // window did not show (typed over another's) is written whole.
+    const bool shownUnit = shown && shown->value(QStringLiteral("tabagheh")).toInt() == *floor &&
+        shown->value(QStringLiteral("vahed")).toString().trimmed() == unit &&
+        shown->value(QStringLiteral("r_year")).toInt() == year.toInt();
+    const QString where = QStringLiteral("r_year = ? AND tabagheh = ? AND vahed = ?");
+    if (shownUnit) {
+        QList<Db::ColumnValue> typed;
+        for (int i = 0; i < columns.size(); ++i)
+            typed.append({columns.at(i), values.at(i)});
+        if (!Db::saveEdited(db, QStringLiteral("Dunkaro"), where, key, *shown, typed))
+            throw UserError(Db::rowChangedMessage());
+    } else {
+        QStringList sets;
+        for (const QString &c : columns)
+            sets << c + QStringLiteral(" = ?");
+        Db::exec(db, QStringLiteral("UPDATE Dunkaro SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), where),
+                 values + key);
+    }
+    tx.commit();
     return Saved::Updated;
 }
 

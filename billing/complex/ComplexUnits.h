@@ -7,6 +7,7 @@
 #include "Money.h"
 
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 
 class DataSet;
@@ -38,8 +39,12 @@ QString personName(const QSqlDatabase &db, const QString &year, const QString &t
 /// negative (refused by name otherwise); dates kept in Latin digits; an existing
 /// unit is changed only with `editExisting` (Declined and nothing written
 /// otherwise: the window asks AskEdit and saves again). The names stored are
-/// looked up now from the codes. Throws UserError.
-Saved save(const QSqlDatabase &db, const QString &year, const Input &input, bool editExisting);
+/// looked up now from the codes. `shown` is the unit's row as the window
+/// read it: an edit of it writes only the fields changed since and refuses
+/// (Db::rowChangedMessage) when one of them was changed meanwhile by another
+/// workstation. Throws UserError.
+Saved save(const QSqlDatabase &db, const QString &year, const Input &input, bool editExisting,
+           const QSqlRecord *shown = nullptr);
 /// Deletes one unit.
 void remove(const QSqlDatabase &db, const QString &year, int floor, const QString &unit);
 

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -159,10 +160,19 @@ void TFormDunkaro::BitBtn1Click()
 {
     const ComplexUnits::Input in{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(),
                                  Edit5->text(), Edit6->text(), Edit7->text(), Edit8->text()};
+    // The unit's row as this window read it, when it lists the unit typed.
+    std::optional<QSqlRecord> shown;
+    const auto floor = Figures::tryWhole(Edit1->text(), QString(), Figures::Sign::NonNegative, nullptr);
+    for (int row = 0; floor && row < units.rowCount(); ++row)
+        if (fieldText(units.value(row, QStringLiteral("tabagheh"))) == QString::number(*floor) &&
+            units.value(row, QStringLiteral("vahed")).toString() == Edit2->text().trimmed()) {
+            shown = units.record(row);
+            break;
+        }
     if (!saveRecord(BitBtn1, {}, [&] {
             if (ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, false) == ComplexUnits::Saved::Declined &&
                 AskYesNo(BillingText::AskEdit))
-                ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, true);
+                ComplexUnits::save(BillingWindows::db(), GetFiscalYear(), in, true, shown ? &*shown : nullptr);
         }))
         return;
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8})

@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DatabaseFiles.h"
 #include "db/DbTexts.h"
+#include "db/Migrator.h"
 #include "ui/MessageService.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <filesystem>
 #include <sqlite3.h>
 #include <system_error>
@@ -128,6 +130,15 @@ int countSystemTables(sqlite3 *db, QString *error)
     return count;
 }
 
+// A backup of a newer program holds a schema this one does not know:
+// restored, the program would run on it. Refused naming both versions.
+void refuseNewer(int newest, const QString &file)
+{
+    const int known = Migrator::knownVersion();
+    if (newest > known)
+        fail(DbText::NewerBackup.arg(DbText::SchemaVersion(newest), DbText::SchemaVersion(known)), file);
+}
+
 void openBackupFile(const QString &file, SqliteHandle &h)
 {
     if (!QFileInfo(file).isFile())
@@ -138,6 +149,15 @@ void openBackupFile(const QString &file, SqliteHandle &h)
     const int tables = countSystemTables(h.db, &error);
     if (tables != 3)
         fail(NotABackup, file, error);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h.db, "SELECT MAX(version) FROM schema_version", -1, &st, nullptr) != SQLITE_OK)
+        fail(NotABackup, file, h.error());
+    const bool read = sqlite3_step(st) == SQLITE_ROW;
+    const int newest = read ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (!read)
+        fail(NotABackup, file, h.error());
+    refuseNewer(newest, file);
 }
 
 void sqliteRestore(const DataLink &link, const QString &file)
@@ -247,6 +267,24 @@ void postgresCheck(const DataLink &link, const QString &file)
     static const QRegularExpression versions(QStringLiteral("\\bTABLE \\S+ schema_version "));
     if (r.exitCode != 0 || !r.output.contains(users) || !r.output.contains(versions))
         fail(NotABackup, file, r.error);
+    // The rows of schema_version, as the COPY block of the data-only script.
+    const ToolResult data = runTool(link, "pg_restore",
+                                    {QStringLiteral("--data-only"), QStringLiteral("--table=schema_version"),
+                                     QStringLiteral("--file=-"), QStringLiteral("--"), file});
+    if (data.exitCode != 0)
+        fail(NotABackup, file, data.error);
+    int newest = 0;
+    bool inCopy = false;
+    for (const QString &line : data.output.split(QLatin1Char('\n'))) {
+        if (!inCopy) {
+            inCopy = line.startsWith(QLatin1String("COPY ")) && line.contains(QLatin1String("schema_version"));
+            continue;
+        }
+        if (line == QLatin1String("\\."))
+            break;
+        newest = std::max(newest, line.section(QLatin1Char('\t'), 0, 0).toInt());
+    }
+    refuseNewer(newest, file);
 }
 
 void postgresRestore(const DataLink &link, const QString &file)

@@ -1,11 +1,14 @@
 #include "persons/Persons.h"
 
 #include "db/Database.h"
+#include "db/RowEdits.h"
 #include "helpers/TextHelpers.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace Persons {
 
@@ -40,6 +43,25 @@ QVector<Person> read(QSqlQuery q)
 QVariant text(const QString &s, int width)
 {
     return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s.left(width));
+}
+
+// The data columns of a person, in the order of storedValues().
+const QStringList DataColumns{QStringLiteral("name"),    QStringLiteral("lastName"), QStringLiteral("tel"),
+                              QStringLiteral("mobile"),  QStringLiteral("email"),    QStringLiteral("postalCode"),
+                              QStringLiteral("address"), QStringLiteral("nacode"),   QStringLiteral("sn")};
+
+// The values a save stores for a person's fields as typed.
+QVariantList storedValues(const Person &p)
+{
+    return {text(NormalizeKafYeh(p.name), 50),
+            text(NormalizeKafYeh(p.lastName), 50),
+            text(p.tel, 50),
+            text(p.mobile, 50),
+            text(p.email, 100),
+            text(p.postalCode, 200),
+            text(NormalizeKafYeh(p.address), 200),
+            text(p.nacode, 50),
+            text(p.sn, 50)};
 }
 
 } // namespace
@@ -110,19 +132,36 @@ qint64 parseCode(const QString &typed)
     return c.toLongLong();
 }
 
-void save(const QSqlDatabase &db, const QString &year, const QString &typedCode, Person p)
+void save(const QSqlDatabase &db, const QString &year, const QString &typedCode, Person p, const Person *shown)
 {
     p.code = parseCode(typedCode);
-    const QVariantList values{text(NormalizeKafYeh(p.name), 50),
-                              text(NormalizeKafYeh(p.lastName), 50),
-                              text(p.tel, 50),
-                              text(p.mobile, 50),
-                              text(p.email, 100),
-                              text(p.postalCode, 200),
-                              text(NormalizeKafYeh(p.address), 200),
-                              text(p.nacode, 50),
-                              text(p.sn, 50)};
+    const QVariantList values = storedValues(p);
     TransactionGuard tx(db);
+    if (shown && shown->code == p.code) {
+        // The person the window showed: only the fields changed in the
+        // window are written, so that what was recorded meanwhile (an
+        // invoice's buyer, another workstation) stays; a field changed
+        // there too refuses the save.
+        const QVariantList before = storedValues(*shown);
+        const QStringList read{shown->name,       shown->lastName, shown->tel,    shown->mobile, shown->email,
+                               shown->postalCode, shown->address,  shown->nacode, shown->sn};
+        QSqlRecord asRead;
+        QList<Db::ColumnValue> changed;
+        for (int i = 0; i < DataColumns.size(); ++i) {
+            QSqlField field(DataColumns.at(i), QMetaType(QMetaType::QString));
+            field.setValue(read.at(i));
+            asRead.append(field);
+            if (!Db::sameStored(before.at(i), values.at(i)))
+                changed.append({DataColumns.at(i), values.at(i)});
+        }
+        if (changed.isEmpty() ||
+            Db::saveEdited(db, QStringLiteral("acc"), QStringLiteral("r_year = ? AND code = ?"), {year.toInt(), p.code},
+                           asRead, changed)) {
+            tx.commit();
+            return;
+        }
+        // Deleted meanwhile: added again as typed.
+    }
     // One statement, so that two workstations adding the same person at
     // once both succeed.
     Db::exec(db,

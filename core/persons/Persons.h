@@ -48,8 +48,11 @@ std::optional<Person> find(const QSqlDatabase &db, const QString &year, qint64 c
 /// The year's persons by code.
 QVector<Person> all(const QSqlDatabase &db, const QString &year);
 /// Replaces the year's row of the code or appends it. The code must be a
-/// whole number (UserError otherwise).
-void save(const QSqlDatabase &db, const QString &year, const QString &typedCode, Person person);
+/// whole number (UserError otherwise). With `shown`, the person as the
+/// window read it, only the fields changed since are written; one changed
+/// meanwhile elsewhere refuses the save (Db::rowChangedMessage()).
+void save(const QSqlDatabase &db, const QString &year, const QString &typedCode, Person person,
+          const Person *shown = nullptr);
 /// The code as a number, UserError when it is not one.
 qint64 parseCode(const QString &typed);
 

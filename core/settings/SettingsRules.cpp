@@ -1,12 +1,15 @@
 #include "settings/SettingsRules.h"
 
-#include "ChangeNotices.h"
 #include "Figures.h"
 #include "helpers/TextHelpers.h"
+#include "ChangeNotices.h"
 #include "db/Database.h"
+#include "db/RowEdits.h"
 #include "ui/InputRules.h"
 #include "ui/MessageService.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <limits>
 
 namespace {
@@ -173,30 +176,73 @@ QVariant ConvertSettingValue(const SettingControl &entry, const QVariant &typed)
 void SaveSettings(const QSqlDatabase &db, SettingSave save)
 {
     // Every value is checked and converted before anything is written.
-    QStringList assignments;
-    QVariantList binds;
-    Settings stored = Settings::saved();
+    struct Typed {
+        const SettingControl *entry;
+        QVariant value;
+    };
+    QList<Typed> typed;
     for (const SettingControl &c : SettingControls()) {
         if (c.save != save || c.kind == SettingKind::Mirror)
             continue;
-        const QVariant value = ConvertSettingValue(c, Settings::current().value(c.columnName()));
-        assignments << c.columnName() + QStringLiteral(" = ?");
-        binds << value;
-        stored.setValue(c.columnName(), value);
+        typed.append({&c, ConvertSettingValue(c, Settings::current().value(c.columnName()))});
     }
-    if (assignments.isEmpty())
+    if (typed.isEmpty())
         return;
-    binds << rowKey();
-    TransactionGuard tx(db);
-    Changes::announce(db, {.what = Changes::What::Settings});
-    const int changed = Db::execCount(db,
-                                      QStringLiteral("UPDATE setting SET ") + assignments.join(QStringLiteral(", ")) +
-                                          QStringLiteral(" WHERE k = ?"),
-                                      binds);
-    if (changed != 1)
-        throw DbError(QStringLiteral("رديف تنظيمات در بانک اطلاعاتي پيدا نشد"));
-    tx.commit();
-    Settings::setSaved(stored);
+    // The row is read again inside the save: only the columns changed here
+    // since it was read are written, so that what another workstation saved
+    // in the same group meanwhile stays. A column changed here and there
+    // refuses the save naming it, nothing written.
+    QStringList conflicts;
+    {
+        TransactionGuard tx(db);
+        QSqlQuery q = Db::exec(db,
+                               QStringLiteral("SELECT * FROM setting WHERE k = ?") +
+                                   (Db::isPostgres(db) ? QStringLiteral(" FOR UPDATE") : QString()),
+                               {rowKey()});
+        if (!q.next())
+            throw DbError(QStringLiteral("رديف تنظيمات در بانک اطلاعاتي پيدا نشد"));
+        const QSqlRecord stored = q.record();
+        QStringList assignments;
+        QVariantList binds;
+        for (const Typed &t : std::as_const(typed)) {
+            const QString column = t.entry->columnName();
+            const QVariant shown = Settings::saved().value(column);
+            QVariant shownAsSaved = shown;
+            try {
+                shownAsSaved = ConvertSettingValue(*t.entry, shown);
+            } catch (const UserError &) {
+            }
+            if (Db::sameStored(shownAsSaved, t.value) || Db::sameStored(shown, t.value))
+                continue; // not changed here: what is stored stays
+            const QVariant now = stored.value(stored.indexOf(column));
+            if (!Db::sameStored(now, shown) && !Db::sameStored(now, t.value)) {
+                conflicts << t.entry->labelText().trimmed();
+                continue;
+            }
+            assignments << column + QStringLiteral(" = ?");
+            binds << t.value;
+        }
+        if (conflicts.isEmpty()) {
+            if (!assignments.isEmpty()) {
+                Changes::announce(db, {.what = Changes::What::Settings});
+                Db::exec(db,
+                         QStringLiteral("UPDATE setting SET ") + assignments.join(QStringLiteral(", ")) +
+                             QStringLiteral(" WHERE k = ?"),
+                         binds << rowKey());
+            }
+            tx.commit();
+        }
+    }
+    // What the other workstations saved is in effect from now on; a column
+    // refused shows what is stored.
+    QStringList refused;
+    for (const Typed &t : std::as_const(typed))
+        if (conflicts.contains(t.entry->labelText().trimmed()))
+            refused << t.entry->columnName();
+    Settings::refresh(db, refused);
+    if (!conflicts.isEmpty())
+        throw UserError(SettingsText::ChangedMeanwhile.arg(conflicts.join(QStringLiteral("، "))),
+                        MessageService::Kind::Error);
 }
 
 void SaveSettingFlag(const QSqlDatabase &db, const QString &column, bool value)

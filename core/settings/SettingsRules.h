@@ -13,6 +13,14 @@
 #include <QStringList>
 #include <QVector>
 
+namespace SettingsText {
+/// A save refused: columns it changes were saved by another workstation
+/// since the settings were read (their labels).
+inline const QString ChangedMeanwhile =
+    QStringLiteral("تنظيمات ذخيره نشد: «%1» پس از خوانده شدن تنظيمات در ايستگاه ديگري تغيير کرده است؛ "
+                   "مقدار ذخيره شده اکنون نمايش داده مي شود، تغيير خود را دوباره وارد کنيد");
+} // namespace SettingsText
+
 enum class SettingKind { Text, Int, Float, Bool, Mirror };
 /// The save that writes a control: its own click (check boxes), the group
 /// save of the eight "update settings" buttons, the subsidiary-account lists

@@ -66,7 +66,9 @@ std::optional<QString> name(const QSqlDatabase &db, const QString &year, const S
         key = typed.toLongLong();
     else
         return std::nullopt;
-    QSqlQuery q = Db::exec(db, sql + QStringLiteral(" AND code = ?"), binds << key);
+    // A field's look-up: after the server ended the connection it is read
+    // again on the new one, never taken for an unknown code.
+    QSqlQuery q = Db::readAgainOnLoss(db, sql + QStringLiteral(" AND code = ?"), binds << key);
     if (!q.next())
         return std::nullopt;
     return q.value(1).toString().trimmed();

@@ -240,10 +240,25 @@ void VoucherReview::returnToIssued(int number)
     tx.commit();
 }
 
-int VoucherReview::setMark(int number, std::optional<int> radif, bool selected)
+int VoucherReview::setMark(const QList<LineRead> &lines, bool selected)
 {
     TransactionGuard tx(m_db);
-    const int changed = VoucherTables::setTransferMark(m_db, m_year, number, radif, selected);
+    // Final registration renumbers the year under this lock: while it is
+    // held, the lines found below stay where they are. A line no longer the
+    // one read (renumbered, deleted) refuses the whole mark: a voucher
+    // number read before may now name another's voucher.
+    tx.lockNumbering(QStringLiteral("list_asnad:") + m_year);
+    for (const LineRead &line : lines) {
+        QSqlQuery q = Db::exec(m_db, QStringLiteral("SELECT sanad_no, radif FROM mas_doc WHERE r_year = ? AND id = ?"),
+                               {m_year, QVariant::fromValue<qlonglong>(line.id)});
+        if (!q.next())
+            throw UserError(ControlText::VoucherMissing);
+        if (q.value(0).toInt() != line.number || q.value(1).toInt() != line.radif)
+            throw UserError(ControlText::LineChangedMeanwhile);
+    }
+    int changed = 0;
+    for (const LineRead &line : lines)
+        changed += VoucherTables::setTransferMark(m_db, m_year, line.id, selected);
     tx.commit();
     return changed;
 }

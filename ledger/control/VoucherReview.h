@@ -70,17 +70,6 @@ public:
     /// Heads and lines back to state 1 in one transaction (checks repeated).
     void returnToIssued(int number);
 
-    // ---- transfer marks -------------------------------------------------
-    /// "انتخاب" / "عدم انتخاب" on one line, or on every line of the voucher
-    /// when `radif` is empty: a free mark (null) becomes 1, a 1 becomes null;
-    /// a line already transferred (2) never changes. Returns the lines changed.
-    int setMark(int number, std::optional<int> radif, bool selected);
-
-    // ---- hidden edit mode -----------------------------------------------
-    /// True when the typed text is the access code (`setting.access_code`).
-    bool accessCodeMatches(const QString &typed) const;
-    /// The line fields that the hidden edit mode may change.
-    static const QStringList &editableLineFields();
     /// A line as a window read it: its voucher and line numbers then, and
     /// its id, which no renumbering changes.
     struct LineRead {
@@ -88,6 +77,21 @@ public:
         int radif = 0;
         qint64 id = 0;
     };
+
+    // ---- transfer marks -------------------------------------------------
+    /// "انتخاب" / "عدم انتخاب" on the lines read (one, or every line of the
+    /// voucher shown): a free mark (null) becomes 1, a 1 becomes null; a
+    /// line already transferred (2) never changes. Under the year's
+    /// numbering lock the lines are found by their ids; a line that is no
+    /// longer the one read refuses the mark, nothing written. Returns the
+    /// lines changed.
+    int setMark(const QList<LineRead> &lines, bool selected);
+
+    // ---- hidden edit mode -----------------------------------------------
+    /// True when the typed text is the access code (`setting.access_code`).
+    bool accessCodeMatches(const QString &typed) const;
+    /// The line fields that the hidden edit mode may change.
+    static const QStringList &editableLineFields();
     /// Writes one field of one line through to mas_doc. Amounts are typed
     /// in rials; an unknown field or an unreadable value is refused. Under
     /// the year's numbering lock (final registration waits) the line is

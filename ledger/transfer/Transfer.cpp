@@ -3,6 +3,7 @@
 #include "core/Figures.h"
 #include "core/Money.h"
 #include "db/Database.h"
+#include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
 #include "vouchers/VoucherService.h"
 #include "vouchers/VoucherTableWriter.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -86,6 +88,32 @@ struct Columns {
 QString forUpdate(const QSqlDatabase &source)
 {
     return Db::isPostgres(source) ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+// Whether two connections that name the same installation reach one
+// database, not a copy of it restored elsewhere (which keeps the id). SQLite:
+// the same file, by device and inode. PostgreSQL: a lock taken through one
+// connection is held against the other (advisory locks belong to a
+// database), under a key drawn for this question only.
+bool sameDatabase(const QSqlDatabase &local, const QSqlDatabase &source)
+{
+    if (Db::isPostgres(local) != Db::isPostgres(source))
+        return false;
+    if (!Db::isPostgres(local))
+        return Db::isFileOf(source.databaseName(), local);
+    const qint64 key = static_cast<qint64>(QRandomGenerator::global()->generate64() >> 1);
+    Db::exec(local, QStringLiteral("SELECT pg_advisory_lock(?)"), {key});
+    bool taken = false;
+    try {
+        taken = Db::scalar(source, QStringLiteral("SELECT pg_try_advisory_lock(?)"), {key}).toBool();
+        if (taken)
+            Db::exec(source, QStringLiteral("SELECT pg_advisory_unlock(?)"), {key});
+    } catch (...) {
+        Db::exec(local, QStringLiteral("SELECT pg_advisory_unlock(?)"), {key});
+        throw;
+    }
+    Db::exec(local, QStringLiteral("SELECT pg_advisory_unlock(?)"), {key});
+    return !taken;
 }
 
 Rows readSource(const QSqlDatabase &source, const QString &sql, const QVariantList &binds)
@@ -304,6 +332,12 @@ private:
     QVariantList checkedValues(const QString &table, const Columns &columns, const QVariantList &r, const LineCheck &c,
                                std::initializer_list<Figure> figures) const;
     void copyMissing(const QString &table, const Columns &columns, const QList<int> &key, int logKey, bool textYear);
+    /// A master row of the source as it is written here: codes, figures and
+    /// dates read by the rules of what is typed here, or the run refused
+    /// naming the table and the row.
+    QVariantList masterValues(const QString &table, const Columns &columns, const QVariantList &row) const;
+    /// Reads and checks the master rows missing here (m_masterRows).
+    void checkMasters();
     /// A date of a line: refused outside the fiscal year.
     void checkInYear(const LineCheck &c, const QVariant &date, const QString &field) const;
     /// A text refused when longer than its column here (PostgreSQL keeps the
@@ -332,8 +366,9 @@ private:
     int m_yearInt;
     QString m_user;
     Progress m_progress;
-    QHash<int, int> m_renumbered; // source voucher number -> local number, this run
-    QSet<QString> m_accounts;     // subsidiary codes of the year here and in the source
+    QHash<int, int> m_renumbered;      // source voucher number -> local number, this run
+    QSet<QString> m_accounts;          // subsidiary codes of the year here and in the source
+    QHash<QString, Rows> m_masterRows; // table -> the checked rows missing here, as written
 };
 
 const QString VoucherLineColumns = QStringLiteral("radif, r_date, moein, tafsily, tafsily2, tafsily3, name, bedehkar, "
@@ -580,6 +615,7 @@ void Run::check()
                             .arg(invoice.list(QStringLiteral("l."))),
                         {m_yearInt}))
             invoiceValues(r, r.last());
+        checkMasters();
     } catch (const UserError &e) {
         throw UserError(Text::Refused.arg(e.message()), MessageService::Kind::Error);
     }
@@ -599,6 +635,10 @@ void Run::readYearAndWidths()
     if (Db::tableExists(m_source, QStringLiteral("installation")))
         m_installation =
             readSource(m_source, QStringLiteral("SELECT MIN(id) FROM installation"), {}).value(0).value(0).toString();
+    if (!m_installation.isEmpty() && Db::tableExists(m_local, QStringLiteral("installation")) &&
+        Db::scalar(m_local, QStringLiteral("SELECT MIN(id) FROM installation")).toString() == m_installation &&
+        sameDatabase(m_local, m_source))
+        throw UserError(Text::SourceIsThisDatabase, MessageService::Kind::Error);
     if (m_installation.isEmpty()) {
         const QString database =
             Db::isPostgres(m_source) ? m_source.databaseName() : QFileInfo(m_source.databaseName()).canonicalFilePath();
@@ -615,12 +655,14 @@ void Run::readYearAndWidths()
 
     if (!Db::isPostgres(m_local))
         return;
-    for (const QVariantList &r : readAll(
-             m_local,
-             QStringLiteral("SELECT table_name, column_name, character_maximum_length FROM information_schema.columns "
-                            "WHERE table_schema = current_schema() AND character_maximum_length IS NOT NULL AND "
-                            "table_name IN ('mas_doc', 'list_inout', 'inout', 'listfactor', 'factor')"),
-             {}))
+    for (const QVariantList &r :
+         readAll(m_local,
+                 QStringLiteral(
+                     "SELECT table_name, column_name, character_maximum_length FROM information_schema.columns "
+                     "WHERE table_schema = current_schema() AND character_maximum_length IS NOT NULL AND "
+                     "table_name IN ('mas_doc', 'list_inout', 'inout', 'listfactor', 'factor', 'accountent', 'moein', "
+                     "'acc', 'kala')"),
+                 {}))
         m_widths[r.value(0).toString()].insert(r.value(1).toString().toLower(), r.value(2).toInt());
 }
 
@@ -953,55 +995,26 @@ void Run::invoices()
     }
 }
 
-void Run::copyMissing(const QString &table, const Columns &columns, const QList<int> &key, int logKey, bool textYear)
+// The master tables copied when missing here: their columns, the key
+// columns and the column the log names a row by.
+struct MasterTable {
+    const char *table;
+    const Columns &columns;
+    QList<int> key;
+    int logKey;
+    bool textYear;
+};
+
+// A row's key as text, blanks trimmed.
+QString masterKey(const QVariantList &row, const QList<int> &key)
 {
-    const QVariant year = textYear ? QVariant(m_year) : QVariant(m_yearInt);
-    auto keyOf = [&](const QVariantList &row) {
-        QStringList parts;
-        for (int k : key)
-            parts << row.value(k).toString();
-        return parts.join(QLatin1Char('|'));
-    };
-    QSet<QString> here;
-    {
-        QStringList keyColumns;
-        for (int k : key)
-            keyColumns << columns.names[k];
-        const Rows local =
-            readAll(m_local, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ?").arg(join(keyColumns), table), {year});
-        for (const QVariantList &r : local) {
-            QStringList parts;
-            for (const QVariant &v : r)
-                parts << v.toString();
-            here.insert(parts.join(QLatin1Char('|')));
-        }
-    }
-    const Rows source = readSource(m_source,
-                                   QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? ORDER BY %3")
-                                       .arg(columns.list(), table, columns.names[key.last()]),
-                                   {year});
-    TransactionGuard tx(m_local);
-    Db::BulkWriter writer(m_local, table, columns.names);
-    QStringList added;
-    int done = 0;
-    for (const QVariantList &row : source) {
-        rows(++done, int(source.size()));
-        const QString k = keyOf(row);
-        if (here.contains(k))
-            continue;
-        here.insert(k);
-        QVariantList values = columns.values(row);
-        values[0] = year;
-        writer.add(values);
-        added << table + QLatin1Char(' ') + row.value(logKey).toString();
-    }
-    writer.finish();
-    tx.commit();
-    result.masterRows += int(added.size());
-    result.log << added;
+    QStringList parts;
+    for (int k : key)
+        parts << row.value(k).toString().trimmed();
+    return parts.join(QLatin1Char('|'));
 }
 
-void Run::masters()
+const QList<MasterTable> &masterTables()
 {
     static const Columns accountent({QStringLiteral("r_year"), QStringLiteral("code"), QStringLiteral("name"),
                                      QStringLiteral("tafgroup"), QStringLiteral("acc_group"), QStringLiteral("!falg")});
@@ -1031,18 +1044,152 @@ void Run::masters()
                                QStringLiteral("fqtymand"),  QStringLiteral("tafsil"),
                                QStringLiteral("eamtAve"),   QStringLiteral("fiAve"),
                                QStringLiteral("eqtyAve")});
-    const struct {
-        const char *table;
-        const Columns &columns;
-        QList<int> key;
-        int logKey;
-        bool textYear;
-    } tables[] = {{"accountent", accountent, {1}, 1, true},
-                  {"moein", moein, {1}, 1, true},
-                  {"acc", acc, {1}, 1, false},
-                  {"kala", kala, {2, 1}, 2, true}};
+    static const QList<MasterTable> tables = {{"accountent", accountent, {1}, 1, true},
+                                              {"moein", moein, {1}, 1, true},
+                                              {"acc", acc, {1}, 1, false},
+                                              {"kala", kala, {2, 1}, 2, true}};
+    return tables;
+}
+
+QVariantList Run::masterValues(const QString &table, const Columns &columns, const QVariantList &row) const
+{
+    QVariantList values = columns.values(row);
+    auto at = [&](const char *name) { return int(columns.names.indexOf(QLatin1String(name))); };
+    const int code = at("code");
+    const QString rowName = table == QLatin1String("kala")
+        ? Text::ItemRow.arg(Isolate(values.value(code).toString()), Isolate(values.value(at("anbar")).toString()))
+        : Text::CodeRow.arg(Isolate(values.value(code).toString()));
+    const LineCheck c(Text::MasterRow.arg(Isolate(table), rowName, QString()));
+    // Codes and numbers of their columns here: whole, not negative, in range.
+    auto whole = [&](const char *name, const QString &caption, qint64 largest) {
+        const int i = at(name);
+        if (i < 0 || values[i].isNull() || values[i].toString().trimmed().isEmpty())
+            return;
+        QString error;
+        const auto n = Figures::tryWhole(values[i].toString(), caption, Figures::Sign::NonNegative, &error);
+        if (!n)
+            c.refuse(error);
+        if (*n > largest)
+            c.refuse(Figures::MessageTooLarge.arg(caption));
+        values[i] = QVariant::fromValue<qlonglong>(*n);
+    };
+    auto quantity = [&](const char *name, const QString &caption, Figures::Sign sign) {
+        if (const int i = at(name); i >= 0)
+            values[i] = c.quantityCell(values[i], caption, sign);
+    };
+    auto amount = [&](const char *name, const QString &caption, Figures::Sign sign) {
+        if (const int i = at(name); i >= 0 && !values[i].isNull())
+            values[i] = c.amount(values[i], caption, sign).toDb();
+    };
+    const qint64 largestInt = std::numeric_limits<int>::max();
+    const auto any = Figures::Sign::Any;
+    const auto nonNegative = Figures::Sign::NonNegative;
+    if (table == QLatin1String("kala")) {
+        whole("anbar", QStringLiteral("انبار"), largestInt);
+        whole("code", QStringLiteral("کد کالا"), 99999999999999LL);
+        whole("tafsil", QStringLiteral("تفصيلي"), largestInt);
+        // As typed in the item window: the openings and the stock limits
+        // are never negative.
+        quantity("fqty", QStringLiteral("تعداد اول دوره"), nonNegative);
+        amount("famt", QStringLiteral("مبلغ اول دوره"), nonNegative);
+        quantity("rmin", QStringLiteral("حداقل موجودي"), nonNegative);
+        quantity("rmax", QStringLiteral("حداکثر موجودي"), nonNegative);
+        quantity("\"limit\"", QStringLiteral("حد سفارش"), nonNegative);
+        for (const char *name : {"i1qty", "i2qty", "o1qty", "o2qty", "eqty", "fqtymand", "eqtyAve"})
+            quantity(name, textCaption(QLatin1String(name)), any);
+        for (const char *name : {"i1amt", "i2amt", "o1amt", "o2amt", "eamt", "eamtAve", "fiAve"})
+            amount(name, textCaption(QLatin1String(name)), any);
+    } else if (table == QLatin1String("moein")) {
+        amount("bedehkar", QStringLiteral("بدهکار"), any);
+        amount("bestankar", QStringLiteral("بستانکار"), any);
+        quantity("qty_bed", QStringLiteral("مقدار بدهکار"), any);
+        quantity("qty_bes", QStringLiteral("مقدار بستانکار"), any);
+        const int due = at("sarresid");
+        values[due] = c.optionalDate(values[due], QStringLiteral("سررسيد"));
+    } else {
+        whole("code", QStringLiteral("کد"), largestInt);
+    }
+    checkWidths(c, table, columns, values);
+    return values;
+}
+
+void Run::checkMasters()
+{
+    for (const MasterTable &t : masterTables()) {
+        const QString table = QLatin1String(t.table);
+        const QVariant year = t.textYear ? QVariant(m_year) : QVariant(m_yearInt);
+        QStringList keyColumns;
+        for (int k : t.key)
+            keyColumns << t.columns.names[k];
+        QList<int> inOrder;
+        for (int i = 0; i < t.key.size(); ++i)
+            inOrder << i;
+        QSet<QString> here;
+        for (const QVariantList &r : readAll(
+                 m_local, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ?").arg(join(keyColumns), table), {year}))
+            here.insert(masterKey(r, inOrder));
+        // Only the rows missing here are copied, and checked.
+        Rows missing;
+        for (const QVariantList &row : readSource(m_source,
+                                                  QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ? ORDER BY %3")
+                                                      .arg(t.columns.list(), table, t.columns.names[t.key.last()]),
+                                                  {year}))
+            if (!here.contains(masterKey(row, t.key)))
+                missing.append(masterValues(table, t.columns, row));
+        m_masterRows.insert(table, missing);
+    }
+}
+
+void Run::copyMissing(const QString &table, const Columns &columns, const QList<int> &key, int logKey, bool textYear)
+{
+    const QVariant year = textYear ? QVariant(m_year) : QVariant(m_yearInt);
+    auto keyOf = [&](const QVariantList &row) {
+        QStringList parts;
+        for (int k : key)
+            parts << row.value(k).toString();
+        return parts.join(QLatin1Char('|'));
+    };
+    QSet<QString> here;
+    {
+        QStringList keyColumns;
+        for (int k : key)
+            keyColumns << columns.names[k];
+        const Rows local =
+            readAll(m_local, QStringLiteral("SELECT %1 FROM %2 WHERE r_year = ?").arg(join(keyColumns), table), {year});
+        for (const QVariantList &r : local) {
+            QStringList parts;
+            for (const QVariant &v : r)
+                parts << v.toString();
+            here.insert(parts.join(QLatin1Char('|')));
+        }
+    }
+    // The rows checked before anything was written, as they are written.
+    const Rows source = m_masterRows.value(table);
+    TransactionGuard tx(m_local);
+    Db::BulkWriter writer(m_local, table, columns.names);
+    QStringList added;
     int done = 0;
-    for (const auto &t : tables) {
+    for (const QVariantList &row : source) {
+        rows(++done, int(source.size()));
+        const QString k = keyOf(row);
+        if (here.contains(k))
+            continue;
+        here.insert(k);
+        QVariantList values = row;
+        values[0] = year;
+        writer.add(values);
+        added << table + QLatin1Char(' ') + row.value(logKey).toString();
+    }
+    writer.finish();
+    tx.commit();
+    result.masterRows += int(added.size());
+    result.log << added;
+}
+
+void Run::masters()
+{
+    int done = 0;
+    for (const MasterTable &t : masterTables()) {
         heads(++done, 4);
         const QString table = QLatin1String(t.table);
         try {

@@ -66,6 +66,8 @@ inline const QString VoucherLine = QStringLiteral("سند %1 سيستم مبدا
 inline const QString StockLine = QStringLiteral("سند انبار %1 سيستم مبدا (انبار %2، نوع %3)، رديف %4: %5");
 inline const QString InvoiceLine = QStringLiteral("فاکتور %1 سيستم مبدا، رديف %2: %3");
 inline const QString AccountMissing = QStringLiteral("معين %1 نه در اين سيستم تعريف شده است و نه در سيستم مبدا");
+inline const QString SourceIsThisDatabase =
+    QStringLiteral("سيستم مبدا همين بانک اطلاعاتي برنامه است؛ از آن جذب اطلاعات انجام نمي شود");
 inline const QString YearMissing = QStringLiteral("سال مالي %1 در اين سيستم تعريف نشده است");
 inline const QString DateOutsideYear = QStringLiteral("%1 %2 در رنج سال مالي (%3 تا %4) قرار ندارد");
 inline const QString BothSides = QStringLiteral("سطر هم بدهکار و هم بستانکار دارد");
@@ -73,6 +75,9 @@ inline const QString NoSide = QStringLiteral("بدهکار و بستانکار �
 inline const QString Unbalanced = QStringLiteral("سند %1 سيستم مبدا تراز نيست: جمع بدهکار %2 و جمع بستانکار %3");
 inline const QString SumTooLarge = QStringLiteral("سند %1 سيستم مبدا: جمع %2 از حدي که برنامه نگه مي دارد بزرگتر است");
 inline const QString TooLong = QStringLiteral("%1 %2 حرف دارد و در اين سيستم بيش از %3 حرف جا نمي گيرد");
+inline const QString MasterRow = QStringLiteral("جدول %1 سيستم مبدا، %2: %3");
+inline const QString ItemRow = QStringLiteral("کالای %1 انبار %2");
+inline const QString CodeRow = QStringLiteral("رديف با کد %1");
 inline const QString StockHead = QStringLiteral("سند انبار %1 سيستم مبدا (انبار %2، نوع %3): %4");
 inline const QString InvoiceHead = QStringLiteral("فاکتور %1 سيستم مبدا: %2");
 // Failures after the checks, naming the document, and what was done before it.

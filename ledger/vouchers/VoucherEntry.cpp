@@ -334,14 +334,16 @@ QHash<QString, Subsidiary> VoucherEntry::subsidiaries(const QStringList &codes) 
         marks << QStringLiteral("?");
         binds << c;
     }
-    QSqlQuery q =
-        Db::exec(m_ctx.db,
-                 QStringLiteral("SELECT m.code, m.moein, m.mdes, m.mdes2, m.qty_bed, m.sarresid, m.engheza, "
-                                "m.checked, m.mahiat, f.sath, f.tafsily FROM moein m "
-                                "LEFT JOIN tafsily_for_moein f ON f.r_year = ? AND f.moein = m.code "
-                                "WHERE m.r_year = ? AND m.code IN (") +
-                     marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY m.code, f.sath, f.tafsily"),
-                 binds);
+    // The window's look-up: after the server ended the connection it is
+    // read again on the new one, never taken for an unknown code.
+    QSqlQuery q = Db::readAgainOnLoss(
+        m_ctx.db,
+        QStringLiteral("SELECT m.code, m.moein, m.mdes, m.mdes2, m.qty_bed, m.sarresid, m.engheza, "
+                       "m.checked, m.mahiat, f.sath, f.tafsily FROM moein m "
+                       "LEFT JOIN tafsily_for_moein f ON f.r_year = ? AND f.moein = m.code "
+                       "WHERE m.r_year = ? AND m.code IN (") +
+            marks.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY m.code, f.sath, f.tafsily"),
+        binds);
     while (q.next()) {
         const QString code = q.value(0).toString().trimmed();
         auto it = out.find(code);
@@ -486,7 +488,10 @@ Money VoucherEntry::runningBalance(const QString &moein, const QString &d1, cons
         sql += QStringLiteral(" AND ") + columns[i] + QStringLiteral(" = ?");
         binds << detailCode(values[i]).value_or(values[i].trimmed());
     }
-    return Money::fromDb(Db::scalar(m_ctx.db, sql, binds));
+    // Shown beside the line: read again on the new connection after the
+    // server ended the old one.
+    QSqlQuery q = Db::readAgainOnLoss(m_ctx.db, sql, binds);
+    return Money::fromDb(q.next() ? q.value(0) : QVariant());
 }
 
 VoucherEntry::CheckedLine VoucherEntry::checkLine(const LineInput &in, const QHash<QString, Subsidiary> &subs,

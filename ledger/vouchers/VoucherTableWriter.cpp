@@ -390,18 +390,13 @@ int setLineTypes(const QSqlDatabase &db, const QString &year, int number, const 
 
 // ---- marks -------------------------------------------------------------------
 
-int setTransferMark(const QSqlDatabase &db, const QString &year, int number, std::optional<int> radif, bool selected)
+int setTransferMark(const QSqlDatabase &db, const QString &year, qint64 lineId, bool selected)
 {
     announce(db, year);
-    QString sql = selected ? QStringLiteral("UPDATE mas_doc SET T220 = 1 WHERE T220 IS NULL")
-                           : QStringLiteral("UPDATE mas_doc SET T220 = NULL WHERE T220 = 1");
-    sql += QStringLiteral(" AND flag > '1' AND r_year = ? AND sanad_no = ?");
-    QVariantList binds{year, number};
-    if (radif) {
-        sql += QStringLiteral(" AND radif = ?");
-        binds.append(*radif);
-    }
-    return Db::execCount(db, sql, binds);
+    const QString sql = selected ? QStringLiteral("UPDATE mas_doc SET T220 = 1 WHERE T220 IS NULL")
+                                 : QStringLiteral("UPDATE mas_doc SET T220 = NULL WHERE T220 = 1");
+    return Db::execCount(db, sql + QStringLiteral(" AND flag > '1' AND r_year = ? AND id = ?"),
+                         {year, QVariant::fromValue<qlonglong>(lineId)});
 }
 
 void markIssuedForTransfer(const QSqlDatabase &db, const QString &year, int number)

@@ -141,10 +141,10 @@ int setLineTypes(const QSqlDatabase &db, const QString &year, int number, const 
 
 // ---- marks -------------------------------------------------------------------
 
-/// The transfer mark T220: 1 on the lines past the issued state (one line
-/// when `radif` is given) that have none, or cleared from those carrying 1.
-/// Returns the lines written.
-int setTransferMark(const QSqlDatabase &db, const QString &year, int number, std::optional<int> radif, bool selected);
+/// The transfer mark T220 of one line, by its id: 1 when it has none, or
+/// cleared when it carries 1, on a line past the issued state. Returns the
+/// lines written (0 or 1).
+int setTransferMark(const QSqlDatabase &db, const QString &year, qint64 lineId, bool selected);
 /// Marks the issued lines of a voucher for transfer (T220 = 1).
 void markIssuedForTransfer(const QSqlDatabase &db, const QString &year, int number);
 /// A line copied to another company is marked done (T220 = 2).

@@ -457,6 +457,17 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &b
     return q;
 }
 
+QSqlQuery readAgainOnLoss(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
+{
+    try {
+        return exec(db, sql, binds);
+    } catch (const DbConnectionLost &) {
+        if (inTransaction(db))
+            throw;
+    }
+    return exec(db, sql, binds);
+}
+
 QSqlQuery execNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds)
 {
     ensureOpen(db, sql);

@@ -100,6 +100,12 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db);
 /// Throws DbError when preparing or running fails, DbConnectionLost when the
 /// connection is lost. The query is forward-only.
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
+/// A read made outside a transaction: when the server had ended the
+/// connection (a restart, pg_terminate_backend) it is read again once on the
+/// reopened connection, since nothing of it was done and a read changes
+/// nothing. Inside a transaction, or when the server does not answer, the
+/// loss is thrown (DbConnectionLost).
+QSqlQuery readAgainOnLoss(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
 /// The same with named `:name` values.
 QSqlQuery execNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds);
 /// The first column of the first row, or an invalid QVariant when there is no row.

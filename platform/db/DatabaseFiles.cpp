@@ -4,7 +4,6 @@
 #include "ui/MessageService.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <filesystem>
@@ -29,21 +28,36 @@ QHash<QString, QString> &openFiles() // connection name -> database file
     return files;
 }
 
-fs::path toPath(const QString &path) { return fs::path(QDir::cleanPath(path).toStdU16String()); }
-
-// A path with its symbolic links followed as far as they lead (a link to a
-// file not yet there is where a write through it would go).
-fs::path resolved(fs::path p)
+// Where the kernel takes `path`: its folder resolved as the kernel walks it
+// (symbolic links and ".." alike: "l/.." is the folder above the one "l"
+// leads to, not the folder "l" sits in), then its last name followed while
+// it is a symbolic link (a link to a file not yet there is where a write
+// through it would go). Never judged by the text of the path.
+fs::path real(const QString &path)
 {
     std::error_code ec;
-    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+    fs::path p = fs::absolute(fs::path(path.toStdU16String()), ec);
+    for (int hops = 0; hops < 40; ++hops) {
+        const fs::path name = p.filename();
+        if (name.empty() || name == "." || name == "..") {
+            fs::path folder = fs::weakly_canonical(p, ec);
+            return ec ? p : folder;
+        }
+        fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
+        if (ec)
+            folder = p.parent_path();
+        p = folder / name;
+        if (!fs::is_symlink(fs::symlink_status(p, ec)))
+            return p;
         const fs::path target = fs::read_symlink(p, ec);
         if (ec)
-            break;
-        p = target.is_absolute() ? target : p.parent_path() / target;
+            return p;
+        p = target.is_absolute() ? target : folder / target;
     }
-    return fs::absolute(p, ec).lexically_normal();
+    return p;
 }
+
+QString realName(const QString &path) { return QString::fromStdU16String(real(path).u16string()); }
 
 bool sameFile(const fs::path &a, const fs::path &b)
 {
@@ -67,13 +81,17 @@ bool isFileOf(const QString &path, const QString &databaseFile)
 {
     if (path.trimmed().isEmpty() || databaseFile.trimmed().isEmpty())
         return false;
-    const fs::path chosen = resolved(toPath(path));
+    const fs::path chosen = real(path);
     std::error_code ec;
     const bool chosenExists = fs::exists(chosen, ec);
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-        const fs::path file = resolved(toPath(databaseFile + QLatin1String(suffix)));
-        if (chosenExists ? sameFile(chosen, file) : sameName(chosen, file))
-            return true;
+    // SQLite keeps its log, index and journal beside the real file behind
+    // any link; the names beside the link are refused too.
+    for (const QString &base : {realName(databaseFile), databaseFile}) {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            const fs::path file = real(base + QLatin1String(suffix));
+            if (chosenExists ? sameFile(chosen, file) : sameName(chosen, file))
+                return true;
+        }
     }
     return false;
 }
@@ -110,7 +128,7 @@ void refuseDatabaseFile(const QString &path, const QStringList &databaseFiles)
 void noteDatabaseOpened(const QString &connectionName, const QString &file)
 {
     const QMutexLocker locker(&openFilesLock());
-    openFiles().insert(connectionName, QFileInfo(file).absoluteFilePath());
+    openFiles().insert(connectionName, realName(file));
 }
 
 void noteDatabaseClosed(const QString &connectionName)

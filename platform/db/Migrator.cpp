@@ -1,4 +1,5 @@
 #include "db/Migrator.h"
+#include "db/DbTexts.h"
 #include "ui/MessageService.h"
 
 #include <QDateTime>
@@ -107,8 +108,34 @@ QList<int> appliedVersions(const QSqlDatabase &db)
     return versions;
 }
 
+int knownVersion()
+{
+    static const int known = [] {
+        int newest = 0;
+        for (const Migration &m : shipped())
+            newest = std::max(newest, m.version);
+        return newest;
+    }();
+    return known;
+}
+
+void refuseNewer(const QSqlDatabase &db, int known)
+{
+    if (!Db::tableExists(db, QStringLiteral("schema_version")))
+        return;
+    const int newest = Db::scalar(db, QStringLiteral("SELECT MAX(version) FROM schema_version")).toInt();
+    if (newest > known)
+        throw DbError(DbText::NewerDatabase.arg(DbText::SchemaVersion(newest), DbText::SchemaVersion(known)));
+}
+
 int apply(const QSqlDatabase &db, const QList<Migration> &migrations)
 {
+    {
+        int known = knownVersion();
+        for (const Migration &m : migrations)
+            known = std::max(known, m.version);
+        refuseNewer(db, known);
+    }
     {
         TransactionGuard tx(db);
         tx.lockNumbering(QStringLiteral("lodrin.schema"));

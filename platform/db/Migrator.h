@@ -30,7 +30,14 @@ QStringList splitStatements(const QString &script);
 QString adapt(const QString &script, SqlDialect dialect);
 /// Versions already applied to the database.
 QList<int> appliedVersions(const QSqlDatabase &db);
-/// Applies every migration that the database lacks. A migration that fails
+/// The newest version of the migrations compiled into the program.
+int knownVersion();
+/// Throws DbError (DbText::NewerDatabase, naming both versions) when the
+/// database holds a version newer than `known`: it was made or upgraded by
+/// a newer program, and this one would run on a schema it does not know.
+void refuseNewer(const QSqlDatabase &db, int known = knownVersion());
+/// Applies every migration that the database lacks, after refuseNewer()
+/// (against the newest of the shipped and the given migrations). A migration that fails
 /// is rolled back whole and DbError is thrown; earlier ones stay applied.
 /// Returns how many were applied.
 int apply(const QSqlDatabase &db, const QList<Migration> &migrations = shipped());

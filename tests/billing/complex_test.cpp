@@ -5,6 +5,8 @@
 #include "complex/ComplexVoucher.h"
 #include "helpers/TextHelpers.h"
 #include "TestDatabase.h"
+#include "DataSet.h"
+#include "db/RowEdits.h"
 #include "Workstations.h"
 
 #include <algorithm>
@@ -119,6 +121,53 @@ TEST_F(Complex, SavingAUnitTwiceAsksAndStoresTheNamesOfTheCodes)
 
     ComplexUnits::remove(db, Year, 2, QStringLiteral("A"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Dunkaro")), 0);
+}
+
+TEST_F(Complex, AnEditOfAShownUnitWritesOnlyWhatChangedAndRefusesAFieldChangedMeanwhile)
+{
+    detail(12, QStringLiteral("2"), QStringLiteral("مستاجر تازه"));
+    ComplexUnits::save(db, Year,
+                       unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("11"),
+                                 QStringLiteral("1,000,000")),
+                       false);
+    // Two unit windows show the unit.
+    DataSet units;
+    ComplexUnits::open(units, db, Year);
+    ASSERT_EQ(units.rowCount(), 1);
+    const QSqlRecord shown = units.record(0);
+    // The second records the new tenant and rent.
+    const QSqlDatabase other = TestDb::openSecond(connectionName, connectionName + QStringLiteral("_other"));
+    ComplexUnits::save(other, Year,
+                       unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"), QStringLiteral("12"),
+                                 QStringLiteral("2,000,000")),
+                       true, &shown);
+    // The first changes the charge only: the tenant and rent stay.
+    EXPECT_EQ(ComplexUnits::save(db, Year,
+                                 unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"),
+                                           QStringLiteral("11"), QStringLiteral("1,000,000"), QStringLiteral("50,000")),
+                                 true, &shown),
+              ComplexUnits::Saved::Updated);
+    const QString stored = QStringLiteral("SELECT tafsilMostajer, sharhMostajer, Ejareh, sharg FROM Dunkaro");
+    EXPECT_EQ(TestDb::rowsAsText(db, stored),
+              QStringList{QStringLiteral("12 مستاجر تازه %1 %2")
+                              .arg(Money::fromRials(2000000).toDb().toLongLong())
+                              .arg(Money::fromRials(50000).toDb().toLongLong())});
+    // Changing the rent the other workstation changed: refused, nothing
+    // written.
+    try {
+        ComplexUnits::save(db, Year,
+                           unitInput(QStringLiteral("2"), QStringLiteral("A"), QStringLiteral("10"),
+                                     QStringLiteral("11"), QStringLiteral("1,200,000"), QStringLiteral("60,000")),
+                           true, &shown);
+        ADD_FAILURE() << "saved over the other workstation's rent";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), Db::rowChangedMessage());
+    }
+    EXPECT_EQ(TestDb::rowsAsText(db, stored),
+              QStringList{QStringLiteral("12 مستاجر تازه %1 %2")
+                              .arg(Money::fromRials(2000000).toDb().toLongLong())
+                              .arg(Money::fromRials(50000).toDb().toLongLong())});
+    Db::close(connectionName + QStringLiteral("_other"));
 }
 
 TEST_F(Complex, UnitFiguresAndDatesAreReadExactlyOrRefusedByNameWithNothingWritten)

@@ -4,6 +4,7 @@
 #include "db/DataLink.h"
 #include "db/Database.h"
 #include "db/DbTexts.h"
+#include "db/Migrator.h"
 #include "ui/MessageService.h"
 
 #include <QDir>
@@ -106,6 +107,48 @@ TEST_F(BackupTest, AFileThatIsNotABackupIsRefusedBeforeAnythingIsReplaced)
         }
         EXPECT_EQ(grades(), 1);
     }
+}
+
+TEST_F(BackupTest, ABackupOrADatabaseOfANewerProgramIsRefusedNamingBothVersions)
+{
+    ASSERT_TRUE(dir.isValid());
+    Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (1, 'a')"));
+    // A newer program added a migration with a column this one does not know.
+    const int known = Migrator::knownVersion();
+    const QString newer = DbText::SchemaVersion(known + 3);
+    Db::exec(db, QStringLiteral("ALTER TABLE AccessGrade ADD COLUMN future_note VARCHAR(10)"));
+    Db::exec(db, QStringLiteral("INSERT INTO schema_version (version, name, applied_at) VALUES (?, 'future', 'x')"),
+             {known + 3});
+    // Opened by this program: refused, nothing applied.
+    try {
+        Migrator::apply(db);
+        ADD_FAILURE() << "a newer database was opened";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.text(), DbText::NewerDatabase.arg(newer, DbText::SchemaVersion(known)));
+        EXPECT_FALSE(e.isEngineText());
+    }
+    const QString file = dir.filePath(QStringLiteral("newer.bak"));
+    Backup::backup(link(), file);
+    // Back to what this program knows, with a row of its own.
+    Db::exec(db, QStringLiteral("DELETE FROM schema_version WHERE version = ?"), {known + 3});
+    Db::exec(db, QStringLiteral("ALTER TABLE AccessGrade DROP COLUMN future_note"));
+    Db::exec(db, QStringLiteral("INSERT INTO AccessGrade (code, name) VALUES (2, 'b')"));
+    EXPECT_EQ(Migrator::apply(db), 0);
+    const QString says =
+        DbText::NewerBackup.arg(newer, DbText::SchemaVersion(known)) + QLatin1Char('\n') + Isolate(file);
+    for (const bool restoring : {false, true}) {
+        try {
+            if (restoring)
+                Backup::restore(link(), file);
+            else
+                Backup::checkBackupFile(link(), file);
+            ADD_FAILURE() << "a newer backup was accepted";
+        } catch (const Backup::BackupError &e) {
+            EXPECT_EQ(e.text(), says);
+        }
+    }
+    EXPECT_EQ(grades(), 2);
+    EXPECT_EQ(Migrator::appliedVersions(db).last(), known);
 }
 
 TEST_F(BackupTest, ExitBackupNamedAsSpecifiedOrNoneWithoutAFolder)

@@ -4,6 +4,7 @@
 #include "TestDatabase.h"
 
 #include "db/Database.h"
+#include "db/RowEdits.h"
 #include "persons/Persons.h"
 #include "ui/MessageService.h"
 
@@ -74,4 +75,41 @@ TEST_F(PersonsTest, SaveReplacesTheYearsRowOrAppendsItNormalised)
     for (const QString &bad : {QString(), QStringLiteral("12a"), QStringLiteral("1 OR 1=1")})
         EXPECT_THROW(Persons::save(db, Year, bad, Person{}), UserError) << bad.toStdString();
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM acc")).toInt(), 2);
+}
+
+TEST_F(PersonsTest, AnEditWritesOnlyWhatTheWindowChangedAndRefusesAFieldChangedMeanwhile)
+{
+    add(10, QStringLiteral("خريدار"), QStringLiteral("يکم"), QStringLiteral("021"), QStringLiteral("قديم"));
+    // The window shows person 10; meanwhile an invoice on another
+    // workstation records the buyer's national code, address and phone.
+    const Person shown = *Persons::find(db, Year, 10);
+    const QSqlDatabase other = TestDb::openSecond(connectionName, connectionName + QStringLiteral("_other"));
+    Db::exec(other,
+             QStringLiteral("UPDATE acc SET nacode = '0012345678', address = 'تازه', tel = '022' WHERE code = 10"));
+    // The window changes the mobile only: the invoice's data stay.
+    Person typed = shown;
+    typed.mobile = QStringLiteral("0912");
+    Persons::save(db, Year, QStringLiteral("10"), typed, &shown);
+    Person now = *Persons::find(db, Year, 10);
+    EXPECT_EQ(now.mobile, QStringLiteral("0912"));
+    EXPECT_EQ(now.nacode, QStringLiteral("0012345678"));
+    EXPECT_EQ(now.address, QStringLiteral("تازه"));
+    EXPECT_EQ(now.tel, QStringLiteral("022"));
+    // A field the window changed and the other workstation changed too:
+    // refused, nothing written; the same value on both is no conflict.
+    typed.tel = QStringLiteral("023");
+    typed.email = QStringLiteral("a@b.c");
+    try {
+        Persons::save(db, Year, QStringLiteral("10"), typed, &shown);
+        ADD_FAILURE() << "saved over the other workstation's phone";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), Db::rowChangedMessage());
+    }
+    now = *Persons::find(db, Year, 10);
+    EXPECT_EQ(now.tel, QStringLiteral("022"));
+    EXPECT_TRUE(now.email.isEmpty());
+    typed.tel = QStringLiteral("022");
+    Persons::save(db, Year, QStringLiteral("10"), typed, &shown);
+    EXPECT_EQ(Persons::find(db, Year, 10)->email, QStringLiteral("a@b.c"));
+    Db::close(connectionName + QStringLiteral("_other"));
 }

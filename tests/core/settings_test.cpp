@@ -119,6 +119,58 @@ TEST_F(SettingsTest, ABadValueRefusesTheWholeSaveAndLeavesTheRowAsItWas)
     }
 }
 
+TEST_F(SettingsTest, ASaveWritesOnlyWhatChangedHereAndRefusesAColumnAnotherWorkstationChanged)
+{
+    Db::exec(db, "UPDATE setting SET tax = 9, daryafti = '1101' WHERE k = '1'");
+    // Workstation 1 has been running since the morning; its window is open.
+    Settings::load(db);
+    TForm_setting form;
+    form.setDatabase(db);
+    form.loadFromSettings();
+    const QSqlDatabase other = TestDb::openSecond(connectionName, connectionName + "_other");
+    const QString dar = QString::fromUtf16(u"دريافتي بانکها(بدهکار)");
+
+    // Workstation 2 sets the tax rate to 10; workstation 1 changes its
+    // receipt accounts in the same group and saves: the rate stays 10 and
+    // is in effect here, in the window too.
+    Db::exec(other, "UPDATE setting SET tax = 10 WHERE k = '1'");
+    form.edit("Edit5")->setText("1101,1102");
+    ASSERT_TRUE(form.GroupSave());
+    EXPECT_DOUBLE_EQ(column(db, "tax").toDouble(), 10);
+    EXPECT_EQ(column(db, "daryafti").toString(), "1101,1102");
+    EXPECT_DOUBLE_EQ(Settings::current().value("tax").toDouble(), 10);
+    EXPECT_EQ(form.edit("Edit29")->text(), "10");
+
+    // Both change the receipt accounts: the second save is refused naming
+    // the field, nothing written; the window shows what is stored and keeps
+    // what was typed elsewhere and not saved.
+    Db::exec(other, "UPDATE setting SET daryafti = '1105' WHERE k = '1'");
+    form.edit("Edit5")->setText("1101,1103");
+    form.edit("Edit6")->setText("2201");
+    messages().clear();
+    EXPECT_FALSE(form.GroupSave());
+    EXPECT_EQ(messages().last(), SettingsText::ChangedMeanwhile.arg(dar));
+    EXPECT_EQ(column(db, "daryafti").toString(), "1105");
+    EXPECT_TRUE(column(db, "pardakht").isNull());
+    EXPECT_EQ(form.edit("Edit5")->text(), "1105");
+    EXPECT_EQ(form.edit("Edit6")->text(), "2201");
+    // Typed again, it is saved; the same value typed on both is no conflict.
+    Db::exec(other, "UPDATE setting SET pardakht = '2201' WHERE k = '1'");
+    form.edit("Edit5")->setText("1101,1103");
+    ASSERT_TRUE(form.GroupSave());
+    EXPECT_EQ(column(db, "daryafti").toString(), "1101,1103");
+    EXPECT_EQ(column(db, "pardakht").toString(), "2201");
+
+    // Shown again, the window shows what another workstation saved since.
+    form.hide();
+    Db::exec(other, "UPDATE setting SET tax = 11 WHERE k = '1'");
+    form.show();
+    EXPECT_EQ(form.edit("Edit29")->text(), "11");
+    EXPECT_DOUBLE_EQ(Settings::current().value("tax").toDouble(), 11);
+    form.close();
+    Db::close(connectionName + "_other");
+}
+
 TEST_F(SettingsTest, EveryFieldIsCheckedForWhatItHoldsAndARefusalWritesNothing)
 {
     // Each save also carries a good value assigned before the bad one.

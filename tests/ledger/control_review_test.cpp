@@ -137,8 +137,20 @@ TEST_F(ControlReviewTest, TransferMarksNeverTouchTransferredLines)
         {O(2), false, QStringLiteral("1-2")},         {O(3), false, QStringLiteral("1-2")},
         {std::nullopt, false, QStringLiteral("--2")}, {O(3), true, QStringLiteral("--2")},
     };
+    // The lines as the window read them: one, or every line of the voucher.
+    auto read = [&](O radif) {
+        DataSet lines;
+        r.loadLines(lines, 9);
+        QList<VoucherReview::LineRead> out;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            if (!radif || lines.value(row, QStringLiteral("radif")).toInt() == *radif)
+                out.append({lines.value(row, QStringLiteral("sanad_no")).toInt(),
+                            lines.value(row, QStringLiteral("radif")).toInt(),
+                            lines.value(row, QStringLiteral("id")).toLongLong()});
+        return out;
+    };
     for (const auto &s : steps) {
-        r.setMark(9, s.radif, s.selected);
+        r.setMark(read(s.radif), s.selected);
         EXPECT_EQ(marks(9), s.after) << s.radif.value_or(0) << " " << s.selected;
     }
 }
@@ -235,6 +247,55 @@ TEST_F(ControlReviewEditTest, ALineRenumberedOrFinalMeanwhileIsNotWritten)
     r.writeLineField(read(6), QStringLiteral("bedehkar"), QStringLiteral("800"));
     EXPECT_EQ(r.totals(6).debit, Money::fromRials(800));
     EXPECT_EQ(amounts(2), final2);
+}
+
+TEST_F(ControlReviewEditTest, AMarkReadBeforeAnotherFinalRegistrationNeverMarksAnotherVoucher)
+{
+    voucher(2, QStringLiteral("2"), QStringLiteral("1403/04/10"), pair());
+    voucher(3, QStringLiteral("3"), QStringLiteral("1403/01/10"), pair());
+    voucher(5, QStringLiteral("3"), QStringLiteral("1403/02/10"), pair(500));
+    VoucherReview r(db, Year);
+    auto read = [&](int number) {
+        DataSet lines;
+        r.loadLines(lines, number);
+        QList<VoucherReview::LineRead> out;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            out.append({lines.value(row, QStringLiteral("sanad_no")).toInt(),
+                        lines.value(row, QStringLiteral("radif")).toInt(),
+                        lines.value(row, QStringLiteral("id")).toLongLong()});
+        return out;
+    };
+    auto marked = [&] {
+        return TestDb::rowsAsText(db,
+                                  QStringLiteral("SELECT sanad_no, radif, flag FROM mas_doc WHERE r_year = ? AND "
+                                                 "T220 IS NOT NULL ORDER BY sanad_no, radif"),
+                                  {Year});
+    };
+    // The review window shows the temporary 2; another workstation's final
+    // registration makes the confirmed 5 the final 2 and moves the
+    // temporary 2 aside to 6.
+    const QList<VoucherReview::LineRead> temporary2 = read(2);
+    ASSERT_EQ(temporary2.size(), 2);
+    {
+        QSqlDatabase other = TestDb::openSecond(connectionName, QStringLiteral("mark_other"));
+        FinalRegistration(other, Year).finalize(QStringLiteral("1403/03/31"), {});
+        other = QSqlDatabase();
+        Db::close(QStringLiteral("mark_other"));
+    }
+    ASSERT_EQ(headFlag(2), QStringLiteral("4"));
+    ASSERT_EQ(headFlag(6), QStringLiteral("2"));
+    for (const bool one : {true, false}) {
+        try {
+            r.setMark(one ? temporary2.mid(0, 1) : temporary2, true);
+            ADD_FAILURE() << "marked";
+        } catch (const UserError &e) {
+            EXPECT_EQ(e.message(), LineChangedMeanwhile);
+        }
+        EXPECT_TRUE(marked().isEmpty());
+    }
+    // Read again, the voucher meant is marked where it now stands.
+    EXPECT_EQ(r.setMark(read(6), true), 2);
+    EXPECT_EQ(marked(), (QStringList{QStringLiteral("6 1 2"), QStringLiteral("6 2 2")}));
 }
 
 TEST_F(ControlReviewTest, PrintHandsTheRangeToTheTemplate)

@@ -367,7 +367,8 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
         // the source's columns take any text.
         for (const char *column :
              {"mas_doc ALTER COLUMN bedehkar", "inout ALTER COLUMN tedad", "factor ALTER COLUMN price",
-              "factor ALTER COLUMN tedad", "mas_doc ALTER COLUMN moein", "mas_doc ALTER COLUMN note"})
+              "factor ALTER COLUMN tedad", "mas_doc ALTER COLUMN moein", "mas_doc ALTER COLUMN note",
+              "kala ALTER COLUMN fqty", "kala ALTER COLUMN famt"})
             Db::exec(source, QStringLiteral("ALTER TABLE %1 TYPE TEXT").arg(QLatin1String(column)));
     }
     // A sound run: voucher 3, stock document 5 of warehouse 1, invoice 7.
@@ -384,6 +385,10 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
             "INSERT INTO factor (r_year, Rno, radif, code, tedad, price, T220) VALUES (1403, 7, 1, '1', 2, 40000, 1)"));
     Db::exec(source,
              QStringLiteral("INSERT INTO accountent (code, r_year, name, tafgroup) VALUES (13, '1403', 'جديد', '1')"));
+    // An item missing here, with its openings as the item window types them.
+    Db::exec(source,
+             QStringLiteral("INSERT INTO kala (r_year, anbar, code, name, fqty, famt) "
+                            "VALUES ('1403', 1, 1010009, 'کالا', 5, 500000)"));
     const QString before = writtenState(db, source);
 
     struct Case {
@@ -393,6 +398,9 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
         bool postgresOnly = false; // SQLite keeps a text of any length in any column
     };
     const QString voucher = QStringLiteral("سند 3 سيستم مبدا، رديف ");
+    const QString item = Transfer::Text::MasterRow.arg(
+        Isolate(QStringLiteral("kala")),
+        Transfer::Text::ItemRow.arg(Isolate(QStringLiteral("1010009")), Isolate(QStringLiteral("1"))), QString());
     const Case cases[] = {
         {"a debit beyond an amount",
          "UPDATE mas_doc SET bedehkar = '99999999999999999999999999' WHERE radif = 1",
@@ -451,6 +459,20 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
         {"an invoice quantity of -1",
          "UPDATE factor SET tedad = -1",
          {QStringLiteral("فاکتور 7 سيستم مبدا، رديف 1"), QStringLiteral("تعداد")}},
+        // Master rows copied when missing here, by the rules of the item window.
+        {"an item's opening quantity of -5", "UPDATE kala SET fqty = -5", {item, QStringLiteral("تعداد اول دوره")}},
+        {"an item's opening quantity of five decimals",
+         "UPDATE kala SET fqty = 0.12345",
+         {item, Figures::MessageDecimals.arg(QStringLiteral("تعداد اول دوره")).arg(4)}},
+        {"an item's opening quantity that is text",
+         "UPDATE kala SET fqty = 'abc'",
+         {item, QStringLiteral("تعداد اول دوره")}},
+        {"an item's opening amount beyond an amount",
+         "UPDATE kala SET famt = '1e19'",
+         {item, QStringLiteral("مبلغ اول دوره")}},
+        {"an item's opening amount below zero",
+         "UPDATE kala SET famt = -50000",
+         {item, QStringLiteral("مبلغ اول دوره")}},
         {"a text longer than its column here",
          "UPDATE mas_doc SET note = 'یادداشتی که در اين سيستم جا نمي گيرد؛ ده حرف ده حرف ده حرف ده حرف ده حرف ده حرف' "
          "WHERE radif = 2",
@@ -478,6 +500,8 @@ TEST_F(TransferTest, OneValueThatDoesNotReadRefusesTheWholeRunBeforeAnythingIsWr
     // Without the faults the same source comes in whole.
     const Transfer::Result r = run();
     EXPECT_EQ(r.vouchers + r.stockDocuments + r.invoices, 3);
+    EXPECT_EQ(TestDb::rowsAsText(db, QStringLiteral("SELECT fqty, famt FROM kala WHERE code = 1010009")),
+              QStringList{QStringLiteral("5 500000")}); // 50 rials, as stored
     EXPECT_EQ(Db::scalar(db, QStringLiteral("SELECT tedad FROM inout WHERE anbar = 1 AND sanad_no = 5")).toDouble(),
               2.5);
     EXPECT_EQ(count(db, QStringLiteral("SELECT price FROM factor WHERE Rno = 7")), 40000);
@@ -540,6 +564,35 @@ TEST_F(TransferTest, ASourceThatIsNoDatabaseOfThisSystemIsRefusedInPersian)
             << logged.first().toStdString();
     }
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
+}
+
+TEST_F(TransferTest, ASourceThatIsThisVeryDatabaseIsRefusedAndNothingIsWritten)
+{
+    // Source.udl copied from Tondrel.udl: another connection to this very
+    // database, with three marked vouchers.
+    for (int sanad : {1, 2, 3}) {
+        head(db, sanad);
+        line(db, sanad, 1, 1, 1000, 0);
+        line(db, sanad, 2, 1, 0, 1000);
+    }
+    const QSqlDatabase itself = TestDb::openSecond(connectionName, connectionName + QStringLiteral("_itself"));
+    const QString before = writtenState(db, db);
+    try {
+        Transfer::run(db, itself, Year, QStringLiteral("7"), logDir.filePath(QStringLiteral("Source.txt")));
+        ADD_FAILURE() << "the run went through";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), Transfer::Text::Refused.arg(Transfer::Text::SourceIsThisDatabase));
+    }
+    EXPECT_EQ(writtenState(db, db), before);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM list_asnad")), 3);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE T220 = 1")), 6);
+    EXPECT_EQ(logFile(), QStringList{QStringLiteral("<none>")});
+    Db::close(connectionName + QStringLiteral("_itself"));
+    // A copy of it elsewhere (the source of the other tests is made from the
+    // same template and so names the same installation) is another database.
+    EXPECT_EQ(Db::scalar(source, QStringLiteral("SELECT MIN(id) FROM installation")).toString(),
+              Db::scalar(db, QStringLiteral("SELECT MIN(id) FROM installation")).toString());
+    EXPECT_NO_THROW(run());
 }
 
 #include "LedgerWindowsTest.h"

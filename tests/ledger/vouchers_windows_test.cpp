@@ -174,7 +174,9 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
     };
     form->linePanel()->Edit4->setText(QStringLiteral("1102"));
     form->linePanel()->Edit6->setText(QStringLiteral("1,000"));
-    for (const bool serverAway : {false, true}) {
+    // A connection ended while the server is up is met by
+    // AfterTheServerEndedTheConnectionTheSubsidiaryIsLookedUpOnTheNewOne.
+    for (const bool serverAway : {true}) {
         for (const bool save : {false, true}) {
             SCOPED_TRACE(std::string(serverAway ? "server away, " : "connection ended, ") +
                          (save ? "save" : "look-up"));
@@ -192,8 +194,9 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
                     key(form->linePanel()->Edit4, Qt::Key_Return);
             }
             db.setPort(port);
+            // The look-up reads again at once, so the server that does not
+            // answer may be named from the first attempt on.
             ASSERT_EQ(recorder().shown.size(), serverAway ? 2 : 1);
-            EXPECT_EQ(recorder().shown.first().text, DbConnectionLost::message());
             for (const QString &t : recorder().texts()) {
                 EXPECT_TRUE(t.startsWith(QStringLiteral("ارتباط با سرور بانک اطلاعاتی"))) << t.toStdString();
                 EXPECT_FALSE(latin(t)) << t.toStdString();
@@ -210,6 +213,45 @@ TEST_F(VoucherWindowTest, ALostConnectionInTheLineAreaIsSaidInPersianAndNeverBla
     EXPECT_TRUE(form->linePanel()->Edit3->isVisibleTo(form));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc")), 0);
     SetEngineTextSink(previous);
+}
+
+// The server ended the connection (a restart, pg_terminate_backend) and is
+// up again: the subsidiary typed is looked up on the new connection, and the
+// line's save either stores the line or says the connection was lost; the
+// code typed is never blamed.
+TEST_F(VoucherWindowTest, AfterTheServerEndedTheConnectionTheSubsidiaryIsLookedUpOnTheNewOne)
+{
+    if (!TestDb::usingPostgres())
+        GTEST_SKIP() << "SQLite has no server";
+    form->show();
+    key(form->Edit1, Qt::Key_Insert);
+    recorder().answers = {true};
+    key(form->Edit2, Qt::Key_Return);
+    ASSERT_TRUE(form->lineStage()) << recorder().last().toStdString();
+    const QStringList blamed{VoucherText::MoeinIncorrect, VoucherText::MoeinUndefined};
+    // 1102 typed and Enter after the connection was ended.
+    TestDb::cutConnection(db);
+    recorder().clear();
+    form->Edit4->setText(QStringLiteral("1102"));
+    key(form->Edit4, Qt::Key_Return);
+    EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
+    EXPECT_TRUE(form->Edit3->isVisibleTo(form)) << "the detail level of 1102 asked for";
+    // "ثبت رديف" of a line on 1101 after the connection was ended again:
+    // stored, or the loss said in Persian and stored at the next press.
+    form->Edit4->setText(QStringLiteral("1101"));
+    form->moein_control();
+    form->Edit6->setText(QStringLiteral("1,000"));
+    form->ComboBox1->setCurrentIndex(0);
+    TestDb::cutConnection(db);
+    recorder().clear();
+    form->BitBtn1Click();
+    if (!recorder().shown.isEmpty())
+        form->BitBtn1Click();
+    for (const QString &t : recorder().texts()) {
+        EXPECT_FALSE(blamed.contains(t)) << t.toStdString();
+        EXPECT_EQ(t, DbConnectionLost::message());
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE moein = '1101'")), 1);
 }
 
 TEST_F(VoucherWindowTest, NewVoucherHeadLineAndRelease)

@@ -100,7 +100,9 @@ void TformAcc::codeLeft()
         const QString name = Persons::registerName(db, Session().fiscalYear, code);
         if (!name.isNull())
             sLabel12->setText(name);
+        m_shown.reset();
         if (const auto p = Persons::find(db, Session().fiscalYear, code)) {
+            m_shown = *p;
             const QStringList values{p->name,       p->lastName, p->tel,    p->mobile, p->email,
                                      p->postalCode, p->address,  p->nacode, p->sn};
             const QList<QLineEdit *> boxes = dataBoxes();
@@ -124,10 +126,12 @@ void TformAcc::save()
     p.address = sEdit8->text();
     p.nacode = sEdit9->text();
     p.sn = sEdit10->text();
-    if (!runAction([&] { Persons::save(bank()->connection(), Session().fiscalYear, sEdit1->text(), p); })) {
+    const Persons::Person *shown = m_shown ? &*m_shown : nullptr;
+    if (!runAction([&] { Persons::save(bank()->connection(), Session().fiscalYear, sEdit1->text(), p, shown); })) {
         sEdit1->setFocus();
         return;
     }
+    m_shown.reset();
     sEdit1->clear();
     for (QLineEdit *box : dataBoxes())
         box->clear();

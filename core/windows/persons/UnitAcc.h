@@ -37,4 +37,5 @@ protected:
 private:
     QList<QLineEdit *> dataBoxes() const;
     QStandardItemModel *m_model = nullptr;
+    std::optional<Persons::Person> m_shown; // the person as read into the boxes
 };

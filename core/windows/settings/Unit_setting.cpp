@@ -280,7 +280,12 @@ QSqlDatabase TForm_setting::database() const
 
 bool TForm_setting::save(int which)
 {
-    return runAction([&] { SaveSettings(database(), SettingSave(which)); });
+    const bool ok = runAction([&] { SaveSettings(database(), SettingSave(which)); });
+    // The save read the row again: what other workstations saved (and, on a
+    // refusal, the stored value of the column refused) is shown. The shared
+    // list hears the save's notice.
+    loadFromSettings();
+    return ok;
 }
 
 bool TForm_setting::GroupSave() { return save(int(SettingSave::Group)); }
@@ -319,6 +324,12 @@ bool TForm_setting::eventFilter(QObject *watched, QEvent *event)
 
 bool TForm_setting::event(QEvent *event)
 {
+    if (event->type() == QEvent::Show && database().isValid() && Settings::saved().isLoaded()) {
+        // Opened again: what other workstations saved since is shown, what
+        // was typed here and not saved stays.
+        if (runAction([this] { Settings::refresh(database()); }))
+            loadFromSettings();
+    }
     if (event->type() == QEvent::WindowActivate) {
         KeyboardLayout::activateLatin();
         if (!m_registered && bank() && bank()->isConnected()) {

@@ -553,12 +553,15 @@ void TForm_residegi_asnad::markLines(bool all, bool selected)
         return;
     const QModelIndex current = DBGrid1->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    std::optional<int> radif;
-    if (!all)
-        radif = t_mas_doc.value(row, QStringLiteral("radif")).toInt();
+    // The lines as read: found again by their ids.
+    QList<VoucherReview::LineRead> lines;
+    for (int r = all ? 0 : row; r < (all ? t_mas_doc.rowCount() : row + 1); ++r)
+        lines.append({t_mas_doc.value(r, QStringLiteral("sanad_no")).toInt(),
+                      t_mas_doc.value(r, QStringLiteral("radif")).toInt(),
+                      t_mas_doc.value(r, QStringLiteral("id")).toLongLong()});
     DBGrid1->setUpdatesEnabled(false);
     runAction([&] {
-        rules().setMark(*number, radif, selected);
+        rules().setMark(lines, selected);
         t_mas_doc.refresh();
     });
     DBGrid1->selectRow(row);
