@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "ReportColumns.h"
 #include "launch/Launch.h"
 #include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
@@ -18,6 +19,7 @@
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
+#include <QMap>
 #include <QPainter>
 #include <QPointer>
 #include <QSaveFile>
@@ -300,7 +302,7 @@ void AmountColumnsDelegate::watch(const QAbstractItemModel *model) const
     connect(model, &QAbstractItemModel::layoutChanged, self, refit);
     refit();
     // the cells' accessible texts are the painted ones
-    if (auto *dataset = qobject_cast<DataSet *>(const_cast<QAbstractItemModel *>(baseModel(model)))) {
+    if (auto *dataset = dynamic_cast<PaintedText *>(const_cast<QAbstractItemModel *>(baseModel(model)))) {
         const QPointer<const AmountColumnsDelegate> painter(this);
         const QPointer<const QAbstractItemModel> shown(model);
         dataset->setCellText([painter, shown](const QModelIndex &source) -> QString {
@@ -697,4 +699,41 @@ void SaveQueryToTextFile(DataSet &dataset, const QString &fileName, const QStrin
     if (!file.commit())
         throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())),
                         MessageService::Kind::Error);
+}
+
+void ShowDeclaredColumns(QTableView *grid)
+{
+    const QAbstractItemModel *model = grid ? grid->model() : nullptr;
+    if (!model)
+        return;
+    QMap<int, int> byPlace; // declared place -> column
+    bool declared = false;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QVariant place = model->headerData(c, Qt::Horizontal, ReportColumns::ShownPlaceRole);
+        if (!place.isValid())
+            continue;
+        declared = true;
+        grid->setColumnHidden(c, place.toInt() < 0);
+        if (place.toInt() >= 0)
+            byPlace.insert(place.toInt(), c);
+    }
+    if (!declared)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    int visual = 0;
+    for (const int c : std::as_const(byPlace))
+        header->moveSection(header->visualIndex(c), visual++);
+}
+
+QString DeclaredFigureFields(const QAbstractItemModel *model)
+{
+    QString fields;
+    if (!model)
+        return fields;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const auto kind = FigureKind(model->headerData(c, Qt::Horizontal, FigureKindRole).toInt());
+        if (kind == FigureKind::Amount || kind == FigureKind::RialsText || kind == FigureKind::Quantity)
+            fields += GridColumnField(model, c) + QLatin1Char(',');
+    }
+    return fields;
 }

@@ -27,6 +27,14 @@ QList<int> VisibleGridColumns(const QTableView *grid);
 void SetColumnTitle(QTableView *grid, const QString &field, const QString &caption);
 /// Shows or hides every column bound to the field.
 void SetColumnVisible(QTableView *grid, const QString &field, bool visible);
+/// Shows the columns the model's declaration shows (ReportColumns.h), in
+/// their declared order, and hides the rest; a model without a declaration
+/// (under any proxies) is left as it is.
+void ShowDeclaredColumns(QTableView *grid);
+/// The fields the model declares as amounts or quantities, as the amount
+/// painter's field list ("name," repeated).
+QString DeclaredFigureFields(const QAbstractItemModel *model);
+
 /// Sizes every visible column to the larger of its title and its widest cell
 /// (the first AutoSizeRowLimit rows are measured).
 void AutoSizeGridColumns(QTableView *grid);
