@@ -16,6 +16,8 @@
 #include "windows/Unit_teraze_kol.h"
 #include "windows/inquiry/LedgerWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -156,6 +158,15 @@ protected:
         return compared;
     }
 
+    void TearDown() override
+    {
+        // LODRIN_SHOTS keeps the prints for a look at the pages
+        if (const QString keep = qEnvironmentVariable("LODRIN_SHOTS"); !keep.isEmpty())
+            for (const QString &f : QDir(m_out.path()).entryList({QStringLiteral("*.pdf")}))
+                QFile::copy(m_out.filePath(f), QDir(keep).filePath(f));
+        ReportFolderTest::TearDown();
+    }
+
     QTemporaryDir m_out;
 };
 
@@ -209,6 +220,11 @@ TEST_F(ColumnReadBackTest, AccountAnalysisGridWorkbookAndPrintAgree)
                                                                                    : QStringLiteral("bedehkar");
         // detail code, both amounts, reference and date
         EXPECT_EQ(expectSameRow(form->DBGrid1, book, printed, field, QString::fromLatin1(amount)), 5);
+    }
+    if (const QString keep = qEnvironmentVariable("LODRIN_SHOTS"); !keep.isEmpty()) {
+        form->show();
+        form->resize(1200, 420);
+        form->grab().save(QDir(keep).filePath(QStringLiteral("analysis_window.png")));
     }
     // the balance of the open items: 100,987,654,319,863.4322
     EXPECT_TRUE(printed.contains(QStringLiteral("100,987,654,319,863.4322"))) << printed.toStdString();
