@@ -259,9 +259,19 @@ QVariantMap preparePrint(DataSet &g, const QSqlDatabase &db, const QString &year
 
     QVariantList binds{year};
     const QString where = condition(f, binds, QStringLiteral(" AND d.kind IS NULL"));
-    const QVariant sum = Db::scalar(
-        db, QStringLiteral("SELECT SUM(d.bedehkar) - SUM(d.bestankar) FROM mas_doc d WHERE d.r_year = ?") + where,
-        binds);
+    // summed as a whole number on both engines: PostgreSQL's sum of bigints
+    // is a numeric, which the driver hands over as a double (a balance near
+    // 10^14 rials would lose its last places)
+    QVariant sum;
+    try {
+        sum = Db::scalar(db,
+                         QStringLiteral("SELECT CAST(SUM(d.bedehkar) - SUM(d.bestankar) AS BIGINT) FROM mas_doc d "
+                                        "WHERE d.r_year = ?") +
+                             where,
+                         binds);
+    } catch (const DbError &e) {
+        Db::rethrowSumOverflow(e);
+    }
     QString balance;
     if (sum.isValid() && !sum.isNull()) {
         const Money m = Money::fromRaw(Db::toInt64(sum));
