@@ -415,9 +415,9 @@ void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 
 namespace {
 
-/// Stands between a grid and a query model, which cannot be told the text
-/// painted in its cells: a cell's accessible text is the painter's text,
-/// everything else what the model answers.
+/// Stands between a grid and a model that cannot be told the text painted in
+/// its cells (a query model, an item model): a cell's accessible text is the
+/// painter's text, everything else what the model answers.
 class PaintedTextModel : public QIdentityProxyModel {
 public:
     PaintedTextModel(const AmountColumnsDelegate *painter, QObject *parent)
@@ -439,7 +439,8 @@ private:
 AmountColumnsDelegate *install(QTableView *grid, AmountColumnsDelegate *delegate)
 {
     QAbstractItemModel *model = grid->model();
-    if (qobject_cast<QSqlQueryModel *>(model)) {
+    // a data set or report rows answer the painted text themselves
+    if (model && !dynamic_cast<const PaintedText *>(baseModel(model)) && !dynamic_cast<PaintedTextModel *>(model)) {
         auto *proxy = new PaintedTextModel(delegate, grid);
         proxy->setSourceModel(model);
         grid->setModel(proxy);

@@ -100,9 +100,10 @@ private:
 };
 
 /// Installs the painter on the grid: the listed fields are amounts. A grid
-/// straight over a query model (not a data set) is given a proxy over it
-/// that reads each cell out as painted; the grid's selection model is new
-/// then, so install the painter before watching the selection.
+/// over a model that is not a data set or report rows (a query model, an
+/// item model) is given a proxy over it that reads each cell out as
+/// painted; the grid's selection model is new then, so install the painter
+/// before watching the selection.
 AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList);
 /// The same with the list inverted: every field not listed is an amount.
 AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList);
