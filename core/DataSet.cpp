@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "Figures.h"
 #include "Money.h"
 #include "db/Database.h"
 #include "report/ReportEngine.h"
@@ -7,6 +8,8 @@
 #include <QLocale>
 #include <QSqlField>
 #include <QSqlQuery>
+
+static_assert(ReportColumns::SumsRole == Report::SumsRole);
 
 DataSet::DataSet(const QString &name, QObject *parent) : QAbstractTableModel(parent) { setObjectName(name); }
 
@@ -43,6 +46,21 @@ FigureKind DataSet::fieldKind(int column) const
 }
 
 void DataSet::setTitle(const QString &field, const QString &title) { m_titles.insert(field.toLower(), title); }
+
+void DataSet::declare(const ReportColumns::Declaration &columns)
+{
+    m_declared.declare(columns);
+    for (const ReportColumns::Column &c : columns) {
+        if (c.holds == FigureKind::Amount)
+            setMoneyFields({c.field});
+        else
+            setFieldKind({c.field}, c.holds);
+        if (!c.title.isEmpty())
+            setTitle(c.field, c.title);
+    }
+    if (m_open)
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+}
 
 void DataSet::open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds)
 {
@@ -182,13 +200,16 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
                 return {};
             return Money::fromDb(v).toGroupedString();
         }
+        // quantities grouped as everywhere
+        if (!m_kinds.isEmpty() && fieldKind(index.column()) == FigureKind::Quantity)
+            return Figures::shownQuantity(v);
         return v;
     }
     if (role == Qt::EditRole)
         return v;
     if (role == Qt::AccessibleTextRole) {
-        if (m_cellText)
-            return m_cellText(index);
+        if (cellText())
+            return cellText()(index);
         const QVariant shown = data(index, Qt::DisplayRole);
         // a plain grid paints a fraction in the locale's short form, never "1e-04"
         if (shown.typeId() == QMetaType::Double || shown.typeId() == QMetaType::Float)
@@ -207,6 +228,8 @@ QVariant DataSet::headerData(int section, Qt::Orientation orientation, int role)
         return m_header.fieldName(section);
     if (role == FigureKindRole && orientation == Qt::Horizontal)
         return int(fieldKind(section));
+    if ((role == ReportColumns::SumsRole || role == ReportColumns::ShownPlaceRole) && orientation == Qt::Horizontal)
+        return section < m_header.count() ? m_declared.header(m_header.fieldName(section), role) : QVariant();
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal && section < m_header.count()) {

@@ -4,6 +4,8 @@
 // fields, and money fields shown with grouped digits.
 
 #include "FigureKind.h"
+#include "PaintedText.h"
+#include "ReportColumns.h"
 
 #include <QAbstractTableModel>
 #include <QSet>
@@ -14,7 +16,7 @@
 #include <QVector>
 #include <functional>
 
-class DataSet : public QAbstractTableModel {
+class DataSet : public QAbstractTableModel, public PaintedText {
     Q_OBJECT
 public:
     /// Fills the calculated fields of every row at once (one grouped query
@@ -37,12 +39,14 @@ public:
     FigureKind fieldKind(int column) const;
     /// Column titles for views; fields without one show their name.
     void setTitle(const QString &field, const QString &title);
-    /// The text a grid paints for a cell, given by the grid's painter; the
-    /// data set answers it as the cell's accessible text, so that what is
-    /// read out is what is shown. Without one, the display text as a plain
-    /// grid paints it.
-    using CellText = std::function<QString(const QModelIndex &)>;
-    void setCellText(CellText text) { m_cellText = std::move(text); }
+    /// The report's columns, declared once (ReportColumns.h): their titles,
+    /// what they hold (amounts are money fields), whether they sum and
+    /// whether a grid shows them. Kept over open() and refresh().
+    void declare(const ReportColumns::Declaration &columns);
+    const ReportColumns::Declared &declared() const { return m_declared; }
+    // The text a grid paints for a cell is given by the grid's painter
+    // (PaintedText::setCellText); the data set answers it as the cell's
+    // accessible text. Without one, the display text as a plain grid paints it.
 
     /// Runs the statement and loads every row. Throws DbError.
     void open(const QSqlDatabase &db, const QString &sql, const QVariantList &binds = {});
@@ -128,5 +132,5 @@ private:
     QSet<QString> m_money;
     QHash<QString, FigureKind> m_kinds;
     QHash<QString, QString> m_titles;
-    CellText m_cellText;
+    ReportColumns::Declared m_declared;
 };

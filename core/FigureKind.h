@@ -12,7 +12,9 @@ enum class FigureKind {
     Amount,    ///< money as stored: a 64-bit integer of ten-thousandths of a rial
     RialsText, ///< money kept as the text of rials ("2000000", "-1250.25")
     Quantity,  ///< a quantity of four decimals (a number or its plain text)
-    Number,    ///< a code or a document number: a number, never summed
+    Number,    ///< a document number, a count, a priority, a time: a number at its stored places
+    Code,      ///< a code kept as typed ("08", "0801", "00012"): text, its leading zeros kept
+    Date,      ///< a Jalali date ("1405/01/15"): text
 };
 
 inline constexpr int FigureKindRole = Qt::UserRole + 0x4b46;

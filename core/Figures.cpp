@@ -426,3 +426,23 @@ Quantity Quantity::operator-(Quantity o) const
 QString Quantity::toPlainString() const { return quantityText(m_raw, false); }
 
 QString Quantity::toGroupedString() const { return quantityText(m_raw, true); }
+
+namespace Figures {
+
+QString shownQuantity(const QVariant &stored)
+{
+    if (stored.isNull())
+        return {};
+    if (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::QByteArray) {
+        const QString text = stored.toString();
+        if (text.trimmed().isEmpty())
+            return {};
+        const std::optional<Quantity> q = tryQuantity(text, QString(), Sign::Any, nullptr);
+        return q ? q->toGroupedString() : text;
+    }
+    bool ok = false;
+    stored.toDouble(&ok);
+    return ok ? Quantity::fromDb(stored).toGroupedString() : stored.toString();
+}
+
+} // namespace Figures

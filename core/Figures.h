@@ -108,6 +108,11 @@ std::optional<Quantity> tryQuantity(const QString &text, const QString &field, S
 std::optional<qint64> tryWhole(const QString &text, const QString &field, Sign sign, QString *error);
 std::optional<QString> tryDate(const QString &text, const QString &field, QString *error);
 
+/// A stored quantity (a number, or the plain text of one) as grids show
+/// it: grouped, its fraction as it has one ("19,997.5"). Null or blank is
+/// nothing; a text that is no quantity is shown as it is.
+QString shownQuantity(const QVariant &stored);
+
 /// The refusal of a stored figure that does not fit its kind (imports and
 /// restores read cells with these): an amount cell is an integer of
 /// ten-thousandths, text of an amount, or a number that fits; a quantity

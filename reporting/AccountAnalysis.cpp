@@ -77,15 +77,31 @@ void clear(const QSqlDatabase &db, const QString &year, const Filter &f)
     VoucherTables::clearPairNumbers(db, year, r.moein, r.tafsily, r.from, r.to);
 }
 
+ReportColumns::Declaration columns()
+{
+    using ReportColumns::Hidden;
+    using ReportColumns::Sums;
+    return {{"sanad_no", "شماره سند", FigureKind::Number},
+            {"sharhsanad", "شرح کلی سند"},
+            {"name", "شرح ردیف سند"},
+            {"tafsily", "کد تفصیل", FigureKind::Code},
+            {"sharhtafsily", "شرح تفصیل"},
+            {"bedehkar", "مبلغ بدهکار", FigureKind::Amount, Sums},
+            {"bestankar", "مبلغ بستانکار", FigureKind::Amount, Sums},
+            {"most_no", "عطف", FigureKind::Code},
+            {"kind", "کد ", FigureKind::Number},
+            {"sarresid", "تاريخ سررسيد", FigureKind::Date},
+            {"r_date", "تاريخ سند", FigureKind::Date},
+            {"radif", "رديف", FigureKind::Number, false, Hidden}};
+}
+
 // The lines with the columns the list, its prints and its edits use (an
 // account may have tens of thousands of lines: no column is read for nothing).
 void openLines(DataSet &q, const QSqlDatabase &db, const QString &year, const Filter &f, const QString &extra)
 {
     QVariantList binds{year};
     const QString where = condition(f, binds, extra);
-    q.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-    q.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("radif"), QStringLiteral("tafsily")},
-                   FigureKind::Number);
+    q.declare(columns());
     // Read through the engine's own rows: the driver's values of a busy
     // account's tens of thousands of lines cost as much as the reading.
     const auto text = [](const char *name) { return DataSet::Column{QLatin1String(name), true}; };
@@ -243,14 +259,24 @@ QVariantMap preparePrint(DataSet &g, const QSqlDatabase &db, const QString &year
 
     QVariantList binds{year};
     const QString where = condition(f, binds, QStringLiteral(" AND d.kind IS NULL"));
-    const QVariant sum = Db::scalar(
-        db, QStringLiteral("SELECT SUM(d.bedehkar) - SUM(d.bestankar) FROM mas_doc d WHERE d.r_year = ?") + where,
-        binds);
+    // summed as a whole number on both engines: PostgreSQL's sum of bigints
+    // is a numeric, which the driver hands over as a double (a balance near
+    // 10^14 rials would lose its last places)
+    QVariant sum;
+    try {
+        sum = Db::scalar(db,
+                         QStringLiteral("SELECT CAST(SUM(d.bedehkar) - SUM(d.bestankar) AS BIGINT) FROM mas_doc d "
+                                        "WHERE d.r_year = ?") +
+                             where,
+                         binds);
+    } catch (const DbError &e) {
+        Db::rethrowSumOverflow(e);
+    }
     QString balance;
     if (sum.isValid() && !sum.isNull()) {
         const Money m = Money::fromRaw(Db::toInt64(sum));
-        balance = m.raw() >= 0 ? m.toPlainString()
-                               : QStringLiteral("(") + Money::fromRaw(-m.raw()).toPlainString() + QStringLiteral(")");
+        balance = m.raw() >= 0 ? m.toGroupedString()
+                               : QStringLiteral("(") + Money::fromRaw(-m.raw()).toGroupedString() + QStringLiteral(")");
     }
     return {{QStringLiteral("a"), title},
             {QStringLiteral("b"),

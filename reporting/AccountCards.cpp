@@ -278,7 +278,7 @@ void print_hesab(ReportRows &into, const QSqlDatabase &db, const QString &year, 
     const int cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
               cTafsily = into.fieldIndex(QStringLiteral("tafsily"));
     into.setDerived(QStringLiteral("hesab"), [=](const ReportRows &r, int i) -> QVariant {
-        return QString::number(pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString()).toLongLong());
+        return pathText(r.value(i, cMoein).toString(), r.value(i, cTafsily).toString());
     });
     // The running balance by its side; a zero balance goes to bes.
     into.setDerived(QStringLiteral("bed"), [=](const ReportRows &r, int i) -> QVariant {

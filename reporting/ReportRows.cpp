@@ -1,15 +1,32 @@
 #include "ReportRows.h"
 
+#include "Figures.h"
 #include "Money.h"
 #include "db/Database.h"
 #include "report/ReportEngine.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 ReportRows::ReportRows(const QString &name, QObject *parent) : QAbstractTableModel(parent) { setObjectName(name); }
 
-void ReportRows::reset(const QStringList &fields, const QStringList &derived)
+void ReportRows::reset(const QStringList &fields, const QStringList &derived) { resetFields(fields, derived, {}); }
+
+void ReportRows::declare(const ReportColumns::Declaration &columns, const QStringList &undeclared,
+                         const QStringList &derived)
+{
+    QStringList stored, computed;
+    for (const ReportColumns::Column &c : columns)
+        (derived.contains(c.field, Qt::CaseInsensitive) ? computed : stored) << c.field;
+    for (const QString &f : derived)
+        if (!computed.contains(f, Qt::CaseInsensitive))
+            computed << f;
+    resetFields(stored + undeclared, computed, columns);
+}
+
+void ReportRows::resetFields(const QStringList &fields, const QStringList &derived,
+                             const ReportColumns::Declaration &columns)
 {
     beginResetModel();
     m_fields = fields + derived;
@@ -23,6 +40,16 @@ void ReportRows::reset(const QStringList &fields, const QStringList &derived)
     m_money.clear();
     m_kinds.clear();
     m_titles.clear();
+    // the declaration is in place before views hear of the new fields
+    m_declared.declare(columns);
+    for (const ReportColumns::Column &c : columns) {
+        if (c.holds == FigureKind::Amount)
+            setMoneyFields({c.field});
+        else
+            setFieldKind({c.field}, c.holds);
+        if (!c.title.isEmpty())
+            setTitle(c.field, c.title);
+    }
     m_derive = QVector<Derive>(m_fields.size());
     m_cells.clear();
     m_rows = 0;
@@ -221,7 +248,18 @@ QVariant ReportRows::data(const QModelIndex &index, int role) const
         QVariant v = value(index.row(), index.column());
         if (isMoneyField(index.column()))
             return v.isNull() ? QVariant() : QVariant(Money::fromDb(v).toGroupedString());
+        if (!m_kinds.isEmpty() && fieldKind(index.column()) == FigureKind::Quantity)
+            return v.isNull() ? QVariant() : QVariant(Figures::shownQuantity(v));
         return v;
+    }
+    case Qt::AccessibleTextRole: {
+        // the text the grid's painter draws, else the display text
+        if (cellText())
+            return cellText()(index);
+        const QVariant shown = data(index, Qt::DisplayRole);
+        if (shown.typeId() == QMetaType::Double || shown.typeId() == QMetaType::Float)
+            return QLocale().toString(shown.toDouble(), 'g', 6);
+        return shown.toString();
     }
     case Qt::TextAlignmentRole:
         if (isMoneyField(index.column()))
@@ -240,6 +278,8 @@ QVariant ReportRows::headerData(int section, Qt::Orientation orientation, int ro
         return m_fields.at(section);
     if (role == FigureKindRole)
         return int(fieldKind(section));
+    if (role == ReportColumns::SumsRole || role == ReportColumns::ShownPlaceRole)
+        return m_declared.header(m_fields.at(section), role);
     if (role == Qt::DisplayRole)
         return m_titles.value(section, m_fields.at(section));
     return {};

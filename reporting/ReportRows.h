@@ -7,6 +7,8 @@
 // (money grouped, as stored: a fraction of a rial shows where there is one).
 
 #include "FigureKind.h"
+#include "PaintedText.h"
+#include "ReportColumns.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -21,7 +23,7 @@ namespace Db {
 class Reader;
 }
 
-class ReportRows : public QAbstractTableModel {
+class ReportRows : public QAbstractTableModel, public PaintedText {
     Q_OBJECT
 public:
     explicit ReportRows(const QString &name = {}, QObject *parent = nullptr);
@@ -31,6 +33,14 @@ public:
     /// Empties the rows and sets the fields: the stored ones, then the
     /// derived ones (see setDerived), which keep no value of their own.
     void reset(const QStringList &fields, const QStringList &derived = {});
+    /// reset() for a report that declares its columns once
+    /// (ReportColumns.h): the declared fields, then `undeclared` ones kept
+    /// for the report's own use (a grid never shows them), then the
+    /// derived ones. Titles, kinds, sums and the columns shown come from the
+    /// declaration.
+    void declare(const ReportColumns::Declaration &columns, const QStringList &undeclared = {},
+                 const QStringList &derived = {});
+    const ReportColumns::Declared &declared() const { return m_declared; }
     void setMoneyFields(const QStringList &fields);
     bool isMoneyField(int column) const { return m_money.contains(column); }
     /// What a field holds, for the workbook export (FigureKind.h); money
@@ -92,6 +102,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void resetFields(const QStringList &fields, const QStringList &derived, const ReportColumns::Declaration &columns);
+
     QStringList m_fields;
     QHash<QString, int> m_index; // lower-case name -> column
     QVector<int> m_slot;         // column -> place in a stored row, -1 derived
@@ -99,6 +111,7 @@ private:
     QSet<int> m_money;
     QHash<int, FigureKind> m_kinds;
     QHash<int, QString> m_titles;
+    ReportColumns::Declared m_declared;
     QVector<QVariant> m_cells;
     QVector<Derive> m_derive;
     int m_rows = 0;

@@ -480,12 +480,37 @@ try {
     Db::rethrowSumOverflow(e);
 }
 
+namespace {
+
+// The user's rows of a work table in code order. The work table keeps the
+// code as a number; the rows give it as the chart writes it, `width`
+// characters with its leading zeros ("08", "0801"), so that a grid, a
+// workbook and a print name the account that exists.
+QString rowsStatement(const QString &table, const QString &name, int width)
+{
+    QString code = QStringLiteral("CASE");
+    int below = 1;
+    for (int digits = 1; digits < width; ++digits) {
+        below *= 10;
+        code += QStringLiteral(" WHEN code >= 0 AND code < %1 THEN '%2' || CAST(code AS VARCHAR(11))")
+                    .arg(below)
+                    .arg(QString(width - digits, QLatin1Char('0')));
+    }
+    code += QStringLiteral(" ELSE CAST(code AS VARCHAR(11)) END");
+    return QStringLiteral("SELECT personal, %1 AS code, %2, mahiat, bede, bese, bedg, besg, bedt, best, bedm, besm "
+                          "FROM %3 WHERE personal = ? ORDER BY %3.code")
+        .arg(code, name, table);
+}
+
+} // namespace
+
 void openKolRows(DataSet &kol, const QSqlDatabase &db, qint64 userCode)
 {
     kol.setMoneyFields({QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"), QStringLiteral("besg"),
                         QStringLiteral("bedt"), QStringLiteral("best"), QStringLiteral("bedm"),
                         QStringLiteral("besm")});
-    kol.open(db, QStringLiteral("SELECT * FROM kol_ WHERE personal = ? ORDER BY code"),
+    kol.setFieldKind({QStringLiteral("code")}, FigureKind::Code);
+    kol.open(db, rowsStatement(QStringLiteral("kol_"), QStringLiteral("kol"), 2),
              {QVariant::fromValue<qlonglong>(userCode)});
 }
 
@@ -494,15 +519,40 @@ void openMoeinRows(DataSet &moein, const QSqlDatabase &db, qint64 userCode)
     moein.setMoneyFields({QStringLiteral("bede"), QStringLiteral("bese"), QStringLiteral("bedg"),
                           QStringLiteral("besg"), QStringLiteral("bedt"), QStringLiteral("best"),
                           QStringLiteral("bedm"), QStringLiteral("besm")});
-    // hesab: the general account of the row, by which templates group.
+    moein.setFieldKind({QStringLiteral("code"), QStringLiteral("hesab")}, FigureKind::Code);
+    // hesab: the general account of the row (its code's first two
+    // characters), by which templates group.
     moein.setCalculatedFields({QStringLiteral("hesab")}, [](DataSet &set) {
         for (int i = 0; i < set.rowCount(); ++i) {
             const QVariant code = set.value(i, QStringLiteral("code"));
-            set.setValue(i, QStringLiteral("hesab"), code.isNull() ? QVariant() : QVariant(code.toInt() / 100));
+            set.setValue(i, QStringLiteral("hesab"), code.isNull() ? QVariant() : QVariant(code.toString().left(2)));
         }
     });
-    moein.open(db, QStringLiteral("SELECT * FROM moein_ WHERE personal = ? ORDER BY code"),
+    moein.open(db, rowsStatement(QStringLiteral("moein_"), QStringLiteral("moein"), 4),
                {QVariant::fromValue<qlonglong>(userCode)});
+}
+
+ReportColumns::Declaration columns(bool subsidiary, Layout layout)
+{
+    ReportColumns::Declaration out;
+    if (subsidiary)
+        out << ReportColumns::Column{"hesab", "حساب کل", FigureKind::Code};
+    out << ReportColumns::Column{"code", ReportingTexts::ColKod, FigureKind::Code}
+        << ReportColumns::Column{subsidiary ? "moein" : "kol", "شرح حساب"};
+    QList<std::pair<QString, QString>> pairs; // field suffix, title
+    if (layout == Layout::Eight)
+        pairs.append({QStringLiteral("e"), QStringLiteral("سند افتتاحيه")});
+    if (layout != Layout::Four)
+        pairs.append({QStringLiteral("g"), QStringLiteral("گردش قبل از دوره")});
+    pairs.append({QStringLiteral("t"),
+                  layout == Layout::Four ? QStringLiteral("گردش از ابتداي سال") : QStringLiteral("گردش طي دوره")});
+    pairs.append({QStringLiteral("m"), QStringLiteral("مانده")});
+    for (const auto &[suffix, title] : pairs)
+        out << ReportColumns::Column{QStringLiteral("bed") + suffix, title + QStringLiteral(" بدهکار"),
+                                     FigureKind::Amount, ReportColumns::Sums}
+            << ReportColumns::Column{QStringLiteral("bes") + suffix, title + QStringLiteral(" بستانکار"),
+                                     FigureKind::Amount, ReportColumns::Sums};
+    return out;
 }
 
 QString templateName(int mode, Layout layout)

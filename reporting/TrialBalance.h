@@ -13,6 +13,8 @@
 // accounts add up their subsidiaries. Lines of excluded vouchers are summed
 // by a second grouped query over those vouchers alone and taken off.
 
+#include "ReportColumns.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -89,6 +91,12 @@ Result mohasebeh(const QSqlDatabase &db, const Request &request, const Progress 
 /// `kol` and `moein`; moein gets its calculated field hesab).
 void openKolRows(DataSet &kol, const QSqlDatabase &db, qint64 userCode);
 void openMoeinRows(DataSet &moein, const QSqlDatabase &db, qint64 userCode);
+
+/// The columns of the rows (kol_ or, for `subsidiary`, moein_) in a layout,
+/// declared once for the grid, the workbook and the print: the general
+/// account (of a subsidiary), the code as the chart writes it, the name and
+/// each pair of amounts as debit and credit.
+ReportColumns::Declaration columns(bool subsidiary, Layout layout);
 
 /// The template of a mode and layout ("trazkol4.rav" ... "trazmoein8.rav").
 QString templateName(int mode, Layout layout);

@@ -189,6 +189,15 @@ QMap<QString, Turnover> turnover(const QSqlDatabase &db, const QString &year, co
     return out;
 }
 
+ReportColumns::Declaration summaryColumns()
+{
+    using namespace BooksTexts;
+    return {{"code", ColCode, FigureKind::Code},
+            {"name", ColName},
+            {"bedehkar", ColDebitRials, FigureKind::Amount, ReportColumns::Sums},
+            {"bestankar", ColCreditRials, FigureKind::Amount, ReportColumns::Sums}};
+}
+
 // The numbering list, with the counts of kataha_for_daftar taken from its
 // rows on the way when asked for. The state, the maker's name and the page
 // are worked out from the row when read: a year's list keeps only its
@@ -450,10 +459,8 @@ try {
                 w.add({r.code.left(2), r.kol.left(100), r.column1, r.column2, ++seq});
         w.finish();
     }
-    out.summary.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("bedehkar"),
-                       QStringLiteral("bestankar"), QStringLiteral("bed"), QStringLiteral("bes")});
-    out.summary.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-    out.summary.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
+    // bed and bes: the amounts' grouped texts the print shows
+    out.summary.declare(summaryColumns(), {QStringLiteral("bed"), QStringLiteral("bes")});
     {
         QSqlQuery q =
             Db::exec(db, QStringLiteral("SELECT code, name, bedehkar, bestankar FROM kol_movaghat ORDER BY seq"));

@@ -56,6 +56,29 @@ QVector<User> operators(const QSqlDatabase &db)
     return out;
 }
 
+ReportColumns::Declaration listColumns()
+{
+    using ReportColumns::Hidden;
+    using ReportColumns::Sums;
+    return {{"sss", "نوع عملیات"},
+            {"Sn", "سریال", FigureKind::Number},
+            {"r_date", "تاریخ", FigureKind::Date},
+            {"driver", "راننده"},
+            {"coustomer", "خریدار"},
+            {"carNo", "پلاک خودرو"},
+            {"kala", "کالا"},
+            {"w", "وزن خالص", FigureKind::Quantity, Sums},
+            {"fi", "فی", FigureKind::Amount},
+            {"TotalPrice", "مبلغ کل", FigureKind::Amount, Sums},
+            {"priceDaryafti", "مبلغ دریافتی", FigureKind::Amount, Sums},
+            {"Takhfif", "تخفیف", FigureKind::Amount, Sums},
+            {"sanadmali", "سند مالی", FigureKind::Number},
+            {"username", "کاربر"},
+            {"price", "", FigureKind::Amount, Sums, Hidden},
+            {"mandehHesab", "", FigureKind::Amount, false, Hidden},
+            {"mandehHesabGhabli", "", FigureKind::Amount, false, Hidden}};
+}
+
 void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const ListFilter &f)
 {
     QString sql = QStringLiteral("SELECT * FROM baskool WHERE 1 = 1");
@@ -103,11 +126,7 @@ void openList(DataSet &into, const QSqlDatabase &db, const QString &year, const 
     QHash<QString, QString> users;
     for (const User &u : operators(db))
         users.insert(QString::number(u.code), u.name);
-    into.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("TotalPrice"),
-                         QStringLiteral("priceDaryafti"), QStringLiteral("Takhfif"), QStringLiteral("mandehHesab"),
-                         QStringLiteral("mandehHesabGhabli")});
-    into.setFieldKind({QStringLiteral("w")}, FigureKind::Quantity);
-    into.setFieldKind({QStringLiteral("Sn"), QStringLiteral("sanadmali")}, FigureKind::Number);
+    into.declare(listColumns());
     into.setCalculatedFields(
         {QStringLiteral("sss"), QStringLiteral("driver"), QStringLiteral("coustomer"), QStringLiteral("username")},
         [users](DataSet &ds) {

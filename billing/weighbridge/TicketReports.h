@@ -5,6 +5,7 @@
 // grouped in one query and pivoted here.
 
 #include "FigureKind.h"
+#include "ReportColumns.h"
 #include "Money.h"
 
 #include <QHash>
@@ -31,6 +32,10 @@ struct ListFilter {
     QString receivedFrom, receivedTo;
     bool thisYearOnly = false;
 };
+
+/// The columns of the ticket list, declared once for the grid, the
+/// workbook and the print.
+ReportColumns::Declaration listColumns();
 
 /// Opens the tickets that pass the filter into `into`, in key order, with
 /// the computed columns sss (operation), driver, coustomer and username

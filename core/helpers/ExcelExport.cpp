@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace {
 
@@ -184,9 +185,17 @@ int WriteWorkbookCell(Xlsx::Workbook &book, int row, int column, const QModelInd
             book.writeNumber(row, column, double(n), style);
             return int(QString::number(n).size());
         }
+        // a number with the places it is stored with (a time of six places)
+        const double d = isNumber(raw) ? raw.toDouble(&ok) : Figures::normalized(raw.toString()).toDouble(&ok);
+        if (ok && std::isfinite(d)) {
+            book.writeNumber(row, column, d, style);
+            return int(index.data(Qt::DisplayRole).toString().size());
+        }
         break;
     }
     case FigureKind::Text:
+    case FigureKind::Code:
+    case FigureKind::Date:
         break;
     case FigureKind::Unknown:
         if (!raw.isNull() && isNumber(raw)) {
@@ -262,9 +271,8 @@ QString ExportRowsToExcel(const QAbstractItemModel *model, const QList<int> &col
                           const QString &firstHeading, const QString &secondHeading, const QString &title,
                           const QString &rightHeading, const QString &filePath)
 {
-    if (!model)
-        return {};
-    if (columns.isEmpty()) {
+    // a grid with nothing bound yet has no column to write either
+    if (!model || columns.isEmpty()) {
         ShowMessage(NoVisibleColumn);
         return {};
     }

@@ -3,6 +3,7 @@
 #include "CostCentres.h"
 #include "CostDataModule.h"
 #include "CostTexts.h"
+#include "FigureKind.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
@@ -94,6 +95,8 @@ TForm_edit_mabani_tashim_sarbar::TForm_edit_mabani_tashim_sarbar(QWidget *parent
     DBGrid1 = Kit::Named(new QTableWidget(this), QStringLiteral("DBGrid1"));
     DBGrid1->setColumnCount(6);
     DBGrid1->setHorizontalHeaderLabels({CentreCode, CentreName, Priority, Basis, CentreType, NoteTitle});
+    // the priority is a number in the workbook
+    DBGrid1->model()->setHeaderData(Col::Priority, Qt::Horizontal, int(FigureKind::Number), FigureKindRole);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setItemDelegateForColumn(Col::Priority, new PriorityDelegate(DBGrid1));

@@ -142,7 +142,7 @@ void TForm_sabt_magadir_tashim_sarbar::ComboBox1Change()
         DBGrid1->setItem(r, Col::Name, fixed(rows.value(r, QStringLiteral("sharh_markaz_hazineh")).toString()));
         const QVariant q = rows.value(r, QStringLiteral("meghdar"));
         DBGrid1->setItem(r, Col::Amount,
-                         new QTableWidgetItem(q.isNull() ? QString() : Money::fromDb(q).toPlainString()));
+                         new QTableWidgetItem(q.isNull() ? QString() : Money::fromDb(q).toGroupedString()));
     }
     m_loading = false;
 }

@@ -107,33 +107,24 @@ void build(ReportRows &into, const QSqlDatabase &db, const Request &request)
         sums.insert(Db::toInt64(q.value(0)), s);
     }
 
-    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed"), QStringLiteral("fqty"),
-                QStringLiteral("famt"), QStringLiteral("varedeh"), QStringLiteral("varedeh_amt"),
-                QStringLiteral("tadil"), QStringLiteral("sadereh"), QStringLiteral("sadereh_amt"),
-                QStringLiteral("forosh_amt"), QStringLiteral("mojodi"), QStringLiteral("mojodi_riali"),
-                QStringLiteral("date_input"), QStringLiteral("date_output"), QStringLiteral("c")});
-    into.setMoneyFields({QStringLiteral("famt"), QStringLiteral("varedeh_amt"), QStringLiteral("tadil"),
-                         QStringLiteral("sadereh_amt"), QStringLiteral("forosh_amt"), QStringLiteral("mojodi_riali")});
-    into.setFieldKind(
-        {QStringLiteral("fqty"), QStringLiteral("varedeh"), QStringLiteral("sadereh"), QStringLiteral("mojodi")},
-        FigureKind::Quantity);
-    const QList<std::pair<const char *, const char *>> titles{{"code", "کد"},
-                                                              {"name", "شرح"},
-                                                              {"vahed", "واحد"},
-                                                              {"fqty", "موجودي اول دوره"},
-                                                              {"famt", "ريالي اول دوره"},
-                                                              {"varedeh", "وارده"},
-                                                              {"varedeh_amt", "ريالي وارده"},
-                                                              {"tadil", "تعديلات"},
-                                                              {"sadereh", "صادره"},
-                                                              {"sadereh_amt", "ريالي صادره"},
-                                                              {"forosh_amt", "بهای فروش"},
-                                                              {"mojodi", "مانده"},
-                                                              {"mojodi_riali", "ريالي مانده"},
-                                                              {"date_input", "آخرين تاريخ وارده"},
-                                                              {"date_output", "آخرين تاريخ صادره"}};
-    for (const auto &[field, title] : titles)
-        into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
+    // c: the item's mark for the window, never shown
+    constexpr bool adds = ReportColumns::Sums;
+    into.declare({{"code", "کد", FigureKind::Number},
+                  {"name", "شرح"},
+                  {"vahed", "واحد"},
+                  {"fqty", "موجودي اول دوره", FigureKind::Quantity, adds},
+                  {"famt", "ريالي اول دوره", FigureKind::Amount, adds},
+                  {"varedeh", "وارده", FigureKind::Quantity, adds},
+                  {"varedeh_amt", "ريالي وارده", FigureKind::Amount, adds},
+                  {"tadil", "تعديلات", FigureKind::Amount, adds},
+                  {"sadereh", "صادره", FigureKind::Quantity, adds},
+                  {"sadereh_amt", "ريالي صادره", FigureKind::Amount, adds},
+                  {"forosh_amt", "بهای فروش", FigureKind::Amount, adds},
+                  {"mojodi", "مانده", FigureKind::Quantity, adds},
+                  {"mojodi_riali", "ريالي مانده", FigureKind::Amount, adds},
+                  {"date_input", "آخرين تاريخ وارده", FigureKind::Date},
+                  {"date_output", "آخرين تاريخ صادره", FigureKind::Date}},
+                 {QStringLiteral("c")});
 
     QSqlQuery items =
         Db::exec(db,

@@ -46,24 +46,14 @@ qint64 amount(const QString &typed, const QString &caption)
     return m->raw();
 }
 
-/// The quantity columns of the reports: shown as the decimals they stand
-/// for, and written to a workbook as numbers.
-const QStringList QuantityFields = {QStringLiteral("tedad"), QStringLiteral("fqty"),  QStringLiteral("i1qty"),
-                                    QStringLiteral("i2qty"), QStringLiteral("o1qty"), QStringLiteral("o2qty"),
-                                    QStringLiteral("eqty")};
-
-/// Figures of a line whose sum over lines means nothing: unit prices.
-const QStringList UnitPriceFields = {QStringLiteral("fi"), QStringLiteral("fig")};
-
+/// Quantities of the rows as the decimals they stand for (a floating-point
+/// cell's noise dropped); what each column holds comes from the declaration.
 void showQuantities(ReportRows &rows)
 {
-    rows.setFieldKind(QuantityFields, FigureKind::Quantity);
-    rows.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("code"), QStringLiteral("radif")},
-                      FigureKind::Number);
-    for (const QString &field : QuantityFields) {
-        const int c = rows.fieldIndex(field);
-        if (c < 0)
+    for (const ReportColumns::Column &column : rows.declared().columns()) {
+        if (column.holds != FigureKind::Quantity)
             continue;
+        const int c = rows.fieldIndex(column.field);
         for (int r = 0; r < rows.rowCount(); ++r) {
             const QVariant v = rows.value(r, c);
             if (!v.isNull())
@@ -140,14 +130,6 @@ const QString CaptionPrice = QStringLiteral("في");
 const QString CaptionVoucher = QStringLiteral("سند مالي");
 const QString CaptionNote = QStringLiteral("ملاحظات");
 
-QStringList fieldsOf(const QList<std::pair<QString, QString>> &columns)
-{
-    QStringList f;
-    for (const auto &c : columns)
-        f << c.first;
-    return f;
-}
-
 } // namespace
 
 QString keyColumn(Key key)
@@ -181,40 +163,42 @@ void SortRanks::untick(Key key) { m_order.removeAll(key); }
 
 int SortRanks::rank(Key key) const { return int(m_order.indexOf(key)) + 1; }
 
-QList<std::pair<QString, QString>> lineColumns()
+ReportColumns::Declaration lineColumns(bool quantitiesSum)
 {
-    return {{QStringLiteral("sharh_type"), QStringLiteral("نوع عمليات")},
-            {QStringLiteral("r_date"), QStringLiteral("تاريخ")},
-            {QStringLiteral("sanad_no"), QStringLiteral("سند")},
-            {QStringLiteral("code"), QStringLiteral("کد کالا")},
-            {QStringLiteral("sharh"), QStringLiteral("شرح")},
-            {QStringLiteral("tedad"), QStringLiteral("تعداد")},
-            {QStringLiteral("fi"), QStringLiteral("في")},
-            {QStringLiteral("mablagh_kol"), QStringLiteral("مبلغ کل")},
-            {QStringLiteral("fig"), QStringLiteral("فی ارزش ریالی")},
-            {QStringLiteral("tafsil"), QStringLiteral("تفصيل")},
-            {QStringLiteral("mablaghG"), QStringLiteral("مبلغ ارزش ریالی")},
-            {QStringLiteral("mm"), QStringLiteral("درآمد حاصله")}};
+    using ReportColumns::Sums;
+    return {{"sharh_type", "نوع عمليات"},
+            {"r_date", "تاريخ", FigureKind::Date},
+            {"sanad_no", "سند", FigureKind::Number},
+            {"code", "کد کالا", FigureKind::Number},
+            {"sharh", "شرح"},
+            {"tedad", "تعداد", FigureKind::Quantity, quantitiesSum},
+            {"fi", "في", FigureKind::Amount},
+            {"mablagh_kol", "مبلغ کل", FigureKind::Amount, Sums},
+            {"fig", "فی ارزش ریالی", FigureKind::Amount},
+            {"tafsil", "تفصيل", FigureKind::Code},
+            {"mablaghG", "مبلغ ارزش ریالی", FigureKind::Amount, Sums},
+            {"mm", "درآمد حاصله", FigureKind::Amount, Sums}};
 }
 
-QList<std::pair<QString, QString>> itemColumns()
+ReportColumns::Declaration itemColumns()
 {
-    return {{QStringLiteral("code"), QStringLiteral("کد کالا")},
-            {QStringLiteral("name"), QStringLiteral("شرح کالا")},
-            {QStringLiteral("vahed_name"), QStringLiteral("واحد شمارش")},
-            {QStringLiteral("location"), QStringLiteral("محل استقرار")},
-            {QStringLiteral("fqty"), QStringLiteral("تعدادي اول دوره")},
-            {QStringLiteral("famt"), QStringLiteral("ريالي اول دوره")},
-            {QStringLiteral("i1qty"), QStringLiteral("تعدادي وارده")},
-            {QStringLiteral("i1amt"), QStringLiteral("ريالي وارده")},
-            {QStringLiteral("i2qty"), QStringLiteral("تعدادي ساير وارده")},
-            {QStringLiteral("i2amt"), QStringLiteral("ريالي ساير وارده")},
-            {QStringLiteral("o1qty"), QStringLiteral("تعدادي صادره")},
-            {QStringLiteral("o1amt"), QStringLiteral("ريالي صادره")},
-            {QStringLiteral("o2qty"), QStringLiteral("تعدادي ساير صادره")},
-            {QStringLiteral("o2amt"), QStringLiteral("ريالي ساير صادره")},
-            {QStringLiteral("eqty"), QStringLiteral("موجودي تعدادي")},
-            {QStringLiteral("eamt"), QStringLiteral("موجودي ريالي")}};
+    using ReportColumns::Sums;
+    return {{"code", "کد کالا", FigureKind::Number},
+            {"name", "شرح کالا"},
+            {"vahed_name", "واحد شمارش"},
+            {"location", "محل استقرار"},
+            {"fqty", "تعدادي اول دوره", FigureKind::Quantity, Sums},
+            {"famt", "ريالي اول دوره", FigureKind::Amount, Sums},
+            {"i1qty", "تعدادي وارده", FigureKind::Quantity, Sums},
+            {"i1amt", "ريالي وارده", FigureKind::Amount, Sums},
+            {"i2qty", "تعدادي ساير وارده", FigureKind::Quantity, Sums},
+            {"i2amt", "ريالي ساير وارده", FigureKind::Amount, Sums},
+            {"o1qty", "تعدادي صادره", FigureKind::Quantity, Sums},
+            {"o1amt", "ريالي صادره", FigureKind::Amount, Sums},
+            {"o2qty", "تعدادي ساير صادره", FigureKind::Quantity, Sums},
+            {"o2amt", "ريالي ساير صادره", FigureKind::Amount, Sums},
+            {"eqty", "موجودي تعدادي", FigureKind::Quantity, Sums},
+            {"eamt", "موجودي ريالي", FigureKind::Amount, Sums}};
 }
 
 void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &request)
@@ -275,14 +259,26 @@ void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &requ
             "LEFT JOIN kala k ON k.r_year = i.r_year AND k.anbar = i.anbar AND k.code = i.code WHERE ") +
         c.sql + QStringLiteral(" ORDER BY ") + order;
 
-    QStringList fields = fieldsOf(lineColumns());
-    fields << QStringLiteral("c1") << QStringLiteral("type") << QStringLiteral("radif") << QStringLiteral("moein")
-           << QStringLiteral("note") << QStringLiteral("sanad_m") << QStringLiteral("flag");
-    into.reset(fields);
-    into.setMoneyFields({QStringLiteral("fi"), QStringLiteral("mablagh_kol"), QStringLiteral("fig"),
-                         QStringLiteral("mablaghG"), QStringLiteral("mm")});
-    for (const auto &[field, title] : lineColumns())
-        into.setTitle(field, title);
+    // Quantities add up only where every type the lines may have goes one
+    // way: receipts (coefficient 1) alone or issues alone.
+    QVariantList typeBinds{request.warehouse};
+    QString typeList;
+    for (int t : request.type ? QList<int>{*request.type} : request.types) {
+        typeList += typeList.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        typeBinds << t;
+    }
+    const bool oneWay = typeList.isEmpty() ||
+        Db::scalar(
+            db,
+            QStringLiteral("SELECT COUNT(DISTINCT CASE WHEN coefficient = 1 THEN 1 ELSE 0 END) FROM inout_setting "
+                           "WHERE anbar = ? AND code IN (") +
+                typeList + QLatin1Char(')'),
+            typeBinds)
+                .toInt() <= 1;
+    into.declare(lineColumns(oneWay),
+                 {QStringLiteral("c1"), QStringLiteral("type"), QStringLiteral("radif"), QStringLiteral("moein"),
+                  QStringLiteral("note"), QStringLiteral("sanad_m"), QStringLiteral("flag")});
+    into.setFieldKind({QStringLiteral("radif")}, FigureKind::Number);
     QSqlQuery q = Db::exec(db, sql, c.binds);
     into.beginAppend();
     into.appendQuery(q);
@@ -349,11 +345,7 @@ void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &requ
             "LEFT JOIN vahed v ON v.code = k.vahed WHERE ") +
         c.sql + QStringLiteral(" ORDER BY k.") + request.order +
         (request.order == QLatin1String("code") ? QString() : QStringLiteral(", k.code"));
-    into.reset(fieldsOf(itemColumns()));
-    into.setMoneyFields({QStringLiteral("famt"), QStringLiteral("i1amt"), QStringLiteral("i2amt"),
-                         QStringLiteral("o1amt"), QStringLiteral("o2amt"), QStringLiteral("eamt")});
-    for (const auto &[field, title] : itemColumns())
-        into.setTitle(field, title);
+    into.declare(itemColumns());
     QSqlQuery q = Db::exec(db, sql, c.binds);
     into.beginAppend();
     into.appendQuery(q);
@@ -361,10 +353,13 @@ void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &requ
     into.endAppend();
 }
 
-void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
-                           const QList<std::pair<QString, QString>> &columns, const QString &keyField,
+void writeSubtotalWorkbook(const QString &path, const ReportRows &rows, const QString &keyField,
                            const Headings &headings)
 {
+    QList<std::pair<QString, QString>> columns;
+    for (const ReportColumns::Column &c : rows.declared().columns())
+        if (c.shown)
+            columns.append({c.field, c.title});
     Xlsx::Workbook book(path);
     book.setRightToLeft();
     const int last = int(columns.size()) - 1;
@@ -397,15 +392,14 @@ void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
 
     const int keyColumnIndex = rows.fieldIndex(keyField);
     QList<int> source;
-    // Subtotals add amounts and quantities only: no document number, code
-    // or unit price.
+    // Subtotals add the columns declared to sum only: no document number,
+    // code or unit price.
     QList<bool> summed;
     QList<int> widths;
     for (const auto &c : columns) {
         const int col = rows.fieldIndex(c.first);
-        const FigureKind kind = col < 0 ? FigureKind::Unknown : rows.fieldKind(col);
         source << col;
-        summed << ((kind == FigureKind::Amount || kind == FigureKind::Quantity) && !UnitPriceFields.contains(c.first));
+        summed << rows.declared().find(c.first)->sums;
         widths << int(c.second.size());
     }
     int sheetRow = 4;

@@ -53,7 +53,8 @@ struct LineRequest {
     bool subtotals = false;
 };
 
-/// The lines with sharh_type (the type's name), c1 (the group key: the
+/// The lines (lineColumns(), quantities summing where every type of the
+/// lines goes one way) with sharh_type (the type's name), c1 (the group key: the
 /// document number, or with subtotals the first key's value as text, "0"
 /// or empty when null) and mm (mablagh_kol - mablaghG, nulls as 0), sorted
 /// by the keys. Refuses (UserError) a box that does not read as its kind
@@ -70,21 +71,22 @@ struct ItemRequest {
 /// The items with their stored totals and the unit's name (vahed_name).
 void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &request);
 
-/// The export columns of the line reports, in order: field and title.
-QList<std::pair<QString, QString>> lineColumns();
-/// The grid columns of the item report.
-QList<std::pair<QString, QString>> itemColumns();
+/// The columns of the line reports, declared once for the grid, the
+/// workbook and the print. Unit prices never sum; quantities sum only
+/// where the lines go one way (receipts alone or issues alone).
+ReportColumns::Declaration lineColumns(bool quantitiesSum = true);
+/// The columns of the item report.
+ReportColumns::Declaration itemColumns();
 
 struct Headings {
     QString company, companyLastName, caption, fiscalYear, today;
 };
-/// The workbook of a line report: headings in rows 1-3, titles in row 4,
-/// the lines from row 5, amounts as stored; with a `keyField` (subtotals),
-/// after each run of lines with one value of it a row of "=sum(" formulas
-/// from the third column to the last. Throws Xlsx::XlsxError when the file
-/// cannot be written.
-void writeSubtotalWorkbook(const QString &path, const ReportRows &rows,
-                           const QList<std::pair<QString, QString>> &columns, const QString &keyField,
+/// The workbook of a line report: headings in rows 1-3, the declared
+/// columns' titles in row 4, the lines from row 5, amounts as stored; with
+/// a `keyField` (subtotals), after each run of lines with one value of it a
+/// row of "=sum(" formulas under the columns declared to sum. Throws
+/// Xlsx::XlsxError when the file cannot be written.
+void writeSubtotalWorkbook(const QString &path, const ReportRows &rows, const QString &keyField,
                            const Headings &headings);
 
 } // namespace CombinedReport

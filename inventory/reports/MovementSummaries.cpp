@@ -54,16 +54,12 @@ void pivot(ReportRows &into, const QSqlDatabase &db, const Where &rowsWhere, con
            const QStringList &titles, const QString &keyPrefix, const QHash<qint64, QHash<QString, Quantity>> &sums,
            const QHash<qint64, Quantity> &totals)
 {
-    QStringList fields{QStringLiteral("code"), QStringLiteral("sharh")};
+    // the columns: the item, one quantity per key, the total
+    ReportColumns::Declaration columns{{"code", "کد", FigureKind::Number}, {"sharh", "شرح کالا"}};
     for (int i = 0; i < keys.size(); ++i)
-        fields << keyPrefix + QString::number(i);
-    fields << QStringLiteral("total");
-    into.reset(fields);
-    into.setTitle(QStringLiteral("code"), QStringLiteral("کد"));
-    into.setTitle(QStringLiteral("sharh"), QStringLiteral("شرح کالا"));
-    for (int i = 0; i < keys.size(); ++i)
-        into.setTitle(keyPrefix + QString::number(i), titles.at(i));
-    into.setTitle(QStringLiteral("total"), QStringLiteral("جمع کل"));
+        columns.append({keyPrefix + QString::number(i), titles.at(i), FigureKind::Quantity, ReportColumns::Sums});
+    columns.append({"total", "جمع کل", FigureKind::Quantity, ReportColumns::Sums});
+    into.declare(columns);
 
     QSqlQuery q = Db::exec(db,
                            QStringLiteral("SELECT DISTINCT code, sharh FROM inout WHERE ") + rowsWhere.sql +
@@ -176,15 +172,11 @@ void salesmanControl(ReportRows &into, const QSqlDatabase &db, const ControlRequ
     const qint64 salesman = *typed;
     if (request.first.isEmpty() || request.second.isEmpty())
         throw UserError(StockReportText::ColumnWithoutTypes);
-    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("c1"), QStringLiteral("c2"),
-                QStringLiteral("c3")});
-    into.setTitle(QStringLiteral("code"), QStringLiteral("کد کالا"));
-    into.setTitle(QStringLiteral("name"), QStringLiteral("شرح کالا"));
-    into.setTitle(QStringLiteral("c1"), request.title1);
-    into.setTitle(QStringLiteral("c2"), request.title2);
-    into.setTitle(QStringLiteral("c3"), request.title3);
-    into.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
-    into.setFieldKind({QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3")}, FigureKind::Quantity);
+    into.declare({{"code", "کد کالا", FigureKind::Number},
+                  {"name", "شرح کالا"},
+                  {"c1", request.title1, FigureKind::Quantity, ReportColumns::Sums},
+                  {"c2", request.title2, FigureKind::Quantity, ReportColumns::Sums},
+                  {"c3", request.title3, FigureKind::Quantity, ReportColumns::Sums}});
 
     QHash<qint64, Quantity> column[2];
     for (int c = 0; c < 2; ++c) {

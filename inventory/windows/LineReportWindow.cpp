@@ -5,6 +5,7 @@
 #include "helpers/ExcelExport.h"
 #include "launch/Launch.h"
 #include "ui/MessageService.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/kit/Controls.h"
 #include "xlsx/XlsxWriter.h"
 
@@ -134,8 +135,7 @@ CombinedReport::LineRequest LineReportWindow::baseRequest() const
 void LineReportWindow::openLines()
 {
     CombinedReport::openLines(lines, db(), request());
-    for (int c = 0; c < lines.columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, c >= int(CombinedReport::lineColumns().size()));
+    ShowDeclaredColumns(DBGrid1);
 }
 
 QVariantMap LineReportWindow::handOver() const
@@ -174,7 +174,7 @@ void LineReportWindow::BitBtn2Click()
         const SessionContext &s = Session();
         const QString path = ExcelExportPath(windowTitle());
         try {
-            CombinedReport::writeSubtotalWorkbook(path, lines, CombinedReport::lineColumns(),
+            CombinedReport::writeSubtotalWorkbook(path, lines,
                                                   CheckBox1->isChecked() ? QStringLiteral("c1") : QString(),
                                                   {s.companyRecord.value(QStringLiteral("name")).toString(),
                                                    s.companyRecord.value(QStringLiteral("last_name")).toString(),

@@ -403,11 +403,11 @@ qreal widestLine(const QTextLayout &layout)
     return width;
 }
 
-/// Whether a cell's text is set smaller when it does not fit: an amount on
-/// one line.
+/// Whether a cell's text is set smaller when it does not fit: an amount, a
+/// date, a code or a caption on one line.
 bool shrinks(const Cell &cell, qreal room)
 {
-    return (cell.leftToRight || cell.figure) && !cell.wrap && room > 0 && !cell.text.isEmpty();
+    return (cell.leftToRight || cell.figure || cell.whole) && !cell.wrap && room > 0 && !cell.text.isEmpty();
 }
 
 /// A font that fits `text` into `room`, from `font` whose lines are `width`
@@ -604,10 +604,11 @@ void drawRightToLeft(QPainter &painter, const QPointF &origin, QTextLayout &layo
 /// The text a cell shows on one line: a text wider than its cell is cut
 /// inside it, its end replaced by "…", so that nothing of it lies under the
 /// cells beside it (a PDF keeps what a clip hides, and its text would run
-/// into the next cell's figure). Figures are never cut: they are set smaller.
+/// into the next cell's figure). Only names and descriptions are cut:
+/// figures, dates, codes and captions are set smaller.
 QString cutToRoom(const Cell &cell, const QFont &font, qreal room, const QPaintDevice *device)
 {
-    if (cell.wrap || cell.leftToRight || cell.figure || room <= 0)
+    if (cell.wrap || cell.leftToRight || cell.figure || cell.whole || room <= 0)
         return cell.text;
     const QFontMetricsF metrics(font, const_cast<QPaintDevice *>(device));
     if (metrics.horizontalAdvance(cell.text) <= room)

@@ -28,6 +28,8 @@ struct Cell {
     Align align = Align::Right; // never Auto here
     bool leftToRight = false;   // numbers
     bool figure = false;        // one figure: never broken or cut, set smaller to fit
+    bool whole = false;         // a text without a name or description in it (a date, a
+                                // code, a caption): never cut, set smaller to fit
     QString fractionRoom;       // a figure's: room kept free at its right, as wide as this
                                 // text, so that its units stand under those of the column's
                                 // figures with a longer fraction (".00" beside "1.25")

@@ -3,6 +3,7 @@
 #include "ui/MessageService.h"
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
@@ -103,6 +104,7 @@ struct Bound {
     int rows = 0;
     QHash<QString, int> columns;         // lower-case field name -> section
     QVector<QPair<QString, int>> summed; // summed fields this dataset has
+    QSet<QString> unsummed;              // lower-case fields whose figures do not add up
     mutable QHash<QString, QHash<QString, int>> indexes;
 
     int column(const QString &field) const { return columns.value(field.toLower(), -1); }
@@ -227,7 +229,9 @@ private:
     QVariant nameValue(const QString &name, const Ctx &ctx, int line) const;
     QVariant reference(const Placeholder &p, const Ctx &ctx, int line) const;
     QString placeholderText(const Placeholder &p, const Ctx &ctx, int line);
-    QString itemText(const Item &item, const Ctx &ctx, bool rightToLeft);
+    /// The item's text; `named` is set when a placeholder gives letters (a
+    /// name or a description from the data).
+    QString itemText(const Item &item, const Ctx &ctx, bool rightToLeft, bool *named = nullptr);
     PlacedBand build(const Band &band, const Ctx &ctx, double top);
 
     double limit() const { return m_t.bodyBottom() - (m_t.pageFooter.present ? m_t.pageFooter.height : 0); }
@@ -286,6 +290,9 @@ Layouter::Layouter(const Template &t, const QVariantMap &values, const ReportDat
                 field = b.model->headerData(s, Qt::Horizontal, Qt::DisplayRole).toString();
             if (!field.isEmpty() && !b.columns.contains(field.toLower()))
                 b.columns.insert(field.toLower(), s);
+            const QVariant sums = b.model->headerData(s, Qt::Horizontal, SumsRole);
+            if (!field.isEmpty() && sums.isValid() && !sums.toBool())
+                b.unsummed.insert(field.toLower());
         }
         for (const QString &f : m_t.summedFields)
             if (b.columns.contains(f))
@@ -360,6 +367,9 @@ QString Layouter::placeholderText(const Placeholder &p, const Ctx &ctx, int line
     case Placeholder::Kind::Count:
         return formatValue(QVariant::fromValue<qlonglong>(ctx.sums ? ctx.sums->count : 0), p);
     case Placeholder::Kind::Sum: {
+        // a column declared not to add up (unit prices) has no total
+        if (ctx.ds && ctx.ds->unsummed.contains(p.name.toLower()))
+            return {};
         const Acc acc = ctx.sums ? ctx.sums->acc.value(p.name.toLower()) : Acc();
         if (acc.integral && acc.overflow)
             return QStringLiteral("###");
@@ -371,12 +381,14 @@ QString Layouter::placeholderText(const Placeholder &p, const Ctx &ctx, int line
     return formatValue(reference(p, ctx, line), p);
 }
 
-QString Layouter::itemText(const Item &item, const Ctx &ctx, bool rightToLeft)
+QString Layouter::itemText(const Item &item, const Ctx &ctx, bool rightToLeft, bool *named)
 {
     const TextTemplate &t = item.text;
     QString s = t.literals.first();
     for (qsizetype i = 0; i < t.placeholders.size(); ++i) {
         QString v = placeholderText(t.placeholders.at(i), ctx, item.line);
+        if (named && !*named && hasLetters(v))
+            *named = true;
         // a minus sign stays before its number inside right-to-left text
         if (rightToLeft && t.placeholders.at(i).isNumeric() && v.startsWith(QLatin1Char('-')))
             v = kLre + v + kPdf;
@@ -414,7 +426,8 @@ PlacedBand Layouter::build(const Band &band, const Ctx &ctx, double top)
                         item.kind == Item::Kind::Rule ? item.thickness : item.height);
         if (item.kind == Item::Kind::Text) {
             const bool numeric = numericOnly(item);
-            c.text = itemText(item, ctx, !numeric);
+            bool named = false;
+            c.text = itemText(item, ctx, !numeric, &named);
             // A figure (a number, or a text that is one figure, such as an
             // amount handed over as "(800,000)") stands whole on one line,
             // aligned on its units: every figure of a column ends at the
@@ -425,6 +438,10 @@ PlacedBand Layouter::build(const Band &band, const Ctx &ctx, double top)
             // that reads its brackets back as typed
             c.leftToRight = numeric;
             c.figure = figure;
+            // Only a name or a description is cut to its cell; a date, a
+            // code, a title of the template or a figure with its caption is
+            // set smaller instead.
+            c.whole = !named;
             c.align = item.align != Align::Auto ? item.align : Align::Right;
             if (figure && c.align == Align::Left)
                 c.align = Align::Right;

@@ -20,6 +20,9 @@
 namespace Report {
 /// Header role that gives a column's field name to the engine.
 inline constexpr int FieldNameRole = Qt::UserRole + 0x5246;
+/// Header role that says whether a column's figures add up (bool): a
+/// `{sum:field}` over a column that answers false prints nothing.
+inline constexpr int SumsRole = Qt::UserRole + 0x5355;
 } // namespace Report
 
 /// Named datasets handed to a report.

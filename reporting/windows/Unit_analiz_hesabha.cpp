@@ -124,19 +124,7 @@ void TForm_analiz_hesabha::bindGrid()
     m_cells->setSourceModel(nullptr);
     m_cells->setSourceModel(&Q);
     DBGrid1->setModel(m_cells);
-    DBGrid1->bind(&Q,
-                  {{QStringLiteral("sanad_no"), QStringLiteral("شماره سند")},
-                   {QStringLiteral("sharhsanad"), QStringLiteral("شرح کلی سند")},
-                   {QStringLiteral("name"), QStringLiteral("شرح ردیف سند")},
-                   {QStringLiteral("tafsily"), QStringLiteral("کد تفصیل")},
-                   {QStringLiteral("sharhtafsily"), QStringLiteral("شرح تفصیل")},
-                   {QStringLiteral("bedehkar"), QStringLiteral("مبلغ بدهکار")},
-                   {QStringLiteral("bestankar"), QStringLiteral("مبلغ بستانکار")},
-                   {QStringLiteral("most_no"), QStringLiteral("عطف")},
-                   {QStringLiteral("kind"), QStringLiteral("کد ")},
-                   {QStringLiteral("sarresid"), QStringLiteral("تاريخ سررسيد")},
-                   {QStringLiteral("r_date"), QStringLiteral("تاريخ سند")}},
-                  QStringLiteral("bedehkar,bestankar,"), QStringLiteral("name"));
+    DBGrid1->bind(&Q, QStringLiteral("name"));
 }
 
 void TForm_analiz_hesabha::BitBtn2Click()

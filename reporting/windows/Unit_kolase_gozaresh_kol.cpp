@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "helpers/TextHelpers.h"
 #include "windows/helpers/GridExport.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 #include "ui/MessageService.h"
@@ -38,8 +39,14 @@ QTableView *Grid(const QString &name, ReportRows *rows, const QList<std::pair<QS
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
-    // Only the columns named, in their order, under their titles.
+    // Only the columns named (or those the rows declare), in their order,
+    // under their titles.
     QObject::connect(rows, &QAbstractItemModel::modelReset, grid, [grid, rows, columns] {
+        if (columns.isEmpty()) {
+            ShowDeclaredColumns(grid);
+            grid->resizeColumnsToContents();
+            return;
+        }
         for (int c = 0; c < rows->columnCount(); ++c)
             grid->setColumnHidden(c, true);
         for (int i = 0; i < columns.size(); ++i) {
@@ -102,12 +109,7 @@ TForm_kolase_gozaresh_kol::TForm_kolase_gozaresh_kol(QWidget *parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     auto *tab1 = new QWidget(PageControl1);
     auto *t1 = new QVBoxLayout(tab1);
-    t1->addWidget(DBGrid1 = Grid(QStringLiteral("DBGrid1"), &result.summary,
-                                 {{QStringLiteral("code"), ColCode},
-                                  {QStringLiteral("name"), ColName},
-                                  {QStringLiteral("bedehkar"), ColDebitRials},
-                                  {QStringLiteral("bestankar"), ColCreditRials}},
-                                 tab1));
+    t1->addWidget(DBGrid1 = Grid(QStringLiteral("DBGrid1"), &result.summary, {}, tab1));
     BitBtn1 = Kit::Button(tab1, QStringLiteral("BitBtn1"), BtnPrintSummary);
     BitBtn6 = Kit::Button(tab1, QStringLiteral("BitBtn6"), BtnExcel);
     Label6 = Kit::Label(tab1, QStringLiteral("Label6"));

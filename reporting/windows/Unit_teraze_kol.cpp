@@ -22,39 +22,6 @@
 
 using namespace ReportingTexts;
 
-namespace {
-
-const QString ColAccountName = QStringLiteral("شرح حساب");
-const QString ColGeneral = QStringLiteral("حساب کل");
-const QString SideDebit = QStringLiteral(" بدهکار");
-const QString SideCredit = QStringLiteral(" بستانکار");
-
-/// The columns of the print of the layout, under the print's titles: the
-/// code, the account's name and each pair of amounts as debit and credit.
-QList<LedgerGrid::Column> exportColumns(bool subsidiary, TrialBalance::Layout layout)
-{
-    QList<LedgerGrid::Column> columns;
-    if (subsidiary)
-        columns << LedgerGrid::Column{QStringLiteral("hesab"), ColGeneral};
-    columns << LedgerGrid::Column{QStringLiteral("code"), ColKod}
-            << LedgerGrid::Column{subsidiary ? QStringLiteral("moein") : QStringLiteral("kol"), ColAccountName};
-    QList<std::pair<QString, QString>> pairs; // field suffix, title
-    if (layout == TrialBalance::Layout::Eight)
-        pairs.append({QStringLiteral("e"), QStringLiteral("سند افتتاحيه")});
-    if (layout != TrialBalance::Layout::Four)
-        pairs.append({QStringLiteral("g"), QStringLiteral("گردش قبل از دوره")});
-    pairs.append(
-        {QStringLiteral("t"),
-         layout == TrialBalance::Layout::Four ? QStringLiteral("گردش از ابتداي سال") : QStringLiteral("گردش طي دوره")});
-    pairs.append({QStringLiteral("m"), QStringLiteral("مانده")});
-    for (const auto &[suffix, title] : pairs)
-        columns << LedgerGrid::Column{QStringLiteral("bed") + suffix, title + SideDebit}
-                << LedgerGrid::Column{QStringLiteral("bes") + suffix, title + SideCredit};
-    return columns;
-}
-
-} // namespace
-
 TForm_teraze_kol::TForm_teraze_kol(QWidget *parent)
     : ReportWindow(QStringLiteral("Form_teraze_kol"), TitleTrazKol, parent)
 {
@@ -223,7 +190,8 @@ void TForm_teraze_kol::Button1Click()
     mohasebeh(false);
     const bool subsidiary = mode() == QLatin1String("2");
     DataSet *rows = subsidiary ? &moein : &kol;
-    DBGrid1->bind(rows, exportColumns(subsidiary, input().layout), {});
+    rows->declare(TrialBalance::columns(subsidiary, input().layout));
+    DBGrid1->bind(rows);
     exportGrid(DBGrid1, DateHeading + GetToday());
 }
 

@@ -215,6 +215,12 @@ TEST_F(InvoiceWindows, AnInvoiceIsMadePrintedTwiceAndShownConfirmed)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = 'factor1'")), 3 + 2 + 1 + 2 + 1 + 2);
     EXPECT_EQ(rials(QStringLiteral("SELECT SUM(bedehkar) - SUM(bestankar) FROM mas_doc"), {}), 0);
 
+    // F2 opens the voucher number for typing a link and says nothing in
+    // English to a user who hovers over it
+    PressKey(w->Edit20, Qt::Key_F2);
+    EXPECT_FALSE(w->Edit20->isReadOnly());
+    EXPECT_EQ(w->Edit20->toolTip(), QString());
+
     Db::exec(db, QStringLiteral("UPDATE list_asnad SET flag = '3'"));
     w->namayesh(QStringLiteral("1"));
     EXPECT_EQ(w->Label6->text(), QStringLiteral("تایید"));

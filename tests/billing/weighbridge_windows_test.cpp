@@ -308,6 +308,16 @@ TEST_F(WeighbridgeWindows, TheListAndTheSummaryFromTheMenu)
     ASSERT_EQ(list->tickets.rowCount(), 2);
     EXPECT_EQ(list->tickets.headerData(list->tickets.fieldIndex(QStringLiteral("w")), Qt::Horizontal).toString(),
               QStringLiteral("وزن خالص"));
+    {
+        // the net weight grouped like every quantity, painted and announced alike
+        Db::exec(db, QStringLiteral("UPDATE baskool SET w = 19997.5 WHERE Sn = 1"));
+        list->BitBtn1Click();
+        const QModelIndex net = list->DBGrid1->model()->index(0, list->tickets.fieldIndex(QStringLiteral("w")));
+        EXPECT_EQ(net.data().toString(), QStringLiteral("19,997.5"));
+        EXPECT_EQ(net.data(Qt::AccessibleTextRole).toString(), QStringLiteral("19,997.5"));
+        Db::exec(db, QStringLiteral("UPDATE baskool SET w = 10 WHERE Sn = 1"));
+        list->BitBtn1Click();
+    }
     const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
     printToPdf(pdf);
     list->BitBtn2Click();

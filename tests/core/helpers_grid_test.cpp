@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QSqlQueryModel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -170,6 +171,15 @@ TEST_F(GridTest, AnAmountColumnFitsItsLargestAmountAndReadsAsPainted)
     }
     EXPECT_EQ(plain.model()->index(0, 3).data(Qt::AccessibleTextRole).toString(), QStringLiteral("2,000,000"));
     EXPECT_EQ(plain.selectionModel()->model(), plain.model());
+    // and so does a grid over an item model (the calendar of vouchers): a
+    // negative amount is heard in the brackets it is painted in
+    QStandardItemModel items(1, 1);
+    items.setHorizontalHeaderLabels({QStringLiteral("mablagh")});
+    items.setData(items.index(0, 0), QStringLiteral("-1250"));
+    QTableView itemGrid;
+    itemGrid.setModel(&items);
+    DrawAmountColumns(&itemGrid, QStringLiteral("mablagh,"));
+    EXPECT_EQ(itemGrid.model()->index(0, 0).data(Qt::AccessibleTextRole).toString(), QStringLiteral("(1,250)"));
 
     // kept narrow: the units stay, the rest gives way to a mark, never a shorter amount
     const AmountLayout amount = AmountGroups(largest);

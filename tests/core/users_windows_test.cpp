@@ -215,6 +215,9 @@ TEST_F(UserWindowsTest, WorkstationsShowTheirStartInJalaliAndTheWholeKey)
     const QString shown = model->index(0, start).data().toString();
     EXPECT_EQ(shown, QStringLiteral("1405/09/24 10:20:30"));
     EXPECT_EQ(model->index(0, number).data().toString(), QStringLiteral("vm-accounting-02 - 10.9.9.9"));
+    // a screen reader hears what is painted
+    for (const int c : {start, number})
+        EXPECT_EQ(model->index(0, c).data(Qt::AccessibleTextRole).toString(), model->index(0, c).data().toString());
     // neither is cut
     const QFontMetrics metrics(window.DBGrid1()->font());
     EXPECT_GE(window.DBGrid1()->columnWidth(start), metrics.horizontalAdvance(shown));

@@ -197,6 +197,31 @@ TEST_F(BudgetWindowsTest, ConsumptionOfAMonthIsEditedAndARangesSumIsNot)
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT m2 FROM masrafi_mavad_dar_markaze_hazineh")).toDouble(), 4);
 }
 
+// The production budget shows a time at the places it is stored with (a
+// standard time of six places, the actual time worked out from it) and its
+// output grouped; its workbook writes the priority and the times as numbers.
+TEST_F(BudgetWindowsTest, ProductionBudgetTimesKeepTheirPlacesAndOutputsAreGrouped)
+{
+    budgetRow(QStringLiteral("1001"), QStringLiteral("00101"), 10);
+    budgetRow(QStringLiteral("1002"), QStringLiteral("00101"), 50000);
+    Db::exec(db, QStringLiteral("UPDATE time_jazb SET time_unit = 1.234568, olaviat = 3 WHERE r_year = ?"), {Year});
+    Db::exec(db, QStringLiteral("UPDATE time_jazb SET olaviat = 4 WHERE code = '1002'"));
+    auto *p = window<TForm_time_gabele_jazb>("Form_time_gabele_jazb");
+    p->setUp(0, ProductionBudgetTitle);
+    ASSERT_EQ(p->DBGrid1->rowCount(), 2);
+    EXPECT_EQ(p->DBGrid1->item(0, 7)->text(), QStringLiteral("1.234568")); // the standard time
+    EXPECT_EQ(p->DBGrid1->item(0, 8)->text(), QStringLiteral("12.34568")); // x 10
+    EXPECT_EQ(p->DBGrid1->item(1, 6)->text(), QStringLiteral("50,000"));   // the output
+    const XlsxReadback book = WorkbookCheck::exported(messages(), [&] { p->Button3->click(); });
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    for (const char *cell : {"A5", "H5", "I5", "G6"})
+        EXPECT_TRUE(book.isNumber(QLatin1String(cell))) << cell << " " << book.text(QLatin1String(cell)).toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("A5")), QStringLiteral("3"));
+    EXPECT_EQ(book.text(QStringLiteral("H5")), QStringLiteral("1.234568"));
+    EXPECT_EQ(book.text(QStringLiteral("G6")), QStringLiteral("50000"));
+}
+
 TEST_F(BudgetWindowsTest, BudgetWorkbooksHoldTheFiguresAsStored)
 {
     // a centre's budget near 10^14 rials with its fraction; a material used

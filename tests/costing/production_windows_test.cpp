@@ -203,3 +203,18 @@ TEST_F(ProductionWindowsTest, PeriodReportWorkbooksHoldTheFiguresAsStored)
 }
 
 } // namespace
+
+// Before anything is listed, "خروجي جدول در Excel" says that the grid has
+// no column to send, as every other window does.
+TEST_F(ProductionWindowsTest, AnExportBeforeAnyListSaysThereIsNoColumn)
+{
+    for (const QString &name :
+         {QStringLiteral("FormReportMahsoolatTolidi"), QStringLiteral("FormReportMavadMMasrafiDarMahsoolatTolidi")}) {
+        SCOPED_TRACE(name.toStdString());
+        auto *w = qobject_cast<ProductionReportWindow *>(FormRegistry::form(name));
+        ASSERT_NE(w, nullptr);
+        messages().clear();
+        EXPECT_TRUE(w->toExcel().isEmpty());
+        EXPECT_EQ(messages().texts(), QStringList{QStringLiteral("جدول ستوني براي ارسال به اکسل ندارد")});
+    }
+}

@@ -57,7 +57,7 @@ protected:
     QString subtotalWorkbook(const ReportRows &rows)
     {
         const QString path = dir.filePath(QStringLiteral("s.xlsx"));
-        CombinedReport::writeSubtotalWorkbook(path, rows, CombinedReport::lineColumns(), QStringLiteral("c1"),
+        CombinedReport::writeSubtotalWorkbook(path, rows, QStringLiteral("c1"),
                                               {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"),
                                                Year, QStringLiteral("1403/05/05")});
         return path;
@@ -159,14 +159,21 @@ TEST_F(CombinedReportTest, SubtotalsGroupByTheFirstKeyAndNeedOne)
     // two lines of the first date (rows 5-6), a sum in row 7; one line per
     // later date with its sum after it, the last sum ending the sheet
     EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"F7\"")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(F5:F6)</f>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(H5:H6)</f>")));
-    // no sum of what is no amount: date, document number, code, unit prices
-    for (const char *column : {"B", "C", "D", "E", "G", "I", "J"})
+    // no sum of what is no amount: date, document number, code, unit
+    // prices; nor of quantities where receipts and issues are listed
+    // together
+    for (const char *column : {"B", "C", "D", "E", "F", "G", "I", "J"})
         EXPECT_FALSE(sheet.contains(QStringLiteral("<f>sum(") + QLatin1String(column))) << column;
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(F8:F8)</f>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<f>sum(L10:L10)</f>")));
-    EXPECT_EQ(sheet.count(QStringLiteral("<f>sum(F")), 3);
+
+    // receipts alone: their quantities add up
+    r.types = {11, 12};
+    CombinedReport::openLines(rows, db, r);
+    const QString receipts =
+        QString::fromUtf8(xlsxPart(subtotalWorkbook(rows), QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_TRUE(receipts.contains(QStringLiteral("<f>sum(F5:F6)</f>"))) << receipts.toStdString();
+    EXPECT_EQ(receipts.count(QStringLiteral("<f>sum(F")), 1);
 }
 
 TEST_F(CombinedReportTest, TheSubtotalWorkbookHoldsTheStoredAmountsAndItsSumsAddThem)
@@ -212,7 +219,7 @@ TEST_F(CombinedReportTest, TheSubtotalWorkbookHoldsTheStoredAmountsAndItsSumsAdd
     // without subtotals: the same lines one after another, no sum
     const QString plain = dir.filePath(QStringLiteral("p.xlsx"));
     CombinedReport::writeSubtotalWorkbook(
-        plain, rows, CombinedReport::lineColumns(), QString(),
+        plain, rows, QString(),
         {QStringLiteral("شرکت"), QStringLiteral("نام"), QStringLiteral("گزارش"), Year, QStringLiteral("1403/05/05")});
     const XlsxReadback lines = readXlsx(plain);
     EXPECT_EQ(lines.text(QStringLiteral("G7")), QStringLiteral("1250.25"));

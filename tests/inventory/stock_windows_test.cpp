@@ -11,10 +11,12 @@
 #include "reports/CardSummary.h"
 #include "reports/CombinedReports.h"
 #include "WorkbookCheck.h"
+#include "../platform/report_support.h"
 #include "stock_fixture.h"
 #include "windows/FormRegistry.h"
 #include "windows/InventoryForms.h"
 #include "windows/Unit_ControlVisitor.h"
+#include "windows/Unit_KalaInoutDarTafsil.h"
 #include "windows/Unit_KolasehKartex.h"
 #include "windows/Unit_kartex.h"
 #include "windows/Unit_list_kala.h"
@@ -286,6 +288,72 @@ TEST_F(StockWindowsTest, EveryStockWorkbookHoldsTheFiguresAsStored)
     ASSERT_EQ(control->result.rowCount(), 1);
     EXPECT_EQ(WorkbookCheck::expectGrid(controlBook, control->DBGrid1), 3);
     EXPECT_EQ(controlBook.text(QStringLiteral("E5")), QStringLiteral("-25.7656")); // 5 + 1.2345 less 2 + 30.0001
+}
+
+// The periodic report writes its quantities as numbers, and a screen reader
+// hears a quantity cell as it is painted, grouped.
+TEST_F(StockWindowsTest, PeriodicQuantitiesAreNumbersReadAsPainted)
+{
+    add({.type = 11, .sanad = 2, .date = QStringLiteral("1403/04/01"), .qty = 2470.1358});
+    ASSERT_TRUE(
+        RunGeneratedCommand(nullptr, QStringLiteral("N502001"), QStringLiteral("ورود یا خروج اقلام بصورت ادواری")));
+    auto *w = FormRegistry::get<TFormKalaInoutDarmonth>(QStringLiteral("FormKalaInoutDarmonth"));
+    ASSERT_TRUE(w);
+    for (QCheckBox *c : w->receipts)
+        c->setChecked(true);
+    w->BitBtn1Click();
+    ASSERT_EQ(w->rows.rowCount(), 1);
+    const QModelIndex total = w->DBGrid1->model()->index(0, w->rows.fieldIndex(QStringLiteral("total")));
+    EXPECT_EQ(total.data(Qt::AccessibleTextRole).toString(), QStringLiteral("2,475.1358"));
+    Session().fiscalYearTitle = QStringLiteral("1403");
+    const XlsxReadback book = WorkbookCheck::exported(messages(), [&] { w->BitBtn2->click(); });
+    if (!book.available)
+        GTEST_SKIP() << "unzip is missing";
+    EXPECT_GE(WorkbookCheck::expectGrid(book, w->DBGrid1), 1); // the total, and the months the year has
+    EXPECT_TRUE(WorkbookCheck::numbers(book).contains(QStringLiteral("2475.1358")));
+    w->close();
+}
+
+// The combined reports sum what adds up: never a unit price, and quantities
+// only where the lines go one way; the grid, the workbook and the print
+// read the same declaration.
+TEST_F(StockWindowsTest, CombinedReportsSumOnlyWhatAddsUp)
+{
+    const QString shipped = QFileInfo(TestSourceFile(__FILE__))
+                                .dir()
+                                .absoluteFilePath(QStringLiteral("../../reports/report_anbar_ditail.rav"));
+    const auto entegal =
+        ReportTest::table({"a", "g", "h"}, {{QStringLiteral("شرکت"), QStringLiteral("1403/06/01"), QString()}});
+    const struct {
+        QList<int> types;
+        bool quantitiesSum;
+        const char *total; // of the quantities
+    } cases[] = {{{11, 12, 31}, false, nullptr}, {{31, 32}, true, "2"}, {{11}, true, "5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.types.size());
+        CombinedReport::LineRequest r;
+        r.year = Year;
+        r.warehouse = 1;
+        r.types = c.types;
+        ReportRows rows;
+        CombinedReport::openLines(rows, db, r);
+        const auto sums = [&](const char *field) {
+            return rows.headerData(rows.fieldIndex(QLatin1String(field)), Qt::Horizontal, ReportColumns::SumsRole)
+                .toBool();
+        };
+        EXPECT_FALSE(sums("fi"));
+        EXPECT_FALSE(sums("fig"));
+        EXPECT_TRUE(sums("mablagh_kol"));
+        EXPECT_EQ(sums("tedad"), c.quantitiesSum);
+        const ReportDocument doc = ReportEngine::build(
+            shipped, {},
+            {{QStringLiteral("p_ditail_report_anbar"), &rows}, {QStringLiteral("p_entegal"), entegal.get()}});
+        const QStringList footer =
+            ReportTest::pageTexts(doc, 0).mid(ReportTest::pageTexts(doc, 0).indexOf(QStringLiteral("جمع کل")));
+        ASSERT_GE(footer.size(), 4);
+        EXPECT_EQ(footer.at(1), c.total ? QString::fromLatin1(c.total) : QString()); // the quantities
+        EXPECT_EQ(footer.at(2), QString());                                          // the unit prices
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ModuleWindowsTest.h"
 #include "CostTexts.h"
 #include "InventoryTexts.h"
+#include "FigureKind.h"
 #include "Money.h"
 #include "Session.h"
 #include "Unit_bank_anbardari.h"
@@ -231,6 +232,14 @@ TEST_F(InventoryWindowsTest, QuantitiesWindowFollowsThePrioritiesEachTimeASender
     w->DBGrid1->item(0, 3)->setText(QStringLiteral("12.5"));
     EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT meghdar FROM j4"))),
               *Money::parse(QStringLiteral("12.5")));
+    // a quantity shown grouped is read back as typed
+    w->DBGrid1->item(0, 3)->setText(QStringLiteral("50,000"));
+    EXPECT_EQ(Money::fromDb(Db::scalar(db, QStringLiteral("SELECT meghdar FROM j4"))), Money::fromRials(50000));
+    w->loadSenders();
+    EXPECT_EQ(w->DBGrid1->item(0, 3)->text(), QStringLiteral("50,000"));
+    // the centres' window gives its priority to the workbook as a number
+    auto *bases = window<TForm_edit_mabani_tashim_sarbar>("Form_edit_mabani_tashim_sarbar");
+    EXPECT_EQ(bases->DBGrid1->model()->headerData(2, Qt::Horizontal, FigureKindRole).toInt(), int(FigureKind::Number));
     Db::exec(db, QStringLiteral("UPDATE j1 SET olaviat = 0 WHERE markaz_hazineh = '00002'"));
     w->loadSenders();
     EXPECT_EQ(w->DBGrid1->rowCount(), 0);

@@ -421,3 +421,44 @@ TEST(ReportRendering, FiguresOfAColumnStandOnTheirUnits)
     for (int u : std::as_const(units))
         EXPECT_EQ(u, units.first()) << text.toStdString();
 }
+
+// Only a name or a description is cut to its cell: a date, a code, a
+// caption of the template and a figure beside its caption are set smaller
+// and come out of the PDF whole; a total over a column declared not to add
+// up (a unit price) prints nothing.
+TEST(ReportRendering, DatesCodesAndCaptionsAreSetSmallerOnlyNamesAreCut)
+{
+    const char *xml = R"(<report title="کارت">
+  <page size="A5" margins="10"/>
+  <data dataset="lines">
+    <columnHeader height="6"><text width="6">رديف سند</text><text width="40">شرح</text></columnHeader>
+    <row height="8" border="all">
+      <text width="9">{r_date}</text><text width="8">{code}</text><text width="16">{name}</text>
+      <text width="30">مانده اقلام باز: {balance}</text><text width="20" field="fi" format="money"/>
+    </row>
+    <footer height="8"><text width="63">جمع</text><text width="20" format="money">{sum:fi}</text>
+      <text width="20" format="money">{sum:kol}</text></footer>
+  </data>
+</report>)";
+    QTemporaryDir dir;
+    const auto lines = table({"r_date", "code", "name", "balance", "fi", "kol"},
+                             {{QStringLiteral("1405/01/15"), QStringLiteral("080100012"),
+                               QStringLiteral("حساب جاري شرکت بازرگاني آقاي محمد رضايي و شرکا"),
+                               QStringLiteral("(99,999,999,999,999.9999)"), qlonglong(32345678), qlonglong(10000)},
+                              {QStringLiteral("1405/12/29"), QStringLiteral("00012"), QStringLiteral("صندوق"),
+                               QStringLiteral("1"), qlonglong(10000), qlonglong(10000)}});
+    lines->setHeaderData(4, Qt::Horizontal, false, Report::SumsRole);
+    lines->setHeaderData(5, Qt::Horizontal, true, Report::SumsRole);
+    const ReportDocument doc = ReportEngine::build(writeTemplate(dir, QStringLiteral("c.rav"), QString::fromUtf8(xml)),
+                                                   {}, {{"lines", lines.get()}});
+    const QString text = pdfText(doc, dir, QStringLiteral("c.pdf"), false);
+    for (const char *whole :
+         {"1405/01/15", "1405/12/29", "080100012", "00012", "رديف سند", "مانده اقلام باز: (99,999,999,999,999.9999)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString(); // the long name is cut
+    EXPECT_FALSE(text.contains(QStringLiteral("رضايي"))) << text.toStdString();
+    // the unit prices have no total; the amounts have theirs
+    const QStringList cells = pageTexts(doc, 0);
+    EXPECT_FALSE(cells.contains(QStringLiteral("3,236"))) << cells.join(u'|').toStdString();
+    EXPECT_TRUE(cells.contains(QStringLiteral("2"))) << cells.join(u'|').toStdString();
+}

@@ -234,10 +234,10 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
                 return true;
             Edit20->setReadOnly(false);
             runAction([this] { namayesh(Edit1->text()); });
-            Edit20->setToolTip(QStringLiteral("edit"));
+            m_voucherTyped = true;
             return true;
         }
-        if (Kit::IsEnter(k) && Edit20->toolTip() == QLatin1String("edit")) {
+        if (Kit::IsEnter(k) && m_voucherTyped) {
             linkVoucher();
             return true;
         }
@@ -326,7 +326,7 @@ bool TFormFactor::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == Edit20 && event->type() == QEvent::FocusIn) {
-        Edit20->setToolTip(QString());
+        m_voucherTyped = false;
         Edit20->setReadOnly(true);
     }
     return KitWindow::eventFilter(watched, event);
@@ -662,7 +662,7 @@ void TFormFactor::linkVoucher()
                 Invoices::linkVoucher(BillingWindows::db(), GetFiscalYear(), *n, Edit20->text(), true);
         }
     });
-    Edit20->setToolTip(QString());
+    m_voucherTyped = false;
     Edit20->setReadOnly(true);
     runAction([this] { namayesh(Edit1->text()); });
     Q_UNUSED(linked);

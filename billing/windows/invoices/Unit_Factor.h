@@ -115,5 +115,6 @@ private:
     InvoiceTotalsPanel *m_totals = nullptr;
     DetailCodeField *m_buyer = nullptr;
     int m_avalinbar = 1;
-    bool m_modalAbove = false; // a box or picker of ours was over the window
+    bool m_modalAbove = false;   // a box or picker of ours was over the window
+    bool m_voucherTyped = false; // F2 opened the voucher number for typing a link
 };

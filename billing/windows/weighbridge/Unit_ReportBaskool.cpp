@@ -28,29 +28,6 @@
 
 using namespace WeighbridgeText;
 
-namespace {
-// The grid's columns in order, with their titles.
-const QList<QPair<QString, QString>> &gridColumns()
-{
-    static const QList<QPair<QString, QString>> columns = {
-        {QStringLiteral("sss"), QStringLiteral("نوع عملیات")},
-        {QStringLiteral("Sn"), QStringLiteral("سریال")},
-        {QStringLiteral("r_date"), QStringLiteral("تاریخ")},
-        {QStringLiteral("driver"), QStringLiteral("راننده")},
-        {QStringLiteral("coustomer"), QStringLiteral("خریدار")},
-        {QStringLiteral("carNo"), QStringLiteral("پلاک خودرو")},
-        {QStringLiteral("kala"), QStringLiteral("کالا")},
-        {QStringLiteral("w"), QStringLiteral("وزن خالص")},
-        {QStringLiteral("fi"), QStringLiteral("فی")},
-        {QStringLiteral("TotalPrice"), QStringLiteral("مبلغ کل")},
-        {QStringLiteral("priceDaryafti"), QStringLiteral("مبلغ دریافتی")},
-        {QStringLiteral("Takhfif"), QStringLiteral("تخفیف")},
-        {QStringLiteral("sanadmali"), QStringLiteral("سند مالی")},
-        {QStringLiteral("username"), QStringLiteral("کاربر")}};
-    return columns;
-}
-} // namespace
-
 TFormReportBaskool::TFormReportBaskool(QWidget *parent)
     : KitWindow(QStringLiteral("FormReportBaskool"), CaptionList, parent)
 {
@@ -114,25 +91,8 @@ TFormReportBaskool::TFormReportBaskool(QWidget *parent)
     DBGrid1->setModel(&tickets);
     main->addWidget(DBGrid1, 1);
 
-    for (const auto &c : gridColumns())
-        tickets.setTitle(c.first, c.second);
-    connect(&tickets, &DataSet::opened, this, [this] {
-        QHeaderView *h = DBGrid1->horizontalHeader();
-        const QStringList fields = tickets.fieldNames();
-        for (int c = 0; c < fields.size(); ++c)
-            DBGrid1->setColumnHidden(c, true);
-        int place = 0;
-        for (const auto &col : gridColumns()) {
-            int c = -1;
-            for (int i = 0; i < fields.size(); ++i)
-                if (fields.at(i).compare(col.first, Qt::CaseInsensitive) == 0)
-                    c = i;
-            if (c < 0)
-                continue;
-            DBGrid1->setColumnHidden(c, false);
-            h->moveSection(h->visualIndex(c), place++);
-        }
-    });
+    // the columns the list declares, in their order
+    connect(&tickets, &DataSet::opened, this, [this] { ShowDeclaredColumns(DBGrid1); });
 
     driver =
         new DetailCodeField(edit(1), Label10, DetailLookup::Source::detailsOfSetting(QStringLiteral("drivertafgroup")));

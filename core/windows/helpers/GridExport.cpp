@@ -11,7 +11,7 @@ QString ExportGridToExcel(QTableView *grid, QWidget *owner, const QString &first
     Q_UNUSED(owner);
     QAbstractItemModel *model = grid ? grid->model() : nullptr;
     if (!model)
-        return {};
+        return ExportRowsToExcel(nullptr, {}, {}, firstHeading, secondHeading, title, rightHeading, filePath);
     const QList<int> columns = VisibleGridColumns(grid);
     if (columns.isEmpty())
         return ExportRowsToExcel(model, columns, {}, firstHeading, secondHeading, title, rightHeading, filePath);

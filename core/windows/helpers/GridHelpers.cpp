@@ -2,6 +2,7 @@
 
 #include "DataSet.h"
 #include "Money.h"
+#include "ReportColumns.h"
 #include "launch/Launch.h"
 #include "db/DatabaseFiles.h"
 #include "ui/MessageService.h"
@@ -18,6 +19,7 @@
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
+#include <QMap>
 #include <QPainter>
 #include <QPointer>
 #include <QSaveFile>
@@ -300,7 +302,7 @@ void AmountColumnsDelegate::watch(const QAbstractItemModel *model) const
     connect(model, &QAbstractItemModel::layoutChanged, self, refit);
     refit();
     // the cells' accessible texts are the painted ones
-    if (auto *dataset = qobject_cast<DataSet *>(const_cast<QAbstractItemModel *>(baseModel(model)))) {
+    if (auto *dataset = dynamic_cast<PaintedText *>(const_cast<QAbstractItemModel *>(baseModel(model)))) {
         const QPointer<const AmountColumnsDelegate> painter(this);
         const QPointer<const QAbstractItemModel> shown(model);
         dataset->setCellText([painter, shown](const QModelIndex &source) -> QString {
@@ -413,9 +415,9 @@ void AmountColumnsDelegate::paint(QPainter *painter, const QStyleOptionViewItem 
 
 namespace {
 
-/// Stands between a grid and a query model, which cannot be told the text
-/// painted in its cells: a cell's accessible text is the painter's text,
-/// everything else what the model answers.
+/// Stands between a grid and a model that cannot be told the text painted in
+/// its cells (a query model, an item model): a cell's accessible text is the
+/// painter's text, everything else what the model answers.
 class PaintedTextModel : public QIdentityProxyModel {
 public:
     PaintedTextModel(const AmountColumnsDelegate *painter, QObject *parent)
@@ -437,7 +439,8 @@ private:
 AmountColumnsDelegate *install(QTableView *grid, AmountColumnsDelegate *delegate)
 {
     QAbstractItemModel *model = grid->model();
-    if (qobject_cast<QSqlQueryModel *>(model)) {
+    // a data set or report rows answer the painted text themselves
+    if (model && !dynamic_cast<const PaintedText *>(baseModel(model)) && !dynamic_cast<PaintedTextModel *>(model)) {
         auto *proxy = new PaintedTextModel(delegate, grid);
         proxy->setSourceModel(model);
         grid->setModel(proxy);
@@ -697,4 +700,41 @@ void SaveQueryToTextFile(DataSet &dataset, const QString &fileName, const QStrin
     if (!file.commit())
         throw UserError(FileNotWritten.arg(Isolate(fileName), Isolate(file.errorString())),
                         MessageService::Kind::Error);
+}
+
+void ShowDeclaredColumns(QTableView *grid)
+{
+    const QAbstractItemModel *model = grid ? grid->model() : nullptr;
+    if (!model)
+        return;
+    QMap<int, int> byPlace; // declared place -> column
+    bool declared = false;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QVariant place = model->headerData(c, Qt::Horizontal, ReportColumns::ShownPlaceRole);
+        if (!place.isValid())
+            continue;
+        declared = true;
+        grid->setColumnHidden(c, place.toInt() < 0);
+        if (place.toInt() >= 0)
+            byPlace.insert(place.toInt(), c);
+    }
+    if (!declared)
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    int visual = 0;
+    for (const int c : std::as_const(byPlace))
+        header->moveSection(header->visualIndex(c), visual++);
+}
+
+QString DeclaredFigureFields(const QAbstractItemModel *model)
+{
+    QString fields;
+    if (!model)
+        return fields;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const auto kind = FigureKind(model->headerData(c, Qt::Horizontal, FigureKindRole).toInt());
+        if (kind == FigureKind::Amount || kind == FigureKind::RialsText || kind == FigureKind::Quantity)
+            fields += GridColumnField(model, c) + QLatin1Char(',');
+    }
+    return fields;
 }

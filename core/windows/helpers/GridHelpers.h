@@ -27,6 +27,14 @@ QList<int> VisibleGridColumns(const QTableView *grid);
 void SetColumnTitle(QTableView *grid, const QString &field, const QString &caption);
 /// Shows or hides every column bound to the field.
 void SetColumnVisible(QTableView *grid, const QString &field, bool visible);
+/// Shows the columns the model's declaration shows (ReportColumns.h), in
+/// their declared order, and hides the rest; a model without a declaration
+/// (under any proxies) is left as it is.
+void ShowDeclaredColumns(QTableView *grid);
+/// The fields the model declares as amounts or quantities, as the amount
+/// painter's field list ("name," repeated).
+QString DeclaredFigureFields(const QAbstractItemModel *model);
+
 /// Sizes every visible column to the larger of its title and its widest cell
 /// (the first AutoSizeRowLimit rows are measured).
 void AutoSizeGridColumns(QTableView *grid);
@@ -92,9 +100,10 @@ private:
 };
 
 /// Installs the painter on the grid: the listed fields are amounts. A grid
-/// straight over a query model (not a data set) is given a proxy over it
-/// that reads each cell out as painted; the grid's selection model is new
-/// then, so install the painter before watching the selection.
+/// over a model that is not a data set or report rows (a query model, an
+/// item model) is given a proxy over it that reads each cell out as
+/// painted; the grid's selection model is new then, so install the painter
+/// before watching the selection.
 AmountColumnsDelegate *DrawAmountColumns(QTableView *grid, const QString &fieldList);
 /// The same with the list inverted: every field not listed is an amount.
 AmountColumnsDelegate *DrawAmountColumnsExcept(QTableView *grid, const QString &fieldList);

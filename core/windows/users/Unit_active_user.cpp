@@ -49,6 +49,9 @@ public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex &index, int role) const override
     {
+        // what is announced is what is painted
+        if (role == Qt::AccessibleTextRole)
+            return data(index, Qt::DisplayRole).toString();
         QVariant v = QIdentityProxyModel::data(index, role);
         if (role != Qt::DisplayRole || v.isNull())
             return v;

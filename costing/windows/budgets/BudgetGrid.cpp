@@ -65,7 +65,7 @@ void Fill(QTableWidget *grid, const DataSet &rows, const QList<Column> &columns,
     for (int r = 0; r < rows.rowCount(); ++r)
         for (int c = 0; c < columns.size(); ++c) {
             const QVariant v = rows.value(r, columns.at(c).field);
-            bool figure = false; // a quantity: a sum of stored figures shown to its four places
+            bool figure = false; // a quantity: a sum of stored figures shown grouped, to its four places
             if (columns.at(c).kind == FigureKind::Quantity)
                 v.toDouble(&figure);
             QString text;
@@ -74,7 +74,7 @@ void Fill(QTableWidget *grid, const DataSet &rows, const QList<Column> &columns,
             else if (columns.at(c).money)
                 text = Money::fromDb(v).toGroupedString();
             else if (figure)
-                text = Quantity::fromDb(v).toPlainString();
+                text = Quantity::fromDb(v).toGroupedString();
             else
                 text = FigureText(v);
             auto *item = new QTableWidgetItem(text);

@@ -49,18 +49,21 @@ enum {
 };
 QList<BudgetGrid::Column> columns()
 {
-    return {{QStringLiteral("olaviat"), Priority, true},
+    // times keep the places they are stored with (a standard time of six
+    // places, an actual time worked out from it); only the output is a
+    // quantity of four places
+    return {{QStringLiteral("olaviat"), Priority, true, false, FigureKind::Number},
             {QStringLiteral("code"), ProductCode, false, false, FigureKind::Number},
             {QStringLiteral("name"), ProductName},
             {QStringLiteral("sharh_vahed"), CountingUnit},
             {QStringLiteral("markaz_hazineh"), ProducingCentre},
-            {QStringLiteral("time_bodjeh"), BudgetedTime, true, false, FigureKind::Quantity},
+            {QStringLiteral("time_bodjeh"), BudgetedTime, true, false, FigureKind::Number},
             {QStringLiteral("tolid"), AvailableOutput, true, false, FigureKind::Quantity},
-            {QStringLiteral("time_unit"), UnitBuildTime, false, false, FigureKind::Quantity},
-            {QStringLiteral("time_masrafi"), ActualTimeUsed, false, false, FigureKind::Quantity},
-            {QStringLiteral("time_blaestefadeh"), IdleTime, false, false, FigureKind::Quantity},
-            {QStringLiteral("time_blaestefadeh_vahed"), IdleTimePerUnit, false, false, FigureKind::Quantity},
-            {QStringLiteral("time_jazb"), AbsorbableTime, false, false, FigureKind::Quantity},
+            {QStringLiteral("time_unit"), UnitBuildTime, false, false, FigureKind::Number},
+            {QStringLiteral("time_masrafi"), ActualTimeUsed, false, false, FigureKind::Number},
+            {QStringLiteral("time_blaestefadeh"), IdleTime, false, false, FigureKind::Number},
+            {QStringLiteral("time_blaestefadeh_vahed"), IdleTimePerUnit, false, false, FigureKind::Number},
+            {QStringLiteral("time_jazb"), AbsorbableTime, false, false, FigureKind::Number},
             {QStringLiteral("moein_flow_work"), WorkInProcess, true},
             {QStringLiteral("moein_anbar_qty"), ProductStock, true}};
 }

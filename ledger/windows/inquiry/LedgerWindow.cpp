@@ -76,6 +76,15 @@ void LedgerGrid::bind(DataSet *dataSet, const QList<Column> &columns, const QStr
         moveTo(0);
 }
 
+void LedgerGrid::bind(DataSet *dataSet, const QString &stretch)
+{
+    QList<Column> columns;
+    for (const ReportColumns::Column &c : dataSet->declared().columns())
+        if (c.shown)
+            columns.append({c.field, c.title});
+    bind(dataSet, columns, DeclaredFigureFields(dataSet), stretch);
+}
+
 void LedgerGrid::fitColumns()
 {
     QHeaderView *header = horizontalHeader();

@@ -55,6 +55,10 @@ public:
     /// may have changed) and shows the columns; `stretch` names the field
     /// that takes the width left over (a description).
     void bind(DataSet *dataSet, const QList<Column> &columns, const QString &amountFields, const QString &stretch = {});
+    /// The same over the columns the data set declares (ReportColumns.h):
+    /// those shown, in their order, under their titles; its amounts and
+    /// quantities painted by DrawAmountColumns.
+    void bind(DataSet *dataSet, const QString &stretch = {});
     DataSet *dataSet() const { return m_dataSet; }
     /// The row the grid stands on, -1 when it is empty.
     int current() const;
