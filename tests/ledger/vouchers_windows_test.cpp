@@ -232,16 +232,16 @@ TEST_F(VoucherWindowTest, AfterTheServerEndedTheConnectionTheSubsidiaryIsLookedU
     // 1102 typed and Enter after the connection was ended.
     TestDb::cutConnection(db);
     recorder().clear();
-    form->Edit4->setText(QStringLiteral("1102"));
-    key(form->Edit4, Qt::Key_Return);
+    form->linePanel()->Edit4->setText(QStringLiteral("1102"));
+    key(form->linePanel()->Edit4, Qt::Key_Return);
     EXPECT_TRUE(recorder().shown.isEmpty()) << recorder().last().toStdString();
-    EXPECT_TRUE(form->Edit3->isVisibleTo(form)) << "the detail level of 1102 asked for";
+    EXPECT_TRUE(form->linePanel()->Edit3->isVisibleTo(form)) << "the detail level of 1102 asked for";
     // "ثبت رديف" of a line on 1101 after the connection was ended again:
     // stored, or the loss said in Persian and stored at the next press.
-    form->Edit4->setText(QStringLiteral("1101"));
+    form->linePanel()->Edit4->setText(QStringLiteral("1101"));
     form->moein_control();
-    form->Edit6->setText(QStringLiteral("1,000"));
-    form->ComboBox1->setCurrentIndex(0);
+    form->linePanel()->Edit6->setText(QStringLiteral("1,000"));
+    form->linePanel()->ComboBox1->setCurrentIndex(0);
     TestDb::cutConnection(db);
     recorder().clear();
     form->BitBtn1Click();
