@@ -63,43 +63,42 @@ struct Builder {
 Query build(const QString &year, const Request &r, const InvoiceNotes::Columns &notes)
 {
     Query out;
-    QStringList select{QStringLiteral("f.Rno AS rno"), QStringLiteral("f.r_date AS r_date")};
-    out.titles << qMakePair(QStringLiteral("rno"), ColNumber) << qMakePair(QStringLiteral("r_date"), ColDate);
+    // Each column once: its expression, then its declaration.
+    QStringList select;
+    const auto column = [&](const QString &expression, ReportColumns::Column c) {
+        select << expression + QStringLiteral(" AS ") + c.field;
+        out.columns << std::move(c);
+    };
+    constexpr bool adds = ReportColumns::Sums;
+    column(QStringLiteral("f.Rno"), {"rno", ColNumber, FigureKind::Number});
+    column(QStringLiteral("f.r_date"), {"r_date", ColDate, FigureKind::Date});
     if (r.buyerColumns) {
-        select << QStringLiteral("h.tafsil AS tafsil") << QStringLiteral("a.name AS buyer");
-        out.titles << qMakePair(QStringLiteral("tafsil"), ColBuyerCode) << qMakePair(QStringLiteral("buyer"), ColBuyer);
+        column(QStringLiteral("h.tafsil"), {"tafsil", ColBuyerCode, FigureKind::Number});
+        column(QStringLiteral("a.name"), {"buyer", ColBuyer});
     }
-    select << QStringLiteral("f.code AS code") << QStringLiteral("f.sharh AS sharh")
-           << QStringLiteral("f.tedad AS tedad");
-    out.titles << qMakePair(QStringLiteral("code"), ColItemCode) << qMakePair(QStringLiteral("sharh"), ColItemName)
-               << qMakePair(QStringLiteral("tedad"), ColQuantity);
-    const struct {
-        bool on;
-        const char *column;
-        const char *alias;
-        const QString &title;
-    } amounts[] = {{r.unitPriceColumn, "f.fi", "fi", ColPrice},
-                   {r.amountColumn, "f.price", "price", ColAmount},
-                   {r.discountColumn, "f.takfif", "takfif", ColDiscount},
-                   {r.taxColumn, "f.Tax", "tax", ColTax},
-                   {r.totalColumn, "f.TotalPrice", "totalprice", ColTotal}};
-    for (const auto &a : amounts)
-        if (a.on) {
-            select << QStringLiteral("%1 AS %2").arg(QLatin1String(a.column), QLatin1String(a.alias));
-            out.titles << qMakePair(QLatin1String(a.alias), a.title);
-            out.moneyColumns << QLatin1String(a.alias);
-        }
+    column(QStringLiteral("f.code"), {"code", ColItemCode, FigureKind::Code});
+    column(QStringLiteral("f.sharh"), {"sharh", ColItemName});
+    // quantities of different items in different units: never added up
+    column(QStringLiteral("f.tedad"), {"tedad", ColQuantity, FigureKind::Quantity});
+    if (r.unitPriceColumn)
+        column(QStringLiteral("f.fi"), {"fi", ColPrice, FigureKind::Amount});
+    if (r.amountColumn)
+        column(QStringLiteral("f.price"), {"price", ColAmount, FigureKind::Amount, adds});
+    if (r.discountColumn)
+        column(QStringLiteral("f.takfif"), {"takfif", ColDiscount, FigureKind::Amount, adds});
+    if (r.taxColumn)
+        column(QStringLiteral("f.Tax"), {"tax", ColTax, FigureKind::Amount, adds});
+    if (r.totalColumn)
+        column(QStringLiteral("f.TotalPrice"), {"totalprice", ColTotal, FigureKind::Amount, adds});
     for (int i = 0; i < InvoiceNotes::Count; ++i) {
         const InvoiceNotes::Column &c = notes[i];
         if (!c.used() || !r.notes[i].shown)
             continue;
         const QString label = c.label.trimmed();
-        select << QStringLiteral("f.note%1 AS note%1").arg(i + 1);
-        out.titles << qMakePair(QStringLiteral("note%1").arg(i + 1), label);
-        if (c.kind.trimmed().startsWith(QLatin1Char('T'))) {
-            select << QStringLiteral("f.snote%1 AS snote%1").arg(i + 1);
-            out.titles << qMakePair(QStringLiteral("snote%1").arg(i + 1), NoteNameTitle(label));
-        }
+        column(QStringLiteral("f.note%1").arg(i + 1), {QStringLiteral("note%1").arg(i + 1), label});
+        if (c.kind.trimmed().startsWith(QLatin1Char('T')))
+            column(QStringLiteral("f.snote%1").arg(i + 1),
+                   {QStringLiteral("snote%1").arg(i + 1), NoteNameTitle(label)});
     }
 
     Builder b;
@@ -193,31 +192,21 @@ void run(ReportRows &into, const QSqlDatabase &db, const QString &year, const Re
          const InvoiceNotes::Columns &notes)
 {
     const Query q = build(year, request, notes);
-    QStringList fields;
-    for (const auto &t : q.titles)
-        fields << t.first;
     // A year's invoice lines run to hundreds of thousands: read through the
     // engine's own rows, not a value object per cell. The columns are the
     // statement's, in its order: numbers, amounts and the quantity, the
     // rest texts.
     QVector<int> places;
     QVector<ReportRows::Kind> kinds;
-    for (const QString &f : std::as_const(fields)) {
+    for (const ReportColumns::Column &c : q.columns) {
         places << int(places.size());
-        kinds << (f == QLatin1String("tedad") ? ReportRows::Kind::Double
-                      : f == QLatin1String("rno") || f == QLatin1String("tafsil") || q.moneyColumns.contains(f)
-                      ? ReportRows::Kind::Integer
-                      : ReportRows::Kind::Text);
+        kinds << (c.holds == FigureKind::Quantity                                      ? ReportRows::Kind::Double
+                      : c.holds == FigureKind::Number || c.holds == FigureKind::Amount ? ReportRows::Kind::Integer
+                                                                                       : ReportRows::Kind::Text);
     }
     WriteQueryLog(q.sql, q.binds);
     Db::Reader rows(db, q.sql, q.binds);
-    into.reset(fields);
-    into.setMoneyFields(q.moneyColumns);
-    // For the workbook: the quantity with its decimals, the numbers as numbers.
-    into.setFieldKind({QStringLiteral("tedad")}, FigureKind::Quantity);
-    into.setFieldKind({QStringLiteral("rno"), QStringLiteral("tafsil")}, FigureKind::Number);
-    for (const auto &t : q.titles)
-        into.setTitle(t.first, t.second);
+    into.declare(q.columns);
     into.appendReader(rows, places, kinds);
 }
 

@@ -4,10 +4,10 @@
 // user chose. A filter applies only when its field is filled; numeric
 // filters take only numbers (UserError otherwise); every value is bound.
 
+#include "ReportColumns.h"
 #include "invoices/InvoiceNotes.h"
 
 #include <QList>
-#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -44,14 +44,12 @@ struct Request {
 struct Query {
     QString sql;
     QVariantList binds;
-    QList<QPair<QString, QString>> titles; // column alias, title
-    QStringList moneyColumns;
+    ReportColumns::Declaration columns; // the statement's, in its order
 };
 
 /// The statement of the report.
 Query build(const QString &year, const Request &request, const InvoiceNotes::Columns &notes);
-/// Runs it into the rows (the result grid's model), titles and money
-/// columns set.
+/// Runs it into the rows (the result grid's model), its columns declared.
 void run(ReportRows &into, const QSqlDatabase &db, const QString &year, const Request &request,
          const InvoiceNotes::Columns &notes);
 

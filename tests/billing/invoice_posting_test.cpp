@@ -425,8 +425,7 @@ TEST_F(SalesReportTest, RowsShowWhatTheDriversValuesShow)
     SalesReport::run(read, db, Year, r, notes);
     const SalesReport::Query q = SalesReport::build(Year, r, notes);
     ReportRows driver;
-    driver.reset(read.fieldNames());
-    driver.setMoneyFields(q.moneyColumns);
+    driver.declare(q.columns);
     QSqlQuery rows = Db::exec(db, q.sql, q.binds);
     driver.appendQuery(rows);
     ASSERT_EQ(read.rowCount(), 3);

@@ -348,6 +348,8 @@ TEST_F(InvoiceWindows, TheCombinedReportFillsItsResultWindow)
     const int n = newInvoice();
     addLine(n, serviceLine(QStringLiteral("1.2345"), QStringLiteral("987654321098.25")));
     addLine(n, goodsLine(QStringLiteral("1"), QStringLiteral("500")));
+    // an item code kept as typed, its zeros in front
+    Db::exec(db, QStringLiteral("UPDATE factor SET code = '0042' WHERE Rno = ? AND radif = 1"), {n});
     InvoiceNotes::Columns notes;
     notes[2] = {QStringLiteral("توضیح"), QString()};
     InvoiceNotes::save(db, Year, notes);
@@ -384,6 +386,9 @@ TEST_F(InvoiceWindows, TheCombinedReportFillsItsResultWindow)
         const QStringList values = book.cells.values();
         EXPECT_TRUE(values.contains(QStringLiteral("1.2345")));
         EXPECT_TRUE(values.contains(QStringLiteral("987654321098.25")));
+        const QString code = book.cells.key(QStringLiteral("0042"));
+        ASSERT_FALSE(code.isEmpty());
+        EXPECT_FALSE(book.isNumber(code));
     }
     Session().fiscalYearTitle = savedTitle;
 }
