@@ -178,7 +178,7 @@ int main(int argc, char **argv)
             for (int i = 0; i < o.runs; ++i)
                 times.push_back(Bench::timed([&] { summary = Weighbridge::summary(db, Year, s); }));
             std::printf("the summary has %lld parties and %lld columns\n", static_cast<long long>(summary.rows.size()),
-                        static_cast<long long>(summary.titles.size()));
+                        static_cast<long long>(summary.titles().size()));
             report("the per-party summary with both measures", Bench::median(times), 0.5);
             return over == 0 ? 0 : 1;
         });

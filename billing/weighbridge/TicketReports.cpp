@@ -206,20 +206,20 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
             out.products.append({code, name.isEmpty() ? QString::number(code) : q.value(1).toString()});
         }
     }
-    out.titles << ColDetail << ColName;
-    out.kinds << FigureKind::Number << FigureKind::Text;
+    // Every figure adds up over the parties: a party's weights and amounts
+    // of a product, and its totals.
+    constexpr bool adds = ReportColumns::Sums;
+    out.columns = {{"tafsil", ColDetail, FigureKind::Number}, {"name", ColName}};
     for (const SummaryProduct &p : out.products) {
-        if (f.quantity) {
-            out.titles << p.title + QuantitySuffix;
-            out.kinds << FigureKind::Quantity;
-        }
-        if (f.amount) {
-            out.titles << p.title + AmountSuffix;
-            out.kinds << FigureKind::RialsText;
-        }
+        if (f.quantity)
+            out.columns.append(
+                {QStringLiteral("w%1").arg(p.code), p.title + QuantitySuffix, FigureKind::Quantity, adds});
+        if (f.amount)
+            out.columns.append(
+                {QStringLiteral("a%1").arg(p.code), p.title + AmountSuffix, FigureKind::RialsText, adds});
     }
-    out.titles << TotalQuantity << TotalAmount;
-    out.kinds << FigureKind::Quantity << FigureKind::RialsText;
+    out.columns.append({"total_w", TotalQuantity, FigureKind::Quantity, adds});
+    out.columns.append({"total_a", TotalAmount, FigureKind::RialsText, adds});
 
     // Every sum in one grouped query, pivoted below.
     QString sql = QStringLiteral("SELECT b.tafsil, b.kalaCode, b.r_year, SUM(b.w), COUNT(b.w), ") +
@@ -306,10 +306,19 @@ Summary summary(const QSqlDatabase &db, const QString &year, const SummaryFilter
     return out;
 }
 
+QStringList Summary::titles() const
+{
+    QStringList out;
+    for (const ReportColumns::Column &c : columns)
+        out << c.title;
+    return out;
+}
+
 void SummaryModel::setSummary(Summary summary)
 {
     beginResetModel();
     m_summary = std::move(summary);
+    m_declared.declare(m_summary.columns);
     endResetModel();
 }
 
@@ -317,7 +326,7 @@ int SummaryModel::rowCount(const QModelIndex &parent) const { return parent.isVa
 
 int SummaryModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_summary.titles.size();
+    return parent.isValid() ? 0 : int(m_summary.columns.size());
 }
 
 QVariant SummaryModel::data(const QModelIndex &index, int role) const
@@ -337,17 +346,22 @@ QVariant SummaryModel::data(const QModelIndex &index, int role) const
     QVariant v = r.values.value(c - 2);
     if (role == Qt::EditRole || v.isNull())
         return v;
-    if (m_summary.kinds.value(c) == FigureKind::RialsText)
+    if (m_summary.columns.value(c).holds == FigureKind::RialsText)
         return Figures::amount(v.toString(), QString(), Figures::Sign::Any).toGroupedString();
     return Figures::quantity(v.toString(), QString(), Figures::Sign::Any).toGroupedString();
 }
 
 QVariant SummaryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == FigureKindRole)
-        return int(m_summary.kinds.value(section, FigureKind::Unknown));
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_summary.titles.size())
-        return m_summary.titles.at(section);
+    if (orientation == Qt::Horizontal && section >= 0 && section < m_summary.columns.size()) {
+        const ReportColumns::Column &c = m_summary.columns.at(section);
+        if (role == FigureKindRole)
+            return int(c.holds);
+        if (role == Qt::DisplayRole)
+            return c.title;
+        if (role == ReportColumns::SumsRole || role == ReportColumns::ShownPlaceRole)
+            return m_declared.header(c.field, role);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

@@ -76,8 +76,9 @@ struct SummaryProduct {
 /// chosen measure (quantity before amount), then the two totals.
 struct Summary {
     QVector<SummaryProduct> products;
-    QStringList titles;        // column titles, "تفصیل" and "شرح" first
-    QVector<FigureKind> kinds; // what each column holds, one per title
+    /// the columns, the party's "tafsil" and "name" first
+    ReportColumns::Declaration columns;
+    QStringList titles() const;
     struct Row {
         QVariant party;
         QString name;
@@ -103,6 +104,7 @@ public:
 
 private:
     Summary m_summary;
+    ReportColumns::Declared m_declared;
 };
 
 } // namespace Weighbridge

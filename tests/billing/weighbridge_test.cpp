@@ -532,7 +532,7 @@ TEST_F(Weighbridge, SummaryPivotsPartiesByProductWithTotals)
     f.to = QStringLiteral("1403/06/31");
     f.amount = true;
     Summary s = summary(db, Year, f);
-    EXPECT_EQ(s.titles,
+    EXPECT_EQ(s.titles(),
               (QStringList{QStringLiteral("تفصیل"), QStringLiteral("شرح"), QStringLiteral("شن مقداری "),
                            QStringLiteral("شن ریالی "), QStringLiteral("701 مقداری "), QStringLiteral("701 ریالی "),
                            QStringLiteral("جمع کل مقداری"), QStringLiteral("جمع کل ریالی")}));
@@ -551,13 +551,17 @@ TEST_F(Weighbridge, SummaryPivotsPartiesByProductWithTotals)
     f.amount = false;
     s = summary(db, Year, f);
     ASSERT_EQ(s.rows.size(), 2);
-    EXPECT_EQ(s.titles.size(), 6);
+    EXPECT_EQ(s.titles().size(), 6);
     EXPECT_EQ(row(0), (QStringList{"200", "مشتری قدیمی", "15", "-", "15", "1500"}));
 
     SummaryModel model;
     model.setSummary(s);
     EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("شن مقداری "));
     EXPECT_EQ(model.data(model.index(0, 5)).toString(), QStringLiteral("1,500"));
+    // the party's code is no figure to add up; its weights and amounts are
+    EXPECT_FALSE(model.headerData(0, Qt::Horizontal, ReportColumns::SumsRole).toBool());
+    EXPECT_TRUE(model.headerData(5, Qt::Horizontal, ReportColumns::SumsRole).toBool());
+    EXPECT_EQ(model.headerData(5, Qt::Horizontal, ReportColumns::ShownPlaceRole).toInt(), 5);
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), QString());
 }
 
