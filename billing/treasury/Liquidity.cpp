@@ -89,38 +89,30 @@ bool Row::hasTurnover() const
 
 void fill(ReportRows &into, const QVector<Row> &rows)
 {
-    static const QList<QPair<QString, QString>> columns = {
-        {QStringLiteral("code"), QStringLiteral("تفضيل")},
-        {QStringLiteral("name"), QStringLiteral("شرح")},
-        {QStringLiteral("avale_doreh"), QStringLiteral("اول دوره")},
-        {QStringLiteral("daryafti"), QStringLiteral("دريافتي")},
-        {QStringLiteral("pardakti"), QStringLiteral("پرداختي")},
-        {QStringLiteral("dar_rah"), QStringLiteral("وجوه در راه")},
-        {QStringLiteral("asnad_pardaktani"), QStringLiteral("اسناد پرداختني")},
-        {QStringLiteral("dar_jaryane_vosol"), QStringLiteral("اسناد در جريان وصول")},
-        {QStringLiteral("m"), QStringLiteral("مانده موئثر")},
-    };
-    QStringList fields;
-    for (const auto &c : columns)
-        fields << c.first;
-    into.reset(fields);
-    into.setMoneyFields(fields.mid(2));
-    into.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
-    for (const auto &c : columns)
-        into.setTitle(c.first, c.second);
+    // every figure adds up over the banks
+    constexpr bool adds = ReportColumns::Sums;
+    into.declare({{"code", "تفضيل", FigureKind::Number},
+                  {"name", "شرح"},
+                  {"avale_doreh", "اول دوره", FigureKind::Amount, adds},
+                  {"daryafti", "دريافتي", FigureKind::Amount, adds},
+                  {"pardakti", "پرداختي", FigureKind::Amount, adds},
+                  {"dar_rah", "وجوه در راه", FigureKind::Amount, adds},
+                  {"asnad_pardaktani", "اسناد پرداختني", FigureKind::Amount, adds},
+                  {"dar_jaryane_vosol", "اسناد در جريان وصول", FigureKind::Amount, adds},
+                  {"m", "مانده موئثر", FigureKind::Amount, adds}});
     auto money = [](const std::optional<Money> &m) { return m ? m->toDb() : QVariant(); };
     into.beginAppend();
     for (const Row &r : rows) {
         const int row = into.appendRow();
-        into.setValue(row, 0, QVariant::fromValue<qlonglong>(r.code));
-        into.setValue(row, 1, r.name);
-        into.setValue(row, 2, r.opening.toDb());
-        into.setValue(row, 3, money(r.received));
-        into.setValue(row, 4, money(r.paid));
-        into.setValue(row, 5, money(r.inTransit));
-        into.setValue(row, 6, money(r.payable));
-        into.setValue(row, 7, money(r.inCollection));
-        into.setValue(row, 8, r.effective().toDb());
+        into.setValue(row, QStringLiteral("code"), QVariant::fromValue<qlonglong>(r.code));
+        into.setValue(row, QStringLiteral("name"), r.name);
+        into.setValue(row, QStringLiteral("avale_doreh"), r.opening.toDb());
+        into.setValue(row, QStringLiteral("daryafti"), money(r.received));
+        into.setValue(row, QStringLiteral("pardakti"), money(r.paid));
+        into.setValue(row, QStringLiteral("dar_rah"), money(r.inTransit));
+        into.setValue(row, QStringLiteral("asnad_pardaktani"), money(r.payable));
+        into.setValue(row, QStringLiteral("dar_jaryane_vosol"), money(r.inCollection));
+        into.setValue(row, QStringLiteral("m"), r.effective().toDb());
     }
     into.endAppend();
 }

@@ -121,6 +121,9 @@ TEST_F(TreasuryLiquidity, TheReportMatchesTheFiguresComputedByHand)
                      QStringLiteral("daryafti"), QStringLiteral("pardakti"), QStringLiteral("dar_rah"),
                      QStringLiteral("asnad_pardaktani"), QStringLiteral("dar_jaryane_vosol"), QStringLiteral("m")}));
     EXPECT_EQ(grid.headerData(8, Qt::Horizontal).toString(), QStringLiteral("مانده موئثر"));
+    // the figures add up over the banks, the bank's code does not
+    EXPECT_TRUE(grid.headerData(8, Qt::Horizontal, ReportColumns::SumsRole).toBool());
+    EXPECT_FALSE(grid.headerData(0, Qt::Horizontal, ReportColumns::SumsRole).toBool());
     EXPECT_EQ(Money::fromDb(grid.value(0, QStringLiteral("m"))), Money::fromRials(2090));
     EXPECT_TRUE(grid.value(2, QStringLiteral("daryafti")).isNull());
     EXPECT_EQ(Money::fromDb(grid.value(2, QStringLiteral("avale_doreh"))), Money::fromRials(5000));
