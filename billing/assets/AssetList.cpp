@@ -32,80 +32,55 @@ bool filled(const QString &s) { return !s.trimmed().isEmpty(); }
 
 } // namespace
 
-const QStringList &gridColumns()
+const ReportColumns::Declaration &columns()
 {
-    static const QStringList c = {QStringLiteral("Rno"),
-                                  QStringLiteral("kalaCode"),
-                                  QStringLiteral("pelak"),
-                                  QStringLiteral("name"),
-                                  QStringLiteral("moein"),
-                                  QStringLiteral("sharhtypeEstehlak"),
-                                  QStringLiteral("Nerkh"),
-                                  QStringLiteral("DateEijad"),
-                                  QStringLiteral("SanadEijad"),
-                                  QStringLiteral("DateSanadEijad"),
-                                  QStringLiteral("DateBahrehBardari"),
-                                  QStringLiteral("SanadBahrehBardari"),
-                                  QStringLiteral("DateSanadBahrehBardari"),
-                                  QStringLiteral("DateHazf"),
-                                  QStringLiteral("SanadHazf"),
-                                  QStringLiteral("DateSanadHazf"),
-                                  QStringLiteral("Price"),
-                                  QStringLiteral("EstehlakAnbashtehAvalDoreh"),
-                                  QStringLiteral("DateMohasebehEstehlak"),
-                                  QStringLiteral("EstehlahTayeDoreh"),
-                                  QStringLiteral("MarkazHazineh"),
-                                  QStringLiteral("tahvilGirandeh"),
-                                  QStringLiteral("sharhvazeiat"),
-                                  QStringLiteral("TafsilAmval")};
-    return c;
-}
-
-const QStringList &gridCaptions()
-{
-    static const QStringList c = {QStringLiteral("شماره برگه"),
-                                  QStringLiteral("کد کالا"),
-                                  QStringLiteral("پلاک"),
-                                  QStringLiteral("شرح"),
-                                  QStringLiteral("سرفصل"),
-                                  QStringLiteral("روش استهلاک"),
-                                  QStringLiteral("نرخ"),
-                                  QStringLiteral("تاریخ ایجاد"),
-                                  QStringLiteral("سند ایجاد"),
-                                  QStringLiteral("تاریخ سند ایجاد"),
-                                  QStringLiteral("تاریخ بهره برداری"),
-                                  QStringLiteral("سند بهره برداری"),
-                                  QStringLiteral("تاریخ سند بهره برداری"),
-                                  QStringLiteral("تاریخ حذف از حساب"),
-                                  QStringLiteral("سند حذف از حسابها"),
-                                  QStringLiteral("تاریخ سند حذف"),
-                                  QStringLiteral("قیمت تمام شده"),
-                                  QStringLiteral("استهلاک اول دوره"),
-                                  QStringLiteral("تاریخ محاسبه استهلاک"),
-                                  QStringLiteral("استهلاک طی دوره"),
-                                  QStringLiteral("مرکز هزینه"),
-                                  QStringLiteral("تحویل گیرنده"),
-                                  QStringLiteral("وضعیت"),
-                                  QStringLiteral("تفصیل کالا")};
+    constexpr bool adds = ReportColumns::Sums;
+    static const ReportColumns::Declaration c = {
+        {"Rno", "شماره برگه", FigureKind::Number},
+        {"kalaCode", "کد کالا", FigureKind::Code},
+        {"pelak", "پلاک", FigureKind::Code},
+        {"name", "شرح"},
+        {"moein", "سرفصل", FigureKind::Number},
+        {"sharhtypeEstehlak", "روش استهلاک"},
+        {"Nerkh", "نرخ"},
+        {"DateEijad", "تاریخ ایجاد", FigureKind::Date},
+        {"SanadEijad", "سند ایجاد", FigureKind::Number},
+        {"DateSanadEijad", "تاریخ سند ایجاد", FigureKind::Date},
+        {"DateBahrehBardari", "تاریخ بهره برداری", FigureKind::Date},
+        {"SanadBahrehBardari", "سند بهره برداری", FigureKind::Number},
+        {"DateSanadBahrehBardari", "تاریخ سند بهره برداری", FigureKind::Date},
+        {"DateHazf", "تاریخ حذف از حساب", FigureKind::Date},
+        {"SanadHazf", "سند حذف از حسابها", FigureKind::Number},
+        {"DateSanadHazf", "تاریخ سند حذف", FigureKind::Date},
+        {"Price", "قیمت تمام شده", FigureKind::Amount, adds},
+        {"EstehlakAnbashtehAvalDoreh", "استهلاک اول دوره", FigureKind::Amount, adds},
+        {"DateMohasebehEstehlak", "تاریخ محاسبه استهلاک", FigureKind::Date},
+        {"EstehlahTayeDoreh", "استهلاک طی دوره", FigureKind::Amount, adds},
+        {"MarkazHazineh", "مرکز هزینه", FigureKind::Number},
+        {"tahvilGirandeh", "تحویل گیرنده", FigureKind::Number},
+        {"sharhvazeiat", "وضعیت"},
+        {"TafsilAmval", "تفصیل کالا", FigureKind::Number}};
     return c;
 }
 
 Query build(const QSqlDatabase &db, const QString &year, const Criteria &c, Order order)
 {
-    QStringList columns;
-    for (const QString &col : gridColumns()) {
+    QStringList select;
+    for (const ReportColumns::Column &column : columns()) {
+        const QString &col = column.field;
         if (col == QLatin1String("sharhtypeEstehlak"))
-            columns << QStringLiteral("CASE WHEN a.EstehlakType IS NOT NULL AND a.EstehlakType <> 0 THEN ? ELSE ? END "
-                                      "AS sharhtypeEstehlak");
+            select << QStringLiteral("CASE WHEN a.EstehlakType IS NOT NULL AND a.EstehlakType <> 0 THEN ? ELSE ? END "
+                                     "AS sharhtypeEstehlak");
         else if (col == QLatin1String("sharhvazeiat"))
-            columns << QStringLiteral("COALESCE(v.Name, ?) AS sharhvazeiat");
+            select << QStringLiteral("COALESCE(v.Name, ?) AS sharhvazeiat");
         else
-            columns << QStringLiteral("a.") + col;
+            select << QStringLiteral("a.") + col;
     }
-    columns << QStringLiteral("a.r_year, a.Unit, a.EstehlakType, a.Vazeiat, a.moeinbed, a.moeinbes");
+    // the rest of the card, for the window's own use
+    select << QStringLiteral("a.r_year, a.Unit, a.EstehlakType, a.Vazeiat, a.moeinbed, a.moeinbes");
     Query q;
     q.sql = QStringLiteral("SELECT %1 FROM amval a LEFT JOIN amvalVazeiat v ON v.code = a.Vazeiat WHERE a.r_year = ?")
-                .arg(columns.join(QStringLiteral(", ")));
+                .arg(select.join(QStringLiteral(", ")));
     q.binds = {BillingText::MethodDeclining, BillingText::MethodStraight, QString(QLatin1String("")), year.toInt()};
     auto add = [&q](const QString &condition, const QVariant &value) {
         q.sql += condition;
@@ -167,15 +142,7 @@ Query build(const QSqlDatabase &db, const QString &year, const Criteria &c, Orde
 void open(DataSet &list, const QSqlDatabase &db, const QString &year, const Criteria &criteria, Order order)
 {
     const Query q = build(db, year, criteria, order);
-    list.setMoneyFields(
-        {QStringLiteral("Price"), QStringLiteral("EstehlakAnbashtehAvalDoreh"), QStringLiteral("EstehlahTayeDoreh")});
-    list.setFieldKind({QStringLiteral("Rno"), QStringLiteral("SanadEijad"), QStringLiteral("SanadBahrehBardari"),
-                       QStringLiteral("SanadHazf"), QStringLiteral("moein"), QStringLiteral("MarkazHazineh"),
-                       QStringLiteral("tahvilGirandeh"), QStringLiteral("TafsilAmval")},
-                      FigureKind::Number);
-    const QStringList &cols = gridColumns();
-    for (int i = 0; i < cols.size(); ++i)
-        list.setTitle(cols.at(i), gridCaptions().at(i));
+    list.declare(columns());
     OpenQuery(list, db, q.sql, q.binds);
 }
 

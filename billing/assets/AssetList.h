@@ -2,6 +2,8 @@
 // The asset list: the current year's cards by up to nineteen criteria in
 // one of eight orders, with the method's and the state's names.
 
+#include "ReportColumns.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -39,10 +41,9 @@ struct Query {
 /// the card. A number, code or amount criterion that does not read is
 /// refused (UserError naming it).
 Query build(const QSqlDatabase &db, const QString &year, const Criteria &criteria, Order order);
-/// The grid's columns and captions, in order.
-const QStringList &gridColumns();
-const QStringList &gridCaptions();
-/// Opens the list into the data set (money columns marked).
+/// The grid's columns, in order; the statement reads them first.
+const ReportColumns::Declaration &columns();
+/// Opens the list into the data set, its columns declared.
 void open(DataSet &list, const QSqlDatabase &db, const QString &year, const Criteria &criteria, Order order);
 
 } // namespace AssetList

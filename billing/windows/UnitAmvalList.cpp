@@ -5,6 +5,7 @@
 #include "Session.h"
 #include "assets/AssetCards.h"
 #include "ui/MessageService.h"
+#include "windows/helpers/GridHelpers.h"
 #include "windows/kit/Controls.h"
 #include "windows/kit/FieldRows.h"
 #include "windows/kit/PopupPanel.h"
@@ -87,11 +88,8 @@ TFormAmvalList::TFormAmvalList(QWidget *parent) : KitWindow(QStringLiteral("Form
     DBGrid1 = Kit::ListGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setModel(&list);
     layout->addWidget(DBGrid1, 1);
-    connect(&list, &DataSet::opened, this, [this] {
-        const QStringList names = list.fieldNames();
-        for (int c = 0; c < names.size(); ++c)
-            DBGrid1->setColumnHidden(c, !AssetList::gridColumns().contains(names.at(c), Qt::CaseInsensitive));
-    });
+    // the columns the list declares, in their order
+    connect(&list, &DataSet::opened, this, [this] { ShowDeclaredColumns(DBGrid1); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFormAmvalList::BitBtn1Click);
     connect(Button1, &QPushButton::clicked, this, &TFormAmvalList::Button1Click);
     Kit::EscapeCloses(this, QList<QWidget *>(made.fields.begin(), made.fields.end()));

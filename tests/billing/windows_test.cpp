@@ -178,7 +178,7 @@ TEST_F(BillingWindowsTest, AssetListWorkbookHoldsTheFiguresAsStored)
              QStringLiteral("INSERT INTO amval (r_year, Rno, kalaCode, pelak, name, moein, Vazeiat, EstehlakType, "
                             "Nerkh, Price, EstehlakAnbashtehAvalDoreh, EstehlahTayeDoreh, SanadEijad, "
                             "DateBahrehBardari, MarkazHazineh, tahvilGirandeh) VALUES "
-                            "(1403, 1, '7001', 'P1', 'لیفتراک', 120, 1, 0, 12.5, ?, ?, ?, 41, '1398/07/10', 5, 9), "
+                            "(1403, 1, '07001', 'P1', 'لیفتراک', 120, 1, 0, 12.5, ?, ?, ?, 41, '1398/07/10', 5, 9), "
                             "(1403, 2, '7002', 'P2', 'ساختمان', 121, 1, 1, 7, ?, NULL, NULL, NULL, NULL, 6, NULL)"),
              {Money::parse(QStringLiteral("98765432109876.5"))->toDb(), Money::parse(QStringLiteral("1250.25"))->toDb(),
               Money::parse(QStringLiteral("-0.0001"))->toDb(),
@@ -204,6 +204,9 @@ TEST_F(BillingWindowsTest, AssetListWorkbookHoldsTheFiguresAsStored)
     Session().fiscalYearTitle = oldTitle;
     EXPECT_EQ(book.text(QStringLiteral("A5")), QStringLiteral("1"));
     EXPECT_TRUE(book.isNumber(QStringLiteral("A5"))); // the card's number
+    // the item code as typed, its zero in front
+    EXPECT_EQ(book.text(QStringLiteral("B5")), QStringLiteral("07001"));
+    EXPECT_FALSE(book.isNumber(QStringLiteral("B5")));
 }
 
 } // namespace
