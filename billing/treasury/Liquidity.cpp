@@ -256,6 +256,18 @@ void openList(DataSet &lines, const QSqlDatabase &db, const QString &year, int k
         return;
     }
     calculateTafsil(lines, QStringLiteral("tafsily"));
+    // the columns the list's print shows; the rest of the line and tafsil
+    // (the bank account's key) are read for it as well
+    constexpr bool adds = ReportColumns::Sums;
+    lines.declare({{"sanad_no", "شماره سند", FigureKind::Number},
+                   {"r_date", "تاريخ", FigureKind::Date},
+                   {"moein", "معين", FigureKind::Code},
+                   {"tafsily", "تفضيل", FigureKind::Code},
+                   {"name", "شرح"},
+                   {"most_no", "شماره", FigureKind::Code},
+                   {"sarresid", "سررسيد", FigureKind::Date},
+                   {"bedehkar", "بدهکار", FigureKind::Amount, adds},
+                   {"bestankar", "بستانکار", FigureKind::Amount, adds}});
     lines.open(db,
                QStringLiteral("SELECT * FROM mas_doc WHERE r_year = ? AND moein = ?") + condition +
                    QStringLiteral(" ORDER BY r_date, sanad_no, radif"),

@@ -29,7 +29,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -344,6 +347,42 @@ TEST_F(TreasuryWindows, TheLiquidityWorkbookHoldsEveryFigureAsStoredUnderTheYear
         EXPECT_EQ(book.text(QLatin1String(cell)), QLatin1String(figure)) << cell;
     }
     EXPECT_EQ(book.text(QStringLiteral("B5")), name);
+}
+
+TEST_F(TreasuryWindows, TheReceivedListPrintsTheLineAsStored)
+{
+    // a line on the received subsidiary: detail 00060, reference 0060, an
+    // amount near 10^12 rials with its fraction
+    Vouchers::Head h;
+    h.year = Year;
+    h.date = QStringLiteral("1403/02/01");
+    Vouchers::Line l;
+    l.moein = QStringLiteral("1102");
+    l.tafsily = QStringLiteral("00060");
+    l.debit = Money::fromRaw(9876543210985000);
+    l.mostNo = QStringLiteral("0060");
+    l.dueDate = QStringLiteral("1403/02/05");
+    Vouchers::VoucherService(db, User).appendVoucher(h, {l});
+
+    auto *lists = FormRegistry::get<TForm_rize_daryafti>(QStringLiteral("Form_rize_daryafti"));
+    ASSERT_TRUE(lists);
+    lists->setKind(1);
+    activate(lists);
+    const QString pdf = folder.filePath(QStringLiteral("received.pdf"));
+    lists->setPrintToPdf(pdf);
+    lists->BitBtn2Click();
+    ASSERT_EQ(lists->lines().rowCount(), 1);
+    ASSERT_TRUE(pdfWritten(QStringLiteral("received.pdf"))) << messages().last().toStdString();
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "pdftotext is missing";
+    QProcess p;
+    p.start(tool, {pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput())
+                             .remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+    for (const char *shown : {"00060", "0060", "1102", "1403/02/01", "1403/02/05", "987,654,321,098.5"})
+        EXPECT_TRUE(text.contains(QLatin1String(shown))) << shown << "\n" << text.toStdString();
 }
 
 TEST(TreasuryToolbar, ReceiptAndPaymentButtonsFollowTheRightsOfTheirMenuItems)
