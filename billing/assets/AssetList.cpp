@@ -42,7 +42,7 @@ const ReportColumns::Declaration &columns()
         {"name", "شرح"},
         {"moein", "سرفصل", FigureKind::Number},
         {"sharhtypeEstehlak", "روش استهلاک"},
-        {"Nerkh", "نرخ"},
+        {"Nerkh", "نرخ", FigureKind::Number},
         {"DateEijad", "تاریخ ایجاد", FigureKind::Date},
         {"SanadEijad", "سند ایجاد", FigureKind::Number},
         {"DateSanadEijad", "تاریخ سند ایجاد", FigureKind::Date},

@@ -180,7 +180,11 @@ int WriteWorkbookCell(Xlsx::Workbook &book, int row, int column, const QModelInd
     }
     case FigureKind::Number: {
         bool ok = false;
-        const qlonglong n = isNumber(raw) ? raw.toLongLong(&ok) : raw.toString().trimmed().toLongLong(&ok);
+        qlonglong n = 0;
+        if (!isNumber(raw))
+            n = raw.toString().trimmed().toLongLong(&ok);
+        else if (raw.typeId() != QMetaType::Double && raw.typeId() != QMetaType::Float)
+            n = raw.toLongLong(&ok); // a floating value is never taken for the whole number it rounds to
         if (ok && qAbs(n) < (qlonglong(1) << 53)) {
             book.writeNumber(row, column, double(n), style);
             return int(QString::number(n).size());

@@ -207,6 +207,9 @@ TEST_F(BillingWindowsTest, AssetListWorkbookHoldsTheFiguresAsStored)
     // the item code as typed, its zero in front
     EXPECT_EQ(book.text(QStringLiteral("B5")), QStringLiteral("07001"));
     EXPECT_FALSE(book.isNumber(QStringLiteral("B5")));
+    // the rate as a number with its decimals
+    EXPECT_EQ(book.text(QStringLiteral("G5")), QStringLiteral("12.5"));
+    EXPECT_TRUE(book.isNumber(QStringLiteral("G5")));
 }
 
 } // namespace
