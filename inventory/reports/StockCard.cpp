@@ -26,9 +26,45 @@ Quantity roundedAway3(Quantity q)
     return Quantity::fromRaw(base);
 }
 
+/// The declared quantities of the rows as the four-place decimals they
+/// stand for.
+void showQuantities(ReportRows &rows)
+{
+    for (const ReportColumns::Column &column : rows.declared().columns()) {
+        if (column.holds != FigureKind::Quantity)
+            continue;
+        const int c = rows.fieldIndex(column.field);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant v = rows.value(r, c);
+            if (!v.isNull())
+                rows.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
+        }
+    }
+}
+
 } // namespace
 
 namespace StockList {
+
+ReportColumns::Declaration itemColumns()
+{
+    constexpr bool adds = ReportColumns::Sums;
+    return {{"code", "کد کالا", FigureKind::Number},
+            {"name", "شرح کالا"},
+            {"vahed_name", "واحد شمارش"},
+            {"eqty", "تعدادي موجودي", FigureKind::Quantity, adds},
+            {"eamt", "ريالي موجودي", FigureKind::Amount, adds},
+            {"fqty", "اول دوره  تعدادی", FigureKind::Quantity, adds},
+            {"famt", "اول دوره ریالی", FigureKind::Amount, adds},
+            {"i1qty", "وارده تعدادی", FigureKind::Quantity, adds},
+            {"i1amt", "وارده ریالی", FigureKind::Amount, adds},
+            {"i2qty", "سایر وارده تعدادی", FigureKind::Quantity, adds},
+            {"i2amt", "سایر وارده ریالی", FigureKind::Amount, adds},
+            {"o1qty", "صادره تعدادی", FigureKind::Quantity, adds},
+            {"o1amt", "صادره ریالی", FigureKind::Amount, adds},
+            {"o2qty", "سایر صادره تعدادی", FigureKind::Quantity, adds},
+            {"o2amt", "سایر صادره ریالی", FigureKind::Amount, adds}};
+}
 
 void recompute(const QSqlDatabase &db, const QString &year, int warehouse)
 {
@@ -106,38 +142,12 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
     }
     sql += QStringLiteral(" ORDER BY k.") + order +
         (order == QLatin1String("name") ? QStringLiteral(", k.code") : QString());
-    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed_name"), QStringLiteral("eqty"),
-                QStringLiteral("eamt"), QStringLiteral("fqty"), QStringLiteral("famt"), QStringLiteral("i1qty"),
-                QStringLiteral("i1amt"), QStringLiteral("i2qty"), QStringLiteral("i2amt"), QStringLiteral("o1qty"),
-                QStringLiteral("o1amt"), QStringLiteral("o2qty"), QStringLiteral("o2amt"), QStringLiteral("vahed")});
-    into.setMoneyFields({QStringLiteral("eamt"), QStringLiteral("famt"), QStringLiteral("i1amt"),
-                         QStringLiteral("i2amt"), QStringLiteral("o1amt"), QStringLiteral("o2amt")});
-    into.setFieldKind({QStringLiteral("eqty"), QStringLiteral("fqty"), QStringLiteral("i1qty"), QStringLiteral("i2qty"),
-                       QStringLiteral("o1qty"), QStringLiteral("o2qty")},
-                      FigureKind::Quantity);
-    const QList<std::pair<const char *, const char *>> titles{
-        {"code", "کد کالا"},           {"name", "شرح کالا"},
-        {"vahed_name", "واحد شمارش"},  {"eqty", "تعدادي موجودي"},
-        {"eamt", "ريالي موجودي"},      {"fqty", "اول دوره  تعدادی"},
-        {"famt", "اول دوره ریالی"},    {"i1qty", "وارده تعدادی"},
-        {"i1amt", "وارده ریالی"},      {"i2qty", "سایر وارده تعدادی"},
-        {"i2amt", "سایر وارده ریالی"}, {"o1qty", "صادره تعدادی"},
-        {"o1amt", "صادره ریالی"},      {"o2qty", "سایر صادره تعدادی"},
-        {"o2amt", "سایر صادره ریالی"}};
-    for (const auto &[field, title] : titles)
-        into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
+    // vahed: the unit's code, never shown
+    into.declare(itemColumns(), {QStringLiteral("vahed")});
     QSqlQuery q = Db::exec(db, sql, binds);
     into.beginAppend();
     into.appendQuery(q);
-    // The quantities as the four-place decimals they stand for.
-    for (const char *field : {"eqty", "fqty", "i1qty", "i2qty", "o1qty", "o2qty"}) {
-        const int c = into.fieldIndex(QString::fromLatin1(field));
-        for (int r = 0; r < into.rowCount(); ++r) {
-            const QVariant v = into.value(r, c);
-            if (!v.isNull())
-                into.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
-        }
-    }
+    showQuantities(into);
     into.endAppend();
 }
 

@@ -14,6 +14,10 @@
 
 namespace StockList {
 
+/// The list's columns: the item, its unit's name, the closing, the opening,
+/// the receipts and the issues, main and other, each in units and rials.
+ReportColumns::Declaration itemColumns();
+
 /// Rewrites i1/i2/o1/o2 and the end balance of every item of the warehouse
 /// and year from the lines of every state: main receipts at their valuation
 /// amount (mablaghG), other receipts and issues at the document amount

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QCoreApplication>
+#include <tuple>
 
 namespace {
 
@@ -225,6 +226,17 @@ TEST_F(StockWindowsTest, EveryStockWorkbookHoldsTheFiguresAsStored)
     if (!items.available)
         GTEST_SKIP() << "unzip is missing";
     EXPECT_EQ(WorkbookCheck::expectGrid(items, list->DBGrid1), 12); // no other receipt or issue
+    // the row read back: the code heard as painted and written a number,
+    // the closing below zero in brackets, a value of thirteen digits whole
+    for (const auto &[field, cell, heard, written] :
+         {std::tuple{"code", "A5", "2,100,001", "2100001"}, std::tuple{"eqty", "D5", "(15.266)", "-15.266"},
+          std::tuple{"eamt", "E5", "1,000,025,344,384.352", "1000025344384.352"}}) {
+        SCOPED_TRACE(field);
+        const QModelIndex at = list->DBGrid1->model()->index(0, list->items.fieldIndex(QLatin1String(field)));
+        EXPECT_EQ(at.data(Qt::AccessibleTextRole).toString(), QLatin1String(heard));
+        EXPECT_TRUE(items.isNumber(QLatin1String(cell)));
+        EXPECT_EQ(items.text(QLatin1String(cell)), QLatin1String(written));
+    }
 
     list->BitBtn2->click(); // the rial card
     auto *card = FormRegistry::get<TForm_kartex>(QStringLiteral("Form_kartex"));
