@@ -198,6 +198,26 @@ QString valueText(const QVariant &value)
 
 namespace StockCard {
 
+ReportColumns::Declaration lineColumns()
+{
+    constexpr bool adds = ReportColumns::Sums;
+    return {{"sharh_type", "عمليات"},
+            {"sanad_no", "سند", FigureKind::Number},
+            {"radif", "رديف", FigureKind::Number},
+            {"r_date", "تاريخ", FigureKind::Date},
+            {"varedeh", "وارده", FigureKind::Quantity, adds},
+            {"sadereh", "صادره", FigureKind::Quantity, adds},
+            {"mojodi", "موجودی", FigureKind::Quantity}, // a running balance
+            {"tafsil", "تفصيل", FigureKind::Code},
+            {"reference_code", "عطف", FigureKind::Code},
+            {"fig", "فی ", FigureKind::Amount},
+            {"mablaghG", "ارزش ریالی", FigureKind::Amount, adds},
+            {"fi", "في خرید یا فروش", FigureKind::Amount},
+            {"sayerHazineh", "سایر هزینه ها ی خرید", FigureKind::Amount, adds},
+            {"mablagh_kol", "مبلغ کل خرید یا فروش", FigureKind::Amount, adds},
+            {"sharh_tafsil", "شرح تفصيل"}};
+}
+
 Mode Mode::parse(const QString &text)
 {
     Mode m;
@@ -263,35 +283,11 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
     }
     sql += QStringLiteral(" ORDER BY i.r_date, i.type, i.sanad_no, i.radif");
 
-    into.reset({QStringLiteral("sharh_type"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("varedeh"),
-                QStringLiteral("sadereh"), QStringLiteral("mojodi"), QStringLiteral("tafsil"),
-                QStringLiteral("reference_code"), QStringLiteral("fig"), QStringLiteral("mablaghG"),
-                QStringLiteral("fi"), QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"),
-                QStringLiteral("sharh_tafsil"), QStringLiteral("type"), QStringLiteral("tedad")});
-    into.setMoneyFields({QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("fi"),
-                         QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol")});
-    into.setFieldKind(
-        {QStringLiteral("varedeh"), QStringLiteral("sadereh"), QStringLiteral("mojodi"), QStringLiteral("tedad")},
-        FigureKind::Quantity);
-    const QList<std::pair<const char *, const char *>> titles{{"sharh_type", "عمليات"},
-                                                              {"sanad_no", "سند"},
-                                                              {"radif", "رديف"},
-                                                              {"r_date", "تاريخ"},
-                                                              {"varedeh", "وارده"},
-                                                              {"sadereh", "صادره"},
-                                                              {"mojodi", "موجودی"},
-                                                              {"tafsil", "تفصيل"},
-                                                              {"reference_code", "عطف"},
-                                                              {"fig", "فی "},
-                                                              {"mablaghG", "ارزش ریالی"},
-                                                              {"fi", "في خرید یا فروش"},
-                                                              {"sayerHazineh", "سایر هزینه ها ی خرید"},
-                                                              {"mablagh_kol", "مبلغ کل خرید یا فروش"},
-                                                              {"sharh_tafsil", "شرح تفصيل"}};
-    for (const auto &[field, title] : titles)
-        into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
-
+    // code, sharh and type: the line's own, never shown; tedad: its
+    // quantity, receipt or issue, shown as one of the two
+    into.declare(lineColumns(),
+                 {QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("type"), QStringLiteral("tedad")});
+    into.setFieldKind({QStringLiteral("tedad")}, FigureKind::Quantity);
     QSqlQuery q = Db::exec(db, sql, binds);
     into.beginAppend();
     into.appendQuery(q);

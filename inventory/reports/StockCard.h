@@ -72,6 +72,11 @@ struct Request {
     QString fromDate, toDate; // summary modes: the range, both inclusive; an empty end is open
 };
 
+/// The card's columns: the line, its receipt, issue and running balance, its
+/// detail and reference, and its values (the amounts, which a quantity card
+/// hides).
+ReportColumns::Declaration lineColumns();
+
 /// Opens the card: the item's lines (types of coefficient 0 left out) by
 /// date then type, the type's name, receipts and issues apart, the detail
 /// account's name, and the running balance from the opening quantity
