@@ -26,9 +26,45 @@ Quantity roundedAway3(Quantity q)
     return Quantity::fromRaw(base);
 }
 
+/// The declared quantities of the rows as the four-place decimals they
+/// stand for.
+void showQuantities(ReportRows &rows)
+{
+    for (const ReportColumns::Column &column : rows.declared().columns()) {
+        if (column.holds != FigureKind::Quantity)
+            continue;
+        const int c = rows.fieldIndex(column.field);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant v = rows.value(r, c);
+            if (!v.isNull())
+                rows.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
+        }
+    }
+}
+
 } // namespace
 
 namespace StockList {
+
+ReportColumns::Declaration itemColumns()
+{
+    constexpr bool adds = ReportColumns::Sums;
+    return {{"code", "کد کالا", FigureKind::Number},
+            {"name", "شرح کالا"},
+            {"vahed_name", "واحد شمارش"},
+            {"eqty", "تعدادي موجودي", FigureKind::Quantity, adds},
+            {"eamt", "ريالي موجودي", FigureKind::Amount, adds},
+            {"fqty", "اول دوره  تعدادی", FigureKind::Quantity, adds},
+            {"famt", "اول دوره ریالی", FigureKind::Amount, adds},
+            {"i1qty", "وارده تعدادی", FigureKind::Quantity, adds},
+            {"i1amt", "وارده ریالی", FigureKind::Amount, adds},
+            {"i2qty", "سایر وارده تعدادی", FigureKind::Quantity, adds},
+            {"i2amt", "سایر وارده ریالی", FigureKind::Amount, adds},
+            {"o1qty", "صادره تعدادی", FigureKind::Quantity, adds},
+            {"o1amt", "صادره ریالی", FigureKind::Amount, adds},
+            {"o2qty", "سایر صادره تعدادی", FigureKind::Quantity, adds},
+            {"o2amt", "سایر صادره ریالی", FigureKind::Amount, adds}};
+}
 
 void recompute(const QSqlDatabase &db, const QString &year, int warehouse)
 {
@@ -106,38 +142,12 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
     }
     sql += QStringLiteral(" ORDER BY k.") + order +
         (order == QLatin1String("name") ? QStringLiteral(", k.code") : QString());
-    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("vahed_name"), QStringLiteral("eqty"),
-                QStringLiteral("eamt"), QStringLiteral("fqty"), QStringLiteral("famt"), QStringLiteral("i1qty"),
-                QStringLiteral("i1amt"), QStringLiteral("i2qty"), QStringLiteral("i2amt"), QStringLiteral("o1qty"),
-                QStringLiteral("o1amt"), QStringLiteral("o2qty"), QStringLiteral("o2amt"), QStringLiteral("vahed")});
-    into.setMoneyFields({QStringLiteral("eamt"), QStringLiteral("famt"), QStringLiteral("i1amt"),
-                         QStringLiteral("i2amt"), QStringLiteral("o1amt"), QStringLiteral("o2amt")});
-    into.setFieldKind({QStringLiteral("eqty"), QStringLiteral("fqty"), QStringLiteral("i1qty"), QStringLiteral("i2qty"),
-                       QStringLiteral("o1qty"), QStringLiteral("o2qty")},
-                      FigureKind::Quantity);
-    const QList<std::pair<const char *, const char *>> titles{
-        {"code", "کد کالا"},           {"name", "شرح کالا"},
-        {"vahed_name", "واحد شمارش"},  {"eqty", "تعدادي موجودي"},
-        {"eamt", "ريالي موجودي"},      {"fqty", "اول دوره  تعدادی"},
-        {"famt", "اول دوره ریالی"},    {"i1qty", "وارده تعدادی"},
-        {"i1amt", "وارده ریالی"},      {"i2qty", "سایر وارده تعدادی"},
-        {"i2amt", "سایر وارده ریالی"}, {"o1qty", "صادره تعدادی"},
-        {"o1amt", "صادره ریالی"},      {"o2qty", "سایر صادره تعدادی"},
-        {"o2amt", "سایر صادره ریالی"}};
-    for (const auto &[field, title] : titles)
-        into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
+    // vahed: the unit's code, never shown
+    into.declare(itemColumns(), {QStringLiteral("vahed")});
     QSqlQuery q = Db::exec(db, sql, binds);
     into.beginAppend();
     into.appendQuery(q);
-    // The quantities as the four-place decimals they stand for.
-    for (const char *field : {"eqty", "fqty", "i1qty", "i2qty", "o1qty", "o2qty"}) {
-        const int c = into.fieldIndex(QString::fromLatin1(field));
-        for (int r = 0; r < into.rowCount(); ++r) {
-            const QVariant v = into.value(r, c);
-            if (!v.isNull())
-                into.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
-        }
-    }
+    showQuantities(into);
     into.endAppend();
 }
 
@@ -187,6 +197,26 @@ QString valueText(const QVariant &value)
 } // namespace StockList
 
 namespace StockCard {
+
+ReportColumns::Declaration lineColumns()
+{
+    constexpr bool adds = ReportColumns::Sums;
+    return {{"sharh_type", "عمليات"},
+            {"sanad_no", "سند", FigureKind::Number},
+            {"radif", "رديف", FigureKind::Number},
+            {"r_date", "تاريخ", FigureKind::Date},
+            {"varedeh", "وارده", FigureKind::Quantity, adds},
+            {"sadereh", "صادره", FigureKind::Quantity, adds},
+            {"mojodi", "موجودی", FigureKind::Quantity}, // a running balance
+            {"tafsil", "تفصيل", FigureKind::Code},
+            {"reference_code", "عطف", FigureKind::Code},
+            {"fig", "فی ", FigureKind::Amount},
+            {"mablaghG", "ارزش ریالی", FigureKind::Amount, adds},
+            {"fi", "في خرید یا فروش", FigureKind::Amount},
+            {"sayerHazineh", "سایر هزینه ها ی خرید", FigureKind::Amount, adds},
+            {"mablagh_kol", "مبلغ کل خرید یا فروش", FigureKind::Amount, adds},
+            {"sharh_tafsil", "شرح تفصيل"}};
+}
 
 Mode Mode::parse(const QString &text)
 {
@@ -253,35 +283,11 @@ void open(ReportRows &into, const QSqlDatabase &db, const Request &request)
     }
     sql += QStringLiteral(" ORDER BY i.r_date, i.type, i.sanad_no, i.radif");
 
-    into.reset({QStringLiteral("sharh_type"), QStringLiteral("sanad_no"), QStringLiteral("radif"),
-                QStringLiteral("r_date"), QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("varedeh"),
-                QStringLiteral("sadereh"), QStringLiteral("mojodi"), QStringLiteral("tafsil"),
-                QStringLiteral("reference_code"), QStringLiteral("fig"), QStringLiteral("mablaghG"),
-                QStringLiteral("fi"), QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"),
-                QStringLiteral("sharh_tafsil"), QStringLiteral("type"), QStringLiteral("tedad")});
-    into.setMoneyFields({QStringLiteral("fig"), QStringLiteral("mablaghG"), QStringLiteral("fi"),
-                         QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol")});
-    into.setFieldKind(
-        {QStringLiteral("varedeh"), QStringLiteral("sadereh"), QStringLiteral("mojodi"), QStringLiteral("tedad")},
-        FigureKind::Quantity);
-    const QList<std::pair<const char *, const char *>> titles{{"sharh_type", "عمليات"},
-                                                              {"sanad_no", "سند"},
-                                                              {"radif", "رديف"},
-                                                              {"r_date", "تاريخ"},
-                                                              {"varedeh", "وارده"},
-                                                              {"sadereh", "صادره"},
-                                                              {"mojodi", "موجودی"},
-                                                              {"tafsil", "تفصيل"},
-                                                              {"reference_code", "عطف"},
-                                                              {"fig", "فی "},
-                                                              {"mablaghG", "ارزش ریالی"},
-                                                              {"fi", "في خرید یا فروش"},
-                                                              {"sayerHazineh", "سایر هزینه ها ی خرید"},
-                                                              {"mablagh_kol", "مبلغ کل خرید یا فروش"},
-                                                              {"sharh_tafsil", "شرح تفصيل"}};
-    for (const auto &[field, title] : titles)
-        into.setTitle(QString::fromUtf8(field), QString::fromUtf8(title));
-
+    // code, sharh and type: the line's own, never shown; tedad: its
+    // quantity, receipt or issue, shown as one of the two
+    into.declare(lineColumns(),
+                 {QStringLiteral("code"), QStringLiteral("sharh"), QStringLiteral("type"), QStringLiteral("tedad")});
+    into.setFieldKind({QStringLiteral("tedad")}, FigureKind::Quantity);
     QSqlQuery q = Db::exec(db, sql, binds);
     into.beginAppend();
     into.appendQuery(q);

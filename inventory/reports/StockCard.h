@@ -14,6 +14,10 @@
 
 namespace StockList {
 
+/// The list's columns: the item, its unit's name, the closing, the opening,
+/// the receipts and the issues, main and other, each in units and rials.
+ReportColumns::Declaration itemColumns();
+
 /// Rewrites i1/i2/o1/o2 and the end balance of every item of the warehouse
 /// and year from the lines of every state: main receipts at their valuation
 /// amount (mablaghG), other receipts and issues at the document amount
@@ -67,6 +71,11 @@ struct Request {
     Mode mode;
     QString fromDate, toDate; // summary modes: the range, both inclusive; an empty end is open
 };
+
+/// The card's columns: the line, its receipt, issue and running balance, its
+/// detail and reference, and its values (the amounts, which a quantity card
+/// hides).
+ReportColumns::Declaration lineColumns();
 
 /// Opens the card: the item's lines (types of coefficient 0 left out) by
 /// date then type, the type's name, receipts and issues apart, the detail

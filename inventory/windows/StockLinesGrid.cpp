@@ -9,67 +9,48 @@
 #include "windows/kit/PopupPanel.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 
 namespace {
 
-const QStringList GridColumns = {QStringLiteral("T220"),
-                                 QStringLiteral("radif"),
-                                 QStringLiteral("code"),
-                                 QStringLiteral("sharh_kala"),
-                                 QStringLiteral("tafsil"),
-                                 QStringLiteral("sharh_tafsil"),
-                                 QStringLiteral("reference_code"),
-                                 QStringLiteral("tedad"),
-                                 QStringLiteral("fi"),
-                                 QStringLiteral("takhfif"),
-                                 QStringLiteral("maliat"),
-                                 QStringLiteral("sayerHazineh"),
-                                 QStringLiteral("mablagh_kol"),
-                                 QStringLiteral("sanad_m"),
-                                 QStringLiteral("fig"),
-                                 QStringLiteral("mablaghG"),
-                                 QStringLiteral("sanad_g"),
-                                 QStringLiteral("note"),
-                                 QStringLiteral("moein"),
-                                 QStringLiteral("moeinbes"),
-                                 QStringLiteral("tafsilkala"),
-                                 QStringLiteral("k1"),
-                                 QStringLiteral("k2"),
-                                 QStringLiteral("k3"),
-                                 QStringLiteral("k4"),
-                                 QStringLiteral("k5"),
-                                 QStringLiteral("k6")};
-
-const QStringList GridTitles = {QStringLiteral("وضعیت"),
-                                QStringLiteral("رديف"),
-                                QStringLiteral("کد کالا"),
-                                QStringLiteral("شرح کالا"),
-                                QStringLiteral("تفضيل"),
-                                QStringLiteral("شرح تفضيل"),
-                                QStringLiteral("عطف"),
-                                QStringLiteral("تعداد"),
-                                QStringLiteral("في"),
-                                QStringLiteral("تخفيف"),
-                                QStringLiteral("ماليات"),
-                                QStringLiteral("سایر هزینه ها"),
-                                QStringLiteral("مبلغ کل"),
-                                QStringLiteral("سند مالي"),
-                                QStringLiteral("فی قیمت گذاری"),
-                                QStringLiteral("ارزش ریالی"),
-                                QStringLiteral("سند قیمت گذاری"),
-                                QStringLiteral("ملاحظات"),
-                                QStringLiteral("معين بدهکار"),
-                                QStringLiteral("معين بستانکار"),
-                                QStringLiteral("تفصیل کالا در حسابداری"),
-                                QString(),
-                                QString(),
-                                QString(),
-                                QString(),
-                                QString(),
-                                QString()};
+/// The grid's columns in their order. The notes k1 .. k6 take their titles
+/// from the document type and show where it gives one; the line's total and
+/// amount beside the stored ones and the unit's name are for the window and
+/// the print.
+ReportColumns::Declaration gridColumns()
+{
+    constexpr bool adds = ReportColumns::Sums;
+    return {{"T220", "وضعیت", FigureKind::Number},
+            {"radif", "رديف", FigureKind::Number},
+            {"code", "کد کالا", FigureKind::Number},
+            {"sharh_kala", "شرح کالا"},
+            {"tafsil", "تفضيل", FigureKind::Code},
+            {"sharh_tafsil", "شرح تفضيل"},
+            {"reference_code", "عطف", FigureKind::Code},
+            {"tedad", "تعداد", FigureKind::Quantity, adds},
+            {"fi", "في", FigureKind::Amount},
+            {"takhfif", "تخفيف", FigureKind::Amount, adds},
+            {"maliat", "ماليات", FigureKind::Amount, adds},
+            {"sayerHazineh", "سایر هزینه ها", FigureKind::Amount, adds},
+            {"mablagh_kol", "مبلغ کل", FigureKind::Amount, adds},
+            {"sanad_m", "سند مالي", FigureKind::Number},
+            {"fig", "فی قیمت گذاری", FigureKind::Amount},
+            {"mablaghG", "ارزش ریالی", FigureKind::Amount, adds},
+            {"sanad_g", "سند قیمت گذاری", FigureKind::Number},
+            {"note", "ملاحظات"},
+            {"moein", "معين بدهکار", FigureKind::Number},
+            {"moeinbes", "معين بستانکار", FigureKind::Number},
+            {"tafsilkala", "تفصیل کالا در حسابداری", FigureKind::Code},
+            {"k1", {}},
+            {"k2", {}},
+            {"k3", {}},
+            {"k4", {}},
+            {"k5", {}},
+            {"k6", {}},
+            {"mablaghkol", {}, FigureKind::Amount, false, ReportColumns::Hidden},
+            {"mablagh", {}, FigureKind::Amount, false, ReportColumns::Hidden}};
+}
 
 } // namespace
 
@@ -80,13 +61,7 @@ StockLinesGrid::StockLinesGrid(QWidget *window, std::function<StockDocuments::Do
     view = Kit::ListGrid(window, QStringLiteral("DBGrid1"));
     auto *ds = new EditableDataSet(QStringLiteral("t_inout"), window);
     lines = ds;
-    lines->setMoneyFields({QStringLiteral("fi"), QStringLiteral("takhfif"), QStringLiteral("maliat"),
-                           QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"), QStringLiteral("fig"),
-                           QStringLiteral("mablaghG"), QStringLiteral("mablaghkol"), QStringLiteral("mablagh")});
-    lines->setFieldKind({QStringLiteral("tedad")}, FigureKind::Quantity);
-    lines->setFieldKind({QStringLiteral("radif"), QStringLiteral("code"), QStringLiteral("sanad_m"),
-                         QStringLiteral("sanad_g"), QStringLiteral("moein"), QStringLiteral("moeinbes")},
-                        FigureKind::Number);
+    lines->declare(gridColumns());
     lines->setCalculatedFields(
         {QStringLiteral("sharh_kala"), QStringLiteral("sharh_tafsil"), QStringLiteral("tafsilkala"),
          QStringLiteral("mablaghkol"), QStringLiteral("mablagh"), QStringLiteral("vahed")},
@@ -100,9 +75,6 @@ StockLinesGrid::StockLinesGrid(QWidget *window, std::function<StockDocuments::Do
                     rows.setValue(row, it.key(), it.value());
             }
         });
-    for (int i = 0; i < GridColumns.size(); ++i)
-        if (!GridTitles.at(i).isEmpty())
-            lines->setTitle(GridColumns.at(i), GridTitles.at(i));
     ds->editable = [this](int, const QString &field) {
         if (!StockLines::editableColumns().contains(field))
             return false;
@@ -154,8 +126,8 @@ void StockLinesGrid::showColumns(const StockDocuments::TypeConfig &type)
 {
     const bool prices = type.showsPrices();
     auto visible = [&](const QString &field, bool shown) { SetColumnVisible(view, field, shown); };
-    for (const QString &f : lines->fieldNames())
-        visible(f, GridColumns.contains(f));
+    // the declared columns in their order, then what the type leaves out
+    ShowDeclaredColumns(view);
     for (int i = 0; i < 6; ++i) {
         const QString caption = type.noteCaptions[static_cast<size_t>(i)];
         SetColumnTitle(view, QStringLiteral("k%1").arg(i + 1), caption);
@@ -177,15 +149,5 @@ void StockLinesGrid::showColumns(const StockDocuments::TypeConfig &type)
     visible(QStringLiteral("reference_code"), type.showsReference());
     visible(QStringLiteral("moein"), type.type > 29);
     visible(QStringLiteral("moeinbes"), type.type > 29);
-    // The item's name beside its code, the detail name beside the detail.
-    QHeaderView *header = view->horizontalHeader();
-    for (const auto &[field, after] : {std::pair{QStringLiteral("sharh_kala"), QStringLiteral("code")},
-                                       std::pair{QStringLiteral("sharh_tafsil"), QStringLiteral("tafsil")},
-                                       std::pair{QStringLiteral("tafsilkala"), QStringLiteral("moeinbes")}}) {
-        const int from = header->visualIndex(lines->fieldIndex(field));
-        const int to = header->visualIndex(lines->fieldIndex(after));
-        if (from >= 0 && to >= 0 && from != to + 1)
-            header->moveSection(from, from > to ? to + 1 : to);
-    }
     AutoSizeGridColumns(view);
 }

@@ -18,8 +18,6 @@
 
 namespace {
 const QString Caption = QStringLiteral("ليست موجودي اقلام");
-const QStringList ValueColumns{QStringLiteral("fi"), QStringLiteral("sayerHazineh"), QStringLiteral("mablagh_kol"),
-                               QStringLiteral("fig"), QStringLiteral("mablaghG")};
 } // namespace
 
 TForm_kartex::TForm_kartex(QWidget *parent) : KitWindow(QStringLiteral("Form_kartex"), Caption, parent)
@@ -75,6 +73,7 @@ void TForm_kartex::showCard(const Opening &opening)
     Label6->setText(opening.quantity);
     const auto value = Money::parse(opening.value);
     Label9->setText(value ? value->roundedHalfEven().toGroupedString() : opening.value);
+    const bool values = valuesShown(); // a per-type card keeps the last visibility
     const bool done = runAction([&] {
         StockCard::open(lines, InventoryWindows::db(),
                         {GetFiscalYear(), opening.warehouse, opening.item, opening.quantity,
@@ -82,12 +81,8 @@ void TForm_kartex::showCard(const Opening &opening)
     });
     if (!done)
         return;
-    for (int c = 0; c < lines.columnCount(); ++c) {
-        const QString f = lines.fieldNames().at(c);
-        if (f == QLatin1String("code") || f == QLatin1String("sharh") || f == QLatin1String("type") ||
-            f == QLatin1String("tedad"))
-            DBGrid1->setColumnHidden(c, true);
-    }
+    ShowDeclaredColumns(DBGrid1);
+    showValues(values);
     Kit::MoveListTo(DBGrid1, 0);
     AutoSizeGridColumns(DBGrid1);
     show();
@@ -101,9 +96,15 @@ void TForm_kartex::Timer1Timer()
     const auto mode = StockCard::Mode::parse(Label3->text());
     if (mode.values == StockCard::Mode::Columns::Keep)
         return;
-    const bool show = mode.values == StockCard::Mode::Columns::Show;
-    for (const QString &f : ValueColumns)
-        DBGrid1->setColumnHidden(lines.fieldIndex(f), !show);
+    showValues(mode.values == StockCard::Mode::Columns::Show);
+}
+
+void TForm_kartex::showValues(bool show)
+{
+    // the values are the amounts the card declares
+    for (const ReportColumns::Column &c : lines.declared().columns())
+        if (c.holds == FigureKind::Amount)
+            DBGrid1->setColumnHidden(lines.fieldIndex(c.field), !show);
     Label8->setVisible(show);
     Label9->setVisible(show);
 }

@@ -49,5 +49,7 @@ protected:
     QString registrationVariant() const override;
 
 private:
+    /// Shows or hides the value columns and the opening value.
+    void showValues(bool show);
     Opening m_opening;
 };

@@ -53,8 +53,8 @@ TForm_list_kala::TForm_list_kala(QWidget *parent) : StockWindow(QStringLiteral("
     top->addStretch(1);
     layout->addLayout(top);
     DBGrid1 = rowsGrid(QStringLiteral("DBGrid1"), &items);
-    DrawAmountColumnsExcept(DBGrid1,
-                            QStringLiteral("کد کالا,شرح کالا,واحد شمارش") /* the grid names its columns by title */);
+    items.declare(StockList::itemColumns()); // the painter learns the figure columns from the declaration
+    DrawAmountColumns(DBGrid1, DeclaredFigureFields(&items));
     layout->addWidget(DBGrid1, 1);
     auto *foot = new QGridLayout;
     fqty = Kit::Label(this, QStringLiteral("Label7"));
@@ -155,7 +155,7 @@ void TForm_list_kala::showItems(const QString &order)
         if (RadioButton1->isChecked() && ComboBox1->currentIndex() >= 0)
             group = ComboBox1->currentData().toInt();
         StockList::items(items, db(), GetFiscalYear(), warehouse(), group, order);
-        DBGrid1->setColumnHidden(items.fieldIndex(QStringLiteral("vahed")), true);
+        ShowDeclaredColumns(DBGrid1);
         AutoSizeGridColumns(DBGrid1);
         Kit::MoveListTo(DBGrid1, 0);
         Navigatekala();

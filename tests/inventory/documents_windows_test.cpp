@@ -18,6 +18,7 @@
 #include "windows/report/RunReport.h"
 
 #include <QApplication>
+#include <tuple>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -322,6 +323,25 @@ TEST_F(DocumentWindowsTest, TheLinesWorkbookHoldsTheFiguresAsStored)
     if (!book.available)
         GTEST_SKIP() << "unzip is missing";
     EXPECT_GE(WorkbookCheck::expectGrid(book, w->DBGrid1), 2 * 3); // quantities, prices and totals
+    // the columns in their order, and the second line read back (sheet row
+    // 6): its line number and figures as numbers, as the grid shows them
+    const QList<int> columns = VisibleGridColumns(w->DBGrid1);
+    QStringList titles;
+    for (int c : columns)
+        titles << w->DBGrid1->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles.join(u'|'),
+              QStringLiteral("وضعیت|رديف|کد کالا|شرح کالا|تعداد|في|مبلغ کل|سند مالي|ملاحظات|"
+                             "تفصیل کالا در حسابداری"));
+    for (const auto &[field, heard, written] : {std::tuple{"radif", "2", "2"}, std::tuple{"tedad", "7.0001", "7.0001"},
+                                                std::tuple{"fi", "9,876,543,210.5", "9876543210.5"},
+                                                std::tuple{"mablagh_kol", "69,136,790,127.821", "69136790127.821"}}) {
+        SCOPED_TRACE(field);
+        const int column = w->t_inout->fieldIndex(QLatin1String(field));
+        const QString cell = Xlsx::Workbook::columnName(int(columns.indexOf(column))) + QStringLiteral("6");
+        EXPECT_EQ(w->DBGrid1->model()->index(1, column).data(Qt::AccessibleTextRole).toString(), QLatin1String(heard));
+        EXPECT_TRUE(book.isNumber(cell));
+        EXPECT_EQ(book.text(cell), QLatin1String(written));
+    }
     w->close();
 }
 

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QCoreApplication>
+#include <tuple>
 
 namespace {
 
@@ -225,6 +226,17 @@ TEST_F(StockWindowsTest, EveryStockWorkbookHoldsTheFiguresAsStored)
     if (!items.available)
         GTEST_SKIP() << "unzip is missing";
     EXPECT_EQ(WorkbookCheck::expectGrid(items, list->DBGrid1), 12); // no other receipt or issue
+    // the row read back: the code heard as painted and written a number,
+    // the closing below zero in brackets, a value of thirteen digits whole
+    for (const auto &[field, cell, heard, written] :
+         {std::tuple{"code", "A5", "2,100,001", "2100001"}, std::tuple{"eqty", "D5", "(15.266)", "-15.266"},
+          std::tuple{"eamt", "E5", "1,000,025,344,384.352", "1000025344384.352"}}) {
+        SCOPED_TRACE(field);
+        const QModelIndex at = list->DBGrid1->model()->index(0, list->items.fieldIndex(QLatin1String(field)));
+        EXPECT_EQ(at.data(Qt::AccessibleTextRole).toString(), QLatin1String(heard));
+        EXPECT_TRUE(items.isNumber(QLatin1String(cell)));
+        EXPECT_EQ(items.text(QLatin1String(cell)), QLatin1String(written));
+    }
 
     list->BitBtn2->click(); // the rial card
     auto *card = FormRegistry::get<TForm_kartex>(QStringLiteral("Form_kartex"));
@@ -232,7 +244,21 @@ TEST_F(StockWindowsTest, EveryStockWorkbookHoldsTheFiguresAsStored)
     card->Timer1Timer();
     ASSERT_EQ(card->lines.rowCount(), 4);
     EXPECT_LT(card->lines.value(3, QStringLiteral("mojodi")).toDouble(), 0);
-    EXPECT_GE(WorkbookCheck::expectGrid(written([&] { card->BitBtn1->click(); }), card->DBGrid1), 4 * 3 + 2 * 5);
+    const XlsxReadback lines = written([&] { card->BitBtn1->click(); });
+    EXPECT_GE(WorkbookCheck::expectGrid(lines, card->DBGrid1), 4 * 3 + 2 * 5);
+    // the receipt of 1.2345 (sheet row 7) and the issue below zero (row 8)
+    // read back: its date as text, its number and figures as numbers
+    for (const auto &[row, field, cell, heard, written] :
+         {std::tuple{2, "r_date", "D7", "1403/04/01", ""}, std::tuple{2, "sanad_no", "B7", "2", "2"},
+          std::tuple{2, "varedeh", "E7", "1.2345", "1.2345"},
+          std::tuple{2, "mablagh_kol", "N7", "987,654,321,098", "987654321098"},
+          std::tuple{2, "fi", "L7", "1,250.25", "1250.25"}, std::tuple{3, "mojodi", "G8", "-15.266", "-15.266"}}) {
+        SCOPED_TRACE(field);
+        const QModelIndex at = card->DBGrid1->model()->index(row, card->lines.fieldIndex(QLatin1String(field)));
+        EXPECT_EQ(at.data(Qt::AccessibleTextRole).toString(), QLatin1String(heard));
+        EXPECT_EQ(lines.isNumber(QLatin1String(cell)), *written != 0);
+        EXPECT_EQ(lines.text(QLatin1String(cell)), QLatin1String(*written ? written : heard));
+    }
 
     ASSERT_TRUE(RunGeneratedCommand(nullptr, QStringLiteral("N503001"), QStringLiteral("خلاصه کاردکس کالا")));
     auto *summary = FormRegistry::get<TFormKolasehKartex>(QStringLiteral("FormKolasehKartex"));
