@@ -12,6 +12,8 @@
 #include "WorkbookCheck.h"
 #include "windows/FormRegistry.h"
 #include "windows/Unit_analiz_hesabha.h"
+#include "windows/Unit_kart_moin.h"
+#include "windows/Unit_kart_tafzil.h"
 #include "windows/Unit_print_hesab.h"
 #include "windows/Unit_teraze_kol.h"
 #include "windows/inquiry/LedgerWindow.h"
@@ -249,6 +251,39 @@ TEST_F(ColumnReadBackTest, AccountCardPrintsThePathWithItsZerosAndWholeDates)
         EXPECT_TRUE(printed.contains(QString::fromUtf8(whole))) << whole << "\n" << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("1403/09/…"))) << printed.toStdString();
     form->close();
+}
+
+// The subsidiary card of 0801 and the detail card of 00012 head the account
+// with its zeros, print the other code of each line with its zeros and its
+// whole date, and total the debit and credit columns (never the running
+// balance) of the account.
+TEST_F(ColumnReadBackTest, SubsidiaryAndDetailCardsPrintCodesDatesAndTotals)
+{
+    struct Case {
+        const char *form, *from, *to, *heading, *other;
+    };
+    const Case cases[] = {{"Form_kart_moin", "0801", "0801", "حساب معين 0801", "00012"},
+                          {"Form_kart_tafzil", "00012", "00012", "حساب تفصيلي 00012", "0801"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString name = QString::fromLatin1(c.form);
+        RangeCardWindow *form = name == QLatin1String("Form_kart_moin")
+            ? static_cast<RangeCardWindow *>(FormRegistry::get<TForm_kart_moin>(name))
+            : FormRegistry::get<TForm_kart_tafzil>(name);
+        ASSERT_NE(form, nullptr);
+        form->Edit1->setText(QString::fromLatin1(c.from));
+        form->Edit2->setText(QString::fromLatin1(c.to));
+        form->Edit3->setText(SmallYear::Start);
+        form->Edit4->setText(SmallYear::End);
+        form->setOutput(ReportOutput::pdf(pdf(name)));
+        ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+        const QString printed = pdfWords(pdf(name));
+        // the lines' whole rials, and the account's totals with their places
+        for (const char *whole : {c.heading, c.other, "1403/09/09", "987,654,321,098", "100,000,000,000,000", "1,235",
+                                  "100,987,654,321,098", "1,234.5678"})
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(whole))) << whole << "\n" << printed.toStdString();
+        form->close();
+    }
 }
 
 // Before anything is listed, the analysis' Excel button says that the grid
