@@ -16,6 +16,7 @@
 #include "windows/Unit_kart_tafzil.h"
 #include "windows/Unit_print_hesab.h"
 #include "windows/Unit_teraze_kol.h"
+#include "windows/Unit_teraze_tafsily.h"
 #include "windows/inquiry/LedgerWindow.h"
 
 #include <QDir>
@@ -284,6 +285,31 @@ TEST_F(ColumnReadBackTest, SubsidiaryAndDetailCardsPrintCodesDatesAndTotals)
             EXPECT_TRUE(printed.contains(QString::fromUtf8(whole))) << whole << "\n" << printed.toStdString();
         form->close();
     }
+}
+
+// The detail trial balance of 0801/00012 in four columns: the subsidiary
+// heading and the detail code with their zeros, the turnover and the
+// balance with their fractions, on the row, under the account and in all.
+TEST_F(ColumnReadBackTest, DetailTrialBalancePrintsCodesAndTotals)
+{
+    auto *form = FormRegistry::get<TForm_teraze_tafsily>(QStringLiteral("Form_teraze_tafsily"));
+    ASSERT_NE(form, nullptr);
+    form->RadioButton9->click();
+    form->RadioButton1->click();
+    form->Edit7->setText(QStringLiteral("12"));
+    form->Edit8->setText(QStringLiteral("12"));
+    form->Edit3->setText(QStringLiteral("0801"));
+    form->Edit4->setText(QStringLiteral("0801"));
+    form->Edit1->setText(SmallYear::Start);
+    form->Edit2->setText(SmallYear::End);
+    form->setOutput(ReportOutput::pdf(pdf(QStringLiteral("traztafsily"))));
+    ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+    const QString printed = pdfWords(pdf(QStringLiteral("traztafsily")));
+    for (const char *code : {"معين 0801", "00012"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(code))) << code << "\n" << printed.toStdString();
+    for (const char *amount : {"100,987,654,321,098", "1,234.5678", "100,987,654,319,863.4322"})
+        EXPECT_EQ(printed.count(QString::fromLatin1(amount)), 3) << amount << "\n" << printed.toStdString();
+    form->close();
 }
 
 // Before anything is listed, the analysis' Excel button says that the grid
