@@ -92,8 +92,15 @@ try {
 
 void openGeneralLevel(DataSet &kol, const QSqlDatabase &db, const QString &year)
 {
-    kol.setMoneyFields(
-        {QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"), QStringLiteral("man_bes")});
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    kol.declare({{"code", ColCode, FigureKind::Code},
+                 {"kol", ColAccountName},
+                 {"bed", ColDebit, FigureKind::Amount, adds},
+                 {"bes", ColCredit, FigureKind::Amount, adds},
+                 {"man_bed", ColDebitBalance, FigureKind::Amount, adds},
+                 {"man_bes", ColCreditBalance, FigureKind::Amount, adds},
+                 {"sharhmahiat", ColNature}});
     kol.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"),
                              QStringLiteral("man_bes"), QStringLiteral("sharhmahiat")},
                             [db, year](DataSet &set) {
@@ -116,10 +123,21 @@ void openGeneralLevel(DataSet &kol, const QSqlDatabase &db, const QString &year)
 void setUpSubsidiaryLevel(DataSet &moein, const QSqlDatabase &db, const QString &year, const QString &kol2,
                           const QVariant &nature)
 {
-    moein.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
-                          QStringLiteral("man_bed"), QStringLiteral("man_bes")});
-    moein.setFieldKind({QStringLiteral("qty_bedehkar"), QStringLiteral("qty_bestankar"), QStringLiteral("qty_mand")},
-                       FigureKind::Quantity);
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    // the quantities shown where the accounts keep them (the window says),
+    // never added up over accounts of other units; mand, the balance with
+    // its sign, for the window's own use
+    moein.declare({{"code", ColCode, FigureKind::Code},
+                   {"moein", ColAccountName},
+                   {"bed", ColDebit, FigureKind::Amount, adds},
+                   {"bes", ColCredit, FigureKind::Amount, adds},
+                   {"man_bed", ColDebitBalance, FigureKind::Amount, adds},
+                   {"man_bes", ColCreditBalance, FigureKind::Amount, adds},
+                   {"qty_bedehkar", ColQtyIn, FigureKind::Quantity},
+                   {"qty_bestankar", ColQtyOut, FigureKind::Quantity},
+                   {"qty_mand", ColBalance, FigureKind::Quantity},
+                   {"mand", {}, FigureKind::Amount, adds, ReportColumns::Hidden}});
     moein.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
                                QStringLiteral("man_bed"), QStringLiteral("man_bes"), QStringLiteral("qty_bedehkar"),
                                QStringLiteral("qty_bestankar"), QStringLiteral("qty_mand")},

@@ -17,10 +17,14 @@
 #include "windows/Unit_print_hesab.h"
 #include "windows/Unit_teraze_kol.h"
 #include "windows/Unit_teraze_tafsily.h"
+#include "inquiry/InquiryTexts.h"
 #include "windows/inquiry/LedgerWindow.h"
+#include "windows/inquiry/Unit_hesab_kol.h"
+#include "windows/inquiry/Unit_hesab_moein.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -310,6 +314,55 @@ TEST_F(ColumnReadBackTest, DetailTrialBalancePrintsCodesAndTotals)
     for (const char *amount : {"100,987,654,321,098", "1,234.5678", "100,987,654,319,863.4322"})
         EXPECT_EQ(printed.count(QString::fromLatin1(amount)), 3) << amount << "\n" << printed.toStdString();
     form->close();
+}
+
+// The general and subsidiary levels of the account inquiry: the row of 08
+// and of 0801 shows its code with its zeros and its turnover of
+// 100,987,654,321,098 rials, and the workbook holds the code as text and
+// the turnover as a number.
+TEST_F(ColumnReadBackTest, GeneralAndSubsidiaryInquiryGridsAndWorkbooksAgree)
+{
+    TForm_hesab_kol general;
+    general.show();
+    TForm_hesab_moein subsidiaries;
+    subsidiaries.mahiat->setText(QStringLiteral("2"));
+    subsidiaries.Edit1->setText(QStringLiteral("08"));
+    subsidiaries.Label4->setText(QStringLiteral("1"));
+    subsidiaries.show();
+    const struct {
+        const char *code;
+        LedgerGrid *grid;
+        std::function<void()> excel;
+    } cases[] = {{"08", general.DBGrid1, [&] { general.Button1Click(); }},
+                 {"0801", subsidiaries.DBGrid1, [&] { subsidiaries.Button1Click(); }}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        // the grid's model keeps the data set's columns
+        const QAbstractItemModel *model = c.grid->model();
+        const int code = c.grid->dataSet()->fieldIndex(QStringLiteral("code"));
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, code).data(Qt::AccessibleTextRole).toString() == QLatin1String(c.code))
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(model->index(row, c.grid->dataSet()->fieldIndex(QStringLiteral("bed")))
+                      .data(Qt::AccessibleTextRole)
+                      .toString(),
+                  QStringLiteral("100,987,654,321,098"));
+        const XlsxReadback book = WorkbookCheck::exported(messages(), c.excel);
+        if (!book.available)
+            GTEST_SKIP() << "unzip is missing";
+        // code, name, debit: the titles in row 4, the rows from row 5
+        const QString sheetRow = QString::number(5 + row);
+        EXPECT_EQ(book.text(QStringLiteral("A4")), InquiryTexts::ColCode);
+        EXPECT_FALSE(book.isNumber(QStringLiteral("A") + sheetRow));
+        EXPECT_EQ(book.text(QStringLiteral("A") + sheetRow), QLatin1String(c.code));
+        EXPECT_TRUE(book.isNumber(QStringLiteral("C") + sheetRow));
+        EXPECT_NEAR(book.text(QStringLiteral("C") + sheetRow).toDouble(), 100987654321098.0, 0.02);
+        if (const QString keep = qEnvironmentVariable("LODRIN_SHOTS"); !keep.isEmpty())
+            c.grid->window()->grab().save(
+                QDir(keep).filePath(QStringLiteral("inquiry_%1.png").arg(QLatin1String(c.code))));
+    }
 }
 
 // Before anything is listed, the analysis' Excel button says that the grid
