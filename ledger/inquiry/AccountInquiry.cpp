@@ -184,10 +184,23 @@ try {
                      QStringLiteral("qtyman")};
     if (level == 1)
         calc << QStringLiteral("man_bed") << QStringLiteral("man_bes");
-    list.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
-                         QStringLiteral("man_bed"), QStringLiteral("man_bes")});
-    list.setFieldKind({QStringLiteral("qtybd"), QStringLiteral("qty_bes"), QStringLiteral("qtyman")},
-                      FigureKind::Quantity);
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    // The first level shows the balance by its side, the others with its
+    // sign; quantities where the accounts keep them (the window says), never
+    // added up over accounts of other units.
+    ReportColumns::Declaration columns{{"code", ColCode, FigureKind::Code},
+                                       {"name", ColAccountName},
+                                       {"bed", ColDebit, FigureKind::Amount, adds},
+                                       {"bes", ColCredit, FigureKind::Amount, adds}};
+    if (level == 1)
+        columns += ReportColumns::Declaration{{"man_bed", ColDebitBalance, FigureKind::Amount, adds},
+                                              {"man_bes", ColCreditBalance, FigureKind::Amount, adds}};
+    columns += ReportColumns::Declaration{{"mand", ColBalance, FigureKind::Amount, adds, level != 1},
+                                          {"qtybd", ColQtyIn, FigureKind::Quantity},
+                                          {"qty_bes", ColQtyOut, FigureKind::Quantity},
+                                          {"qtyman", ColBalance, FigureKind::Quantity}};
+    list.declare(columns);
     list.setCalculatedFields(calc, [db, year, level, nature](DataSet &set) {
         // The names of the detail accounts in the list, in one query.
         QHash<int, QString> names;

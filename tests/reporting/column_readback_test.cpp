@@ -21,6 +21,7 @@
 #include "windows/inquiry/LedgerWindow.h"
 #include "windows/inquiry/Unit_hesab_kol.h"
 #include "windows/inquiry/Unit_hesab_moein.h"
+#include "windows/inquiry/Unit_hesab_tafsily_for_moein.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,11 +317,11 @@ TEST_F(ColumnReadBackTest, DetailTrialBalancePrintsCodesAndTotals)
     form->close();
 }
 
-// The general and subsidiary levels of the account inquiry: the row of 08
-// and of 0801 shows its code with its zeros and its turnover of
+// The general, subsidiary and detail levels of the account inquiry: the row
+// of 08, of 0801 and of 00012 shows its code with its zeros and its turnover of
 // 100,987,654,321,098 rials, and the workbook holds the code as text and
 // the turnover as a number.
-TEST_F(ColumnReadBackTest, GeneralAndSubsidiaryInquiryGridsAndWorkbooksAgree)
+TEST_F(ColumnReadBackTest, InquiryLevelGridsAndWorkbooksAgree)
 {
     TForm_hesab_kol general;
     general.show();
@@ -329,12 +330,18 @@ TEST_F(ColumnReadBackTest, GeneralAndSubsidiaryInquiryGridsAndWorkbooksAgree)
     subsidiaries.Edit1->setText(QStringLiteral("08"));
     subsidiaries.Label4->setText(QStringLiteral("1"));
     subsidiaries.show();
+    TForm_hesab_tafsily_for_moein details;
+    details.mahiat->setText(QStringLiteral("2"));
+    details.Edit1->setText(QStringLiteral("0801"));
+    details.Label4->setText(QStringLiteral("1"));
+    details.show();
     const struct {
         const char *code;
         LedgerGrid *grid;
         std::function<void()> excel;
     } cases[] = {{"08", general.DBGrid1, [&] { general.Button1Click(); }},
-                 {"0801", subsidiaries.DBGrid1, [&] { subsidiaries.Button1Click(); }}};
+                 {"0801", subsidiaries.DBGrid1, [&] { subsidiaries.Button1Click(); }},
+                 {"00012", details.DBGrid1, [&] { details.Button1Click(); }}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         // the grid's model keeps the data set's columns
