@@ -255,10 +255,21 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
         binds << value.trimmed();
     }
     sql += QStringLiteral(" AND flag <> '1' ORDER BY r_date, sanad_no, radif");
-    lines.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-    lines.setFieldKind({QStringLiteral("qty_bed"), QStringLiteral("qty_bes")}, FigureKind::Quantity);
-    lines.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("radif")}, FigureKind::Number);
-    lines.setFieldKind({QStringLiteral("most_no")}, FigureKind::Text);
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    // the quantities, due dates and expiry dates shown where the account
+    // keeps them (the window says)
+    lines.declare({{"r_date", ColDate, FigureKind::Date},
+                   {"name", ColDescription},
+                   {"bedehkar", ColDebit, FigureKind::Amount, adds},
+                   {"bestankar", ColCredit, FigureKind::Amount, adds},
+                   {"sanad_no", ColVoucherNo, FigureKind::Number},
+                   {"most_no", ColReference},
+                   {"radif", ColVoucherLine, FigureKind::Number},
+                   {"qty_bed", ColQtyIn, FigureKind::Quantity, adds},
+                   {"qty_bes", ColQtyOut, FigureKind::Quantity, adds},
+                   {"sarresid", ColDueDate, FigureKind::Date},
+                   {"engheza", ColExpiry, FigureKind::Date}});
     lines.open(db, sql, binds);
 }
 

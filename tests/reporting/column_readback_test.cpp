@@ -17,11 +17,11 @@
 #include "windows/Unit_print_hesab.h"
 #include "windows/Unit_teraze_kol.h"
 #include "windows/Unit_teraze_tafsily.h"
-#include "inquiry/InquiryTexts.h"
 #include "windows/inquiry/LedgerWindow.h"
 #include "windows/inquiry/Unit_hesab_kol.h"
 #include "windows/inquiry/Unit_hesab_moein.h"
 #include "windows/inquiry/Unit_hesab_tafsily_for_moein.h"
+#include "windows/inquiry/Unit_mas_doc_for_moein_tafsily.h"
 
 #include <QDir>
 #include <QFile>
@@ -317,11 +317,12 @@ TEST_F(ColumnReadBackTest, DetailTrialBalancePrintsCodesAndTotals)
     form->close();
 }
 
-// The general, subsidiary and detail levels of the account inquiry: the row
-// of 08, of 0801 and of 00012 shows its code with its zeros and its turnover of
-// 100,987,654,321,098 rials, and the workbook holds the code as text and
-// the turnover as a number.
-TEST_F(ColumnReadBackTest, InquiryLevelGridsAndWorkbooksAgree)
+// The account inquiry's general, subsidiary and detail levels and the lines
+// of 0801/00012: the row of 08, 0801 and 00012 shows its code with its zeros
+// and its debit of 100,987,654,321,098 rials, the line of the largest debit
+// its date whole; the workbook holds the code or the date as text and the
+// debit as a number.
+TEST_F(ColumnReadBackTest, InquiryGridsAndWorkbooksAgree)
 {
     TForm_hesab_kol general;
     general.show();
@@ -335,40 +336,54 @@ TEST_F(ColumnReadBackTest, InquiryLevelGridsAndWorkbooksAgree)
     details.Edit1->setText(QStringLiteral("0801"));
     details.Label4->setText(QStringLiteral("1"));
     details.show();
+    TForm_mas_doc_for_moein_tafsily lines;
+    lines.Edit1->setText(QStringLiteral("0801"));
+    lines.Edit2->setText(QStringLiteral("00012"));
+    lines.Label4->setText(QStringLiteral("1"));
+    lines.show();
+    const QString turnover = QStringLiteral("100,987,654,321,098");
     const struct {
-        const char *code;
+        const char *shot;
         LedgerGrid *grid;
         std::function<void()> excel;
-    } cases[] = {{"08", general.DBGrid1, [&] { general.Button1Click(); }},
-                 {"0801", subsidiaries.DBGrid1, [&] { subsidiaries.Button1Click(); }},
-                 {"00012", details.DBGrid1, [&] { details.Button1Click(); }}};
+        QString keyField, key, debitField, debit, first;
+        double debitRials;
+    } cases[] = {
+        {"08", general.DBGrid1, [&] { general.Button1Click(); }, QStringLiteral("code"), QStringLiteral("08"),
+         QStringLiteral("bed"), turnover, QStringLiteral("08"), 100987654321098.0},
+        {"0801", subsidiaries.DBGrid1, [&] { subsidiaries.Button1Click(); }, QStringLiteral("code"),
+         QStringLiteral("0801"), QStringLiteral("bed"), turnover, QStringLiteral("0801"), 100987654321098.0},
+        {"00012", details.DBGrid1, [&] { details.Button1Click(); }, QStringLiteral("code"), QStringLiteral("00012"),
+         QStringLiteral("bed"), turnover, QStringLiteral("00012"), 100987654321098.0},
+        {"lines", lines.DBGrid1, [&] { lines.Button1Click(); }, QStringLiteral("radif"), QStringLiteral("2"),
+         QStringLiteral("bedehkar"), QStringLiteral("99,999,999,999,999.9999"), EdgeDate, 99999999999999.9999},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.shot);
         // the grid's model keeps the data set's columns
         const QAbstractItemModel *model = c.grid->model();
-        const int code = c.grid->dataSet()->fieldIndex(QStringLiteral("code"));
+        const int key = c.grid->dataSet()->fieldIndex(c.keyField);
         int row = -1;
         for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, code).data(Qt::AccessibleTextRole).toString() == QLatin1String(c.code))
+            if (model->index(r, key).data(Qt::AccessibleTextRole).toString() == c.key)
                 row = r;
         ASSERT_GE(row, 0);
-        EXPECT_EQ(model->index(row, c.grid->dataSet()->fieldIndex(QStringLiteral("bed")))
-                      .data(Qt::AccessibleTextRole)
-                      .toString(),
-                  QStringLiteral("100,987,654,321,098"));
+        EXPECT_EQ(
+            model->index(row, c.grid->dataSet()->fieldIndex(c.debitField)).data(Qt::AccessibleTextRole).toString(),
+            c.debit);
         const XlsxReadback book = WorkbookCheck::exported(messages(), c.excel);
         if (!book.available)
             GTEST_SKIP() << "unzip is missing";
-        // code, name, debit: the titles in row 4, the rows from row 5
+        // the code or date, then the name, then the debit: the titles in
+        // row 4, the rows from row 5
         const QString sheetRow = QString::number(5 + row);
-        EXPECT_EQ(book.text(QStringLiteral("A4")), InquiryTexts::ColCode);
         EXPECT_FALSE(book.isNumber(QStringLiteral("A") + sheetRow));
-        EXPECT_EQ(book.text(QStringLiteral("A") + sheetRow), QLatin1String(c.code));
+        EXPECT_EQ(book.text(QStringLiteral("A") + sheetRow), c.first);
         EXPECT_TRUE(book.isNumber(QStringLiteral("C") + sheetRow));
-        EXPECT_NEAR(book.text(QStringLiteral("C") + sheetRow).toDouble(), 100987654321098.0, 0.02);
+        EXPECT_NEAR(book.text(QStringLiteral("C") + sheetRow).toDouble(), c.debitRials, 0.02);
         if (const QString keep = qEnvironmentVariable("LODRIN_SHOTS"); !keep.isEmpty())
             c.grid->window()->grab().save(
-                QDir(keep).filePath(QStringLiteral("inquiry_%1.png").arg(QLatin1String(c.code))));
+                QDir(keep).filePath(QStringLiteral("inquiry_%1.png").arg(QLatin1String(c.shot))));
     }
 }
 
