@@ -75,17 +75,47 @@ QString pathText(const QString &moein, const QString &tafsily)
     return PadWithZeros(moein.trimmed(), 4) + PadWithZeros(tafsily.trimmed(), 5);
 }
 
+// The lines every card holds: the stored fields in their order, then the
+// card's own columns, worked out from them each time they are read. The cards
+// are printed only; the templates place the columns.
+ReportColumns::Declaration cardColumns(bool withQty, const ReportColumns::Declaration &own)
+{
+    constexpr bool adds = ReportColumns::Sums;
+    ReportColumns::Declaration c{{"sanad_no", {}, FigureKind::Number},
+                                 {"radif", {}, FigureKind::Number},
+                                 {"r_date", {}, FigureKind::Date},
+                                 {"tafsily", {}, FigureKind::Code},
+                                 {"moein", {}, FigureKind::Code},
+                                 {"name", {}},
+                                 {"bedehkar", {}, FigureKind::Amount, adds},
+                                 {"bestankar", {}, FigureKind::Amount, adds},
+                                 {"most_no", {}},
+                                 // the running balance
+                                 {"mandeh", {}, FigureKind::Amount}};
+    if (withQty)
+        c += ReportColumns::Declaration{{"qty_bed", {}, FigureKind::Quantity, adds},
+                                        {"qty_bes", {}, FigureKind::Quantity, adds},
+                                        {"qty_mand", {}, FigureKind::Quantity}};
+    return c + own;
+}
+
+QStringList fieldsOf(const ReportColumns::Declaration &columns)
+{
+    QStringList f;
+    for (const ReportColumns::Column &c : columns)
+        f << c.field;
+    return f;
+}
+
 // Runs a card: the lines, the amounts brought forward and the running
-// balance, into the fields every card shares (plus quantities and r_year
-// where the card has them). Returns nothing; the caller adds its display
-// columns.
-void runCard(ReportRows &into, const QStringList &fields, const QStringList &derived, Kind kind, const QSqlDatabase &db,
+// balance, into the fields every card shares (plus quantities where the
+// card has them) and the card's own columns, which the caller works out
+// (r_year is the card's year).
+void runCard(ReportRows &into, bool qty, const ReportColumns::Declaration &own, Kind kind, const QSqlDatabase &db,
              const QString &year, const QString &from, const QString &to, const QString &date1, const QString &date2,
              const QString &index, bool fromZero)
 try {
-    const bool qty = fields.contains(QStringLiteral("qty_bed"));
-    into.reset(fields, derived);
-    into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar"), QStringLiteral("mandeh")});
+    into.declare(cardColumns(qty, own), {}, fieldsOf(own));
     // The year of every line is the card's year.
     QVariant yearValue = year.toInt();
     into.setDerived(QStringLiteral("r_year"), [yearValue](const ReportRows &, int) { return yearValue; });
@@ -215,17 +245,6 @@ try {
     Db::rethrowSumOverflow(e);
 }
 
-QStringList cardFields(bool withQty)
-{
-    QStringList f;
-    f << QStringLiteral("sanad_no") << QStringLiteral("radif") << QStringLiteral("r_date") << QStringLiteral("tafsily")
-      << QStringLiteral("moein") << QStringLiteral("name") << QStringLiteral("bedehkar") << QStringLiteral("bestankar")
-      << QStringLiteral("most_no") << QStringLiteral("mandeh");
-    if (withQty)
-        f << QStringLiteral("qty_bed") << QStringLiteral("qty_bes") << QStringLiteral("qty_mand");
-    return f;
-}
-
 QHash<QString, QString> moeinNames(const QSqlDatabase &db, const QString &year)
 {
     QHash<QString, QString> names;
@@ -270,11 +289,14 @@ QVariant startParameter(const QString &date1, const QString &yearStart)
 void print_hesab(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1,
                  const QString &hesab2, const QString &date1, const QString &date2, const QString &index)
 {
-    const QStringList derived{QStringLiteral("hesab"), QStringLiteral("bed"), QStringLiteral("bes")};
     // The balance of an account path is its balance since the start of the
     // year: what lies before the first date is brought forward.
-    runCard(into, cardFields(false), derived, Kind::Path, db, year, hesab1, hesab2, date1, date2, index, false);
-    into.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes")});
+    runCard(into, false,
+            {{"hesab", {}, FigureKind::Code},
+             // the running balance by its side
+             {"bed", {}, FigureKind::Amount},
+             {"bes", {}, FigureKind::Amount}},
+            Kind::Path, db, year, hesab1, hesab2, date1, date2, index, false);
     const int cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
               cTafsily = into.fieldIndex(QStringLiteral("tafsily"));
     into.setDerived(QStringLiteral("hesab"), [=](const ReportRows &r, int i) -> QVariant {
@@ -295,11 +317,18 @@ void print_moein(ReportRows &into, const QSqlDatabase &db, const QString &year, 
                  const QString &moein2, const QString &date1, const QString &date2, const QString &index,
                  const QVariant &start)
 {
-    const QStringList derived{QStringLiteral("r_year"),  QStringLiteral("man"),  QStringLiteral("hesab"),
-                              QStringLiteral("tashkis"), QStringLiteral("mand"), QStringLiteral("bed"),
-                              QStringLiteral("bes"),     QStringLiteral("qty"),  QStringLiteral("qty_n")};
-    runCard(into, cardFields(true), derived, Kind::Moein, db, year, moein1, moein2, date1, date2, index,
-            !start.isNull());
+    // man, mand, bed, bes and qty are the texts the templates print
+    runCard(into, true,
+            {{"r_year", {}, FigureKind::Number},
+             {"man", {}},
+             {"hesab", {}, FigureKind::Code},
+             {"tashkis", {}},
+             {"mand", {}},
+             {"bed", {}},
+             {"bes", {}},
+             {"qty", {}},
+             {"qty_n", {}, FigureKind::Quantity}},
+            Kind::Moein, db, year, moein1, moein2, date1, date2, index, !start.isNull());
     const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")),
               cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
               cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
@@ -337,11 +366,17 @@ void print_tafsil(ReportRows &into, const QSqlDatabase &db, const QString &year,
                   const QString &tafsil2, const QString &date1, const QString &date2, const QString &index,
                   const QVariant &start)
 {
-    const QStringList derived{QStringLiteral("r_year"), QStringLiteral("mand"), QStringLiteral("tashkis"),
-                              QStringLiteral("hes"),    QStringLiteral("taf"),  QStringLiteral("bed"),
-                              QStringLiteral("bes")};
-    runCard(into, cardFields(false), derived, Kind::Tafsil, db, year, tafsil1, tafsil2, date1, date2, index,
-            !start.isNull());
+    // hes and taf are the path and detail code as numbers the templates
+    // group by; mand, bed and bes the texts they print
+    runCard(into, false,
+            {{"r_year", {}, FigureKind::Number},
+             {"mand", {}},
+             {"tashkis", {}},
+             {"hes", {}, FigureKind::Number},
+             {"taf", {}, FigureKind::Number},
+             {"bed", {}},
+             {"bes", {}}},
+            Kind::Tafsil, db, year, tafsil1, tafsil2, date1, date2, index, !start.isNull());
     const int cBedehkar = into.fieldIndex(QStringLiteral("bedehkar")),
               cBestankar = into.fieldIndex(QStringLiteral("bestankar")),
               cMandeh = into.fieldIndex(QStringLiteral("mandeh")), cMoein = into.fieldIndex(QStringLiteral("moein")),
@@ -372,8 +407,10 @@ void print_tafsil(ReportRows &into, const QSqlDatabase &db, const QString &year,
 void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &moein1,
                     const QString &moein2, const QString &date1, const QString &date2)
 {
-    into.reset(
-        {QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("hesab"), QStringLiteral("sharh_tafsily")});
+    into.declare({{"moein", {}, FigureKind::Code},
+                  {"tafsily", {}, FigureKind::Code},
+                  {"hesab", {}, FigureKind::Code},
+                  {"sharh_tafsily", {}}});
     QSqlQuery q =
         Db::exec(db,
                  QStringLiteral(
@@ -393,8 +430,12 @@ void moein_tafsily_(ReportRows &into, const QSqlDatabase &db, const QString &yea
 void tafsily_moein_(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &tafsil1,
                     const QString &tafsil2, const QString &date1, const QString &date2)
 {
-    into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("sharh_tafsily"),
-                QStringLiteral("sharh_moein"), QStringLiteral("hes"), QStringLiteral("taf")});
+    into.declare({{"moein", {}, FigureKind::Code},
+                  {"tafsily", {}, FigureKind::Code},
+                  {"sharh_tafsily", {}},
+                  {"sharh_moein", {}},
+                  {"hes", {}, FigureKind::Number},
+                  {"taf", {}, FigureKind::Number}});
     QSqlQuery q = Db::exec(
         db,
         QStringLiteral(
@@ -417,9 +458,12 @@ void tafsily_moein_(ReportRows &into, const QSqlDatabase &db, const QString &yea
 void q_moein(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &moein1,
              const QString &moein2, const QString &date2)
 try {
-    into.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("mand"), QStringLiteral("man"),
-                QStringLiteral("tashkis")});
-    into.setMoneyFields({QStringLiteral("mand")});
+    // man and tashkis: the balance's digits and side as the templates print them
+    into.declare({{"code", {}, FigureKind::Code},
+                  {"moein", {}},
+                  {"mand", {}, FigureKind::Amount, ReportColumns::Sums},
+                  {"man", {}},
+                  {"tashkis", {}}});
     QHash<QString, qint64> balances;
     {
         QSqlQuery q = Db::exec(
@@ -453,9 +497,13 @@ try {
 void q_tafsily(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &tafsil1,
                const QString &tafsil2, const QString &date1, const QString &date2)
 try {
-    into.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("mand"), QStringLiteral("hesab"),
-                QStringLiteral("man"), QStringLiteral("tashkis")});
-    into.setMoneyFields({QStringLiteral("mand")});
+    // hesab: the code again, for the templates' links
+    into.declare({{"code", {}, FigureKind::Number},
+                  {"name", {}},
+                  {"mand", {}, FigureKind::Amount, ReportColumns::Sums},
+                  {"hesab", {}, FigureKind::Number},
+                  {"man", {}},
+                  {"tashkis", {}}});
     QHash<int, qint64> movement;
     {
         QSqlQuery q = Db::exec(
@@ -491,9 +539,13 @@ try {
 void tafsi(ReportRows &into, const QSqlDatabase &db, const QString &year, const QString &hesab1, const QString &hesab2,
            const QString &date1, const QString &date2)
 {
-    into.reset({QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("code"), QStringLiteral("tafsil"),
-                QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-    into.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
+    // code: the path; tafsil: its names
+    into.declare({{"moein", {}, FigureKind::Code},
+                  {"tafsily", {}, FigureKind::Code},
+                  {"code", {}, FigureKind::Code},
+                  {"tafsil", {}},
+                  {"bedehkar", {}, FigureKind::Amount, ReportColumns::Sums},
+                  {"bestankar", {}, FigureKind::Amount, ReportColumns::Sums}});
     const Range range = accountRange(Kind::Path, hesab1, hesab2);
     QSqlQuery q = Db::exec(
         db,

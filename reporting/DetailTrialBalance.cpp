@@ -60,23 +60,29 @@ Pairs pairs(const QSqlDatabase &db, const Request &r)
     return p;
 }
 
-QStringList rowFields(Layout layout)
+// The rows of a layout: the path and its name, the debit and credit of
+// each period, the balance by its side, then the number the templates group
+// by and the names of the two accounts. The rows are printed only.
+ReportColumns::Declaration rowColumns(Layout layout)
 {
-    QStringList f{QStringLiteral("moein"), QStringLiteral("tafsily"), QStringLiteral("tafsil"), QStringLiteral("bed_1"),
-                  QStringLiteral("bes_1")};
+    constexpr bool adds = ReportColumns::Sums;
+    ReportColumns::Declaration c{{"moein", {}, FigureKind::Code},
+                                 {"tafsily", {}, FigureKind::Code},
+                                 {"tafsil", {}},
+                                 {"bed_1", {}, FigureKind::Amount, adds},
+                                 {"bes_1", {}, FigureKind::Amount, adds}};
     if (layout != Layout::Four)
-        f << QStringLiteral("bed_2") << QStringLiteral("bes_2");
+        c += ReportColumns::Declaration{{"bed_2", {}, FigureKind::Amount, adds},
+                                        {"bes_2", {}, FigureKind::Amount, adds}};
     if (layout == Layout::Eight)
-        f << QStringLiteral("bed_eft") << QStringLiteral("bes_eft");
-    f << QStringLiteral("m_bed") << QStringLiteral("m_bes") << QStringLiteral("hesab") << QStringLiteral("sharh_moein")
-      << QStringLiteral("sharh_tafsil");
-    return f;
-}
-
-QStringList moneyFields()
-{
-    return {QStringLiteral("bed_1"),   QStringLiteral("bes_1"),   QStringLiteral("bed_2"), QStringLiteral("bes_2"),
-            QStringLiteral("bed_eft"), QStringLiteral("bes_eft"), QStringLiteral("m_bed"), QStringLiteral("m_bes")};
+        c += ReportColumns::Declaration{{"bed_eft", {}, FigureKind::Amount, adds},
+                                        {"bes_eft", {}, FigureKind::Amount, adds}};
+    return c +
+        ReportColumns::Declaration{{"m_bed", {}, FigureKind::Amount, adds},
+                                   {"m_bes", {}, FigureKind::Amount, adds},
+                                   {"hesab", {}, FigureKind::Number},
+                                   {"sharh_moein", {}},
+                                   {"sharh_tafsil", {}}};
 }
 
 } // namespace
@@ -381,12 +387,12 @@ try {
 
     // The report rows, read back inside the transaction, each made whole
     // (names, number, the list it groups under) as it is read.
-    const QStringList fields = rowFields(r.layout);
     out.rows.setObjectName(rowsName(r.layout));
-    out.rows.reset(fields);
-    out.rows.setMoneyFields(moneyFields());
-    out.m.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("hesab")});
-    out.a.reset({QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("hesab")});
+    out.rows.declare(rowColumns(r.layout));
+    // the subsidiary and detail accounts the rows group under, the code
+    // again as the number the rows link by
+    out.m.declare({{"code", {}, FigureKind::Code}, {"moein", {}}, {"hesab", {}, FigureKind::Number}});
+    out.a.declare({{"code", {}, FigureKind::Number}, {"name", {}}, {"hesab", {}, FigureKind::Number}});
     // The amounts in the order of the fields, as the work columns now hold
     // them; the debits of the pairs precede m_bed.
     QVector<int> amountColumns;

@@ -92,8 +92,15 @@ try {
 
 void openGeneralLevel(DataSet &kol, const QSqlDatabase &db, const QString &year)
 {
-    kol.setMoneyFields(
-        {QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"), QStringLiteral("man_bes")});
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    kol.declare({{"code", ColCode, FigureKind::Code},
+                 {"kol", ColAccountName},
+                 {"bed", ColDebit, FigureKind::Amount, adds},
+                 {"bes", ColCredit, FigureKind::Amount, adds},
+                 {"man_bed", ColDebitBalance, FigureKind::Amount, adds},
+                 {"man_bes", ColCreditBalance, FigureKind::Amount, adds},
+                 {"sharhmahiat", ColNature}});
     kol.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("man_bed"),
                              QStringLiteral("man_bes"), QStringLiteral("sharhmahiat")},
                             [db, year](DataSet &set) {
@@ -116,10 +123,21 @@ void openGeneralLevel(DataSet &kol, const QSqlDatabase &db, const QString &year)
 void setUpSubsidiaryLevel(DataSet &moein, const QSqlDatabase &db, const QString &year, const QString &kol2,
                           const QVariant &nature)
 {
-    moein.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
-                          QStringLiteral("man_bed"), QStringLiteral("man_bes")});
-    moein.setFieldKind({QStringLiteral("qty_bedehkar"), QStringLiteral("qty_bestankar"), QStringLiteral("qty_mand")},
-                       FigureKind::Quantity);
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    // the quantities shown where the accounts keep them (the window says),
+    // never added up over accounts of other units; mand, the balance with
+    // its sign, for the window's own use
+    moein.declare({{"code", ColCode, FigureKind::Code},
+                   {"moein", ColAccountName},
+                   {"bed", ColDebit, FigureKind::Amount, adds},
+                   {"bes", ColCredit, FigureKind::Amount, adds},
+                   {"man_bed", ColDebitBalance, FigureKind::Amount, adds},
+                   {"man_bes", ColCreditBalance, FigureKind::Amount, adds},
+                   {"qty_bedehkar", ColQtyIn, FigureKind::Quantity},
+                   {"qty_bestankar", ColQtyOut, FigureKind::Quantity},
+                   {"qty_mand", ColBalance, FigureKind::Quantity},
+                   {"mand", {}, FigureKind::Amount, adds, ReportColumns::Hidden}});
     moein.setCalculatedFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
                                QStringLiteral("man_bed"), QStringLiteral("man_bes"), QStringLiteral("qty_bedehkar"),
                                QStringLiteral("qty_bestankar"), QStringLiteral("qty_mand")},
@@ -166,10 +184,23 @@ try {
                      QStringLiteral("qtyman")};
     if (level == 1)
         calc << QStringLiteral("man_bed") << QStringLiteral("man_bes");
-    list.setMoneyFields({QStringLiteral("bed"), QStringLiteral("bes"), QStringLiteral("mand"),
-                         QStringLiteral("man_bed"), QStringLiteral("man_bes")});
-    list.setFieldKind({QStringLiteral("qtybd"), QStringLiteral("qty_bes"), QStringLiteral("qtyman")},
-                      FigureKind::Quantity);
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    // The first level shows the balance by its side, the others with its
+    // sign; quantities where the accounts keep them (the window says), never
+    // added up over accounts of other units.
+    ReportColumns::Declaration columns{{"code", ColCode, FigureKind::Code},
+                                       {"name", ColAccountName},
+                                       {"bed", ColDebit, FigureKind::Amount, adds},
+                                       {"bes", ColCredit, FigureKind::Amount, adds}};
+    if (level == 1)
+        columns += ReportColumns::Declaration{{"man_bed", ColDebitBalance, FigureKind::Amount, adds},
+                                              {"man_bes", ColCreditBalance, FigureKind::Amount, adds}};
+    columns += ReportColumns::Declaration{{"mand", ColBalance, FigureKind::Amount, adds, level != 1},
+                                          {"qtybd", ColQtyIn, FigureKind::Quantity},
+                                          {"qty_bes", ColQtyOut, FigureKind::Quantity},
+                                          {"qtyman", ColBalance, FigureKind::Quantity}};
+    list.declare(columns);
     list.setCalculatedFields(calc, [db, year, level, nature](DataSet &set) {
         // The names of the detail accounts in the list, in one query.
         QHash<int, QString> names;
@@ -224,10 +255,21 @@ void openLines(DataSet &lines, const QSqlDatabase &db, const QString &year, cons
         binds << value.trimmed();
     }
     sql += QStringLiteral(" AND flag <> '1' ORDER BY r_date, sanad_no, radif");
-    lines.setMoneyFields({QStringLiteral("bedehkar"), QStringLiteral("bestankar")});
-    lines.setFieldKind({QStringLiteral("qty_bed"), QStringLiteral("qty_bes")}, FigureKind::Quantity);
-    lines.setFieldKind({QStringLiteral("sanad_no"), QStringLiteral("radif")}, FigureKind::Number);
-    lines.setFieldKind({QStringLiteral("most_no")}, FigureKind::Text);
+    using namespace InquiryTexts;
+    constexpr bool adds = ReportColumns::Sums;
+    // the quantities, due dates and expiry dates shown where the account
+    // keeps them (the window says)
+    lines.declare({{"r_date", ColDate, FigureKind::Date},
+                   {"name", ColDescription},
+                   {"bedehkar", ColDebit, FigureKind::Amount, adds},
+                   {"bestankar", ColCredit, FigureKind::Amount, adds},
+                   {"sanad_no", ColVoucherNo, FigureKind::Number},
+                   {"most_no", ColReference},
+                   {"radif", ColVoucherLine, FigureKind::Number},
+                   {"qty_bed", ColQtyIn, FigureKind::Quantity, adds},
+                   {"qty_bes", ColQtyOut, FigureKind::Quantity, adds},
+                   {"sarresid", ColDueDate, FigureKind::Date},
+                   {"engheza", ColExpiry, FigureKind::Date}});
     lines.open(db, sql, binds);
 }
 

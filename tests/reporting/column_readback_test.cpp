@@ -12,12 +12,20 @@
 #include "WorkbookCheck.h"
 #include "windows/FormRegistry.h"
 #include "windows/Unit_analiz_hesabha.h"
+#include "windows/Unit_kart_moin.h"
+#include "windows/Unit_kart_tafzil.h"
 #include "windows/Unit_print_hesab.h"
 #include "windows/Unit_teraze_kol.h"
+#include "windows/Unit_teraze_tafsily.h"
 #include "windows/inquiry/LedgerWindow.h"
+#include "windows/inquiry/Unit_hesab_kol.h"
+#include "windows/inquiry/Unit_hesab_moein.h"
+#include "windows/inquiry/Unit_hesab_tafsily_for_moein.h"
+#include "windows/inquiry/Unit_mas_doc_for_moein_tafsily.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -249,6 +257,134 @@ TEST_F(ColumnReadBackTest, AccountCardPrintsThePathWithItsZerosAndWholeDates)
         EXPECT_TRUE(printed.contains(QString::fromUtf8(whole))) << whole << "\n" << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("1403/09/…"))) << printed.toStdString();
     form->close();
+}
+
+// The subsidiary card of 0801 and the detail card of 00012 head the account
+// with its zeros, print the other code of each line with its zeros and its
+// whole date, and total the debit and credit columns (never the running
+// balance) of the account.
+TEST_F(ColumnReadBackTest, SubsidiaryAndDetailCardsPrintCodesDatesAndTotals)
+{
+    struct Case {
+        const char *form, *from, *to, *heading, *other;
+    };
+    const Case cases[] = {{"Form_kart_moin", "0801", "0801", "حساب معين 0801", "00012"},
+                          {"Form_kart_tafzil", "00012", "00012", "حساب تفصيلي 00012", "0801"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString name = QString::fromLatin1(c.form);
+        RangeCardWindow *form = name == QLatin1String("Form_kart_moin")
+            ? static_cast<RangeCardWindow *>(FormRegistry::get<TForm_kart_moin>(name))
+            : FormRegistry::get<TForm_kart_tafzil>(name);
+        ASSERT_NE(form, nullptr);
+        form->Edit1->setText(QString::fromLatin1(c.from));
+        form->Edit2->setText(QString::fromLatin1(c.to));
+        form->Edit3->setText(SmallYear::Start);
+        form->Edit4->setText(SmallYear::End);
+        form->setOutput(ReportOutput::pdf(pdf(name)));
+        ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+        const QString printed = pdfWords(pdf(name));
+        // the lines' whole rials, and the account's totals with their places
+        for (const char *whole : {c.heading, c.other, "1403/09/09", "987,654,321,098", "100,000,000,000,000", "1,235",
+                                  "100,987,654,321,098", "1,234.5678"})
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(whole))) << whole << "\n" << printed.toStdString();
+        form->close();
+    }
+}
+
+// The detail trial balance of 0801/00012 in four columns: the subsidiary
+// heading and the detail code with their zeros, the turnover and the
+// balance with their fractions, on the row, under the account and in all.
+TEST_F(ColumnReadBackTest, DetailTrialBalancePrintsCodesAndTotals)
+{
+    auto *form = FormRegistry::get<TForm_teraze_tafsily>(QStringLiteral("Form_teraze_tafsily"));
+    ASSERT_NE(form, nullptr);
+    form->RadioButton9->click();
+    form->RadioButton1->click();
+    form->Edit7->setText(QStringLiteral("12"));
+    form->Edit8->setText(QStringLiteral("12"));
+    form->Edit3->setText(QStringLiteral("0801"));
+    form->Edit4->setText(QStringLiteral("0801"));
+    form->Edit1->setText(SmallYear::Start);
+    form->Edit2->setText(SmallYear::End);
+    form->setOutput(ReportOutput::pdf(pdf(QStringLiteral("traztafsily"))));
+    ASSERT_TRUE(runAction([&] { form->BitBtn1Click(); })) << messages().last().toStdString();
+    const QString printed = pdfWords(pdf(QStringLiteral("traztafsily")));
+    for (const char *code : {"معين 0801", "00012"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(code))) << code << "\n" << printed.toStdString();
+    for (const char *amount : {"100,987,654,321,098", "1,234.5678", "100,987,654,319,863.4322"})
+        EXPECT_EQ(printed.count(QString::fromLatin1(amount)), 3) << amount << "\n" << printed.toStdString();
+    form->close();
+}
+
+// The account inquiry's general, subsidiary and detail levels and the lines
+// of 0801/00012: the row of 08, 0801 and 00012 shows its code with its zeros
+// and its debit of 100,987,654,321,098 rials, the line of the largest debit
+// its date whole; the workbook holds the code or the date as text and the
+// debit as a number.
+TEST_F(ColumnReadBackTest, InquiryGridsAndWorkbooksAgree)
+{
+    TForm_hesab_kol general;
+    general.show();
+    TForm_hesab_moein subsidiaries;
+    subsidiaries.mahiat->setText(QStringLiteral("2"));
+    subsidiaries.Edit1->setText(QStringLiteral("08"));
+    subsidiaries.Label4->setText(QStringLiteral("1"));
+    subsidiaries.show();
+    TForm_hesab_tafsily_for_moein details;
+    details.mahiat->setText(QStringLiteral("2"));
+    details.Edit1->setText(QStringLiteral("0801"));
+    details.Label4->setText(QStringLiteral("1"));
+    details.show();
+    TForm_mas_doc_for_moein_tafsily lines;
+    lines.Edit1->setText(QStringLiteral("0801"));
+    lines.Edit2->setText(QStringLiteral("00012"));
+    lines.Label4->setText(QStringLiteral("1"));
+    lines.show();
+    const QString turnover = QStringLiteral("100,987,654,321,098");
+    const struct {
+        const char *shot;
+        LedgerGrid *grid;
+        std::function<void()> excel;
+        QString keyField, key, debitField, debit, first;
+        double debitRials;
+    } cases[] = {
+        {"08", general.DBGrid1, [&] { general.Button1Click(); }, QStringLiteral("code"), QStringLiteral("08"),
+         QStringLiteral("bed"), turnover, QStringLiteral("08"), 100987654321098.0},
+        {"0801", subsidiaries.DBGrid1, [&] { subsidiaries.Button1Click(); }, QStringLiteral("code"),
+         QStringLiteral("0801"), QStringLiteral("bed"), turnover, QStringLiteral("0801"), 100987654321098.0},
+        {"00012", details.DBGrid1, [&] { details.Button1Click(); }, QStringLiteral("code"), QStringLiteral("00012"),
+         QStringLiteral("bed"), turnover, QStringLiteral("00012"), 100987654321098.0},
+        {"lines", lines.DBGrid1, [&] { lines.Button1Click(); }, QStringLiteral("radif"), QStringLiteral("2"),
+         QStringLiteral("bedehkar"), QStringLiteral("99,999,999,999,999.9999"), EdgeDate, 99999999999999.9999},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shot);
+        // the grid's model keeps the data set's columns
+        const QAbstractItemModel *model = c.grid->model();
+        const int key = c.grid->dataSet()->fieldIndex(c.keyField);
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, key).data(Qt::AccessibleTextRole).toString() == c.key)
+                row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(
+            model->index(row, c.grid->dataSet()->fieldIndex(c.debitField)).data(Qt::AccessibleTextRole).toString(),
+            c.debit);
+        const XlsxReadback book = WorkbookCheck::exported(messages(), c.excel);
+        if (!book.available)
+            GTEST_SKIP() << "unzip is missing";
+        // the code or date, then the name, then the debit: the titles in
+        // row 4, the rows from row 5
+        const QString sheetRow = QString::number(5 + row);
+        EXPECT_FALSE(book.isNumber(QStringLiteral("A") + sheetRow));
+        EXPECT_EQ(book.text(QStringLiteral("A") + sheetRow), c.first);
+        EXPECT_TRUE(book.isNumber(QStringLiteral("C") + sheetRow));
+        EXPECT_NEAR(book.text(QStringLiteral("C") + sheetRow).toDouble(), c.debitRials, 0.02);
+        if (const QString keep = qEnvironmentVariable("LODRIN_SHOTS"); !keep.isEmpty())
+            c.grid->window()->grab().save(
+                QDir(keep).filePath(QStringLiteral("inquiry_%1.png").arg(QLatin1String(c.shot))));
+    }
 }
 
 // Before anything is listed, the analysis' Excel button says that the grid

@@ -31,15 +31,7 @@ void TForm_hesab_kol::reload()
     if (!bank() || !bank()->isConnected())
         return;
     AccountInquiry::openGeneralLevel(kol, bank()->connection(), GetFiscalYear());
-    DBGrid1->bind(&kol,
-                  {{QStringLiteral("code"), ColCode},
-                   {QStringLiteral("kol"), ColAccountName},
-                   {QStringLiteral("bed"), ColDebit},
-                   {QStringLiteral("bes"), ColCredit},
-                   {QStringLiteral("man_bed"), ColDebitBalance},
-                   {QStringLiteral("man_bes"), ColCreditBalance},
-                   {QStringLiteral("sharhmahiat"), ColNature}},
-                  QStringLiteral("bed,bes,man_bed,man_bes,"), QStringLiteral("kol"));
+    DBGrid1->bind(&kol, QStringLiteral("kol"));
     DBGrid1->fitColumns();
 }
 

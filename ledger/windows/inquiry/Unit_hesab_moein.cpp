@@ -98,17 +98,7 @@ void TForm_hesab_moein::load()
     const QString code = Edit1->text().trimmed();
     AccountInquiry::setUpSubsidiaryLevel(list, db, GetFiscalYear(), code, mahiat->text().trimmed().toInt());
     moein_for_kol(list, db, GetFiscalYear(), code);
-    DBGrid1->bind(&list,
-                  {{QStringLiteral("code"), ColCode},
-                   {QStringLiteral("moein"), ColAccountName},
-                   {QStringLiteral("bed"), ColDebit},
-                   {QStringLiteral("bes"), ColCredit},
-                   {QStringLiteral("man_bed"), ColDebitBalance},
-                   {QStringLiteral("man_bes"), ColCreditBalance},
-                   {QStringLiteral("qty_bedehkar"), ColQtyIn},
-                   {QStringLiteral("qty_bestankar"), ColQtyOut},
-                   {QStringLiteral("qty_mand"), ColBalance}},
-                  QStringLiteral("bed,bes,man_bed,man_bes,"), QStringLiteral("moein"));
+    DBGrid1->bind(&list, QStringLiteral("moein"));
     // The quantity columns follow the first account of the list.
     m_quantities = list.rowCount() > 0 && !list.value(0, QStringLiteral("qty_bed")).toString().trimmed().isEmpty();
     for (const char *f : {"qty_bedehkar", "qty_bestankar", "qty_mand"})

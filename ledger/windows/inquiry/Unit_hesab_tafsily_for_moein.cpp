@@ -174,19 +174,7 @@ void DetailLevelWindow::load()
         mahiat->text().trimmed().isEmpty() ? QVariant() : QVariant(mahiat->text().trimmed().toInt());
     AccountInquiry::openDetailLevel(list, bank()->connection(), GetFiscalYear(), m_level, Edit1->text().trimmed(),
                                     Edit3->text().trimmed(), Edit5->text().trimmed(), nature);
-    QList<LedgerGrid::Column> columns{{QStringLiteral("code"), ColCode},
-                                      {QStringLiteral("name"), ColAccountName},
-                                      {QStringLiteral("bed"), ColDebit},
-                                      {QStringLiteral("bes"), ColCredit}};
-    if (m_level == 1)
-        columns << LedgerGrid::Column{QStringLiteral("man_bed"), ColDebitBalance}
-                << LedgerGrid::Column{QStringLiteral("man_bes"), ColCreditBalance};
-    else
-        columns << LedgerGrid::Column{QStringLiteral("mand"), ColBalance};
-    columns << LedgerGrid::Column{QStringLiteral("qtybd"), ColQtyIn}
-            << LedgerGrid::Column{QStringLiteral("qty_bes"), ColQtyOut}
-            << LedgerGrid::Column{QStringLiteral("qtyman"), ColBalance};
-    DBGrid1->bind(&list, columns, QStringLiteral("bed,bes,mand,man_bed,man_bes,"), QStringLiteral("name"));
+    DBGrid1->bind(&list, QStringLiteral("name"));
     setQuantitiesShown(m_quantities);
     DBGrid1->fitColumns();
     DBGrid1->moveTo(0);

@@ -203,19 +203,7 @@ void TForm_mas_doc_for_moein_tafsily::load()
     m_cells->setSourceModel(nullptr);
     m_cells->setSourceModel(&lines);
     DBGrid1->setModel(m_cells);
-    DBGrid1->bind(&lines,
-                  {{QStringLiteral("r_date"), ColDate},
-                   {QStringLiteral("name"), ColDescription},
-                   {QStringLiteral("bedehkar"), ColDebit},
-                   {QStringLiteral("bestankar"), ColCredit},
-                   {QStringLiteral("sanad_no"), ColVoucherNo},
-                   {QStringLiteral("most_no"), ColReference},
-                   {QStringLiteral("radif"), ColVoucherLine},
-                   {QStringLiteral("qty_bed"), ColQtyIn},
-                   {QStringLiteral("qty_bes"), ColQtyOut},
-                   {QStringLiteral("sarresid"), ColDueDate},
-                   {QStringLiteral("engheza"), ColExpiry}},
-                  QStringLiteral("bedehkar,bestankar,"), QStringLiteral("name"));
+    DBGrid1->bind(&lines, QStringLiteral("name"));
     setOptionalColumns(m_dueDate, m_expiry, m_quantities);
     DBGrid1->fitColumns();
     m_row = lines.rowCount() > 0 ? 0 : -1;
