@@ -276,6 +276,9 @@ TEST_F(InvoiceWindows, TheVoucherFieldFollowsTheLinesAndTheLinkTakesOnlyAnOpenVo
     link(31);
     EXPECT_EQ(w->Edit20->text(), QStringLiteral("31"));
     EXPECT_EQ(w->Label6->text(), QStringLiteral("موقت"));
+    // LODRIN_SHOTS keeps the window for a look.
+    if (const QString keep = qEnvironmentVariable("LODRIN_SHOTS"); !keep.isEmpty())
+        w->grab().save(QDir(keep).filePath(QStringLiteral("invoice_linked.png")));
     ASSERT_TRUE(w->print(pdf)) << messages().last().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mas_doc WHERE atf1 = ? AND sanad_no = 30"),
                     {QStringLiteral("factor%1").arg(n)}),
