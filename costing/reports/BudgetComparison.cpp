@@ -130,19 +130,20 @@ Result compute(const QSqlDatabase &db, const QString &year, const QString &centr
     return r;
 }
 
+ReportColumns::Declaration columns()
+{
+    using namespace CostReportText;
+    return {{QStringLiteral("code"), AccountCode, FigureKind::Code},
+            {QStringLiteral("moein"), AccountName},
+            {QStringLiteral("bodjeh"), BudgetOfPeriod, FigureKind::Amount, ReportColumns::Sums},
+            {QStringLiteral("bodjeh_vagei"), ActualCost, FigureKind::Amount, ReportColumns::Sums},
+            {QStringLiteral("enheraf"), Deviation, FigureKind::Amount, ReportColumns::Sums},
+            {QStringLiteral("type_enheraf"), DeviationKind}};
+}
+
 void fillRows(ReportRows &into, const QList<Line> &lines)
 {
-    into.reset({QStringLiteral("code"), QStringLiteral("moein"), QStringLiteral("bodjeh"),
-                QStringLiteral("bodjeh_vagei"), QStringLiteral("enheraf"), QStringLiteral("type_enheraf")});
-    into.setMoneyFields({QStringLiteral("bodjeh"), QStringLiteral("bodjeh_vagei"), QStringLiteral("enheraf")});
-    into.setFieldKind({QStringLiteral("code")}, FigureKind::Number);
-    using namespace CostReportText;
-    into.setTitle(QStringLiteral("code"), AccountCode);
-    into.setTitle(QStringLiteral("moein"), AccountName);
-    into.setTitle(QStringLiteral("bodjeh"), BudgetOfPeriod);
-    into.setTitle(QStringLiteral("bodjeh_vagei"), ActualCost);
-    into.setTitle(QStringLiteral("enheraf"), Deviation);
-    into.setTitle(QStringLiteral("type_enheraf"), DeviationKind);
+    into.declare(columns());
     into.beginAppend();
     for (const Line &l : lines) {
         const int row = into.appendRow();

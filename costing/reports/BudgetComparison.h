@@ -11,6 +11,7 @@
 
 #include "CostMonths.h"
 #include "Money.h"
+#include "ReportColumns.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -63,8 +64,12 @@ Money periodBudget(Money approved, int months);
 /// query.
 Result compute(const QSqlDatabase &db, const QString &year, const QString &centre, int firstCode, int count);
 
-/// Rows for grids and the print: code, moein, bodjeh, bodjeh_vagei, enheraf
-/// (money), type_enheraf.
+/// The columns of the grids and the print: the account's code and name, its
+/// budget, actual cost and deviation (amounts that add up) and the kind of
+/// the deviation.
+ReportColumns::Declaration columns();
+
+/// Rows for grids and the print, as columns() declares them.
 void fillRows(ReportRows &into, const QList<Line> &lines);
 
 } // namespace BudgetComparison

@@ -3,6 +3,7 @@
 #include "CostCentres.h"
 #include "CostReportTexts.h"
 #include "Money.h"
+#include "ReportColumns.h"
 #include "ReportRows.h"
 #include "db/Database.h"
 #include "helpers/ExcelExport.h"
@@ -45,19 +46,14 @@ QString fieldOf(const QString &centre) { return QStringLiteral("c_") + centre; }
 void fill(ReportRows &into, const QSqlDatabase &db, const QString &year, int type, const QList<Centre> &centres,
           bool titledWithName, const QHash<QPair<QString, QString>, QVariant> &amounts)
 {
-    QStringList fields{QStringLiteral("code"), QStringLiteral("hesab")};
-    QStringList money;
-    for (const Centre &c : centres) {
-        fields << fieldOf(c.code);
-        money << fieldOf(c.code);
-    }
-    into.reset(fields);
-    into.setMoneyFields(money);
-    into.setFieldKind({QStringLiteral("code"), QStringLiteral("hesab")}, FigureKind::Text);
-    into.setTitle(QStringLiteral("code"), CostReportText::Code);
-    into.setTitle(QStringLiteral("hesab"), CostReportText::Account);
+    // the account, then one amount column per centre, each summed under
+    // its general account
+    ReportColumns::Declaration columns{{QStringLiteral("code"), CostReportText::Code, FigureKind::Code},
+                                       {QStringLiteral("hesab"), CostReportText::Account}};
     for (const Centre &c : centres)
-        into.setTitle(fieldOf(c.code), titledWithName ? c.code + QLatin1Char(' ') + c.name : c.code);
+        columns.append({fieldOf(c.code), titledWithName ? c.code + QLatin1Char(' ') + c.name : c.code,
+                        FigureKind::Amount, ReportColumns::Sums});
+    into.declare(columns);
 
     QSqlQuery q =
         Db::exec(db, QStringLiteral("SELECT code, moein FROM moein WHERE r_year = ? AND type_moein = ? ORDER BY code"),

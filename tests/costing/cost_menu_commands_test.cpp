@@ -7,6 +7,7 @@
 #include "Session.h"
 #include "Settings.h"
 #include "Unit_bank_hesabdari.h"
+#include "WorkbookCheck.h"
 #include "budgets/BudgetTexts.h"
 #include "reports/CostReportTexts.h"
 #include "rights/AccessRights.h"
@@ -289,6 +290,15 @@ TEST_F(CostMenuTest, TheBudgetComparisonShowsEachCentreAndPrintsToPdf)
     EXPECT_EQ(w->Label9->text(), QStringLiteral("600,000"));
     EXPECT_EQ(w->Label12->text(), QStringLiteral("10"));
     EXPECT_EQ(w->dastmozd.value(0, QStringLiteral("type_enheraf")).toString(), QStringLiteral("نا مساعد"));
+    // the wages grid read back from its workbook: the account's code as
+    // typed, the budget, actual cost and deviation below zero as amounts
+    const XlsxReadback book = WorkbookCheck::exported(messages(), [&] { w->Button1Click(); });
+    if (book.available) {
+        EXPECT_EQ(WorkbookCheck::expectGrid(book, w->DBGrid1), 3);
+        EXPECT_FALSE(book.isNumber(QStringLiteral("A5")));
+        EXPECT_EQ(book.text(QStringLiteral("A5")), QStringLiteral("8101"));
+        EXPECT_EQ(book.text(QStringLiteral("E5")), QStringLiteral("-599990"));
+    }
 
     QTemporaryDir folder;
     const QString cwd = QDir::currentPath();

@@ -3,6 +3,7 @@
 #include "../platform/xlsx_readback.h"
 #include "DataSet.h"
 #include "Money.h"
+#include "ReportColumns.h"
 #include "ReportRows.h"
 #include "reports/BudgetComparison.h"
 #include "reports/CostPeriod.h"
@@ -112,6 +113,16 @@ TEST_F(CostReportsEngineTest, TheBudgetReportTitlesCentresByCodeAndLeavesUnappro
     EXPECT_EQ(rows.headerData(2, Qt::Horizontal).toString(), QStringLiteral("00101"));
     EXPECT_EQ(cell(rows, 0, QStringLiteral("c_00101")), QStringLiteral("-"));
     EXPECT_EQ(cell(rows, 0, QStringLiteral("c_00102")), QStringLiteral("1200"));
+    // the account's code kept as typed, its name never summed, every
+    // centre an amount summed under its general account
+    for (const auto &[column, kind, sums] :
+         {std::tuple{0, FigureKind::Code, false}, std::tuple{1, FigureKind::Text, false},
+          std::tuple{3, FigureKind::Amount, true}}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(rows.headerData(column, Qt::Horizontal, FigureKindRole).toInt(), int(kind));
+        EXPECT_EQ(rows.headerData(column, Qt::Horizontal, ReportColumns::SumsRole), QVariant(sums));
+        EXPECT_EQ(rows.headerData(column, Qt::Horizontal, ReportColumns::ShownPlaceRole).toInt(), column);
+    }
 
     ReportRows none;
     CostReport::namayesh_hazineh(none, db, Year, 2); // a type without centres or accounts

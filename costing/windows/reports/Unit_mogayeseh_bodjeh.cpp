@@ -23,7 +23,15 @@
 using namespace CostReportText;
 
 namespace {
-const QString AmountFields = QStringLiteral("mand,bed,bes,bedehkar,bestankar,mandeh,bodjeh,");
+// the amounts the comparison declares, painted in both grids
+QString amountFields()
+{
+    QString fields;
+    for (const ReportColumns::Column &c : BudgetComparison::columns())
+        if (c.holds == FigureKind::Amount)
+            fields += c.field + QLatin1Char(',');
+    return fields;
+}
 } // namespace
 
 TForm_mogayeseh_bodjeh::TForm_mogayeseh_bodjeh(QWidget *parent)
@@ -56,8 +64,8 @@ TForm_mogayeseh_bodjeh::TForm_mogayeseh_bodjeh(QWidget *parent)
     DBGrid3 = Kit::ListGrid(this, QStringLiteral("DBGrid3"));
     DBGrid1->setModel(&dastmozd);
     DBGrid3->setModel(&sarbar);
-    DrawAmountColumns(DBGrid1, AmountFields);
-    DrawAmountColumns(DBGrid3, AmountFields);
+    DrawAmountColumns(DBGrid1, amountFields());
+    DrawAmountColumns(DBGrid3, amountFields());
     PageControl1->addTab(DBGrid1, WagesTab);
     PageControl1->addTab(DBGrid3, OverheadTab);
     layout->addWidget(PageControl1, 1);
@@ -160,8 +168,10 @@ void TForm_mogayeseh_bodjeh::ComboBox1Change()
     Label12->setText(t.wagesActual.toGroupedString());
     Label13->setText(t.overheadActual.toGroupedString());
     Label14->setText(t.allActual.toGroupedString());
-    AutoSizeGridColumns(DBGrid1);
-    AutoSizeGridColumns(DBGrid3);
+    for (QTableView *grid : {DBGrid1, DBGrid3}) {
+        ShowDeclaredColumns(grid);
+        AutoSizeGridColumns(grid);
+    }
 }
 
 bool TForm_mogayeseh_bodjeh::BitBtn1Click()

@@ -53,6 +53,7 @@ TForm_report_hazineh::TForm_report_hazineh(QWidget *parent)
 
 void TForm_report_hazineh::shown()
 {
+    ShowDeclaredColumns(DBGrid1);
     AutoSizeGridColumns(DBGrid1);
     if (hazineh.rowCount() > 0)
         Kit::MoveListTo(DBGrid1, 0);
