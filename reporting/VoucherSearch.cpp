@@ -5,6 +5,7 @@
 #include "Figures.h"
 #include "Money.h"
 #include "QueryExec.h"
+#include "ReportColumns.h"
 #include "control/VoucherReview.h"
 #include "db/Database.h"
 #include "helpers/TextHelpers.h"
@@ -133,8 +134,64 @@ QString orderClause(Order order)
     return QStringLiteral("sanad_no");
 }
 
-// Name columns are selected empty and filled after the lines are read.
-QString nameColumn(const QString &alias) { return QStringLiteral(", CAST(NULL AS VARCHAR(100)) AS ") + quoted(alias); }
+// The result's columns, in their order, each declared once: what the
+// statement selects (none for a name filled after the lines are read), the
+// column as the grid, the workbook and the print read it, the option that
+// shows it and whether a drill-down selects it too.
+struct Selected {
+    const char *expr = nullptr;
+    QString alias;
+    FigureKind holds = FigureKind::Text;
+    bool sums = false;
+    bool shown = true;
+    bool Columns::*option = nullptr;
+    bool drilled = true;
+};
+
+const QList<Selected> &resultColumns()
+{
+    using enum FigureKind;
+    constexpr bool adds = ReportColumns::Sums;
+    static const QList<Selected> all = {
+        {.expr = "sanad_1", .alias = Alias::Sanad1, .holds = Number},
+        {.expr = "sanad_no", .alias = Alias::SanadNo, .holds = Number},
+        {.expr = "r_date", .alias = Alias::Date, .holds = Date},
+        {.expr = "radif", .alias = Alias::Radif, .holds = Number},
+        {.expr = "moein", .alias = Alias::Moein, .holds = Code, .option = &Columns::moein},
+        {.alias = Alias::MoeinName, .option = &Columns::moein},
+        {.expr = "tafsily", .alias = Alias::Tafsily1, .holds = Code, .option = &Columns::tafsily1},
+        {.alias = Alias::Tafsily1Name, .option = &Columns::tafsily1},
+        {.expr = "tafsily2", .alias = Alias::Tafsily2, .holds = Code, .option = &Columns::tafsily2},
+        {.alias = Alias::Tafsily2Name, .option = &Columns::tafsily2},
+        {.expr = "tafsily3", .alias = Alias::Tafsily3, .holds = Code, .option = &Columns::tafsily3, .drilled = false},
+        {.alias = Alias::Tafsily3Name, .option = &Columns::tafsily3, .drilled = false},
+        {.expr = "name", .alias = Alias::Description},
+        {.expr = "bedehkar", .alias = Alias::Debit, .holds = Amount, .sums = adds, .option = &Columns::debit},
+        {.expr = "bestankar", .alias = Alias::Credit, .holds = Amount, .sums = adds, .option = &Columns::credit},
+        {.expr = "most_no", .alias = Alias::Reference, .holds = Code, .option = &Columns::reference},
+        {.expr = "sarresid", .alias = Alias::DueDate, .holds = Date, .option = &Columns::dueDate},
+        {.expr = "engheza", .alias = Alias::Expiry, .holds = Date, .option = &Columns::expiry, .drilled = false},
+        {.expr = "note", .alias = Alias::Note},
+        {.expr = "qty_bed", .alias = Alias::Qty, .holds = Quantity, .sums = adds, .drilled = false},
+        // names the line an edit writes; not shown
+        {.expr = "id", .alias = Alias::LineId, .holds = Number, .shown = ReportColumns::Hidden},
+    };
+    return all;
+}
+
+// The select list of the columns `wanted` takes, without " FROM".
+template <typename Wanted> QString selectList(Wanted wanted)
+{
+    QStringList parts;
+    for (const Selected &c : resultColumns()) {
+        if (!wanted(c))
+            continue;
+        // a name column is selected empty and filled after the lines are read
+        parts << (c.expr ? QString::fromLatin1(c.expr) : QStringLiteral("CAST(NULL AS VARCHAR(100))")) +
+                QStringLiteral(" AS ") + quoted(c.alias);
+    }
+    return QStringLiteral("SELECT ") + parts.join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -142,29 +199,8 @@ Statement build(const QSqlDatabase &db, const QString &year, const Criteria &c)
 {
     Q_UNUSED(db);
     const Columns &k = c.columns;
-    QString sql = QStringLiteral("SELECT sanad_1 AS %1, sanad_no AS %2, r_date AS %3, radif AS %4")
-                      .arg(quoted(Alias::Sanad1), quoted(Alias::SanadNo), quoted(Alias::Date), quoted(Alias::Radif));
-    if (k.moein)
-        sql += QStringLiteral(", moein AS %1").arg(quoted(Alias::Moein)) + nameColumn(Alias::MoeinName);
-    if (k.tafsily1)
-        sql += QStringLiteral(", tafsily AS %1").arg(quoted(Alias::Tafsily1)) + nameColumn(Alias::Tafsily1Name);
-    if (k.tafsily2)
-        sql += QStringLiteral(", tafsily2 AS %1").arg(quoted(Alias::Tafsily2)) + nameColumn(Alias::Tafsily2Name);
-    if (k.tafsily3)
-        sql += QStringLiteral(", tafsily3 AS %1").arg(quoted(Alias::Tafsily3)) + nameColumn(Alias::Tafsily3Name);
-    sql += QStringLiteral(", name AS %1").arg(quoted(Alias::Description));
-    if (k.debit)
-        sql += QStringLiteral(", bedehkar AS %1").arg(quoted(Alias::Debit));
-    if (k.credit)
-        sql += QStringLiteral(", bestankar AS %1").arg(quoted(Alias::Credit));
-    if (k.reference)
-        sql += QStringLiteral(", most_no AS %1").arg(quoted(Alias::Reference));
-    if (k.dueDate)
-        sql += QStringLiteral(", sarresid AS %1").arg(quoted(Alias::DueDate));
-    if (k.expiry)
-        sql += QStringLiteral(", engheza AS %1").arg(quoted(Alias::Expiry));
-    sql += QStringLiteral(", note AS %1, qty_bed AS %2, id AS %3 FROM mas_doc WHERE r_year = ?")
-               .arg(quoted(Alias::Note), quoted(Alias::Qty), quoted(Alias::LineId));
+    QString sql = selectList([&k](const Selected &col) { return !col.option || k.*col.option; }) +
+        QStringLiteral(" FROM mas_doc WHERE r_year = ?");
     QVariantList binds{year};
     for (int r = 0; r < RowCount; ++r) {
         addBound(sql, binds, Rules[r], c.from[r], true);
@@ -181,7 +217,7 @@ Statement build(const QSqlDatabase &db, const QString &year, const Criteria &c)
 
 void open(DataSet &into, const QSqlDatabase &db, const QString &year, const Statement &statement)
 {
-    into.setMoneyFields({Alias::Debit, Alias::Credit});
+    into.declare(resultDeclaration());
     OpenQuery(into, db, statement.sql, statement.binds);
     const std::pair<QString, QString> names[] = {{Alias::Tafsily1, Alias::Tafsily1Name},
                                                  {Alias::Tafsily2, Alias::Tafsily2Name},
@@ -224,15 +260,15 @@ void open(DataSet &into, const QSqlDatabase &db, const QString &year, const Stat
 
 QString drillColumns()
 {
-    return QStringLiteral("SELECT sanad_1 AS %1, sanad_no AS %2, r_date AS %3, radif AS %4")
-               .arg(quoted(Alias::Sanad1), quoted(Alias::SanadNo), quoted(Alias::Date), quoted(Alias::Radif)) +
-        QStringLiteral(", moein AS %1").arg(quoted(Alias::Moein)) + nameColumn(Alias::MoeinName) +
-        QStringLiteral(", tafsily AS %1").arg(quoted(Alias::Tafsily1)) + nameColumn(Alias::Tafsily1Name) +
-        QStringLiteral(", tafsily2 AS %1").arg(quoted(Alias::Tafsily2)) + nameColumn(Alias::Tafsily2Name) +
-        QStringLiteral(
-            ", name AS %1, bedehkar AS %2, bestankar AS %3, most_no AS %4, sarresid AS %5, note AS %6, id AS %7")
-            .arg(quoted(Alias::Description), quoted(Alias::Debit), quoted(Alias::Credit), quoted(Alias::Reference),
-                 quoted(Alias::DueDate), quoted(Alias::Note), quoted(Alias::LineId));
+    return selectList([](const Selected &col) { return col.drilled; });
+}
+
+ReportColumns::Declaration resultDeclaration()
+{
+    ReportColumns::Declaration out;
+    for (const Selected &c : resultColumns())
+        out.append({c.alias, c.alias, c.holds, c.sums, c.shown});
+    return out;
 }
 
 void saveCell(const QSqlDatabase &db, const QString &year, qint64 lineId, int sanadNo, int radif, const QString &alias,

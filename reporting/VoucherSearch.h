@@ -10,6 +10,8 @@
 // substring of the typed text with kaf and yeh made one and its spaces
 // removed.
 
+#include "ReportColumns.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -110,6 +112,11 @@ inline const QString LineId = QStringLiteral("id");
 /// date, line, subsidiary, detail 1 and 2 with their names, description,
 /// amounts, reference, due date, note, the line's id), ending before " FROM".
 QString drillColumns();
+
+/// The result's columns as the grid, the workbook and the print read them:
+/// every column a search or a drill-down may select, in their order; the
+/// line's id hidden.
+ReportColumns::Declaration resultDeclaration();
 
 /// Stores a changed cell of the result grid in the hidden edit mode: the
 /// column is named by its alias; the value is checked and written as the

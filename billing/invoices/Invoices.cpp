@@ -188,13 +188,51 @@ std::optional<int> navigate(const QSqlDatabase &db, const QString &year, Move mo
     return static_cast<int>(*to);
 }
 
+ReportColumns::Declaration lineColumns()
+{
+    using enum FigureKind;
+    using ReportColumns::Hidden;
+    constexpr bool adds = ReportColumns::Sums;
+    ReportColumns::Declaration out = {
+        {"r_year", {}, Number, false, Hidden},
+        {"Rno", {}, Number, false, Hidden},
+        {"radif", "ردیف", Number},
+        {"r_date", {}, Date, false, Hidden},
+        {"code", "کد", Code},
+        {"sharh", "شرح"},
+        {"tedad", "تعداد", Quantity},
+        {"fi", "فی", Amount},
+        {"price", "مبلغ", Amount, adds},
+        {"takfif", "تخفیف", Amount, adds},
+        {"Tax", "مالیات", Amount, adds},
+        {"TotalPrice", "مبلغ کل با احتساب تخفیف و مالیات", Amount, adds},
+        {"tafsil", {}, Number, false, Hidden},
+        {"unit", "واحد"},
+        {"anbar", {}, Text, false, Hidden},
+        {"tafsilkala", "تفصیل کالا", Number},
+        {"sanadmali", "سند مالی", Number},
+    };
+    for (int i = 1; i <= 6; ++i)
+        out.append({QStringLiteral("note%1").arg(i), {}});
+    for (int i = 1; i <= 6; ++i)
+        out.append({QStringLiteral("snote%1").arg(i), {}});
+    out.append({"T220", "وضعیت", Number});
+    return out;
+}
+
 void openLines(DataSet &into, const QSqlDatabase &db, const QString &year, std::optional<int> number)
 {
+    const ReportColumns::Declaration columns = lineColumns();
+    QStringList fields;
+    for (const ReportColumns::Column &c : columns)
+        fields << c.field;
+    into.declare(columns);
+    const QString select =
+        QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM factor ");
     if (number)
-        into.open(db, QStringLiteral("SELECT * FROM factor WHERE r_year = ? AND Rno = ? ORDER BY radif"),
-                  {year.toInt(), *number});
+        into.open(db, select + QStringLiteral("WHERE r_year = ? AND Rno = ? ORDER BY radif"), {year.toInt(), *number});
     else
-        into.open(db, QStringLiteral("SELECT * FROM factor WHERE 1 = 2"));
+        into.open(db, select + QStringLiteral("WHERE 1 = 2"));
 }
 
 QVariant warehouseCode(const QSqlDatabase &db, const QString &name)

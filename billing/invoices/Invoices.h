@@ -11,6 +11,7 @@
 
 #include "Figures.h"
 #include "Money.h"
+#include "ReportColumns.h"
 #include "documents/DocumentKinds.h"
 #include "invoices/InvoiceNotes.h"
 #include "vouchers/DayVoucherPosting.h"
@@ -80,8 +81,12 @@ std::optional<Item> item(const QSqlDatabase &db, const QString &year, const QVar
 void findItems(DataSet &into, const QSqlDatabase &db, const QString &year, const QVariant &warehouse,
                const QString &words);
 
-/// Opens `into` on the lines of invoice `number` in their order; on no
-/// lines at all when there is no invoice.
+/// The lines grid's columns, in their order: the keys, the date and the
+/// accounts the line is posted to hidden; the notes' titles and whether
+/// they show come from the company's note settings.
+ReportColumns::Declaration lineColumns();
+/// Opens `into` on the lines of invoice `number` in their order, declared
+/// by lineColumns(); on no lines at all when there is no invoice.
 void openLines(DataSet &into, const QSqlDatabase &db, const QString &year, std::optional<int> number);
 
 /// Where invoice `number`'s voucher lines are (or its next print posts, for

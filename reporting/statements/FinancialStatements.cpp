@@ -279,6 +279,19 @@ ColumnTitles columnTitles(const YearContext &years, const QString &endDate, bool
     return {years.thisTitle + tail, lastYearWhole ? years.lastTitle : years.lastTitle + tail};
 }
 
+ReportColumns::Declaration lineColumns(const ColumnTitles &titles)
+{
+    using StatementTexts::ColAccount;
+    constexpr FigureKind rials = FigureKind::RialsText;
+    return {{"radif", StatementTexts::Radif, FigureKind::Number},
+            {"r_sharh", ColAccount},
+            {"r_year", titles.thisYear, rials},
+            {"r_last_year", titles.lastYear, rials},
+            {"l_sharh", ColAccount},
+            {"l_year", titles.thisYear, rials},
+            {"l_last_year", titles.lastYear, rials}};
+}
+
 void clearLines(const QSqlDatabase &db, const QString &user)
 {
     Db::exec(db, QStringLiteral("DELETE FROM sorat_mali WHERE perssonal = ?"), {user});

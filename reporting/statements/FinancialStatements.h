@@ -17,6 +17,7 @@
 // price; their formulas follow the grammar of FormulaToSqlCondition.
 
 #include "Money.h"
+#include "ReportColumns.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -96,6 +97,12 @@ struct ColumnTitles {
 /// The this-year title followed by the last six characters of the end date;
 /// the last-year title alone when `lastYearWhole`, else followed by the same.
 ColumnTitles columnTitles(const YearContext &years, const QString &endDate, bool lastYearWhole);
+
+/// The grid's columns of the work lines: the row number, then each half's
+/// description and its amounts (kept as the text of rials, never summed: a
+/// statement's rows total one another) under the years' titles; the
+/// formulas and the other fields are not shown.
+ReportColumns::Declaration lineColumns(const ColumnTitles &titles);
 
 /// Empties the user's work lines.
 void clearLines(const QSqlDatabase &db, const QString &user);

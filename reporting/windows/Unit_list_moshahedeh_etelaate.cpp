@@ -113,10 +113,9 @@ void TForm_list_moshahedeh_etelaate::showEvent(QShowEvent *event)
 void TForm_list_moshahedeh_etelaate::reload()
 {
     m_model->setSourceModel(bank() ? &bank()->q : nullptr);
-    // The line's id names the line an edit writes; it is not shown.
-    const int idColumn = bank() ? bank()->q.fieldIndex(VoucherSearch::Alias::LineId) : -1;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, c == idColumn);
+    // the declared columns: the line's id, which names the line an edit
+    // writes, is not shown
+    ShowDeclaredColumns(DBGrid1);
     DBGrid1->resizeColumnsToContents();
     if (m_model->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_model->index(0, 0));

@@ -4,6 +4,7 @@
 // the combined report's result window.
 
 #include "KeyInput.h"
+#include "ReportColumns.h"
 #include "LedgerWindowsTest.h"
 #include "BillingTexts.h"
 #include "SourcePath.h"
@@ -194,8 +195,29 @@ TEST_F(InvoiceWindows, AnInvoiceIsMadePrintedTwiceAndShownConfirmed)
     w->Edit26->setText(QStringLiteral("500"));
     EXPECT_EQ(w->Edit27->text(), QStringLiteral("4,991"));
     expectTotalsBesideTheirCaptions(w);
-    // The long total's title is whole at the opening size.
     const int total = w->lines().fieldIndex(QStringLiteral("TotalPrice"));
+    // The grid shows the declared columns under their titles, the keys
+    // hidden; the line totals sum, the unit price never; the item code is
+    // kept as typed and a fractional quantity reads as typed.
+    {
+        QAbstractItemModel *m = w->DBGrid1->model();
+        const QList<int> shown = VisibleGridColumns(w->DBGrid1);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(m->headerData(shown.first(), Qt::Horizontal).toString(), QStringLiteral("ردیف"));
+        EXPECT_EQ(m->headerData(shown.last(), Qt::Horizontal).toString(), QStringLiteral("وضعیت"));
+        for (const char *key : {"r_year", "Rno", "r_date", "tafsil", "anbar"})
+            EXPECT_TRUE(w->DBGrid1->isColumnHidden(w->lines().fieldIndex(QLatin1String(key)))) << key;
+        const int fi = w->lines().fieldIndex(QStringLiteral("fi"));
+        const int code = w->lines().fieldIndex(QStringLiteral("code"));
+        EXPECT_FALSE(m->headerData(fi, Qt::Horizontal, ReportColumns::SumsRole).toBool());
+        EXPECT_TRUE(m->headerData(total, Qt::Horizontal, ReportColumns::SumsRole).toBool());
+        EXPECT_EQ(FigureKind(m->headerData(code, Qt::Horizontal, FigureKindRole).toInt()), FigureKind::Code);
+        const int tedad = w->lines().fieldIndex(QStringLiteral("tedad"));
+        QStringList quantities;
+        for (int r = 0; r < m->rowCount(); ++r)
+            quantities << m->index(r, tedad).data().toString();
+        EXPECT_TRUE(quantities.contains(QStringLiteral("2.5"))) << quantities.join(u'|').toStdString();
+    }
     EXPECT_GE(w->DBGrid1->columnWidth(total),
               w->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(
                   w->DBGrid1->model()->headerData(total, Qt::Horizontal).toString()));

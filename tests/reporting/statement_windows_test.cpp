@@ -4,6 +4,7 @@
 // the formula window's save and delete.
 
 #include "../ledger/inquiry_fixture.h"
+#include "ReportColumns.h"
 #include "Session.h"
 #include "ReportFolderTest.h"
 #include "Unit_bank_hesabdari.h"
@@ -117,6 +118,21 @@ TEST_F(StatementWindowsTest, StatementWindowComputesAndPrintsBothTemplates)
               QStringLiteral("سال 1403/08/15"));
     EXPECT_EQ(form->q.headerData(form->q.fieldIndex(QStringLiteral("l_last_year")), Qt::Horizontal).toString(),
               QStringLiteral("سال 1402/08/15"));
+    {
+        // the declared columns in their order, the formulas hidden; a
+        // statement's amounts total one another and are never summed
+        QStringList titles;
+        for (int c : VisibleGridColumns(form->DBGrid1))
+            titles << form->q.headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(titles,
+                  (QStringList{StatementTexts::Radif, StatementTexts::ColAccount, QStringLiteral("سال 1403/08/15"),
+                               QStringLiteral("سال 1402/08/15"), StatementTexts::ColAccount,
+                               QStringLiteral("سال 1403/08/15"), QStringLiteral("سال 1402/08/15")}));
+        EXPECT_TRUE(form->DBGrid1->isColumnHidden(form->q.fieldIndex(QStringLiteral("r_formola"))));
+        EXPECT_FALSE(
+            form->q.headerData(form->q.fieldIndex(QStringLiteral("r_year")), Qt::Horizontal, ReportColumns::SumsRole)
+                .toBool());
+    }
     EXPECT_EQ(cell(form, 0, "l_year"), QStringLiteral("-250"));
     EXPECT_EQ(cell(form, 0, "l_last_year"), QStringLiteral("-30"));
     EXPECT_EQ(cell(form, 1, "l_year"), QStringLiteral("-250")); // row 4: row 3 again

@@ -106,6 +106,25 @@ TEST_F(VoucherSearchTest, ColumnsOrdersAndNames)
     EXPECT_EQ(rows.value(rows.rowCount() - 1, Alias::Tafsily1Name).toString(), QStringLiteral("علي احمدي"));
     EXPECT_EQ(rows.value(rows.rowCount() - 1, Alias::SanadNo).toInt(), 2); // the largest debit last
     EXPECT_LT(rows.fieldIndex(Alias::Tafsily2), 0);
+    // what each column holds, whether it sums and whether the grid shows it
+    const struct {
+        QString alias;
+        FigureKind holds;
+        bool sums;
+        bool shown;
+    } declared[] = {{Alias::SanadNo, FigureKind::Number, false, true}, {Alias::Date, FigureKind::Date, false, true},
+                    {Alias::Moein, FigureKind::Code, false, true},     {Alias::Tafsily1, FigureKind::Code, false, true},
+                    {Alias::Debit, FigureKind::Amount, true, true},    {Alias::Qty, FigureKind::Quantity, true, true},
+                    {Alias::LineId, FigureKind::Number, false, false}};
+    for (const auto &d : declared) {
+        SCOPED_TRACE(d.alias.toStdString());
+        const int col = rows.fieldIndex(d.alias);
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(FigureKind(rows.headerData(col, Qt::Horizontal, FigureKindRole).toInt()), d.holds);
+        EXPECT_EQ(rows.headerData(col, Qt::Horizontal, ReportColumns::SumsRole).toBool(), d.sums);
+        EXPECT_EQ(rows.headerData(col, Qt::Horizontal, ReportColumns::ShownPlaceRole).toInt() >= 0, d.shown);
+        EXPECT_EQ(rows.headerData(col, Qt::Horizontal).toString(), d.alias);
+    }
 
     c.columns.moein = false;
     c.columns.expiry = true;

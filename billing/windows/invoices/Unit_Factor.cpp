@@ -159,8 +159,6 @@ TFormFactor::TFormFactor(QWidget *parent) : KitWindow(QStringLiteral("FormFactor
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DrawAmountColumns(DBGrid1, QStringLiteral("fi,price,takfif,tax,totalprice,TotalPrice,"));
     layout->addWidget(DBGrid1, 1);
-    m_lines.setMoneyFields({QStringLiteral("fi"), QStringLiteral("price"), QStringLiteral("takfif"),
-                            QStringLiteral("Tax"), QStringLiteral("TotalPrice")});
     T220Menu = Kit::Named(new QMenu(this), QStringLiteral("PopupMenu1"));
     T220Menu->addAction(MarkOne, this, [this] { setMarks(true, false); });
     T220Menu->addAction(UnmarkOne, this, [this] { setMarks(false, false); });
@@ -365,23 +363,7 @@ void TFormFactor::setNotes()
 
 void TFormFactor::showColumns()
 {
-    const QList<QPair<const char *, const char *>> titles = {{"T220", "وضعیت"},
-                                                             {"radif", "ردیف"},
-                                                             {"code", "کد"},
-                                                             {"sharh", "شرح"},
-                                                             {"unit", "واحد"},
-                                                             {"tedad", "تعداد"},
-                                                             {"fi", "فی"},
-                                                             {"price", "مبلغ"},
-                                                             {"takfif", "تخفیف"},
-                                                             {"Tax", "مالیات"},
-                                                             {"TotalPrice", "مبلغ کل با احتساب تخفیف و مالیات"},
-                                                             {"sanadmali", "سند مالی"},
-                                                             {"tafsilkala", "تفصیل کالا"}};
-    for (const auto &t : titles)
-        SetColumnTitle(DBGrid1, QLatin1String(t.first), QString::fromUtf8(t.second));
-    for (const char *hidden : {"r_year", "Rno", "r_date", "tafsil", "anbar"})
-        SetColumnVisible(DBGrid1, QLatin1String(hidden), false);
+    ShowDeclaredColumns(DBGrid1);
     showNoteColumns();
 }
 

@@ -129,32 +129,15 @@ void TForm_sorat_mali::activated()
 
 void TForm_sorat_mali::setColumnTitles()
 {
-    const FS::ColumnTitles t = FS::columnTitles(m_years, Figures::normalized(Edit1->text()), CheckBox1->isChecked());
-    q.setTitle(QStringLiteral("r_year"), t.thisYear);
-    q.setTitle(QStringLiteral("l_year"), t.thisYear);
-    q.setTitle(QStringLiteral("r_last_year"), t.lastYear);
-    q.setTitle(QStringLiteral("l_last_year"), t.lastYear);
-    if (q.columnCount() > 0)
-        emit q.headerDataChanged(Qt::Horizontal, 0, q.columnCount() - 1);
+    // the amounts' titles name the years and the end date
+    q.declare(FS::lineColumns(FS::columnTitles(m_years, Figures::normalized(Edit1->text()), CheckBox1->isChecked())));
 }
 
 void TForm_sorat_mali::openLines()
 {
-    const FS::ColumnTitles t = FS::columnTitles(m_years, Figures::normalized(Edit1->text()), CheckBox1->isChecked());
-    // The amounts are kept as the text of rials: written to a workbook as numbers.
-    q.setFieldKind({QStringLiteral("r_year"), QStringLiteral("r_last_year"), QStringLiteral("l_year"),
-                    QStringLiteral("l_last_year")},
-                   FigureKind::RialsText);
+    setColumnTitles();
     q.open(database(), QStringLiteral("SELECT * FROM sorat_mali WHERE perssonal = ? ORDER BY radif"), {user()});
-    DBGrid1->bind(&q,
-                  {{QStringLiteral("radif"), Radif},
-                   {QStringLiteral("r_sharh"), ColAccount},
-                   {QStringLiteral("r_year"), t.thisYear},
-                   {QStringLiteral("r_last_year"), t.lastYear},
-                   {QStringLiteral("l_sharh"), ColAccount},
-                   {QStringLiteral("l_year"), t.thisYear},
-                   {QStringLiteral("l_last_year"), t.lastYear}},
-                  QStringLiteral("r_year,r_last_year,l_year,l_last_year,"));
+    DBGrid1->bind(&q);
     showHalves();
 }
 
