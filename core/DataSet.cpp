@@ -1,5 +1,6 @@
 #include "DataSet.h"
 
+#include "DeclaredModel.h"
 #include "Figures.h"
 #include "Money.h"
 #include "db/Database.h"
@@ -50,14 +51,7 @@ void DataSet::setTitle(const QString &field, const QString &title) { m_titles.in
 void DataSet::declare(const ReportColumns::Declaration &columns)
 {
     m_declared.declare(columns);
-    for (const ReportColumns::Column &c : columns) {
-        if (c.holds == FigureKind::Amount)
-            setMoneyFields({c.field});
-        else
-            setFieldKind({c.field}, c.holds);
-        if (!c.title.isEmpty())
-            setTitle(c.field, c.title);
-    }
+    DeclaredModel::applyKinds(*this, columns);
     if (m_open)
         emit headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
 }
@@ -210,11 +204,7 @@ QVariant DataSet::data(const QModelIndex &index, int role) const
     if (role == Qt::AccessibleTextRole) {
         if (cellText())
             return cellText()(index);
-        const QVariant shown = data(index, Qt::DisplayRole);
-        // a plain grid paints a fraction in the locale's short form, never "1e-04"
-        if (shown.typeId() == QMetaType::Double || shown.typeId() == QMetaType::Float)
-            return QLocale().toString(shown.toDouble(), 'g', 6);
-        return shown.toString();
+        return DeclaredModel::readerText(data(index, Qt::DisplayRole));
     }
     if (role == Qt::TextAlignmentRole && isMoneyField(index.column()))
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);

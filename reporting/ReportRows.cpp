@@ -1,5 +1,6 @@
 #include "ReportRows.h"
 
+#include "DeclaredModel.h"
 #include "Figures.h"
 #include "Money.h"
 #include "db/Database.h"
@@ -42,14 +43,7 @@ void ReportRows::resetFields(const QStringList &fields, const QStringList &deriv
     m_titles.clear();
     // the declaration is in place before views hear of the new fields
     m_declared.declare(columns);
-    for (const ReportColumns::Column &c : columns) {
-        if (c.holds == FigureKind::Amount)
-            setMoneyFields({c.field});
-        else
-            setFieldKind({c.field}, c.holds);
-        if (!c.title.isEmpty())
-            setTitle(c.field, c.title);
-    }
+    DeclaredModel::applyKinds(*this, columns);
     m_derive = QVector<Derive>(m_fields.size());
     m_cells.clear();
     m_rows = 0;
@@ -256,10 +250,7 @@ QVariant ReportRows::data(const QModelIndex &index, int role) const
         // the text the grid's painter draws, else the display text
         if (cellText())
             return cellText()(index);
-        const QVariant shown = data(index, Qt::DisplayRole);
-        if (shown.typeId() == QMetaType::Double || shown.typeId() == QMetaType::Float)
-            return QLocale().toString(shown.toDouble(), 'g', 6);
-        return shown.toString();
+        return DeclaredModel::readerText(data(index, Qt::DisplayRole));
     }
     case Qt::TextAlignmentRole:
         if (isMoneyField(index.column()))
