@@ -1,5 +1,7 @@
 #include "FigureFields.h"
 
+#include "ReportRows.h"
+
 #include "ui/MessageService.h"
 
 #include <limits>
@@ -77,6 +79,20 @@ Money perUnit(Money amount, Quantity quantity, int decimals)
 }
 
 QVariant cell(Quantity q) { return QVariant(q.toPlainString()); }
+
+void showQuantities(ReportRows &rows)
+{
+    for (const ReportColumns::Column &column : rows.declared().columns()) {
+        if (column.holds != FigureKind::Quantity)
+            continue;
+        const int c = rows.fieldIndex(column.field);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant v = rows.value(r, c);
+            if (!v.isNull())
+                rows.setValue(r, c, cell(Quantity::fromDb(v)));
+        }
+    }
+}
 
 Quantity product(Quantity a, Quantity b)
 {

@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <optional>
 
+class ReportRows;
+
 namespace FigureFields {
 
 /// A typed quantity. Blank or no number: UserError(notNumber); otherwise as
@@ -32,6 +34,10 @@ Money perUnit(Money amount, Quantity quantity, int decimals);
 /// "-12"), never a binary fraction or an exponent; a cell's toDouble()
 /// still reads it.
 QVariant cell(Quantity q);
+
+/// Every column the rows declare a quantity shown as cell() shows it (a
+/// floating-point cell's noise dropped).
+void showQuantities(ReportRows &rows);
 
 /// a × b to four places, halves away from zero; UserError when it does not
 /// fit a quantity.

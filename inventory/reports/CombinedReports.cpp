@@ -46,22 +46,6 @@ qint64 amount(const QString &typed, const QString &caption)
     return m->raw();
 }
 
-/// Quantities of the rows as the decimals they stand for (a floating-point
-/// cell's noise dropped); what each column holds comes from the declaration.
-void showQuantities(ReportRows &rows)
-{
-    for (const ReportColumns::Column &column : rows.declared().columns()) {
-        if (column.holds != FigureKind::Quantity)
-            continue;
-        const int c = rows.fieldIndex(column.field);
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant v = rows.value(r, c);
-            if (!v.isNull())
-                rows.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
-        }
-    }
-}
-
 /// Conditions joined with AND and their bound values.
 struct Conditions {
     QString sql;
@@ -282,7 +266,7 @@ void openLines(ReportRows &into, const QSqlDatabase &db, const LineRequest &requ
     QSqlQuery q = Db::exec(db, sql, c.binds);
     into.beginAppend();
     into.appendQuery(q);
-    showQuantities(into);
+    FigureFields::showQuantities(into);
     into.endAppend();
 
     const int cKey = request.subtotals ? into.fieldIndex(keyColumn(request.keys.first()))
@@ -349,7 +333,7 @@ void openItems(ReportRows &into, const QSqlDatabase &db, const ItemRequest &requ
     QSqlQuery q = Db::exec(db, sql, c.binds);
     into.beginAppend();
     into.appendQuery(q);
-    showQuantities(into);
+    FigureFields::showQuantities(into);
     into.endAppend();
 }
 

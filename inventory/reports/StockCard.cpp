@@ -26,22 +26,6 @@ Quantity roundedAway3(Quantity q)
     return Quantity::fromRaw(base);
 }
 
-/// The declared quantities of the rows as the four-place decimals they
-/// stand for.
-void showQuantities(ReportRows &rows)
-{
-    for (const ReportColumns::Column &column : rows.declared().columns()) {
-        if (column.holds != FigureKind::Quantity)
-            continue;
-        const int c = rows.fieldIndex(column.field);
-        for (int r = 0; r < rows.rowCount(); ++r) {
-            const QVariant v = rows.value(r, c);
-            if (!v.isNull())
-                rows.setValue(r, c, FigureFields::cell(Quantity::fromDb(v)));
-        }
-    }
-}
-
 } // namespace
 
 namespace StockList {
@@ -147,7 +131,7 @@ void items(ReportRows &into, const QSqlDatabase &db, const QString &year, int wa
     QSqlQuery q = Db::exec(db, sql, binds);
     into.beginAppend();
     into.appendQuery(q);
-    showQuantities(into);
+    FigureFields::showQuantities(into);
     into.endAppend();
 }
 

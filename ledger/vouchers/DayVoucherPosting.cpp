@@ -125,6 +125,16 @@ QVector<DayVoucherPosting::Held> DayVoucherPosting::held(const QString &year, co
     return out;
 }
 
+QVector<DayVoucherPosting::Held> DayVoucherPosting::heldOpen(const QString &year, const SourceFilter &filter,
+                                                             const QString &refusal) const
+{
+    QVector<Held> at = held(year, filter);
+    for (const Held &h : at)
+        if (h.flag >= Confirmed)
+            throw UserError(refusalNaming(refusal, h.voucher));
+    return at;
+}
+
 int DayVoucherPosting::headFlag(const QString &year, int number) const
 {
     const auto flag = m_vouchers.flagOf(year, number);
@@ -209,10 +219,7 @@ int DayVoucherPosting::post(const DocumentPosting &d)
                        .key = QString::number(d.document.number),
                        .kind = d.kind->id});
     const SourceFilter filter = filterOf(*d.kind, d.document);
-    const QVector<Held> at = held(d.year, filter);
-    for (const Held &h : at)
-        if (h.flag >= Confirmed)
-            throw UserError(refusalNaming(d.refusal, h.voucher));
+    const QVector<Held> at = heldOpen(d.year, filter, d.refusal);
 
     std::optional<int> target;
     if (link.intoRecorded) {
@@ -253,10 +260,7 @@ bool DayVoucherPosting::recall(const Kind &kind, const Key &document, const QStr
     Changes::announce(
         db, {.what = Changes::What::Document, .year = year, .key = QString::number(document.number), .kind = kind.id});
     const SourceFilter filter = filterOf(kind, document);
-    const QVector<Held> at = held(year, filter);
-    for (const Held &h : at)
-        if (h.flag >= Confirmed)
-            throw UserError(refusalNaming(refusal, h.voucher));
+    const QVector<Held> at = heldOpen(year, filter, refusal);
     const std::optional<int> own = recorded(kind, document);
     m_vouchers.deleteLinesBySource(year, filter);
     // The heads the lines leave empty go with them; so does an empty day's

@@ -112,6 +112,9 @@ private:
         int flag = 0;
     };
     QVector<Held> held(const QString &year, const SourceFilter &filter) const;
+    /// The same, refused with `refusal` naming the voucher when any of them
+    /// is confirmed or final.
+    QVector<Held> heldOpen(const QString &year, const SourceFilter &filter, const QString &refusal) const;
     int headFlag(const QString &year, int number) const;
 
     VoucherService &m_vouchers;
